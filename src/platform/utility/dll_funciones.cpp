@@ -1,0 +1,250 @@
+#include "platform/utility/dll_funciones.h"
+
+#include "platform/errors/error.h"
+#include "platform/errors/msgbox_codes.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/utility/dll_ini.h"
+
+#include <QObject>
+#include <QVariant>
+
+#include <cctype>
+
+namespace {
+
+// Characters, not bytes: texts carry accented letters in UTF-8.
+std::size_t charCount(const std::string &s)
+{
+    std::size_t n = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80)
+            ++n;
+    return n;
+}
+
+std::string firstChars(const std::string &s, std::size_t count)
+{
+    std::size_t seen = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+            if (seen == count)
+                return s.substr(0, i);
+            ++seen;
+        }
+    }
+    return s;
+}
+
+std::string trimBlanks(const std::string &s)
+{
+    std::size_t b = s.find_first_not_of(' ');
+    if (b == std::string::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+std::string &keyOverride()
+{
+    static std::string key;
+    return key;
+}
+
+constexpr const char *kDefaultKey = "KorvelTalvex";
+
+} // namespace
+
+std::string Dll_Funciones::CompletaIzquierda(const std::string &text, int width) const
+{
+    if (width <= 0)
+        return {};
+    auto w = static_cast<std::size_t>(width);
+    std::size_t n = charCount(text);
+    if (n >= w)
+        return firstChars(text, w);
+    return std::string(w - n, ' ') + text;
+}
+
+std::string Dll_Funciones::CompletaDerecha(const std::string &text, int width) const
+{
+    if (width <= 0)
+        return {};
+    auto w = static_cast<std::size_t>(width);
+    std::size_t n = charCount(text);
+    if (n >= w)
+        return firstChars(text, w);
+    return text + std::string(w - n, ' ');
+}
+
+rt::Currency Dll_Funciones::ValorMoneda(const std::string &text) const
+{
+    std::string t = trimBlanks(text);
+    if (t.empty())
+        return rt::Currency();
+    try {
+        return rt::Variant(t).toCurrency();
+    } catch (const rt::Error &) {
+        // Texts written by code (not typed) carry "." as decimal mark.
+        return rt::Currency::parse(t);
+    }
+}
+
+rt::Variant Dll_Funciones::ValorCampo(const rt::Variant &value) const
+{
+    return value.isNull() ? rt::Variant() : value;
+}
+
+int Dll_Funciones::CuentaPalabras(const std::string &text) const
+{
+    int words = 0;
+    bool inWord = false;
+    for (unsigned char c : text) {
+        bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        if (!blank && !inWord)
+            ++words;
+        inWord = !blank;
+    }
+    return words;
+}
+
+std::string Dll_Funciones::QuitaCaracter(const std::string &text, const std::string &character) const
+{
+    if (character.empty())
+        return text;
+    return ReemplazaTexto(text, character, "");
+}
+
+std::string Dll_Funciones::ReemplazaTexto(const std::string &text, const std::string &searched,
+                                          const std::string &replacement) const
+{
+    if (searched.empty())
+        return text;
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    while (true) {
+        std::size_t hit = text.find(searched, pos);
+        if (hit == std::string::npos)
+            break;
+        out.append(text, pos, hit - pos);
+        out += replacement;
+        pos = hit + searched.size();
+    }
+    out.append(text, pos, std::string::npos);
+    return out;
+}
+
+std::string Dll_Funciones::NormalizaCodigo(const std::string &code, int width) const
+{
+    std::string t = trimBlanks(code);
+    if (t.empty())
+        return t;
+    for (unsigned char c : t)
+        if (!std::isdigit(c))
+            return t;
+    if (width > 0 && t.size() < static_cast<std::size_t>(width))
+        return std::string(static_cast<std::size_t>(width) - t.size(), ' ') + t;
+    return t;
+}
+
+void Dll_Funciones::TrataError(const rt::Error &error, int style, const std::string &routine, int &answer) const
+{
+    answer = 0;
+    if (error.number() == 0)
+        return;
+    if (style < 0)
+        style = vb::AbortRetryIgnore + vb::Critical;
+    std::string prompt =
+        "Ha ocurrido el Siguiente Error (" + std::to_string(error.number()) + ") " + error.description();
+    std::string title = routine;
+    if (!error.source().empty())
+        title += (title.empty() ? "" : " - ") + error.source();
+    title += " Aviso al operador!!!";
+    answer = ui::dialogs().msgBox(prompt, style, title);
+}
+
+int Dll_Funciones::TrataError(const rt::Error &error, const std::string &routine, int style) const
+{
+    int answer = 0;
+    TrataError(error, style, routine, answer);
+    return answer;
+}
+
+std::string Dll_Funciones::ClaveCodificacion()
+{
+    if (!keyOverride().empty())
+        return keyOverride();
+    std::string key = Dll_Ini().LeeIni("zo000do.ini", "TalvexGestion", "ClaveCodificacion", kDefaultKey);
+    return key.empty() ? std::string(kDefaultKey) : key;
+}
+
+void Dll_Funciones::setClaveCodificacion(const std::string &key) { keyOverride() = key; }
+
+// The stored form is upper-case hexadecimal of the text's bytes mixed with the
+// key and the position: printable, and free of commas, quotes and line breaks
+// whatever the text holds, so stored names survive CSV exports and ini lines.
+std::string Dll_Funciones::CodificaClave(const std::string &text) const
+{
+    static const char *hex = "0123456789ABCDEF";
+    const std::string key = ClaveCodificacion();
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto b = static_cast<unsigned char>(text[i]);
+        b ^= static_cast<unsigned char>(key[i % key.size()]);
+        b ^= static_cast<unsigned char>((i * 37 + 11) & 0xFF);
+        out += hex[b >> 4];
+        out += hex[b & 0x0F];
+    }
+    return out;
+}
+
+std::string Dll_Funciones::DecodificaClave(const std::string &stored) const
+{
+    auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'F')
+            return c - 'A' + 10;
+        return -1;
+    };
+    const std::string key = ClaveCodificacion();
+    std::string out;
+    out.reserve(stored.size() / 2);
+    for (std::size_t i = 0; i + 1 < stored.size(); i += 2) {
+        int hi = nibble(stored[i]), lo = nibble(stored[i + 1]);
+        // Not an encoded text (a password stored before encoding was in use):
+        // it is its own plain form.
+        if (hi < 0 || lo < 0)
+            return stored;
+        std::size_t pos = i / 2;
+        auto b = static_cast<unsigned char>((hi << 4) | lo);
+        b ^= static_cast<unsigned char>((pos * 37 + 11) & 0xFF);
+        b ^= static_cast<unsigned char>(key[pos % key.size()]);
+        out += static_cast<char>(b);
+    }
+    if (stored.size() % 2 != 0)
+        return stored;
+    return out;
+}
+
+std::string Dll_Funciones::BarraFinal(const std::string &folder) const
+{
+    std::string f = folder;
+    while (!f.empty() && (f.back() == '/' || f.back() == '\\'))
+        f.pop_back();
+    return f + "/";
+}
+
+bool Dll_Funciones::EsMatrizControl(const QObject *control) const
+{
+    return control && control->property("Index").isValid();
+}
+
+bool Dll_Funciones::EstaEnLista(const rt::Variant &value, const std::vector<rt::Variant> &list) const
+{
+    for (const auto &item : list)
+        if (value == item)
+            return true;
+    return false;
+}

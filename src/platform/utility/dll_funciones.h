@@ -1,0 +1,66 @@
+// Dll_Funciones: text, number and field utilities shared by the whole program,
+// the encoding of stored user names and passwords, and an error dialog.
+#pragma once
+
+#include "platform/runtime/currency.h"
+#include "platform/runtime/variant.h"
+
+#include <concepts>
+#include <string>
+#include <vector>
+
+class QObject;
+namespace rt {
+class Error;
+}
+
+class Dll_Funciones
+{
+public:
+    // `text` right-aligned in exactly `width` characters (blank-filled on the
+    // left, cut to its first `width` characters when longer).
+    std::string CompletaIzquierda(const std::string &text, int width) const;
+    // `text` left-aligned in exactly `width` characters.
+    std::string CompletaDerecha(const std::string &text, int width) const;
+    // The currency value of a numeric text under the regional settings (a "."
+    // decimal mark is accepted too); 0 for a blank text; error 13 otherwise.
+    rt::Currency ValorMoneda(const std::string &text) const;
+    // The value with Null turned into Empty. Accepts a plain value or any
+    // field-like object with Value().
+    rt::Variant ValorCampo(const rt::Variant &value) const;
+    template <typename Field>
+        requires requires(const Field &f) {
+            { f.Value() } -> std::convertible_to<rt::Variant>;
+        }
+    rt::Variant ValorCampo(const Field &field) const
+    {
+        return ValorCampo(rt::Variant(field.Value()));
+    }
+    // Words separated by blanks, tabs or line breaks.
+    int CuentaPalabras(const std::string &text) const;
+    std::string QuitaCaracter(const std::string &text, const std::string &character) const;
+    std::string ReemplazaTexto(const std::string &text, const std::string &searched,
+                               const std::string &replacement) const;
+    // The trimmed code; an all-digit code shorter than `width` right-aligned
+    // with leading blanks ("1" -> "   1"), any other code trimmed and whole.
+    std::string NormalizaCodigo(const std::string &code, int width) const;
+    // Shows the error dialog through the dialog service. The answer follows the
+    // message-box codes (4 retry, 5 go on, other leave). Error 0 shows nothing
+    // and answers 0. `style` < 0 takes 18 (Abort, Retry, Ignore, critical).
+    void TrataError(const rt::Error &error, int style, const std::string &routine, int &answer) const;
+    int TrataError(const rt::Error &error, const std::string &routine, int style = -1) const;
+    // Reversible encoding of stored names and passwords: no comma, double quote
+    // or line break in the output. Keyed by the setting "ClaveCodificacion".
+    std::string CodificaClave(const std::string &text) const;
+    std::string DecodificaClave(const std::string &stored) const;
+    // The folder ending in exactly one separator ("/"; a trailing "\" or "/" counts as one).
+    std::string BarraFinal(const std::string &folder) const;
+    // True for an element of a control array (a widget with the dynamic property "Index").
+    bool EsMatrizControl(const QObject *control) const;
+    bool EstaEnLista(const rt::Variant &value, const std::vector<rt::Variant> &list) const;
+
+    // The key of CodificaClave: "ClaveCodificacion" of section "TalvexGestion"
+    // in "zo000do.ini", with the suite's historical key as default.
+    static std::string ClaveCodificacion();
+    static void setClaveCodificacion(const std::string &key); // tests and tools; empty = from the ini
+};
