@@ -1,0 +1,34 @@
+// Dates as the demo databases store them (ISO text: 'YYYY-MM-DD' for date
+// columns, 'YYYY-MM-DD HH:MM:SS' for date-time columns), read also in the
+// forms SQL text writes them ('YYYYMMDD', 'dd/mm/yyyy'), for the date
+// functions and conversions of the dialect.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tsql {
+
+struct DateTime
+{
+    int year = 1900, month = 1, day = 1;
+    int hour = 0, minute = 0, second = 0;
+    bool hasTime = false;
+};
+
+std::optional<DateTime> parseDateText(std::string_view text);
+
+// Days since an epoch (any fixed one); weekday: 0 Sunday .. 6 Saturday.
+long long dayNumber(int year, int month, int day);
+DateTime fromDayNumber(long long days);
+int weekday(long long days);
+int daysInMonth(int year, int month);
+
+// 'YYYY-MM-DD' or, with its time, 'YYYY-MM-DD HH:MM:SS'.
+std::string isoText(const DateTime &d, bool withTime);
+
+// The current local date and time.
+DateTime now();
+
+} // namespace tsql

@@ -1,0 +1,16 @@
+// The pieces installFunctions() puts on a connection, one file each.
+#pragma once
+
+struct sqlite3;
+
+namespace tsql {
+
+void registerCollation(sqlite3 *db);        // collation.cpp
+void registerLike(sqlite3 *db);             // like.cpp
+void registerPlus(sqlite3 *db);             // plus.cpp
+void registerConvert(sqlite3 *db);          // convert.cpp
+void registerTextFunctions(sqlite3 *db);    // text_functions.cpp
+void registerDateFunctions(sqlite3 *db);    // date_functions.cpp
+void registerCatalogFunctions(sqlite3 *db); // catalog_functions.cpp
+
+} // namespace tsql
