@@ -2,6 +2,7 @@
 
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
+#include "platform/runtime/conversions.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_ini.h"
 
@@ -9,6 +10,7 @@
 #include <QVariant>
 
 #include <cctype>
+#include <cstdio>
 
 namespace {
 
@@ -86,6 +88,15 @@ rt::Currency Dll_Funciones::ValorMoneda(const std::string &text) const
         // Texts written by code (not typed) carry "." as decimal mark.
         return rt::Currency::parse(t);
     }
+}
+
+std::string Dll_Funciones::FechaCrystal(const std::string &dateText) const
+{
+    // CDate raises 13 for a text that is not a date: a bad date never reaches a formula.
+    const rt::DateParts d = rt::CDate(rt::Variant(trimBlanks(dateText))).parts();
+    char literal[32];
+    std::snprintf(literal, sizeof literal, "Date(%04d,%02d,%02d)", d.year, d.month, d.day);
+    return literal;
 }
 
 rt::Variant Dll_Funciones::ValorCampo(const rt::Variant &value) const

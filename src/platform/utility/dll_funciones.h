@@ -25,6 +25,10 @@ public:
     // The currency value of a numeric text under the regional settings (a "."
     // decimal mark is accepted too); 0 for a blank text; error 13 otherwise.
     rt::Currency ValorMoneda(const std::string &text) const;
+    // A date text ("01/03/2024", read as permissively as IsDate) as the date
+    // literal of a report formula, "Date(2024,03,01)"; error 13 when the text
+    // is not a date.
+    std::string FechaCrystal(const std::string &dateText) const;
     // The value with Null turned into Empty. Accepts a plain value or any
     // field-like object with Value().
     rt::Variant ValorCampo(const rt::Variant &value) const;

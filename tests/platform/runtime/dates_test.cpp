@@ -1,0 +1,256 @@
+#include "platform/runtime/dates.h"
+
+#include "platform/runtime/datetime.h"
+#include "runtime_fixture.h"
+
+#include <cmath>
+#include <vector>
+
+namespace rt::test {
+namespace {
+
+using DatesTest = RuntimeTest;
+
+TEST_F(DatesTest, SerialsOfKnownDates)
+{
+    struct Case
+    {
+        DateParts parts;
+        double serial;
+    };
+    const std::vector<Case> cases = {
+        {{1899, 12, 30}, 0},
+        {{1899, 12, 31}, 1},
+        {{1900, 1, 1}, 2},
+        {{1900, 3, 1}, 61}, // no 29 February 1900
+        {{2000, 1, 1}, 36526},
+        {{2024, 2, 29}, 45351},
+        {{9999, 12, 31}, 2958465},
+        {{100, 1, 1}, -657434},
+        {{1899, 12, 29}, -1},
+        {{2024, 2, 5, 12, 0, 0}, 45327.5},
+        {{1899, 12, 30, 6, 0, 0}, 0.25},
+        {{1899, 12, 29, 6, 0, 0}, -1.25}, // before the epoch the time still runs forwards
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.serial);
+        DateTime d = DateTime::fromParts(c.parts);
+        EXPECT_DOUBLE_EQ(d.serial(), c.serial);
+        DateParts back = d.parts();
+        EXPECT_EQ(back.year, c.parts.year);
+        EXPECT_EQ(back.month, c.parts.month);
+        EXPECT_EQ(back.day, c.parts.day);
+        EXPECT_EQ(back.hour, c.parts.hour);
+    }
+}
+
+TEST_F(DatesTest, PartsRoundToTheSecond)
+{
+    // 10:30 built from fractions is not exact in binary; it still reads 10:30:00.
+    DateTime d(45327.0 + 10.0 / 24 + 30.0 / 1440);
+    EXPECT_EQ(Hour(d), 10);
+    EXPECT_EQ(Minute(d), 30);
+    EXPECT_EQ(Second(d), 0);
+    // A hair before midnight is the next day at 00:00:00.
+    DateTime late(45327.0 + 0.9999999);
+    EXPECT_EQ(Day(late), 6);
+    EXPECT_EQ(Hour(late), 0);
+}
+
+TEST_F(DatesTest, InvalidPartsAreError5)
+{
+    const std::vector<DateParts> bad = {
+        {2024, 2, 30}, {2023, 2, 29}, {2024, 13, 1},          {2024, 0, 1},           {2024, 1, 0},
+        {99, 1, 1},    {10000, 1, 1}, {2024, 1, 1, 24, 0, 0}, {2024, 1, 1, 0, 60, 0}, {2024, 1, 1, 0, 0, 60},
+    };
+    for (const DateParts &p : bad) {
+        SCOPED_TRACE(testing::Message() << p.year << "-" << p.month << "-" << p.day << " " << p.hour << ":" << p.minute
+                                        << ":" << p.second);
+        EXPECT_EQ(errorOf([&] { DateTime::fromParts(p); }), 5);
+    }
+}
+
+TEST_F(DatesTest, SerialsOutsideTheCalendarOverflow)
+{
+    for (double serial : {1e10, -1e10, 2958466.0, -657436.0, std::nan("")}) {
+        SCOPED_TRACE(serial);
+        EXPECT_EQ(errorOf([&] { DateTime(serial).parts(); }), 6);
+    }
+    EXPECT_EQ(Year(DateTime(2958465.5)), 9999);
+    EXPECT_EQ(Year(DateTime(-657434.5)), 100);
+}
+
+TEST_F(DatesTest, DateSerialRollsOver)
+{
+    struct Case
+    {
+        int y, m, d;
+        DateParts expected;
+    };
+    const std::vector<Case> cases = {
+        {2024, 2, 5, {2024, 2, 5}},    {2024, 13, 1, {2025, 1, 1}},
+        {2024, 0, 1, {2023, 12, 1}},   {2024, -1, 15, {2023, 11, 15}},
+        {2024, 25, 1, {2026, 1, 1}},   {2024, 3, 0, {2024, 2, 29}}, // day 0: last day of the previous month
+        {2023, 3, 0, {2023, 2, 28}},   {2024, 1, 0, {2023, 12, 31}},
+        {2024, 1, 32, {2024, 2, 1}},   {2024, 2, 30, {2024, 3, 1}},
+        {2024, 1, -1, {2023, 12, 30}}, {2024, 12, 366, {2025, 12, 1}},
+        {24, 2, 5, {2024, 2, 5}}, // two-digit years: 0-29 are 20xx
+        {29, 1, 1, {2029, 1, 1}},      {30, 1, 1, {1930, 1, 1}},
+        {99, 12, 31, {1999, 12, 31}},  {100, 1, 1, {100, 1, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "DateSerial(" << c.y << "," << c.m << "," << c.d << ")");
+        DateTime r = DateSerial(c.y, c.m, c.d);
+        EXPECT_EQ(Year(r), c.expected.year);
+        EXPECT_EQ(Month(r), c.expected.month);
+        EXPECT_EQ(Day(r), c.expected.day);
+        EXPECT_EQ(r.serial(), std::trunc(r.serial())) << "no time part";
+    }
+    EXPECT_EQ(errorOf([] { DateSerial(9999, 12, 32); }), 5);
+    EXPECT_EQ(errorOf([] { DateSerial(100, 0, 1); }), 5);
+}
+
+TEST_F(DatesTest, TimeSerialRollsOver)
+{
+    EXPECT_DOUBLE_EQ(TimeSerial(12, 0, 0).serial(), 0.5);
+    EXPECT_DOUBLE_EQ(TimeSerial(0, 90, 0).serial(), 1.5 / 24);
+    EXPECT_DOUBLE_EQ(TimeSerial(25, 0, 0).serial(), 1 + 1.0 / 24);
+    DateTime t = TimeSerial(10, 61, 61);
+    EXPECT_EQ(Hour(t), 11);
+    EXPECT_EQ(Minute(t), 2);
+    EXPECT_EQ(Second(t), 1);
+    // Before midnight of day zero: 23:00 of 29 December 1899.
+    DateTime before = TimeSerial(-1, 0, 0);
+    EXPECT_EQ(Day(before), 29);
+    EXPECT_EQ(Hour(before), 23);
+}
+
+TEST_F(DatesTest, DateAddClampsMonthEnds)
+{
+    struct Case
+    {
+        const char *interval;
+        double n;
+        DateTime from;
+        DateTime expected;
+    };
+    const std::vector<Case> cases = {
+        {"m", 1, at(2024, 1, 31), at(2024, 2, 29)},
+        {"m", 1, at(2023, 1, 31), at(2023, 2, 28)},
+        {"m", 1, at(2024, 3, 31), at(2024, 4, 30)},
+        {"m", -1, at(2024, 3, 31), at(2024, 2, 29)},
+        {"m", 12, at(2024, 2, 29), at(2025, 2, 28)},
+        {"m", -13, at(2024, 1, 15), at(2022, 12, 15)},
+        {"M", 2, at(2024, 12, 31, 10, 30), at(2025, 2, 28, 10, 30)}, // keeps the time
+        {"yyyy", 1, at(2024, 2, 29), at(2025, 2, 28)},
+        {"yyyy", -4, at(2024, 2, 29), at(2020, 2, 29)},
+        {"q", 1, at(2024, 11, 30), at(2025, 2, 28)},
+        {"d", 1, at(2024, 2, 28), at(2024, 2, 29)},
+        {"d", 1, at(2023, 12, 31), at(2024, 1, 1)},
+        {"d", -1, at(2024, 3, 1), at(2024, 2, 29)},
+        {"d", 1.9, at(2024, 3, 1), at(2024, 3, 2)}, // whole days only
+        {"d", -1.9, at(2024, 3, 2), at(2024, 3, 1)},
+        {"y", 10, at(2024, 1, 1), at(2024, 1, 11)},
+        {"w", 3, at(2024, 1, 1), at(2024, 1, 4)},
+        {"ww", 2, at(2024, 1, 1), at(2024, 1, 15)},
+        {"h", 25, at(2024, 1, 1, 0, 0), at(2024, 1, 2, 1, 0)},
+        {"h", -1, at(2024, 1, 1, 0, 30), at(2023, 12, 31, 23, 30)},
+        {"n", 90, at(2024, 1, 1, 23, 0), at(2024, 1, 2, 0, 30)},
+        {"s", 59, at(2024, 1, 1, 0, 0, 1), at(2024, 1, 1, 0, 1, 0)},
+        {"d", 1, at(1899, 12, 29, 6, 0), at(1899, 12, 30, 6, 0)}, // across the epoch
+        {"d", -1, at(1899, 12, 30, 6, 0), at(1899, 12, 29, 6, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.interval << " " << c.n << " " << c.from.toIso());
+        EXPECT_EQ(DateAdd(c.interval, c.n, c.from).toIso(), c.expected.toIso());
+    }
+    EXPECT_EQ(errorOf([] { DateAdd("x", 1, at(2024, 1, 1)); }), 5);
+    EXPECT_EQ(errorOf([] { DateAdd("yyyy", 1, at(9999, 6, 1)); }), 5);
+    EXPECT_EQ(errorOf([] { DateAdd("d", -1, at(100, 1, 1)); }), 5);
+}
+
+TEST_F(DatesTest, DateDiffCountsBoundaries)
+{
+    struct Case
+    {
+        const char *interval;
+        DateTime a, b;
+        long long expected;
+    };
+    const std::vector<Case> cases = {
+        {"yyyy", at(2023, 12, 31), at(2024, 1, 1), 1},
+        {"yyyy", at(2024, 1, 1), at(2024, 12, 31), 0},
+        {"yyyy", at(2024, 1, 1), at(2020, 12, 31), -4},
+        {"q", at(2024, 3, 31), at(2024, 4, 1), 1},
+        {"m", at(2024, 1, 31), at(2024, 2, 1), 1},
+        {"m", at(2024, 1, 1), at(2024, 1, 31), 0},
+        {"m", at(2024, 3, 15), at(2023, 3, 15), -12},
+        {"d", at(2024, 1, 1, 23, 59), at(2024, 1, 2, 0, 1), 1},
+        {"d", at(2024, 1, 1), at(2024, 3, 1), 60},
+        {"d", at(2024, 3, 1), at(2024, 1, 1), -60},
+        {"d", at(1899, 12, 29, 18, 0), at(1899, 12, 30, 6, 0), 1},
+        {"w", at(2024, 1, 1), at(2024, 1, 14), 1},
+        {"w", at(2024, 1, 1), at(2024, 1, 15), 2},
+        {"ww", at(2024, 1, 6), at(2024, 1, 7), 1}, // Saturday to Sunday
+        {"ww", at(2024, 1, 7), at(2024, 1, 13), 0},
+        {"h", at(2024, 1, 1, 10, 59), at(2024, 1, 1, 11, 0), 1},
+        {"h", at(2024, 1, 1, 11, 0), at(2024, 1, 1, 10, 59), -1},
+        {"n", at(2024, 1, 1, 10, 0, 59), at(2024, 1, 1, 10, 1, 0), 1},
+        {"s", at(2024, 1, 1), at(2024, 1, 2), 86400},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.interval << " " << c.a.toIso() << " -> " << c.b.toIso());
+        EXPECT_EQ(DateDiff(c.interval, c.a, c.b), c.expected);
+    }
+    EXPECT_EQ(DateDiff("ww", at(2024, 1, 7), at(2024, 1, 8), 2), 1); // weeks from Monday
+    EXPECT_EQ(errorOf([] { DateDiff("zz", at(2024, 1, 1), at(2024, 1, 2)); }), 5);
+}
+
+TEST_F(DatesTest, WeekdayAndParts)
+{
+    struct Case
+    {
+        DateTime d;
+        int sunday, monday;
+    };
+    const std::vector<Case> cases = {
+        {at(2024, 2, 4), 1, 7},   // Sunday
+        {at(2024, 2, 5), 2, 1},   // Monday
+        {at(2024, 2, 10), 7, 6},  // Saturday
+        {at(1899, 12, 30), 7, 6}, // day zero was a Saturday
+        {at(1899, 12, 29, 12), 6, 5}, {at(2000, 1, 1), 7, 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.d.toIso());
+        EXPECT_EQ(Weekday(c.d), c.sunday);
+        EXPECT_EQ(Weekday(c.d, 2), c.monday);
+        EXPECT_EQ(DatePart("w", c.d), c.sunday);
+    }
+    DateTime d = at(2024, 11, 5, 13, 4, 5);
+    EXPECT_EQ(DatePart("yyyy", d), 2024);
+    EXPECT_EQ(DatePart("q", d), 4);
+    EXPECT_EQ(DatePart("m", d), 11);
+    EXPECT_EQ(DatePart("d", d), 5);
+    EXPECT_EQ(DatePart("y", d), 310);
+    EXPECT_EQ(DatePart("h", d), 13);
+    EXPECT_EQ(DatePart("n", d), 4);
+    EXPECT_EQ(DatePart("s", d), 5);
+    EXPECT_EQ(DatePart("ww", at(2024, 1, 6)), 1);
+    EXPECT_EQ(DatePart("ww", at(2024, 1, 7)), 2);
+    EXPECT_EQ(errorOf([] { Weekday(at(2024, 1, 1), 0); }), 5);
+}
+
+TEST_F(DatesTest, ClockFunctionsAgree)
+{
+    DateTime now = Now();
+    DateTime today = Date();
+    DateTime time = Time();
+    EXPECT_EQ(today.serial(), std::trunc(today.serial()));
+    EXPECT_LT(time.serial(), 1.0);
+    EXPECT_GE(time.serial(), 0.0);
+    // Allow for the clock passing midnight between the calls.
+    EXPECT_LE(std::fabs(now.dateOnly().serial() - today.serial()), 1.0);
+}
+
+} // namespace
+} // namespace rt::test
