@@ -22,8 +22,10 @@ public:
     std::string CompletaIzquierda(const std::string &text, int width) const;
     // `text` left-aligned in exactly `width` characters.
     std::string CompletaDerecha(const std::string &text, int width) const;
-    // The currency value of a numeric text under the regional settings (a "."
-    // decimal mark is accepted too); 0 for a blank text; error 13 otherwise.
+    // The currency value of a numeric text read as the runtime's CCur reads it
+    // under the regional settings ("1.234,5"; "1.5" is fifteen under es-AR, as
+    // there); a text the regional reading refuses is tried with "." as decimal
+    // mark; 0 for a blank text; error 13 otherwise.
     rt::Currency ValorMoneda(const std::string &text) const;
     // A date text ("01/03/2024", read as permissively as IsDate) as the date
     // literal of a report formula, "Date(2024,03,01)"; error 13 when the text

@@ -1,0 +1,7 @@
+#include "startup/campos_pendientes.h"
+
+namespace ModGlobal {
+
+CamposPendientes gCamposPendientes;
+
+} // namespace ModGlobal

@@ -1,0 +1,7 @@
+#include "startup/settings.h"
+
+namespace ModGlobal {
+
+std::string gCantidadDecimales;
+
+} // namespace ModGlobal
