@@ -24,7 +24,7 @@ int nativeErrorFor(int code, const std::string &message)
         return contains(message, "len_") ? native::Truncation : native::Constraint;
     case SQLITE_CONSTRAINT_FOREIGNKEY:
     case SQLITE_CONSTRAINT_NOTNULL:
-        return native::Constraint;
+        return native::NullNotAllowed;
     default:
         break;
     }

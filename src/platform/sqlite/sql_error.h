@@ -11,6 +11,7 @@ namespace tsql {
 namespace native {
 constexpr int UniqueKey = 2627;  // duplicate primary or unique key
 constexpr int Constraint = 547;  // foreign key or check constraint
+constexpr int NullNotAllowed = 515; // NULL into a column that refuses it
 constexpr int Truncation = 8152; // value longer than the declared length
 constexpr int UnknownProcedure = 2812;
 constexpr int LostConnection = 11; // the database file is gone or unusable

@@ -60,6 +60,7 @@ Tokens tokenize(std::string_view s)
         t.kind = kind;
         t.text.assign(s.substr(from, to - from));
         t.lineStart = lineStart;
+        t.offset = from;
         lineStart = false;
         out.push_back(std::move(t));
     };

@@ -22,6 +22,7 @@ struct Token
     Kind kind = Symbol;
     std::string text;
     bool lineStart = false; // first token on its line
+    std::size_t offset = 0; // where `text` begins in the tokenized text
 
     bool is(char c) const { return kind == Symbol && text.size() == 1 && text[0] == c; }
     // Case-insensitive comparison of a word with an upper-case keyword.

@@ -173,6 +173,7 @@ TEST(NativeErrors, MapSqliteCodes)
     EXPECT_EQ(nativeErrorFor(SQLITE_CORRUPT, "database disk image is malformed"), native::LostConnection);
     EXPECT_EQ(nativeErrorFor(SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: len_NOMBRE"), native::Truncation);
     EXPECT_EQ(nativeErrorFor(SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: V > 0"), native::Constraint);
+    EXPECT_EQ(nativeErrorFor(SQLITE_CONSTRAINT_NOTNULL, "NOT NULL constraint failed: T.C"), native::NullNotAllowed);
 }
 
 // What the translator refuses fails before anything runs, naming the construct.

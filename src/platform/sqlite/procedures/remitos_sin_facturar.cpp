@@ -22,17 +22,21 @@ ProcedureResult KVInsertaRemitosSF(ProcedureContext &context, const Values &args
     const std::string view = purchases ? "C_RemitosPendientes" : "V_REMITOSPENDIENTES2";
     run(context.db,
         "INSERT INTO AUX_MAYORES (USUARIO, CUENTA, FECHA, VENCIMIENTO, DETALLE, TC, SUCURSAL, NUMERO, LETRA, "
-        "IdComprobante, " + amountColumn + ", SALDO_PARCIAL, SALDO_ACTUAL, IdVendedor, UNEGOCIO, Tipo_Reg) "
-        "SELECT ?1, r.Cuenta, r.Fecha, r.Fecha, 'Remito pendiente de facturar', r.TC, "
-        "       substr(r.idcomprobante, 1, 4), substr(r.idcomprobante, 5, 8), substr(r.idcomprobante, 13, 1), "
-        "       r.idcomprobante, r.Importe - r.Facturado, r.Importe - r.Facturado, "
-        "       (SELECT MAX(x.SALDO_ACTUAL) FROM AUX_MAYORES x WHERE x.USUARIO = ?1 AND x.CUENTA = r.Cuenta), "
-        "       r.IdVendedor, r.UNEGOCIO, 'RM' "
-        "FROM " + view + " r "
-        "WHERE r.Fecha >= ?2 AND r.Fecha <= ?3 "
-        "  AND (r.Cuenta IN (SELECT Cuenta FROM AUX_TMP WHERE USUARIO = ?1) "
-        "       OR r.Cuenta IN (SELECT CUENTA FROM AUX_MAYORES WHERE USUARIO = ?1)) "
-        "ORDER BY r.Cuenta, r.Fecha, r.idcomprobante",
+        "IdComprobante, " +
+            amountColumn +
+            ", SALDO_PARCIAL, SALDO_ACTUAL, IdVendedor, UNEGOCIO, Tipo_Reg) "
+            "SELECT ?1, r.Cuenta, r.Fecha, r.Fecha, 'Remito pendiente de facturar', r.TC, "
+            "       substr(r.idcomprobante, 1, 4), substr(r.idcomprobante, 5, 8), substr(r.idcomprobante, 13, 1), "
+            "       r.idcomprobante, r.Importe - r.Facturado, r.Importe - r.Facturado, "
+            "       (SELECT MAX(x.SALDO_ACTUAL) FROM AUX_MAYORES x WHERE x.USUARIO = ?1 AND x.CUENTA = r.Cuenta), "
+            "       r.IdVendedor, r.UNEGOCIO, 'RM' "
+            "FROM " +
+            view +
+            " r "
+            "WHERE r.Fecha >= ?2 AND r.Fecha <= ?3 "
+            "  AND (r.Cuenta IN (SELECT Cuenta FROM AUX_TMP WHERE USUARIO = ?1) "
+            "       OR r.Cuenta IN (SELECT CUENTA FROM AUX_MAYORES WHERE USUARIO = ?1)) "
+            "ORDER BY r.Cuenta, r.Fecha, r.idcomprobante",
         {workstation, fromDate, toDate});
     return {};
 }

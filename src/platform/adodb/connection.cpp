@@ -1,0 +1,199 @@
+#include "platform/adodb/connection.h"
+
+#include "platform/adodb/connection_state.h"
+#include "platform/adodb/connection_target.h"
+#include "platform/adodb/data_sources.h"
+#include "platform/adodb/provider_factory.h"
+#include "platform/adodb/recordset.h"
+#include "platform/adodb/recordset_core.h"
+#include "platform/adodb/schema_rowsets.h"
+
+namespace adodb {
+
+Connection::Connection() : d_(std::make_shared<detail::ConnectionState>()) {}
+Connection::Connection(std::shared_ptr<detail::ConnectionState> state) : d_(std::move(state)) {}
+Connection::~Connection() = default;
+
+void Connection::open(const std::string &connectionString, const std::string &user, const std::string &password,
+                      long /*options*/)
+{
+    if (d_->session)
+        throw adoError(errnum::ObjectOpen, ConnectionSource);
+    std::string text = connectionString.empty() ? d_->connectionString : connectionString;
+    detail::Target target = detail::resolveTarget(text, user, password);
+    d_->session = d_->call([&] {
+        return target.kind == detail::ProviderKind::SQLite
+                   ? detail::openSqliteSession(target, d_->commandTimeout)
+                   : detail::openOdbcSession(target,
+                                             target.loginTimeout >= 0 ? target.loginTimeout : d_->connectionTimeout,
+                                             d_->commandTimeout);
+    });
+    d_->connectionString = text;
+    d_->provider = target.provider;
+    d_->transactionLevel = 0;
+    if (!target.registeredText.empty())
+        DataSources::global().remember(target.database, target.registeredText);
+}
+
+void Connection::close()
+{
+    if (!d_->session)
+        throw adoError(errnum::ObjectClosed, ConnectionSource);
+    d_->closeDependents();
+    if (d_->transactionLevel > 0) {
+        // Closing with a transaction pending rolls it back, as the server does.
+        try {
+            d_->session->rollback();
+        } catch (const detail::ProviderError &) {
+            // the connection may be gone already: nothing to roll back then
+        }
+    }
+    d_->transactionLevel = 0;
+    d_->session.reset();
+}
+
+ObjectState Connection::state() const
+{
+    return d_->session ? ObjectState::Open : ObjectState::Closed;
+}
+
+Recordset Connection::execute(const std::string &commandText, long *recordsAffected, long options)
+{
+    detail::Session &session = d_->open();
+    detail::RecordsetQuery q;
+    long kind = options < 0 ? 0 : (options & (2 | 4 | 512));
+    bool noRecords = options >= 0 && (options & 128);
+    q.text = commandText;
+    if (kind & 4)
+        q.procedure = true;
+    else if (kind & (2 | 512))
+        q.text = "SELECT * FROM " + commandText;
+
+    detail::ExecResult result =
+        d_->call([&] { return q.procedure ? session.callProcedure(q.text, {}) : session.execute(q.text, {}); });
+    if (recordsAffected)
+        *recordsAffected = static_cast<long>(result.rowsAffected);
+    Recordset rs;
+    if (!result.rows || noRecords)
+        return rs;
+    detail::RecordsetCore &core = detail::RecordsetAccess::core(rs);
+    core.source = commandText;
+    core.openResult(d_, std::move(q), CursorType::ForwardOnly, LockType::ReadOnly, d_->cursorLocation,
+                    std::move(result.rows));
+    return rs;
+}
+
+long Connection::beginTrans()
+{
+    detail::Session &session = d_->open();
+    if (d_->transactionLevel > 0)
+        throw adoError(errnum::TransactionActive, ConnectionSource);
+    d_->call([&] { session.beginTransaction(d_->isolationLevel); });
+    d_->transactionLevel = 1;
+    return d_->transactionLevel;
+}
+
+void Connection::commitTrans()
+{
+    detail::Session &session = d_->open();
+    if (d_->transactionLevel == 0)
+        throw adoError(errnum::NoTransaction, ConnectionSource);
+    d_->call([&] { session.commit(); });
+    d_->transactionLevel = 0;
+}
+
+void Connection::rollbackTrans()
+{
+    detail::Session &session = d_->open();
+    if (d_->transactionLevel == 0)
+        throw adoError(errnum::NoTransaction, ConnectionSource);
+    // Whatever the outcome the transaction is over: a failed rollback means
+    // the engine rolled back already or the connection is gone.
+    d_->transactionLevel = 0;
+    d_->call([&] { session.rollback(); });
+}
+
+Recordset Connection::openSchema(SchemaEnum schema, const std::vector<rt::Variant> &restrictions)
+{
+    detail::Session &session = d_->open();
+    detail::SchemaRowset rowset = d_->call([&] { return detail::schemaRowset(session, schema, restrictions); });
+    return detail::RecordsetAccess::fromRows(d_, std::move(rowset.columns), std::move(rowset.rows));
+}
+
+Errors &Connection::errors()
+{
+    return d_->errors;
+}
+const Errors &Connection::errors() const
+{
+    return d_->errors;
+}
+
+std::string Connection::connectionString() const
+{
+    return d_->connectionString;
+}
+void Connection::setConnectionString(const std::string &text)
+{
+    if (d_->session)
+        throw adoError(errnum::ObjectOpen, ConnectionSource);
+    d_->connectionString = text;
+}
+int Connection::connectionTimeout() const
+{
+    return d_->connectionTimeout;
+}
+void Connection::setConnectionTimeout(int seconds)
+{
+    d_->connectionTimeout = seconds;
+}
+int Connection::commandTimeout() const
+{
+    return d_->commandTimeout;
+}
+void Connection::setCommandTimeout(int seconds)
+{
+    d_->commandTimeout = seconds;
+    if (d_->session)
+        d_->session->setCommandTimeout(seconds);
+}
+CursorLocation Connection::cursorLocation() const
+{
+    return d_->cursorLocation;
+}
+void Connection::setCursorLocation(CursorLocation location)
+{
+    d_->cursorLocation = location;
+}
+IsolationLevel Connection::isolationLevel() const
+{
+    return d_->isolationLevel;
+}
+void Connection::setIsolationLevel(IsolationLevel level)
+{
+    d_->isolationLevel = level;
+}
+
+std::string Connection::defaultDatabase() const
+{
+    if (!d_->session)
+        return {};
+    return d_->call([&] { return d_->session->currentDatabase(); });
+}
+
+void Connection::setDefaultDatabase(const std::string &name)
+{
+    detail::Session &session = d_->open();
+    d_->call([&] { session.setCurrentDatabase(name); });
+}
+
+std::string Connection::provider() const
+{
+    return d_->provider;
+}
+Dialect Connection::dialect() const
+{
+    return d_->session ? d_->session->dialect() : Dialect::Other;
+}
+
+} // namespace adodb

@@ -1,0 +1,82 @@
+// Connection: one open database, chosen by its connection text (see
+// docs/adodb.md): "Server=sqlite:<folder>" and Jet file texts open SQLite
+// files, every other text goes to ODBC. Copies of a Connection are the same
+// connection, as references to the original's connection object were.
+#pragma once
+
+#include "platform/adodb/constants.h"
+#include "platform/adodb/errors.h"
+#include "platform/runtime/variant.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace adodb {
+
+class Recordset;
+
+namespace detail {
+struct ConnectionState;
+}
+
+class Connection
+{
+public:
+    Connection();
+    // Another handle on the connection `state` (the layer's own use).
+    explicit Connection(std::shared_ptr<detail::ConnectionState> state);
+    ~Connection();
+    Connection(const Connection &) = default;
+    Connection &operator=(const Connection &) = default;
+
+    // Opens the text given, or connectionString() when none is. Throws 3705
+    // when open already; a provider failure fills errors() and raises its number.
+    void open(const std::string &connectionString = {}, const std::string &user = {}, const std::string &password = {},
+              long options = -1);
+    // Closes the connection and every recordset open on it. Throws 3704 when closed.
+    void close();
+    ObjectState state() const;
+
+    // Runs a statement or batch. The recordset holds the rows of the last
+    // statement that returns rows, and is closed when none does.
+    Recordset execute(const std::string &commandText, long *recordsAffected = nullptr, long options = -1);
+
+    // Returns the nesting level (1). Throws when a transaction is active already.
+    long beginTrans();
+    void commitTrans();
+    void rollbackTrans();
+
+    // Tables and views (SchemaEnum::Tables; restrictions catalog, schema, name, type)
+    // or columns (SchemaEnum::Columns; restrictions catalog, schema, table, column).
+    Recordset openSchema(SchemaEnum schema, const std::vector<rt::Variant> &restrictions = {});
+
+    Errors &errors();
+    const Errors &errors() const;
+
+    std::string connectionString() const;
+    void setConnectionString(const std::string &text); // 3705 while open
+    int connectionTimeout() const;
+    void setConnectionTimeout(int seconds);
+    int commandTimeout() const;
+    void setCommandTimeout(int seconds);
+    CursorLocation cursorLocation() const;
+    void setCursorLocation(CursorLocation location);
+    IsolationLevel isolationLevel() const;
+    void setIsolationLevel(IsolationLevel level);
+    std::string defaultDatabase() const;
+    void setDefaultDatabase(const std::string &name);
+    // The provider the text named ("SQLOLEDB", "Microsoft.Jet.OLEDB.4.0" ...), "MSDASQL" for plain ODBC texts.
+    std::string provider() const;
+    // The SQL the open connection speaks; Dialect::Other while closed.
+    Dialect dialect() const;
+
+    bool operator==(const Connection &other) const { return d_ == other.d_; }
+
+    const std::shared_ptr<detail::ConnectionState> &shared() const { return d_; }
+
+private:
+    std::shared_ptr<detail::ConnectionState> d_;
+};
+
+} // namespace adodb

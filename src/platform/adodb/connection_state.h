@@ -1,0 +1,73 @@
+// What a Connection and the recordsets opened on it share.
+#pragma once
+
+#include "platform/adodb/ado_error.h"
+#include "platform/adodb/provider.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace adodb::detail {
+
+// Something that must let go of the provider before the connection closes.
+class ConnectionDependent
+{
+public:
+    virtual void connectionClosing() = 0;
+
+protected:
+    ~ConnectionDependent() = default;
+};
+
+struct ConnectionState
+{
+    std::string connectionString;
+    int connectionTimeout = 15;
+    int commandTimeout = 30;
+    CursorLocation cursorLocation = CursorLocation::Server;
+    IsolationLevel isolationLevel = IsolationLevel::ReadCommitted;
+    std::string provider = "MSDASQL";
+    std::unique_ptr<Session> session;
+    Errors errors;
+    int transactionLevel = 0;
+    std::vector<ConnectionDependent *> dependents;
+
+    ~ConnectionState() { closeDependents(); }
+
+    // The open session; 3709 when the connection is closed.
+    Session &open() const
+    {
+        if (!session)
+            throw adoError(errnum::ConnectionUnusable, ConnectionSource);
+        return *session;
+    }
+
+    // Runs one call into the provider: a call that succeeds leaves the error
+    // list empty; one that fails leaves the provider's records there and
+    // raises the number of the first.
+    template <class F> decltype(auto) call(F &&f)
+    {
+        errors.clear();
+        try {
+            return f();
+        } catch (const ProviderError &e) {
+            errors.assign(e.records());
+            const Error &r = e.first();
+            throw rt::Error(r.number(), r.description(), r.source());
+        }
+    }
+
+    void attach(ConnectionDependent *d) { dependents.push_back(d); }
+    void detach(ConnectionDependent *d) { std::erase(dependents, d); }
+    void closeDependents()
+    {
+        std::vector<ConnectionDependent *> all;
+        all.swap(dependents);
+        for (ConnectionDependent *d : all)
+            d->connectionClosing();
+    }
+};
+
+} // namespace adodb::detail

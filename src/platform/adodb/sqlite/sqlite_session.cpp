@@ -1,0 +1,472 @@
+// The SQLite provider: a database file opened with the SQL Server dialect
+// installed, every statement passed through the dialect's executor.
+#include "platform/adodb/ado_error.h"
+#include "platform/adodb/data_types.h"
+#include "platform/adodb/provider_factory.h"
+#include "platform/adodb/sqlite/sqlite_values.h"
+#include "platform/sqlite/executor.h"
+#include "platform/sqlite/sql_error.h"
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <climits>
+#include <filesystem>
+
+namespace adodb::detail {
+
+namespace {
+
+constexpr const char *Source = "SQLite";
+
+ProviderError sqlError(int nativeError, const std::string &message)
+{
+    return ProviderError(numberForNative(nativeError), nativeError, sqlStateForNative(nativeError), message, Source);
+}
+
+ProviderError engineError(sqlite3 *db)
+{
+    int code = sqlite3_extended_errcode(db);
+    std::string message = sqlite3_errmsg(db);
+    return sqlError(tsql::nativeErrorFor(code, message), message);
+}
+
+struct StmtCloser
+{
+    void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtCloser>;
+
+// "<folder>/<name>.db" as the program names it, found without regard to case.
+std::filesystem::path findFile(const std::filesystem::path &wanted)
+{
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(wanted, ec))
+        return wanted;
+    fs::path folder = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
+    std::string name = foldName(wanted.filename().string());
+    for (const auto &entry : fs::directory_iterator(folder, ec))
+        if (foldName(entry.path().filename().string()) == name)
+            return entry.path();
+    return {};
+}
+
+class SqliteRows final : public RowSource
+{
+public:
+    SqliteRows(tsql::StmtPtr stmt, sqlite3 *db) : stmt_(std::move(stmt)), db_(db)
+    {
+        sqlite3_stmt *s = stmt_.get();
+        int n = sqlite3_column_count(s);
+        columns_.resize(static_cast<std::size_t>(n));
+        bool untyped = false;
+        for (int i = 0; i < n; ++i) {
+            ColumnInfo &c = columns_[static_cast<std::size_t>(i)];
+            c.name = sqlite3_column_name(s, i);
+            const char *decl = sqlite3_column_decltype(s, i);
+            TypeInfo t = typeFromDeclared(decl ? decl : "");
+            untyped = untyped || !t.known;
+            c.type = t.type;
+            c.definedSize = t.definedSize;
+            c.precision = t.precision;
+            c.scale = t.scale;
+            if (const char *table = sqlite3_column_table_name(s, i))
+                c.baseTable = table;
+            if (const char *origin = sqlite3_column_origin_name(s, i))
+                c.baseColumn = origin;
+        }
+        if (!untyped)
+            return;
+        // Expressions have no declared type: the first row's values give it.
+        step();
+        for (int i = 0; i < n; ++i) {
+            ColumnInfo &c = columns_[static_cast<std::size_t>(i)];
+            const char *decl = sqlite3_column_decltype(s, i);
+            if (decl && *decl)
+                continue;
+            int storage = pending_ ? sqlite3_column_type(s, i) : SQLITE_TEXT;
+            TypeInfo t = storage == SQLITE_INTEGER ? typeInfoFor(DataType::Integer)
+                         : storage == SQLITE_FLOAT ? typeInfoFor(DataType::Double)
+                         : storage == SQLITE_BLOB  ? typeInfoFor(DataType::LongVarBinary)
+                                                   : typeInfoFor(DataType::VarChar, 8000);
+            if (storage == SQLITE_INTEGER) {
+                sqlite3_int64 v = sqlite3_column_int64(s, i);
+                if (v > INT_MAX || v < INT_MIN)
+                    t = typeInfoFor(DataType::BigInt);
+            }
+            c.type = t.type;
+            c.definedSize = t.definedSize;
+            c.precision = t.precision;
+            c.scale = t.scale;
+        }
+        stepped_ = true;
+    }
+
+    const std::vector<ColumnInfo> &columns() const override { return columns_; }
+
+    bool fetch(Row &row) override
+    {
+        if (stepped_)
+            stepped_ = false;
+        else
+            step();
+        if (!pending_)
+            return false;
+        sqlite3_stmt *s = stmt_.get();
+        row.resize(columns_.size());
+        for (std::size_t i = 0; i < columns_.size(); ++i)
+            row[i] = readColumn(s, static_cast<int>(i), columns_[i]);
+        return true;
+    }
+
+private:
+    void step()
+    {
+        int rc = sqlite3_step(stmt_.get());
+        if (rc == SQLITE_ROW) {
+            pending_ = true;
+            return;
+        }
+        pending_ = false;
+        if (rc != SQLITE_DONE)
+            throw engineError(db_);
+    }
+
+    tsql::StmtPtr stmt_;
+    sqlite3 *db_;
+    std::vector<ColumnInfo> columns_;
+    bool pending_ = false; // the statement stands on a row
+    bool stepped_ = false; // that row was stepped to ahead of fetch()
+};
+
+class SqliteSession final : public Session
+{
+public:
+    SqliteSession(const Target &target, int commandTimeout)
+        : folder_(target.folder), jet_(target.jet), commandTimeout_(commandTimeout)
+    {
+        openFile(target.file, target.database);
+    }
+
+    ~SqliteSession() override { closeFile(); }
+
+    Dialect dialect() const override { return Dialect::SQLite; }
+
+    ExecResult execute(const std::string &text, const Row &params) override
+    {
+        checkAlive();
+        tsql::ExecResult r = guarded([&] { return executor_->execute(text, toSqlValues(params)); });
+        return wrap(std::move(r));
+    }
+
+    ExecResult callProcedure(const std::string &name, const Row &params) override
+    {
+        checkAlive();
+        tsql::ExecResult r = guarded([&] { return executor_->callProcedure(name, toSqlValues(params)); });
+        return wrap(std::move(r));
+    }
+
+    long long executeNative(const std::string &text, const Row &params) override
+    {
+        checkAlive();
+        Stmt stmt = prepare(text);
+        bindValues(stmt.get(), params);
+        int rc;
+        while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            fail();
+        return sqlite3_changes(db_);
+    }
+
+    void beginTransaction(IsolationLevel) override
+    {
+        // IMMEDIATE: a transaction that reads and then writes must not fail
+        // half-way because another connection wrote in between.
+        exec("BEGIN IMMEDIATE");
+    }
+    void commit() override { exec("COMMIT"); }
+    void rollback() override
+    {
+        if (!sqlite3_get_autocommit(db_))
+            exec("ROLLBACK");
+    }
+
+    std::vector<TableEntry> tables() override
+    {
+        checkAlive();
+        std::vector<TableEntry> out;
+        Stmt stmt = prepare("SELECT name, type FROM sqlite_master WHERE type IN ('table', 'view') "
+                            "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY type, name");
+        while (stepRow(stmt.get())) {
+            std::string type = text(stmt.get(), 1) == "view" ? "VIEW" : "TABLE";
+            out.push_back({database_, "", text(stmt.get(), 0), type});
+        }
+        return out;
+    }
+
+    std::vector<ColumnEntry> columns(const std::string &table) override
+    {
+        checkAlive();
+        std::vector<ColumnEntry> out;
+        std::vector<std::string> names;
+        if (!table.empty()) {
+            names.push_back(rightTrimmed(table));
+        } else {
+            for (const TableEntry &t : tables())
+                names.push_back(t.name);
+        }
+        for (const std::string &name : names) {
+            Stmt stmt = prepare("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?1)");
+            bindValues(stmt.get(), {rt::Variant(name)});
+            std::string tableName = canonicalName(name);
+            int ordinal = 0;
+            while (stepRow(stmt.get())) {
+                ColumnEntry c;
+                c.catalog = database_;
+                c.table = tableName;
+                c.name = text(stmt.get(), 0);
+                c.ordinal = ++ordinal;
+                TypeInfo t = typeFromDeclared(text(stmt.get(), 1));
+                c.type = t.type;
+                c.maxLength = isTextType(t.type) ? t.definedSize : 0;
+                c.precision = t.precision;
+                c.scale = t.scale;
+                c.nullable = sqlite3_column_int(stmt.get(), 2) == 0 && sqlite3_column_int(stmt.get(), 4) == 0;
+                c.hasDefault = sqlite3_column_type(stmt.get(), 3) != SQLITE_NULL;
+                if (c.hasDefault)
+                    c.defaultText = text(stmt.get(), 3);
+                out.push_back(std::move(c));
+            }
+        }
+        return out;
+    }
+
+    std::vector<std::string> primaryKey(const std::string &table) override
+    {
+        checkAlive();
+        Stmt stmt = prepare("SELECT name FROM pragma_table_info(?1) WHERE pk > 0 ORDER BY pk");
+        bindValues(stmt.get(), {rt::Variant(table)});
+        std::vector<std::string> key;
+        while (stepRow(stmt.get()))
+            key.push_back(text(stmt.get(), 0));
+        return key;
+    }
+
+    bool isView(const std::string &name) override
+    {
+        checkAlive();
+        Stmt stmt = prepare("SELECT 1 FROM sqlite_master WHERE type = 'view' AND name = ?1 COLLATE NOCASE");
+        bindValues(stmt.get(), {rt::Variant(name)});
+        return stepRow(stmt.get());
+    }
+
+    std::optional<std::int64_t> lastInsertId() override { return sqlite3_last_insert_rowid(db_); }
+
+    std::string quoteName(const std::string &name) const override
+    {
+        std::string out = "\"";
+        for (char c : name) {
+            out += c;
+            if (c == '"')
+                out += '"';
+        }
+        return out + "\"";
+    }
+
+    std::string currentDatabase() override { return database_; }
+
+    void setCurrentDatabase(const std::string &name) override
+    {
+        std::string wanted = rightTrimmed(name);
+        if (wanted.empty() || sameName(wanted, database_))
+            return;
+        std::filesystem::path file = findFile(std::filesystem::path(folder_) / (wanted + ".db"));
+        if (file.empty())
+            throw ProviderError(errnum::ErrorsInCommand, 911, "42000",
+                                "Database '" + wanted +
+                                    "' does not exist. Make sure that the name is entered "
+                                    "correctly.",
+                                Source);
+        closeFile();
+        openFile(file.string(), wanted);
+    }
+
+    void setCommandTimeout(int seconds) override
+    {
+        commandTimeout_ = seconds;
+        if (db_)
+            sqlite3_busy_timeout(db_, seconds <= 0 ? INT_MAX : seconds * 1000);
+    }
+
+private:
+    void openFile(const std::string &wanted, const std::string &name)
+    {
+        std::filesystem::path file = findFile(wanted);
+        if (file.empty())
+            throw cannotOpen(name, "the file " + wanted + " does not exist", "3024");
+        sqlite3 *db = nullptr;
+        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK) {
+            std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+            sqlite3_close_v2(db);
+            throw cannotOpen(name, message, "3051");
+        }
+        db_ = db;
+        // A file that is not a database (an Access file, say) fails here.
+        char *message = nullptr;
+        if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master",
+                         nullptr, nullptr, &message) != SQLITE_OK) {
+            std::string text = message ? message : "not a database";
+            sqlite3_free(message);
+            closeFile();
+            throw cannotOpen(name, text, "3051");
+        }
+        setCommandTimeout(commandTimeout_);
+        tsql::installFunctions(db_);
+        executor_ = std::make_unique<tsql::Executor>(db_, folder_);
+        file_ = file.string();
+        database_ = name;
+        struct stat st
+        {
+        };
+        if (::stat(file_.c_str(), &st) == 0) {
+            device_ = st.st_dev;
+            inode_ = st.st_ino;
+        }
+        lost_ = false;
+    }
+
+    void closeFile()
+    {
+        executor_.reset();
+        if (db_)
+            sqlite3_close_v2(db_);
+        db_ = nullptr;
+    }
+
+    ProviderError cannotOpen(const std::string &name, const std::string &why, const char *jetState) const
+    {
+        return ProviderError(errnum::Unspecified, native::CannotOpenDatabase, jet_ ? jetState : "08004",
+                             "Cannot open database \"" + name + "\": " + why + ".", Source);
+    }
+
+    // A database file removed or replaced under an open connection still
+    // answers from the old file: that is a lost connection, as a server
+    // that went away would be, and stays so until the connection is reopened.
+    void checkAlive()
+    {
+        if (!lost_) {
+            struct stat st
+            {
+            };
+            if (::stat(file_.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_)
+                return;
+            lost_ = true;
+        }
+        throw lostConnection();
+    }
+
+    ProviderError lostConnection() const
+    {
+        return sqlError(native::LostConnection,
+                        "General network error: the database \"" + database_ + "\" cannot be reached.");
+    }
+
+    template <class F> tsql::ExecResult guarded(F &&f)
+    {
+        try {
+            return f();
+        } catch (const tsql::SqlError &e) {
+            if (e.nativeError() == native::LostConnection) {
+                lost_ = true;
+                throw lostConnection();
+            }
+            throw sqlError(e.nativeError(), e.what());
+        }
+    }
+
+    ExecResult wrap(tsql::ExecResult r)
+    {
+        ExecResult out;
+        out.rowsAffected = r.rowsAffected;
+        if (r.rows)
+            out.rows = std::make_unique<SqliteRows>(std::move(r.rows), db_);
+        return out;
+    }
+
+    Stmt prepare(const std::string &sql)
+    {
+        sqlite3_stmt *raw = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &raw, nullptr) != SQLITE_OK)
+            fail();
+        return Stmt(raw);
+    }
+
+    bool stepRow(sqlite3_stmt *stmt)
+    {
+        int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW)
+            return true;
+        if (rc != SQLITE_DONE)
+            fail();
+        return false;
+    }
+
+    void exec(const char *sql)
+    {
+        checkAlive();
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail();
+    }
+
+    [[noreturn]] void fail()
+    {
+        ProviderError e = engineError(db_);
+        if (e.first().nativeError() == native::LostConnection)
+            lost_ = true;
+        throw e;
+    }
+
+    static std::string text(sqlite3_stmt *stmt, int i)
+    {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+        return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(stmt, i))) : std::string();
+    }
+
+    static std::string rightTrimmed(std::string s)
+    {
+        while (!s.empty() && s.back() == ' ')
+            s.pop_back();
+        return s;
+    }
+
+    // The name as the schema spells it.
+    std::string canonicalName(const std::string &name)
+    {
+        Stmt stmt = prepare("SELECT name FROM sqlite_master WHERE name = ?1 COLLATE NOCASE");
+        bindValues(stmt.get(), {rt::Variant(name)});
+        return stepRow(stmt.get()) ? text(stmt.get(), 0) : name;
+    }
+
+    sqlite3 *db_ = nullptr;
+    std::unique_ptr<tsql::Executor> executor_;
+    std::string folder_;
+    std::string file_;
+    std::string database_;
+    bool jet_ = false;
+    int commandTimeout_ = 30;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    bool lost_ = false;
+};
+
+} // namespace
+
+std::unique_ptr<Session> openSqliteSession(const Target &target, int commandTimeout)
+{
+    return std::make_unique<SqliteSession>(target, commandTimeout);
+}
+
+} // namespace adodb::detail

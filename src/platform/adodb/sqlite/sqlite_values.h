@@ -1,0 +1,17 @@
+// Values between the runtime's Variant and SQLite's storage classes.
+#pragma once
+
+#include "platform/adodb/provider.h"
+#include "platform/sqlite/value.h"
+
+struct sqlite3_stmt;
+
+namespace adodb::detail {
+
+tsql::Value toSqlValue(const rt::Variant &value);
+tsql::Values toSqlValues(const Row &values);
+void bindValues(sqlite3_stmt *stmt, const Row &values);
+// Column `i` of the statement's current row, read as a field of `column`'s type.
+rt::Variant readColumn(sqlite3_stmt *stmt, int i, const ColumnInfo &column);
+
+} // namespace adodb::detail

@@ -1,0 +1,160 @@
+// What only the SQLite provider does: procedures of the registry, Jet texts,
+// database names that resolve to files beside the opened one.
+#include "test_database.h"
+
+#include "platform/adodb/command.h"
+#include "platform/adodb/connection.h"
+#include "platform/adodb/recordset.h"
+#include "platform/adodb/sqlite/sqlite_database.h"
+#include "platform/errors/error.h"
+#include "platform/sqlite/procedure_registry.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+
+namespace adodb::test {
+namespace {
+
+rt::Error errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const rt::Error &e) {
+        return e;
+    }
+    ADD_FAILURE() << "no error raised";
+    return rt::Error(0, "");
+}
+
+TEST(SqliteProvider, StoredProcedureCommandPassesItsInputParameters)
+{
+    tsql::ProcedureRegistry::global().add("KV_PRUEBA_ALTA", [](tsql::ProcedureContext &, const tsql::Values &args) {
+        tsql::ProcedureResult r;
+        r.resultQuery = "SELECT nombre, ?1 * 2 AS doble FROM clientes WHERE codigo = ?2";
+        r.resultParams = {args.at(1), args.at(0)};
+        return r;
+    });
+    TestDatabase db(SalesSchema);
+    Connection cn;
+    cn.open(db.sqliteText());
+    Command cmd;
+    cmd.setActiveConnection(cn);
+    cmd.setCommandText("dbo.KV_PRUEBA_ALTA");
+    cmd.setCommandType(CommandType::StoredProc);
+    cmd.parameters().append(cmd.createParameter("@codigo", DataType::Integer, ParameterDirection::Input, 0, 2));
+    cmd.parameters().append(cmd.createParameter("@valor", DataType::Integer, ParameterDirection::Input, 0, 21));
+    Recordset rs = cmd.execute();
+    ASSERT_EQ(rs.state(), ObjectState::Open);
+    EXPECT_EQ(rs["NOMBRE"].value().toString(), "Bazar Sur");
+    EXPECT_EQ(rs["doble"].value().toLong(), 42);
+
+    cmd.setCommandText("KV_NO_EXISTE");
+    errorOf([&] { cmd.execute(); });
+    EXPECT_EQ(cn.errors()[0].nativeError(), 2812);
+}
+
+TEST(SqliteProvider, MissingDatabaseAndForeignFilesFailToOpen)
+{
+    TestDatabase db("");
+    Connection cn;
+    rt::Error missing = errorOf([&] { cn.open("Server=sqlite:" + db.folder() + ";Database=NO_ESTA;"); });
+    EXPECT_EQ(missing.number(), errnum::Unspecified);
+    EXPECT_EQ(cn.errors()[0].nativeError(), 4060);
+    EXPECT_EQ(cn.state(), ObjectState::Closed);
+
+    // Jet texts report Jet's own numbers in SQLState, which the program tests.
+    errorOf([&] { cn.open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + db.folder() + "/no.mdb;"); });
+    EXPECT_EQ(cn.errors()[0].sqlState(), "3024");
+    std::string access = db.folder() + "/viejo.mdb";
+    std::ofstream(access) << std::string(4096, '\x01');
+    errorOf([&] { cn.open("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=" + access + ";User Id=admin;"); });
+    EXPECT_EQ(cn.errors()[0].sqlState(), "3051");
+}
+
+TEST(SqliteProvider, JetTextOpensASqliteFileAndNamesMatchWithoutCase)
+{
+    TestDatabase db(SalesSchema, "Empresa");
+    Connection cn;
+    cn.open("PROVIDER=Microsoft.Jet.OLEDB.4.0;Data Source =" + db.file() + ";User Id=admin;Password=;");
+    EXPECT_EQ(cn.provider(), "Microsoft.Jet.OLEDB.4.0");
+    cn.close();
+    cn.open("Server=sqlite:" + db.folder() + ";Database=EMPRESA;");
+    EXPECT_EQ(cn.defaultDatabase(), "EMPRESA");
+}
+
+TEST(SqliteProvider, DataSourceNamesAndDefaultDatabaseReachFilesBeside)
+{
+    TestDatabase main(SalesSchema, "SUITE_DSN_PRUEBA");
+    sqlite::createDatabase(main.folder() + "/KV_ESTADISTICAS_PRUEBA.db",
+                           "CREATE TABLE visitas (n INTEGER); INSERT INTO visitas VALUES (5);");
+    Connection cn;
+    cn.open(main.sqliteText());
+
+    // A report text names the opened database as a data source.
+    Connection report;
+    report.open("DSN=suite_dsn_prueba; UID=u; PWD=p");
+    EXPECT_EQ(report.dialect(), Dialect::SQLite);
+    Recordset rs = report.execute("SELECT COUNT(*) AS n FROM clientes");
+    EXPECT_EQ(rs["n"].value().toLong(), 3);
+
+    // ... and a further database that lives beside it.
+    Connection stats;
+    stats.open("DSN=KV_ESTADISTICAS_PRUEBA;UID=u;PWD=p;");
+    EXPECT_EQ(stats.execute("SELECT n FROM visitas")["n"].value().toLong(), 5);
+
+    cn.setDefaultDatabase("kv_estadisticas_prueba");
+    EXPECT_EQ(cn.execute("SELECT n FROM visitas")["n"].value().toLong(), 5);
+    EXPECT_THROW(cn.setDefaultDatabase("NO_EXISTE"), rt::Error);
+    EXPECT_EQ(cn.errors()[0].nativeError(), 911);
+}
+
+TEST(SqliteProvider, ClosingTheConnectionClosesItsRecordsets)
+{
+    TestDatabase db(SalesSchema);
+    Connection cn;
+    cn.open(db.sqliteText());
+    Recordset stream = cn.execute("SELECT * FROM clientes");
+    Recordset rs;
+    rs.open("clientes", cn, CursorType::Static);
+    Connection sameConnection = rs.activeConnection();
+    EXPECT_TRUE(sameConnection == cn);
+    cn.close();
+    EXPECT_EQ(stream.state(), ObjectState::Closed);
+    EXPECT_EQ(rs.state(), ObjectState::Closed);
+    EXPECT_EQ(errorOf([&] { stream.moveNext(); }).number(), errnum::ObjectClosed);
+}
+
+TEST(SqliteProvider, AliasedColumnsWriteToTheColumnBehindTheAlias)
+{
+    TestDatabase db(SalesSchema);
+    Connection cn;
+    cn.open(db.sqliteText());
+    Recordset rs;
+    rs.open("SELECT codigo AS id, nombre AS razon FROM clientes WHERE codigo = 3", cn, CursorType::Keyset,
+            LockType::Optimistic);
+    rs["razon"] = "Ciclos Oeste";
+    rs.update();
+    rs.close();
+    EXPECT_EQ(cn.execute("SELECT nombre FROM clientes WHERE codigo = 3")["nombre"].value().toString(), "Ciclos Oeste");
+}
+
+TEST(SqliteProvider, ClientCursorConnectionGivesStaticRecordsets)
+{
+    TestDatabase db(SalesSchema);
+    Connection cn;
+    cn.setCursorLocation(CursorLocation::Client);
+    cn.open(db.sqliteText());
+    Recordset rs = cn.execute("SELECT codigo FROM clientes");
+    EXPECT_EQ(rs.cursorType(), CursorType::Static);
+    EXPECT_EQ(rs.recordCount(), 3);
+    // Expression columns take their type from the values.
+    Recordset sums = cn.execute("SELECT COUNT(*) AS n, SUM(tasa) AS t, MAX(nombre) AS m FROM clientes");
+    EXPECT_EQ(sums["n"].type(), DataType::Integer);
+    EXPECT_EQ(sums["t"].type(), DataType::Double);
+    EXPECT_EQ(sums["m"].type(), DataType::VarChar);
+}
+
+} // namespace
+} // namespace adodb::test

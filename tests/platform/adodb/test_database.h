@@ -1,0 +1,41 @@
+// A fresh SQLite database in its own temporary folder, and the connection
+// texts that reach it through each provider.
+#pragma once
+
+#include <string>
+
+namespace adodb::test {
+
+// Points unixODBC at the test-only driver registration; true when the SQLite ODBC driver is there.
+bool prepareOdbc();
+
+class TestDatabase
+{
+public:
+    // Creates "<folder>/<name>.db" and runs `script` on it.
+    explicit TestDatabase(const std::string &script, const std::string &name = "prueba");
+    ~TestDatabase();
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
+
+    const std::string &folder() const { return folder_; }
+    const std::string &file() const { return file_; }
+    const std::string &name() const { return name_; }
+
+    // "PROVIDER=SQLOLEDB;Server=sqlite:<folder>;Database =<name>;..."
+    std::string sqliteText() const;
+    // "Driver=SQLite3;Database=<file>;..."
+    std::string odbcText() const;
+
+private:
+    std::string folder_;
+    std::string file_;
+    std::string name_;
+};
+
+// The schema most cases share: customers with a key, typed columns and a
+// declared text length; invoices that refer to them; notes without a key;
+// a view over customers written through by INSTEAD OF triggers.
+extern const char *const SalesSchema;
+
+} // namespace adodb::test
