@@ -41,6 +41,27 @@ int compareText(std::string_view a, std::string_view b)
     // Pure ASCII text equal byte for byte needs no folding: the common case of equal keys.
     if (a == b)
         return 0;
+    // Fast path over the ASCII prefix, where the weights reduce to the lower-case
+    // byte: keys, codes and most names never leave it. The first byte outside
+    // ASCII hands the rest to the full comparison, which agrees on the prefix.
+    const std::size_t shorter = a.size() < b.size() ? a.size() : b.size();
+    std::size_t k = 0;
+    for (; k < shorter; ++k) {
+        auto ca = static_cast<unsigned char>(a[k]);
+        auto cb = static_cast<unsigned char>(b[k]);
+        if ((ca | cb) & 0x80)
+            break;
+        if (ca >= 'A' && ca <= 'Z')
+            ca += 32;
+        if (cb >= 'A' && cb <= 'Z')
+            cb += 32;
+        if (ca != cb)
+            return ca < cb ? -1 : 1;
+    }
+    if (k == shorter)
+        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    a = a.substr(k);
+    b = b.substr(k);
     if (const int primary = compareBy(a, b, primaryWeight))
         return primary;
     return compareBy(a, b, foldCase);

@@ -23,6 +23,7 @@ int nativeErrorFor(int code, const std::string &message)
         // The schema declares text lengths as checks named "len_<column>".
         return contains(message, "len_") ? native::Truncation : native::Constraint;
     case SQLITE_CONSTRAINT_FOREIGNKEY:
+        return native::Constraint;
     case SQLITE_CONSTRAINT_NOTNULL:
         return native::NullNotAllowed;
     default:

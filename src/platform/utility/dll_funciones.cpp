@@ -5,6 +5,8 @@
 #include "platform/runtime/conversions.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_ini.h"
+#include "platform/runtime/strings.h"
+#include "platform/runtime/utf8.h"
 
 #include <QObject>
 #include <QVariant>
@@ -13,29 +15,6 @@
 #include <cstdio>
 
 namespace {
-
-// Characters, not bytes: texts carry accented letters in UTF-8.
-std::size_t charCount(const std::string &s)
-{
-    std::size_t n = 0;
-    for (unsigned char c : s)
-        if ((c & 0xC0) != 0x80)
-            ++n;
-    return n;
-}
-
-std::string firstChars(const std::string &s, std::size_t count)
-{
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < s.size(); ++i) {
-        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-            if (seen == count)
-                return s.substr(0, i);
-            ++seen;
-        }
-    }
-    return s;
-}
 
 std::string trimBlanks(const std::string &s)
 {
@@ -55,26 +34,28 @@ constexpr const char *kDefaultKey = "KorvelTalvex";
 
 } // namespace
 
-std::string Dll_Funciones::CompletaIzquierda(const std::string &text, int width) const
+// `text` in exactly `width` characters: cut to its first `width`, or
+// blank-filled on the side away from its alignment.
+static std::string fitToWidth(const std::string &text, int width, bool alignRight)
 {
     if (width <= 0)
         return {};
     auto w = static_cast<std::size_t>(width);
-    std::size_t n = charCount(text);
+    std::size_t n = rt::utf8::count(text);
     if (n >= w)
-        return firstChars(text, w);
-    return std::string(w - n, ' ') + text;
+        return rt::Left(text, width);
+    std::string fill(w - n, ' ');
+    return alignRight ? fill + text : text + fill;
+}
+
+std::string Dll_Funciones::CompletaIzquierda(const std::string &text, int width) const
+{
+    return fitToWidth(text, width, true);
 }
 
 std::string Dll_Funciones::CompletaDerecha(const std::string &text, int width) const
 {
-    if (width <= 0)
-        return {};
-    auto w = static_cast<std::size_t>(width);
-    std::size_t n = charCount(text);
-    if (n >= w)
-        return firstChars(text, w);
-    return text + std::string(w - n, ' ');
+    return fitToWidth(text, width, false);
 }
 
 rt::Currency Dll_Funciones::ValorMoneda(const std::string &text) const

@@ -5,6 +5,7 @@
 #include "platform/adodb/provider_factory.h"
 #include "platform/adodb/sqlite/sqlite_values.h"
 #include "platform/sqlite/executor.h"
+#include "platform/sqlite/procedures/suite_procedures.h"
 #include "platform/sqlite/sql_error.h"
 
 #include <sqlite3.h>
@@ -325,6 +326,9 @@ private:
         }
         setCommandTimeout(commandTimeout_);
         tsql::installFunctions(db_);
+        // The suite's database answers its stored procedures on every connection.
+        static const bool suiteProcedures = (tsql::registerSuiteProcedures(), true);
+        (void)suiteProcedures;
         executor_ = std::make_unique<tsql::Executor>(db_, folder_);
         file_ = file.string();
         database_ = name;

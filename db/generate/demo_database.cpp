@@ -1,0 +1,118 @@
+#include "demo_database.h"
+
+#include "master_data.h"
+#include "schema_text.h"
+#include "sqlite_statement.h"
+
+#include "platform/sqlite/executor.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+namespace demodb {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Connection
+{
+    sqlite3 *db = nullptr;
+    explicit Connection(const std::string &file)
+    {
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+            std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+            sqlite3_close(db);
+            throw std::runtime_error("cannot create " + file + ": " + message);
+        }
+        // The schema's text columns are declared with the TSQL collation.
+        tsql::installFunctions(db);
+        // Nothing to recover: a failed run leaves only a temporary file.
+        execSql(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
+                    "PRAGMA cache_size=-131072; PRAGMA temp_store=MEMORY; PRAGMA threads=4;");
+    }
+    ~Connection() { sqlite3_close(db); }
+    Connection(const Connection &) = delete;
+    Connection &operator=(const Connection &) = delete;
+};
+
+void removeIfPresent(const fs::path &file)
+{
+    std::error_code ignored;
+    fs::remove(file, ignored);
+}
+
+int customerCount(long long lines)
+{
+    return static_cast<int>(std::clamp(lines / 60, 150LL, 999LL));
+}
+
+} // namespace
+
+std::string loginText(const std::string &folder)
+{
+    std::string text = "Bases de demostración en " + folder +
+                       "\n"
+                       "  DEMO.db (base principal) y KV_ESTADISTICAS.db (estadísticas)\n\n"
+                       "Usuarios de demostración:\n";
+    for (const DemoLogin &login : demoLogins())
+        text += "  " + login.user + "  contraseña: " + login.password +
+                (login.administrator ? "  (administrador)\n" : "  (consulta, vistas restringidas)\n");
+    text += "\nLínea de comandos:\n  @Server=sqlite:" + folder +
+            ";@DbName=DEMO;@Usuario=DEMO;@UsuarioLogeado=" + demoLogins().front().user +
+            ";@Password=" + demoLogins().front().password + ";@ParametroAdicional=V\n";
+    return text;
+}
+
+DemoResult createDemoDatabases(const DemoOptions &options)
+{
+    const auto started = std::chrono::steady_clock::now();
+    const fs::path folder(options.folder);
+    fs::create_directories(folder);
+
+    DemoResult result;
+    result.mainFile = (folder / "DEMO.db").string();
+    result.statisticsFile = (folder / "KV_ESTADISTICAS.db").string();
+    result.loginFile = (folder / "LOGIN.txt").string();
+    const fs::path mainTemp = folder / "DEMO.db.new";
+    const fs::path statsTemp = folder / "KV_ESTADISTICAS.db.new";
+    removeIfPresent(mainTemp);
+    removeIfPresent(statsTemp);
+
+    DemoRandom random(options.seed);
+    {
+        Connection c(mainTemp.string());
+        execSql(c.db, schemaText());
+        execSql(c.db, "BEGIN");
+        const int customers = customerCount(options.lines);
+        const Masters masters = writeMasterData(c.db, random, customers, customers / 2);
+        const auto ledgerStarted = std::chrono::steady_clock::now();
+        result.ledger = writeLedger(c.db, random, masters, options.lines);
+        execSql(c.db, "COMMIT");
+        result.ledgerSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ledgerStarted).count();
+        execSql(c.db, indexText());
+        // Statistics for the planner (sampled: the views group large tables).
+        execSql(c.db, "PRAGMA analysis_limit=2000; ANALYZE;");
+    }
+    {
+        Connection c(statsTemp.string());
+        execSql(c.db, statisticsSchemaText());
+        writeStatisticsData(c.db);
+    }
+    fs::rename(mainTemp, result.mainFile);
+    fs::rename(statsTemp, result.statisticsFile);
+
+    std::ofstream login(result.loginFile, std::ios::binary | std::ios::trunc);
+    login << loginText(fs::absolute(folder).lexically_normal().string());
+    if (!login)
+        throw std::runtime_error("cannot write " + result.loginFile);
+
+    result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return result;
+}
+
+} // namespace demodb

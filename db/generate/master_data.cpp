@@ -1,0 +1,415 @@
+// Settings, users, code tables, chart of accounts, customers and suppliers.
+#include "master_data.h"
+
+#include "chart.h"
+#include "sqlite_statement.h"
+
+#include "platform/utility/dll_funciones.h"
+
+#include <cstdio>
+#include <utility>
+
+namespace demodb {
+namespace {
+
+const char *const kCompany = "Distribuidora Trelvox Demo S.A.";
+
+std::string code4(int n)
+{
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%4d", n);
+    return buf;
+}
+
+std::string accountCode(const char *title, int n)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%03d", n % 1000);
+    return title + std::string(buf);
+}
+
+void writeSettings(sqlite3 *db)
+{
+    // Keys in capitals, as the program's own writer stores them.
+    static const std::pair<const char *, const char *> settings[] = {
+        {"DIGITOS_CAPITULO", "1"},
+        {"DIGITOS_SUBCAPITULO", "1"},
+        {"DIGITOS_RUBRO", "2"},
+        {"DIGITOS_SUBRUBRO", "2"},
+        {"DIGITOS_CUENTA", "3"},
+        {"DIGITOS_SUBCUENTA", "0"},
+        {"TITULOCLIENTES", chart::TituloClientes},
+        {"TITULOPROVEEDORES", chart::TituloProveedores},
+        {"USAMULTILESMONEDAS", "SI"},
+        {"USAFACTURAPROFORMA", "SI"},
+        {"USACCOSTO", "NO"},
+        {"SS_CONFIDENCIALIDAD", "NO"},
+        {"CANTIDADDECIMALES", "2"},
+        {"PERIODO", "3"},
+        {"NOMBRE", kCompany},
+        {"CUIT", "30-71234567-9"},
+        {"CONDIVAEMPRESA", "1"},
+        {"INICIOACTIVIDADES", "01/03/2015"},
+        {"NROINGRESOSBRUTOS", "901-123456-7"},
+        {"CALLE", "Av. Corrientes"},
+        {"NUMERO", "1234"},
+        {"PISO", "5"},
+        {"DEPARTAMENTO", "B"},
+        {"INICIO_ACTIVIDADES_UN_1", "01/03/2015"},
+        {"INGRESOS_BRUTOS_UN_1", "901-123456-7"},
+        {"CONDICIONIVA_UN_1", "1"},
+        {"DOMICILIO_UN_1", "Av. Corrientes 1234, C.A.B.A."},
+        {"INICIO_ACTIVIDADES_UN_2", "01/08/2018"},
+        {"INGRESOS_BRUTOS_UN_2", "901-765432-1"},
+        {"CONDICIONIVA_UN_2", "1"},
+        {"DOMICILIO_UN_2", "Ruta 8 km 52, Pilar"},
+        {"RAZONSOCIALPORUNEG", "NO"},
+        {"TOP_DEFAULT", "1000"},
+        {"SEPARADORHORA", ":"},
+        {"EMAIL_FORMATOADJUNTO", "PDF"},
+        {"DESHABILITABUSQUEDACODIGO", "NO"},
+        {"DESHABILITABUSQUEDACODIGOART", "NO"},
+        {"UTILIZARFECHADIA", "NO"},
+    };
+    Statement insert(db, "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES ('DATOS', ?, ?, '')");
+    for (const auto &[key, value] : settings)
+        insert.text(1, key).text(2, value).run();
+}
+
+void writeUsers(sqlite3 *db)
+{
+    const Dll_Funciones funciones;
+    Statement user(db, "INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Password, Administrador, V_ConsultaHistorica, "
+                       "UNegocio, verproforma, NombreCompleto, Email_Nombre, email_usuario) "
+                       "VALUES (?, 'zo000do', ?, ?, ?, '   1', ?, ?, ?, ?)");
+    for (const DemoLogin &login : demoLogins()) {
+        const std::string stored = funciones.CodificaClave(login.password);
+        const std::string fullName = login.administrator ? "Administrador del sistema" : "Consulta de ventas";
+        const std::string mail = login.user + "@demo.invalid";
+        user.text(1, login.user)
+            .text(2, stored)
+            .integer(3, login.administrator ? 1 : 0)
+            .text(4, login.administrator ? "SI" : "NO")
+            .integer(5, login.administrator ? 1 : 0)
+            .text(6, fullName)
+            .text(7, fullName)
+            .text(8, mail)
+            .run();
+    }
+
+    execSql(db, "INSERT INTO TA_MENU (Clave, Nombre, Proceso) VALUES "
+                "('REP01', 'Reportes de Ventas', 'trelvox.exe V'), "
+                "('REP02', 'Reportes de Compras', 'trelvox.exe C'), "
+                "('VTA01', 'Facturacion', 'facturas.exe')");
+    Statement task(db, "INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES (?, ?)");
+    for (const DemoLogin &login : demoLogins()) {
+        task.text(1, login.user).text(2, "REP01").run();
+        if (login.administrator)
+            task.text(1, login.user).text(2, "REP02").run();
+    }
+}
+
+void writeCodeTables(sqlite3 *db)
+{
+    execSql(db, "INSERT INTO TA_MONEDAS (CODIGO, DESCRIPCION, SIMBOLO, COTIZACION) VALUES "
+                "('1', 'Pesos', '$', 1), ('2', 'Dolares', 'U$S', 1050), ('3', 'Euros', 'EUR', 1130);"
+                "INSERT INTO TA_TITCOPIADORES (DESCRIPCION, Desde, Hasta) VALUES "
+                "('Cuentas patrimoniales', '1', '399999999'), ('Cuentas de resultado', '4', '599999999');"
+                "INSERT INTO TA_ESTADOS (CODIGO, DESCRIPCION) VALUES "
+                "('BA', 'Buenos Aires'), ('CF', 'Ciudad Autónoma de Buenos Aires'), ('CB', 'Córdoba'), "
+                "('SF', 'Santa Fe'), ('MZ', 'Mendoza'), ('TU', 'Tucumán'), ('ER', 'Entre Ríos'), ('NQ', 'Neuquén');"
+                "INSERT INTO TA_ZONAS (ZONA, DESCRIPCION) VALUES "
+                "('NORTE', 'Zona norte'), ('SUR', 'Zona sur'), ('OESTE', 'Zona oeste'), "
+                "('CENTRO', 'Microcentro'), ('INTERIOR', 'Interior del país');"
+                "INSERT INTO TA_CPRA_VTA (IDCond_Cpra_Vta, descripcion, CantidadDias, porcrecargo) VALUES "
+                "('1', 'Contado', 0, 0), ('2', 'Cuenta corriente 30 días', 30, 0), "
+                "('3', 'Cuenta corriente 60 días', 60, 2.5), ('4', 'Cuenta corriente 90 días', 90, 5);"
+                "INSERT INTO TA_UNIDADNEGOCIO (codigo, Descripcion, razon_social, Cuit, PDV) VALUES "
+                "('   1', 'Casa Central', 'Distribuidora Trelvox Demo S.A.', '30-71234567-9', '0001'), "
+                "('   2', 'Sucursal Pilar', 'Trelvox Pilar S.R.L.', '30-70987654-3', '0002'), "
+                "('   3', 'Sucursal Rosario', '', '', '0003');"
+                "INSERT INTO V_TA_CAJAS (IdCajas, Descripcion, Restringida) VALUES "
+                "('   1', 'Caja principal', 0), ('   2', 'Caja mostrador', 0), ('   3', 'Caja gerencia', 1);"
+                "INSERT INTO V_TA_DEPOSITO (IdDeposito, Descripcion, Restringido) VALUES "
+                "('   1', 'Depósito central', 0), ('   2', 'Depósito Pilar', 0), ('   9', 'Depósito en tránsito', 1);"
+                "INSERT INTO V_TA_FAMILIAS (IdFamilia, Descripcion, Restringida) VALUES "
+                "('FER', 'Ferretería', 0), ('ELE', 'Electricidad', 0), ('PIN', 'Pinturería', 0), "
+                "('SAN', 'Sanitarios', 0), ('COS', 'Costos internos', 1);");
+}
+
+const char *const kSellerNames[] = {"Martín Acosta",   "Lucía Benítez",  "Diego Cabrera",
+                                    "Sofía Domínguez", "Pablo Ferreyra", "Valeria Godoy"};
+
+void writeSellers(sqlite3 *db, Masters &m)
+{
+    Statement insert(db, "INSERT INTO TA_VENDEDORES (IDVENDEDOR, DESCRIPCION, EMAIL, COMISION) VALUES (?, ?, ?, ?)");
+    int n = 1;
+    for (const char *name : kSellerNames) {
+        m.sellers.push_back(code4(n));
+        const std::string mail = "vendedor" + std::to_string(n) + "@demo.invalid";
+        insert.text(1, m.sellers.back()).text(2, name).text(3, mail).cents(4, 150 + 50 * (n % 3)).run();
+        ++n;
+    }
+    m.units = {code4(1), code4(2), code4(3)};
+}
+
+void writeArticles(sqlite3 *db, DemoRandom &random, Masters &m)
+{
+    static const char *const kinds[] = {"Tornillo", "Tuerca",  "Cable", "Llave",    "Pintura",
+                                        "Caño",     "Lámpara", "Cinta", "Martillo", "Pinza"};
+    static const char *const variants[] = {"chico", "mediano", "grande", "reforzado", "económico", "premium"};
+    static const char *const families[] = {"FER", "FER", "ELE", "FER", "PIN", "SAN", "ELE", "FER", "FER", "FER"};
+    Statement insert(db, "INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, IdFamilia, PRECIO, ALICUOTAIVA) "
+                         "VALUES (?, ?, ?, ?, 21)");
+    for (int k = 0; k < 10; ++k) {
+        for (int v = 0; v < 6; ++v) {
+            Article a;
+            char id[16];
+            std::snprintf(id, sizeof id, "ART%02d%02d", k + 1, v + 1);
+            a.id = id;
+            a.name = std::string(kinds[k]) + " " + variants[v];
+            a.priceCents = (500 + random.below(20000)) * 10;
+            insert.text(1, a.id).text(2, a.name).text(3, families[k]).cents(4, a.priceCents).run();
+            m.articles.push_back(std::move(a));
+        }
+    }
+}
+
+struct ChartRow
+{
+    const char *code;
+    const char *description;
+    int title;
+    const char *view;
+    int confidential;
+};
+
+const ChartRow kChart[] = {
+    {"1", "ACTIVO", 1, "OT", 0},
+    {"11", "ACTIVO CORRIENTE", 1, "OT", 0},
+    {"1101", "CAJA Y BANCOS", 1, "OT", 0},
+    {"110101", "CAJA", 1, "OT", 0},
+    {"110101001", "Caja principal", 0, "OT", 0},
+    {"110101002", "Caja mostrador", 0, "OT", 0},
+    {"110102", "BANCOS", 1, "OT", 0},
+    {"110102001", "Banco Nación cuenta corriente", 0, "OT", 0},
+    {"110102002", "Banco Provincia cuenta corriente", 0, "OT", 0},
+    {"110103", "VALORES A DEPOSITAR", 1, "OT", 0},
+    {"110103001", "Cheques en cartera", 0, "OT", 0},
+    {"1102", "CREDITOS FISCALES", 1, "OT", 0},
+    {"110201", "IVA Y RETENCIONES", 1, "OT", 0},
+    {"110201001", "IVA crédito fiscal", 0, "OT", 0},
+    {"110201002", "Retenciones de IVA sufridas", 0, "OT", 0},
+    {"110201003", "Retenciones de ganancias sufridas", 0, "OT", 0},
+    {"110201004", "Retenciones de ingresos brutos sufridas", 0, "OT", 0},
+    {"1103", "CREDITOS POR VENTAS", 1, "OT", 0},
+    {"110301", "DEUDORES POR VENTAS", 1, "CL", 0},
+    {"110399", "DEUDORES POR VENTAS - RESUMEN", 1, "OT", 0},
+    {"110399001", "Deudores por ventas (resumen mensual)", 0, "OT", 0},
+    {"2", "PASIVO", 1, "OT", 0},
+    {"21", "PASIVO CORRIENTE", 1, "OT", 0},
+    {"2101", "DEUDAS COMERCIALES", 1, "OT", 0},
+    {"210101", "PROVEEDORES", 1, "PR", 0},
+    {"2102", "DEUDAS FISCALES", 1, "OT", 0},
+    {"210201", "IVA Y PERCEPCIONES", 1, "OT", 0},
+    {"210201001", "IVA débito fiscal", 0, "OT", 0},
+    {"210201002", "Percepciones de ingresos brutos a pagar", 0, "OT", 0},
+    {"210202", "RETENCIONES A DEPOSITAR", 1, "OT", 0},
+    {"210202001", "Retenciones de ganancias a depositar", 0, "OT", 0},
+    {"210202002", "Retenciones de ingresos brutos a depositar", 0, "OT", 0},
+    {"210202003", "Retenciones de IVA a depositar", 0, "OT", 0},
+    {"2103", "DEUDAS BANCARIAS", 1, "OT", 0},
+    {"210301", "CHEQUES DIFERIDOS", 1, "OT", 0},
+    {"210301001", "Cheques propios diferidos", 0, "OT", 0},
+    {"3", "PATRIMONIO NETO", 1, "OT", 0},
+    {"31", "CAPITAL Y RESULTADOS", 1, "OT", 0},
+    {"3101", "CAPITAL", 1, "OT", 0},
+    {"310101", "CAPITAL SOCIAL", 1, "OT", 0},
+    {"310101001", "Capital suscripto", 0, "OT", 0},
+    {"3102", "RESULTADOS", 1, "OT", 0},
+    {"310201", "RESULTADOS DEL EJERCICIO", 1, "OT", 0},
+    {"310201001", "Resultado del ejercicio", 0, "OT", 0},
+    {"310201002", "Cierre y apertura de cuentas", 0, "OT", 0},
+    {"4", "INGRESOS", 1, "OT", 0},
+    {"41", "VENTAS", 1, "OT", 0},
+    {"4101", "VENTAS", 1, "OT", 0},
+    {"410101", "VENTAS DE MERCADERIAS", 1, "OT", 0},
+    {"410101001", "Ventas de mercaderías", 0, "OT", 0},
+    {"410101002", "Ventas proforma", 0, "OT", 0},
+    {"410101003", "Devoluciones y bonificaciones", 0, "OT", 0},
+    {"5", "EGRESOS", 1, "OT", 0},
+    {"51", "COMPRAS Y GASTOS", 1, "OT", 0},
+    {"5101", "COMPRAS", 1, "OT", 0},
+    {"510101", "COMPRAS DE MERCADERIAS", 1, "OT", 0},
+    {"510101001", "Compras de mercaderías", 0, "OT", 0},
+    {"510101002", "Compras proforma", 0, "OT", 0},
+    {"5102", "GASTOS", 1, "OT", 0},
+    {"510201", "GASTOS GENERALES", 1, "OT", 0},
+    {"510201001", "Gastos generales", 0, "OT", 0},
+    {"510201002", "Sueldos y jornales", 0, "OT", 1},
+    {"510201003", "Honorarios del directorio", 0, "OT", 1},
+};
+
+int levelOf(const char *code)
+{
+    std::string c(code);
+    switch (c.size()) {
+    case 1:
+        return 1;
+    case 2:
+        return 2;
+    case 4:
+        return 3;
+    case 6:
+        return 4;
+    default:
+        return 5;
+    }
+}
+
+const char *const kSurnames[] = {"García",  "Fernández", "González",  "Rodríguez", "López",   "Martínez", "Pérez",
+                                 "Gómez",   "Sánchez",   "Romero",    "Díaz",      "Álvarez", "Torres",   "Ruiz",
+                                 "Ramírez", "Flores",    "Acosta",    "Benítez",   "Medina",  "Herrera",  "Suárez",
+                                 "Aguirre", "Giménez",   "Gutiérrez", "Pereyra",   "Molina",  "Castro",   "Ortiz",
+                                 "Silva",   "Núñez",     "Luna",      "Juárez",    "Cabrera", "Ríos",     "Ferreyra",
+                                 "Godoy",   "Morales",   "Domínguez", "Moreno",    "Peralta"};
+const char *const kCustomerKinds[] = {"Ferretería", "Distribuidora", "Almacén",  "Supermercado", "Corralón",
+                                      "Pinturería", "Autoservicio",  "Librería", "Electricidad", "Sanitarios"};
+const char *const kSupplierKinds[] = {"Mayorista", "Importadora", "Metalúrgica", "Fábrica de Pinturas", "Cables",
+                                      "Papelera",  "Logística",   "Química",     "Plásticos",           "Herramientas"};
+const char *const kSuffixes[] = {" S.A.", " S.R.L.", " e Hijos", "", " Hnos."};
+const char *const kProvinces[] = {"BA", "BA", "BA", "CF", "CF", "CB", "SF", "MZ", "TU", "ER", "NQ"};
+const char *const kZones[] = {"NORTE", "SUR", "OESTE", "CENTRO", "INTERIOR"};
+const char *const kTowns[] = {
+    "San Isidro", "Quilmes", "Morón", "Palermo", "Caballito", "Córdoba", "Rosario", "Mendoza", "San Miguel de Tucumán",
+    "Paraná",     "Neuquén"};
+
+void writeChart(sqlite3 *db)
+{
+    Statement insert(db, "INSERT INTO MA_CUENTAS (CODIGO, CodigoOpcional, DESCRIPCION, TITULO, NIVEL, tipovista, "
+                         "Confidencial) VALUES (?, NULL, ?, ?, ?, ?, ?)");
+    for (const ChartRow &row : kChart)
+        insert.text(1, row.code)
+            .text(2, row.description)
+            .integer(3, row.title)
+            .integer(4, levelOf(row.code))
+            .text(5, row.view)
+            .integer(6, row.confidential)
+            .run();
+    execSql(db, "INSERT INTO AC_CUENTASDIARIO (CUENTA, DESCRIPCION, Confidencial) "
+                "SELECT CODIGO, DESCRIPCION, Confidencial FROM MA_CUENTAS WHERE TITULO = 0;"
+                "INSERT INTO AC_CUENTASDIARIO_CCOSTO (CUENTA, CCOSTO, DESCRIPCION, Confidencial) "
+                "SELECT CODIGO, '1', DESCRIPCION, Confidencial FROM MA_CUENTAS "
+                "WHERE TITULO = 0 AND CODIGO LIKE '5%';");
+}
+
+void writeParties(sqlite3 *db, DemoRandom &random, Masters &m, int count, bool customers)
+{
+    Statement account(db, "INSERT INTO MA_CUENTAS (CODIGO, CodigoOpcional, DESCRIPCION, TITULO, NIVEL, tipovista, "
+                          "Confidencial) VALUES (?, ?, ?, 0, 5, ?, 0)");
+    Statement adic(db, "INSERT INTO MA_CUENTASADIC (CODIGO, RAZON_SOCIAL, CUIT, CONDICIONIVA, DOMICILIO, LOCALIDAD, "
+                       "CODIGOPOSTAL, PROVINCIA, ZONA, TELEFONO, EMAIL, IdVendedor, IDCOND_CPRA_VTA, UNEGOCIO, "
+                       "LIMITECREDITO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    Statement branch(db, "INSERT INTO MA_CUENTASSUC (CODIGO, SUCURSAL, RAZON_SOCIAL, CONTACTO, DOMICILIO) "
+                         "VALUES (?, ?, ?, ?, ?)");
+    static const int conditionDays[] = {0, 30, 60, 90};
+    for (int i = 1; i <= count; ++i) {
+        Party p;
+        p.code = accountCode(customers ? chart::TituloClientes : chart::TituloProveedores, i);
+        const char *kind = customers ? kCustomerKinds[random.below(10)] : kSupplierKinds[random.below(10)];
+        const std::string name = std::string(kind) + " " + kSurnames[random.below(40)] + kSuffixes[random.below(5)];
+        char optional[16];
+        std::snprintf(optional, sizeof optional, "%c%04d", customers ? 'C' : 'P', i);
+        const char *view = customers ? (random.chance(10) ? "CM" : "CL") : (random.chance(10) ? "PE" : "PR");
+        account.text(1, p.code).text(2, optional).text(3, name).text(4, view).run();
+
+        p.ivaCondition = random.chance(70) ? 1 : (random.chance(50) ? 6 : 4);
+        const int condition = customers ? random.below(4) : 1 + random.below(3);
+        p.paymentDays = conditionDays[condition];
+        p.condition = std::to_string(condition + 1);
+        if (customers)
+            p.seller = m.sellers[random.below(static_cast<int>(m.sellers.size()))];
+        p.unit = m.units[random.chance(70) ? 0 : (random.chance(60) ? 1 : 2)];
+        p.pointOfSale = customers ? 0 : 100 + i;
+        char cuit[24], street[64], phone[24], zip[8];
+        std::snprintf(cuit, sizeof cuit, "%d-%08d-%d", p.ivaCondition == 1 ? 30 : 20,
+                      static_cast<int>(10000000 + random.below(89999999)), random.below(10));
+        std::snprintf(street, sizeof street, "Calle %d n° %d", 1 + random.below(200), 100 + random.below(5000));
+        std::snprintf(phone, sizeof phone, "011-4%03d-%04d", random.below(1000), random.below(10000));
+        std::snprintf(zip, sizeof zip, "%d", 1000 + random.below(8000));
+        const int place = random.below(11);
+        const std::string mail = std::string(customers ? "cliente" : "proveedor") + std::to_string(i) + "@demo.invalid";
+        adic.text(1, p.code)
+            .text(2, name)
+            .text(3, cuit)
+            .integer(4, p.ivaCondition)
+            .text(5, street)
+            .text(6, kTowns[place])
+            .text(7, zip)
+            .text(8, kProvinces[place])
+            .text(9, kZones[random.below(5)])
+            .text(10, phone)
+            .text(11, mail)
+            .text(12, p.seller)
+            .text(13, p.condition)
+            .text(14, p.unit)
+            .cents(15, customers ? (50 + random.below(50)) * 10000000LL : 0)
+            .run();
+        if (customers && random.chance(20)) {
+            p.branches = 1 + random.below(3);
+            for (int b = 1; b <= p.branches; ++b) {
+                const std::string branchName = name + " - Sucursal " + std::to_string(b);
+                const std::string contact = kSurnames[random.below(40)];
+                branch.text(1, p.code).integer(2, b).text(3, branchName).text(4, contact).text(5, street).run();
+            }
+        }
+        (customers ? m.customers : m.suppliers).push_back(std::move(p));
+    }
+}
+
+void writeFiscalYears(sqlite3 *db)
+{
+    execSql(db, "INSERT INTO MV_EJERCICIOS (PERIODO, DESCRIPCION, [Fecha Desde], [fecha hasta], Cerrado, Cancelacion) "
+                "VALUES (1, 'Ejercicio 2024', '2024-01-01', '2024-12-31', 1, '2024-12-31'), "
+                "(2, 'Ejercicio 2025', '2025-01-01', '2025-12-31', 1, '2025-12-31'), "
+                "(3, 'Ejercicio 2026', '2026-01-01', '2026-12-31', 0, NULL)");
+}
+
+} // namespace
+
+const std::vector<DemoLogin> &demoLogins()
+{
+    static const std::vector<DemoLogin> logins = {
+        {"ADMIN", "demo1234", true},
+        {"CONSULTA", "consulta1", false},
+    };
+    return logins;
+}
+
+const char *demoCompanyName()
+{
+    return kCompany;
+}
+
+Masters writeMasterData(sqlite3 *db, DemoRandom &random, int customers, int suppliers)
+{
+    Masters m;
+    writeSettings(db);
+    writeUsers(db);
+    writeCodeTables(db);
+    writeSellers(db, m);
+    writeArticles(db, random, m);
+    writeChart(db);
+    writeParties(db, random, m, customers, true);
+    writeParties(db, random, m, suppliers, false);
+    writeFiscalYears(db);
+    return m;
+}
+
+void writeStatisticsData(sqlite3 *db)
+{
+    execSql(db, "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "
+                "('BaseDeDatos', 'TIMEOUT', '60', ''), ('DATOS', 'FTP_CODIGOCTA', 'DEMO0001', '')");
+}
+
+} // namespace demodb

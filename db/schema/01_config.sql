@@ -1,0 +1,118 @@
+-- Settings, users, menu tasks, form state and the logs the program writes.
+-- Text columns compare as the suite's server does (COLLATE TSQL: letter case
+-- and trailing blanks ignored); dates are ISO text.
+
+CREATE TABLE TA_CONFIGURACION (
+    GRUPO            TEXT COLLATE TSQL NOT NULL DEFAULT 'DATOS',
+    CLAVE            TEXT COLLATE TSQL NOT NULL,
+    VALOR            TEXT COLLATE TSQL,
+    VALORAUX         TEXT COLLATE TSQL,
+    PoliticaNegocio  INTEGER NOT NULL DEFAULT 0,
+    CONSTRAINT len_CLAVE CHECK (length(CLAVE) <= 100),
+    CONSTRAINT len_GRUPO CHECK (length(GRUPO) <= 50)
+);
+CREATE UNIQUE INDEX IX_TA_CONFIGURACION ON TA_CONFIGURACION (CLAVE, GRUPO);
+
+CREATE TABLE TA_USUARIOS (
+    NOMBRE               TEXT COLLATE TSQL NOT NULL,
+    SISTEMA              TEXT COLLATE TSQL NOT NULL DEFAULT 'zo000do',
+    Password             TEXT COLLATE TSQL,          -- encoded, never plain
+    Administrador        INTEGER NOT NULL DEFAULT 0,
+    V_ConsultaHistorica  TEXT COLLATE TSQL DEFAULT 'SI',
+    UNegocio             TEXT COLLATE TSQL,
+    verproforma          INTEGER DEFAULT 1,
+    CLASEPUSA            TEXT COLLATE TSQL,
+    NombreCompleto       TEXT COLLATE TSQL,
+    Email_Nombre         TEXT COLLATE TSQL,
+    email_usuario        TEXT COLLATE TSQL,
+    eMail_Server         TEXT COLLATE TSQL,
+    email_Password       TEXT COLLATE TSQL,
+    email_ServerOtro     TEXT COLLATE TSQL,
+    email_de             TEXT COLLATE TSQL,
+    PRIMARY KEY (NOMBRE, SISTEMA),
+    CONSTRAINT len_NOMBRE CHECK (length(NOMBRE) <= 50)
+);
+
+-- Menu entries of the suite and the entries granted to each user.
+CREATE TABLE TA_MENU (
+    Clave    TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    Nombre   TEXT COLLATE TSQL,
+    Proceso  TEXT COLLATE TSQL,
+    CONSTRAINT len_Clave CHECK (length(Clave) <= 20)
+);
+
+CREATE TABLE TA_TAREAS (
+    USUARIO  TEXT COLLATE TSQL NOT NULL,
+    TAREA    TEXT COLLATE TSQL NOT NULL,
+    PRIMARY KEY (USUARIO, TAREA)
+);
+
+-- One row per login of a program; EGRESO stays NULL until the run ends.
+CREATE TABLE CONTROL_ACCESO (
+    ID             INTEGER PRIMARY KEY AUTOINCREMENT,
+    Maquina        TEXT COLLATE TSQL,
+    Usuario        TEXT COLLATE TSQL,
+    Formulario     TEXT COLLATE TSQL,
+    Tarea          TEXT COLLATE TSQL,
+    Ingreso        TEXT COLLATE TSQL,
+    NombreUsuario  TEXT COLLATE TSQL,
+    EGRESO         TEXT COLLATE TSQL
+);
+
+-- Voucher audit rows ("A", "M", "B") and failed logins ("ER"). A table, so
+-- that the program's inserts through this name work.
+CREATE TABLE V_MV_CPTEACCIONES (
+    ID             INTEGER PRIMARY KEY AUTOINCREMENT,
+    TC             TEXT COLLATE TSQL,
+    IdComprobante  TEXT COLLATE TSQL,
+    IdComplemento  INTEGER DEFAULT 0,
+    Tipo_accion    TEXT COLLATE TSQL,
+    FECHAHORA      TEXT COLLATE TSQL,
+    Usuario        TEXT COLLATE TSQL,
+    PC             TEXT COLLATE TSQL,
+    SYSTEMUSER     TEXT COLLATE TSQL,
+    Proceso        TEXT COLLATE TSQL,
+    ProcesoLote    TEXT COLLATE TSQL,
+    Cuenta         TEXT COLLATE TSQL
+);
+
+-- Statements the database refused.
+CREATE TABLE AUX_ERR (
+    ID           INTEGER PRIMARY KEY AUTOINCREMENT,
+    Proceso      TEXT COLLATE TSQL,
+    fecha        TEXT COLLATE TSQL,
+    Error        INTEGER,
+    Descripcion  TEXT COLLATE TSQL,
+    sql          TEXT COLLATE TSQL,
+    PC           TEXT COLLATE TSQL,
+    Usuario      TEXT COLLATE TSQL
+);
+
+-- Last values of each form per user, and named templates (USUARIO empty).
+CREATE TABLE TA_CONFIG_FORM (
+    ID          INTEGER PRIMARY KEY AUTOINCREMENT,
+    FORMULARIO  TEXT COLLATE TSQL,
+    USUARIO     TEXT COLLATE TSQL,
+    TIPOOBJETO  TEXT COLLATE TSQL,
+    NOMBRE      TEXT COLLATE TSQL,
+    PROPIEDAD   TEXT COLLATE TSQL,
+    DATAFIELD   TEXT COLLATE TSQL,
+    VALOR       TEXT COLLATE TSQL
+);
+CREATE INDEX IX_TA_CONFIG_FORM ON TA_CONFIG_FORM (FORMULARIO, USUARIO);
+
+CREATE TABLE TA_MONEDAS (
+    CODIGO       TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    DESCRIPCION  TEXT COLLATE TSQL,
+    SIMBOLO      TEXT COLLATE TSQL,
+    COTIZACION   NUMERIC,
+    CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 4)
+);
+
+-- Account ranges printed by the copy books.
+CREATE TABLE TA_TITCOPIADORES (
+    ID           INTEGER PRIMARY KEY AUTOINCREMENT,
+    DESCRIPCION  TEXT COLLATE TSQL,
+    Desde        TEXT COLLATE TSQL,
+    Hasta        TEXT COLLATE TSQL
+);

@@ -1,0 +1,137 @@
+-- Chart of accounts, customers' and suppliers' additional data, and the code
+-- tables the report form filters by. Seller, business-unit and cash-box codes
+-- are numbers right-aligned to width 4 with leading blanks ("   1").
+
+CREATE TABLE MA_CUENTAS (
+    CODIGO          TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    CodigoOpcional  TEXT COLLATE TSQL,
+    DESCRIPCION     TEXT COLLATE TSQL,
+    TITULO          INTEGER NOT NULL DEFAULT 0,   -- 1: title account, takes no entries
+    NIVEL           INTEGER,
+    tipovista       TEXT COLLATE TSQL,            -- CL/CM/CB customers, PR/PE suppliers, OT other
+    Confidencial    INTEGER NOT NULL DEFAULT 0,   -- hidden from restricted users
+    CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 15),
+    CONSTRAINT len_CodigoOpcional CHECK (length(CodigoOpcional) <= 15)
+);
+CREATE INDEX IX_MA_CUENTAS_OPC ON MA_CUENTAS (CodigoOpcional);
+
+CREATE TABLE MA_CUENTASADIC (
+    CODIGO           TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    RAZON_SOCIAL     TEXT COLLATE TSQL,
+    CUIT             TEXT COLLATE TSQL,
+    CONDICIONIVA     INTEGER,
+    DOMICILIO        TEXT COLLATE TSQL,
+    LOCALIDAD        TEXT COLLATE TSQL,
+    CODIGOPOSTAL     TEXT COLLATE TSQL,
+    PROVINCIA        TEXT COLLATE TSQL,
+    ZONA             TEXT COLLATE TSQL,
+    TELEFONO         TEXT COLLATE TSQL,
+    EMAIL            TEXT COLLATE TSQL,
+    IdVendedor       TEXT COLLATE TSQL,
+    IDCOND_CPRA_VTA  TEXT COLLATE TSQL,
+    UNEGOCIO         TEXT COLLATE TSQL,
+    LIMITECREDITO    NUMERIC,
+    CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 15),
+    CONSTRAINT len_IdVendedor CHECK (length(IdVendedor) <= 4),
+    CONSTRAINT len_UNEGOCIO CHECK (length(UNEGOCIO) <= 4)
+);
+
+-- Branches of an account (a customer's shops or depots).
+CREATE TABLE MA_CUENTASSUC (
+    CODIGO        TEXT COLLATE TSQL NOT NULL,
+    SUCURSAL      INTEGER NOT NULL,
+    RAZON_SOCIAL  TEXT COLLATE TSQL,
+    CONTACTO      TEXT COLLATE TSQL,
+    DOMICILIO     TEXT COLLATE TSQL,
+    PRIMARY KEY (CODIGO, SUCURSAL)
+);
+
+CREATE TABLE TA_ESTADOS (
+    CODIGO       TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    DESCRIPCION  TEXT COLLATE TSQL,
+    CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 4)
+);
+
+CREATE TABLE TA_ZONAS (
+    ZONA         TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    DESCRIPCION  TEXT COLLATE TSQL
+);
+
+CREATE TABLE TA_VENDEDORES (
+    IDVENDEDOR   TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    DESCRIPCION  TEXT COLLATE TSQL,
+    EMAIL        TEXT COLLATE TSQL,
+    COMISION     NUMERIC,
+    CONSTRAINT len_IDVENDEDOR CHECK (length(IDVENDEDOR) <= 4)
+);
+CREATE VIEW V_TA_VENDEDORES AS
+    SELECT IDVENDEDOR, DESCRIPCION, DESCRIPCION AS NOMBRE, EMAIL, COMISION FROM TA_VENDEDORES;
+
+-- Sale and purchase conditions: days to the due date and surcharge.
+CREATE TABLE TA_CPRA_VTA (
+    IDCond_Cpra_Vta  TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    descripcion      TEXT COLLATE TSQL,
+    CantidadDias     INTEGER NOT NULL DEFAULT 0,
+    porcrecargo      NUMERIC NOT NULL DEFAULT 0,
+    CONSTRAINT len_IDCond_Cpra_Vta CHECK (length(IDCond_Cpra_Vta) <= 4)
+);
+CREATE VIEW V_TA_Cpra_Vta AS
+    SELECT IDCond_Cpra_Vta, descripcion, CantidadDias, porcrecargo FROM TA_CPRA_VTA;
+
+CREATE TABLE TA_UNIDADNEGOCIO (
+    codigo        TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    Descripcion   TEXT COLLATE TSQL,
+    razon_social  TEXT COLLATE TSQL,
+    Cuit          TEXT COLLATE TSQL,
+    PDV           TEXT COLLATE TSQL,
+    CONSTRAINT len_codigo CHECK (length(codigo) <= 4)
+);
+CREATE VIEW V_TA_UNIDADNEGOCIO AS
+    SELECT codigo, Descripcion, razon_social, Cuit, PDV FROM TA_UNIDADNEGOCIO;
+
+-- Cash boxes. A table under the name the program writes to: the status bar
+-- creates the row of an unknown cash box.
+CREATE TABLE V_TA_CAJAS (
+    IdCajas       TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    Descripcion   TEXT COLLATE TSQL,
+    Restringida   INTEGER NOT NULL DEFAULT 0,
+    CONSTRAINT len_IdCajas CHECK (length(IdCajas) <= 4)
+);
+
+CREATE TABLE V_TA_DEPOSITO (
+    IdDeposito    TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    Descripcion   TEXT COLLATE TSQL,
+    Restringido   INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE V_TA_FAMILIAS (
+    IdFamilia     TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    Descripcion   TEXT COLLATE TSQL,
+    Restringida   INTEGER NOT NULL DEFAULT 0
+);
+
+CREATE TABLE MA_ARTICULOS (
+    IDARTICULO   TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    DESCRIPCION  TEXT COLLATE TSQL,
+    IdFamilia    TEXT COLLATE TSQL,
+    PRECIO       NUMERIC,
+    ALICUOTAIVA  NUMERIC,
+    CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 20)
+);
+CREATE VIEW V_MA_ARTICULOS AS
+    SELECT IDARTICULO, DESCRIPCION, IdFamilia, PRECIO, ALICUOTAIVA FROM MA_ARTICULOS;
+
+-- Customers and suppliers as the lookups show them.
+CREATE VIEW VT_CLIENTES AS
+    SELECT c.CODIGO, c.DESCRIPCION, c.CodigoOpcional, c.tipovista,
+           a.RAZON_SOCIAL, a.CUIT, a.DOMICILIO, a.LOCALIDAD, a.PROVINCIA, a.ZONA, a.TELEFONO, a.EMAIL,
+           a.IdVendedor, a.IDCOND_CPRA_VTA, a.UNEGOCIO, a.LIMITECREDITO
+    FROM MA_CUENTAS c LEFT JOIN MA_CUENTASADIC a ON a.CODIGO = c.CODIGO
+    WHERE c.TITULO = 0 AND c.tipovista IN ('CL', 'CM', 'CB');
+
+CREATE VIEW VT_PROVEEDORES AS
+    SELECT c.CODIGO, c.DESCRIPCION, c.CodigoOpcional, c.tipovista,
+           a.RAZON_SOCIAL, a.CUIT, a.DOMICILIO, a.LOCALIDAD, a.PROVINCIA, a.ZONA, a.TELEFONO, a.EMAIL,
+           a.IDCOND_CPRA_VTA, a.UNEGOCIO
+    FROM MA_CUENTAS c LEFT JOIN MA_CUENTASADIC a ON a.CODIGO = c.CODIGO
+    WHERE c.TITULO = 0 AND c.tipovista IN ('PR', 'PE');

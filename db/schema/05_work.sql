@@ -1,0 +1,114 @@
+-- Work tables shared by all workstations: each row carries its owner's key
+-- (machine|user) in USUARIO and every builder touches only its own rows.
+
+CREATE TABLE AUX_MAYORES (
+    ID                      INTEGER PRIMARY KEY AUTOINCREMENT,
+    USUARIO                 TEXT COLLATE TSQL,
+    CUENTA                  TEXT COLLATE TSQL,
+    CCOSTO                  TEXT COLLATE TSQL,
+    SALDO_ANTERIOR          NUMERIC,
+    SALDO_PERIODO           NUMERIC,
+    SALDO_ACTUAL            NUMERIC,
+    [NUMERO ASIENTO]        INTEGER,
+    SECUENCIA               INTEGER,
+    FECHA                   TEXT,
+    VENCIMIENTO             TEXT,
+    DETALLE                 TEXT COLLATE TSQL,
+    TC                      TEXT COLLATE TSQL,
+    SUCURSAL                TEXT COLLATE TSQL,
+    NUMERO                  TEXT COLLATE TSQL,
+    LETRA                   TEXT COLLATE TSQL,
+    [IMPORTE-DEBE]          NUMERIC,
+    [IMPORTE-HABER]         NUMERIC,
+    SALDO_PARCIAL           NUMERIC,
+    Tipo_Reg                TEXT COLLATE TSQL,
+    TituloCopiador          TEXT COLLATE TSQL,
+    NroComprobanteBancario  TEXT COLLATE TSQL,
+    ConVto                  INTEGER,
+    OrdenDeCompra           TEXT COLLATE TSQL,
+    AP_TCO                  TEXT COLLATE TSQL,
+    AP_SUCURSAL             TEXT COLLATE TSQL,
+    AP_NUMERO               TEXT COLLATE TSQL,
+    AP_LETRA                TEXT COLLATE TSQL,
+    IdVendedor              TEXT COLLATE TSQL,
+    IdComprobante           TEXT COLLATE TSQL,
+    EsSaldoApertura         INTEGER,
+    Cotizacion              NUMERIC,
+    Moneda                  TEXT COLLATE TSQL,
+    IdCajas                 TEXT COLLATE TSQL,
+    Adicional1              NUMERIC,
+    Adicional2              NUMERIC,
+    Adicional3              NUMERIC,
+    Adicional4              TEXT COLLATE TSQL,
+    Adicional5              TEXT COLLATE TSQL,
+    Adicional6              NUMERIC,
+    UNEGOCIO                TEXT COLLATE TSQL,
+    -- Read by report selection formulas, written by no builder statement.
+    tipovista               TEXT COLLATE TSQL,
+    DESCRIPCION             TEXT COLLATE TSQL,
+    CONCILIADO              INTEGER,
+    ZONA                    TEXT COLLATE TSQL,
+    PROVINCIA               TEXT COLLATE TSQL,
+    IDCOND_CPRA_VTA         TEXT COLLATE TSQL,
+    SALDO                   NUMERIC,
+    CONSTRAINT len_USUARIO CHECK (length(USUARIO) <= 50),
+    CONSTRAINT len_SUCURSAL CHECK (length(SUCURSAL) <= 4),
+    CONSTRAINT len_NUMERO CHECK (length(NUMERO) <= 8),
+    CONSTRAINT len_LETRA CHECK (length(LETRA) <= 1),
+    CONSTRAINT len_IdVendedor CHECK (length(IdVendedor) <= 4),
+    CONSTRAINT len_UNEGOCIO CHECK (length(UNEGOCIO) <= 4)
+);
+CREATE INDEX IX_AUX_MAYORES_USUARIO ON AUX_MAYORES (USUARIO, CUENTA);
+
+CREATE TABLE AUX_TMP (
+    USUARIO  TEXT COLLATE TSQL,
+    Cuenta   TEXT COLLATE TSQL
+);
+CREATE INDEX IX_AUX_TMP_USUARIO ON AUX_TMP (USUARIO);
+
+-- Printable lines of the vouchers being printed.
+CREATE TABLE AUX_MV_CPTE (
+    ID             INTEGER PRIMARY KEY AUTOINCREMENT,
+    USUARIO        TEXT COLLATE TSQL,
+    TC             TEXT COLLATE TSQL,
+    IDCOMPROBANTE  TEXT COLLATE TSQL,
+    IDCOMPLEMENTO  INTEGER,
+    TIPO           TEXT COLLATE TSQL,
+    SECCION        TEXT COLLATE TSQL,
+    ENCABEZADO     TEXT COLLATE TSQL,
+    PIEDEPAGINA    TEXT COLLATE TSQL,
+    FORMADEPAGO    TEXT COLLATE TSQL,
+    IDARTICULO     TEXT COLLATE TSQL,
+    COLUMNA1 TEXT COLLATE TSQL, COLUMNA2 TEXT COLLATE TSQL, COLUMNA3 TEXT COLLATE TSQL,
+    COLUMNA4 TEXT COLLATE TSQL, COLUMNA5 TEXT COLLATE TSQL, COLUMNA6 TEXT COLLATE TSQL,
+    COLUMNA7 TEXT COLLATE TSQL, COLUMNA8 TEXT COLLATE TSQL, COLUMNA9 TEXT COLLATE TSQL,
+    COLUMNA10 TEXT COLLATE TSQL, COLUMNA11 TEXT COLLATE TSQL, COLUMNA12 TEXT COLLATE TSQL,
+    COLUMNA13 TEXT COLLATE TSQL, COLUMNA14 TEXT COLLATE TSQL, COLUMNA15 TEXT COLLATE TSQL,
+    COLUMNA16 TEXT COLLATE TSQL, COLUMNA17 TEXT COLLATE TSQL
+);
+CREATE INDEX IX_AUX_MV_CPTE_USUARIO ON AUX_MV_CPTE (USUARIO);
+
+-- QR image and logos of the voucher being printed.
+CREATE TABLE AUX_MV_CPTEQR (
+    ID             INTEGER PRIMARY KEY AUTOINCREMENT,
+    USUARIO        TEXT COLLATE TSQL,
+    TC             TEXT COLLATE TSQL,
+    IDCOMPROBANTE  TEXT COLLATE TSQL,
+    IDCOMPLEMENTO  INTEGER,
+    QR             BLOB,
+    LOGO1          BLOB,
+    LOGO2          BLOB
+);
+
+-- Subdiary journal rows of the accounting-entry rules, keyed by the user.
+CREATE TABLE AUX_SUBDIARIOS (
+    ID             INTEGER PRIMARY KEY AUTOINCREMENT,
+    USUARIO        TEXT COLLATE TSQL,
+    FECHA          TEXT,
+    TC             TEXT COLLATE TSQL,
+    IDCOMPROBANTE  TEXT COLLATE TSQL,
+    CUENTA         TEXT COLLATE TSQL,
+    [DEBE-HABER]   TEXT COLLATE TSQL,
+    IMPORTE        NUMERIC,
+    DETALLE        TEXT COLLATE TSQL
+);

@@ -1,0 +1,171 @@
+-- Balances, open vouchers, pending credits and pending delivery notes.
+-- Everything here is computed from the ledger (MV_ASIENTOS) and the
+-- applications (MV_APLICACION); no view reads a stored balance.
+--
+-- A voucher of an account is the set of its lines on that account with the
+-- same TC, SUCURSAL, NUMERO and LETRA, leaving out summary, opening and
+-- closing lines. A customer's voucher amount is its debits minus its credits
+-- (an invoice is positive, a receipt negative); a supplier's is its credits
+-- minus its debits (an invoice is positive, a payment negative).
+-- What settles a voucher: the applications whose origin it is. What a credit
+-- voucher has used up: the applications it makes, except the billing of
+-- delivery notes (origin 'RM'), which is no use of credit.
+
+CREATE VIEW VX_CPTES_MAYOR AS
+    SELECT CUENTA, TC, SUCURSAL, NUMERO, LETRA,
+           MIN(FECHA) AS FECHA, MAX(VENCIMIENTO) AS VENCIMIENTO,
+           MAX(IdVendedor) AS IDVENDEDOR, MAX(UNEGOCIO) AS UNEGOCIO,
+           MAX(DETALLE) AS DETALLE,
+           SUM(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END) AS DEBE,
+           SUM(CASE WHEN [DEBE-HABER] = 'H' THEN IMPORTE ELSE 0 END) AS HABER
+    FROM MV_ASIENTOS
+    WHERE ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0 AND (EsCierre IS NULL OR EsCierre = 0) AND TC IS NOT NULL
+    GROUP BY CUENTA, TC, SUCURSAL, NUMERO, LETRA;
+
+CREATE VIEW VX_APLICADO_A AS
+    SELECT CUENTA, TCO_ORIGEN AS TC, SUCURSAL_ORIGEN AS SUCURSAL, NUMERO_ORIGEN AS NUMERO, LETRA_ORIGEN AS LETRA,
+           SUM(IMPORTE) AS IMPORTE
+    FROM MV_APLICACION
+    GROUP BY CUENTA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN;
+
+CREATE VIEW VX_APLICADO_POR AS
+    SELECT CUENTA, TC, SUCURSAL, NUMERO, LETRA, SUM(IMPORTE) AS IMPORTE
+    FROM MV_APLICACION
+    WHERE TCO_ORIGEN <> 'RM'
+    GROUP BY CUENTA, TC, SUCURSAL, NUMERO, LETRA;
+
+-- Every voucher of a customer or supplier account with what settles it.
+-- SALDO: for a debit voucher what is still owed, for a credit voucher the
+-- credit still unused (negative).
+CREATE VIEW VX_CPTES_CTACTE AS
+    SELECT v.CUENTA, v.FECHA, v.TC, v.SUCURSAL, v.NUMERO, v.LETRA,
+           v.SUCURSAL || v.NUMERO || v.LETRA AS IDCOMPROBANTE,
+           c.tipovista, c.DESCRIPCION,
+           CASE WHEN c.tipovista IN ('PR', 'PE') THEN 'C' ELSE 'V' END AS ORIGEN,
+           CASE WHEN c.tipovista IN ('PR', 'PE') THEN v.HABER - v.DEBE ELSE v.DEBE - v.HABER END AS IMPORTE,
+           IFNULL(a.IMPORTE, 0) - IFNULL(p.IMPORTE, 0) AS PAGO,
+           v.VENCIMIENTO, v.IDVENDEDOR, v.UNEGOCIO, v.DETALLE
+    FROM VX_CPTES_MAYOR v
+    JOIN MA_CUENTAS c ON c.CODIGO = v.CUENTA AND c.tipovista IN ('CL', 'CM', 'CB', 'PR', 'PE')
+    LEFT JOIN VX_APLICADO_A a
+           ON a.CUENTA = v.CUENTA AND a.TC = v.TC AND a.SUCURSAL = v.SUCURSAL AND a.NUMERO = v.NUMERO AND a.LETRA = v.LETRA
+    LEFT JOIN VX_APLICADO_POR p
+           ON p.CUENTA = v.CUENTA AND p.TC = v.TC AND p.SUCURSAL = v.SUCURSAL AND p.NUMERO = v.NUMERO AND p.LETRA = v.LETRA;
+
+-- Open vouchers per business unit: every voucher whose amount is not wholly
+-- settled (debit vouchers owed, credit vouchers not used up).
+CREATE VIEW VE_CPTES_SALDOS_UNEG AS
+    SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, IMPORTE, PAGO,
+           IMPORTE - PAGO AS SALDO, VENCIMIENTO AS Vencimiento, IDVENDEDOR, UNEGOCIO, DESCRIPCION
+    FROM VX_CPTES_CTACTE
+    WHERE ORIGEN = 'V' AND ABS(IMPORTE - PAGO) >= 0.005;
+
+CREATE VIEW VE_CPTES_SALDOS AS
+    SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, IMPORTE, PAGO, SALDO, Vencimiento, IDVENDEDOR
+    FROM VE_CPTES_SALDOS_UNEG;
+
+-- The customers' open vouchers with the account's data, for the debt reports.
+CREATE VIEW VE_CPTES_SALDOS_VENTASV AS
+    SELECT s.CUENTA, s.FECHA, s.TC, s.SUCURSAL, s.NUMERO, s.LETRA, s.IDCOMPROBANTE, s.IMPORTE, s.PAGO, s.SALDO,
+           s.Vencimiento, s.IDVENDEDOR, s.UNEGOCIO, s.DESCRIPCION,
+           a.ZONA, a.PROVINCIA, a.IDCOND_CPRA_VTA, a.TELEFONO
+    FROM VE_CPTES_SALDOS_UNEG s LEFT JOIN MA_CUENTASADIC a ON a.CODIGO = s.CUENTA;
+
+-- Customers' debit vouchers still owed (one row each).
+CREATE VIEW VE_CPTES_IMPAGOS AS
+    SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, IMPORTE, PAGO, SALDO, Vencimiento, IDVENDEDOR,
+           UNEGOCIO
+    FROM VE_CPTES_SALDOS_UNEG
+    WHERE IMPORTE > 0 AND SALDO > 0;
+
+-- Customers' credit vouchers with credit left to apply; SALDO is positive.
+CREATE VIEW VE_CPTES_CREDITOS_PENDIENTES_SINREMITOS AS
+    SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, -IMPORTE AS IMPORTE, -PAGO AS APLICADO,
+           PAGO - IMPORTE AS SALDO, VENCIMIENTO AS Vencimiento, IDVENDEDOR, UNEGOCIO
+    FROM VX_CPTES_CTACTE
+    WHERE ORIGEN = 'V' AND IMPORTE < 0 AND PAGO - IMPORTE >= 0.005;
+
+CREATE VIEW CO_CPTES_SALDOS_UNEG AS
+    SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, IMPORTE, PAGO,
+           IMPORTE - PAGO AS SALDO, VENCIMIENTO AS Vencimiento, IDVENDEDOR, UNEGOCIO, DESCRIPCION
+    FROM VX_CPTES_CTACTE
+    WHERE ORIGEN = 'C' AND ABS(IMPORTE - PAGO) >= 0.005;
+
+CREATE VIEW CO_CPTES_SALDOS AS
+    SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, IMPORTE, PAGO, SALDO, Vencimiento, UNEGOCIO
+    FROM CO_CPTES_SALDOS_UNEG;
+
+-- Suppliers' debit vouchers (payments, credit notes) with credit left.
+CREATE VIEW CO_CPTES_CREDITOS_PENDIENTES AS
+    SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, -IMPORTE AS IMPORTE, -PAGO AS APLICADO,
+           PAGO - IMPORTE AS SALDO, VENCIMIENTO AS Vencimiento, UNEGOCIO
+    FROM VX_CPTES_CTACTE
+    WHERE ORIGEN = 'C' AND IMPORTE < 0 AND PAGO - IMPORTE >= 0.005;
+
+-- Balance of every account that has lines: debits minus credits of every
+-- line except summary lines (opening and closing lines count).
+CREATE VIEW VE_SALDOSCTA AS
+    SELECT m.CUENTA, c.DESCRIPCION, c.tipovista, a.UNEGOCIO, a.IdVendedor,
+           SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE 0 END) AS DEBE,
+           SUM(CASE WHEN m.[DEBE-HABER] = 'H' THEN m.IMPORTE ELSE 0 END) AS HABER,
+           SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END) AS SALDO
+    FROM MV_ASIENTOS m
+    LEFT JOIN MA_CUENTAS c ON c.CODIGO = m.CUENTA
+    LEFT JOIN MA_CUENTASADIC a ON a.CODIGO = m.CUENTA
+    WHERE m.ESRESUMEN = 0
+    GROUP BY m.CUENTA;
+
+-- The same per business unit of the lines.
+CREATE VIEW VE_SALDOSCTA_UNEG AS
+    SELECT m.CUENTA, m.UNEGOCIO, c.DESCRIPCION, c.tipovista,
+           SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE 0 END) AS DEBE,
+           SUM(CASE WHEN m.[DEBE-HABER] = 'H' THEN m.IMPORTE ELSE 0 END) AS HABER,
+           SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END) AS SALDO
+    FROM MV_ASIENTOS m
+    LEFT JOIN MA_CUENTAS c ON c.CODIGO = m.CUENTA
+    WHERE m.ESRESUMEN = 0
+    GROUP BY m.CUENTA, m.UNEGOCIO;
+
+-- Balance without proforma vouchers. Opening and closing lines carry whole
+-- balances (proformas included), and each closing is matched by an opening
+-- of the same amount, so both are left out here.
+CREATE VIEW VE_SALDOSCTA_SPROFORMA AS
+    SELECT m.CUENTA, c.DESCRIPCION, c.tipovista, a.UNEGOCIO, a.IdVendedor,
+           SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE 0 END) AS DEBE,
+           SUM(CASE WHEN m.[DEBE-HABER] = 'H' THEN m.IMPORTE ELSE 0 END) AS HABER,
+           SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END) AS SALDO
+    FROM MV_ASIENTOS m
+    LEFT JOIN MA_CUENTAS c ON c.CODIGO = m.CUENTA
+    LEFT JOIN MA_CUENTASADIC a ON a.CODIGO = m.CUENTA
+    WHERE m.ESRESUMEN = 0 AND m.ES_SALDO_APERTURA = 0 AND (m.EsCierre IS NULL OR m.EsCierre = 0)
+      AND m.TC NOT IN ('FP', 'NCFP', 'CBFP', 'FPC', 'NCCP', 'PGFP')
+    GROUP BY m.CUENTA;
+
+-- Delivery notes not yet billed: no invoice applies them (origin 'RM') for
+-- their whole amount.
+CREATE VIEW VX_REMITOSPENDIENTES AS
+    SELECT r.ORIGEN, r.CUENTA AS Cuenta, r.FECHA AS Fecha, r.TC, r.IDCOMPROBANTE AS idcomprobante,
+           r.NETOGRAVADO AS NetoGravado, r.IMPORTEIVA AS ImporteIVA, r.IMPORTEIVAREC AS ImporteIVAREC,
+           r.LIVA_IMPIVA2 AS Liva_ImpIva2, r.LIVA_IMPIVA3 AS Liva_ImpIva3, r.LIVA_IMPIVA4 AS Liva_ImpIva4,
+           r.IMPORTE AS Importe, IFNULL(f.FACTURADO, 0) AS Facturado,
+           r.IDVENDEDOR AS IdVendedor, r.UNEGOCIO, r.VENCIMIENTO AS Vencimiento, c.DESCRIPCION
+    FROM MV_CPTE r
+    LEFT JOIN MA_CUENTAS c ON c.CODIGO = r.CUENTA
+    LEFT JOIN (SELECT CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUM(IMPORTE) AS FACTURADO
+               FROM MV_APLICACION WHERE TCO_ORIGEN = 'RM'
+               GROUP BY CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN) f
+           ON f.CUENTA = r.CUENTA AND f.IDCOMPROBANTE_ORIGEN = r.IDCOMPROBANTE
+    WHERE r.TC = 'RM' AND r.ANULADO = 0 AND r.IMPORTE - IFNULL(f.FACTURADO, 0) >= 0.005;
+
+CREATE VIEW V_REMITOSPENDIENTES AS
+    SELECT Cuenta, Fecha, TC, idcomprobante, NetoGravado, ImporteIVA, ImporteIVAREC, Liva_ImpIva2, Liva_ImpIva3,
+           Liva_ImpIva4, Importe, Facturado, IdVendedor, UNEGOCIO, Vencimiento, DESCRIPCION
+    FROM VX_REMITOSPENDIENTES WHERE ORIGEN = 'V';
+
+CREATE VIEW V_REMITOSPENDIENTES2 AS
+    SELECT * FROM V_REMITOSPENDIENTES;
+
+CREATE VIEW C_RemitosPendientes AS
+    SELECT Cuenta, Fecha, TC, idcomprobante, NetoGravado, ImporteIVA, ImporteIVAREC, Liva_ImpIva2, Liva_ImpIva3,
+           Liva_ImpIva4, Importe, Facturado, IdVendedor, UNEGOCIO, Vencimiento, DESCRIPCION
+    FROM VX_REMITOSPENDIENTES WHERE ORIGEN = 'C';
