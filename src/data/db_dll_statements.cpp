@@ -1,0 +1,282 @@
+// DB_Dll: statements, recordsets and the restricted views.
+//
+// Users who are not administrators read seven tables through views that the
+// database restricts ("SS_..."); a statement asks for the full table with the
+// "@Admin_" marker in front of its name. Every search here reads the SQL
+// outside its string literals, so no typed value can lift a restriction and
+// no value is rewritten.
+#include "data/db_dll.h"
+
+#include "data/executable_name.h"
+#include "data/login_values.h"
+#include "data/statement_text.h"
+#include "platform/adodb/ado_error.h"
+#include "platform/errors/error.h"
+#include "platform/errors/msgbox_codes.h"
+#include "platform/errors/step_runner.h"
+#include "platform/runtime/strings.h"
+#include "platform/ui/dialog_service.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <array>
+
+namespace {
+
+using data::containsOutsideLiterals;
+using data::replaceOutsideLiterals;
+
+struct Vista
+{
+    const char *tabla;
+    const char *vista;
+    bool conLlave; // also written "{TABLE." (a report's field reference)
+};
+
+constexpr Vista Vistas[] = {
+    {"MA_CUENTAS", "SS_MA_CUENTAS", true},
+    {"V_TA_DEPOSITO", "SS_V_TA_DEPOSITO", false},
+    {"MV_ASIENTOS", "SS_MV_ASIENTOS", false},
+    {"V_TA_FAMILIAS", "SS_V_TA_FAMILIAS", false},
+    {"V_TA_CAJAS", "SS_V_TA_CAJAS", false},
+    {"AC_CUENTASDIARIO", "SS_AC_CUENTASDIARIO", false},
+    {"AC_CUENTASDIARIO_CCOSTO", "SS_AC_CUENTAS_DIARIO_CCOSTO", false},
+};
+
+// Programs of the suite that read a table in full although their user is
+// restricted. Other programs of the suite are listed here; this program is
+// not one of them, and none of the others is known to it, so the list is empty.
+struct ExcepcionVista
+{
+    const char *tabla;
+    const char *ejecutable;
+};
+constexpr std::array<ExcepcionVista, 0> Excepciones{};
+
+bool exceptuada(const char *tabla)
+{
+    for (const ExcepcionVista &e : Excepciones)
+        if (rt::StrComp(e.tabla, tabla, rt::CompareMode::Text) == 0 &&
+            rt::StrComp(e.ejecutable, data::executableName(), rt::CompareMode::Text) == 0)
+            return true;
+    return false;
+}
+
+// The written forms in which a table name is recognised: what stands before and after it.
+struct Forma
+{
+    const char *antes;
+    const char *despues;
+};
+constexpr Forma Formas[] = {{" ", " "}, {"(", " "}, {" ", "."}, {"(", "."}, {",", "."}};
+constexpr Forma FormaLlave = {"{", "."};
+
+std::string aplicaForma(const std::string &sql, const Forma &f, const Vista &v)
+{
+    return replaceOutsideLiterals(sql, std::string(f.antes) + v.tabla + f.despues,
+                                  std::string(f.antes) + v.vista + f.despues);
+}
+
+std::string quitaMarcadores(const std::string &sql)
+{
+    return replaceOutsideLiterals(sql, "@Admin_", "");
+}
+
+constexpr std::int32_t SinConexion = static_cast<std::int32_t>(0x80040001);
+
+} // namespace
+
+std::string DB_Dll::SS_TSinonimos(const std::string &sql) const
+{
+    if (gEsAdmin)
+        return quitaMarcadores(sql);
+    // While the setting is off, a statement on the journal sees no view at all.
+    if (containsOutsideLiterals(sql, "MV_ASIENTOS") && !data::loginValues().gSSConfidencialidad)
+        return quitaMarcadores(sql);
+
+    std::string out = sql;
+    for (const Vista &v : Vistas) {
+        if (exceptuada(v.tabla))
+            continue;
+        for (const Forma &f : Formas)
+            out = aplicaForma(out, f, v);
+        if (!v.conLlave)
+            continue;
+        out = aplicaForma(out, FormaLlave, v);
+        // One marker anywhere keeps the accounts table whole throughout the statement.
+        if (containsOutsideLiterals(out, "@admin_")) {
+            out = replaceOutsideLiterals(out, "@Admin_MA_CUENTAS", "MA_CUENTAS");
+            out = replaceOutsideLiterals(out, "SS_MA_CUENTAS", "MA_CUENTAS");
+        }
+    }
+    return quitaMarcadores(out);
+}
+
+std::string DB_Dll::FiltraSentencia(std::string &sql) const
+{
+    if (containsOutsideLiterals(sql, "SET NOCOUNT") || containsOutsideLiterals(sql, "IF NOT EXIST"))
+        sql.clear();
+    return sql;
+}
+
+// Statements run through the views only when they are batches that create
+// and drop (work tables built from the restricted tables), delete nothing and
+// carry no marker; every other statement only loses its markers.
+std::string DB_Dll::PasoMarcador(const std::string &sql) const
+{
+    const bool crea = containsOutsideLiterals(sql, "CREATE");
+    const bool borra = containsOutsideLiterals(sql, "DROP");
+    if (!(crea && borra))
+        return quitaMarcadores(sql);
+    if (containsOutsideLiterals(sql, "@ADMIN_"))
+        return quitaMarcadores(sql);
+    if (containsOutsideLiterals(sql, "DELETE"))
+        return sql;
+    return SS_TSinonimos(sql);
+}
+
+bool DB_Dll::EsOracle() const
+{
+    return rt::InStr(1, gCnn.connectionString(), "ORACLE", rt::CompareMode::Text) > 0;
+}
+
+bool DB_Dll::ConexionDisponible() const
+{
+    return gCnn.state() == adodb::ObjectState::Open;
+}
+
+void DB_Dll::Envia(const std::string &sql) const
+{
+    if (observer_)
+        observer_(sql);
+}
+
+// A failure the provider did not describe (the statement never reached it,
+// as on a closed connection) goes into the list all the same, so that a
+// caller that reads the list sees that the statement did not run.
+void DB_Dll::RegistraFallo(const rt::Error &error)
+{
+    if (!gCnn.errors().empty())
+        return;
+    gCnn.errors().assign({adodb::Error(error.number(), 0, {}, error.description(), error.source())});
+}
+
+std::string DB_Dll::ORACLE_Dicc(const std::string &valor)
+{
+    return valor;
+}
+
+void DB_Dll::NormalizaOracle(const std::string &sql, long *RecordsAffected)
+{
+    Envia(sql);
+    gCnn.execute(sql, RecordsAffected, -1);
+}
+
+void DB_Dll::EjecutaConsultaSQL(const std::string &SentenciaSQL, long *RecordsAffected, adodb::Recordset *LRCS)
+{
+    std::string sql = SentenciaSQL;
+    EjecutaConsultaSQL(sql, RecordsAffected, LRCS);
+}
+
+void DB_Dll::EjecutaConsultaSQL(std::string &SentenciaSQL, long *RecordsAffected, adodb::Recordset *LRCS)
+{
+    SentenciaSQL = PasoMarcador(SentenciaSQL);
+    // Transaction control is never retried and its warnings are kept.
+    const bool transaccion = containsOutsideLiterals(SentenciaSQL, "TRANS");
+    adodb::Errors &errores = gCnn.errors();
+    try {
+        if (EsOracle()) {
+            NormalizaOracle(SentenciaSQL, RecordsAffected);
+        } else {
+            Envia(SentenciaSQL);
+            adodb::Recordset rs = gCnn.execute(SentenciaSQL, RecordsAffected, -1);
+            if (LRCS)
+                *LRCS = std::move(rs);
+        }
+        // A truncation reported beside a statement that ran is a warning.
+        if ((errores.count() == 1 || errores.count() == 2) && !transaccion &&
+            errores.item(0).nativeError() == adodb::native::Truncation)
+            errores.clear();
+    } catch (const rt::Error &e) {
+        RegistraFallo(e);
+        if (errores.empty() || transaccion)
+            return;
+        if (errores.item(0).nativeError() == adodb::native::Truncation)
+            errores.clear();
+    } catch (const std::exception &e) {
+        RegistraFallo(rt::StepRunner::asError(e));
+    }
+}
+
+void DB_Dll::EjecutaConsultaRSQL(std::string &SentenciaSQL, long *RecordsAffected, adodb::Recordset *LRCS)
+{
+    SentenciaSQL = PasoMarcador(SentenciaSQL);
+    const bool transaccion = containsOutsideLiterals(SentenciaSQL, "TRANS");
+    try {
+        if (EsOracle()) {
+            NormalizaOracle(SentenciaSQL, RecordsAffected);
+            return;
+        }
+        if (!ConexionDisponible()) {
+            RegistraFallo(adodb::adoError(adodb::errnum::ConnectionUnusable, adodb::ConnectionSource));
+            ui::dialogs().msgBox("No hay conexión con el servidor. Intentá de nuevo en unos segundos.",
+                                 vb::OKOnly + vb::Exclamation, {});
+            return;
+        }
+        Envia(SentenciaSQL);
+        adodb::Recordset rs = gCnn.execute(SentenciaSQL, RecordsAffected, -1);
+        if (LRCS)
+            *LRCS = std::move(rs);
+    } catch (const rt::Error &e) {
+        RegistraFallo(e);
+        // The usual failures (general, statement, missing object, key) are the caller's to read.
+        const std::int32_t n = e.number();
+        if (n != adodb::errnum::Unspecified && n != adodb::errnum::ErrorsInCommand && n != adodb::errnum::NoSuchTable &&
+            n != adodb::errnum::IntegrityViolation && !transaccion)
+            ui::dialogs().msgBox(e.description(), vb::OKOnly + vb::Critical, "Aviso al operador!!!");
+    } catch (const std::exception &e) {
+        RegistraFallo(rt::StepRunner::asError(e));
+    }
+}
+
+int DB_Dll::ManejaErrorAbrirRecordset(const rt::Error &error)
+{
+    return funciones_.TrataError(error, "AbrirRecordset");
+}
+
+void DB_Dll::AbrirRecordset(const std::string &SentenciaSQL, adodb::Recordset &LRCS,
+                            const adodb::Connection *Conexionactiva, adodb::CursorType CursorType,
+                            adodb::LockType LockType, long Options, bool ConvOracle)
+{
+    std::string sql = SentenciaSQL;
+    AbrirRecordset(sql, LRCS, Conexionactiva, CursorType, LockType, Options, ConvOracle);
+}
+
+void DB_Dll::AbrirRecordset(std::string &SentenciaSQL, adodb::Recordset &LRCS, const adodb::Connection *Conexionactiva,
+                            adodb::CursorType CursorType, adodb::LockType LockType, long Options, bool ConvOracle)
+{
+    rt::StepRunner run([this](const rt::Error &e) { return ManejaErrorAbrirRecordset(e); });
+    run([&] {
+        if (LRCS.state() != adodb::ObjectState::Closed)
+            CierraRecordset(LRCS);
+    });
+    run([&] { LRCS.setCursorLocation(adodb::CursorLocation::Client); });
+    run([&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); });
+    run([&] {
+        if (!ConexionDisponible())
+            throw rt::Error(SinConexion, "No hay conexión con la base de datos.", "DB_Dll");
+    });
+    run([&] {
+        const adodb::Connection &conexion = Conexionactiva ? *Conexionactiva : gCnn;
+        const bool oracle = rt::InStr(1, gCnn.connectionString(), "ORACLE", rt::CompareMode::Text) > 1;
+        const std::string fuente = oracle && ConvOracle ? ORACLE_Dicc(SentenciaSQL) : SentenciaSQL;
+        Envia(fuente);
+        LRCS.open(fuente, conexion, CursorType, LockType, Options);
+    });
+    if (!run)
+        return;
+    // Repaints and timers may run, but no click: a query is not a place for the user to act.
+    if (QCoreApplication::instance())
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

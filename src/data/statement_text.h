@@ -1,0 +1,22 @@
+// Searches and replacements in statement text that leave string literals
+// alone. The program's statement conventions (the "@Admin_" marker, the
+// restricted views, the words that classify a batch) are about the SQL the
+// program wrote, never about values typed into it: a customer called
+// "MA_CUENTAS @admin_" must neither lift a restriction nor be rewritten.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace data {
+
+// True when `find` occurs, without regard to case, in the text outside its
+// string literals.
+bool containsOutsideLiterals(std::string_view sql, std::string_view find);
+
+// Every occurrence of `find` (without regard to case) outside the literals
+// replaced by `with`, left to right without overlaps, as the runtime's
+// Replace does.
+std::string replaceOutsideLiterals(std::string_view sql, std::string_view find, std::string_view with);
+
+} // namespace data
