@@ -1,0 +1,50 @@
+// How the engine reaches the database. A report names its data by a logon
+// (the connection text "DSN=...; UID=...; PWD=..." and its three parts); the
+// program either installs a connector that hands out its own open
+// connection, or leaves the default, which opens one connection per logon
+// through the data layer (data-source names resolve there) and keeps it.
+// The password lives only here, in memory: never in a log, an error text
+// or a saved report.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace adodb {
+class Connection;
+}
+
+namespace report {
+
+struct Logon
+{
+    std::string connectionText;
+    std::string server;
+    std::string user;
+    std::string password;
+
+    bool empty() const { return connectionText.empty() && server.empty(); }
+};
+
+class DataConnector
+{
+public:
+    virtual ~DataConnector() = default;
+    // An open connection for `logon`; throws rt::Error when there is none.
+    virtual adodb::Connection connect(const Logon &logon) = 0;
+};
+
+// Opens "DSN=server; UID=user; PWD=password" (or the connection text when the
+// parts are blank) once per distinct logon.
+std::shared_ptr<DataConnector> makeLogonConnector();
+// Always the given connection, whatever the logon says.
+std::shared_ptr<DataConnector> makeFixedConnector(const adodb::Connection &connection);
+
+// The connector every run uses; the logon connector until one is installed.
+DataConnector &dataConnector();
+void setDataConnector(std::shared_ptr<DataConnector> connector);
+
+// `text` with every occurrence of `secret` replaced by "***".
+std::string withoutSecret(std::string text, const std::string &secret);
+
+} // namespace report

@@ -1,0 +1,61 @@
+// The rows a report reads, fetched with SQL built from its definition alone:
+// the declared columns of its tables and joins, or the result of its
+// procedure (called with bound arguments) with tables joined to it in
+// process. A selection reaches the SQL only as a WHERE clause of fixed
+// pieces and bound values (formula/sql_filter.h).
+#pragma once
+
+#include "platform/report/definition.h"
+#include "platform/report/formula/field_ref.h"
+#include "platform/runtime/variant.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace adodb {
+class Connection;
+}
+
+namespace report {
+
+namespace formula {
+class SqlColumns;
+struct SqlFilter;
+} // namespace formula
+
+struct DataField
+{
+    std::string table;
+    std::string field;
+    ColumnType type = ColumnType::Text;
+    bool computed = false; // an alias field, filled by the run
+};
+
+struct Dataset
+{
+    std::vector<DataField> fields;
+    std::vector<std::vector<rt::Variant>> rows;
+
+    int indexOf(const formula::FieldRef &ref) const;
+};
+
+// The fields a definition offers, in row order: its source's columns, then
+// its alias fields.
+std::vector<DataField> fieldsOf(const Definition &definition);
+
+// The SQL column of each field of the definition's tables (none for a
+// procedure source, whose rows SQL cannot filter).
+std::unique_ptr<formula::SqlColumns> sqlColumnsOf(const Definition &definition);
+
+// Equal-match key of a value, for joins and links made in process: texts as
+// the server's collation compares them for equality (letter case and
+// trailing blanks ignored); "" for Null.
+std::string matchKey(const rt::Variant &value);
+
+// Fetches every row. `procedureArguments` are in the procedure's parameter
+// order; `where` filters the tables' SQL (ignored for a procedure).
+Dataset fetchRows(const Definition &definition, adodb::Connection &connection,
+                  const std::vector<std::string> &procedureArguments, const formula::SqlFilter *where);
+
+} // namespace report

@@ -1,0 +1,126 @@
+#include "platform/report/destino_impresion.h"
+
+#include "platform/errors/error.h"
+#include "platform/report/formula/rules.h"
+#include "platform/report/formula/value.h"
+#include "platform/runtime/strings.h"
+#include "platform/utility/dll_funciones.h"
+
+#include <optional>
+
+namespace KorvelPrint2 {
+namespace {
+
+constexpr std::int16_t TipoTexto = 129;
+constexpr std::int16_t TipoNumero = 4;
+constexpr std::int16_t TipoFecha = 7;
+
+std::string quoted(const std::string &s)
+{
+    std::string out = "'";
+    for (char c : s) {
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    return out + "'";
+}
+
+// A formula number literal ("." as decimal mark) from a regional number text.
+std::optional<std::string> numberLiteral(const std::string &bound)
+{
+    auto n = report::formula::textAsNumber(rt::Trim(bound));
+    if (!n)
+        return std::nullopt;
+    if (n->kind == report::formula::Value::Kind::Real)
+        return std::to_string(n->real);
+    std::int64_t raw = n->exact.raw();
+    std::string sign = raw < 0 ? "-" : "";
+    std::uint64_t a = raw < 0 ? std::uint64_t(-(raw + 1)) + 1 : std::uint64_t(raw);
+    std::string out = sign + std::to_string(a / 10000);
+    if (std::uint64_t frac = a % 10000) {
+        std::string f = std::to_string(frac);
+        f = std::string(4 - f.size(), '0') + f;
+        while (!f.empty() && f.back() == '0')
+            f.pop_back();
+        out += "." + f;
+    }
+    return out;
+}
+
+} // namespace
+
+DestinoImpresion &DestinoImpresion::instance()
+{
+    static DestinoImpresion object;
+    return object;
+}
+
+void DestinoImpresion::ArmaCondicion(std::vector<CondicionFiltro> &Condiciones, std::string &Formula,
+                                     rt::Variant &Mensaje) const
+{
+    Formula.clear();
+    Mensaje = std::string();
+    std::string out;
+    const Dll_Funciones funciones;
+    for (const CondicionFiltro &c : Condiciones) {
+        const std::string campo = rt::Trim(c.Campo);
+        bool hasD = !rt::Trim(c.Desde).empty(), hasH = !rt::Trim(c.Hasta).empty();
+        if (campo.empty() || (!hasD && !hasH))
+            continue;
+
+        // A bound as a literal of the field's type; a message when it is not one.
+        std::string problem;
+        auto literal = [&](const std::string &bound) -> std::string {
+            if (c.TipoDato == TipoNumero) {
+                if (auto n = numberLiteral(bound))
+                    return *n;
+                problem = "El valor \"" + rt::Trim(bound) + "\" del filtro " + campo + " no es un número.";
+                return {};
+            }
+            if (c.TipoDato == TipoFecha) {
+                try {
+                    return funciones.FechaCrystal(bound);
+                } catch (const rt::Error &) {
+                    problem = "El valor \"" + rt::Trim(bound) + "\" del filtro " + campo + " no es una fecha válida.";
+                    return {};
+                }
+            }
+            return quoted(bound);
+        };
+
+        std::string piece;
+        bool textual = c.TipoDato != TipoNumero && c.TipoDato != TipoFecha;
+        bool pattern = textual && (c.Desde.find('%') != std::string::npos || c.Hasta.find('%') != std::string::npos);
+        if (pattern) {
+            // Starred bounds ("N%"): each bound is a pattern of its own.
+            if (hasD && hasH && c.Desde != c.Hasta)
+                piece = "(" + campo + " LIKE " + quoted(c.Desde) + " OR " + campo + " LIKE " + quoted(c.Hasta) + ")";
+            else
+                piece = campo + " LIKE " + quoted(hasD ? c.Desde : c.Hasta);
+        } else {
+            std::string d = hasD ? literal(c.Desde) : std::string();
+            std::string h = hasH ? literal(c.Hasta) : std::string();
+            if (!problem.empty()) {
+                Mensaje = problem;
+                return;
+            }
+            bool prefix = textual && c.Indicador != 0;
+            std::string upper = campo + " <= " + h;
+            if (prefix && hasH)
+                upper = "(" + upper + " OR " + campo + " LIKE " + quoted(c.Hasta + "%") + ")";
+            if (hasD && hasH && c.Desde == c.Hasta && !prefix)
+                piece = campo + " = " + d;
+            else if (hasD && hasH)
+                piece = "(" + campo + " >= " + d + " AND " + upper + ")";
+            else if (hasD)
+                piece = campo + " >= " + d;
+            else
+                piece = upper;
+        }
+        out += (out.empty() ? "" : " AND ") + piece;
+    }
+    Formula = out;
+}
+
+} // namespace KorvelPrint2

@@ -1,0 +1,52 @@
+#include "platform/report/exporters.h"
+
+#include "platform/errors/error.h"
+#include "platform/report/engine_errors.h"
+#include "platform/report/pdf_writer.h"
+#include "platform/report/rendered_document.h"
+#include "platform/report/saved_report.h"
+
+#include <filesystem>
+#include <map>
+
+namespace report {
+namespace {
+std::map<long, Exporter> &registry()
+{
+    static std::map<long, Exporter> exporters{
+        {exportcode::SavedReport, [](const RenderedDocument &d, const std::string &p) { writeSavedReport(d, p); }},
+        {exportcode::Pdf, [](const RenderedDocument &d, const std::string &p) { writePdf(d, p); }},
+    };
+    return exporters;
+}
+} // namespace
+
+void registerExporter(long code, Exporter exporter)
+{
+    registry()[code] = std::move(exporter);
+}
+bool hasExporter(long code)
+{
+    return registry().count(code) != 0;
+}
+
+void exportDocument(const RenderedDocument &document, const std::string &path, long code)
+{
+    auto it = registry().find(code);
+    if (it == registry().end())
+        throw engineError(errnum::UnknownExportType, "Export type " + std::to_string(code) + " is not supported");
+    std::error_code ec;
+    // A file left from an earlier run must not pass for this run's output.
+    std::filesystem::remove(path, ec);
+    it->second(document, path);
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw engineError(errnum::FileNotWritten, "The report file was not written: " + path);
+}
+
+void convertSavedReport(const std::string &source, const std::string &destination, long code)
+{
+    RenderedDocument doc = readSavedReport(source);
+    exportDocument(doc, destination, code);
+}
+
+} // namespace report

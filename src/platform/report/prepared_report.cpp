@@ -1,0 +1,365 @@
+#include "platform/report/prepared_report.h"
+
+#include "platform/adodb/connection.h"
+#include "platform/errors/error.h"
+#include "platform/report/data_connector.h"
+#include "platform/report/engine_errors.h"
+#include "platform/report/formula/expression.h"
+#include "platform/report/formula/formula_text.h"
+#include "platform/report/formula/lexer.h"
+#include "platform/report/formula/rules.h"
+#include "platform/report/formula/sql_filter.h"
+#include "platform/report/formula/value.h"
+#include "platform/runtime/strings.h"
+
+#include <algorithm>
+
+namespace report {
+namespace {
+
+using formula::sameName;
+
+// Formulas the page header shows: every report has them, blank unless the
+// program or the definition gives them a value.
+constexpr const char *HeaderFormulas[] = {"empresa", "NOMBREREP", "Parametros"};
+
+// The terms of a selection's top-level AND chain, as texts; one term (the
+// whole text) when an OR stands at the top, since AND binds tighter.
+std::vector<std::string> topLevelTerms(const std::string &text)
+{
+    std::vector<formula::Token> tokens = formula::tokenize(text);
+    std::vector<std::size_t> cuts;
+    int depth = 0;
+    for (std::size_t i = 0; i < tokens.size(); ++i) {
+        const formula::Token &t = tokens[i];
+        if (t.kind == formula::Token::Kind::LParen)
+            ++depth;
+        else if (t.kind == formula::Token::Kind::RParen)
+            --depth;
+        else if (depth == 0 && t.kind == formula::Token::Kind::Name) {
+            if (sameName(t.text, "OR"))
+                return {text};
+            if (sameName(t.text, "AND"))
+                cuts.push_back(i);
+        }
+    }
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (std::size_t cut : cuts) {
+        std::size_t at = tokens[cut].offset;
+        out.push_back(text.substr(from, at - from));
+        from = at + 3;
+    }
+    out.push_back(text.substr(from));
+    return out;
+}
+
+// The translatable terms of the selection, ANDed: a superset of the rows the
+// evaluator selects, which it then narrows to the exact set.
+std::optional<formula::SqlFilter> sqlPrefilter(const Definition &d, const std::string &selection)
+{
+    if (d.source.isProcedure || rt::Trim(selection).empty())
+        return std::nullopt;
+    auto columns = sqlColumnsOf(d);
+    formula::SqlFilter all;
+    for (const std::string &term : topLevelTerms(selection)) {
+        std::optional<formula::SqlFilter> f;
+        try {
+            f = formula::toSqlWhere(*formula::Expression::parse(term), *columns);
+        } catch (const rt::Error &) {
+            continue; // a piece that stands only within the whole; the evaluator has it
+        }
+        if (!f || f->where.empty())
+            continue;
+        all.where += (all.where.empty() ? "(" : " AND (") + f->where + ")";
+        all.values.insert(all.values.end(), f->values.begin(), f->values.end());
+    }
+    if (all.where.empty())
+        return std::nullopt;
+    return all;
+}
+
+} // namespace
+
+int compareValues(const rt::Variant &a, const rt::Variant &b)
+{
+    bool an = a.isNull() || a.isEmpty(), bn = b.isNull() || b.isEmpty();
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    auto o = formula::order(formula::Value::fromVariant(a), formula::Value::fromVariant(b));
+    if (o)
+        return *o;
+    // Kinds the language cannot order against each other: by their text.
+    return rt::StrComp(a.toString(), b.toString(), rt::CompareMode::Text);
+}
+
+PreparedReport::PreparedReport(Definition definition, const PrepareInput &input, DataConnector &connector)
+    : definition_(std::move(definition))
+{
+    const Definition &d = definition_;
+    std::vector<DataField> fields = fieldsOf(d);
+
+    // Names first, so that formulas may refer to each other when bound.
+    for (const FormulaField &f : d.formulas)
+        formulas_.push_back({f.name, std::nullopt, nullptr});
+    for (const char *name : HeaderFormulas)
+        if (formulaIndex(name) < 0)
+            formulas_.push_back({name, rt::Variant(std::string()), nullptr});
+    cache_.resize(formulas_.size());
+    state_.assign(formulas_.size(), 0);
+
+    // The fields are known before any row arrives: bind and check everything
+    // the program handed in before touching the database.
+    data_.fields = fields;
+    nullRow_.assign(fields.size(), rt::Variant::null());
+    resolveFormulas(input.formulaSlots);
+    auto selection = bind(input.selection, "the selection formula");
+
+    std::vector<std::unique_ptr<formula::BoundExpression>> aliases;
+    for (const AliasField &a : d.fields)
+        aliases.push_back(std::make_unique<formula::BoundExpression>(formula::Expression::parse(a.expression),
+                                                                     static_cast<const formula::Columns &>(*this)));
+
+    for (std::size_t g = 0; g < d.groups.size(); ++g)
+        if (holds(d.groups[g].when, "the condition of group " + std::to_string(g + 1)))
+            activeGroups_.push_back(int(g));
+
+    struct SortKey
+    {
+        std::shared_ptr<formula::BoundExpression> expression;
+        int field = -1;
+        bool descending = false;
+    };
+    std::vector<SortKey> keys;
+    for (int g : activeGroups_)
+        keys.push_back({bind(d.groups[std::size_t(g)].key, "a group key"), -1, d.groups[std::size_t(g)].descending});
+    if (input.orderSlots)
+        for (const auto &[slot, text] : *input.orderSlots) {
+            auto sort = formula::parseRecordOrder(text);
+            if (!sort)
+                continue;
+            int at = data_.indexOf(sort->field);
+            if (at < 0)
+                continue; // left by another report
+            keys.push_back({nullptr, at, sort->descending});
+        }
+
+    // Procedure arguments by the procedure's parameter names; a missing slot passes "".
+    std::vector<std::string> arguments;
+    if (d.source.isProcedure) {
+        std::map<std::string, std::string> byName;
+        if (input.procedureSlots)
+            for (const auto &[slot, text] : *input.procedureSlots)
+                if (auto p = formula::parseProcedureParameter(text))
+                    byName[rt::UCase(p->name)] = p->value;
+        for (const std::string &name : d.source.procedure.parameters)
+            arguments.push_back(byName.count(rt::UCase(name)) ? byName[rt::UCase(name)] : std::string());
+    }
+
+    if (!input.logon)
+        throw engineError(errnum::NoConnection, "The report has no connection to a database");
+    adodb::Connection connection = connector.connect(*input.logon);
+    std::optional<formula::SqlFilter> where = sqlPrefilter(d, input.selection);
+    try {
+        data_ = fetchRows(d, connection, arguments, where ? &*where : nullptr);
+    } catch (const rt::Error &e) {
+        throw rt::Error(e.number(), withoutSecret(e.description(), input.logon->password), e.source());
+    }
+
+    // Alias fields, then the selection.
+    std::vector<std::size_t> selected;
+    std::size_t aliasFirst = fields.size() - d.fields.size();
+    for (std::size_t r = 0; r < data_.rows.size(); ++r) {
+        std::vector<rt::Variant> &row = data_.rows[r];
+        if (!aliases.empty()) {
+            for (std::size_t a = 0; a < aliases.size(); ++a) {
+                current_ = nullptr;
+                at(row);
+                row[aliasFirst + a] = aliases[a]->evaluate(*this);
+            }
+        }
+        current_ = nullptr;
+        at(row);
+        if (selection->selects(*this))
+            selected.push_back(r);
+    }
+    current_ = nullptr;
+
+    // Sort keys computed once per row; the sort itself compares values only.
+    std::vector<std::vector<rt::Variant>> keyValues(data_.rows.size());
+    for (std::size_t r : selected) {
+        auto &kv = keyValues[r];
+        kv.reserve(keys.size());
+        for (const SortKey &k : keys)
+            kv.push_back(k.expression ? evaluate(*k.expression, r) : data_.rows[r][std::size_t(k.field)]);
+    }
+    std::stable_sort(selected.begin(), selected.end(), [&](std::size_t a, std::size_t b) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            int c = compareValues(keyValues[a][i], keyValues[b][i]);
+            if (c != 0)
+                return keys[i].descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    order_ = std::move(selected);
+}
+
+PreparedReport::~PreparedReport() = default;
+
+void PreparedReport::resolveFormulas(const std::map<int, std::string> *slots)
+{
+    // The highest slot naming a formula wins; slots that name no formula of
+    // this report, or fields it lacks, were left by another report.
+    std::vector<std::optional<formula::FormulaAssignment>> chosen(formulas_.size());
+    if (slots)
+        for (const auto &[slot, text] : *slots) {
+            if (rt::Trim(text).empty())
+                continue;
+            auto eq = text.find('=');
+            if (eq == std::string::npos)
+                formula::parseFormulaText(text); // raises the malformed-text error
+            int index = formulaIndex(rt::Trim(std::string_view(text).substr(0, eq)));
+            if (index < 0)
+                continue;
+            auto assignment = formula::parseFormulaText(text);
+            if (!assignment)
+                continue;
+            bool stale = false;
+            if (assignment->expression) {
+                for (const formula::FieldRef &f : assignment->expression->fields())
+                    stale = stale || data_.indexOf(f) < 0;
+                for (const std::string &name : assignment->expression->formulas())
+                    stale = stale || formulaIndex(name) < 0;
+            }
+            if (!stale)
+                chosen[std::size_t(index)] = std::move(assignment);
+        }
+
+    for (std::size_t i = 0; i < formulas_.size(); ++i) {
+        FormulaEntry &f = formulas_[i];
+        const auto &c = chosen[i];
+        if (c && c->kind == formula::FormulaAssignment::Kind::Text) {
+            f.constant = rt::Variant(c->text);
+            continue;
+        }
+        std::shared_ptr<const formula::Expression> e;
+        if (c && c->kind == formula::FormulaAssignment::Kind::Expression)
+            e = c->expression;
+        else {
+            auto def = std::find_if(definition_.formulas.begin(), definition_.formulas.end(),
+                                    [&](const FormulaField &ff) { return sameName(ff.name, f.name); });
+            if (def == definition_.formulas.end() || rt::Trim(def->expression).empty()) {
+                if (!f.constant)
+                    f.constant = rt::Variant(std::string());
+                continue;
+            }
+            e = formula::Expression::parse(def->expression);
+        }
+        f.constant.reset();
+        f.bound = std::make_unique<formula::BoundExpression>(e, static_cast<const formula::Columns &>(*this));
+    }
+}
+
+std::shared_ptr<formula::BoundExpression> PreparedReport::bind(const std::string &text, const std::string &where) const
+{
+    try {
+        return std::make_shared<formula::BoundExpression>(formula::Expression::parse(text),
+                                                          static_cast<const formula::Columns &>(*this));
+    } catch (const rt::Error &e) {
+        throw rt::Error(e.number(), e.description() + " (" + where + ")", e.source());
+    }
+}
+
+void PreparedReport::at(const std::vector<rt::Variant> &row) const
+{
+    if (current_ == &row)
+        return;
+    current_ = &row;
+    std::fill(state_.begin(), state_.end(), 0);
+}
+
+rt::Variant PreparedReport::evaluate(const formula::BoundExpression &e, std::size_t row) const
+{
+    at(data_.rows[row]);
+    return e.evaluate(*this);
+}
+
+bool PreparedReport::selects(const formula::BoundExpression &e, std::size_t row) const
+{
+    at(data_.rows[row]);
+    return e.selects(*this);
+}
+
+rt::Variant PreparedReport::evaluateConstant(const formula::BoundExpression &e) const
+{
+    current_ = nullptr;
+    at(nullRow_);
+    rt::Variant v = e.evaluate(*this);
+    current_ = nullptr;
+    return v;
+}
+
+bool PreparedReport::holds(const std::string &condition, const std::string &where) const
+{
+    if (rt::Trim(condition).empty())
+        return true;
+    auto e = bind(condition, where);
+    current_ = nullptr;
+    at(nullRow_);
+    bool result = e->selects(*this);
+    current_ = nullptr;
+    return result;
+}
+
+rt::Variant PreparedReport::formulaValue(const std::string &name) const
+{
+    int index = formulaIndex(name);
+    if (index < 0)
+        return {};
+    current_ = nullptr;
+    at(nullRow_);
+    rt::Variant v = formula(index);
+    current_ = nullptr;
+    return v;
+}
+
+int PreparedReport::fieldIndex(const formula::FieldRef &field) const
+{
+    return data_.indexOf(field);
+}
+
+int PreparedReport::formulaIndex(std::string_view name) const
+{
+    for (std::size_t i = 0; i < formulas_.size(); ++i)
+        if (sameName(formulas_[i].name, name))
+            return int(i);
+    return -1;
+}
+
+const rt::Variant &PreparedReport::field(int index) const
+{
+    return (*current_)[std::size_t(index)];
+}
+
+const rt::Variant &PreparedReport::formula(int index) const
+{
+    const FormulaEntry &f = formulas_[std::size_t(index)];
+    if (f.constant)
+        return *f.constant;
+    char &state = state_[std::size_t(index)];
+    if (state == 2)
+        return cache_[std::size_t(index)];
+    if (state == 1)
+        throw engineError(errnum::FormulaCycle, "Formula {@" + f.name + "} needs its own value");
+    state = 1;
+    try {
+        cache_[std::size_t(index)] = f.bound->evaluate(*this);
+    } catch (...) {
+        state = 0;
+        throw;
+    }
+    state = 2;
+    return cache_[std::size_t(index)];
+}
+
+} // namespace report

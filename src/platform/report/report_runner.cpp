@@ -1,0 +1,524 @@
+// Laying a prepared report out: group headers, detail lines, group and grand
+// totals, summaries and subreports as one stream of body lines, then pages
+// with the page header ("Página n de m" once the count is known) and the
+// column headings repeated on each.
+#include "platform/report/report_runner.h"
+
+#include "platform/errors/error.h"
+#include "platform/report/data_connector.h"
+#include "platform/report/engine_errors.h"
+#include "platform/report/formula/field_ref.h"
+#include "platform/report/prepared_report.h"
+#include "platform/runtime/conversions.h"
+#include "platform/runtime/format.h"
+#include "platform/runtime/strings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <unordered_map>
+
+namespace report {
+namespace {
+
+using formula::BoundExpression;
+
+constexpr int PageHeaderRows = 4;
+
+struct BodyLine
+{
+    Line line;
+    bool breakBefore = false;
+};
+
+std::string display(const rt::Variant &v, const std::string &pattern)
+{
+    if (v.isNull() || v.isEmpty())
+        return {};
+    if (!pattern.empty())
+        return rt::Format(v, pattern);
+    switch (v.type()) {
+    case rt::VarType::Date:
+        return rt::formatDate(v.toDate(), v.toDate().dateOnly() == v.toDate() ? "dd/mm/yyyy" : "dd/mm/yyyy hh:nn");
+    case rt::VarType::Currency:
+    case rt::VarType::Decimal:
+        return rt::formatNumber(v.toCurrency(), "#,##0.00");
+    case rt::VarType::Double:
+    case rt::VarType::Single:
+        return rt::formatNumber(v.toDouble(), "#,##0.00");
+    default:
+        return rt::CStr(v);
+    }
+}
+
+// One total of one column over a group or the report. Amounts stay exact
+// (Currency) unless a double took part.
+class Aggregator
+{
+public:
+    explicit Aggregator(Aggregate kind = Aggregate::None) : kind_(kind) {}
+
+    void add(const rt::Variant &v)
+    {
+        if (kind_ == Aggregate::None || v.isNull() || v.isEmpty())
+            return;
+        ++count_;
+        if (kind_ == Aggregate::Sum) {
+            if (v.type() == rt::VarType::Double || v.type() == rt::VarType::Single) {
+                real_ += v.toDouble();
+                anyReal_ = true;
+            } else if (v.isNumericType() || v.isNumeric()) {
+                exact_ = exact_ + v.toCurrency();
+            }
+            return;
+        }
+        if (kind_ == Aggregate::Min || kind_ == Aggregate::Max) {
+            if (!has_ || (kind_ == Aggregate::Min ? compareValues(v, best_) < 0 : compareValues(v, best_) > 0))
+                best_ = v;
+            has_ = true;
+        }
+    }
+
+    rt::Variant value() const
+    {
+        switch (kind_) {
+        case Aggregate::Sum:
+            return anyReal_ ? rt::Variant(real_ + exact_.toDouble()) : rt::Variant(exact_);
+        case Aggregate::Count:
+            return std::int32_t(count_);
+        case Aggregate::Min:
+        case Aggregate::Max:
+            return has_ ? best_ : rt::Variant::null();
+        default:
+            return {};
+        }
+    }
+
+private:
+    Aggregate kind_;
+    rt::Currency exact_;
+    double real_ = 0;
+    bool anyReal_ = false;
+    long count_ = 0;
+    bool has_ = false;
+    rt::Variant best_;
+};
+
+struct BoundTable
+{
+    std::vector<Column> columns;
+    std::vector<std::shared_ptr<BoundExpression>> values;
+    int layout = 0;
+    bool anyTotal = false;
+};
+
+struct LinkedSubreport
+{
+    const Subreport *spec = nullptr;
+    std::unique_ptr<PreparedReport> report;
+    BoundTable table;
+    std::vector<int> mainFields; // link fields of the main report
+    std::unordered_map<std::string, std::vector<std::size_t>> byKey;
+};
+
+class Renderer
+{
+public:
+    Renderer(RenderedDocument &doc, const RunSettings &settings, DataConnector &connector)
+        : doc_(doc), settings_(settings), connector_(connector)
+    {
+    }
+
+    std::vector<BodyLine> body;
+
+    void renderMain(const PreparedReport &main)
+    {
+        BoundTable table = bindTable(main, main.definition().columns, "a column");
+        prepareSubreports(main);
+
+        for (LinkedSubreport &s : subs_)
+            if (s.spec->placement == Subreport::Placement::ReportHeader)
+                renderSubreport(s, nullptr, 0);
+        renderTable(main, main.rows(), table, 0, true);
+        for (LinkedSubreport &s : subs_)
+            if (s.spec->placement == Subreport::Placement::ReportFooter)
+                renderSubreport(s, nullptr, 0);
+        for (std::size_t i = 0; i < main.definition().summaries.size(); ++i)
+            renderSummary(main, main.definition().summaries[i], i);
+    }
+
+    int addLayout(const std::vector<Column> &columns)
+    {
+        Layout l;
+        for (const Column &c : columns) {
+            ColumnLayout cl;
+            cl.heading = c.heading;
+            cl.width = c.width;
+            cl.align = c.align == Align::Right    ? ColumnLayout::Align::Right
+                       : c.align == Align::Center ? ColumnLayout::Align::Center
+                                                  : ColumnLayout::Align::Left;
+            l.columns.push_back(cl);
+        }
+        doc_.layouts.push_back(std::move(l));
+        return int(doc_.layouts.size()) - 1;
+    }
+
+private:
+    BoundTable bindTable(const PreparedReport &r, const std::vector<Column> &columns, const std::string &what)
+    {
+        BoundTable t;
+        t.columns = columns;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            t.values.push_back(r.bind(columns[i].value, what + " \"" + columns[i].heading + "\""));
+            t.anyTotal = t.anyTotal || columns[i].total != Aggregate::None;
+        }
+        t.layout = addLayout(columns);
+        return t;
+    }
+
+    void emit(LineKind kind, int layout, int level, std::vector<std::string> texts, std::vector<rt::Variant> values,
+              bool breakBefore = false)
+    {
+        BodyLine b;
+        b.line.kind = kind;
+        b.line.layout = layout;
+        b.line.level = level;
+        b.line.texts = std::move(texts);
+        b.line.values = std::move(values);
+        b.breakBefore = breakBefore;
+        body.push_back(std::move(b));
+    }
+
+    void emitHeadings(const BoundTable &t)
+    {
+        std::vector<std::string> texts;
+        for (const Column &c : t.columns)
+            texts.push_back(c.heading);
+        emit(LineKind::Headings, t.layout, 0, std::move(texts), {});
+    }
+
+    void emitTotals(LineKind kind, const BoundTable &t, const std::vector<Aggregator> &aggs, const std::string &label,
+                    int level)
+    {
+        std::vector<std::string> texts(t.columns.size());
+        std::vector<rt::Variant> values(t.columns.size());
+        bool labelled = false;
+        for (std::size_t c = 0; c < t.columns.size(); ++c) {
+            if (t.columns[c].total == Aggregate::None) {
+                if (!labelled) {
+                    texts[c] = label;
+                    labelled = true;
+                }
+                continue;
+            }
+            values[c] = aggs[c].value();
+            texts[c] = display(values[c], t.columns[c].total == Aggregate::Count ? std::string() : t.columns[c].format);
+        }
+        emit(kind, t.layout, level, std::move(texts), std::move(values));
+    }
+
+    static std::vector<Aggregator> freshTotals(const BoundTable &t)
+    {
+        std::vector<Aggregator> out;
+        for (const Column &c : t.columns)
+            out.emplace_back(c.total);
+        return out;
+    }
+
+    // Rows of one table with its groups, totals and (for the main report)
+    // the subreports placed in group footers.
+    void renderTable(const PreparedReport &r, const std::vector<std::size_t> &rows, const BoundTable &t, int baseLevel,
+                     bool isMain)
+    {
+        const Definition &d = r.definition();
+        const std::vector<int> &groups = r.activeGroups();
+        std::vector<std::shared_ptr<BoundExpression>> keys, headers, footers;
+        for (int g : groups) {
+            const Group &gr = d.groups[std::size_t(g)];
+            keys.push_back(r.bind(gr.key, "a group key"));
+            headers.push_back(rt::Trim(gr.header).empty() ? nullptr : r.bind(gr.header, "a group header"));
+            footers.push_back(rt::Trim(gr.footer).empty() ? nullptr : r.bind(gr.footer, "a group footer"));
+        }
+        auto suppress = rt::Trim(d.suppress).empty() ? nullptr : r.bind(d.suppress, "the detail suppression");
+
+        const std::size_t levels = groups.size();
+        std::vector<std::vector<Aggregator>> totals(levels + 1, freshTotals(t));
+        std::vector<rt::Variant> running(t.columns.size()), runningGroup(t.columns.size());
+        std::vector<rt::Variant> current(levels);
+        std::vector<std::string> headerText(levels), footerText(levels);
+        std::vector<std::size_t> firstRow(levels);
+        bool any = false;
+        bool firstBreak = true;
+
+        auto close = [&](std::size_t from) {
+            for (std::size_t g = levels; g-- > from;) {
+                emitTotals(LineKind::GroupFooter, t, totals[g], footerText[g], baseLevel + int(g));
+                totals[g] = freshTotals(t);
+                if (isMain)
+                    for (LinkedSubreport &s : subs_)
+                        if (s.spec->placement == Subreport::Placement::GroupFooter && s.spec->group == groups[g])
+                            renderSubreport(s, &r.data().rows[firstRow[g]], baseLevel + int(g) + 1);
+            }
+        };
+
+        for (std::size_t row : rows) {
+            std::size_t changed = levels;
+            std::vector<rt::Variant> keyNow(levels);
+            for (std::size_t g = 0; g < levels; ++g) {
+                keyNow[g] = r.evaluate(*keys[g], row);
+                if (changed == levels && (!any || compareValues(keyNow[g], current[g]) != 0))
+                    changed = g;
+            }
+            if (any && changed < levels)
+                close(changed);
+            for (std::size_t g = changed; g < levels; ++g) {
+                current[g] = keyNow[g];
+                firstRow[g] = row;
+                headerText[g] = display(headers[g] ? r.evaluate(*headers[g], row) : keyNow[g], {});
+                footerText[g] = footers[g] ? display(r.evaluate(*footers[g], row), {}) : "Total " + headerText[g];
+                bool pageBreak = d.groups[std::size_t(groups[g])].pageBreak && isMain;
+                emit(LineKind::GroupHeader, t.layout, baseLevel + int(g), {headerText[g]}, {keyNow[g]},
+                     pageBreak && !firstBreak);
+                if (pageBreak)
+                    firstBreak = false;
+                if (g + 1 == levels)
+                    std::fill(runningGroup.begin(), runningGroup.end(), rt::Variant());
+            }
+            if (levels > 0 && changed == levels && !any)
+                std::fill(runningGroup.begin(), runningGroup.end(), rt::Variant());
+            any = true;
+
+            std::vector<rt::Variant> values(t.columns.size());
+            std::vector<std::string> texts(t.columns.size());
+            for (std::size_t c = 0; c < t.columns.size(); ++c) {
+                rt::Variant v = r.evaluate(*t.values[c], row);
+                for (auto &level : totals)
+                    level[c].add(v);
+                if (t.columns[c].running != Column::Running::None) {
+                    rt::Variant &acc = t.columns[c].running == Column::Running::Group ? runningGroup[c] : running[c];
+                    Aggregator sum(Aggregate::Sum);
+                    sum.add(acc);
+                    sum.add(v);
+                    acc = sum.value();
+                    v = acc;
+                }
+                texts[c] = display(v, t.columns[c].format);
+                values[c] = std::move(v);
+            }
+            if (suppress && r.selects(*suppress, row))
+                continue;
+            emit(LineKind::Detail, t.layout, baseLevel + int(levels), std::move(texts), std::move(values));
+        }
+        if (any)
+            close(0);
+        if (t.anyTotal)
+            emitTotals(LineKind::ReportFooter, t, totals[levels], isMain ? "Total general" : "Total", baseLevel);
+    }
+
+    void prepareSubreports(const PreparedReport &main)
+    {
+        namespace fs = std::filesystem;
+        const Definition &d = main.definition();
+        std::string folder = fs::path(d.path).parent_path().string();
+        for (const Subreport &spec : d.subreports) {
+            if (!main.holds(spec.when, "the condition of subreport " + spec.name))
+                continue;
+            LinkedSubreport s;
+            s.spec = &spec;
+            const TargetSettings *own = nullptr;
+            auto it = settings_.subreports.find(rt::UCase(spec.name));
+            if (it != settings_.subreports.end())
+                own = &it->second;
+            PrepareInput in;
+            in.selection = own ? own->selection : std::string();
+            in.logon = own && !own->logon.empty() ? &own->logon : &settings_.main.logon;
+            in.procedureSlots = &settings_.procedureParameters;
+            Definition sd = loadDefinition((fs::path(folder) / platform_local(spec.file)).string());
+            s.report = std::make_unique<PreparedReport>(std::move(sd), in, connector_);
+            s.table = bindTable(*s.report, s.report->definition().columns, "a column of subreport " + spec.name);
+            if (spec.placement == Subreport::Placement::GroupFooter) {
+                std::vector<int> subFields;
+                for (const JoinPair &link : spec.links) {
+                    int m = main.data().indexOf(fieldRef(link.first));
+                    int f = s.report->data().indexOf(fieldRef(link.second));
+                    if (m < 0 || f < 0)
+                        throw engineError(errnum::DefinitionInvalid, "Subreport " + spec.name +
+                                                                         " is linked by a field it does not have: " +
+                                                                         (m < 0 ? link.first : link.second));
+                    s.mainFields.push_back(m);
+                    subFields.push_back(f);
+                }
+                for (std::size_t row : s.report->rows()) {
+                    std::string k;
+                    for (int f : subFields)
+                        k += matchKey(s.report->data().rows[row][std::size_t(f)]) + "|";
+                    s.byKey[k].push_back(row);
+                }
+            }
+            subs_.push_back(std::move(s));
+        }
+    }
+
+    static std::string platform_local(std::string path)
+    {
+        std::replace(path.begin(), path.end(), '\\', '/');
+        return path;
+    }
+
+    static formula::FieldRef fieldRef(std::string name)
+    {
+        name = rt::Trim(name);
+        if (!name.empty() && name.front() == '{')
+            name.erase(0, 1);
+        if (!name.empty() && name.back() == '}')
+            name.pop_back();
+        auto dot = name.find('.');
+        if (dot == std::string::npos)
+            return {name, {}};
+        return {rt::Trim(name.substr(0, dot)), rt::Trim(name.substr(dot + 1))};
+    }
+
+    void renderSubreport(LinkedSubreport &s, const std::vector<rt::Variant> *mainRow, int level)
+    {
+        const std::vector<std::size_t> *rows = &s.report->rows();
+        if (mainRow) {
+            std::string k;
+            for (int m : s.mainFields)
+                k += matchKey((*mainRow)[std::size_t(m)]) + "|";
+            auto it = s.byKey.find(k);
+            if (it == s.byKey.end())
+                return;
+            rows = &it->second;
+        }
+        if (rows->empty())
+            return;
+        std::string title = s.report->definition().title.empty() ? s.spec->name : s.report->definition().title;
+        emit(LineKind::Title, s.table.layout, level, {title}, {});
+        emitHeadings(s.table);
+        renderTable(*s.report, *rows, s.table, level, false);
+    }
+
+    void renderSummary(const PreparedReport &r, const Summary &sum, std::size_t index)
+    {
+        std::string where = "summary " + std::to_string(index + 1);
+        if (!r.holds(sum.when, "the condition of " + where))
+            return;
+        BoundTable t = bindTable(r, sum.columns, "a column of " + where);
+        auto key = r.bind(sum.key, "the key of " + where);
+        std::vector<std::pair<rt::Variant, std::size_t>> keyed;
+        for (std::size_t row : r.rows())
+            keyed.emplace_back(r.evaluate(*key, row), row);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto &a, const auto &b) { return compareValues(a.first, b.first) < 0; });
+        emit(LineKind::Title, t.layout, 0, {sum.title}, {});
+        emitHeadings(t);
+        std::vector<Aggregator> grand = freshTotals(t);
+        for (std::size_t i = 0; i < keyed.size();) {
+            std::size_t j = i;
+            std::vector<Aggregator> aggs = freshTotals(t);
+            std::vector<rt::Variant> first(t.columns.size());
+            for (; j < keyed.size() && compareValues(keyed[j].first, keyed[i].first) == 0; ++j)
+                for (std::size_t c = 0; c < t.columns.size(); ++c) {
+                    rt::Variant v = r.evaluate(*t.values[c], keyed[j].second);
+                    if (j == i)
+                        first[c] = v;
+                    aggs[c].add(v);
+                    grand[c].add(v);
+                }
+            std::vector<std::string> texts(t.columns.size());
+            std::vector<rt::Variant> values(t.columns.size());
+            for (std::size_t c = 0; c < t.columns.size(); ++c) {
+                values[c] = t.columns[c].total == Aggregate::None ? first[c] : aggs[c].value();
+                texts[c] =
+                    display(values[c], t.columns[c].total == Aggregate::Count ? std::string() : t.columns[c].format);
+            }
+            emit(LineKind::SummaryRow, t.layout, 0, std::move(texts), std::move(values));
+            i = j;
+        }
+        if (t.anyTotal)
+            emitTotals(LineKind::SummaryTotal, t, grand, "Total", 0);
+    }
+
+    RenderedDocument &doc_;
+    const RunSettings &settings_;
+    DataConnector &connector_;
+    std::vector<LinkedSubreport> subs_;
+};
+
+int defaultLinesPerPage(const PageSetup &page)
+{
+    double usable = page.landscape ? 190.0 : 277.0; // A4 less 10 mm margins, in mm
+    double row = page.fontSize * 1.5 * 25.4 / 72.0; // a line and a half, in mm
+    return std::max(10, int(std::floor(usable / row)));
+}
+
+void paginate(RenderedDocument &doc, std::vector<BodyLine> &body)
+{
+    const int bodyRows = std::max(1, doc.linesPerPage - PageHeaderRows - 1);
+    auto newPage = [&] {
+        Page p;
+        Line header;
+        header.kind = LineKind::PageHeader;
+        p.lines.push_back(std::move(header));
+        Line headings;
+        headings.kind = LineKind::Headings;
+        for (const ColumnLayout &c : doc.layouts[0].columns)
+            headings.texts.push_back(c.heading);
+        p.lines.push_back(std::move(headings));
+        doc.pages.push_back(std::move(p));
+    };
+    newPage();
+    int used = 0;
+    for (BodyLine &b : body) {
+        if ((b.breakBefore && used > 0) || used >= bodyRows) {
+            newPage();
+            used = 0;
+        }
+        doc.pages.back().lines.push_back(std::move(b.line));
+        ++used;
+    }
+    const std::string of = " de " + std::to_string(doc.pages.size());
+    for (std::size_t i = 0; i < doc.pages.size(); ++i)
+        doc.pages[i].lines.front().texts = {doc.company, doc.title, doc.filter, doc.printDate,
+                                            "Página " + std::to_string(i + 1) + of};
+}
+
+std::string textOf(const rt::Variant &v)
+{
+    return v.isNull() || v.isEmpty() ? std::string() : rt::CStr(v);
+}
+
+} // namespace
+
+RenderedDocument runReport(const RunSettings &settings, DataConnector &connector)
+{
+    Definition definition = loadDefinition(settings.reportFile);
+    PrepareInput in;
+    in.selection = settings.main.selection;
+    in.logon = &settings.main.logon;
+    in.formulaSlots = &settings.formulas;
+    in.orderSlots = &settings.order;
+    in.procedureSlots = &settings.procedureParameters;
+    PreparedReport main(std::move(definition), in, connector);
+
+    RenderedDocument doc;
+    const Definition &d = main.definition();
+    doc.reportName = std::filesystem::path(d.path).filename().string();
+    doc.company = textOf(main.formulaValue("empresa"));
+    doc.title = rt::Trim(textOf(main.formulaValue("NOMBREREP")));
+    if (doc.title.empty())
+        doc.title = d.title;
+    doc.filter = textOf(main.formulaValue("Parametros"));
+    doc.printDate =
+        settings.printDate.empty() ? rt::formatDate(rt::DateTime::today(), "dd/mm/yyyy") : settings.printDate;
+    doc.landscape = d.page.landscape;
+    doc.fontSize = d.page.fontSize;
+    doc.linesPerPage = d.page.linesPerPage > 0 ? d.page.linesPerPage : defaultLinesPerPage(d.page);
+
+    Renderer renderer(doc, settings, connector);
+    renderer.renderMain(main);
+    paginate(doc, renderer.body);
+    return doc;
+}
+
+} // namespace report

@@ -1,0 +1,248 @@
+// Values are stored with their kind, so that a number stays a number and a
+// day a day when a later export (a spreadsheet above all) reads them back:
+// {"t": "currency", "v": "1234.5"}. Exact amounts travel as text, never as a
+// JSON double, so that no cent is lost on the way.
+#include "platform/report/saved_report.h"
+
+#include "platform/errors/error.h"
+#include "platform/report/engine_errors.h"
+#include "platform/report/rendered_document.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace report {
+namespace {
+
+QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
+
+QJsonValue valueToJson(const rt::Variant &v)
+{
+    QJsonObject o;
+    switch (v.type()) {
+    case rt::VarType::Empty:
+        o["t"] = "empty";
+        break;
+    case rt::VarType::Null:
+        o["t"] = "null";
+        break;
+    case rt::VarType::Boolean:
+        o["t"] = "boolean";
+        o["v"] = v.toBool();
+        break;
+    case rt::VarType::Byte:
+    case rt::VarType::Integer:
+    case rt::VarType::Long:
+    case rt::VarType::LongLong:
+        o["t"] = "integer";
+        o["v"] = QString::number(v.toLongLong());
+        break;
+    case rt::VarType::Currency:
+    case rt::VarType::Decimal:
+        o["t"] = "currency";
+        o["v"] = QString::number(v.toCurrency().raw());
+        break;
+    case rt::VarType::Single:
+    case rt::VarType::Double:
+        o["t"] = "double";
+        o["v"] = v.toDouble();
+        break;
+    case rt::VarType::Date:
+        o["t"] = "date";
+        o["v"] = q(v.toDate().toIso());
+        break;
+    default:
+        o["t"] = "text";
+        o["v"] = q(v.toString());
+        break;
+    }
+    return o;
+}
+
+struct Reader
+{
+    std::string path;
+
+    [[noreturn]] void bad(const std::string &what) const
+    {
+        throw engineError(errnum::SavedReportInvalid, "Invalid saved report \"" + path + "\": " + what);
+    }
+
+    rt::Variant value(const QJsonValue &j) const
+    {
+        QJsonObject o = j.toObject();
+        QString t = o.value("t").toString();
+        QJsonValue v = o.value("v");
+        bool ok = true;
+        if (t == "empty")
+            return {};
+        if (t == "null")
+            return rt::Variant::null();
+        if (t == "boolean")
+            return v.toBool();
+        if (t == "integer") {
+            long long n = v.toString().toLongLong(&ok);
+            if (ok)
+                return std::int64_t(n);
+        } else if (t == "currency") {
+            long long raw = v.toString().toLongLong(&ok);
+            if (ok)
+                return rt::Currency::fromRaw(raw);
+        } else if (t == "double") {
+            return v.toDouble();
+        } else if (t == "date") {
+            rt::DateTime d;
+            if (rt::DateTime::parseIso(v.toString().toStdString(), d))
+                return d;
+        } else if (t == "text") {
+            return v.toString().toStdString();
+        }
+        bad("a value of kind \"" + t.toStdString() + "\" that cannot be read");
+    }
+};
+
+} // namespace
+
+std::string toSavedReportJson(const RenderedDocument &doc)
+{
+    QJsonObject root;
+    root["format"] = SavedReportFormat;
+    root["version"] = SavedReportVersion;
+    root["report"] = q(doc.reportName);
+    root["title"] = q(doc.title);
+    root["company"] = q(doc.company);
+    root["filter"] = q(doc.filter);
+    root["printDate"] = q(doc.printDate);
+    QJsonObject page;
+    page["orientation"] = doc.landscape ? "landscape" : "portrait";
+    page["fontSize"] = doc.fontSize;
+    page["linesPerPage"] = doc.linesPerPage;
+    root["page"] = page;
+    QJsonArray layouts;
+    for (const Layout &l : doc.layouts) {
+        QJsonArray cols;
+        for (const ColumnLayout &c : l.columns) {
+            QJsonObject o;
+            o["heading"] = q(c.heading);
+            o["width"] = c.width;
+            o["align"] = c.align == ColumnLayout::Align::Right    ? "right"
+                         : c.align == ColumnLayout::Align::Center ? "center"
+                                                                  : "left";
+            cols.append(o);
+        }
+        layouts.append(QJsonObject{{"columns", cols}});
+    }
+    root["layouts"] = layouts;
+    QJsonArray pages;
+    for (const Page &p : doc.pages) {
+        QJsonArray lines;
+        for (const Line &line : p.lines) {
+            QJsonObject o;
+            o["kind"] = lineKindName(line.kind);
+            if (line.layout != 0)
+                o["layout"] = line.layout;
+            if (line.level != 0)
+                o["level"] = line.level;
+            QJsonArray texts;
+            for (const std::string &t : line.texts)
+                texts.append(q(t));
+            o["texts"] = texts;
+            if (!line.values.empty()) {
+                QJsonArray values;
+                for (const rt::Variant &v : line.values)
+                    values.append(valueToJson(v));
+                o["values"] = values;
+            }
+            lines.append(o);
+        }
+        pages.append(QJsonObject{{"lines", lines}});
+    }
+    root["pages"] = pages;
+    return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
+}
+
+RenderedDocument fromSavedReportJson(const std::string &json, const std::string &path)
+{
+    Reader r{path};
+    QJsonParseError error;
+    QJsonDocument jd = QJsonDocument::fromJson(QByteArray::fromStdString(json), &error);
+    if (!jd.isObject())
+        r.bad("not a JSON object");
+    QJsonObject root = jd.object();
+    if (root.value("format").toString() != SavedReportFormat)
+        r.bad("not a saved report");
+    if (root.value("version").toInt() != SavedReportVersion)
+        r.bad("version " + std::to_string(root.value("version").toInt()) + " is not known");
+    RenderedDocument doc;
+    doc.reportName = root.value("report").toString().toStdString();
+    doc.title = root.value("title").toString().toStdString();
+    doc.company = root.value("company").toString().toStdString();
+    doc.filter = root.value("filter").toString().toStdString();
+    doc.printDate = root.value("printDate").toString().toStdString();
+    QJsonObject page = root.value("page").toObject();
+    doc.landscape = page.value("orientation").toString() == "landscape";
+    doc.fontSize = page.value("fontSize").toDouble(8);
+    doc.linesPerPage = page.value("linesPerPage").toInt();
+    for (const QJsonValue &lv : root.value("layouts").toArray()) {
+        Layout l;
+        for (const QJsonValue &cv : lv.toObject().value("columns").toArray()) {
+            QJsonObject o = cv.toObject();
+            ColumnLayout c;
+            c.heading = o.value("heading").toString().toStdString();
+            c.width = o.value("width").toDouble(25);
+            QString a = o.value("align").toString();
+            c.align = a == "right"    ? ColumnLayout::Align::Right
+                      : a == "center" ? ColumnLayout::Align::Center
+                                      : ColumnLayout::Align::Left;
+            l.columns.push_back(c);
+        }
+        doc.layouts.push_back(std::move(l));
+    }
+    for (const QJsonValue &pv : root.value("pages").toArray()) {
+        Page p;
+        for (const QJsonValue &lv : pv.toObject().value("lines").toArray()) {
+            QJsonObject o = lv.toObject();
+            Line line;
+            if (!lineKindFromName(o.value("kind").toString().toStdString(), line.kind))
+                r.bad("a line of unknown kind \"" + o.value("kind").toString().toStdString() + "\"");
+            line.layout = o.value("layout").toInt(0);
+            if (line.layout < 0 || line.layout >= int(doc.layouts.size()))
+                r.bad("a line names a layout the file does not have");
+            line.level = o.value("level").toInt(0);
+            for (const QJsonValue &t : o.value("texts").toArray())
+                line.texts.push_back(t.toString().toStdString());
+            for (const QJsonValue &v : o.value("values").toArray())
+                line.values.push_back(r.value(v));
+            p.lines.push_back(std::move(line));
+        }
+        doc.pages.push_back(std::move(p));
+    }
+    return doc;
+}
+
+void writeSavedReport(const RenderedDocument &document, const std::string &path)
+{
+    // Written whole or not at all: a half-written file must never be taken
+    // for a report by the conversion or by the sending that follows.
+    QSaveFile f(QString::fromStdString(path));
+    std::string json = toSavedReportJson(document);
+    if (!f.open(QIODevice::WriteOnly) || f.write(json.data(), qint64(json.size())) != qint64(json.size()) ||
+        !f.commit())
+        throw engineError(errnum::FileNotWritten, "The report file could not be written: " + path);
+}
+
+RenderedDocument readSavedReport(const std::string &path)
+{
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly))
+        throw engineError(errnum::SavedReportInvalid, "The saved report cannot be read: " + path);
+    return fromSavedReportJson(f.readAll().toStdString(), path);
+}
+
+} // namespace report

@@ -1,0 +1,193 @@
+#include "report_form/rt_crystal2.h"
+
+#include "platform/errors/error.h"
+#include "platform/errors/msgbox_codes.h"
+#include "platform/errors/step_runner.h"
+#include "platform/runtime/conversions.h"
+#include "platform/runtime/strings.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/utility/program_folder.h"
+#include "report_form/frm_rt_crystal2.h"
+#include "report_form/relay_box.h"
+
+namespace report_form {
+
+void showRelayError(const rt::Error &error)
+{
+    ui::dialogs().msgBox("Se ha producido el siguiente Error: " + std::to_string(error.number()) + " " +
+                             error.description(),
+                         vb::Critical | vb::OKOnly, "Aviso al operador!!!");
+}
+
+} // namespace report_form
+
+namespace RT_Crystal2 {
+namespace {
+
+constexpr int OpcionAgrupar = 125;
+constexpr int OpcionCerrar = 124;
+constexpr int OpcionVentanaCaller = 115;
+
+SalidaPorMail &salidaPorMail()
+{
+    static SalidaPorMail salida;
+    return salida;
+}
+
+bool hasSeparator(const std::string &name)
+{
+    return name.find_first_of("\\/") != std::string::npos;
+}
+
+} // namespace
+
+PartesConexion PartesDeConexion(const std::string &Conexion)
+{
+    using rt::CompareMode;
+    PartesConexion p;
+    p.servidor = rt::Mid(Conexion, 5, rt::InStr(1, Conexion, ";", CompareMode::Text) - 5);
+    p.usuario = rt::Mid(Conexion, rt::InStr(1, Conexion, "; uid=", CompareMode::Text) + 6,
+                        rt::InStr(1, Conexion, "pwd", CompareMode::Text) -
+                            rt::InStr(1, Conexion, "uid", CompareMode::Text) - 6);
+    p.clave = rt::Mid(Conexion, rt::InStr(1, Conexion, "; pwd=", CompareMode::Text) + 6);
+    return p;
+}
+
+void setSalidaPorMail(SalidaPorMail salida)
+{
+    salidaPorMail() = std::move(salida);
+}
+
+void ImprimirReporte(std::string &NombreReporte, std::vector<std::string> &CamposOrden, std::string &Seleccion,
+                     std::string &Conexion, const Formula &Formula0, const Formula &Formula1, const Formula &Formula2,
+                     const Formula &Formula3, const Formula &Formula4, std::string &Subreporte1,
+                     std::string &Subreporte2, std::string &Subreporte3, std::string &Subreporte4,
+                     const rt::Variant &Destino, bool OpcionVentana, int EnviarPorMail, std::string &TituloEnvio,
+                     std::string &Subreporte5)
+{
+    std::string carpeta = platform::programFolder();
+    if (rt::Trim(carpeta).empty()) {
+        ui::dialogs().msgBox("Se debe informar la Variable pPathSistema$ del Control DLL_Print",
+                             vb::Critical | vb::OKOnly, "Aviso al operador");
+        return;
+    }
+    if (carpeta.back() != '/' && carpeta.back() != '\\')
+        carpeta += '/';
+
+    // The box never quotes the password, whatever an error text holds.
+    std::string clave;
+    rt::StepRunner run([&](const rt::Error &e) {
+        std::string description = e.description();
+        if (!clave.empty())
+            for (auto at = description.find(clave); at != std::string::npos; at = description.find(clave, at + 3))
+                description.replace(at, clave.size(), "***");
+        return ui::dialogs().msgBox("Ha ocurrido el siguiente error: " + std::to_string(e.number()) + " " +
+                                        description + " ContErr% = 0",
+                                    vb::Critical | vb::AbortRetryIgnore, "Aviso al operador");
+    });
+
+    auto comun = [&]() -> bool {
+        report::ReportControl &ctl = frm_RT_Crystal2::instance().CrystalReport1;
+        PartesConexion partes;
+        auto logon = [&] {
+            run([&] { ctl.setCadenaConexionReporte(Conexion); });
+            run([&] {
+                partes = PartesDeConexion(Conexion);
+                clave = partes.clave;
+                ctl.setServidorLogon(partes.servidor);
+            });
+            run([&] { ctl.setUsuarioLogon(partes.usuario); });
+            run([&] { ctl.setClaveLogon(partes.clave); });
+        };
+        if (!rt::Trim(Conexion).empty())
+            logon();
+        run([&] {
+            ctl.setArchivoReporte(hasSeparator(NombreReporte) ? NombreReporte : carpeta + NombreReporte + ".rpt");
+        });
+        run([&] { ctl.setFormulaSeleccion(Seleccion); });
+        run([&] { ctl.setOpcionesVentana(OpcionAgrupar, true); });
+        const Formula *formulas[] = {&Formula0, &Formula1, &Formula2, &Formula3, &Formula4};
+        for (int i = 0; i < 5; ++i)
+            if (*formulas[i])
+                run([&] { ctl.setFormulasReporte(i, (*formulas[i])->toString()); });
+        for (std::int16_t i = 0; i < std::int16_t(CamposOrden.size()); ++i)
+            run([&] { ctl.setOrdenCampos(i, CamposOrden[std::size_t(i)]); });
+
+        struct Sub
+        {
+            std::string *texto;
+            bool admiteSeleccion;
+        };
+        const Sub subs[] = {{&Subreporte1, true},
+                            {&Subreporte2, false},
+                            {&Subreporte3, false},
+                            {&Subreporte4, true},
+                            {&Subreporte5, false}};
+        for (const Sub &s : subs) {
+            const std::string &texto = *s.texto;
+            if (rt::Trim(texto).empty())
+                continue;
+            auto barra = texto.find('|');
+            if (s.admiteSeleccion && barra != std::string::npos) {
+                run([&] { ctl.setSubreporteActivo(texto.substr(0, barra)); });
+                run([&] { ctl.setFormulaSeleccion(texto.substr(barra + 1)); });
+            } else {
+                run([&] { ctl.setSubreporteActivo(texto); });
+            }
+            logon();
+        }
+        run([&] { ctl.setSubreporteActivo(""); });
+        run([&] { ctl.setDestinoSalida(rt::CLng(Destino)); });
+        run([&] { ctl.setOpcionesVentana(OpcionCerrar, true); });
+        run([&] { ctl.setOpcionesVentana(OpcionVentanaCaller, OpcionVentana); });
+        run([&] { ctl.setEstadoVentana(2); });
+        run([&] { ctl.setAccionImprimir(1); });
+        // A retried run arms the control again: each attempt is a whole run.
+        bool primera = true;
+        run([&] {
+            if (!primera)
+                ctl.setAccionImprimir(1);
+            primera = false;
+            ctl.LlamadaFinal();
+        });
+        return !run.left();
+    };
+
+    if (EnviarPorMail == -1) {
+        EnvioPorMail envio{NombreReporte, Subreporte1, Subreporte2, TituloEnvio, Destino, comun};
+        if (salidaPorMail())
+            salidaPorMail()(envio);
+        else
+            comun();
+        return;
+    }
+    comun();
+}
+
+void CrystalAsignarValor(const std::string &Propiedad, const rt::Variant &Valor)
+{
+    try {
+        frm_RT_Crystal2::instance().CrystalReport1.setProperty(Propiedad, Valor);
+    } catch (const rt::Error &e) {
+        report_form::showRelayError(e);
+    }
+}
+
+void OtrasFormulas(const std::vector<std::string> &Formulas, int Desde)
+{
+    try {
+        report::ReportControl &ctl = frm_RT_Crystal2::instance().CrystalReport1;
+        std::int32_t slot = Desde;
+        for (const std::string &texto : Formulas) {
+            // The slot counter is a 16-bit Integer.
+            if (slot > 32767 || slot < -32768)
+                throw rt::Error::runtime(rt::errnum::Overflow);
+            ctl.setFormulasReporte(int(slot), texto);
+            ++slot;
+        }
+    } catch (const rt::Error &e) {
+        ui::dialogs().msgBox(e.description(), vb::Critical | vb::OKOnly, "Aviso al operador - OtrasFormulas");
+    }
+}
+
+} // namespace RT_Crystal2

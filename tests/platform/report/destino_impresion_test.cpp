@@ -1,0 +1,88 @@
+#include "platform/report/destino_impresion.h"
+
+#include <gtest/gtest.h>
+
+using KorvelPrint2::CondicionFiltro;
+using KorvelPrint2::DestinoImpresion;
+
+namespace {
+
+constexpr std::int16_t Texto = 129, Numero = 4, Fecha = 7, True = -1;
+
+struct Caso
+{
+    const char *nombre;
+    std::vector<CondicionFiltro> condiciones;
+    std::string formula;
+    bool mensaje;
+};
+
+class ArmaCondicion : public ::testing::TestWithParam<Caso>
+{
+};
+
+TEST_P(ArmaCondicion, BuildsTheSelectionFromTheRecords)
+{
+    Caso c = GetParam();
+    std::string formula = "texto de antes";
+    rt::Variant mensaje;
+    DestinoImpresion::instance().ArmaCondicion(c.condiciones, formula, mensaje);
+    EXPECT_EQ(formula, c.formula);
+    EXPECT_EQ(!mensaje.toString().empty(), c.mensaje) << mensaje.toString();
+}
+
+const std::string Cuenta = "{mv_asientos.CUENTA}";
+
+INSTANTIATE_TEST_SUITE_P(
+    Casos, ArmaCondicion,
+    ::testing::Values(
+        Caso{"empty_bounds", {{"", "", Cuenta, Texto, True}, {"  ", " ", "{T.F}", Numero, 0}}, "", false},
+        Caso{"empty_field_of_record_zero", {{"1", "2", "", Texto, 0}}, "", false},
+        Caso{"account_prefix_range",
+             {{"1130", "1139", Cuenta, Texto, True}},
+             "({mv_asientos.CUENTA} >= '1130' AND ({mv_asientos.CUENTA} <= '1139' OR {mv_asientos.CUENTA} LIKE "
+             "'1139%'))",
+             false},
+        Caso{"from_only", {{"1130", "", Cuenta, Texto, True}}, "{mv_asientos.CUENTA} >= '1130'", false},
+        Caso{"to_only_plain", {{"", "Z", "{T.PCIA}", Texto, 0}}, "{T.PCIA} <= 'Z'", false},
+        Caso{"equal_bounds_without_indicator",
+             {{"3", "3", "{T.SucursalCuenta}", Numero, 0}},
+             "{T.SucursalCuenta} = 3",
+             false},
+        Caso{"apostrophe_doubled", {{"O'B", "O'B", "{T.NOMBRE}", Texto, 0}}, "{T.NOMBRE} = 'O''B'", false},
+        Caso{"normalised_seller_keeps_blanks",
+             {{"   1", "   1", "{T.IdVendedor}", Texto, 0}},
+             "{T.IdVendedor} = '   1'",
+             false},
+        Caso{"dates",
+             {{"01/03/2024", "31/03/2024", "{T.FECHA}", Fecha, True}},
+             "({T.FECHA} >= Date(2024,03,01) AND {T.FECHA} <= Date(2024,03,31))",
+             false},
+        Caso{"starred_zone", {{"N%", "", "{ma_cuentasadic.ZONA}", Texto, 0}}, "{ma_cuentasadic.ZONA} LIKE 'N%'", false},
+        Caso{"two_patterns", {{"N%", "S%", "{Z.ZONA}", Texto, 0}}, "({Z.ZONA} LIKE 'N%' OR {Z.ZONA} LIKE 'S%')", false},
+        Caso{"records_joined_in_order",
+             {{"", "", "", 0, 0}, {"1", "", "{A.X}", Texto, 0}, {"2", "2", "{A.Y}", Numero, 0}},
+             "{A.X} >= '1' AND {A.Y} = 2",
+             false},
+        Caso{"decimal_number", {{"1,5", "", "{A.N}", Numero, 0}}, "{A.N} >= 1.5", false},
+        Caso{"branch_not_a_number", {{"abc", "abc", "{mv_asientos.SucursalCuenta}", Numero, 0}}, "", true},
+        Caso{"not_a_date", {{"31/02/2024", "", "{T.FECHA}", Fecha, True}}, "", true}),
+    [](const auto &info) { return std::string(info.param.nombre); });
+
+TEST(ArmaCondicionMensaje, NamesTheField)
+{
+    std::vector<CondicionFiltro> c{{"abc", "abc", "{mv_asientos.SucursalCuenta}", Numero, 0, 0}};
+    std::string formula;
+    rt::Variant mensaje;
+    DestinoImpresion::instance().ArmaCondicion(c, formula, mensaje);
+    EXPECT_NE(mensaje.toString().find("{mv_asientos.SucursalCuenta}"), std::string::npos);
+}
+
+TEST(DestinoImpresion, CodesAreTheControlsDestinations)
+{
+    EXPECT_EQ(DestinoImpresion::CodigoPantalla(), 0);
+    EXPECT_EQ(DestinoImpresion::CodigoImpresora(), 1);
+    EXPECT_EQ(DestinoImpresion::CodigoCorreo(), 2);
+}
+
+} // namespace

@@ -1,0 +1,202 @@
+// Reads back the text of a PDF that Qt's PDF writer produced: each font's
+// ToUnicode map turns the glyph codes of the content streams into
+// characters. Enough for the engine's own files, not a general PDF reader.
+#include "report_test_support.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <map>
+#include <regex>
+#include <stdexcept>
+
+namespace report::test {
+namespace {
+
+struct Object
+{
+    std::string dict;
+    std::string stream;
+};
+
+// Qt's own inflater: a zlib stream behind the 4-byte size hint it expects
+// (too small a hint only makes it grow its buffer).
+std::string inflate(const std::string &data)
+{
+    QByteArray input;
+    quint32 hint = quint32(data.size() * 8 + 1024);
+    input.append(char(hint >> 24)).append(char(hint >> 16)).append(char(hint >> 8)).append(char(hint));
+    input.append(data.data(), qsizetype(data.size()));
+    return qUncompress(input).toStdString();
+}
+
+std::map<int, Object> objects(const std::string &pdf)
+{
+    std::map<int, Object> out;
+    std::size_t pos = 0;
+    static const std::regex header(R"((\d+) 0 obj)");
+    std::smatch m;
+    std::string::const_iterator from = pdf.begin();
+    while (std::regex_search(from, pdf.end(), m, header)) {
+        int id = std::stoi(m[1]);
+        std::size_t start = std::size_t(m[0].second - pdf.begin());
+        std::size_t end = pdf.find("endobj", start);
+        if (end == std::string::npos)
+            break;
+        std::string body = pdf.substr(start, end - start);
+        Object o;
+        std::size_t s = body.find("stream");
+        if (s != std::string::npos && body.find("endstream") != std::string::npos) {
+            o.dict = body.substr(0, s);
+            std::size_t dataStart = s + 6;
+            if (body[dataStart] == '\r')
+                ++dataStart;
+            if (body[dataStart] == '\n')
+                ++dataStart;
+            std::size_t dataEnd = body.rfind("endstream");
+            std::string data = body.substr(dataStart, dataEnd - dataStart);
+            o.stream = o.dict.find("FlateDecode") != std::string::npos ? inflate(data) : data;
+        } else {
+            o.dict = body;
+        }
+        out[id] = std::move(o);
+        pos = end + 6;
+        from = pdf.begin() + long(pos);
+    }
+    return out;
+}
+
+void appendUtf8(std::string &out, unsigned cp)
+{
+    if (cp < 0x80)
+        out += char(cp);
+    else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+std::string utf16Hex(const std::string &hex)
+{
+    std::string out;
+    for (std::size_t i = 0; i + 4 <= hex.size(); i += 4)
+        appendUtf8(out, unsigned(std::stoul(hex.substr(i, 4), nullptr, 16)));
+    return out;
+}
+
+using CMap = std::map<unsigned, std::string>;
+
+CMap parseCMap(const std::string &text)
+{
+    CMap map;
+    static const std::regex single(R"(<([0-9A-Fa-f]+)>\s*<([0-9A-Fa-f]+)>)");
+    static const std::regex range(R"(<([0-9A-Fa-f]+)>\s*<([0-9A-Fa-f]+)>\s*<([0-9A-Fa-f]+)>)");
+    static const std::regex rangeArray(R"(<([0-9A-Fa-f]+)>\s*<([0-9A-Fa-f]+)>\s*\[([^\]]*)\])");
+    for (std::size_t at = text.find("beginbfchar"); at != std::string::npos; at = text.find("beginbfchar", at + 1)) {
+        std::string block = text.substr(at, text.find("endbfchar", at) - at);
+        for (std::sregex_iterator it(block.begin(), block.end(), single), end; it != end; ++it)
+            map[unsigned(std::stoul((*it)[1], nullptr, 16))] = utf16Hex((*it)[2]);
+    }
+    for (std::size_t at = text.find("beginbfrange"); at != std::string::npos; at = text.find("beginbfrange", at + 1)) {
+        std::string block = text.substr(at, text.find("endbfrange", at) - at);
+        for (std::sregex_iterator it(block.begin(), block.end(), rangeArray), end; it != end; ++it) {
+            unsigned lo = unsigned(std::stoul((*it)[1], nullptr, 16));
+            std::string items = (*it)[3];
+            static const std::regex hex(R"(<([0-9A-Fa-f]+)>)");
+            unsigned code = lo;
+            for (std::sregex_iterator h(items.begin(), items.end(), hex), e; h != e; ++h)
+                map[code++] = utf16Hex((*h)[1]);
+        }
+        std::string noArrays = std::regex_replace(block, std::regex(R"(\[[^\]]*\])"), "");
+        for (std::sregex_iterator it(noArrays.begin(), noArrays.end(), range), end; it != end; ++it) {
+            unsigned lo = unsigned(std::stoul((*it)[1], nullptr, 16));
+            unsigned hi = unsigned(std::stoul((*it)[2], nullptr, 16));
+            unsigned dst = unsigned(std::stoul((*it)[3], nullptr, 16));
+            for (unsigned c = lo; c <= hi; ++c) {
+                std::string s;
+                appendUtf8(s, dst + (c - lo));
+                map[c] = s;
+            }
+        }
+    }
+    return map;
+}
+
+} // namespace
+
+std::vector<std::string> pdfPageTexts(const std::string &path)
+{
+    std::string pdf = readFile(path);
+    std::map<int, Object> objs = objects(pdf);
+
+    // Font resource names to the ToUnicode map of their font.
+    std::map<std::string, CMap> fonts;
+    static const std::regex fontRef(R"(/(F\d+)\s+(\d+)\s+0\s+R)");
+    static const std::regex toUnicode(R"(/ToUnicode\s+(\d+)\s+0\s+R)");
+    for (const auto &[id, o] : objs) {
+        for (std::sregex_iterator it(o.dict.begin(), o.dict.end(), fontRef), end; it != end; ++it) {
+            auto font = objs.find(std::stoi((*it)[2]));
+            if (font == objs.end())
+                continue;
+            std::smatch m;
+            if (std::regex_search(font->second.dict, m, toUnicode)) {
+                auto cmap = objs.find(std::stoi(m[1]));
+                if (cmap != objs.end())
+                    fonts[(*it)[1]] = parseCMap(cmap->second.stream);
+            }
+        }
+    }
+
+    // Pages in the order of the page tree.
+    std::vector<int> pages;
+    static const std::regex kids(R"(/Kids\s*\[([^\]]*)\])");
+    static const std::regex ref(R"((\d+)\s+0\s+R)");
+    for (const auto &[id, o] : objs) {
+        std::smatch m;
+        if (o.dict.find("/Pages") != std::string::npos && std::regex_search(o.dict, m, kids)) {
+            std::string list = m[1];
+            for (std::sregex_iterator it(list.begin(), list.end(), ref), end; it != end; ++it)
+                pages.push_back(std::stoi((*it)[1]));
+        }
+    }
+
+    std::vector<std::string> out;
+    static const std::regex contents(R"(/Contents\s+(\d+)\s+0\s+R)");
+    static const std::regex token(R"(/(F\d+)\s+[\d.]+\s+Tf|<([0-9A-Fa-f]*)>|\bET\b)");
+    for (int page : pages) {
+        std::smatch m;
+        std::string text;
+        if (!std::regex_search(objs[page].dict, m, contents))
+            continue;
+        const std::string &content = objs[std::stoi(m[1])].stream;
+        const CMap *font = nullptr;
+        bool pending = false;
+        for (std::sregex_iterator it(content.begin(), content.end(), token), end; it != end; ++it) {
+            if ((*it)[1].matched) {
+                auto f = fonts.find((*it)[1]);
+                font = f == fonts.end() ? nullptr : &f->second;
+            } else if ((*it)[2].matched) {
+                std::string hex = (*it)[2];
+                for (std::size_t i = 0; font && i + 4 <= hex.size(); i += 4) {
+                    auto c = font->find(unsigned(std::stoul(hex.substr(i, 4), nullptr, 16)));
+                    if (c != font->end())
+                        text += c->second;
+                }
+                pending = true;
+            } else if (pending) {
+                text += "\n";
+                pending = false;
+            }
+        }
+        // Qt's subset maps the blank glyph to a tab; the checks compare blanks.
+        std::replace(text.begin(), text.end(), '\t', ' ');
+        out.push_back(text);
+    }
+    return out;
+}
+
+} // namespace report::test

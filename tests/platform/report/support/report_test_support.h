@@ -1,0 +1,75 @@
+// What the report engine's tests share: a demo database reachable as the data
+// source "demo", a program folder holding fixture definitions, output
+// service doubles, the Qt application PDF painting needs, and the text of
+// a PDF page for checks.
+#pragma once
+
+#include "platform/report/output_services.h"
+#include "platform/report/rendered_document.h"
+
+#include <string>
+#include <vector>
+
+namespace report::test {
+
+// A QGuiApplication for the whole test process (fonts for PDF output).
+void ensureGuiApplication();
+
+// A temporary folder with a small demo database ("DEMO.db", about 2000 ledger
+// lines, made once per process) that "DSN=demo" reaches, and the program
+// folder pointing at a fresh folder of its own.
+class Workspace
+{
+public:
+    Workspace();
+    ~Workspace();
+    const std::string &programFolder() const { return program_; }
+    static const std::string &databaseFolder();
+    static std::string connectionText(); // "DSN=demo; UID=sa; PWD=..."
+    static const std::string &password();
+
+    std::string write(const std::string &name, const std::string &text) const;
+
+private:
+    std::string program_;
+};
+
+// A ledger report over MV_ASIENTOS and MA_CUENTAS grouped by account.
+extern const char *const LedgerDefinition;
+
+class RecordingPreview : public PreviewService
+{
+public:
+    struct Shown
+    {
+        RenderedDocument document;
+        PreviewOptions options;
+    };
+    static std::vector<Shown> &shown();
+    void show(const RenderedDocument &document, const PreviewOptions &options) override;
+};
+
+class RecordingPrinter : public PrintService
+{
+public:
+    static std::vector<RenderedDocument> &printed();
+    void print(const RenderedDocument &document) override;
+};
+
+// Installs both doubles for the life of a test.
+class ScopedOutputDoubles
+{
+public:
+    ScopedOutputDoubles();
+    ~ScopedOutputDoubles();
+};
+
+// The text drawn on each page of a PDF written by the engine, lines joined by "\n".
+std::vector<std::string> pdfPageTexts(const std::string &path);
+
+std::string readFile(const std::string &path);
+
+// Every line of every page, in order.
+std::vector<const Line *> allLines(const RenderedDocument &document);
+
+} // namespace report::test
