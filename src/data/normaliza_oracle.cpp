@@ -170,8 +170,7 @@ std::string insertCondicional(adodb::Connection &cnn, const std::string &pieza, 
     // Nothing may follow the row (an ELSE would run its own statement unguarded).
     if (cierraValores >= p.size() || cierraValores + 1 != p.size())
         condicionalNoTraducible(cnn);
-    const std::string_view destino =
-        oracle::trimSpace(texto.substr(p[tabla].offset, p[v].offset - p[tabla].offset));
+    const std::string_view destino = oracle::trimSpace(texto.substr(p[tabla].offset, p[v].offset - p[tabla].offset));
     const std::string_view valores =
         oracle::trimSpace(texto.substr(tokenEnd(p[v + 1]), p[cierraValores].offset - tokenEnd(p[v + 1])));
     return "INSERT INTO " + std::string(destino) + " SELECT " + std::string(valores) + " FROM DUAL WHERE " +

@@ -29,8 +29,8 @@ struct PasosOracle
 // is left normalised and nothing runs. A conditional statement other than
 // "IF [NOT] EXISTS (query) INSERT ... VALUES (...)" fails with an error left
 // in the connection's list.
-void NormalizaOracle(adodb::Connection &cnn, const std::string &connString, std::string &lote,
-                     long *filasAfectadas, const PasosOracle &pasos = {});
+void NormalizaOracle(adodb::Connection &cnn, const std::string &connString, std::string &lote, long *filasAfectadas,
+                     const PasosOracle &pasos = {});
 
 // The batch with comments, batch separators, line breaks and the SET NOCOUNT
 // settings gone, and its transaction commands written as SET TRANSACTION,

@@ -163,7 +163,8 @@ std::string conRownum(const std::string &sql, const Tokens &t, const Top &q, con
             --keep;
         const std::string trailing = inner.substr(keep);
         inner.resize(keep);
-        edits.push_back({t[q.select].offset, endOff, "SELECT * FROM (" + inner + ") WHERE ROWNUM <= " + q.n + trailing});
+        edits.push_back(
+            {t[q.select].offset, endOff, "SELECT * FROM (" + inner + ") WHERE ROWNUM <= " + q.n + trailing});
         return oracle::applyEdits(sql, edits);
     }
     std::size_t bodyFrom = afterLimit;

@@ -22,11 +22,6 @@ struct Normalizacion
     const char *salida;
 };
 
-void PrintTo(const Normalizacion &c, std::ostream *os)
-{
-    *os << c.entrada;
-}
-
 class NormalizaLote : public ::testing::TestWithParam<Normalizacion>
 {
 };
@@ -41,13 +36,15 @@ const Normalizacion Normalizaciones[] = {
     {"begin trans\rDELETE FROM T\r\ncommit transaction", "SET TRANSACTION DELETE FROM T COMMIT"},
     {"SET NOCOUNT ON\r\nDELETE FROM T GO DELETE FROM U\r\nSET NOCOUNT OFF", " DELETE FROM T DELETE FROM U "},
     // A value keeps its line breaks and words.
-    {"INSERT INTO T VALUES ('a\r\nGO\r\nb COMMIT TRANSACTION')", "INSERT INTO T VALUES ('a\r\nGO\r\nb COMMIT TRANSACTION')"},
+    {"INSERT INTO T VALUES ('a\r\nGO\r\nb COMMIT TRANSACTION')",
+     "INSERT INTO T VALUES ('a\r\nGO\r\nb COMMIT TRANSACTION')"},
     // Comments go, apostrophes in them included; a GO alone on the last line too.
     {"-- nota: don't\r\nDELETE FROM T /* y 'esto' */", "  DELETE FROM T  "},
     {"DELETE FROM T\nGO", "DELETE FROM T\n "},
 };
 
-INSTANTIATE_TEST_SUITE_P(Lotes, NormalizaLote, ::testing::ValuesIn(Normalizaciones));
+INSTANTIATE_TEST_SUITE_P(Lotes, NormalizaLote, ::testing::ValuesIn(Normalizaciones),
+                         [](const auto &info) { return "caso" + std::to_string(info.index); });
 
 const char *const Esquema = R"sql(
 CREATE TABLE T (ID INTEGER PRIMARY KEY, NOMBRE VARCHAR(60));
@@ -160,7 +157,8 @@ TEST_F(NormalizaOracleTest, ConditionalInsertRunsAsOneGuardedStatement)
     EXPECT_EQ(enviadas_[0], "INSERT INTO T (ID) SELECT 1 FROM DUAL WHERE NOT EXISTS (SELECT * FROM T WHERE ID=1)");
 
     corre("IF EXISTS(SELECT * FROM T WHERE ID = 1) INSERT T VALUES (2, 'hay uno')");
-    EXPECT_EQ(enviadas_.back(), "INSERT INTO T SELECT 2, 'hay uno' FROM DUAL WHERE EXISTS (SELECT * FROM T WHERE ID = 1)");
+    EXPECT_EQ(enviadas_.back(),
+              "INSERT INTO T SELECT 2, 'hay uno' FROM DUAL WHERE EXISTS (SELECT * FROM T WHERE ID = 1)");
     EXPECT_EQ(cuenta(), 2);
 }
 
@@ -190,7 +188,8 @@ TEST_F(NormalizaOracleTest, AnyOtherConditionalFailsAndNeverRunsUnguarded)
 
 TEST_F(NormalizaOracleTest, RetryAfterAFailingPieceGoesOnWithIt)
 {
-    std::string lote = "INSERT INTO T (ID) VALUES (1)\r\nINSERT INTO FALTA (ID) VALUES (1)\r\nINSERT INTO T (ID) VALUES (2)";
+    std::string lote =
+        "INSERT INTO T (ID) VALUES (1)\r\nINSERT INTO FALTA (ID) VALUES (1)\r\nINSERT INTO T (ID) VALUES (2)";
     EXPECT_THROW(corre(lote), rt::Error);
     EXPECT_EQ(lote, "INSERT INTO FALTA (ID) VALUES (1) INSERT INTO T (ID) VALUES (2)");
     EXPECT_EQ(cuenta(), 1);

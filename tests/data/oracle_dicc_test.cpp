@@ -20,11 +20,6 @@ struct Caso
     const char *salida;
 };
 
-void PrintTo(const Caso &c, std::ostream *os)
-{
-    *os << c.entrada;
-}
-
 const Caso Casos[] = {
     // A single word is a bare function name.
     {"len", "LENGTH"},
@@ -113,7 +108,8 @@ TEST_P(OracleDicc, LeavesEveryTextAloneOnAnyOtherConnection)
     EXPECT_EQ(ORACLE_Dicc(GetParam().entrada, SqlServer), GetParam().entrada);
 }
 
-INSTANTIATE_TEST_SUITE_P(Textos, OracleDicc, ::testing::ValuesIn(Casos));
+INSTANTIATE_TEST_SUITE_P(Textos, OracleDicc, ::testing::ValuesIn(Casos),
+                         [](const auto &info) { return "caso" + std::to_string(info.index); });
 
 TEST(OracleDiccConnection, OracleIsRecognisedInAnyCase)
 {
@@ -128,6 +124,23 @@ TEST(OracleDiccConnection, AnUnclosedLiteralIsAnInvalidArgument)
         FAIL() << "no error raised";
     } catch (const rt::Error &e) {
         EXPECT_EQ(e.number(), rt::errnum::InvalidProcedureCall);
+    }
+}
+
+// Half-written statements come back translated as far as they go: the server
+// reports what is wrong with them, never the translation.
+TEST(OracleDiccConnection, HalfWrittenStatementsDoNotFailTheTranslation)
+{
+    const char *const textos[] = {"SELECT TOP 10",
+                                  "SELECT TOP",
+                                  "SELECT CHARINDEX('a'",
+                                  "SELECT A FROM T WHERE",
+                                  "SELECT TOP 3 A FROM (SELECT",
+                                  "SELECT A FROM T WHERE B = ) ''",
+                                  "))SELECT TOP 1 A FROM T ORDER BY A",
+                                  "SELECT CHARINDEX() FROM T"};
+    for (const char *texto : textos) {
+        EXPECT_NO_THROW(ORACLE_Dicc(texto, Oracle)) << texto;
     }
 }
 
