@@ -1,0 +1,9 @@
+#include "startup/estadisticas.h"
+
+#include "data/db_dll.h"
+
+namespace ModGlobal {
+
+std::unique_ptr<DB_Dll> gDBEstadisticas;
+
+} // namespace ModGlobal
