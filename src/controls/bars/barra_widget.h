@@ -4,7 +4,7 @@
 // No exception leaves a Qt event handler of the bar.
 #pragma once
 
-#include "controls/bars/estilo_barra.h"
+#include "platform/ui/command_bar_style.h"
 #include "controls/bars/motor_barra.h"
 
 #include <QWidget>
@@ -37,7 +37,7 @@ private:
 };
 
 // The command bar, hosted by the send window.
-class UtilKorvel : public BarraWidget, public EstiloDeBarra
+class UtilKorvel : public BarraWidget, public ui::CommandBarStyle
 {
 public:
     explicit UtilKorvel(QWidget *parent = nullptr);

@@ -36,6 +36,11 @@ std::unique_ptr<DialogService> &current()
 
 } // namespace
 
+void DialogService::timedMessage(ModalForm &window, const std::string &, int, const std::string &, int)
+{
+    showModal(window);
+}
+
 DialogService &dialogs() { return *current(); }
 
 std::unique_ptr<DialogService> setDialogs(std::unique_ptr<DialogService> service)

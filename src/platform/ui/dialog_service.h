@@ -41,6 +41,13 @@ public:
     virtual std::string openFile(const FileChoice &choice) = 0;
     virtual std::string saveFile(const FileChoice &choice) = 0;
     virtual int showModal(ModalForm &form) = 0;
+    // The timed message box: `window` is the message window, already filled
+    // with `text`, `style` (a MsgBox style; only its icon matters), `title`
+    // and `waitSeconds` (0 or less: it stays until its button closes it).
+    // Returns when the wait hides the window or the button closes it. By
+    // default the window is shown as any other modal form.
+    virtual void timedMessage(ModalForm &window, const std::string &text, int style, const std::string &title,
+                              int waitSeconds);
 };
 
 // The service of the program. Until one is installed, every call fails loudly

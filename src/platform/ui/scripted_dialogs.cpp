@@ -150,6 +150,21 @@ int ScriptedDialogs::showModal(ModalForm &form)
     return result;
 }
 
+void ScriptedDialogs::timedMessage(ModalForm &window, const std::string &text, int style, const std::string &title,
+                                   int waitSeconds)
+{
+    ShownBox box{"TimedMessage", text, title, style, 0, {}};
+    box.waitSeconds = waitSeconds;
+    shown_.push_back(box);
+    std::size_t index = shown_.size() - 1;
+    auto it = forms_.find(window.formName());
+    if (it == forms_.end() || it->second.empty())
+        return;
+    FormAction action = std::move(it->second.front());
+    it->second.pop_front();
+    shown_[index].answer = action(window);
+}
+
 ScopedScriptedDialogs::ScopedScriptedDialogs()
 {
     auto scripted = std::make_unique<ScriptedDialogs>();

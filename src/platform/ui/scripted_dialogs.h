@@ -16,12 +16,13 @@ namespace ui {
 
 struct ShownBox
 {
-    std::string kind; // "MsgBox", "InputBox", "OpenFile", "SaveFile", "Form"
+    std::string kind; // "MsgBox", "InputBox", "OpenFile", "SaveFile", "Form", "TimedMessage"
     std::string prompt;
     std::string title;
     int style = 0;
     int answer = 0;
     std::string textAnswer;
+    int waitSeconds = 0; // timed messages only
 
     int buttons() const { return style & 0x0F; }
     int icon() const { return style & 0xF0; }
@@ -50,6 +51,11 @@ public:
     std::string openFile(const FileChoice &choice) override;
     std::string saveFile(const FileChoice &choice) override;
     int showModal(ModalForm &form) override;
+    // Recorded; the window closes by itself, so no answer is needed. When an
+    // action is queued for the window's form name, it runs (the window is
+    // filled and can be inspected).
+    void timedMessage(ModalForm &window, const std::string &text, int style, const std::string &title,
+                      int waitSeconds) override;
 
 private:
     std::string nextText(const std::string &kind, const std::string &title);

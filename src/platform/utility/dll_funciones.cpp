@@ -3,6 +3,7 @@
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/conversions.h"
+#include "platform/runtime/datetime.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_ini.h"
 #include "platform/runtime/strings.h"
@@ -31,6 +32,45 @@ std::string &keyOverride()
 }
 
 constexpr const char *kDefaultKey = "KorvelTalvex";
+
+Dll_Funciones::EscritorFechaSQL &escritorFecha()
+{
+    static Dll_Funciones::EscritorFechaSQL escritor = nullptr;
+    return escritor;
+}
+
+bool esLetraDeNombre(unsigned char c)
+{
+    return std::isalnum(c) || c == '_' || c == '@' || c == '#' || c == '$' || c >= 0x80;
+}
+
+bool mismoNombre(const std::string &a, std::size_t pos, std::size_t len, const std::string &b)
+{
+    if (len != b.size())
+        return false;
+    for (std::size_t i = 0; i < len; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[pos + i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    return true;
+}
+
+// The end of the quoted part that starts at `pos` (one past its closing
+// quote; a doubled quote stands for itself), or the end of the text.
+std::size_t finDeCita(const std::string &s, std::size_t pos, char cierre)
+{
+    std::size_t i = pos + 1;
+    while (i < s.size()) {
+        if (s[i] == cierre) {
+            if (cierre != ']' && i + 1 < s.size() && s[i + 1] == cierre) {
+                i += 2;
+                continue;
+            }
+            return i + 1;
+        }
+        ++i;
+    }
+    return s.size();
+}
 
 } // namespace
 
@@ -239,4 +279,57 @@ bool Dll_Funciones::EstaEnLista(const rt::Variant &value, const std::vector<rt::
         if (value == item)
             return true;
     return false;
+}
+
+std::string Dll_Funciones::FechaSQL(const rt::Variant &fecha) const
+{
+    const rt::Variant valor = fecha.type() == rt::VarType::String ? rt::Variant(trimBlanks(fecha.toString())) : fecha;
+    const rt::DateTime dia = rt::CDate(valor);
+    if (const EscritorFechaSQL escritor = escritorFecha())
+        return escritor(dia);
+    return "'" + dia.toIso() + "'";
+}
+
+void Dll_Funciones::setEscritorFechaSQL(EscritorFechaSQL escritor)
+{
+    escritorFecha() = escritor;
+}
+
+std::string Dll_Funciones::ReemplazaCampo(const std::string &condicion, const std::string &campo,
+                                          const std::string &nuevo) const
+{
+    if (campo.empty())
+        return condicion;
+    std::string out;
+    out.reserve(condicion.size());
+    std::size_t i = 0;
+    while (i < condicion.size()) {
+        const char c = condicion[i];
+        if (c == '\'' || c == '"') {
+            const std::size_t fin = finDeCita(condicion, i, c);
+            out.append(condicion, i, fin - i);
+            i = fin;
+        } else if (c == '[') {
+            const std::size_t fin = finDeCita(condicion, i, ']');
+            const bool cerrado = fin <= condicion.size() && condicion[fin - 1] == ']' && fin - i >= 2;
+            if (cerrado && mismoNombre(condicion, i + 1, fin - i - 2, campo))
+                out += "[" + nuevo + "]";
+            else
+                out.append(condicion, i, fin - i);
+            i = fin;
+        } else if (esLetraDeNombre(static_cast<unsigned char>(c))) {
+            std::size_t fin = i;
+            while (fin < condicion.size() && esLetraDeNombre(static_cast<unsigned char>(condicion[fin])))
+                ++fin;
+            if (mismoNombre(condicion, i, fin - i, campo))
+                out += nuevo;
+            else
+                out.append(condicion, i, fin - i);
+            i = fin;
+        } else {
+            out += c;
+            ++i;
+        }
+    }
+    return out;
 }

@@ -11,6 +11,7 @@
 
 class QObject;
 namespace rt {
+class DateTime;
 class Error;
 }
 
@@ -64,9 +65,25 @@ public:
     // True for an element of a control array (a widget with the dynamic property "Index").
     bool EsMatrizControl(const QObject *control) const;
     bool EstaEnLista(const rt::Variant &value, const std::vector<rt::Variant> &list) const;
+    // A date (a value, or a text read as CDate reads it: "01/03/2024" is the
+    // first of March) as the date literal of the open connection, ready to
+    // stand after "between", ">=", "<" ... in statement text; error 13 when
+    // the text is not a date.
+    std::string FechaSQL(const rt::Variant &fecha) const;
+    // `condicion` with every occurrence of the column name `campo`, in any
+    // capitals, exchanged for `nuevo`. Only whole names outside quoted
+    // literals count: "Cuentas" and the text inside 'cuenta' stay as they are.
+    std::string ReemplazaCampo(const std::string &condicion, const std::string &campo,
+                               const std::string &nuevo) const;
 
     // The key of CodificaClave: "ClaveCodificacion" of section "TalvexGestion"
     // in "zo000do.ini", with the suite's historical key as default.
     static std::string ClaveCodificacion();
     static void setClaveCodificacion(const std::string &key); // tests and tools; empty = from the ini
+
+    // Who writes FechaSQL's literal. The data layer knows which database is
+    // open and installs its writer at start; until then the literal is the
+    // ISO date of the embedded database ('2024-03-01').
+    using EscritorFechaSQL = std::string (*)(const rt::DateTime &);
+    static void setEscritorFechaSQL(EscritorFechaSQL escritor); // nullptr: the ISO default
 };

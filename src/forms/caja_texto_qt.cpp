@@ -1,0 +1,293 @@
+#include "forms/caja_texto_qt.h"
+
+#include "forms/dll_texto.h"
+#include "forms/matriz_textos.h"
+#include "platform/errors/error.h"
+#include "platform/runtime/strings.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QVariant>
+
+#include <algorithm>
+#include <vector>
+
+namespace forms {
+
+namespace {
+
+// What a QLineEdit takes when the box has no limit of its own.
+constexpr int kSinLimite = 32767;
+
+QString q(const std::string &texto)
+{
+    return QString::fromStdString(texto);
+}
+
+int entero(const QLineEdit &caja, const char *propiedad)
+{
+    const QVariant v = caja.property(propiedad);
+    return v.isValid() ? v.toInt() : 0;
+}
+
+// A limit set by the program never cuts what is already written (the
+// original's MaxLength limited typing only), while Qt cuts a longer text:
+// the widget's own limit is never below the text's length.
+void aplicarLimite(QLineEdit &caja, int maxLength, qsizetype largoTexto)
+{
+    const int limite = maxLength > 0 ? maxLength : kSinLimite;
+    caja.setMaxLength(std::max<qsizetype>(limite, largoTexto));
+}
+
+// The KeyPress code of a key event: 0 for a key that types nothing.
+int CodigoCaracter(const QKeyEvent &evento)
+{
+    switch (evento.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Escape:
+        return 27;
+    default:
+        break;
+    }
+    const QString texto = evento.text();
+    if (texto.isEmpty() || texto.at(0).unicode() < 32 || texto.at(0).unicode() == 127)
+        return 0;
+    return static_cast<int>(rt::Asc(texto.toStdString()));
+}
+
+int mascaraShift(Qt::KeyboardModifiers m)
+{
+    return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+} // namespace
+
+CajaTextoQt::CajaTextoQt(QLineEdit &caja) : caja_(&caja) {}
+
+QLineEdit &CajaTextoQt::caja() const
+{
+    if (!caja_)
+        throw rt::Error(errnum::NoExisteElemento, "Control array element doesn't exist");
+    return *caja_;
+}
+
+std::string CajaTextoQt::DataField() const
+{
+    return caja().property("DataField").toString().toStdString();
+}
+void CajaTextoQt::setDataField(const std::string &campo)
+{
+    caja().setProperty("DataField", q(campo));
+}
+std::string CajaTextoQt::Tag() const
+{
+    return caja().property("Tag").toString().toStdString();
+}
+void CajaTextoQt::setTag(const std::string &tag)
+{
+    caja().setProperty("Tag", q(tag));
+}
+std::string CajaTextoQt::Text() const
+{
+    return caja().text().toStdString();
+}
+
+void CajaTextoQt::setText(const std::string &texto)
+{
+    QLineEdit &c = caja();
+    const QString nuevo = q(texto);
+    aplicarLimite(c, MaxLength(), nuevo.size());
+    c.setText(nuevo);
+    c.setCursorPosition(0);
+}
+
+int CajaTextoQt::MaxLength() const
+{
+    return entero(caja(), "MaxLength");
+}
+
+void CajaTextoQt::setMaxLength(int largo)
+{
+    if (largo < 0)
+        throw rt::Error(380, "Invalid property value");
+    QLineEdit &c = caja();
+    c.setProperty("MaxLength", largo);
+    aplicarLimite(c, largo, c.text().size());
+}
+
+int CajaTextoQt::SelStart() const
+{
+    const QLineEdit &c = caja();
+    return c.hasSelectedText() ? c.selectionStart() : c.cursorPosition();
+}
+
+void CajaTextoQt::setSelStart(int posicion)
+{
+    if (posicion < 0)
+        throw rt::Error(380, "Invalid property value");
+    QLineEdit &c = caja();
+    c.deselect();
+    c.setCursorPosition(std::min<int>(posicion, static_cast<int>(c.text().size())));
+}
+
+int CajaTextoQt::SelLength() const
+{
+    return caja().selectionLength();
+}
+
+void CajaTextoQt::setSelLength(int largo)
+{
+    if (largo < 0)
+        throw rt::Error(380, "Invalid property value");
+    QLineEdit &c = caja();
+    const int inicio = SelStart();
+    const int largoSel = std::min<int>(largo, static_cast<int>(c.text().size()) - inicio);
+    if (largoSel <= 0) {
+        c.setCursorPosition(inicio);
+        return;
+    }
+    c.setSelection(inicio, largoSel);
+}
+
+int CajaTextoQt::TabIndex() const
+{
+    return entero(caja(), "TabIndex");
+}
+
+void CajaTextoQt::setTabIndex(int orden)
+{
+    QLineEdit &c = caja();
+    c.setProperty("TabIndex", orden);
+    OrdenarTabulacion(*c.window());
+}
+
+FiltroTeclasTexto::FiltroTeclasTexto(QLineEdit &caja) : QObject(&caja)
+{
+    KeyDown = [](int &keyCode, int) { Dll_Texto::shared().ClsKeyDown(keyCode); };
+    KeyPress = [](CajaTexto &c, int &keyAscii) {
+        try {
+            Dll_Texto::shared().ClsDatosOk(c, keyAscii);
+        } catch (const rt::Error &) {
+            // The code stays as the mask left it when it failed.
+        }
+    };
+    caja.installEventFilter(this);
+}
+
+FiltroTeclasTexto *FiltroTeclasTexto::De(QLineEdit &caja)
+{
+    // No meta-object of its own: qobject_cast would take any child.
+    for (QObject *hijo : caja.children())
+        if (auto *filtro = dynamic_cast<FiltroTeclasTexto *>(hijo))
+            return filtro;
+    return nullptr;
+}
+
+bool FiltroTeclasTexto::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() != QEvent::KeyPress)
+        return false;
+    auto *caja = qobject_cast<QLineEdit *>(objeto);
+    if (!caja)
+        return false;
+    const auto &tecla = static_cast<const QKeyEvent &>(*evento);
+    // The original's tab stops took Tab before any handler saw it.
+    if (tecla.key() == Qt::Key_Tab || tecla.key() == Qt::Key_Backtab)
+        return false;
+
+    const int codigo = CodigoTecla(tecla.key());
+    int keyCode = codigo;
+    if (KeyDown)
+        KeyDown(keyCode, mascaraShift(tecla.modifiers()));
+
+    int keyAscii = CodigoCaracter(tecla);
+    // A key that types nothing goes on to the box, unless KeyDown took it by zeroing its code.
+    if (keyAscii == 0 || (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return codigo != 0 && keyCode == 0;
+
+    CajaTextoQt vista(*caja);
+    if (KeyPress)
+        KeyPress(vista, keyAscii);
+    if (keyAscii != 0)
+        AplicarTecla(vista, keyAscii);
+    return true;
+}
+
+QLineEdit *CargarCajaTexto(MatrizTextos &matriz, QWidget &padre, int indice, const char *nombre)
+{
+    auto *caja = new QLineEdit(&padre);
+    caja->setObjectName(QString::fromUtf8(nombre));
+    caja->setProperty("Index", indice);
+    new FiltroTeclasTexto(*caja);
+    matriz.Poner(indice, std::make_unique<CajaTextoQt>(*caja));
+    return caja;
+}
+
+void OrdenarTabulacion(QWidget &ventana)
+{
+    std::vector<QWidget *> numerados;
+    for (QWidget *w : ventana.findChildren<QWidget *>())
+        if (w->property("TabIndex").isValid())
+            numerados.push_back(w);
+    std::stable_sort(numerados.begin(), numerados.end(), [](QWidget *a, QWidget *b) {
+        return a->property("TabIndex").toInt() < b->property("TabIndex").toInt();
+    });
+    for (std::size_t i = 1; i < numerados.size(); ++i)
+        QWidget::setTabOrder(numerados[i - 1], numerados[i]);
+}
+
+int CodigoTecla(int teclaQt)
+{
+    if ((teclaQt >= Qt::Key_A && teclaQt <= Qt::Key_Z) || (teclaQt >= Qt::Key_0 && teclaQt <= Qt::Key_9))
+        return teclaQt; // Qt's codes for them are the capital's character code, as the original's
+    if (teclaQt >= Qt::Key_F1 && teclaQt <= Qt::Key_F12)
+        return 112 + (teclaQt - Qt::Key_F1);
+    switch (teclaQt) {
+    case Qt::Key_Backspace:
+        return 8;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return 9;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Shift:
+        return 16;
+    case Qt::Key_Control:
+        return 17;
+    case Qt::Key_Alt:
+        return 18;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_PageUp:
+        return 33;
+    case Qt::Key_PageDown:
+        return 34;
+    case Qt::Key_End:
+        return 35;
+    case Qt::Key_Home:
+        return 36;
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Insert:
+        return 45;
+    case Qt::Key_Delete:
+        return 46;
+    default:
+        return 0;
+    }
+}
+
+} // namespace forms

@@ -1,0 +1,91 @@
+// The text box of a form: a QLineEdit seen through the CajaTexto properties,
+// so that the text-field utility drives real fields with the same rules it
+// applies to the headless model. DataField, Tag, MaxLength and TabIndex are
+// kept on the widget as dynamic properties of those names; elements of a
+// control array carry their "Index" as every control array of the program.
+#pragma once
+
+#include "forms/caja_texto.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QLineEdit;
+class QWidget;
+
+namespace forms {
+
+class MatrizTextos;
+
+// A view on the widget; it holds nothing of its own, so any number of views
+// on one widget agree. Error 340 once the widget is gone.
+class CajaTextoQt : public CajaTexto
+{
+public:
+    explicit CajaTextoQt(QLineEdit &caja);
+
+    QLineEdit *lineEdit() const { return caja_.data(); }
+
+    std::string DataField() const override;
+    void setDataField(const std::string &campo) override;
+    std::string Tag() const override;
+    void setTag(const std::string &tag) override;
+    std::string Text() const override;
+    void setText(const std::string &texto) override;
+    int MaxLength() const override;
+    void setMaxLength(int largo) override;
+    int SelStart() const override;
+    void setSelStart(int posicion) override;
+    int SelLength() const override;
+    void setSelLength(int largo) override;
+    int TabIndex() const override;
+    // Also orders the window's tab chain by every widget's TabIndex.
+    void setTabIndex(int orden) override;
+
+private:
+    QLineEdit &caja() const;
+    QPointer<QLineEdit> caja_;
+};
+
+// Turns the Qt key events of one text box into the host's two handlers,
+// in the order the original's events came: KeyDown with the key code (and
+// the Shift mask: 1 shift, 2 control, 4 alt), then, for a key that types a
+// character, KeyPress with its code by reference. A code that comes back 0
+// is dropped; any other is applied as the text box would (AplicarTecla).
+// Tab and Shift+Tab only move the focus; keys that type nothing (arrows,
+// Delete, Home) and control or alt combinations reach the box as they are.
+// By default both handlers go to the program-wide Dll_Texto, and errors of
+// the masks are ignored as the report request form's handlers do.
+class FiltroTeclasTexto : public QObject
+{
+public:
+    // Installs itself on `caja`, which owns it.
+    explicit FiltroTeclasTexto(QLineEdit &caja);
+    // The filter installed on `caja`, so that its host can put its own
+    // handlers in; nullptr when there is none.
+    static FiltroTeclasTexto *De(QLineEdit &caja);
+
+    std::function<void(int &keyCode, int shift)> KeyDown;
+    std::function<void(CajaTexto &caja, int &keyAscii)> KeyPress;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+};
+
+// Loads element `indice` of a text-box array on `padre`: a QLineEdit named
+// `nombre` carrying "Index", with the key filter installed, entered in
+// `matriz`. The widget belongs to `padre`.
+QLineEdit *CargarCajaTexto(MatrizTextos &matriz, QWidget &padre, int indice, const char *nombre = "txtfields");
+
+// Qt's tab chain of `ventana` in the order of its widgets' "TabIndex"
+// (widgets without one keep their place).
+void OrdenarTabulacion(QWidget &ventana);
+
+// The key code the original's KeyDown gave for a Qt key (Enter 13, arrows
+// 37 to 40, letters and digits their capital's code...); 0 for keys it had
+// no code for.
+int CodigoTecla(int teclaQt);
+
+} // namespace forms

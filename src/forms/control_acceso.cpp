@@ -1,0 +1,339 @@
+#include "forms/control_acceso.h"
+
+#include "data/connection_texts.h"
+#include "data/db_dll.h"
+#include "data/login_values.h"
+#include "forms/acceso_directo.h"
+#include "platform/errors/error.h"
+#include "platform/errors/msgbox_codes.h"
+#include "platform/errors/step_runner.h"
+#include "platform/runtime/conversions.h"
+#include "platform/runtime/strings.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/utility/dll_funciones.h"
+#include "platform/utility/program_folder.h"
+#include "startup/file_services.h"
+#include "startup/lbm_common.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <filesystem>
+#include <unistd.h>
+
+const char *const ControlAcceso::Marca = "Trelvox";
+const char *const ControlAcceso::DireccionWeb = "https://trelvox.example";
+
+namespace {
+
+// Errors of the registration that are part of its normal course (a close of
+// an already closed connection, the service answers of the original's server
+// start) and only move it on to the next statement.
+bool seSigueConElSiguiente(std::int32_t numero)
+{
+    return numero == 3704 || numero == 1056 || numero == 440 || numero == 20480 ||
+           numero == static_cast<std::int32_t>(0x80070420u);
+}
+
+QString q(const std::string &texto)
+{
+    return QString::fromStdString(texto);
+}
+
+} // namespace
+
+ControlAcceso::ControlAcceso(VistaAcceso &vista) : vista_(vista) {}
+
+void ControlAcceso::Cargar()
+{
+    llenarlist();
+    MensajeInicial(CajaAcceso::TxtUserId);
+    MensajeInicial(CajaAcceso::TxtUserPassword);
+    MensajeInicial(CajaAcceso::TxtDbName);
+    MensajeInicial(CajaAcceso::TxtServidor);
+}
+
+std::string ControlAcceso::MensajeDe(CajaAcceso caja)
+{
+    switch (caja) {
+    case CajaAcceso::TxtUserId:
+        return "Ingrese el usuario";
+    case CajaAcceso::TxtDbName:
+        return "ingrese el nombre de la base de datos";
+    case CajaAcceso::TxtServidor:
+        return "ingrese el nombre del servidor e instancia";
+    default:
+        return {};
+    }
+}
+
+void ControlAcceso::MensajeInicial(CajaAcceso caja)
+{
+    // Setting the placeholder raises the box's own change event, which comes
+    // back here.
+    if (enMensajeInicial_)
+        return;
+    enMensajeInicial_ = true;
+    const std::string mensaje = MensajeDe(caja);
+    const std::string actual = vista_.texto(caja);
+    if (rt::Trim(actual).empty() || actual == mensaje) {
+        vista_.ponerTexto(caja, mensaje);
+        vista_.marcarMensaje(caja, static_cast<int>(rt::Len(rt::Trim(vista_.texto(caja)))));
+    }
+    enMensajeInicial_ = false;
+}
+
+void ControlAcceso::llenarlist()
+{
+    const ArchivoBases::Lista lista = archivo_.Claves();
+    vista_.mostrarLista(lista.claves);
+    if (!lista.completa || lista.claves.empty())
+        return;
+    // Selecting the first entry is a click on it.
+    vista_.seleccionar(0);
+    lstBases_Click();
+}
+
+void ControlAcceso::DatosBase(const std::string &Nombre)
+{
+    const std::optional<RegistroBase> registro = archivo_.DatosBase(Nombre);
+    if (!registro)
+        return;
+    conexion_ = {registro->servidor, registro->base, registro->usuario, registro->password};
+}
+
+void ControlAcceso::AsignarDatosBase()
+{
+    DatosBase(rt::Trim(vista_.entradaSeleccionada()));
+    const std::size_t dosPuntos = conexion_.servidor.find(':');
+    if (dosPuntos != std::string::npos && !ArchivoBases::EsServidorIncrustado(conexion_.servidor)) {
+        puerto_ = conexion_.servidor.substr(dosPuntos + 1);
+        conexion_.servidor = rt::UCase(rt::Trim(conexion_.servidor.substr(0, dosPuntos)));
+    }
+    vista_.ponerTexto(CajaAcceso::TxtServidor, conexion_.servidor);
+    vista_.ponerTexto(CajaAcceso::TxtUserId, {});
+    vista_.ponerTexto(CajaAcceso::TxtUserPassword, {});
+    vista_.ponerTexto(CajaAcceso::TxtDbName, conexion_.base);
+    vista_.ponerTexto(CajaAcceso::TxtPuerto, puerto_);
+}
+
+void ControlAcceso::lstBases_DblClick()
+{
+    AsignarDatosBase();
+    bcAceptar_Click();
+}
+
+void ControlAcceso::bcAceptar_Click()
+{
+    const std::string clave =
+        ArchivoBases::ClaveConexion(vista_.texto(CajaAcceso::TxtDbName), vista_.texto(CajaAcceso::TxtServidor));
+    conexion_.servidor.clear();
+    DatosBase(clave);
+    data::LoginValues &login = data::loginValues();
+    login.gUsuarioLogeado = vista_.texto(CajaAcceso::TxtUserId);
+    login.gPasswordLogeado = vista_.texto(CajaAcceso::TxtUserPassword);
+    if (conexion_.servidor.empty())
+        conexion_ = {vista_.texto(CajaAcceso::TxtServidor), vista_.texto(CajaAcceso::TxtDbName),
+                     vista_.texto(CajaAcceso::TxtUserId), vista_.texto(CajaAcceso::TxtUserPassword)};
+    Aceptar = true;
+    RegistrarBases();
+    vista_.ocultar();
+}
+
+void ControlAcceso::bcCancelar_Click()
+{
+    Aceptar = false;
+    vista_.ocultar();
+}
+
+void ControlAcceso::RegistrarBases()
+{
+    if (!ModGlobal::ExisteArchivoSinComillas(ArchivoBases::Ruta()))
+        CmdRegistrar_Click();
+}
+
+bool ControlAcceso::ExisteBaseDeDatos(const std::string &Servidor, const std::string &Db, const std::string &Usuario,
+                                      const std::string &Password, const std::string &Proveedor)
+{
+    DB_Dll &db = DB_Dll::shared();
+    try {
+        if (db.gOpenFlag)
+            db.gCnn.close();
+        // Typed values cannot add settings of their own to the text.
+        const std::string texto =
+            "PROVIDER=" + data::connectionValue(Proveedor) + ";" + "Server=" + data::connectionValue(Servidor) + ";" +
+            "Database =" + data::connectionValue(Db) + ";" + "UId=" + data::connectionValue(Usuario) + ";" +
+            "Pwd=" + data::connectionValue(Password) + ";";
+        db.gCnn.open(texto, {}, {}, -1);
+        db.gCnn.close();
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
+}
+
+void ControlAcceso::agregarRegistro(const std::string &clave, const std::string &servidor)
+{
+    const std::string base = vista_.texto(CajaAcceso::TxtDbName);
+    const bool oracle = false;
+    LBM_Common::AgregarBaseRegistrada(clave, base, base, base, servidor, {}, oracle);
+}
+
+// "ODBC.exe" is a separate program of the suite that registers the connection
+// with the workstation's data sources. It gets the connection as one argument
+// and nobody waits for it.
+void ControlAcceso::iniciarOdbc(const std::string &servidor)
+{
+    const std::string carpeta = platform::programFolder();
+    const std::string ruta = platform::findFileNoCase(carpeta, "ODBC.exe");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(ruta, ec) || ::access(ruta.c_str(), X_OK) != 0)
+        return;
+    const std::string argumento = "Server=" + servidor + ";DB=" + DB_Dll::shared().gDBName + ";";
+    if (!QProcess::startDetached(q(ruta), QStringList{q(argumento)}, q(carpeta)))
+        throw rt::Error(53, "File not found", "trelvox");
+}
+
+void ControlAcceso::CmdRegistrar_Click()
+{
+    enum Paso {
+        Clave,
+        Duplicado,
+        Puerto,
+        Recortes,
+        Prueba,
+        AgregarProbada,
+        CerrarAntes,
+        Respaldo,
+        AgregarRespaldo,
+        Odbc,
+        Cerrar,
+        MarcarCerrada,
+        Lista,
+        Fin
+    };
+    DB_Dll &db = DB_Dll::shared();
+    std::string clave;
+    std::string servidor;
+    int paso = Clave;
+    while (paso != Fin) {
+        int siguiente = paso + 1;
+        try {
+            switch (paso) {
+            case Clave:
+                clave = ArchivoBases::ClaveConexion(vista_.texto(CajaAcceso::TxtDbName),
+                                                    vista_.texto(CajaAcceso::TxtServidor));
+                break;
+            case Duplicado:
+                conexion_.servidor.clear();
+                DatosBase(clave);
+                if (!rt::Trim(conexion_.servidor).empty()) {
+                    ui::dialogs().msgBox("La conexion que intenta registrar ya existe ", vb::Information, "Atencion");
+                    return;
+                }
+                break;
+            case Puerto: {
+                const rt::Currency valor = Dll_Funciones().ValorMoneda(vista_.texto(CajaAcceso::TxtPuerto));
+                puerto_ = valor == rt::Currency() ? std::string("1433") : rt::CStr(rt::Variant(valor));
+                break;
+            }
+            case Recortes:
+                for (CajaAcceso caja : {CajaAcceso::TxtServidor, CajaAcceso::TxtUserId, CajaAcceso::TxtUserPassword,
+                                        CajaAcceso::TxtDbName})
+                    vista_.ponerTexto(caja, rt::Trim(vista_.texto(caja)));
+                servidor = vista_.texto(CajaAcceso::TxtServidor);
+                break;
+            case Prueba: {
+                const std::string base = rt::UCase(vista_.texto(CajaAcceso::TxtDbName));
+                siguiente = ExisteBaseDeDatos(servidor, base, base, base, "SQLOLEDB") ? AgregarProbada : CerrarAntes;
+                break;
+            }
+            case AgregarProbada:
+                agregarRegistro(clave, servidor);
+                siguiente = Odbc;
+                break;
+            case CerrarAntes:
+                if (db.gOpenFlag)
+                    db.gCnn.close();
+                break;
+            case Respaldo:
+                db.gServidor = vista_.texto(CajaAcceso::TxtServidor);
+                db.gUsuario = vista_.texto(CajaAcceso::TxtUserId);
+                db.gUserPassWord = vista_.texto(CajaAcceso::TxtUserPassword);
+                db.gDBName = vista_.texto(CajaAcceso::TxtDbName);
+                db.OpenServerADODB(false, 3, {}, true, true);
+                break;
+            case AgregarRespaldo:
+                if (!db.gOpenFlag) {
+                    ui::dialogs().msgBox("NO SE PUDO CONECTAR AL SERVIDOR " + vista_.texto(CajaAcceso::TxtServidor) +
+                                             " VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO",
+                                         vb::Information, "AVISO AL OPERADOR");
+                    return;
+                }
+                agregarRegistro(clave, servidor);
+                break;
+            case Odbc:
+                iniciarOdbc(servidor);
+                break;
+            case Cerrar:
+                db.gCnn.close();
+                break;
+            // The shared connection was closed above: its flag says so too.
+            case MarcarCerrada:
+                db.gOpenFlag = false;
+                break;
+            case Lista:
+                llenarlist();
+                break;
+            default:
+                break;
+            }
+        } catch (const std::exception &excepcion) {
+            const auto *propio = dynamic_cast<const rt::Error *>(&excepcion);
+            const rt::Error error = propio ? *propio : rt::StepRunner::asError(excepcion);
+            if (!seSigueConElSiguiente(error.number())) {
+                ui::dialogs().msgBox("SQL Server start failed.  \rSQL-DMO error:  " +
+                                         rt::Str(rt::Variant(error.number())) + " " + error.description(),
+                                     vb::OKOnly, {});
+                // The rest of the registration is skipped up to the program
+                // "ODBC.exe"; from there on every statement is tried once.
+                if (paso < Odbc)
+                    siguiente = Odbc;
+            }
+        }
+        paso = siguiente;
+    }
+}
+
+void ControlAcceso::CmdLineaComando_Click()
+{
+    AccesoDirecto::Crear(vista_.texto(CajaAcceso::TxtServidor), vista_.texto(CajaAcceso::TxtDbName),
+                         vista_.texto(CajaAcceso::TxtUserId));
+}
+
+void ControlAcceso::Label8_Click()
+{
+    ModGlobal::EjecutarArchivo(DireccionWeb, true);
+}
+
+bool ControlAcceso::EjecutarCmdRegDB(const std::string &Archivo, std::string &ErrDevuelto)
+{
+    QStringList partes = QProcess::splitCommand(q(Archivo));
+    QProcess proceso;
+    if (!partes.isEmpty()) {
+        const QString programa = partes.takeFirst();
+        proceso.start(programa, partes);
+    }
+    if (proceso.program().isEmpty() || !proceso.waitForStarted()) {
+        ErrDevuelto = "Error al ejecutar el comando";
+        return false;
+    }
+    // The window keeps answering while the command runs.
+    while (proceso.state() != QProcess::NotRunning) {
+        QCoreApplication::processEvents();
+        proceso.waitForFinished(20);
+    }
+    return true;
+}

@@ -1,0 +1,89 @@
+#include "forms/plantillas.h"
+
+#include "forms/clave_config_form.h"
+#include "forms/control_guardable.h"
+#include "forms/ultimos_valores.h"
+
+#include "data/db_dll.h"
+#include "platform/errors/msgbox_codes.h"
+#include "platform/errors/step_runner.h"
+#include "platform/runtime/strings.h"
+#include "platform/utility/dll_funciones.h"
+
+namespace ModGlobal {
+namespace {
+
+namespace cf = forms::configform;
+
+constexpr const char *Combo = "CboPlantilla";
+constexpr const char *PlantillaGeneral = "General";
+
+rt::StepRunner pasosQueSiguen()
+{
+    return rt::StepRunner([](const rt::Error &) { return vb::Ignore; });
+}
+
+std::string contexto(const std::string &prefijo, const std::string &nombre) { return "@" + prefijo + "@" + nombre; }
+
+} // namespace
+
+void GrabarPlantilla(const std::string &Prefijo, forms::FormularioGuardable &Form)
+{
+    rt::StepRunner run = pasosQueSiguen();
+    std::string nombre;
+    run([&] { nombre = Form.Control(Combo).Text(); });
+    run([&] { GrabaUltimosValoresDB(Form, contexto(Prefijo, nombre), {}, false); });
+    run([&] { CargarPlantillas(Prefijo, Form); });
+    run([&] { Form.Control(Combo).setText(nombre); });
+}
+
+void RecuperarPlantilla(const std::string &Prefijo, forms::FormularioGuardable &Form)
+{
+    rt::StepRunner run = pasosQueSiguen();
+    run([&] { RecuperaUltimosValoresDB(Form, contexto(Prefijo, Form.Control(Combo).Text()), {}); });
+}
+
+void EliminarPlantilla(const std::string &Prefijo, forms::FormularioGuardable &Form)
+{
+    rt::StepRunner run = pasosQueSiguen();
+    run([&] {
+        const std::string clave = Form.Name() + contexto(Prefijo, rt::Trim(Form.Control(Combo).Text()));
+        DB_Dll::shared().EjecutaConsultaSQL("Delete ta_config_form where formulario = " +
+                                            cf::Literal(cf::Ajustar(clave, cf::AnchoFormulario)));
+    });
+    run([&] { CargarPlantillas(Prefijo, Form); });
+}
+
+void CargarPlantillas(const std::string &Prefijo, forms::FormularioGuardable &Form)
+{
+    rt::StepRunner run = pasosQueSiguen();
+    DB_Dll &db = DB_Dll::shared();
+    adodb::Recordset rs;
+    run([&] { Form.Control(Combo).Clear(); });
+    run([&] {
+        db.AbrirRecordset("select formulario from ta_config_form where formulario like " +
+                              cf::Literal("%" + contexto(Prefijo, "%")) + " group by formulario order by formulario",
+                          rs);
+    });
+    run([&] {
+        forms::ControlGuardable &combo = Form.Control(Combo);
+        if (rs.state() != adodb::ObjectState::Open)
+            return;
+        if (rs.eof()) {
+            combo.AddItem(PlantillaGeneral);
+            return;
+        }
+        const std::string marca = contexto(Prefijo, {});
+        const Dll_Funciones f;
+        for (; !rs.eof(); rs.moveNext()) {
+            const std::string clave = rt::Trim(f.ValorCampo(rs["Formulario"]).toString());
+            const long en = rt::InStr(1, clave, marca, rt::CompareMode::Text);
+            if (en > 0)
+                combo.AddItem(rt::Mid(clave, en + rt::Len(marca)));
+        }
+    });
+    run([&] { db.CierraRecordset(rs); });
+    run([&] { Form.Control(Combo).setText(PlantillaGeneral); });
+}
+
+} // namespace ModGlobal
