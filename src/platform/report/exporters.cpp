@@ -2,9 +2,12 @@
 
 #include "platform/errors/error.h"
 #include "platform/report/engine_errors.h"
+#include "platform/report/html_writer.h"
 #include "platform/report/pdf_writer.h"
 #include "platform/report/rendered_document.h"
+#include "platform/report/rtf_writer.h"
 #include "platform/report/saved_report.h"
+#include "platform/report/spreadsheet_writer.h"
 
 #include <filesystem>
 #include <map>
@@ -16,6 +19,9 @@ std::map<long, Exporter> &registry()
     static std::map<long, Exporter> exporters{
         {exportcode::SavedReport, [](const RenderedDocument &d, const std::string &p) { writeSavedReport(d, p); }},
         {exportcode::Pdf, [](const RenderedDocument &d, const std::string &p) { writePdf(d, p); }},
+        {exportcode::Html, [](const RenderedDocument &d, const std::string &p) { writeHtml(d, p); }},
+        {exportcode::Rtf, [](const RenderedDocument &d, const std::string &p) { writeRtf(d, p); }},
+        {exportcode::Spreadsheet, [](const RenderedDocument &d, const std::string &p) { writeSpreadsheet(d, p); }},
     };
     return exporters;
 }
@@ -38,7 +44,13 @@ void exportDocument(const RenderedDocument &document, const std::string &path, l
     std::error_code ec;
     // A file left from an earlier run must not pass for this run's output.
     std::filesystem::remove(path, ec);
-    it->second(document, path);
+    try {
+        it->second(document, path);
+    } catch (...) {
+        // Whatever a failing exporter left is no report.
+        std::filesystem::remove(path, ec);
+        throw;
+    }
     if (!std::filesystem::is_regular_file(path, ec))
         throw engineError(errnum::FileNotWritten, "The report file was not written: " + path);
 }

@@ -1,6 +1,7 @@
-// Export formats by the control's "PrintFileType" code. The engine brings the
-// saved-report file (7) and PDF (31); further formats register themselves
-// under their codes. Every exporter writes the whole file or throws.
+// Export formats by the control's "PrintFileType" code: the saved-report
+// file (7), PDF (31), HTML (22), RTF (15) and the spreadsheet (25); further
+// formats register themselves under their codes. Every exporter writes the
+// whole file or throws; no code means no format (0 included), and an error.
 #pragma once
 
 #include <functional>
@@ -13,6 +14,9 @@ struct RenderedDocument;
 namespace exportcode {
 constexpr long SavedReport = 7;
 constexpr long Pdf = 31;
+constexpr long Html = 22;
+constexpr long Rtf = 15;
+constexpr long Spreadsheet = 25;
 } // namespace exportcode
 
 using Exporter = std::function<void(const RenderedDocument &document, const std::string &path)>;

@@ -1,0 +1,38 @@
+#include "platform/report/qt/print_document.h"
+
+#include "platform/errors/error.h"
+#include "platform/report/engine_errors.h"
+#include "platform/report/page_painter.h"
+#include "platform/report/rendered_document.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+
+namespace report {
+
+void printDocument(const RenderedDocument &document, QPrinter &printer)
+{
+    if (document.layouts.empty())
+        throw engineError(errnum::SavedReportInvalid, "The report has no layout to paint");
+    const std::string where = printer.outputFileName().isEmpty() ? printer.printerName().toStdString()
+                                                                 : printer.outputFileName().toStdString();
+    auto fail = [&] { return engineError(errnum::PrintFailed, "The report could not be printed on " + where); };
+    printer.setDocName(QString::fromStdString(document.title));
+    printer.setPageLayout(pageLayoutOf(document));
+    QPainter p;
+    if (!p.begin(&printer))
+        throw fail();
+    const double mm = printer.resolution() / 25.4;
+    for (std::size_t i = 0; i < document.pages.size(); ++i) {
+        if (i > 0 && !printer.newPage()) {
+            printer.abort();
+            throw fail();
+        }
+        paintPage(document, i, p, printer.width(), printer.height(), mm);
+    }
+    if (!p.end())
+        throw fail();
+}
+
+} // namespace report

@@ -1,0 +1,51 @@
+#include "platform/report/qt/print_services.h"
+
+#include "platform/errors/error.h"
+#include "platform/report/engine_errors.h"
+#include "platform/report/qt/print_document.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <filesystem>
+
+namespace report {
+
+QtPrintService::QtPrintService(std::function<std::string()> defaultPrinter) : defaultPrinter_(std::move(defaultPrinter))
+{
+}
+
+void QtPrintService::print(const RenderedDocument &document)
+{
+    const std::string name = defaultPrinter_ ? defaultPrinter_() : QPrinterInfo::defaultPrinterName().toStdString();
+    QPrinterInfo info = name.empty() ? QPrinterInfo() : QPrinterInfo::printerInfo(QString::fromStdString(name));
+    if (info.isNull())
+        throw engineError(errnum::PrintFailed, "No printer is installed to print the report on");
+    QPrinter printer(info, QPrinter::HighResolution);
+    printDocument(document, printer);
+}
+
+void PdfPrintService::print(const RenderedDocument &document)
+{
+    // The printer writes its file as it goes: beside the target first, so
+    // that a failed job leaves no half-printed file under the target's name.
+    const std::string part = path_ + ".part";
+    std::error_code ec;
+    try {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(part));
+        printDocument(document, printer);
+    } catch (...) {
+        std::filesystem::remove(part, ec);
+        throw;
+    }
+    std::filesystem::rename(part, path_, ec);
+    if (ec) {
+        std::filesystem::remove(part, ec);
+        throw engineError(errnum::PrintFailed, "The report could not be printed on " + path_);
+    }
+    ++printed_;
+}
+
+} // namespace report

@@ -1,0 +1,41 @@
+// The print services the engine calls for the printer destination: the
+// program's (the system's default printer, no dialog) and the tests' (a PDF
+// file through the same printing path, since the test machines have no
+// printer).
+#pragma once
+
+#include "platform/report/output_services.h"
+
+#include <functional>
+#include <string>
+
+namespace report {
+
+class QtPrintService : public PrintService
+{
+public:
+    // `defaultPrinter` names the printer to use ("" = none installed); by
+    // default the system's.
+    explicit QtPrintService(std::function<std::string()> defaultPrinter = {});
+    // Error PrintFailed with no printer installed or a refused job.
+    void print(const RenderedDocument &document) override;
+
+private:
+    std::function<std::string()> defaultPrinter_;
+};
+
+class PdfPrintService : public PrintService
+{
+public:
+    explicit PdfPrintService(std::string path) : path_(std::move(path)) {}
+    // Replaces the file at `path` with the printed pages, or leaves it as it
+    // was when the printing fails.
+    void print(const RenderedDocument &document) override;
+    int printedCount() const { return printed_; }
+
+private:
+    std::string path_;
+    int printed_ = 0;
+};
+
+} // namespace report

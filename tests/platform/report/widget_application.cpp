@@ -1,0 +1,27 @@
+// The report output tests run under one widget application: the preview
+// window needs widgets, and the painters its fonts. Made before any test, so
+// that nothing makes a plain GUI application first.
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class WidgetApplication : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        if (QCoreApplication::instance())
+            return;
+        static int argc = 1;
+        static char name[] = "report-output-test";
+        static char *argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+};
+
+[[maybe_unused]] const ::testing::Environment *const registered =
+    ::testing::AddGlobalTestEnvironment(new WidgetApplication);
+
+} // namespace
