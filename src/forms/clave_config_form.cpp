@@ -8,7 +8,10 @@
 
 namespace forms::configform {
 
-std::string Ajustar(const std::string &texto, int ancho) { return Dll_Funciones().CompletaDerecha(texto, ancho); }
+std::string Ajustar(const std::string &texto, int ancho)
+{
+    return Dll_Funciones().CompletaDerecha(texto, ancho);
+}
 
 Clave ClaveDe(const std::string &nombreFormulario, const std::string &otrosParametros)
 {
@@ -17,7 +20,10 @@ Clave ClaveDe(const std::string &nombreFormulario, const std::string &otrosParam
             Ajustar(plantilla ? std::string() : data::loginValues().gUsuarioLogeado, AnchoColumna)};
 }
 
-std::string Literal(const std::string &texto) { return data::SQLValue(rt::Variant(texto), "'"); }
+std::string Literal(const std::string &texto)
+{
+    return data::SQLValue(rt::Variant(texto), "'");
+}
 
 std::string ClaveBusqueda(const std::string &tipo, const std::string &nombre, const std::string &dataField,
                           const std::string &propiedad)

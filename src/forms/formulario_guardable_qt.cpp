@@ -25,11 +25,23 @@ namespace {
 constexpr long TwipsPorPixel = 15;
 
 // The errors the classic controls raised for a value or an index they refuse.
-[[noreturn]] void valorInvalido() { throw rt::Error(380, "Invalid property value", "trelvox"); }
-[[noreturn]] void indiceInvalido() { throw rt::Error(381, "Invalid property array index", "trelvox"); }
-[[noreturn]] void sinPropiedad() { throw rt::Error::runtime(rt::errnum::NotSupported); }
+[[noreturn]] void valorInvalido()
+{
+    throw rt::Error(380, "Invalid property value", "trelvox");
+}
+[[noreturn]] void indiceInvalido()
+{
+    throw rt::Error(381, "Invalid property array index", "trelvox");
+}
+[[noreturn]] void sinPropiedad()
+{
+    throw rt::Error::runtime(rt::errnum::NotSupported);
+}
 
-QString qs(const std::string &texto) { return QString::fromStdString(texto); }
+QString qs(const std::string &texto)
+{
+    return QString::fromStdString(texto);
+}
 
 class ControlQtImpl : public ControlGuardable
 {
@@ -71,8 +83,17 @@ public:
 
     rt::Variant Value() const override
     {
-        if (auto *check = como<QCheckBox>())
-            return rt::Variant(static_cast<std::int32_t>(check->checkState()));
+        if (auto *check = como<QCheckBox>()) {
+            // Qt numbers the grey state 1 and the ticked one 2; the classic box the other way round.
+            switch (check->checkState()) {
+            case Qt::Unchecked:
+                return rt::Variant(std::int32_t(0));
+            case Qt::Checked:
+                return rt::Variant(std::int32_t(1));
+            case Qt::PartiallyChecked:
+                return rt::Variant(std::int32_t(2));
+            }
+        }
         if (auto *opcion = como<QRadioButton>())
             return rt::Variant(opcion->isChecked());
         sinPropiedad();
@@ -85,7 +106,7 @@ public:
                 valorInvalido();
             if (estado == 2)
                 check->setTristate(true);
-            return check->setCheckState(static_cast<Qt::CheckState>(estado));
+            return check->setCheckState(estado == 0 ? Qt::Unchecked : estado == 1 ? Qt::Checked : Qt::PartiallyChecked);
         }
         auto *opcion = como<QRadioButton>();
         if (!opcion)
@@ -262,6 +283,12 @@ private:
     std::string tipo_;
 };
 
+// A size in whole pixels, rounded up so that a minimum in twips stays met.
+int pixelesEnteros(long twips)
+{
+    return static_cast<int>((twips + TwipsPorPixel - 1) / TwipsPorPixel);
+}
+
 QScreen *pantallaDe(const QWidget &form)
 {
     QScreen *s = form.screen();
@@ -280,7 +307,10 @@ std::unique_ptr<ControlGuardable> ControlQt(QWidget &control)
 FormularioQt::FormularioQt(QWidget &form) : form_(form) {}
 FormularioQt::~FormularioQt() = default;
 
-std::string FormularioQt::Name() const { return form_.objectName().toStdString(); }
+std::string FormularioQt::Name() const
+{
+    return form_.objectName().toStdString();
+}
 
 std::vector<ControlGuardable *> FormularioQt::Controles()
 {
@@ -296,15 +326,42 @@ std::vector<ControlGuardable *> FormularioQt::Controles()
     return lista;
 }
 
-long FormularioQt::Top() const { return form_.y() * TwipsPorPixel; }
-long FormularioQt::Left() const { return form_.x() * TwipsPorPixel; }
-long FormularioQt::Width() const { return form_.width() * TwipsPorPixel; }
-long FormularioQt::Height() const { return form_.height() * TwipsPorPixel; }
-void FormularioQt::setTop(long valor) { form_.move(form_.x(), Px(static_cast<int>(valor))); }
-void FormularioQt::setLeft(long valor) { form_.move(Px(static_cast<int>(valor)), form_.y()); }
-void FormularioQt::setWidth(long valor) { form_.resize(Px(static_cast<int>(valor)), form_.height()); }
-void FormularioQt::setHeight(long valor) { form_.resize(form_.width(), Px(static_cast<int>(valor))); }
-int FormularioQt::BorderStyle() const { return LeerEntero(form_, "BorderStyle", 2); }
+long FormularioQt::Top() const
+{
+    return form_.y() * TwipsPorPixel;
+}
+long FormularioQt::Left() const
+{
+    return form_.x() * TwipsPorPixel;
+}
+long FormularioQt::Width() const
+{
+    return form_.width() * TwipsPorPixel;
+}
+long FormularioQt::Height() const
+{
+    return form_.height() * TwipsPorPixel;
+}
+void FormularioQt::setTop(long valor)
+{
+    form_.move(form_.x(), Px(static_cast<int>(valor)));
+}
+void FormularioQt::setLeft(long valor)
+{
+    form_.move(Px(static_cast<int>(valor)), form_.y());
+}
+void FormularioQt::setWidth(long valor)
+{
+    form_.resize(pixelesEnteros(valor), form_.height());
+}
+void FormularioQt::setHeight(long valor)
+{
+    form_.resize(form_.width(), pixelesEnteros(valor));
+}
+int FormularioQt::BorderStyle() const
+{
+    return LeerEntero(form_, "BorderStyle", 2);
+}
 
 long FormularioQt::AnchoPantalla() const
 {
@@ -318,7 +375,10 @@ long FormularioQt::AltoPantalla() const
     return s ? s->availableGeometry().height() * TwipsPorPixel : 0;
 }
 
-QObject *FormularioQt::Objeto() { return &form_; }
+QObject *FormularioQt::Objeto()
+{
+    return &form_;
+}
 
 } // namespace forms
 

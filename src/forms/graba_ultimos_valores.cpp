@@ -31,7 +31,10 @@ bool igualesSinCaso(const std::string &a, const std::string &b)
     return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
 }
 
-std::string textoBooleano(bool valor) { return rt::Variant(valor).toString(); }
+std::string textoBooleano(bool valor)
+{
+    return rt::Variant(valor).toString();
+}
 
 class Recolector
 {

@@ -23,7 +23,10 @@ rt::StepRunner pasosQueSiguen()
     return rt::StepRunner([](const rt::Error &) { return vb::Ignore; });
 }
 
-std::string contexto(const std::string &prefijo, const std::string &nombre) { return "@" + prefijo + "@" + nombre; }
+std::string contexto(const std::string &prefijo, const std::string &nombre)
+{
+    return "@" + prefijo + "@" + nombre;
+}
 
 } // namespace
 

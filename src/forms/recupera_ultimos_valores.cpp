@@ -41,7 +41,10 @@ void nota(const std::string &etapa, float inicio, const std::string &detalle)
         registro()(etapa, inicio, detalle);
 }
 
-float horaDelDia() { return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f; }
+float horaDelDia()
+{
+    return static_cast<float>(QTime::currentTime().msecsSinceStartOfDay()) / 1000.0f;
+}
 
 using Tabla = std::map<std::string, std::vector<std::string>>;
 
@@ -226,7 +229,10 @@ void Restauracion::restaurarFormulario()
         form_.setHeight(Minimo);
 }
 
-std::string numero(long n) { return std::to_string(n); }
+std::string numero(long n)
+{
+    return std::to_string(n);
+}
 
 // The error of a failed step as the runtime's Err would show it.
 std::string descripcion(const std::exception &e)
@@ -238,7 +244,10 @@ std::string descripcion(const std::exception &e)
 
 } // namespace
 
-void setRegistroRendimiento(RegistroRendimiento r) { registro() = std::move(r); }
+void setRegistroRendimiento(RegistroRendimiento r)
+{
+    registro() = std::move(r);
+}
 
 void RecuperaUltimosValoresDB(forms::FormularioGuardable &Form, const std::string &OtrosParametros,
                               const std::string &OnlyObjectName)
@@ -275,8 +284,7 @@ void RecuperaUltimosValoresDB(forms::FormularioGuardable &Form, const std::strin
         try {
             r.restaurarFormulario();
         } catch (const std::exception &e) {
-            nota("RecuperaUltimosValoresDB error final", inicio,
-                 descripcion(e) + " Form=" + nombreForm + cuentas());
+            nota("RecuperaUltimosValoresDB error final", inicio, descripcion(e) + " Form=" + nombreForm + cuentas());
             return;
         }
     }

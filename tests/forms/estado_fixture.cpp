@@ -10,7 +10,10 @@
 namespace estadotest {
 namespace {
 
-[[noreturn]] void valorInvalido() { throw rt::Error(380, "Invalid property value"); }
+[[noreturn]] void valorInvalido()
+{
+    throw rt::Error(380, "Invalid property value");
+}
 
 std::string literal(const std::string &texto)
 {
@@ -86,8 +89,9 @@ void EstadoTest::SetUp()
 {
     ConfigTest::SetUp();
     data::loginValues().gUsuarioLogeado = "ana";
-    ModGlobal::setRegistroRendimiento(
-        [this](const std::string &etapa, float, const std::string &detalle) { notas_.push_back({etapa, detalle}); });
+    ModGlobal::setRegistroRendimiento([this](const std::string &etapa, float, const std::string &detalle) {
+        notas_.push_back({etapa, detalle});
+    });
 }
 
 void EstadoTest::TearDown()
@@ -99,9 +103,10 @@ void EstadoTest::TearDown()
 std::vector<Fila> EstadoTest::filas(const std::string &formulario, const std::string &usuario)
 {
     std::vector<Fila> out;
-    for (const auto &r : principal().rows("SELECT TIPOOBJETO, NOMBRE, PROPIEDAD, DATAFIELD, VALOR FROM TA_CONFIG_FORM "
-                                          "WHERE FORMULARIO = " +
-                                          literal(formulario) + " AND USUARIO = " + literal(usuario) + " ORDER BY ID")) {
+    for (const auto &r :
+         principal().rows("SELECT TIPOOBJETO, NOMBRE, PROPIEDAD, DATAFIELD, VALOR FROM TA_CONFIG_FORM "
+                          "WHERE FORMULARIO = " +
+                          literal(formulario) + " AND USUARIO = " + literal(usuario) + " ORDER BY ID")) {
         Fila f;
         std::transform(r.begin(), r.end(), std::back_inserter(f), recortado);
         out.push_back(std::move(f));
@@ -122,6 +127,9 @@ void EstadoTest::guardar(const std::string &formulario, const std::string &usuar
                      "," + literal(f[1]) + "," + literal(f[2]) + "," + literal(f[3]) + "," + literal(f[4]) + ")");
 }
 
-bool EstadoTest::huboError() const { return !DB_Dll::shared().gCnn.errors().empty(); }
+bool EstadoTest::huboError() const
+{
+    return !DB_Dll::shared().gCnn.errors().empty();
+}
 
 } // namespace estadotest

@@ -43,7 +43,10 @@ struct Caja : Modelo
 
 struct Check : Modelo
 {
-    Check(std::string nombre, std::string campo, int valor = 0) : Modelo("CheckBox", std::move(nombre)), campo(std::move(campo)), valor(valor) {}
+    Check(std::string nombre, std::string campo, int valor = 0)
+        : Modelo("CheckBox", std::move(nombre)), campo(std::move(campo)), valor(valor)
+    {
+    }
     std::string DataField() const override { return campo; }
     rt::Variant Value() const override { return rt::Variant(std::int32_t(valor)); }
     void setValue(const rt::Variant &v) override;
@@ -110,7 +113,10 @@ struct Columna
 
 struct Vista : Modelo
 {
-    Vista(std::string nombre, std::vector<Columna> columnas) : Modelo("ListView", std::move(nombre)), columnas(std::move(columnas)) {}
+    Vista(std::string nombre, std::vector<Columna> columnas)
+        : Modelo("ListView", std::move(nombre)), columnas(std::move(columnas))
+    {
+    }
     bool CheckBoxes() const override { return casillas; }
     int ColumnHeadersCount() const override { return static_cast<int>(columnas.size()); }
     std::string ColumnHeaderText(int c) const override { return col(c).texto; }

@@ -102,26 +102,25 @@ TEST_F(GrabaTest, EachKindOfControlGivesItsRows)
     form.agregar<Etiqueta>("lblTitulo");
 
     ModGlobal::GrabaUltimosValoresDB(form, "X", {}, true);
-    EXPECT_THAT(filas("FrmTiposX"),
-                ElementsAre(Fila{"TextBox", "txtNombre", "Text", "Nombre", "Juan"},
-                            Fila{"CheckBox", "chkActivo", "Value", "Activo", "1"},
-                            Fila{"CheckBox", "chkTipo", "Value", "3", "2"},
-                            Fila{"OptionButton", "optDebe", "Value", "optDebe", "True"},
-                            Fila{"OptionButton", "optModo", "Value", "1", "False"},
-                            Fila{"ComboBox", "cboMoneda", "ListIndex", "Moneda", "1"},
-                            Fila{"ListBox", "lstSucursal", "List", "Sucursal", "Centro"},
-                            Fila{"ListBox", "lstSucursal", "Selected", "Sucursal", "False"},
-                            Fila{"ListBox", "lstSucursal", "List", "Sucursal", "Norte"},
-                            Fila{"ListBox", "lstSucursal", "Selected", "Sucursal", "True"},
-                            Fila{"ListView", "lvwCuentas", "ColWidth", "Cuenta", "1200"},
-                            Fila{"ListView", "lvwCuentas", "ColWidth", "Saldo", "900"},
-                            Fila{"ListView", "lvwCuentas", "ColPosition", "Cuenta", "2"},
-                            Fila{"ListView", "lvwCuentas", "ColPosition", "Saldo", "1"},
-                            Fila{"KVDBGRID", "dbgDatos", "PageSize", "", "50"},
-                            Fila{"KVDBGRID", "dbgDatos", "CamposSel", "", "Codigo,Nombre"},
-                            Fila{"KVDBGRID", "dbgDatos", "ColWidth", "", "900"},
-                            Fila{"KVDBGRID", "dbgDatos", "ColWidth", "", "1200"},
-                            Fila{"KVDBGRID", "dbgDatos", "ColWidth", "", "0"}));
+    EXPECT_THAT(filas("FrmTiposX"), ElementsAre(Fila{"TextBox", "txtNombre", "Text", "Nombre", "Juan"},
+                                                Fila{"CheckBox", "chkActivo", "Value", "Activo", "1"},
+                                                Fila{"CheckBox", "chkTipo", "Value", "3", "2"},
+                                                Fila{"OptionButton", "optDebe", "Value", "optDebe", "True"},
+                                                Fila{"OptionButton", "optModo", "Value", "1", "False"},
+                                                Fila{"ComboBox", "cboMoneda", "ListIndex", "Moneda", "1"},
+                                                Fila{"ListBox", "lstSucursal", "List", "Sucursal", "Centro"},
+                                                Fila{"ListBox", "lstSucursal", "Selected", "Sucursal", "False"},
+                                                Fila{"ListBox", "lstSucursal", "List", "Sucursal", "Norte"},
+                                                Fila{"ListBox", "lstSucursal", "Selected", "Sucursal", "True"},
+                                                Fila{"ListView", "lvwCuentas", "ColWidth", "Cuenta", "1200"},
+                                                Fila{"ListView", "lvwCuentas", "ColWidth", "Saldo", "900"},
+                                                Fila{"ListView", "lvwCuentas", "ColPosition", "Cuenta", "2"},
+                                                Fila{"ListView", "lvwCuentas", "ColPosition", "Saldo", "1"},
+                                                Fila{"KVDBGRID", "dbgDatos", "PageSize", "", "50"},
+                                                Fila{"KVDBGRID", "dbgDatos", "CamposSel", "", "Codigo,Nombre"},
+                                                Fila{"KVDBGRID", "dbgDatos", "ColWidth", "", "900"},
+                                                Fila{"KVDBGRID", "dbgDatos", "ColWidth", "", "1200"},
+                                                Fila{"KVDBGRID", "dbgDatos", "ColWidth", "", "0"}));
 
     // List boxes only when asked for.
     ModGlobal::GrabaUltimosValoresDB(form, "X", {});
@@ -139,8 +138,8 @@ TEST_F(GrabaTest, TheCodeMemberOfTxtfieldsIsNotSaved)
         bool guardado;
     };
     const std::vector<Caso> casos = {
-        {"Txtfields", 0, "Codigo", false},  {"txtfields", 0, "Cuenta", false}, {"TXTFIELDS", 0, "IDCliente", false},
-        {"Txtfields", 0, "Nombre", true},   {"Txtfields", 1, "Codigo", true},  {"Txtfields", 2, "IDCliente", true},
+        {"Txtfields", 0, "Codigo", false}, {"txtfields", 0, "Cuenta", false}, {"TXTFIELDS", 0, "IDCliente", false},
+        {"Txtfields", 0, "Nombre", true},  {"Txtfields", 1, "Codigo", true},  {"Txtfields", 2, "IDCliente", true},
         {"txtOtro", 0, "Codigo", true},
     };
     for (const Caso &caso : casos) {
@@ -162,12 +161,12 @@ TEST_F(GrabaTest, OnlyObjectNameReplacesTheRowsOfThatNameAlone)
 
     moneda.elegido = 2;
     ModGlobal::GrabaUltimosValoresDB(form, "", "CBOMONEDA");
-    EXPECT_THAT(filas("FrmUno"), ElementsAre(Fila{"TextBox", "txtNombre", "Text", "Nombre", "Juan"},
-                                             Fila{"FrmUno", "FrmUno", "Top", "", "1500"},
-                                             Fila{"FrmUno", "FrmUno", "Left", "", "2000"},
-                                             Fila{"FrmUno", "FrmUno", "Width", "", "6000"},
-                                             Fila{"FrmUno", "FrmUno", "Height", "", "4500"},
-                                             Fila{"ComboBox", "cboMoneda", "ListIndex", "Moneda", "2"}));
+    EXPECT_THAT(filas("FrmUno"),
+                ElementsAre(Fila{"TextBox", "txtNombre", "Text", "Nombre", "Juan"},
+                            Fila{"FrmUno", "FrmUno", "Top", "", "1500"}, Fila{"FrmUno", "FrmUno", "Left", "", "2000"},
+                            Fila{"FrmUno", "FrmUno", "Width", "", "6000"},
+                            Fila{"FrmUno", "FrmUno", "Height", "", "4500"},
+                            Fila{"ComboBox", "cboMoneda", "ListIndex", "Moneda", "2"}));
 }
 
 TEST_F(GrabaTest, OtherUsersAndFormsKeepTheirRows)

@@ -34,8 +34,8 @@ TEST_F(RecuperaTest, ValuesComeBackAfterASave)
     auto &check = form.agregar<Check>("chkActivo", "Activo", 1);
     auto &opcion = form.agregar<Opcion>("optDebe", true);
     auto &grilla = form.agregar<Grilla>("dbgDatos", 50, "Codigo,Nombre", std::vector<long>{900, 1200, 1500});
-    auto &vista = form.agregar<Vista>("lvwCuentas", std::vector<Columna>{{"Cuenta", 1200, 2}, {"Saldo", 900, 1},
-                                                                           {"Fecha", 600, 3}});
+    auto &vista = form.agregar<Vista>("lvwCuentas",
+                                      std::vector<Columna>{{"Cuenta", 1200, 2}, {"Saldo", 900, 1}, {"Fecha", 600, 3}});
     ModGlobal::GrabaUltimosValoresDB(form, "EMPRESAV", {});
 
     comilla.texto = blancos.texto = "";
@@ -132,7 +132,7 @@ TEST_F(RecuperaTest, ControlsThatRefuseAValueAreCountedAndSkipped)
     guardar("FrmMalX", "ana", {"CheckBox", "chkTexto", "Value", "Activo", "abc"});
     guardar("FrmMalX", "ana", {"CheckBox", "chkCinco", "Value", "Activo", "5"});
     guardar("FrmMalX", "ana", {"OptionButton", "optMal", "Value", "optMal", "quizás"});
-    guardar("FrmMalX", "ana", {"OptionButton", "optFalso", "Value", "optFalso", "Falso"});
+    guardar("FrmMalX", "ana", {"OptionButton", "optFalso", "Value", "optFalso", "0"});
     guardar("FrmMalX", "ana", {"KVDBGRID", "dbgCorta", "ColWidth", "", "900"});
     guardar("FrmMalX", "ana", {"KVDBGRID", "dbgCorta", "ColWidth", "", "800"});
     guardar("FrmMalX", "ana", {"KVDBGRID", "dbgCorta", "ColWidth", "", "0"});
@@ -155,7 +155,7 @@ TEST_F(RecuperaTest, ControlsThatRefuseAValueAreCountedAndSkipped)
 
     const Nota *fin = nota("RecuperaUltimosValoresDB fin");
     ASSERT_NE(fin, nullptr);
-    EXPECT_EQ(fin->detalle, "Form=FrmMal Controles=6 Consultas=8 Valores=8 Errores=3 FilasPrecargadas=8");
+    EXPECT_EQ(fin->detalle, "Form=FrmMal Controles=6 Consultas=8 Valores=6 Errores=3 FilasPrecargadas=8");
     std::vector<std::string> fallas;
     for (const Nota &n : notas_)
         if (n.etapa == "RecuperaUltimosValoresDB error control")
@@ -177,7 +177,13 @@ TEST_F(RecuperaTest, TheFormKeepsItsPlaceOnTheScreen)
     // The form opens at 1500, 2000, 6000 x 4500 (twips); the screen is 12000 x 9000.
     const std::vector<Caso> casos = {
         {"returns", 2, {{"Top", "300"}, {"Left", "450"}, {"Width", "7500"}, {"Height", "6000"}}, 300, 450, 7500, 6000},
-        {"fixed single", 1, {{"Top", "300"}, {"Left", "450"}, {"Width", "7500"}, {"Height", "6000"}}, 300, 450, 6000, 4500},
+        {"fixed single",
+         1,
+         {{"Top", "300"}, {"Left", "450"}, {"Width", "7500"}, {"Height", "6000"}},
+         300,
+         450,
+         6000,
+         4500},
         {"fixed dialog", 3, {{"Top", "300"}, {"Width", "7500"}}, 300, 2000, 6000, 4500},
         {"tool window", 4, {{"Left", "450"}, {"Height", "6000"}}, 1500, 450, 6000, 4500},
         {"beyond the screen", 2, {{"Top", "9001"}, {"Left", "12001"}}, 0, 0, 6000, 4500},
@@ -230,7 +236,7 @@ TEST_F(RecuperaTest, OnlyObjectNameRestoresThatControlAndTheFormsPlace)
 {
     guardar("FrmSolo", "ana", {"TextBox", "txtUno", "Text", "Uno", "uno guardado"});
     guardar("FrmSolo", "ana", {"TextBox", "txtDos", "Text", "Dos", "dos guardado"});
-    guardar("FrmSolo", "ana", {"FrmSolo", "FrmSolo", "Top", "300", ""});
+    guardar("FrmSolo", "ana", {"FrmSolo", "FrmSolo", "Top", "", "300"});
     guardar("FrmSolo", "ana", {"FrmSolo", "FrmSolo", "Left", "", "450"});
     Formulario form("FrmSolo");
     auto &uno = form.agregar<Caja>("txtUno", "Uno", "");
@@ -238,6 +244,7 @@ TEST_F(RecuperaTest, OnlyObjectNameRestoresThatControlAndTheFormsPlace)
     ModGlobal::RecuperaUltimosValoresDB(form, "", "TXTDOS");
     EXPECT_EQ(uno.texto, "");
     EXPECT_EQ(dos.texto, "dos guardado");
+    EXPECT_EQ(form.top, 300);
     EXPECT_EQ(form.left, 450);
 }
 

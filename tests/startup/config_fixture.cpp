@@ -88,8 +88,10 @@ struct Plantillas
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("cannot make a temporary folder");
         carpeta = pattern;
-        Archivo(carpeta + "/EMPRESA.db").exec(demodb::schemaText());
-        Archivo(carpeta + "/KV_ESTADISTICAS.db").exec(demodb::statisticsSchemaText());
+        // Templates only: no need to wait for the disk after every CREATE.
+        const std::string rapido = "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;";
+        Archivo(carpeta + "/EMPRESA.db").exec(rapido + demodb::schemaText());
+        Archivo(carpeta + "/KV_ESTADISTICAS.db").exec(rapido + demodb::statisticsSchemaText());
     }
     ~Plantillas()
     {
