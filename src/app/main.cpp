@@ -1,5 +1,6 @@
 // trelvox: the sales and purchases reporting program. Starts the Qt runtime,
 // installs the dialog service with real windows and opens the main window.
+#include "data/qt/frm_reconectar_qt.h"
 #include "forms/frm_acceso.h"
 #include "forms/servicios_formulario.h"
 #include "platform/report/qt/preview_service.h"
@@ -17,6 +18,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("trelvox");
     ui::setDialogs(std::make_unique<ui::QtDialogs>());
+    data::installQtFrmReconectar();
     // Styling, the notice window and the login window reach the lower layers
     // through interfaces; the real ones are installed here, once.
     forms::InstalarServiciosFormulario();

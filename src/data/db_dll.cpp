@@ -9,6 +9,7 @@
 #include "data/provider_names.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
+#include "platform/runtime/conversions.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
 
@@ -103,7 +104,6 @@ std::string DB_Dll::MensajeErrorConexion() const
 void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const std::string &ConnString, bool ValidaAdmin,
                              bool MuestraError)
 {
-    (void)ValidaAdmin;
     bool cerradaUnaVez = false;
     gOpenFlag = true;
     if (gProveedor.empty())
@@ -122,7 +122,10 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const std::st
         try {
             gCnn.setConnectionTimeout(3);
             gCnn.setCursorLocation(static_cast<adodb::CursorLocation>(lCursor));
+            conexionCreada_ = true;
             gCnn.open(gConnString, {}, {}, -1);
+            if (ValidaAdmin && !rt::Trim(gDBName).empty())
+                gCnn.setDefaultDatabase(gDBName);
             break;
         } catch (const rt::Error &e) {
             // An instance opened already is closed and opened again, once per call.
@@ -159,6 +162,31 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const std::st
     if (this == &DB_Dll::shared())
         data::setProviderKind(gCnn.dialect() == adodb::Dialect::SQLite ? data::ProviderKind::SQLite
                                                                        : data::ProviderKind::SqlServer);
+    DecideAdministrador(ValidaAdmin, MuestraError);
+}
+
+// Administrators see the tables whole. The user table is looked for in the
+// shared object's database (in this one's while the shared object has no
+// open connection: there is nothing else to ask then); a database without
+// one leaves the flag as it was, and the statistics connection (no
+// messages) makes its user one.
+void DB_Dll::DecideAdministrador(bool ValidaAdmin, bool MuestraError)
+{
+    if (!ValidaAdmin) {
+        gEsAdmin = true;
+        return;
+    }
+    DB_Dll &compartido = DB_Dll::shared();
+    DB_Dll &catalogo = compartido.gCnn.state() == adodb::ObjectState::Open ? compartido : *this;
+    if (!catalogo.ExisteTablaDB("TA_USUARIOS"))
+        return;
+    if (!MuestraError) {
+        gEsAdmin = true;
+        return;
+    }
+    const rt::Variant administrador = DatosTabla("ta_usuarios", data::loginValues().gUsuarioLogeado, "Administrador",
+                                                 "nombre", rt::Variant(std::int32_t(8)), {}, true, false);
+    gEsAdmin = rt::Val(administrador) == 1;
 }
 
 // Asks for the database file; false when the user gave none.
@@ -185,6 +213,7 @@ void DB_Dll::OpenLocalADODB(const std::string &ConnString, const std::string &Ca
                                                : ConnString;
         texto += clausulaClave;
         try {
+            conexionCreada_ = true;
             gCnn.open(texto, {}, {}, -1);
             gConnString = texto;
             if (this == &DB_Dll::shared())

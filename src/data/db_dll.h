@@ -12,6 +12,7 @@
 #include "platform/runtime/variant.h"
 #include "platform/utility/dll_funciones.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -63,6 +64,30 @@ public:
                          bool ValidaAdmin = true, bool MuestraError = true);
     void OpenLocalADODB(const std::string &ConnString = {}, const std::string &CadenaID = "User Id",
                         const std::string &CadenaPWD = "Password");
+
+    // Row lookups. The value enters the statement by its kind (`Tipodato`, an
+    // ADO type code): 8 text, 7 date, 3/4/5 the number Val reads from it, any
+    // other as written. With a condition, ExisteEnTabla looks for a row of the
+    // condition alone. With `LRCS` the recordset stays open on the row found.
+    // ExisteEnTablaST reads through the shared object's connection, with no
+    // view step.
+    bool ExisteEnTablaST(const std::string &Tabla, const std::string &ValorBuscado, const std::string &Campo = "Codigo",
+                         adodb::Recordset *LRCS = nullptr, const rt::Variant &Tipodato = rt::Variant(std::int32_t(8)),
+                         const std::string &Condicion = {}, bool SoloLectura = false);
+    bool ExisteEnTabla(const std::string &Tabla, const std::string &ValorBuscado, const std::string &Campo = "Codigo",
+                       adodb::Recordset *LRCS = nullptr, const rt::Variant &Tipodato = rt::Variant(std::int32_t(8)),
+                       const std::string &Condicion = {}, bool SoloLectura = true);
+    // One column of the first row whose key holds the value, as text; "" when
+    // no row matches; Empty when the connection is not open afterwards. The
+    // condition is added to the key's. `Tipodato` "'" counts as 8 (and a
+    // caller's variable becomes 8).
+    rt::Variant DatosTabla(const std::string &Tabla, const std::string &ValorBuscado, const std::string &CampoDevuelto,
+                           const std::string &Campo = "Codigo",
+                           const rt::Variant &Tipodato = rt::Variant(std::int32_t(8)),
+                           const std::string &Condicion = {}, bool UsaTrim = true, bool IgnoraError = false);
+    rt::Variant DatosTabla(const std::string &Tabla, const std::string &ValorBuscado, const std::string &CampoDevuelto,
+                           const std::string &Campo, rt::Variant &Tipodato, const std::string &Condicion = {},
+                           bool UsaTrim = true, bool IgnoraError = false);
 
     // Field-type classes.
     bool adodate(const rt::Variant &Qtype) const;
@@ -143,6 +168,12 @@ public:
     int TratamientoErrores(const rt::Error &CodErr, std::optional<int> Botones = std::nullopt,
                            const std::optional<std::string> &Rutina = std::nullopt);
 
+    // The connection is open, reopened with gConnString when it was not; a
+    // lost connection goes through the reconnection question. Also in gOpenFlag.
+    bool AsegurarConexion();
+    // Closes and reopens the connection with gConnString, silently; also in gOpenFlag.
+    bool ReintentaConectar();
+
     // Empty when the statement sets NOCOUNT or tests IF NOT EXIST (the variable
     // too): the Oracle translation skips such statements.
     std::string FiltraSentencia(std::string &sql) const;
@@ -153,18 +184,41 @@ public:
 
 private:
     void ArmaCadenaConexion();
+    void DecideAdministrador(bool ValidaAdmin, bool MuestraError);
     bool PasoAcceso();
     std::string MensajeErrorConexion() const;
     bool EligeArchivo();
     std::string PasoMarcador(const std::string &sql) const;
-    bool ConexionDisponible() const;
     int ManejaErrorAbrirRecordset(const rt::Error &error);
-    void NormalizaOracle(const std::string &sql, long *RecordsAffected);
+    void NormalizaOracle(std::string &sql, long *RecordsAffected);
     void RegistraFallo(const rt::Error &error);
     void Envia(const std::string &sql) const;
     bool EsOracle() const;
     double LecturaNumerica(const rt::Variant &value) const;
 
+    // Lost-connection recovery (db_dll_recovery.cpp).
+    enum class TrasPerdida { Reintentar, Tope };
+    long PreguntaReconexion(std::int32_t numero, int &contador, const std::string &rutina);
+    bool BucleReconexion(int intentos, const std::string &rutina);
+    bool ConexionPerdida(const rt::Error &error) const;
+    TrasPerdida ProtocoloPerdida(int &contador);
+    TrasPerdida ProtocoloPerdidaExistencia(int &contador);
+    void PreguntaPerdidaConexion() const;
+    void PausaReconexion() const;
+
+    // Row lookups (db_dll_row_lookups.cpp).
+    bool ExisteFila(const std::function<std::string()> &arma, bool comoST, adodb::Recordset *LRCS, bool SoloLectura);
+    int AvisoOperador(const rt::Error &error) const;
+
     Dll_Funciones funciones_;
     StatementObserver observer_;
+    // Kept between calls: a connection that fails again and again is tried
+    // silently at most twice before the user is asked.
+    int contadorAbrirRecordset_ = 0;
+    int contadorAsegurarConexion_ = 0;
+    bool preguntaEnPantalla_ = false;
+    // gCnn has been given a connection to open (the original created it then).
+    bool conexionCreada_ = false;
+
+    friend struct DbDllRecuperacionAcceso; // tests reach the recovery members
 };

@@ -6,11 +6,14 @@
 // outside its string literals, so no typed value can lift a restriction and
 // no value is rewritten.
 #include "data/db_dll.h"
+#include "data/normaliza_oracle.h"
+#include "data/oracle_dicc.h"
 
 #include "data/executable_name.h"
 #include "data/login_values.h"
 #include "data/statement_text.h"
 #include "platform/adodb/ado_error.h"
+#include "platform/errors/end_program.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/errors/step_runner.h"
@@ -21,6 +24,7 @@
 #include <QEventLoop>
 
 #include <array>
+#include <vector>
 
 namespace {
 
@@ -141,11 +145,6 @@ bool DB_Dll::EsOracle() const
     return rt::InStr(1, gCnn.connectionString(), "ORACLE", rt::CompareMode::Text) > 0;
 }
 
-bool DB_Dll::ConexionDisponible() const
-{
-    return gCnn.state() == adodb::ObjectState::Open;
-}
-
 void DB_Dll::Envia(const std::string &sql) const
 {
     if (observer_)
@@ -164,13 +163,17 @@ void DB_Dll::RegistraFallo(const rt::Error &error)
 
 std::string DB_Dll::ORACLE_Dicc(const std::string &valor)
 {
-    return valor;
+    return data::ORACLE_Dicc(valor, gConnString);
 }
 
-void DB_Dll::NormalizaOracle(const std::string &sql, long *RecordsAffected)
+// The batch is consumed in place, piece by piece, so that a Retry after a
+// failing piece carries on with that piece.
+void DB_Dll::NormalizaOracle(std::string &sql, long *RecordsAffected)
 {
-    Envia(sql);
-    gCnn.execute(sql, RecordsAffected, -1);
+    data::PasosOracle pasos;
+    pasos.filtra = [this](std::string &s) { FiltraSentencia(s); };
+    pasos.envia = [this](const std::string &s) { Envia(s); };
+    data::NormalizaOracle(gCnn, gConnString, sql, RecordsAffected, pasos);
 }
 
 void DB_Dll::EjecutaConsultaSQL(const std::string &SentenciaSQL, long *RecordsAffected, adodb::Recordset *LRCS)
@@ -185,27 +188,43 @@ void DB_Dll::EjecutaConsultaSQL(std::string &SentenciaSQL, long *RecordsAffected
     // Transaction control is never retried and its warnings are kept.
     const bool transaccion = containsOutsideLiterals(SentenciaSQL, "TRANS");
     adodb::Errors &errores = gCnn.errors();
-    try {
-        if (EsOracle()) {
-            NormalizaOracle(SentenciaSQL, RecordsAffected);
-        } else {
-            Envia(SentenciaSQL);
-            adodb::Recordset rs = gCnn.execute(SentenciaSQL, RecordsAffected, -1);
-            if (LRCS)
-                *LRCS = std::move(rs);
-        }
-        // A truncation reported beside a statement that ran is a warning.
-        if ((errores.count() == 1 || errores.count() == 2) && !transaccion &&
-            errores.item(0).nativeError() == adodb::native::Truncation)
-            errores.clear();
-    } catch (const rt::Error &e) {
-        RegistraFallo(e);
-        if (errores.empty() || transaccion)
+    int contador = 0;
+    for (;;) {
+        try {
+            if (EsOracle()) {
+                NormalizaOracle(SentenciaSQL, RecordsAffected);
+            } else {
+                Envia(SentenciaSQL);
+                adodb::Recordset rs = gCnn.execute(SentenciaSQL, RecordsAffected, -1);
+                if (LRCS)
+                    *LRCS = std::move(rs);
+            }
+            // A truncation reported beside a statement that ran is a warning.
+            if ((errores.count() == 1 || errores.count() == 2) && !transaccion &&
+                errores.item(0).nativeError() == adodb::native::Truncation)
+                errores.clear();
             return;
-        if (errores.item(0).nativeError() == adodb::native::Truncation)
-            errores.clear();
-    } catch (const std::exception &e) {
-        RegistraFallo(rt::StepRunner::asError(e));
+        } catch (const rt::Error &e) {
+            RegistraFallo(e);
+            if (errores.empty() || transaccion)
+                return;
+            if (errores.item(0).nativeError() == adodb::native::LostConnection) {
+                // The reopening clears the list; a statement given up after
+                // three reopenings leaves its error there, so that the caller
+                // sees that it did not run.
+                const std::vector<adodb::Error> perdida(errores.begin(), errores.end());
+                if (ProtocoloPerdida(contador) == TrasPerdida::Reintentar)
+                    continue;
+                errores.assign(perdida);
+                return;
+            }
+            if (errores.item(0).nativeError() == adodb::native::Truncation)
+                errores.clear();
+            return;
+        } catch (const std::exception &e) {
+            RegistraFallo(rt::StepRunner::asError(e));
+            return;
+        }
     }
 }
 
@@ -218,7 +237,7 @@ void DB_Dll::EjecutaConsultaRSQL(std::string &SentenciaSQL, long *RecordsAffecte
             NormalizaOracle(SentenciaSQL, RecordsAffected);
             return;
         }
-        if (!ConexionDisponible()) {
+        if (!AsegurarConexion()) {
             RegistraFallo(adodb::adoError(adodb::errnum::ConnectionUnusable, adodb::ConnectionSource));
             ui::dialogs().msgBox("No hay conexión con el servidor. Intentá de nuevo en unos segundos.",
                                  vb::OKOnly + vb::Exclamation, {});
@@ -240,8 +259,15 @@ void DB_Dll::EjecutaConsultaRSQL(std::string &SentenciaSQL, long *RecordsAffecte
     }
 }
 
+// A lost connection is reopened (silently, or after the question) and the
+// failed step runs again; the user's No ends the program.
 int DB_Dll::ManejaErrorAbrirRecordset(const rt::Error &error)
 {
+    const long respuesta = PreguntaReconexion(error.number(), contadorAbrirRecordset_, "AbrirRecordset");
+    if (respuesta == 1)
+        return vb::Retry;
+    if (respuesta == 2)
+        rt::EndProgram();
     return funciones_.TrataError(error, "AbrirRecordset");
 }
 
@@ -264,7 +290,7 @@ void DB_Dll::AbrirRecordset(std::string &SentenciaSQL, adodb::Recordset &LRCS, c
     run([&] { LRCS.setCursorLocation(adodb::CursorLocation::Client); });
     run([&] { SentenciaSQL = SS_TSinonimos(SentenciaSQL); });
     run([&] {
-        if (!ConexionDisponible())
+        if (!AsegurarConexion())
             throw rt::Error(SinConexion, "No hay conexión con la base de datos.", "DB_Dll");
     });
     run([&] {

@@ -12,6 +12,11 @@ struct LoginValues
     std::string gUsuarioLogeado;      // the application user
     std::string gPasswordLogeado;     // that user's password, as typed or stored
     bool gSSConfidencialidad = false; // the journal goes through its restricted view too
+    std::string gPuesto;              // the workstation given at start
+    std::string gModo;                // the run mode given at start
+    std::string gCaja;                // the cash box given at start
+    std::string gConnStringODBC;      // the ODBC connection text given at start
+    long gIdControlAcceso = 0;        // ID of this run's row in the access log; 0 until written
 };
 
 // The one set of the program.

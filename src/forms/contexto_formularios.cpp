@@ -1,7 +1,7 @@
 #include "forms/contexto_formularios.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
+#include "platform/utility/program_folder.h"
+
 
 namespace ModGlobal {
 namespace {
@@ -16,12 +16,6 @@ std::function<bool()> &fuenteBarrasPlanas()
 {
     static std::function<bool()> fuente;
     return fuente;
-}
-
-std::string &nombreEjecutableFijado()
-{
-    static std::string nombre;
-    return nombre;
 }
 
 } // namespace
@@ -48,16 +42,12 @@ bool gFlatToolbars()
 
 std::string NombreEjecutable()
 {
-    if (!nombreEjecutableFijado().empty())
-        return nombreEjecutableFijado();
-    if (!QCoreApplication::instance())
-        return {};
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
+    return platform::executableName();
 }
 
 void setNombreEjecutable(const std::string &nombre)
 {
-    nombreEjecutableFijado() = nombre;
+    platform::setExecutableName(nombre);
 }
 
 } // namespace ModGlobal

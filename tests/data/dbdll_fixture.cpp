@@ -2,6 +2,7 @@
 
 #include "data/login_values.h"
 #include "platform/adodb/sqlite/sqlite_database.h"
+#include "platform/errors/end_program.h"
 #include "platform/utility/program_folder.h"
 
 #include <cstdlib>
@@ -36,6 +37,8 @@ void DbDllTest::SetUp()
     folder_ = pattern;
     platform::setProgramFolder(folder_);
     data::loginValues() = {};
+    // Giving up a lost connection ends the program: here it must end the test only.
+    rt::setEndProgramThrows(true);
     createDatabase("prueba", Schema);
 }
 
@@ -60,6 +63,9 @@ void DbDllTest::open(DB_Dll &db, const std::string &name) const
     db.gUsuario = name;
     db.gUserPassWord = name;
     db.OpenServerADODB(false, 3, {}, false, true);
+    // Opening without the user check makes an administrator; the tests read
+    // the restricted views as a user who is not one.
+    db.gEsAdmin = false;
     ASSERT_TRUE(db.gOpenFlag);
     ASSERT_EQ(db.gCnn.state(), adodb::ObjectState::Open);
 }

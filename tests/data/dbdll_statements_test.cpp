@@ -106,13 +106,17 @@ TEST_F(DbDllTest, AbrirRecordsetSendsTheViewAndReadsIt)
     EXPECT_EQ(sent.back(), "SELECT * FROM MA_CUENTAS WHERE X=1");
 }
 
-TEST_F(DbDllTest, AbrirRecordsetOnAClosedConnectionReportsIt)
+TEST_F(DbDllTest, AbrirRecordsetOnAConnectionThatCannotOpenReportsIt)
 {
-    dialogs_->answer(vb::Abort);
+    // Not a lost connection (no such provider): the connection check reports
+    // it and the query reports that there is no connection.
+    db_.gConnString = "Provider=Desconocido.1;Data Source=x";
+    dialogs_->answer(vb::Abort).answer(vb::Abort);
     adodb::Recordset rs;
     db_.AbrirRecordset("SELECT * FROM T", rs);
     EXPECT_EQ(rs.state(), adodb::ObjectState::Closed);
-    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    ASSERT_EQ(dialogs_->shown().size(), 2u);
+    EXPECT_NE(dialogs_->shown()[0].title.find("AsegurarConexion"), std::string::npos);
     EXPECT_NE(dialogs_->last().prompt.find("(-2147221503) No hay conexión con la base de datos."), std::string::npos)
         << dialogs_->last().prompt;
     EXPECT_NE(dialogs_->last().title.find("AbrirRecordset"), std::string::npos);
@@ -223,10 +227,13 @@ TEST_F(DbDllTest, HandlersReadTheirOwnInstance)
 
 TEST_F(DbDllTest, LoudTwinShowsUnusualFailuresOnly)
 {
+    // A connection that cannot be opened (no such provider): the connection
+    // check reports it, then the statement is not sent.
+    db_.gConnString = "Provider=Desconocido.1;Data Source=x";
     std::string sql = "DELETE FROM T";
-    dialogs_->answer(vb::OK);
+    dialogs_->answer(vb::Abort).answer(vb::OK);
     db_.EjecutaConsultaRSQL(sql);
-    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    ASSERT_EQ(dialogs_->shown().size(), 2u);
     EXPECT_EQ(dialogs_->last().prompt, "No hay conexión con el servidor. Intentá de nuevo en unos segundos.");
     EXPECT_EQ(dialogs_->last().style, 48);
     EXPECT_EQ(db_.gCnn.errors().count(), 1);
@@ -234,11 +241,11 @@ TEST_F(DbDllTest, LoudTwinShowsUnusualFailuresOnly)
     open(db_);
     std::string dup = "INSERT INTO MA_CUENTAS (IDCUENTA) VALUES ('1000')";
     db_.EjecutaConsultaRSQL(dup);
-    EXPECT_EQ(dialogs_->shown().size(), 1u); // a key violation is the caller's to read
+    EXPECT_EQ(dialogs_->shown().size(), 2u); // a key violation is the caller's to read
     std::string largo = "INSERT INTO MV_ASIENTOS (ID, DETALLE) VALUES (9, 'demasiado largo')";
     dialogs_->answer(vb::OK);
     db_.EjecutaConsultaRSQL(largo);
-    ASSERT_EQ(dialogs_->shown().size(), 2u);
+    ASSERT_EQ(dialogs_->shown().size(), 3u);
     EXPECT_EQ(dialogs_->last().title, "Aviso al operador!!!");
     EXPECT_EQ(dialogs_->last().style, 16);
 }

@@ -1,6 +1,7 @@
 #include "platform/report/destino_impresion.h"
 
 #include "platform/errors/error.h"
+#include "platform/report/engine_errors.h"
 #include "platform/report/formula/rules.h"
 #include "platform/report/formula/value.h"
 #include "platform/runtime/strings.h"
@@ -54,6 +55,35 @@ DestinoImpresion &DestinoImpresion::instance()
 {
     static DestinoImpresion object;
     return object;
+}
+
+namespace {
+DestinoImpresion::Impresor &impresor()
+{
+    static DestinoImpresion::Impresor installed;
+    return installed;
+}
+} // namespace
+
+DestinoImpresion::Impresor DestinoImpresion::setImpresor(Impresor nuevo)
+{
+    Impresor anterior = std::move(impresor());
+    impresor() = std::move(nuevo);
+    return anterior;
+}
+
+void DestinoImpresion::ImprimirReporte(std::string &NombreReporte, std::vector<std::string> &CamposOrden,
+                                       std::string &Seleccion, std::string &Conexion, const Formula &Formula0,
+                                       const Formula &Formula1, const Formula &Formula2, const Formula &Formula3,
+                                       const Formula &Formula4, std::string &Subreporte1, std::string &Subreporte2,
+                                       std::string &Subreporte3) const
+{
+    if (!impresor())
+        throw report::engineError(report::errnum::NoOutputService, "No report driver is installed");
+    const std::array<Formula, 5> formulas{Formula0, Formula1, Formula2, Formula3, Formula4};
+    Impresion impresion{NombreReporte, CamposOrden, Seleccion,   Conexion, formulas,
+                        Subreporte1,   Subreporte2, Subreporte3, Destino};
+    impresor()(impresion);
 }
 
 void DestinoImpresion::ArmaCondicion(std::vector<CondicionFiltro> &Condiciones, std::string &Formula,

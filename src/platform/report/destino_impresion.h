@@ -1,12 +1,15 @@
 // KorvelPrint2.DestinoImpresion: the program-wide print-destination object.
-// It holds the destination of the next report and turns the request's range
-// filters into a selection formula.
+// It holds the destination of the next report, turns the request's range
+// filters into a selection formula and hands a print call to the report
+// driver, which sits above this layer and installs itself (setImpresor).
 #pragma once
 
 #include "platform/runtime/variant.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +34,8 @@ public:
     std::int16_t Destino = 0;
     std::int16_t ValorFormato = 0;
     std::array<bool, 4> Habilitaciones{};
+    // Kept for the callers that set it; nothing in the print call depends on it.
+    bool OpcionImpresion = false;
 
     static constexpr std::int16_t CodigoPantalla() { return 0; }
     static constexpr std::int16_t CodigoImpresora() { return 1; }
@@ -41,6 +46,33 @@ public:
     // bound that is no number (type 4) or no date (type 7), `Mensaje` names
     // the field and `Formula` is left empty.
     void ArmaCondicion(std::vector<CondicionFiltro> &Condiciones, std::string &Formula, rt::Variant &Mensaje) const;
+
+    // A formula slot's text; std::nullopt: the argument left out (the slot keeps its text).
+    using Formula = std::optional<rt::Variant>;
+
+    // One print call as the report driver receives it.
+    struct Impresion
+    {
+        std::string &NombreReporte;
+        std::vector<std::string> &CamposOrden;
+        std::string &Seleccion;
+        std::string &Conexion;
+        const std::array<Formula, 5> &Formulas;
+        std::string &Subreporte1; // "name" or "name|selection"
+        std::string &Subreporte2;
+        std::string &Subreporte3;
+        std::int16_t Destino;
+    };
+    using Impresor = std::function<void(Impresion &)>;
+    // The report driver installs itself here; returns the one installed before.
+    static Impresor setImpresor(Impresor impresor);
+
+    // Prints or shows the named report on `Destino`. Error 20526 when no
+    // report driver is installed.
+    void ImprimirReporte(std::string &NombreReporte, std::vector<std::string> &CamposOrden, std::string &Seleccion,
+                         std::string &Conexion, const Formula &Formula0, const Formula &Formula1,
+                         const Formula &Formula2, const Formula &Formula3, const Formula &Formula4,
+                         std::string &Subreporte1, std::string &Subreporte2, std::string &Subreporte3) const;
 };
 
 } // namespace KorvelPrint2

@@ -55,6 +55,25 @@ std::string findFileNoCase(const std::string &folder, const std::string &name)
     return exact.string();
 }
 
+namespace {
+std::string &executableOverride()
+{
+    static std::string name;
+    return name;
+}
+} // namespace
+
+std::string executableName()
+{
+    if (!executableOverride().empty())
+        return executableOverride();
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("trelvox") : exe.stem().string();
+}
+
+void setExecutableName(const std::string &name) { executableOverride() = name; }
+
 std::string toLocalPath(const std::string &path)
 {
     std::string out = path;

@@ -15,6 +15,11 @@ void setProgramFolder(const std::string &folder);
 // case exists, the name as asked (so that a new file gets that spelling).
 std::string findFileNoCase(const std::string &folder, const std::string &name);
 
+// The running program's file name without folder and extension. Tests run
+// under the name of a program of the suite; "" returns to the real name.
+std::string executableName();
+void setExecutableName(const std::string &name);
+
 // Backslashes in stored or configured paths are folder separators here.
 std::string toLocalPath(const std::string &path);
 

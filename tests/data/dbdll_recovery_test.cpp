@@ -1,0 +1,351 @@
+// Recovery of a lost connection: the reopening members, the question, the
+// reconnection series and its window, and the protocols of recordsets and
+// statements.
+#include "dbdll_recovery_fixture.h"
+
+#include "platform/adodb/ado_error.h"
+#include "platform/errors/end_program.h"
+#include "platform/errors/msgbox_codes.h"
+
+namespace {
+
+using Acceso = DbDllRecuperacionAcceso;
+using dbdlltest::RecoveryTest;
+using Boton = data::PlainFrmReconectar::Boton;
+
+const std::string CRLF = "\r\n";
+
+std::string preguntaReconexion(const std::string &servidor)
+{
+    return "SE PERDIÓ LA CONEXION CON EL SERVIDOR. (" + servidor + ") " + CRLF + CRLF +
+           "¿Querés que intentemos reconectar (Sí) " + CRLF + "o cerrar la aplicación (No)?";
+}
+
+int filas(adodb::Recordset &rs)
+{
+    int n = 0;
+    for (; !rs.eof(); rs.moveNext())
+        ++n;
+    return n;
+}
+
+TEST_F(RecoveryTest, OnlyConnectionErrorsAreHandledAndTheCounterIsLeftForOthers)
+{
+    openBase(db_);
+    db_.gCnn.close();
+    for (std::int32_t numero : {adodb::errnum::ObjectOpen, 5, adodb::errnum::ErrorsInCommand}) {
+        int contador = 1;
+        EXPECT_EQ(Acceso::PreguntaReconexion(db_, numero, contador, "AbrirRecordset"), 0) << numero;
+        EXPECT_EQ(contador, 1);
+    }
+    EXPECT_EQ(db_.gCnn.state(), adodb::ObjectState::Closed);
+    EXPECT_TRUE(dialogs_->shown().empty());
+}
+
+TEST_F(RecoveryTest, ASilentReopeningThatWorksAnswersOneAndResetsTheCounter)
+{
+    openBase(db_);
+    for (std::int32_t numero :
+         {adodb::errnum::Unspecified, adodb::errnum::ConnectionUnusable, adodb::errnum::ObjectClosed}) {
+        db_.gCnn.close();
+        db_.gOpenFlag = false;
+        int contador = 0;
+        EXPECT_EQ(Acceso::PreguntaReconexion(db_, numero, contador, "AbrirRecordset"), 1) << numero;
+        EXPECT_EQ(contador, 0);
+        EXPECT_TRUE(db_.gOpenFlag);
+        EXPECT_EQ(db_.gCnn.state(), adodb::ObjectState::Open);
+    }
+    EXPECT_TRUE(dialogs_->shown().empty());
+}
+
+TEST_F(RecoveryTest, AFailedSilentReopeningAsksAtOnceAndNoGivesUp)
+{
+    openBase(db_);
+    DB_Dll::shared().gServidor = "SERVIDOR1";
+    takeFolder();
+    dialogs_->answer(vb::No);
+    int contador = 0;
+    EXPECT_EQ(Acceso::PreguntaReconexion(db_, adodb::errnum::Unspecified, contador, "AbrirRecordset"), 2);
+    EXPECT_EQ(contador, 1);
+    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    const ui::ShownBox &box = dialogs_->last();
+    EXPECT_EQ(box.title, "Conexión a la base de datos");
+    EXPECT_EQ(box.prompt, preguntaReconexion("SERVIDOR1"));
+    EXPECT_EQ(box.style, vb::YesNo + vb::Critical);
+    EXPECT_FALSE(Acceso::preguntaEnPantalla(db_));
+}
+
+TEST_F(RecoveryTest, AtTwoTheCounterAsksWithoutASilentAttempt)
+{
+    openBase(db_);
+    db_.gCnn.close(); // a reopening would work
+    dialogs_->answer(vb::No);
+    int contador = 2;
+    EXPECT_EQ(Acceso::PreguntaReconexion(db_, adodb::errnum::Unspecified, contador, "AbrirRecordset"), 2);
+    EXPECT_EQ(db_.gCnn.state(), adodb::ObjectState::Closed);
+    EXPECT_EQ(dialogs_->shown().size(), 1u);
+}
+
+TEST_F(RecoveryTest, WhileTheQuestionIsUpFurtherErrorsGoToTheirCallers)
+{
+    openBase(db_);
+    db_.gCnn.close();
+    Acceso::preguntaEnPantalla(db_) = true;
+    int contador = 2;
+    EXPECT_EQ(Acceso::PreguntaReconexion(db_, adodb::errnum::Unspecified, contador, "AbrirRecordset"), 0);
+    EXPECT_TRUE(dialogs_->shown().empty());
+}
+
+TEST_F(RecoveryTest, YesRunsASeriesThatReconnectsOnItsThirdAttempt)
+{
+    openBase(db_);
+    takeFolder();
+    dialogs_->answer(vb::Yes);
+    std::vector<bool> habilitado;
+    expectWindow([&](data::PlainFrmReconectar &w) {
+        w.alAtenderEventos([&](data::PlainFrmReconectar &v) {
+            if (v.intento() == 3 && habilitado.size() == 2)
+                restoreFolder();
+            if (v.intento() > static_cast<int>(habilitado.size()))
+                habilitado.push_back(v.cmdReintentarEnabled());
+        });
+    });
+    int contador = 0;
+    EXPECT_EQ(Acceso::PreguntaReconexion(db_, adodb::errnum::Unspecified, contador, "AbrirRecordset"), 1);
+    EXPECT_EQ(contador, 0);
+    EXPECT_TRUE(db_.gOpenFlag);
+    ASSERT_TRUE(window_);
+    EXPECT_EQ(window_->lblMensaje(), "Intentando reconectar con el servidor..." + CRLF + "AbrirRecordset");
+    EXPECT_EQ(window_->progresos(), (std::vector<int>{0, 10, 20, 30}));
+    EXPECT_EQ(habilitado, (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(window_->descargada());
+    EXPECT_EQ(pauses_, (std::vector<int>{500, 500})); // after each failed attempt
+}
+
+TEST_F(RecoveryTest, ReintentarOnTheLastAttemptStartsANewSeriesAtZero)
+{
+    openBase(db_);
+    takeFolder();
+    std::vector<std::pair<int, bool>> habilitado; // (attempt, enabled) of the first series
+    expectWindow([&](data::PlainFrmReconectar &w) {
+        w.pulsarEn(1, 10, Boton::Reintentar);
+        w.alAtenderEventos([&](data::PlainFrmReconectar &v) {
+            if (v.serie() == 1 && v.intento() > 0 && (habilitado.empty() || habilitado.back().first != v.intento()))
+                habilitado.push_back({v.intento(), v.cmdReintentarEnabled()});
+            if (v.serie() == 2 && v.intento() == 3)
+                restoreFolder();
+        });
+    });
+    EXPECT_TRUE(Acceso::BucleReconexion(db_, 10, "AsegurarConexion"));
+    ASSERT_TRUE(window_);
+    EXPECT_EQ(window_->serie(), 2);
+    EXPECT_EQ(window_->progresos(), (std::vector<int>{0, 10, 20, 30, 40, 50, 60, 70, 80, 90, 100, 0, 0, 10, 20, 30}));
+    ASSERT_EQ(habilitado.size(), 10u);
+    for (const auto &[intento, enabled] : habilitado)
+        EXPECT_EQ(enabled, intento == 10) << intento;
+    EXPECT_TRUE(window_->descargada());
+}
+
+TEST_F(RecoveryTest, ASeriesOfFourRoundsItsShares)
+{
+    openBase(db_);
+    takeFolder();
+    expectWindow([&](data::PlainFrmReconectar &w) { w.pulsarEn(2, 1, Boton::CerrarSistema); });
+    EXPECT_FALSE(Acceso::BucleReconexion(db_, 4, "AbrirRecordset"));
+    // 25, 50, 75, 100; the next series has ten attempts.
+    EXPECT_EQ(window_->progresos(), (std::vector<int>{0, 25, 50, 75, 100, 0, 0, 10}));
+}
+
+TEST_F(RecoveryTest, CerrarSistemaLetsTheAttemptFinishThenEndsTheProgram)
+{
+    openBase(db_);
+    takeFolder();
+    db_.gCnn.close();
+    dialogs_->answer(vb::Yes);
+    expectWindow([](data::PlainFrmReconectar &w) { w.pulsarEn(1, 4, Boton::CerrarSistema); });
+    adodb::Recordset rs;
+    EXPECT_THROW(db_.AbrirRecordset("SELECT * FROM T", rs), rt::ProgramEnded);
+    ASSERT_TRUE(window_);
+    EXPECT_EQ(window_->progresos().back(), 40);
+    EXPECT_EQ(pauses_.size(), 4u); // the fourth attempt ran to its end
+    EXPECT_TRUE(window_->descargada());
+}
+
+TEST_F(RecoveryTest, AbrirRecordsetReopensAClosedConnection)
+{
+    openBase(db_);
+    db_.gCnn.close();
+    adodb::Recordset rs;
+    db_.AbrirRecordset("SELECT * FROM T", rs);
+    ASSERT_EQ(rs.state(), adodb::ObjectState::Open);
+    EXPECT_EQ(filas(rs), 3);
+    EXPECT_TRUE(db_.gOpenFlag);
+    EXPECT_TRUE(dialogs_->shown().empty());
+}
+
+TEST_F(RecoveryTest, AbrirRecordsetOnALostConnectionReopensSilentlyEachTime)
+{
+    openBase(db_);
+    for (int vez = 0; vez < 3; ++vez) {
+        replaceFile();
+        adodb::Recordset rs;
+        db_.AbrirRecordset("SELECT * FROM T", rs);
+        ASSERT_EQ(rs.state(), adodb::ObjectState::Open) << vez;
+        EXPECT_EQ(filas(rs), 3);
+        EXPECT_EQ(Acceso::contadorAbrirRecordset(db_), 0);
+    }
+    EXPECT_TRUE(dialogs_->shown().empty());
+}
+
+TEST_F(RecoveryTest, AbrirRecordsetWithTheFolderGoneAsksAfterOneSilentAttempt)
+{
+    openBase(db_);
+    takeFolder();
+    dialogs_->answer(vb::No);
+    adodb::Recordset rs;
+    EXPECT_THROW(db_.AbrirRecordset("SELECT * FROM T", rs), rt::ProgramEnded);
+    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    EXPECT_EQ(dialogs_->last().title, "Conexión a la base de datos");
+}
+
+TEST_F(RecoveryTest, ReintentaConectarAddsATimeOutOnlyWhenTheTextHasNone)
+{
+    struct Caso
+    {
+        std::string texto;
+        std::string abierto;
+    };
+    const std::string base = "Server=sqlite:" + base_ + ";Database=prueba";
+    const Caso casos[] = {
+        {base, base + ";Connect Timeout=5"},
+        {base + ";connect timeout=9", base + ";connect timeout=9"},
+        {base + ";CONNECT TIMEOUT=1;", base + ";CONNECT TIMEOUT=1;"},
+    };
+    for (const Caso &c : casos) {
+        DB_Dll db;
+        db.OpenServerADODB(false, 3, c.texto, false, true);
+        db.gCnn.close();
+        EXPECT_TRUE(db.ReintentaConectar()) << c.texto;
+        EXPECT_TRUE(db.gOpenFlag);
+        EXPECT_EQ(db.gCnn.connectionString(), c.abierto);
+        EXPECT_EQ(db.gConnString, c.texto);
+        EXPECT_EQ(db.gCnn.connectionTimeout(), 5);
+        EXPECT_EQ(db.gCnn.commandTimeout(), 10);
+    }
+}
+
+TEST_F(RecoveryTest, ReintentaConectarWithoutAConnectionTriesNothing)
+{
+    DB_Dll db;
+    db.gConnString = "Server=sqlite:" + base_ + ";Database=prueba";
+    db.gOpenFlag = true;
+    EXPECT_FALSE(db.ReintentaConectar());
+    EXPECT_FALSE(db.gOpenFlag);
+    EXPECT_EQ(db.gCnn.state(), adodb::ObjectState::Closed);
+
+    // A failure to reopen is never shown.
+    openBase(db_);
+    takeFolder();
+    EXPECT_FALSE(db_.ReintentaConectar());
+    EXPECT_FALSE(db_.gOpenFlag);
+    EXPECT_TRUE(dialogs_->shown().empty());
+}
+
+TEST_F(RecoveryTest, AsegurarConexionOpensWhatIsClosedAndShowsOtherFailures)
+{
+    openBase(db_);
+    db_.gCnn.close();
+    db_.gOpenFlag = false;
+    EXPECT_TRUE(db_.AsegurarConexion());
+    EXPECT_TRUE(db_.gOpenFlag);
+
+    // Not a lost connection: the error dialog, whose Retry tries again.
+    DB_Dll otro;
+    otro.gConnString = "Provider=Desconocido.1;Data Source=x";
+    dialogs_->answer(vb::Retry).answer(vb::Abort);
+    EXPECT_FALSE(otro.AsegurarConexion());
+    ASSERT_EQ(dialogs_->shown().size(), 2u);
+    EXPECT_NE(dialogs_->last().title.find("AsegurarConexion"), std::string::npos);
+}
+
+TEST_F(RecoveryTest, StatementOnALostConnectionRunsAfterTheReopening)
+{
+    openBase(db_);
+    replaceFile();
+    long afectados = 0;
+    db_.EjecutaConsultaSQL("UPDATE T SET D='nuevo' WHERE C=5", &afectados);
+    EXPECT_EQ(afectados, 1);
+    EXPECT_TRUE(db_.gCnn.errors().empty());
+    EXPECT_TRUE(dialogs_->shown().empty());
+}
+
+TEST_F(RecoveryTest, StatementLostForGoodAsksAndNoEndsTheProgram)
+{
+    openBase(db_);
+    DB_Dll::shared().gDBName = "prueba";
+    DB_Dll::shared().gServidor = "SERVIDOR1";
+    takeFolder();
+    dialogs_->answer(vb::Yes).answer(vb::No);
+    EXPECT_THROW(db_.EjecutaConsultaSQL("DELETE FROM T"), rt::ProgramEnded);
+    ASSERT_EQ(dialogs_->shown().size(), 2u); // Yes tried once more, and asked again
+    const ui::ShownBox &box = dialogs_->last();
+    EXPECT_EQ(box.title, "AVISO AL OPERADOR");
+    EXPECT_EQ(box.style, vb::YesNo + vb::Critical);
+    EXPECT_EQ(box.prompt, CRLF + CRLF + CRLF + "Se perdio la conexion con la base de datos prueba" + CRLF +
+                              " Servidor SERVIDOR1" + CRLF + CRLF + "Elija SI para reintentar conectarse" + CRLF +
+                              "Elija NO para cerrar la aplicacion" + CRLF + CRLF + CRLF);
+}
+
+TEST_F(RecoveryTest, StatementGivenUpAfterThreeReopeningsLeavesItsError)
+{
+    openBase(db_);
+    // Every time the statement is sent, the connection is lost under it.
+    int enviadas = 0;
+    db_.setStatementObserver([&](const std::string &) {
+        ++enviadas;
+        replaceFile();
+    });
+    db_.EjecutaConsultaSQL("DELETE FROM T");
+    EXPECT_EQ(enviadas, 3);
+    ASSERT_EQ(db_.gCnn.errors().count(), 1);
+    EXPECT_EQ(db_.gCnn.errors().item(0).nativeError(), adodb::native::LostConnection);
+    EXPECT_TRUE(dialogs_->shown().empty());
+
+    db_.setStatementObserver({});
+    adodb::Recordset rs;
+    db_.AbrirRecordset("SELECT * FROM T", rs);
+    EXPECT_EQ(filas(rs), 3); // nothing was deleted
+}
+
+TEST_F(RecoveryTest, ExistenceLookupReopensALostConnection)
+{
+    openBase(db_);
+    replaceFile();
+    EXPECT_TRUE(db_.ExisteEnTabla("T", "5", "C", nullptr, rt::Variant(std::int32_t(3))));
+    EXPECT_TRUE(dialogs_->shown().empty());
+}
+
+TEST_F(RecoveryTest, ExistenceLookupAsksAfterTwoFailedReopenings)
+{
+    openBase(db_);
+    replaceFile();
+    takeFolder();
+    dialogs_->answer(vb::Yes).answer(vb::No);
+    EXPECT_THROW(db_.ExisteEnTabla("T", "5", "C", nullptr, rt::Variant(std::int32_t(3))), rt::ProgramEnded);
+    ASSERT_EQ(dialogs_->shown().size(), 2u);
+    EXPECT_EQ(dialogs_->last().title, "AVISO AL OPERADOR");
+}
+
+TEST_F(RecoveryTest, ExistenceLookupAtThreeReopeningsShowsTheError)
+{
+    openBase(db_);
+    db_.setStatementObserver([&](const std::string &) { replaceFile(); });
+    dialogs_->answer(vb::Abort);
+    EXPECT_FALSE(db_.ExisteEnTabla("T", "5", "C", nullptr, rt::Variant(std::int32_t(3))));
+    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    EXPECT_EQ(dialogs_->last().title, "Aviso al Operador");
+    EXPECT_EQ(dialogs_->last().style, vb::AbortRetryIgnore + vb::Critical);
+    EXPECT_NE(dialogs_->last().prompt.find("cannot be reached"), std::string::npos) << dialogs_->last().prompt;
+}
+
+} // namespace
