@@ -10,6 +10,7 @@
 #include "platform/runtime/utf8.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QVariant>
 
 #include <cctype>
@@ -332,4 +333,22 @@ std::string Dll_Funciones::ReemplazaCampo(const std::string &condicion, const st
         }
     }
     return out;
+}
+
+namespace {
+QPointer<QObject> &formularioAsignado()
+{
+    static QPointer<QObject> formulario;
+    return formulario;
+}
+} // namespace
+
+void Dll_Funciones::AsignaFormulario(QObject *formulario, bool) const
+{
+    formularioAsignado() = formulario;
+}
+
+QObject *Dll_Funciones::FormularioAsignado()
+{
+    return formularioAsignado().data();
 }

@@ -76,6 +76,13 @@ public:
     std::string ReemplazaCampo(const std::string &condicion, const std::string &campo,
                                const std::string &nuevo) const;
 
+    // Hands the form being loaded to the library: it stays the library's
+    // current form (until another is handed in or it is destroyed). The flag
+    // travels with it and changes nothing here.
+    void AsignaFormulario(QObject *formulario, bool valor) const;
+    // The form handed in last; nullptr when none is alive.
+    static QObject *FormularioAsignado();
+
     // The key of CodificaClave: "ClaveCodificacion" of section "TalvexGestion"
     // in "zo000do.ini", with the suite's historical key as default.
     static std::string ClaveCodificacion();

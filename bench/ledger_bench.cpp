@@ -1,0 +1,281 @@
+// One full ledger build on a large demo ledger, timed, with its totals
+// checked against sums over MV_ASIENTOS computed here, line by line in whole
+// cents (never through the builder, its views or the dialect). Not a test:
+// it prints figures for docs/performance.md.
+//
+//     ledger_bench [--tipo N] [--desde CODE] [--lines N] [--folder DIR]
+//
+// --tipo: the builder kind (default 2). --desde: the first account (default
+// the customers' title account 110301; another code makes the range partial).
+// --folder: where DEMO.db is, or is generated with --lines ledger lines
+// (default 1,000,000) when missing.
+#include "data/date_literal.h"
+#include "data/db_dll.h"
+#include "data/login_values.h"
+#include "demo_database.h"
+#include "ledger_data/genera_auxiliar_mayores.h"
+#include "platform/runtime/variant.h"
+#include "platform/sqlite/executor.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "platform/utility/dll_funciones.h"
+#include "platform/utility/program_folder.h"
+#include "startup/settings.h"
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr const char *Puesto = "BENCH|LEDGER";
+
+double since(Clock::time_point t0)
+{
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// A plain connection for the independent sums.
+class Lector
+{
+public:
+    explicit Lector(const std::string &file)
+    {
+        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            throw std::runtime_error("cannot open " + file);
+        tsql::installFunctions(db_);
+    }
+    ~Lector() { sqlite3_close(db_); }
+    void filas(const std::string &sql, const std::function<void(sqlite3_stmt *)> &fila) const
+    {
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(db_));
+        while (sqlite3_step(st) == SQLITE_ROW)
+            fila(st);
+        sqlite3_finalize(st);
+    }
+    long long entero(const std::string &sql) const
+    {
+        long long v = 0;
+        filas(sql, [&](sqlite3_stmt *st) { v = sqlite3_column_int64(st, 0); });
+        return v;
+    }
+
+private:
+    sqlite3 *db_ = nullptr;
+};
+
+long long centavos(sqlite3_stmt *st, int col)
+{
+    return std::llround(sqlite3_column_double(st, col) * 100.0);
+}
+
+std::string texto(sqlite3_stmt *st, int col)
+{
+    const auto *t = sqlite3_column_text(st, col);
+    return t ? reinterpret_cast<const char *>(t) : "";
+}
+
+struct Resultado
+{
+    bool bien = true;
+    std::string detalle;
+};
+
+// Balances: the rows' SALDO_ACTUAL against debits minus credits up to the end date.
+Resultado compruebaSaldos(const Lector &l, const std::string &hastaIso, const std::string &desde)
+{
+    std::map<std::string, long long> esperado;
+    l.filas("SELECT CODIGO FROM MA_CUENTAS WHERE TITULO = 0 AND CODIGO >= '" + desde + "'",
+            [&](sqlite3_stmt *st) { esperado[texto(st, 0)] = 0; });
+    l.filas("SELECT CUENTA, [DEBE-HABER], IMPORTE, FECHA FROM MV_ASIENTOS WHERE ESRESUMEN = 0",
+            [&](sqlite3_stmt *st) {
+                const auto it = esperado.find(texto(st, 0));
+                if (it == esperado.end() || texto(st, 3) > hastaIso)
+                    return;
+                it->second += texto(st, 1) == "D" ? centavos(st, 2) : -centavos(st, 2);
+            });
+    std::map<std::string, bool> conLineas;
+    l.filas("SELECT DISTINCT CUENTA FROM MV_ASIENTOS WHERE ESRESUMEN = 0",
+            [&](sqlite3_stmt *st) { conLineas[texto(st, 0)] = true; });
+    long long total = 0;
+    long long cuentasConLineas = 0;
+    for (const auto &[c, v] : esperado) {
+        total += v;
+        cuentasConLineas += conLineas.count(c) ? 1 : 0;
+    }
+    long long construido = 0;
+    long long filas = 0;
+    l.filas(std::string("SELECT SUM(SALDO_ACTUAL * 100), COUNT(*) FROM AUX_MAYORES WHERE USUARIO = '") + Puesto +
+                "' AND TC IS NULL",
+            [&](sqlite3_stmt *st) {
+                construido = std::llround(sqlite3_column_double(st, 0));
+                filas = sqlite3_column_int64(st, 1);
+            });
+    Resultado r;
+    // The ledger path gives every account of the range a row; the current-balance
+    // path only the accounts the balance view holds (those with lines).
+    const bool libro = filas == static_cast<long long>(esperado.size());
+    r.bien = construido == total && (libro || filas == cuentasConLineas);
+    r.detalle = std::string(libro ? "ledger path" : "current-balance path") + ", balance rows " +
+                std::to_string(filas) + " of " + std::to_string(libro ? esperado.size() : cuentasConLineas) +
+                ", total " + std::to_string(construido) + " cents against " + std::to_string(total);
+    return r;
+}
+
+// Movements: the voucher rows' debit and credit sums against the lines of the range.
+Resultado compruebaMovimientos(const Lector &l, const std::string &desdeIso, const std::string &hastaIso,
+                               const std::string &desde)
+{
+    long long debe = 0, haber = 0, lineas = 0;
+    std::map<std::string, bool> cuentas;
+    l.filas("SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO >= '" + desde + "'",
+            [&](sqlite3_stmt *st) { cuentas[texto(st, 0)] = true; });
+    l.filas("SELECT CUENTA, [DEBE-HABER], IMPORTE, FECHA, ESRESUMEN, ES_SALDO_APERTURA, IFNULL(EsCierre, 0) "
+            "FROM MV_ASIENTOS",
+            [&](sqlite3_stmt *st) {
+                if (!cuentas.count(texto(st, 0)) || sqlite3_column_int(st, 4) != 0 || sqlite3_column_int(st, 5) != 0 ||
+                    sqlite3_column_int(st, 6) != 0)
+                    return;
+                const std::string f = texto(st, 3);
+                if (f < desdeIso || f > hastaIso)
+                    return;
+                ++lineas;
+                (texto(st, 1) == "D" ? debe : haber) += centavos(st, 2);
+            });
+    long long d = 0, h = 0, filas = 0;
+    l.filas(std::string("SELECT SUM([IMPORTE-DEBE] * 100), SUM([IMPORTE-HABER] * 100), COUNT(*) FROM AUX_MAYORES "
+                        "WHERE USUARIO = '") +
+                Puesto + "' AND TC IS NOT NULL",
+            [&](sqlite3_stmt *st) {
+                d = std::llround(sqlite3_column_double(st, 0));
+                h = std::llround(sqlite3_column_double(st, 1));
+                filas = sqlite3_column_int64(st, 2);
+            });
+    Resultado r;
+    r.bien = d == debe && h == haber && filas == lineas;
+    r.detalle = "voucher rows " + std::to_string(filas) + " of " + std::to_string(lineas) + " lines, debit " +
+                std::to_string(d) + "/" + std::to_string(debe) + ", credit " + std::to_string(h) + "/" +
+                std::to_string(haber) + " cents";
+    return r;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    int tipo = 2;
+    std::string cuentaInicial = "110301";
+    bool traza = false;
+    long long lineas = 1000000;
+    std::string carpeta = (std::filesystem::temp_directory_path() / "trelvox-ledger-bench").string();
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--tipo")
+            tipo = std::atoi(argv[i + 1]);
+        else if (a == "--lines")
+            lineas = std::atoll(argv[i + 1]);
+        else if (a == "--desde")
+            cuentaInicial = argv[i + 1];
+        else if (a == "--trace")
+            traza = std::atoi(argv[i + 1]) != 0;
+        else if (a == "--folder")
+            carpeta = argv[i + 1];
+    }
+    const std::string archivo = carpeta + "/DEMO.db";
+    try {
+        if (!std::filesystem::exists(archivo)) {
+            demodb::DemoOptions o;
+            o.folder = carpeta;
+            o.lines = lineas;
+            std::printf("generating %lld ledger lines into %s ...\n", lineas, carpeta.c_str());
+            demodb::createDemoDatabases(o);
+        }
+        platform::setProgramFolder(carpeta);
+        ui::setDialogs(std::make_unique<ui::ScriptedDialogs>());
+        Dll_Funciones::setEscritorFechaSQL(&data::sqlDateLiteral);
+        data::loginValues().gPuesto = Puesto;
+        ModGlobal::gUsaFacturaProforma = true;
+        DB_Dll &db = DB_Dll::shared();
+        db.gServidor = "sqlite:" + carpeta;
+        db.gDBName = "DEMO";
+        db.OpenServerADODB(false, 3, {}, false, true);
+        if (!db.gOpenFlag) {
+            std::fprintf(stderr, "cannot open %s\n", archivo.c_str());
+            return 1;
+        }
+
+        // The benchmark measures the statements however long they take.
+        db.gCnn.setCommandTimeout(0);
+        Lector lector(archivo);
+        std::printf("SQLite %s, ledger %lld lines, Tipo %d\n", sqlite3_libversion(),
+                    lector.entero("SELECT COUNT(*) FROM MV_ASIENTOS"), tipo);
+
+        // The whole ledger: every customer and supplier from the customers' title on, three years.
+        std::string desde = "01/01/2024", hasta = "31/12/2026", cuentaDesde = cuentaInicial, cuentaHasta, condicion;
+        std::string origen = "VENTAS", vendDesde, vendHasta, unidad;
+        std::int16_t kind = static_cast<std::int16_t>(tipo), proforma = 1;
+        bool remitos = false, articulos = false, cobranzas = false, avance = true, huboError = false,
+             porVencimiento = false;
+        rt::Variant atrasos(true);
+
+        // --trace 1: the time each statement took, printed when the next one starts.
+        auto previa = Clock::now();
+        std::string anterior;
+        if (traza)
+            db.setStatementObserver([&](const std::string &sql) {
+                if (!anterior.empty())
+                    std::printf("  %8.2f s  %.110s\n", since(previa), anterior.c_str());
+                anterior = sql;
+                previa = Clock::now();
+            });
+        const auto t0 = Clock::now();
+        ModGlobal::GeneraAuxiliarMayores(desde, hasta, cuentaDesde, cuentaHasta, condicion, kind, remitos, articulos,
+                                         cobranzas, origen, avance, vendDesde, vendHasta, proforma, huboError,
+                                         porVencimiento, atrasos, unidad);
+        const double segundos = since(t0);
+        if (traza && !anterior.empty())
+            std::printf("  %8.2f s  %.110s\n", since(previa), anterior.c_str());
+
+        const long long filas =
+            lector.entero(std::string("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = '") + Puesto + "'");
+        const long long lista =
+            lector.entero(std::string("SELECT COUNT(*) FROM AUX_TMP WHERE USUARIO = '") + Puesto + "'");
+        std::printf("build: %.2f s, %lld AUX_MAYORES rows, %lld AUX_TMP rows%s\n", segundos, filas, lista,
+                    huboError ? " (FAILED)" : "");
+
+        Resultado r;
+        const long long listaEsperada =
+            lector.entero("SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO >= '" + cuentaInicial +
+                          "' AND CODIGO <= '999999999999999'");
+        r.bien = lista == listaEsperada;
+        r.detalle = "account list " + std::to_string(lista) + " of " + std::to_string(listaEsperada);
+        std::printf("check: %s %s\n", r.bien ? "ok" : "MISMATCH", r.detalle.c_str());
+        bool bien = r.bien && !huboError;
+        if (tipo == 2) {
+            r = compruebaMovimientos(lector, "2024-01-01", "2026-12-31", cuentaInicial);
+            std::printf("check: %s %s\n", r.bien ? "ok" : "MISMATCH", r.detalle.c_str());
+            bien = bien && r.bien;
+        }
+        if (tipo == 2 || tipo == 1 || tipo == 3 || tipo == 17 || tipo == 4 || tipo == 41 || tipo == 42) {
+            r = compruebaSaldos(lector, "2026-12-31", cuentaInicial);
+            std::printf("check: %s %s\n", r.bien ? "ok" : "MISMATCH", r.detalle.c_str());
+            bien = bien && r.bien;
+        }
+        DB_Dll::releaseShared();
+        return bien ? 0 : 1;
+    } catch (const ui::UnexpectedDialog &d) {
+        std::fprintf(stderr, "unexpected dialog: %s\n", d.description.c_str());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+    }
+    return 1;
+}

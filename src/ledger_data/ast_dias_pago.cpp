@@ -1,0 +1,169 @@
+// Payment delays of receipts and payment orders. For each application of
+// the paying voucher, the due date of the voucher it settled is compared
+// with the dates of the paying voucher's own ledger lines.
+//
+// The queries are prepared once per call, with the voucher keys read from
+// the ledger bound as parameters. They pass through the restricted views of
+// the user, as every query of the program does, but never through the error
+// dialog: a failure here leaves the delay at what it has reached.
+#include "ledger_data/ast_dias_pago.h"
+
+#include "data/db_dll.h"
+#include "platform/adodb/command.h"
+#include "platform/adodb/recordset.h"
+#include "platform/runtime/conversions.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/numbers.h"
+#include "platform/runtime/strings.h"
+#include "platform/utility/dll_funciones.h"
+
+#include <initializer_list>
+#include <optional>
+
+namespace ast {
+
+namespace {
+
+adodb::Command consulta(const char *texto, int parametros)
+{
+    DB_Dll &db = DB_Dll::shared();
+    std::string sql = db.SS_TSinonimos(texto);
+    if (rt::InStr(1, db.gCnn.connectionString(), "ORACLE", rt::CompareMode::Text) > 1)
+        sql = db.ORACLE_Dicc(sql);
+    adodb::Command c;
+    c.setActiveConnection(db.gCnn);
+    c.setCommandText(sql);
+    for (int i = 0; i < parametros; ++i)
+        c.parameters().append(c.createParameter());
+    return c;
+}
+
+// Runs the query with `valores`; no recordset when it fails.
+std::optional<adodb::Recordset> abre(adodb::Command &c, std::initializer_list<std::string> valores)
+{
+    try {
+        int i = 0;
+        for (const std::string &v : valores)
+            c.parameters()[i++].setValue(rt::Variant(v));
+        adodb::Recordset rs = c.execute();
+        if (rs.state() != adodb::ObjectState::Open)
+            return std::nullopt;
+        return rs;
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+std::string texto(adodb::Recordset &rs, const char *campo)
+{
+    static const Dll_Funciones fn;
+    return fn.ValorCampo(rt::Variant(rs.fields().item(campo).value())).toString();
+}
+
+// Days from `vencimiento` to `fecha` (a field's value); 0 when either is not a date.
+std::int64_t dias(const rt::DateTime &vencimiento, const rt::Variant &fecha)
+{
+    try {
+        return rt::DateDiff("d", vencimiento, rt::CDate(fecha));
+    } catch (const std::exception &) {
+        return 0;
+    }
+}
+
+const char *const LineasPago = "Select * from mv_asientos where tc = ? and sucursal = ? and numero = ? and letra = ?  ";
+
+void diasAtraso(adodb::Command &lineas, const std::string &vencimiento, const std::string &tc,
+                const std::string &sucursal, const std::string &numero, const std::string &letra, double &promedio)
+{
+    promedio = 0;
+    std::optional<rt::DateTime> desde;
+    try {
+        desde = rt::CDate(rt::Variant(vencimiento));
+    } catch (const std::exception &) {
+        // Not a date: every line counts with 0 days.
+    }
+    std::optional<adodb::Recordset> rs = abre(lineas, {tc, sucursal, numero, letra});
+    if (!rs)
+        return;
+    // A 64-bit sum: thousands of lines a few years late would overflow a
+    // 16-bit one and spoil the average.
+    std::int64_t suma = 0;
+    std::int64_t cantidad = 0;
+    try {
+        while (!rs->eof()) {
+            ++cantidad;
+            if (desde) {
+                const rt::Variant vto = rs->fields().item("vencimiento").value();
+                suma += dias(*desde, vto.isNull() ? rs->fields().item("fecha").value() : vto);
+            }
+            rs->moveNext();
+        }
+    } catch (const std::exception &) {
+        // The lines read so far make the average.
+    }
+    if (suma != 0 && cantidad != 0)
+        promedio = static_cast<double>(suma) / static_cast<double>(cantidad);
+}
+
+} // namespace
+
+void DiasAtrasoComprobante(const std::string &Vencimiento, const std::string &TC, const std::string &Sucursal,
+                           const std::string &Numero, const std::string &Letra, double &Promedio)
+{
+    Promedio = 0;
+    try {
+        adodb::Command lineas = consulta(LineasPago, 4);
+        diasAtraso(lineas, Vencimiento, TC, Sucursal, Numero, Letra, Promedio);
+    } catch (const std::exception &) {
+        // Nothing to report: the average stays 0.
+    }
+}
+
+std::int16_t PromedioDiasPago(const std::string &TC, const std::string &Sucursal, const std::string &Numero,
+                              const std::string &Letra, std::string &Lista)
+{
+    double total = 0;
+    std::int64_t aplicaciones = 0;
+    try {
+        adodb::Command aplicadas =
+            consulta("Select * from mv_aplicacion where tc=? and sucursal=? and numero=? and letra=?", 4);
+        adodb::Command origen =
+            consulta("Select * from mv_asientos where tc=? and sucursal=? and numero=? and letra=? and cuenta=?", 5);
+        adodb::Command lineas = consulta(LineasPago, 4);
+
+        std::optional<adodb::Recordset> rs = abre(aplicadas, {TC, Sucursal, Numero, Letra});
+        while (rs && !rs->eof()) {
+            try {
+                std::optional<adodb::Recordset> pagado =
+                    abre(origen, {texto(*rs, "Tco_Origen"), texto(*rs, "Sucursal_Origen"), texto(*rs, "Numero_Origen"),
+                                  texto(*rs, "Letra_Origen"), texto(*rs, "Cuenta")});
+                // A paid voucher without a line on the account says nothing of this payment.
+                if (pagado && !pagado->eof()) {
+                    ++aplicaciones;
+                    const std::string vencimiento = texto(*pagado, "vencimiento");
+                    pagado.reset();
+                    double promedio = 0;
+                    diasAtraso(lineas, vencimiento, TC, Sucursal, Numero, Letra, promedio);
+                    total += promedio;
+                    const std::string dias = rt::CStr(rt::Variant(rt::Round(promedio, 1)));
+                    Lista = Lista.empty() ? dias : Lista + " | " + dias;
+                }
+            } catch (const std::exception &) {
+                // This application is passed over; the next one may still read.
+            }
+            rs->moveNext();
+        }
+    } catch (const std::exception &) {
+        // The applications read so far make the result.
+    }
+    if (total == 0 || aplicaciones == 0)
+        return 0;
+    try {
+        return rt::Variant(total / static_cast<double>(aplicaciones)).toInt();
+    } catch (const std::exception &) {
+        // An average beyond 16 bits cannot be written: the result stays 0.
+        return 0;
+    }
+}
+
+} // namespace ast

@@ -1,0 +1,116 @@
+// Collections and payments detail: the kind 7. The ledger lines of the
+// receipts on the customers' credit side (or of the payment orders on the
+// suppliers' debit side), and on each the average delay of the vouchers it
+// paid with the list of the delays of its applications.
+//
+// Like the VAT statement, the lines are chosen by voucher type and side
+// alone, without the ledger filter on summary, opening and closing lines.
+#include "ledger_data/construccion_mayores.h"
+
+#include "data/db_dll.h"
+#include "ledger_data/ast_dias_pago.h"
+#include "platform/adodb/command.h"
+#include "platform/adodb/recordset.h"
+#include "platform/runtime/strings.h"
+#include "platform/runtime/variant.h"
+#include "platform/ui/notice_display.h"
+
+namespace ledger {
+
+void ConstruccionMayores::CargaCobranzasPagos()
+{
+    const bool ventas = rt::StrComp(p_.Origen, "VENTAS", rt::CompareMode::Text) == 0;
+    const bool proforma = p_.IncluirProforma != 0;
+    const char *tipos = ventas ? (proforma ? "CB' or tc = 'CBCT' or tc = 'CBFP'" : "CB' or tc = 'CBCT'")
+                               : (proforma ? "PG' or tc = 'OPG' or tc = 'PGFP'" : "PG' or tc = 'OPG'");
+    if (!Aviso("35% Completado"))
+        return;
+    std::string desde;
+    std::string hasta;
+    if (!Paso([&] {
+            desde = Fecha(p_.FechaDesde);
+            hasta = Fecha(p_.FechaHasta);
+        }))
+        return;
+    // The key goes in with the rows: keyless rows would be open to every
+    // other workstation's build.
+    if (!EjecutaYPrueba(std::string("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-HABER],"
+                                    "[IMPORTE-DEBE],[SALDO_PARCIAL],[SALDO_ACTUAL], IdVendedor,Vencimiento,Detalle,"
+                                    "unegocio,usuario) SELECT MV_ASIENTOS.CUENTA, MV_ASIENTOS.FECHA, "
+                                    "MV_ASIENTOS.TC, MV_ASIENTOS.SUCURSAL, MV_ASIENTOS.NUMERO, MV_ASIENTOS.LETRA, "
+                                    "MV_ASIENTOS.IMPORTE,0, MV_ASIENTOS.IMPORTE, 0,MV_ASIENTOS.IdVendedor, "
+                                    "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE,MV_ASIENTOS.UNEGOCIO,") +
+                        Texto(ClaveRecortada()) + " FROM MV_ASIENTOS with(nolock) WHERE (tc ='" + tipos +
+                        ") and ([Debe-Haber] = '" + (ventas ? "H" : "D") + "') and (fecha between " + desde + " and " +
+                        hasta + ") and cuenta " + p_.CondicionCuenta))
+        return;
+    AsignaUsuario();
+    if (!Aviso("70% Completado"))
+        return;
+
+    // A Null switch counts as False.
+    bool atrasos = false;
+    if (!Paso([&] { atrasos = !p_.CalculaAtrasos.isNull() && p_.CalculaAtrasos.toBool(); }))
+        return;
+    if (atrasos)
+        CalculaAtrasosCobranzas();
+    if (!Sigue())
+        return;
+    Aviso("100% Completado");
+}
+
+// Each line of the workstation gets the average delay of what its voucher
+// paid in Adicional6 and the delay of each application in DETALLE. The rows
+// are read whole first and written back by their ID, one prepared update.
+void ConstruccionMayores::CalculaAtrasosCobranzas()
+{
+    adodb::Recordset filas;
+    if (!Paso([&] {
+            db_.AbrirRecordset("select * from aux_mayores where USUARIO = " + Texto(ClaveRecortada()), filas, nullptr,
+                               adodb::CursorType::Static, adodb::LockType::ReadOnly);
+        }))
+        return;
+    bool vacio = true;
+    if (!Paso([&] { vacio = filas.state() != adodb::ObjectState::Open || filas.eof(); }) || vacio)
+        return;
+
+    adodb::Command escribe;
+    escribe.setActiveConnection(db_.gCnn);
+    escribe.setCommandText("UPDATE AUX_MAYORES SET Adicional6 = ?, DETALLE = ? WHERE ID = ?");
+    for (int i = 0; i < 3; ++i)
+        escribe.parameters().append(escribe.createParameter());
+
+    bool fin = false;
+    while (Paso([&] { fin = filas.eof(); }) && !fin) {
+        std::string tc, sucursal, numero, letra;
+        rt::Variant id;
+        if (!Paso([&] {
+                const auto campo = [&](const char *nombre) {
+                    return fn_.ValorCampo(rt::Variant(filas.fields().item(nombre).value())).toString();
+                };
+                tc = campo("TC");
+                sucursal = campo("Sucursal");
+                numero = campo("Numero");
+                letra = campo("Letra");
+                id = filas.fields().item("ID").value();
+            }))
+            return;
+        // The notice also lets the windows repaint during a long build.
+        if (p_.MostrarAvance && !AvisoSiempre("Generando Reporte", "70% Completado",
+                                              tc + sucursal + numero + letra + " Por Favor Espere...."))
+            return;
+        std::string lista;
+        const std::int16_t promedio = ast::PromedioDiasPago(tc, sucursal, numero, letra, lista);
+        if (!Paso([&] {
+                escribe.parameters()[0].setValue(rt::Variant(promedio));
+                escribe.parameters()[1].setValue(rt::Variant(lista));
+                escribe.parameters()[2].setValue(id);
+                escribe.execute(nullptr, 128);
+            }))
+            return;
+        if (!Paso([&] { filas.moveNext(); }))
+            return;
+    }
+}
+
+} // namespace ledger

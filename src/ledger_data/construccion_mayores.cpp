@@ -1,0 +1,305 @@
+// The frame of a ledger build: the working values, the account list, the
+// dispatch on the builder kind and the failure handling every step shares.
+#include "ledger_data/construccion_mayores.h"
+
+#include "data/db_dll.h"
+#include "platform/adodb/recordset.h"
+#include "platform/errors/msgbox_codes.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/strings.h"
+#include "platform/runtime/variant.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/ui/notice_display.h"
+#include "startup/config_store.h"
+#include "startup/settings.h"
+
+namespace ledger {
+
+namespace {
+
+constexpr const char *RutinaErrores = "GeneraAuxiliarCtaCte";
+// Four characters of code 255: an open upper seller bound that sorts above
+// every stored seller code.
+constexpr const char *VendedorMaximo = "\u00FF\u00FF\u00FF\u00FF";
+constexpr const char *CuentaMaxima = "999999999999999";
+
+ConstruccionMayores::Reloj &reloj()
+{
+    static ConstruccionMayores::Reloj r = [] { return rt::DateTime::today(); };
+    return r;
+}
+
+bool vacio(const std::string &texto)
+{
+    return rt::Trim(texto).empty();
+}
+
+} // namespace
+
+ConstruccionMayores::Reloj ConstruccionMayores::setReloj(Reloj nuevo)
+{
+    Reloj anterior = reloj();
+    reloj() = nuevo ? std::move(nuevo) : Reloj([] { return rt::DateTime::today(); });
+    return anterior;
+}
+
+rt::DateTime ConstruccionMayores::Hoy()
+{
+    return reloj()();
+}
+
+ConstruccionMayores::ConstruccionMayores(ParametrosMayores parametros, std::string clavePuesto)
+    : p_(parametros), puesto_(std::move(clavePuesto)), db_(DB_Dll::shared()),
+      run_([this](const rt::Error &e) { return db_.TratamientoErrores(e, std::nullopt, std::string(RutinaErrores)); })
+{
+}
+
+ConstruccionMayores::~ConstruccionMayores() = default;
+
+void ConstruccionMayores::Genera()
+{
+    PreparaValores();
+    if (!Sigue())
+        return;
+
+    // The workstation's rows of the last build go first, whatever the kind.
+    if (!EjecutaYPrueba("DELETE AUX_MAYORES WHERE USUARIO = " + Texto(ClaveRecortada())))
+        return;
+    if (!EjecutaYPrueba("DELETE AUX_TMP WHERE USUARIO = " + Texto(ClaveRecortada())))
+        return;
+    if (!EjecutaYPrueba("INSERT INTO AUX_TMP(USUARIO,Cuenta) SELECT " + Clave() + ",CODIGO FROM MA_CUENTAS WHERE CODIGO " +
+                        fn_.ReemplazaCampo(p_.CondicionCuenta, "cuenta", "codigo")))
+        return;
+
+    if (p_.MostrarAvance && !Paso([] { ui::noticeDisplay().CartelInicio("Generando Reporte de Saldos", false); }))
+        return;
+
+    Despacha();
+    if (!Sigue())
+        return;
+
+    if (p_.MostrarAvance)
+        Paso([] { ui::noticeDisplay().CartelCerrar(); });
+}
+
+void ConstruccionMayores::PreparaValores()
+{
+    Paso([&] {
+        if (!ModGlobal::gUsaFacturaProforma)
+            p_.IncluirProforma = 0;
+    });
+    Paso([&] {
+        const bool compras = EsCompras();
+        VistaRemitosPendientes = compras ? "C_RemitosPendientes" : "V_REMITOSPENDIENTES2";
+        // A supplier's voucher lands on the credit side.
+        ColumnaImporte = compras ? "[IMPORTE-HABER]" : "[IMPORTE-DEBE]";
+        ColumnaPago = compras ? "[IMPORTE-DEBE]" : "[IMPORTE-HABER]";
+    });
+    Paso([&] { RangoVendedores(); });
+    Paso([&] {
+        RangoParcial = true;
+        const std::string desde = rt::Trim(p_.CuentaDesde);
+        std::string aux;
+        const std::string clientes = rt::Trim(ModGlobal::Cfg("TituloClientes", aux, "DATOS"));
+        aux.clear();
+        const std::string proveedores = rt::Trim(ModGlobal::Cfg("TituloProveedores", aux, "DATOS"));
+        if (rt::StrComp(desde, clientes, rt::CompareMode::Text) == 0 ||
+            rt::StrComp(desde, proveedores, rt::CompareMode::Text) == 0)
+            RangoParcial = false;
+    });
+    Paso([&] { CondicionesCuenta(); });
+}
+
+// Both bounds empty: no seller range. One of them empty: the range is open on
+// that side. The bounds come back to the caller in the stored code form.
+void ConstruccionMayores::RangoVendedores()
+{
+    if (vacio(p_.VendedorHasta + p_.VendedorDesde))
+        return;
+    if (vacio(p_.VendedorHasta))
+        p_.VendedorHasta = VendedorMaximo;
+    // Four blanks sort below every stored code; they are already in stored form.
+    const bool desdeAbierto = vacio(p_.VendedorDesde);
+    p_.VendedorHasta = fn_.NormalizaCodigo(p_.VendedorHasta, 4);
+    p_.VendedorDesde = desdeAbierto ? std::string(4, ' ') : fn_.NormalizaCodigo(p_.VendedorDesde, 4);
+}
+
+// The bounds enter untrimmed, as typed, and escaped: the condition is
+// statement text. A condition the caller passes is program text already.
+void ConstruccionMayores::CondicionesCuenta()
+{
+    if (!p_.CondicionCuenta.empty()) {
+        CondicionCodigo = p_.CondicionCuenta;
+        return;
+    }
+    const std::string hasta = vacio(p_.CuentaHasta) ? std::string(CuentaMaxima) : p_.CuentaHasta;
+    p_.CondicionCuenta = " >= " + Texto(p_.CuentaDesde) + " and Cuenta <= " + Texto(hasta);
+    CondicionCodigo = " >= " + Texto(p_.CuentaDesde) + " and MA_CUENTAS.Codigo <= " + Texto(hasta);
+}
+
+void ConstruccionMayores::Despacha()
+{
+    switch (p_.Tipo) {
+    case 1:
+    case 3:
+    case 17:
+        PartidasAbiertas();
+        PasosOpcionales(p_.ConRemitos);
+        break;
+    case 2:
+        MovimientosMayor();
+        PasosOpcionales(p_.ConRemitos);
+        break;
+    case 4:
+    case 41:
+    case 42:
+        SaldosCuenta();
+        break;
+    case 5:
+        EstadoAnalitico();
+        if (p_.ConRemitos)
+            AgregaRemitosPendientes();
+        ActualizaSaldoCheques();
+        PasosOpcionales(false);
+        break;
+    case 6:
+        CargaComprobantesIva();
+        break;
+    case 7:
+        CargaCobranzasPagos();
+        if (p_.ConDetalleCobranzas)
+            AgregaDetalleCobranzas();
+        break;
+    default:
+        // Any other kind builds the account list alone.
+        break;
+    }
+}
+
+void ConstruccionMayores::PasosOpcionales(bool conRemitos)
+{
+    if (conRemitos)
+        AgregaRemitosPendientes();
+    if (p_.ConDetalleArticulos)
+        AgregaDetalleArticulos();
+    if (p_.ConDetalleCobranzas)
+        AgregaDetalleCobranzas();
+}
+
+// ---- Step machinery --------------------------------------------------------
+
+bool ConstruccionMayores::Paso(const std::function<void()> &paso)
+{
+    if (terminada_)
+        return false;
+    if (run_(paso))
+        return !terminada_;
+    Abandona();
+    return false;
+}
+
+bool ConstruccionMayores::EjecutaYPrueba(const std::string &sql)
+{
+    bool fallo = false;
+    if (!Paso([&] {
+            std::string sentencia = sql;
+            db_.EjecutaConsultaSQL(sentencia);
+            fallo = db_.gCnn.errors().count() > 0;
+        }))
+        return false;
+    if (!fallo)
+        return true;
+    FinConError();
+    return false;
+}
+
+bool ConstruccionMayores::Aviso(const std::string &linea)
+{
+    if (!p_.MostrarAvance)
+        return Sigue();
+    return AvisoSiempre("Generando Reporte", linea, "Por Favor Espere....");
+}
+
+bool ConstruccionMayores::AvisoSiempre(const std::string &l1, const std::string &l2, const std::string &l3)
+{
+    return Paso([&] {
+        bool cancelado = false;
+        ui::noticeDisplay().CartelMostrar(cancelado, rt::Variant(l1), rt::Variant(l2), rt::Variant(l3));
+    });
+}
+
+// The operator ended the build from the error dialog. The rows built so far
+// are incomplete, so the build ends as a failed one, without a second box.
+void ConstruccionMayores::Abandona()
+{
+    terminada_ = true;
+    p_.HuboError = true;
+    BorraFilasPuesto(true);
+    try {
+        ui::noticeDisplay().CartelCerrar();
+    } catch (const std::exception &) {
+        // Nothing is left to ask: the build is over.
+    }
+}
+
+void ConstruccionMayores::BorraFilasPuesto(bool silencioso)
+{
+    for (const char *tabla : {"AUX_MAYORES", "AUX_TMP"}) {
+        const std::string sql = std::string("DELETE ") + tabla + " WHERE USUARIO = " + Texto(ClaveRecortada());
+        if (!silencioso) {
+            Paso([&] { db_.gCnn.execute(sql, nullptr, -1); });
+            continue;
+        }
+        try {
+            db_.gCnn.execute(sql, nullptr, -1);
+        } catch (const std::exception &) {
+            // Already leaving after the operator's answer: asking again would loop.
+        }
+    }
+}
+
+// ---- Values as statement text ----------------------------------------------
+
+std::string ConstruccionMayores::Texto(const std::string &valor) const
+{
+    return db_.SQLValue(rt::Variant(valor), "'");
+}
+
+// The suite's procedures take their texts as "'value'": the value between
+// apostrophes (doubled inside) and that between double quotes (doubled too).
+std::string ConstruccionMayores::TextoProc(const std::string &valor) const
+{
+    return "\"" + fn_.ReemplazaTexto(Texto(valor), "\"", "\"\"") + "\"";
+}
+
+std::string ConstruccionMayores::Fecha(const std::string &fecha) const
+{
+    return fn_.FechaSQL(rt::Variant(fecha));
+}
+
+std::string ConstruccionMayores::ClaveRecortada() const
+{
+    return rt::Trim(puesto_);
+}
+
+bool ConstruccionMayores::EsCompras() const
+{
+    return rt::StrComp(p_.Origen, "Compras", rt::CompareMode::Text) == 0;
+}
+
+bool ConstruccionMayores::HayRangoVendedores() const
+{
+    return !vacio(p_.VendedorDesde + p_.VendedorHasta);
+}
+
+bool ConstruccionMayores::UnVendedor() const
+{
+    return !p_.VendedorDesde.empty() && rt::StrComp(p_.VendedorDesde, p_.VendedorHasta, rt::CompareMode::Text) == 0;
+}
+
+std::string ConstruccionMayores::Unidad() const
+{
+    return fn_.NormalizaCodigo(p_.UnidadNegocio, 4);
+}
+
+} // namespace ledger

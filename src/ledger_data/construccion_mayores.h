@@ -1,0 +1,126 @@
+// ConstruccionMayores: one run of the ledger builder. Its members are the
+// caller's arguments and the working values the frame prepares; its methods
+// are the build's steps: the frame (construccion_mayores.cpp), the shared
+// completion steps (pasos_comunes.cpp) and the bodies of the report kinds
+// (one file each).
+//
+// Every statement is one step of a rt::StepRunner. A tested statement that
+// leaves the shared connection's error list non-empty ends the build through
+// FinConError; an rt::Error thrown by a step goes to the data-access object's
+// error dialog under "GeneraAuxiliarCtaCte", where Retry runs that step again
+// and Ignore goes on with the next one. Any other answer ends the build as a
+// failure: the workstation's partial rows would otherwise reach the report as
+// if they were complete.
+#pragma once
+
+#include "ledger_data/parametros_mayores.h"
+#include "platform/errors/step_runner.h"
+#include "platform/utility/dll_funciones.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class DB_Dll;
+namespace adodb {
+class Command;
+class Recordset;
+}
+namespace rt {
+class DateTime;
+}
+
+namespace ledger {
+
+class ConstruccionMayores
+{
+public:
+    ConstruccionMayores(ParametrosMayores parametros, std::string clavePuesto);
+    ~ConstruccionMayores();
+    ConstruccionMayores(const ConstruccionMayores &) = delete;
+    ConstruccionMayores &operator=(const ConstruccionMayores &) = delete;
+
+    // Runs the whole build: frame, dispatch on Tipo, close.
+    void Genera();
+
+    // Working values, set by the frame and read by the kind steps.
+    std::string VistaRemitosPendientes;
+    std::string ColumnaImporte;
+    std::string ColumnaPago;
+    std::string CondicionCodigo;
+    bool RangoParcial = true;
+
+    // The date ActualizaSaldoCheques takes as today (the computer's date unless
+    // a test pins it). Returns the previous clock.
+    using Reloj = std::function<rt::DateTime()>;
+    static Reloj setReloj(Reloj reloj);
+
+private:
+    static rt::DateTime Hoy();
+
+    // Frame.
+    void PreparaValores();
+    void RangoVendedores();
+    void CondicionesCuenta();
+    void Despacha();
+    void PasosOpcionales(bool conRemitos);
+
+    // Kinds.
+    void PartidasAbiertas();
+    void MovimientosMayor();
+    void SaldosCuenta();
+    void EstadoAnalitico();
+    void CargaComprobantesIva();
+    void CargaCobranzasPagos();
+
+    // Steps of the VAT-column statement and of the collections detail.
+    void AgregaRemitosIva();
+    void CalculaAtrasosCobranzas();
+    bool EjecutaComandoYPrueba(adodb::Command &comando);
+
+    // Account balances.
+    void ActualizaSaldoActual();
+    bool HayAsientosPosteriores();
+
+    // Shared completion steps.
+    void ActualizaSaldoCheques();
+    void AsignaUsuario();
+    void AsignaVendedorCuenta();
+    void LimpiaVendedor();
+    void AgregaRemitosPendientes();
+    void SumaRemitosPendientes();
+    void AgregaDetalleArticulos();
+    void AgregaDetalleCobranzas();
+    void FinConError();
+
+    // Step machinery.
+    bool Paso(const std::function<void()> &paso);
+    bool EjecutaYPrueba(const std::string &sql);
+    bool Aviso(const std::string &linea);
+    bool AvisoSiempre(const std::string &l1, const std::string &l2, const std::string &l3);
+    void Abandona();
+    void BorraFilasPuesto(bool silencioso);
+    bool Sigue() const { return !terminada_; }
+
+    // Values as statement text.
+    std::string Texto(const std::string &valor) const;      // 'valor', apostrophes doubled
+    std::string TextoProc(const std::string &valor) const;  // "'valor'" for procedure arguments
+    std::string Fecha(const std::string &fecha) const;      // the date literal of a typed date
+    std::string Clave() const { return Texto(puesto_); }
+    std::string ClaveRecortada() const;
+    bool EsCompras() const;
+    bool HayRangoVendedores() const;
+    bool UnVendedor() const;
+    std::string Unidad() const;
+
+    ParametrosMayores p_;
+    std::string puesto_;
+    DB_Dll &db_;
+    Dll_Funciones fn_;
+    rt::StepRunner run_;
+    bool terminada_ = false;
+    // The balance probe stays open until the build ends.
+    std::unique_ptr<adodb::Recordset> sondeo_;
+};
+
+} // namespace ledger

@@ -1,0 +1,84 @@
+// Ledger movements: the kind 2. One row per debit and per credit line of the
+// accounts and dates asked for (summary, opening and closing lines left out),
+// the delivery-note origin of sales, the ledger detail, then the balances.
+#include "ledger_data/construccion_mayores.h"
+
+namespace ledger {
+
+namespace {
+
+const char *const Columnas = "SELECT MV_ASIENTOS.CUENTA, MV_ASIENTOS.FECHA, MV_ASIENTOS.TC, MV_ASIENTOS.SUCURSAL, "
+                             "MV_ASIENTOS.NUMERO, MV_ASIENTOS.LETRA, ";
+
+} // namespace
+
+void ConstruccionMayores::MovimientosMayor()
+{
+    if (!Aviso("10 % Completado"))
+        return;
+    std::string desde;
+    std::string hasta;
+    if (!Paso([&] {
+            desde = Fecha(p_.FechaDesde);
+            hasta = Fecha(p_.FechaHasta);
+        }))
+        return;
+
+    // With a seller range the account's own seller decides, and rows carry it;
+    // an account without additional data then has no seller and no rows.
+    const bool rango = HayRangoVendedores();
+    const std::string vendedor = rango ? "MA_CUENTASADIC.IdVendedor, " : "MV_ASIENTOS.IdVendedor, ";
+    const std::string origen =
+        rango ? " FROM MV_ASIENTOS with(nolock) INNER JOIN MA_CUENTAS ON MV_ASIENTOS.CUENTA = MA_CUENTAS.CODIGO "
+                "LEFT OUTER JOIN MA_CUENTASADIC ON MA_CUENTAS.CODIGO = MA_CUENTASADIC.CODIGO "
+              : " FROM MV_ASIENTOS with(nolock) INNER JOIN MA_CUENTAS ON MV_ASIENTOS.Cuenta = MA_CUENTAS.CODIGO ";
+    const std::string lineas = " (MV_ASIENTOS.ESRESUMEN = 0 AND MV_ASIENTOS.ES_SALDO_APERTURA = 0 AND "
+                               "(MV_ASIENTOS.EsCierre IS NULL OR MV_ASIENTOS.EsCierre = 0)) "
+                               " AND fecha Between " +
+                               desde + " and " + hasta + " and cuenta " + p_.CondicionCuenta +
+                               (rango ? " AND (MA_CUENTASADIC.IdVendedor BETWEEN " + Texto(p_.VendedorDesde) +
+                                            " AND " + Texto(p_.VendedorHasta) + ")"
+                                      : std::string());
+
+    if (!EjecutaYPrueba("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-DEBE],"
+                        "[SALDO_PARCIAL],IdVendedor,Vencimiento,Detalle,usuario) " +
+                        std::string(Columnas) + "MV_ASIENTOS.IMPORTE, MV_ASIENTOS.IMPORTE," + vendedor +
+                        "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE, " + Clave() + " " + origen +
+                        "WHERE (MV_ASIENTOS.[DEBE-HABER] = N'D') AND " + lineas))
+        return;
+
+    // Sales billed from a delivery note show that note; the rows here are the debit rows.
+    if (!EsCompras() &&
+        !EjecutaYPrueba("Update Aux_mayores set Detalle = (Select TOP 1 Tco_Origen + IdComprobante_origen From "
+                        "Mv_Aplicacion with(nolock) Where tco_origen = 'RM' and (Aux_mayores.TC = Mv_APLICACION.TC "
+                        "AND Aux_mayores.SUCURSAL = Mv_APLICACION.SUCURSAL AND Aux_mayores.NUMERO = "
+                        "Mv_APLICACION.NUMERO AND Aux_mayores.LETRA = Mv_APLICACION.LETRA)) Where AUX_MAYORES.USUARIO "
+                        "=" +
+                        Clave()))
+        return;
+    if (!Aviso("35 % Completado"))
+        return;
+
+    if (!EjecutaYPrueba("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-HABER],"
+                        "SALDO_PARCIAL,IdVendedor,Vencimiento,Detalle,usuario) " +
+                        std::string(Columnas) + "MV_ASIENTOS.IMPORTE, (MV_ASIENTOS.IMPORTE*-1), " + vendedor +
+                        "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE, " + Clave() + " " + origen +
+                        "WHERE (MV_ASIENTOS.[DEBE-HABER] = N'H') AND " + lineas))
+        return;
+    if (!Aviso("80 % Completado"))
+        return;
+
+    if (!EjecutaYPrueba("UPDATE Aux_Mayores SET DETALLE = MV_ASIENTOS.DETALLE FROM AUX_MAYORES INNER JOIN MV_ASIENTOS "
+                        "ON AUX_MAYORES.CUENTA = MV_ASIENTOS.CUENTA AND AUX_MAYORES.TC = MV_ASIENTOS.TC AND "
+                        "AUX_MAYORES.SUCURSAL = MV_ASIENTOS.SUCURSAL AND AUX_MAYORES.NUMERO = MV_ASIENTOS.NUMERO AND "
+                        "AUX_MAYORES.Letra = MV_ASIENTOS.Letra WHERE (AUX_MAYORES.DETALLE ='' OR AUX_MAYORES.DETALLE "
+                        "IS NULL) AND AUX_MAYORES.USUARIO =" +
+                        Clave()))
+        return;
+    ActualizaSaldoActual();
+    if (!Sigue())
+        return;
+    Aviso("100 % Completado");
+}
+
+} // namespace ledger

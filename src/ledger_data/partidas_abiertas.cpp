@@ -1,0 +1,73 @@
+// Open items and pending credits: the kinds 1, 3 and 17. Every voucher with a
+// pending balance and every pending credit of the accounts, trimmed by date
+// (or due date for the collection projections), then the account balances.
+#include "ledger_data/construccion_mayores.h"
+
+namespace ledger {
+
+void ConstruccionMayores::PartidasAbiertas()
+{
+    if (!Aviso("5 % Completado"))
+        return;
+    const bool compras = EsCompras();
+    // One seller: only that seller's vouchers and credits. Two different bounds do not filter here.
+    const std::string vendedor = UnVendedor() ? " and IdVendedor = " + Texto(p_.VendedorDesde) : std::string();
+
+    // A supplier's voucher amount lands on the credit side (ColumnaImporte is swapped by the frame).
+    const std::string vouchers =
+        "Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra," + ColumnaImporte + "," + ColumnaPago + "," +
+        (compras ? "SALDO_PARCIAL,Vencimiento,usuario,UNEGOCIO) " : "SALDO_PARCIAL,Vencimiento,usuario,IDVENDEDOR) ") +
+        "SELECT " +
+        (p_.Tipo == 3 ? "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,IMPORTE,0,"
+                      : "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,IMPORTE,PAGO,") +
+        "SALDO,isnull(Vencimiento,fecha)," + Clave() +
+        (compras ? ",UNEGOCIO FROM CO_CPTES_SALDOS_UNEG" : ",IDVENDEDOR FROM VE_CPTES_SALDOS_UNEG") +
+        " where (Importe > 0)  and cuenta " + p_.CondicionCuenta + vendedor;
+    if (!EjecutaYPrueba(vouchers))
+        return;
+    if (!Aviso("35 % Completado"))
+        return;
+
+    const std::string creditos =
+        compras ? "Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra," + ColumnaPago +
+                      ",SALDO_PARCIAL,Vencimiento,usuario, UNEGOCIO) SELECT " +
+                      (p_.Tipo == 3 ? "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,SALDO,0,"
+                                    : "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,SALDO,SALDO*-1,") +
+                      "Fecha," + Clave() + ", UNEGOCIO FROM CO_CPTES_CREDITOS_PENDIENTES where  cuenta " +
+                      p_.CondicionCuenta + vendedor
+                : "Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra," + ColumnaPago +
+                      ",SALDO_PARCIAL,Vencimiento,usuario,IDVENDEDOR) SELECT "
+                      "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,SALDO,SALDO*-1,Fecha," +
+                      Clave() + ",IDVENDEDOR FROM VE_CPTES_CREDITOS_PENDIENTES_SINREMITOS where  cuenta " +
+                      p_.CondicionCuenta + vendedor;
+    if (!EjecutaYPrueba(creditos))
+        return;
+
+    // Items before the start date go; later ones stay (the report shows what is still open).
+    std::string desde;
+    if (!Paso([&] { desde = Fecha(p_.FechaDesde); }))
+        return;
+    if (!EjecutaYPrueba(std::string("Delete Aux_Mayores Where ") + (p_.PorVencimiento ? "VENCIMIENTO < " : "Fecha < ") +
+                        desde + " AND USUARIO =" + Clave()))
+        return;
+    if (!Aviso("70 % Completado"))
+        return;
+
+    // The customers' summarised kind shows no detail.
+    if (compras || p_.Tipo != 1) {
+        if (!EjecutaYPrueba("UPDATE Aux_Mayores SET DETALLE = MV_ASIENTOS.DETALLE FROM AUX_MAYORES INNER JOIN "
+                            "MV_ASIENTOS ON AUX_MAYORES.CUENTA = MV_ASIENTOS.CUENTA AND AUX_MAYORES.TC = "
+                            "MV_ASIENTOS.TC AND AUX_MAYORES.SUCURSAL = MV_ASIENTOS.SUCURSAL AND AUX_MAYORES.NUMERO = "
+                            "MV_ASIENTOS.NUMERO AND AUX_MAYORES.Letra = MV_ASIENTOS.Letra  WHERE AUX_MAYORES.USUARIO =" +
+                            Clave()))
+            return;
+    }
+    if (!Aviso("90 % Completado"))
+        return;
+    ActualizaSaldoActual();
+    if (!Sigue())
+        return;
+    Aviso("100 % Completado");
+}
+
+} // namespace ledger

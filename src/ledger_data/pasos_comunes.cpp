@@ -1,0 +1,145 @@
+// The completion steps several report kinds share (post-dated cheques, the
+// seller of each row, pending delivery notes, article and collection detail)
+// and FinConError, the end of a build whose tested statement failed.
+#include "ledger_data/construccion_mayores.h"
+
+#include "data/db_dll.h"
+#include "platform/adodb/recordset.h"
+#include "platform/errors/msgbox_codes.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/variant.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/ui/notice_display.h"
+
+namespace ledger {
+
+// Every row gets the cheques of its account that fall due after today: the
+// ones received for a customer, the ones given for a supplier.
+void ConstruccionMayores::ActualizaSaldoCheques()
+{
+    if (!Sigue())
+        return;
+    const bool conUnidad = !Unidad().empty();
+    const std::string condicionUnidad = conUnidad ? " AND UNEGOCIO=" + Texto(Unidad()) : std::string();
+    const std::string condicionUnidadAux = conUnidad ? " AND AUX_MAYORES.UNEGOCIO=" + Texto(Unidad()) : std::string();
+    std::string hoy;
+    if (!Paso([&] { hoy = fn_.FechaSQL(rt::Variant(Hoy())); }))
+        return;
+
+    if (EsCompras()) {
+        EjecutaYPrueba("UPDATE AUX_MAYORES SET SALDO_ANTERIOR = (SELECT isnull(sum(Importe),0) as Saldo From "
+                       "V_ChequesEntregados where CuentaOrigen = AUX_MAYORES.CUENTA AND AUX_MAYORES.USUARIO = " +
+                       Clave() + " and Vencimiento > " + hoy + condicionUnidad + ") WHERE AUX_MAYORES.USUARIO = " +
+                       Clave() + " " + condicionUnidadAux);
+        return;
+    }
+    if (!Aviso("89% Completado"))
+        return;
+    EjecutaYPrueba("UPDATE AUX_MAYORES SET SALDO_ANTERIOR = (SELECT isnull(sum(Importe),0) as Saldo From "
+                   "V_ChequesRecibidos where CuentaOrigen = AUX_MAYORES.CUENTA AND AUX_MAYORES.USUARIO = " +
+                   Clave() + " and Vencimiento > " + hoy + condicionUnidad + "  ) WHERE AUX_MAYORES.USUARIO = " +
+                   Clave() + " " + condicionUnidadAux);
+}
+
+// Keyless rows used to be claimed here, another workstation's as well. Every
+// insert of this builder writes the key itself, so the step keeps its place
+// in the sequences and touches nothing.
+void ConstruccionMayores::AsignaUsuario() {}
+
+// A row whose account has no additional data keeps its seller.
+void ConstruccionMayores::AsignaVendedorCuenta()
+{
+    if (!Sigue())
+        return;
+    EjecutaYPrueba("UPDATE AUX_MAYORES SET AUX_MAYORES.IdVendedor = MA_CUENTASADIC.IdVendedor FROM MA_CUENTASADIC "
+                   "WHERE MA_CUENTASADIC.CODIGO = AUX_MAYORES.CUENTA AND USUARIO = " +
+                   Clave());
+}
+
+void ConstruccionMayores::LimpiaVendedor()
+{
+    if (!Sigue())
+        return;
+    EjecutaYPrueba("UPDATE AUX_MAYORES SET AUX_MAYORES.IdVendedor = '' WHERE USUARIO = " + Clave());
+}
+
+// The notices of the procedure steps show whatever MostrarAvance says: these
+// calls may take long on a large database.
+void ConstruccionMayores::AgregaRemitosPendientes()
+{
+    if (!AvisoSiempre("Agregando remitos Pendientes de Facturar", "...", "Por Favor sea Paciente"))
+        return;
+    EjecutaYPrueba("KVInsertaRemitosSF " + TextoProc(p_.FechaDesde) + "," + TextoProc(p_.FechaHasta) + "," +
+                   TextoProc(puesto_) + "," + (EsCompras() ? "1" : "0"));
+}
+
+// One update per account that has notes pending invoicing, whatever their date.
+void ConstruccionMayores::SumaRemitosPendientes()
+{
+    if (!Sigue())
+        return;
+    adodb::Recordset remitos;
+    if (!Paso([&] {
+            db_.AbrirRecordset("SELECT SUM(IMPORTE) AS IMPORTE, CUENTA FROM " + VistaRemitosPendientes +
+                                   " WHERE CUENTA " + p_.CondicionCuenta + " GROUP BY CUENTA",
+                               remitos);
+        }))
+        return;
+    if (remitos.state() != adodb::ObjectState::Open)
+        return;
+    bool fin = false;
+    while (Sigue() && Paso([&] { fin = remitos.eof(); }) && !fin) {
+        std::string cuenta;
+        std::string importe;
+        if (!Paso([&] {
+                cuenta = fn_.ValorCampo(remitos.fields().item("Cuenta")).toString();
+                importe = db_.SQLValue(fn_.ValorCampo(remitos.fields().item("Importe")), "@");
+            }))
+            return;
+        if (!Paso([&] {
+                bool cancelado = false;
+                ui::noticeDisplay().CartelMostrar(cancelado, rt::Variant(cuenta));
+            }))
+            return;
+        if (!EjecutaYPrueba("UPDATE AUX_MAYORES SET SALDO_ACTUAL = SALDO_ACTUAL + " + importe +
+                            " WHERE CUENTA  = " + Texto(cuenta) + " AND USUARIO = " + Clave()))
+            return;
+        if (!Paso([&] { remitos.moveNext(); }))
+            return;
+    }
+}
+
+void ConstruccionMayores::AgregaDetalleArticulos()
+{
+    if (!AvisoSiempre("Agregando Detalle de Articulos", "...", "Por Favor sea Paciente"))
+        return;
+    EjecutaYPrueba("KVInsertaDetalleArticulos " + Clave() + "," + (EsCompras() ? "1" : "0"));
+}
+
+void ConstruccionMayores::AgregaDetalleCobranzas()
+{
+    if (!AvisoSiempre("Agregando Detalle Cobranzas", "...", "Por Favor sea Paciente"))
+        return;
+    EjecutaYPrueba("KVInsertaDetalleCobranzas " + Clave());
+}
+
+// A tested statement failed: the operator is told once, the workstation's
+// rows go, and the build ends. The notice is closed too, so that it does not
+// stay on top of the request form after the failure.
+void ConstruccionMayores::FinConError()
+{
+    p_.HuboError = true;
+    const adodb::Errors &errores = db_.gCnn.errors();
+    const std::string descripcion = errores.count() > 0 ? errores.item(0).description() : std::string();
+    if (!Paso([&] {
+            ui::dialogs().msgBox("Se ha detectado un error durante la generacion del reporte...\r\n" + descripcion +
+                                     "\r\n\r\nPor favor, vuelva a intentarlo",
+                                 vb::Critical, "Aviso al operador");
+        }))
+        return;
+    BorraFilasPuesto(false);
+    Paso([] { ui::noticeDisplay().CartelCerrar(); });
+    terminada_ = true;
+}
+
+} // namespace ledger

@@ -1,0 +1,112 @@
+// Account balances: the balance kinds 4, 41 and 42, and ActualizaSaldoActual,
+// which also ends every kind that lists rows. The balance of an account at
+// the end date comes from the ledger (debits minus credits up to that date)
+// or, when nothing lies after the end date, the range starts at a title
+// account and no seller is asked for, from the current-balance view.
+#include "ledger_data/construccion_mayores.h"
+
+#include "data/db_dll.h"
+#include "platform/adodb/recordset.h"
+#include "platform/runtime/strings.h"
+
+namespace ledger {
+
+void ConstruccionMayores::SaldosCuenta()
+{
+    ActualizaSaldoActual();
+    if (p_.ConRemitos)
+        SumaRemitosPendientes();
+    ActualizaSaldoCheques();
+    const bool sinVendedores = p_.VendedorDesde.empty() && p_.VendedorHasta.empty();
+    if (p_.Tipo == 41 && sinVendedores)
+        AsignaVendedorCuenta();
+    if (p_.Tipo == 4 || (p_.Tipo == 42 && sinVendedores))
+        LimpiaVendedor();
+}
+
+// True when the ledger holds a line after the end date (of the unit, when
+// one is asked for). The probe stays open until the build ends.
+bool ConstruccionMayores::HayAsientosPosteriores()
+{
+    const std::string unidad = Unidad().empty() ? std::string() : " AND UNEGOCIO=" + Texto(Unidad());
+    sondeo_ = std::make_unique<adodb::Recordset>();
+    bool posteriores = true;
+    Paso([&] {
+        db_.AbrirRecordset("SELECT TOP 1 * FROM MV_ASIENTOS with(nolock) WHERE FECHA > " + Fecha(p_.FechaHasta) +
+                               unidad,
+                           *sondeo_);
+        // A probe that could not be opened says nothing: the ledger path is right either way.
+        if (sondeo_->state() == adodb::ObjectState::Open)
+            posteriores = !sondeo_->bof();
+    });
+    return posteriores;
+}
+
+void ConstruccionMayores::ActualizaSaldoActual()
+{
+    if (!Aviso("95% Completado"))
+        return;
+
+    std::string referencia = p_.FechaHasta;
+    if (!rt::Trim(p_.FechaHasta).empty() && !HayAsientosPosteriores())
+        referencia.clear();
+    if (!Sigue())
+        return;
+
+    const std::string unidad = Unidad();
+    const std::string clausulaLinea = unidad.empty() ? std::string() : " AND UNEGOCIO=" + Texto(unidad);
+    const std::string clausulaFila = unidad.empty() ? std::string() : " AND AUX_MAYORES.UNEGOCIO=" + Texto(unidad);
+    const std::string clausulaVista =
+        unidad.empty() ? std::string() : " AND VE_SALDOSCTA_UNEG.UNEGOCIO=" + Texto(unidad);
+
+    const bool porLibro = !rt::Trim(referencia).empty() || RangoParcial || HayRangoVendedores();
+    if (porLibro) {
+        if (!Aviso("96% Completado"))
+            return;
+        if (!EjecutaYPrueba("INSERT INTO AUX_MAYORES (CUENTA,SALDO_ACTUAL,USUARIO) SELECT CODIGO,0," + Clave() +
+                            " FROM MA_CUENTAS WHERE (TITULO = 0) AND CODIGO " + CondicionCodigo))
+            return;
+        std::string fecha;
+        if (!Paso([&] { fecha = Fecha(p_.FechaHasta); }))
+            return;
+        // With one seller only that seller's lines count, against the row's own seller.
+        const std::string vendedor = UnVendedor() ? " AND MV_ASIENTOS.IDVENDEDOR = AUX_MAYORES.IDVENDEDOR " : " ";
+        if (!EjecutaYPrueba("UPDATE AUX_MAYORES SET SALDO_ACTUAL = ISNULL((SELECT SUM(IMPORTE) FROM MV_ASIENTOS "
+                            "with(nolock)  WHERE (MV_ASIENTOS.EsResumen = 0) AND (MV_ASIENTOS.[DEBE-HABER]= 'D')" +
+                            std::string(UnVendedor() ? " " : "") + "AND (MV_ASIENTOS.FECHA <= " + fecha +
+                            ") AND MV_ASIENTOS.CUENTA = AUX_MAYORES.CUENTA" + vendedor +
+                            "AND AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaLinea +
+                            "),0) Where AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaFila))
+            return;
+        if (!EjecutaYPrueba("UPDATE AUX_MAYORES SET SALDO_ACTUAL = SALDO_ACTUAL - isnull((SELECT SUM(IMPORTE) FROM "
+                            "MV_ASIENTOS with(nolock)  WHERE (MV_ASIENTOS.EsResumen = 0) AND "
+                            "(MV_ASIENTOS.[DEBE-HABER]= 'H')AND (MV_ASIENTOS.FECHA <= " +
+                            fecha + ") AND MV_ASIENTOS.CUENTA = AUX_MAYORES.CUENTA" + vendedor +
+                            "AND AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaLinea +
+                            "),0) Where AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaFila))
+            return;
+    } else {
+        if (!EjecutaYPrueba("INSERT INTO AUX_MAYORES (CUENTA,SALDO_ACTUAL,USUARIO) SELECT CUENTA,SALDO," + Clave() +
+                            " FROM VE_SALDOSCTA  WHERE CUENTA " + p_.CondicionCuenta))
+            return;
+        if (!Aviso("97% Completado"))
+            return;
+        // No null guard: an account the view lacks gets no balance, as the view says.
+        const std::string sql =
+            unidad.empty()
+                ? "UPDATE AUX_MAYORES SET SALDO_ACTUAL = (SELECT SALDO FROM VE_SALDOSCTA WHERE VE_SALDOSCTA.CUENTA = "
+                  "AUX_MAYORES.CUENTA AND AUX_MAYORES.USUARIO =" +
+                      Clave() + " ) WHERE AUX_MAYORES.USUARIO =" + Clave() + " "
+                : "UPDATE AUX_MAYORES SET SALDO_ACTUAL = (SELECT SALDO FROM VE_SALDOSCTA_UNEG WHERE "
+                  "VE_SALDOSCTA_UNEG.CUENTA = AUX_MAYORES.CUENTA AND AUX_MAYORES.USUARIO =" +
+                      Clave() + " " + clausulaVista + ") WHERE AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaFila;
+        if (!EjecutaYPrueba(sql))
+            return;
+    }
+
+    if (p_.Tipo == 42 && !Aviso("97% Completado"))
+        return;
+    AsignaUsuario();
+}
+
+} // namespace ledger

@@ -1,0 +1,13 @@
+// Connects the print-destination object's print call to the report driver.
+// The destination object sits below the driver, so the program installs the
+// driver into it once, at start.
+#pragma once
+
+namespace RT_Crystal2 {
+
+// KorvelPrint2::DestinoImpresion::ImprimirReporte then runs ImprimirReporte
+// with the object's Destino, no window options, no e-mail and no fourth or
+// fifth subreport.
+void InstalarEnDestinoImpresion();
+
+} // namespace RT_Crystal2

@@ -1,0 +1,112 @@
+#include "ledger_fixture.h"
+
+#include "data/date_literal.h"
+#include "data/db_dll.h"
+#include "data/login_values.h"
+#include "ledger_data/genera_auxiliar_mayores.h"
+#include "platform/utility/dll_funciones.h"
+#include "platform/utility/program_folder.h"
+#include "startup/settings.h"
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace ledgertest {
+
+void Pedido::genera()
+{
+    ModGlobal::GeneraAuxiliarMayores(FechaDesde, FechaHasta, CuentaDesde, CuentaHasta, CondicionCuenta, Tipo,
+                                     ConRemitos, ConDetalleArticulos, ConDetalleCobranzas, Origen, MostrarAvance,
+                                     VendedorDesde, VendedorHasta, IncluirProforma, HuboError, PorVencimiento,
+                                     CalculaAtrasos, UnidadNegocio);
+}
+
+void LedgerTest::SetUp()
+{
+    std::string pattern = (fs::temp_directory_path() / "ledger-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+    fs::copy_file(fs::path(demotest::demoFolder()) / "DEMO.db", fs::path(folder_) / "DEMO.db");
+    platform::setProgramFolder(folder_);
+    data::loginValues() = {};
+    data::loginValues().gPuesto = Puesto;
+    ModGlobal::gUsaFacturaProforma = true;
+    Dll_Funciones::setEscritorFechaSQL(&data::sqlDateLiteral);
+
+    DB_Dll &db = DB_Dll::shared();
+    db.gServidor = "sqlite:" + folder_;
+    db.gDBName = "DEMO";
+    db.OpenServerADODB(false, 3, {}, false, true);
+    ASSERT_TRUE(db.gOpenFlag);
+    check_ = std::make_unique<demotest::Db>(folder_ + "/DEMO.db");
+}
+
+void LedgerTest::TearDown()
+{
+    check_.reset();
+    DB_Dll::releaseShared();
+    Dll_Funciones::setEscritorFechaSQL(nullptr);
+    data::setProviderKind(data::ProviderKind::SQLite);
+    platform::setProgramFolder({});
+    std::error_code ec;
+    fs::remove_all(folder_, ec);
+}
+
+std::set<std::string> LedgerTest::textos(const std::string &query)
+{
+    std::set<std::string> out;
+    for (const demotest::Row &r : sql().rows(query))
+        out.insert(r.at(0).text);
+    return out;
+}
+
+std::int64_t LedgerTest::cuenta(const std::string &query)
+{
+    return static_cast<std::int64_t>(sql().scalar(query).number);
+}
+
+void LedgerTest::siembraOtroPuesto()
+{
+    const std::string otro = OtroPuesto;
+    sql().exec("INSERT INTO AUX_MAYORES (USUARIO, CUENTA, SALDO_ACTUAL, IdVendedor) VALUES ('" + otro +
+               "', '110301001', 12.34, '   2'), ('" + otro + "', '210101001', -5, '   1');"
+               "INSERT INTO AUX_TMP (USUARIO, Cuenta) VALUES ('" + otro + "', '110301001'), ('" + otro +
+               "', 'X');"
+               // Rows of an earlier build of our own workstation: every build replaces them.
+               "INSERT INTO AUX_MAYORES (USUARIO, CUENTA, SALDO_ACTUAL) VALUES ('" +
+               std::string(Puesto) + "', 'VIEJA', 1);"
+               "INSERT INTO AUX_TMP (USUARIO, Cuenta) VALUES ('" + std::string(Puesto) + "', 'VIEJA');");
+}
+
+std::vector<std::string> LedgerTest::filasAjenas()
+{
+    std::vector<std::string> out;
+    const std::string puesto = Puesto;
+    for (const demotest::Row &r : sql().rows(
+             "SELECT 'M', ID, IFNULL(USUARIO, '<null>'), CUENTA, SALDO_ACTUAL, SALDO_ANTERIOR, IdVendedor, FECHA "
+             "FROM AUX_MAYORES WHERE USUARIO IS NULL OR USUARIO <> '" + puesto + "' "
+             "UNION ALL SELECT 'T', rowid, USUARIO, Cuenta, NULL, NULL, NULL, NULL FROM AUX_TMP "
+             "WHERE USUARIO <> '" + puesto + "' ORDER BY 1, 2")) {
+        std::string line;
+        for (const demotest::Cell &c : r)
+            line += (c.null ? "<null>" : c.text) + "|";
+        out.push_back(line);
+    }
+    return out;
+}
+
+void LedgerTest::fallaInsercion(const std::string &tabla)
+{
+    sql().exec("CREATE TRIGGER falla_" + tabla + " BEFORE INSERT ON " + tabla + " WHEN NEW.USUARIO = '" +
+               std::string(Puesto) + "' BEGIN SELECT RAISE(ABORT, 'insercion rechazada en " + tabla + "'); END;");
+}
+
+std::vector<std::string> &LedgerTest::enviadas()
+{
+    DB_Dll::shared().setStatementObserver([this](const std::string &s) { sent_.push_back(s); });
+    return sent_;
+}
+
+} // namespace ledgertest
