@@ -3,8 +3,8 @@
 // vouchers when they are in use, the seller of rows that have none, and the
 // delivery notes not yet invoiced with a running balance per account.
 //
-// The rows are chosen by LIVA_TIPO alone: summary, opening and closing lines
-// never carry the VAT-book columns, so no ledger filter applies here.
+// The ledger rows are chosen by LIVA_TIPO alone, without the filter on
+// summary, opening and closing lines that other kinds apply.
 #include "ledger_data/construccion_mayores.h"
 
 #include "data/db_dll.h"
