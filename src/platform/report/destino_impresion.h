@@ -36,6 +36,8 @@ public:
     std::array<bool, 4> Habilitaciones{};
     // Kept for the callers that set it; nothing in the print call depends on it.
     bool OpcionImpresion = false;
+    // The program folder with a final separator; the start-up gives it.
+    std::string CarpetaPrograma;
 
     static constexpr std::int16_t CodigoPantalla() { return 0; }
     static constexpr std::int16_t CodigoImpresora() { return 1; }
