@@ -1,5 +1,6 @@
 // The reconnection window on screen: its controls, its buttons, and a series
 // that serves its events so that a click reaches it between attempts.
+#include "qt_application.h"
 #include "data/qt/frm_reconectar_qt.h"
 #include "dbdll_recovery_fixture.h"
 
@@ -14,14 +15,7 @@
 
 namespace {
 
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "recovery_test";
-    static char *argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
-}
+QApplication &app() { return testsupport::qtApplication(); }
 
 TEST(FrmReconectarQt, LoadsWithItsControlsAndButtonsSetTheFlags)
 {

@@ -1,3 +1,4 @@
+#include "qt_application.h"
 #include "entorno_acceso.h"
 
 #include "data/db_dll.h"
@@ -19,13 +20,7 @@ namespace fs = std::filesystem;
 
 QApplication &aplicacionAcceso()
 {
-    static int argc = 1;
-    static char nombre[] = "acceso_test";
-    static char *argv[] = {nombre, nullptr};
-    // Never destroyed: the test library's input devices outlive every static
-    // object and need the application while they go.
-    static QApplication *instancia = new QApplication(argc, argv);
-    return *instancia;
+    return testsupport::qtApplication();
 }
 
 void EntornoAcceso::SetUp()

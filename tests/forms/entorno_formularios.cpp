@@ -1,3 +1,4 @@
+#include "qt_application.h"
 #include "entorno_formularios.h"
 
 #include "forms/contexto_formularios.h"
@@ -9,13 +10,7 @@
 
 QApplication &aplicacion()
 {
-    static int argc = 1;
-    static char nombre[] = "forms_test";
-    static char *argv[] = {nombre, nullptr};
-    // Never destroyed: tearing the application down among the other statics at
-    // exit crashes once synthetic mouse events have created Qt's pointing device.
-    static QApplication *instancia = new QApplication(argc, argv);
-    return *instancia;
+    return testsupport::qtApplication();
 }
 
 void EntornoFormularios::SetUp()

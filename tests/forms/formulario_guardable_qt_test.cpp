@@ -2,6 +2,7 @@
 // the styling table's type names, each widget taking its values back, sizes
 // in twips and the offscreen screen's limits, and the template list in a
 // real combo box.
+#include "qt_application.h"
 #include "estado_fixture.h"
 
 #include "forms/formulario_guardable_qt.h"
@@ -28,12 +29,7 @@ using ::testing::ElementsAre;
 
 QApplication &aplicacion()
 {
-    static int argc = 1;
-    static char nombre[] = "forms_state_test";
-    static char *argv[] = {nombre, nullptr};
-    // Never destroyed: tearing Qt down among the statics at exit is not safe.
-    static QApplication *instancia = new QApplication(argc, argv);
-    return *instancia;
+    return testsupport::qtApplication();
 }
 
 template <class W> W *hijo(QWidget *padre, const char *nombre)

@@ -1,3 +1,4 @@
+#include "qt_application.h"
 #include "textos_fixture.h"
 
 #include "forms/caja_texto_qt.h"
@@ -11,13 +12,7 @@
 
 QApplication &aplicacionTextos()
 {
-    static int argc = 1;
-    static char nombre[] = "textos_test";
-    static char *argv[] = {nombre, nullptr};
-    // Never destroyed: Qt's input devices, made by the first key event, do
-    // not survive an application torn down among the static objects at exit.
-    static auto *instancia = new QApplication(argc, argv);
-    return *instancia;
+    return testsupport::qtApplication();
 }
 
 EntornoTextos::EntornoTextos()

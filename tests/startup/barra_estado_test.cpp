@@ -1,4 +1,5 @@
 // The status bar's contents, and the Qt status bar that shows them.
+#include "qt_application.h"
 #include "audit_fixture.h"
 
 #include "data/db_dll.h"
@@ -21,12 +22,7 @@ class WidgetApplication : public ::testing::Environment
 public:
     void SetUp() override
     {
-        if (QCoreApplication::instance())
-            return;
-        static int argc = 1;
-        static char name[] = "audit-test";
-        static char *argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        testsupport::qtApplication();
     }
 };
 

@@ -296,11 +296,54 @@ void Dll_Funciones::setEscritorFechaSQL(EscritorFechaSQL escritor)
     escritorFecha() = escritor;
 }
 
+namespace {
+
+// ReemplazaCampo for a qualified or braced name ("mv_asientos.CUENTA",
+// "{MV_ASIENTOS.UNEGOCIO}"): every occurrence outside quoted literals, in any
+// capitals, that does not run on into a longer name at either end.
+std::string reemplazaNombreCompuesto(const std::string &condicion, const std::string &campo,
+                                     const std::string &nuevo)
+{
+    const bool letraInicial = esLetraDeNombre(static_cast<unsigned char>(campo.front()));
+    const bool letraFinal = esLetraDeNombre(static_cast<unsigned char>(campo.back()));
+    std::string out;
+    out.reserve(condicion.size());
+    std::size_t i = 0;
+    while (i < condicion.size()) {
+        const char c = condicion[i];
+        if (c == '\'' || c == '"') {
+            const std::size_t fin = finDeCita(condicion, i, c);
+            out.append(condicion, i, fin - i);
+            i = fin;
+            continue;
+        }
+        const bool cabe = i + campo.size() <= condicion.size() && mismoNombre(condicion, i, campo.size(), campo);
+        const bool bordeIzquierdo =
+            !letraInicial || i == 0 || !esLetraDeNombre(static_cast<unsigned char>(condicion[i - 1]));
+        const std::size_t despues = i + campo.size();
+        const bool bordeDerecho = !letraFinal || despues >= condicion.size() ||
+                                  !esLetraDeNombre(static_cast<unsigned char>(condicion[despues]));
+        if (cabe && bordeIzquierdo && bordeDerecho) {
+            out += nuevo;
+            i = despues;
+            continue;
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+} // namespace
+
 std::string Dll_Funciones::ReemplazaCampo(const std::string &condicion, const std::string &campo,
                                           const std::string &nuevo) const
 {
     if (campo.empty())
         return condicion;
+    for (char c : campo)
+        if (!esLetraDeNombre(static_cast<unsigned char>(c)))
+            return reemplazaNombreCompuesto(condicion, campo, nuevo);
     std::string out;
     out.reserve(condicion.size());
     std::size_t i = 0;

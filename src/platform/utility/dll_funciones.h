@@ -73,6 +73,8 @@ public:
     // `condicion` with every occurrence of the column name `campo`, in any
     // capitals, exchanged for `nuevo`. Only whole names outside quoted
     // literals count: "Cuentas" and the text inside 'cuenta' stay as they are.
+    // A qualified or braced name ("t.cuenta", "{T.CUENTA}") is matched whole
+    // in the same way.
     std::string ReemplazaCampo(const std::string &condicion, const std::string &campo,
                                const std::string &nuevo) const;
 

@@ -1,3 +1,4 @@
+#include "qt_application.h"
 #include "entorno_barras.h"
 
 #include "controls/bars/medidor_texto.h"
@@ -15,14 +16,7 @@ namespace bars::prueba {
 
 void asegurarAplicacion()
 {
-    if (QApplication::instance())
-        return;
-    static int argc = 1;
-    static char nombre[] = "bars_test";
-    static char *argv[] = {nombre, nullptr};
-    // Never destroyed: Qt's teardown at process exit comes after its
-    // statics are gone.
-    new QApplication(argc, argv);
+    testsupport::qtApplication();
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // The report output tests run under one widget application: the preview
 // window needs widgets, and the painters its fonts. Made before any test, so
 // that nothing makes a plain GUI application first.
+#include "qt_application.h"
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -12,12 +13,7 @@ class WidgetApplication : public ::testing::Environment
 public:
     void SetUp() override
     {
-        if (QCoreApplication::instance())
-            return;
-        static int argc = 1;
-        static char name[] = "report-output-test";
-        static char *argv[] = {name, nullptr};
-        new QApplication(argc, argv);
+        testsupport::qtApplication();
     }
 };
 

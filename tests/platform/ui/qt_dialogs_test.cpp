@@ -1,3 +1,4 @@
+#include "qt_application.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/ui/qt/qt_dialogs.h"
 
@@ -10,14 +11,7 @@
 
 namespace {
 
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "ui_test";
-    static char *argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
-}
+QApplication &app() { return testsupport::qtApplication(); }
 
 // Clicks the button with `text` on the box once it is shown, and records what
 // the box looked like.

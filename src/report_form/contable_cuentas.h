@@ -1,0 +1,43 @@
+// The accounting object's account and fiscal-year services as the report
+// request uses them: whether an account code is in the chart of accounts,
+// and the fiscal year the object works on. The accounting object
+// (Dll_Contable) answers through these on its own connection; without one
+// the request uses them on the shared connection.
+#pragma once
+
+#include "report_form/solicitud_reporte.h"
+
+#include <cstdint>
+#include <string>
+
+namespace adodb {
+class Connection;
+}
+
+namespace contable {
+
+// True when MA_CUENTAS has a row whose CODIGO is the trimmed code (title
+// accounts included); false for a blank code. The code is a bound parameter.
+bool ExisteCuenta(const adodb::Connection &cnn, const std::string &Cuenta);
+
+} // namespace contable
+
+namespace report_form {
+
+// Over a given connection, or the shared data-access object's when none.
+class CuentasDelEjercicio : public CuentasContables
+{
+public:
+    explicit CuentasDelEjercicio(const adodb::Connection *cnn = nullptr) : cnn_(cnn) {}
+
+    bool ExisteCuenta(const std::string &Cuenta) override;
+    // Keeps the fiscal year for the object's later work.
+    void CargaPeriodo(std::int16_t Periodo) override { periodo_ = Periodo; }
+    std::int16_t Periodo() const { return periodo_; }
+
+private:
+    const adodb::Connection *cnn_;
+    std::int16_t periodo_ = 0;
+};
+
+} // namespace report_form

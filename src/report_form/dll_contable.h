@@ -1,0 +1,38 @@
+// Dll_Contable: the accounting object of the main window, connected at load
+// for the fiscal-year and account checks of later requests. It is handed the
+// values of the open log-in and works on the program's shared connection, so
+// no second log-in is made and the password it is given stays in memory,
+// write-only. One instance, created on first use, lives until the program
+// ends (shut-down does not release it).
+#pragma once
+
+#include <string>
+
+namespace adodb {
+class Connection;
+}
+
+class Dll_Contable
+{
+public:
+    static Dll_Contable &shared();
+
+    std::string BaseDatos;
+    std::string Servidor;
+    std::string Usuario;
+    std::string Estacion;
+    void setClave(const std::string &clave) { clave_ = clave; }
+
+    // Takes the shared connection; error 3704 when it is not open.
+    void Conecta();
+    bool Conectado() const { return conectado_; }
+    // The shared connection, as it is now; error 3704 before Conecta.
+    adodb::Connection &Conexion() const;
+
+    // Tests: back to a fresh object.
+    void reiniciar();
+
+private:
+    std::string clave_;
+    bool conectado_ = false;
+};

@@ -1,0 +1,169 @@
+// The option rules on the main window's controls: the boxes' values, enabled
+// and visible states go into the state of the rules, one handler runs there
+// (with the handlers that its clearings raise), and the result comes back into
+// the controls with their signals held, since every click the rules raise has
+// already run. The units list's "select all / none" and the activation rule
+// work on the controls directly.
+#include "report_form/rp_trelvox.h"
+
+#include "controls/bars/barra_widget.h"
+#include "startup/settings.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalBlocker>
+
+using report_form::CantidadCasillas;
+using report_form::CantidadTipos;
+using report_form::Casilla;
+using report_form::EstadoCasilla;
+using report_form::EstadoOpciones;
+using report_form::OpcionesReporte;
+
+namespace {
+
+// Disabled by the program itself (not merely inside a disabled frame).
+bool habilitado(const QWidget *w)
+{
+    return !w->testAttribute(Qt::WA_ForceDisabled);
+}
+
+int valorDe(const QCheckBox *c)
+{
+    switch (c->checkState()) {
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+constexpr const char *kZonas[] = {"CpraVta_DESDE", "CpraVta_HASTA", "Pcia_DESDE",
+                                  "Pcia_HASTA",    "zona_DESDE",    "zona_HASTA"};
+
+} // namespace
+
+QCheckBox *Rp_Trelvox::casilla(Casilla c) const
+{
+    switch (c) {
+    case Casilla::chkPorUnegocio:
+        return chkPorUnegocio;
+    case Casilla::chkSaldosPorUnegocio:
+        return chkSaldosPorUnegocio;
+    case Casilla::chkXUnegocio:
+        return chkXUnegocio;
+    case Casilla::chkVendedor:
+        return chkVendedor;
+    case Casilla::chkIncluirNCPE:
+        return chkIncluirNCPE;
+    case Casilla::chkExcluirNCPEConc:
+        return chkExcluirNCPEConc;
+    case Casilla::ChkResumenPie:
+        return ChkResumenPie;
+    case Casilla::ChkCC:
+        return ChkCC;
+    case Casilla::ChkDetalle:
+        return ChkDetalle;
+    case Casilla::ChkImputacion:
+        return ChkImputacion;
+    case Casilla::ChkTipo0:
+        return ChkTipo.at(0);
+    case Casilla::ChkCorte:
+        return ChkCorte;
+    case Casilla::ChkOrden:
+        return ChkOrden;
+    case Casilla::ChkSaldoCero:
+        return ChkSaldoCero;
+    case Casilla::ChkNoMostrarAnuladas:
+        return ChkNoMostrarAnuladas;
+    }
+    return nullptr;
+}
+
+EstadoOpciones Rp_Trelvox::leerOpciones() const
+{
+    EstadoOpciones e;
+    e.ModoCompras = ModoCompras;
+    e.UsaCCosto = ModGlobal::gUsaCCosto;
+    e.CantidadUnidades = LstUneg->count();
+    for (std::size_t i = 0; i < CantidadCasillas; ++i) {
+        const QCheckBox *c = casilla(static_cast<Casilla>(i));
+        e.casillas[i] = {habilitado(c), !c->isHidden(), valorDe(c)};
+    }
+    e.frmUNegHabilitado = habilitado(frmUNeg);
+    e.cmdCFGVisible = !cmdCFG_detalledeuda->isHidden();
+    e.zonasVisibles = !cajas_.at(7)->isHidden();
+    e.MensajeEnabled = TBarRep1->MensajeEnabled().toBool();
+    return e;
+}
+
+void Rp_Trelvox::aplicarOpciones(const EstadoOpciones &e)
+{
+    for (std::size_t i = 0; i < CantidadCasillas; ++i) {
+        QCheckBox *c = casilla(static_cast<Casilla>(i));
+        const EstadoCasilla &s = e.casillas[i];
+        const QSignalBlocker sinEventos(c);
+        c->setEnabled(s.habilitada);
+        c->setVisible(s.visible);
+        if (valorDe(c) != s.valor)
+            c->setCheckState(s.valor == 1 ? Qt::Checked : s.valor == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+    }
+    frmUNeg->setEnabled(e.frmUNegHabilitado);
+    cmdCFG_detalledeuda->setVisible(e.cmdCFGVisible);
+    for (const char *zona : kZonas)
+        CampoQt(zona)->setVisible(e.zonasVisibles);
+    if (e.MensajeEnabled)
+        TBarRep1->SetMensajeEnabled(rt::Variant(true));
+}
+
+void Rp_Trelvox::conOpciones(const std::function<void(OpcionesReporte &)> &regla)
+{
+    EstadoOpciones estado = leerOpciones();
+    OpcionesReporte opciones(estado);
+    regla(opciones);
+    aplicarOpciones(estado);
+}
+
+void Rp_Trelvox::OptTipo_Click(int Index)
+{
+    conOpciones([Index](OpcionesReporte &o) { o.OptTipo_Click(Index); });
+}
+
+void Rp_Trelvox::VerPorUneg()
+{
+    conOpciones([](OpcionesReporte &o) { o.VerPorUneg(); });
+}
+
+void Rp_Trelvox::chkSaldosPorUnegocio_Click()
+{
+    conOpciones([](OpcionesReporte &o) { o.chkSaldosPorUnegocio_Click(); });
+}
+
+void Rp_Trelvox::chkIncluirNCPE_Click()
+{
+    conOpciones([](OpcionesReporte &o) { o.chkIncluirNCPE_Click(); });
+}
+
+void Rp_Trelvox::MarcarUnidadesNegocio(bool Valor)
+{
+    // The list's own calls cannot fail here, so ignoring errors statement by
+    // statement needs no trap: every item is set and the current one comes back.
+    const int actual = LstUneg->currentRow();
+    for (int i = 0; i < LstUneg->count(); ++i)
+        LstUneg->item(i)->setSelected(Valor);
+    // Putting the current item back must not change its selection.
+    LstUneg->setCurrentRow(actual, QItemSelectionModel::NoUpdate);
+}
+
+void Rp_Trelvox::Form_Activate()
+{
+    chkPorUnegocio->setEnabled(OptTipo[0]->isChecked());
+    chkSaldosPorUnegocio->setEnabled(OptTipo[2]->isChecked());
+    chkXUnegocio->setEnabled(OptTipo[4]->isChecked());
+}

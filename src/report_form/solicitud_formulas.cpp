@@ -1,0 +1,237 @@
+// What the report receives besides its selection: the title and filter
+// texts, the record order, the kind's formula list from slot 5, the summary
+// at the foot, the delivery-note subreport entry, the business-unit
+// condition, the company text, the report window's switches and, in
+// purchases mode, the pending-credit-note conditions.
+#include "report_form/solicitud_reporte.h"
+
+#include "data/db_dll.h"
+#include "data/login_values.h"
+#include "platform/runtime/conversions.h"
+#include "platform/runtime/strings.h"
+#include "platform/utility/dll_funciones.h"
+#include "report_form/frm_rt_crystal2.h"
+#include "report_form/textos_reporte.h"
+#include "report_form/textos_seleccion.h"
+#include "startup/config_store.h"
+#include "startup/unidad_negocio.h"
+
+namespace report_form {
+
+namespace t = textos;
+
+namespace {
+
+bool es(const std::string &a, const char *b)
+{
+    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
+}
+
+std::string valor(int check)
+{
+    return std::to_string(check);
+}
+
+} // namespace
+
+void SolicitudReporte::Formulas()
+{
+    const int k = tipo();
+
+    paso([&] { e_.Titulo = t::TituloAbre + e_.TituloReporte + t::Apostrofo; });
+    paso([&] {
+        std::string f = t::FiltroFechaDesde + e_.FechaDesde + t::FiltroHasta + e_.FechaHasta + t::FiltroCuentaDesde +
+                        e_.CuentaDesde + t::FiltroHasta + e_.CuentaHasta;
+        if (!rt::Trim(e_.VendedorDesde + e_.VendedorHasta).empty())
+            f += t::FiltroVendedor + e_.VendedorDesde + t::FiltroGuion + e_.VendedorHasta;
+        if (foto_.ChkTipo0 == 1)
+            f += t::FiltroRemitos;
+        e_.Filtro = f + t::Apostrofo;
+    });
+
+    paso([&] { e_.CamposOrden.assign(1, std::string()); });
+    paso([&] {
+        const std::string &b = e_.TablaBase;
+        if (k == 0) {
+            std::vector<std::string> orden{t::OrdenAsc + b + t::OrdenFecha};
+            if (es(b, "MV_ASIENTOS")) {
+                orden.push_back(t::OrdenAsc + b + t::OrdenFechaHora);
+                orden.push_back(t::OrdenDesc + b + t::OrdenTc);
+            } else {
+                orden.push_back(t::OrdenAsc + b + t::OrdenTc);
+            }
+            for (const char *campo : {t::OrdenSucursal, t::OrdenNumero, t::OrdenLetra, t::OrdenVencimiento})
+                orden.push_back(t::OrdenAsc + b + campo);
+            e_.CamposOrden = std::move(orden);
+        } else if (e_.TipoBuilder == 4 || e_.TipoBuilder == 41 || e_.TipoBuilder == 42) {
+            if (foto_.ChkOrden == 1)
+                e_.CamposOrden = {t::OrdenDescripcion, t::OrdenCodigo};
+            else
+                e_.CamposOrden = {t::OrdenCodigo, t::OrdenDescripcion};
+        }
+    });
+
+    listaFormulas();
+    paso([&] { RT_Crystal2::OtrasFormulas(e_.ListaFormulas, 5); });
+
+    paso([&] {
+        if (!foto_.ChkResumenPieEnabled || foto_.ChkResumenPie != 1)
+            return;
+        e_.NombreReporte = t::RpCtaCteDet;
+    });
+    paso([&] {
+        if (!foto_.ChkResumenPieEnabled || foto_.ChkResumenPie != 1)
+            return;
+        DB_Dll &db = DB_Dll::shared();
+        const std::string puesto = db.SQLValue(rt::Variant(data::loginValues().gPuesto), "'");
+        db.EjecutaConsultaSQL(std::string(t::ResumenPieAbre) + puesto + t::ResumenPieWhere + puesto);
+    });
+
+    bloqueRemitos();
+    bloqueUnidades();
+
+    paso([&] {
+        std::string razon, cuit, inicio, brutos, iva, punto, domicilio;
+        ModGlobal::DatosUnidadNegocio(e_.ListaUnidades, razon, cuit, inicio, brutos, iva, punto, domicilio);
+        e_.Empresa = t::EmpresaAbre + razon + t::Apostrofo;
+    });
+
+    // The report window's switches.
+    report::ReportControl *ctl = nullptr;
+    paso([&] { ctl = &frm_RT_Crystal2::instance().CrystalReport1; });
+    paso([&] { ctl->setOpcionesVentana(t::OpcionAgrupar, true); });
+    paso([&] { ctl->setOpcionesVentana(t::OpcionArbol, true); });
+    paso([&] { ctl->setOpcionesVentana(t::OpcionTotales, false); });
+    paso([&] {
+        if (es(e_.NombreReporte, t::RpCobPagResumen) || es(e_.NombreReporte, t::RpCtaCteSaldos02b))
+            ctl->setOpcionesVentana(t::OpcionTotales, true);
+    });
+
+    paso([&] {
+        if (!foto_.ModoCompras || (k != 0 && k != 1 && k != 4))
+            return;
+        const std::string &n = e_.NombreReporte;
+        if (foto_.chkIncluirNCPE != 1) {
+            if (k == 1)
+                e_.Seleccion += t::NCPEAnalitico;
+            else
+                e_.Seleccion += es(n, t::RpCtaCteResumidoKV) ? t::NCPETrabajo : t::NCPEAsientos;
+        } else if (foto_.chkExcluirNCPEConc == 1) {
+            e_.Seleccion += es(n, t::RpCtaCteResumidoKV) || es(n, t::RpAnaliticoKV) ? t::NCPEConciliadasTrabajo
+                                                                                    : t::NCPEConciliadasAsientos;
+        }
+    });
+}
+
+void SolicitudReporte::listaFormulas()
+{
+    const int k = tipo();
+    paso([&] {
+        std::vector<std::string> l;
+        const std::string &n = e_.NombreReporte;
+        const std::string &b = e_.TablaBase;
+        if (k == 0 || k == 1 || k == 4 || k == 5 || k == 13 || k == 14) {
+            l.assign(6, std::string());
+            const bool orden = foto_.ChkOrden == 1;
+            if (es(n, t::RpCtaCteResumidoKV))
+                l[0] = orden ? t::NombreResumidoDescripcion : t::NombreResumidoCodigo;
+            else if (es(n, t::RpAnaliticoCtaCteKV))
+                l[0] = orden ? t::NombreAnaliticoDescripcion : t::NombreAnaliticoCodigo;
+            else
+                l[0] = orden ? t::NombreDescripcion : t::NombreCodigo;
+            l[1] = foto_.ChkNoMostrarAnuladas == 1 ? t::OcultaAnulado1 : t::OcultaAnulado0;
+            if (k == 0 && foto_.ChkImputacion == 0)
+                l[2] = (foto_.ModoCompras ? t::RMC : t::RM) + valor(foto_.ChkTipo0) + t::Apostrofo;
+            if (k == 13 || k == 14) {
+                const char *nombres[] = {t::PrimerVenc, t::SegundoVenc, t::TercerVenc};
+                for (int i = 0; i < 3; ++i) {
+                    std::string aux;
+                    const std::string clave = std::string(t::CfgVencimiento) + data::loginValues().gUsuarioLogeado +
+                                              t::CfgVencimientoNumero + std::to_string(i + 1);
+                    l[std::size_t(3 + i)] = nombres[i] + ModGlobal::Cfg(clave, aux, t::GrupoDatos);
+                }
+                l.push_back(foto_.chkVendedor == 1
+                                ? t::NombreDeudaAbre + b + t::NombreDeudaVendedor + b + t::NombreDeudaCuenta
+                                : t::NombreDeudaAbre + b + t::NombreDeudaCuenta);
+            }
+            if (es(n, t::RpDeudaCliente2KV) || es(n, t::RpDeudaClienteKV)) {
+                l.resize(8);
+                const std::string rango = texto(t::CampoRango);
+                l[7] = rango.empty() ? std::string(t::SaldoIgnorarTodo) : t::SaldoIgnorar + ImporteRango(rango);
+            }
+        } else if (k == 6 || k == 7) {
+            l.assign(3, std::string());
+            if (!foto_.ModoCompras) {
+                l[0] = t::RM + valor(foto_.ChkTipo0) + t::Apostrofo;
+                l[1] = t::DetalleCPTE + valor(foto_.ChkDetalle) + t::Apostrofo;
+                if (k == 6)
+                    l[2] = t::Resumenes + (s_.resumenes ? s_.resumenes->Resumenes() : std::string()) + t::Apostrofo;
+            }
+        } else if (k == 2 || k == 3) {
+            l.assign(2, std::string());
+            l[0] = foto_.ChkOrden == 1 ? t::NombreDescripcion : t::NombreCodigo;
+            if (!foto_.ModoCompras)
+                l[1] = t::RM + valor(foto_.ChkTipo0) + t::Apostrofo;
+        } else if (k == 12) {
+            l.assign(2, std::string());
+        } else {
+            l.assign(1, std::string());
+        }
+        e_.ListaFormulas = std::move(l);
+    });
+}
+
+void SolicitudReporte::bloqueRemitos()
+{
+    const Dll_Funciones fn;
+    paso([&] {
+        const std::string vista = foto_.ModoCompras ? t::RemitosCompras : t::RemitosVentas;
+        const std::string d = textoRecortado(t::CampoFechaDesdeRemitos);
+        const std::string h = textoRecortado(t::CampoFechaHastaRemitos);
+        std::string entrada = t::EntradaRemitos;
+        if (!d.empty() && !h.empty())
+            entrada += "{" + vista + t::RemitosDesde + fn.FechaCrystal(d) + t::RemitosY + vista + t::RemitosHasta +
+                       fn.FechaCrystal(h);
+        else if (!d.empty())
+            entrada += "{" + vista + t::RemitosDesde + fn.FechaCrystal(d);
+        else if (!h.empty())
+            entrada += "{" + vista + t::RemitosHasta + fn.FechaCrystal(h);
+        else
+            entrada = t::EntradaRemitosSola;
+        if (es(e_.NombreReporte, t::RpCtaCteSaldos02B))
+            entrada = t::EntradaCtaCte2;
+        e_.EntradaRemitos = entrada;
+    });
+}
+
+void SolicitudReporte::bloqueUnidades()
+{
+    paso([&] { e_.ListaUnidades.clear(); });
+    paso([&] {
+        const int k = tipo();
+        const bool filtra = k == 2 || k == 6 || k == 7 || k == 10 || k == 11 || k == 16 ||
+                            (k == 0 && foto_.chkPorUnegocio == 1) || (k == 4 && foto_.chkXUnegocio == 1);
+        if (!filtra)
+            return;
+        const bool trabajo = foto_.chkXUnegocio == 1 || k == 10 || k == 11;
+        std::string condicion, lista;
+        for (const ItemUnidad &item : foto_.LstUneg) {
+            if (!item.Selected)
+                continue;
+            const std::string codigo = rt::Left(item.Text, 4);
+            lista = codigo + lista;
+            // Codes come from the units list, yet they stand between apostrophes.
+            const std::string literal = TextoFormula(codigo) + t::UnidadCierraCodigo;
+            if (rt::Trim(condicion).empty())
+                condicion = (trabajo ? t::UnidadTrabajoPrimera : t::UnidadAsientosPrimera) + literal;
+            else
+                condicion += (trabajo ? t::UnidadTrabajoOtra : t::UnidadAsientosOtra) + literal;
+        }
+        if (!rt::Trim(condicion).empty())
+            condicion += t::UnidadCierra;
+        e_.ListaUnidades = lista;
+        e_.Seleccion += condicion;
+    });
+}
+
+} // namespace report_form

@@ -1,0 +1,359 @@
+// The request's frame (step runner, early ends, the snapshot's fields) and
+// its first and last phases: field checks, base table, report name, account
+// and date bounds, seller range, completion of the upper account, option
+// clean-up, cut text, builder kind, title, proforma question; the report
+// name again after the selection is started; the normal end.
+#include "report_form/solicitud_reporte.h"
+
+#include "data/db_dll.h"
+#include "ledger_data/ast.h"
+#include "platform/errors/msgbox_codes.h"
+#include "platform/runtime/format.h"
+#include "platform/runtime/strings.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/utility/dll_funciones.h"
+#include "report_form/contable_cuentas.h"
+#include "report_form/textos_seleccion.h"
+#include "report_form/tipos_reporte.h"
+#include "startup/config_store.h"
+#include "startup/settings.h"
+
+#include <cctype>
+
+namespace report_form {
+
+namespace t = textos;
+
+namespace {
+
+bool mismoTexto(const std::string &a, const std::string &b)
+{
+    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
+}
+
+// A date read from the fiscal-year table as the window writes dates: the
+// embedded database keeps them as ISO text, the server hands a date value.
+std::string fechaComoTexto(const rt::Variant &v)
+{
+    if (v.isEmpty() || v.isNull())
+        return {};
+    if (v.type() == rt::VarType::Date)
+        return rt::Format(v, "dd/mm/yyyy");
+    const std::string s = v.toString();
+    const bool iso = s.size() >= 10 && s[4] == '-' && s[7] == '-' && std::isdigit(static_cast<unsigned char>(s[0])) &&
+                     std::isdigit(static_cast<unsigned char>(s[5])) && std::isdigit(static_cast<unsigned char>(s[8]));
+    if (!iso)
+        return s;
+    return s.substr(8, 2) + "/" + s.substr(5, 2) + "/" + s.substr(0, 4);
+}
+
+} // namespace
+
+// ---- the snapshot -------------------------------------------------------
+
+int FotoFormulario::ClsID(const std::string &key) const
+{
+    for (std::size_t i = 0; i < txtfields.size(); ++i)
+        if (mismoTexto(txtfields[i].DataField, key))
+            return int(i);
+    return -1;
+}
+
+std::string FotoFormulario::Texto(const std::string &key) const
+{
+    const int i = ClsID(key);
+    return i < 0 ? std::string() : txtfields[std::size_t(i)].Text;
+}
+
+void FotoFormulario::setTexto(const std::string &key, const std::string &text)
+{
+    const int i = ClsID(key);
+    if (i >= 0)
+        txtfields[std::size_t(i)].Text = text;
+}
+
+int FotoFormulario::Tipo() const
+{
+    for (int i = 0; i < CantidadTipos; ++i)
+        if (OptTipo[std::size_t(i)].Value)
+            return i;
+    return -1;
+}
+
+FotoFormulario FotoFormulario::Diseno(bool compras)
+{
+    FotoFormulario f;
+    static const char *const claves[] = {"PERIODO",       "FECHA_DESDE",    "fECHA_Hasta",    "CUENTA_DESDE",
+                                         "CUENTA_Hasta",  "VENDEDOR_DESDE", "VENDEDOR_Hasta", "CpraVta_DESDE",
+                                         "CpraVta_HASTA", "Pcia_DESDE",     "Pcia_HASTA",     "zona_DESDE",
+                                         "zona_HASTA",    "Rango",          "SucursalCuenta"};
+    for (const char *clave : claves)
+        f.txtfields.push_back({clave, ""});
+    f.setTexto("Rango", "0.01");
+    for (std::size_t i = 0; i < TiposReporte.size(); ++i) {
+        f.OptTipo[i].Caption = compras ? TiposReporte[i].CaptionCompras : TiposReporte[i].CaptionVentas;
+        f.OptTipo[i].Tag = TiposReporte[i].Tag;
+    }
+    f.OptTipo[0].Value = true;
+    f.ModoCompras = compras;
+    f.OptVCVentas = !compras;
+    f.Caption = compras ? "Reportes de Compras" : "Reportes de Ventas";
+    return f;
+}
+
+std::string TextoFormula(const std::string &text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        out += c;
+        if (c == '\'')
+            out += '\'';
+    }
+    return out;
+}
+
+// ---- the frame ----------------------------------------------------------
+
+SolicitudReporte::SolicitudReporte(FotoFormulario &foto, ServiciosSolicitud servicios)
+    : foto_(foto), s_(std::move(servicios)), run_([this](const rt::Error &error) {
+          // The kinds frame was disabled by the toolbar for the run.
+          foto_.Frame3Enabled = true;
+          return Dll_Funciones().TrataError(error, t::RutinaError);
+      })
+{
+}
+
+bool SolicitudReporte::paso(const std::function<void()> &step)
+{
+    if (!Sigue())
+        return false;
+    run_(step);
+    return Sigue();
+}
+
+std::string SolicitudReporte::texto(const std::string &key) const
+{
+    // Without the historical right the dates are the load's lock value: the
+    // disabled fields may hold what a restore or a template put there.
+    if (!foto_.ConsultaHistorica && (mismoTexto(key, t::CampoFechaDesde) || mismoTexto(key, t::CampoFechaHasta)))
+        return foto_.FechaBloqueo;
+    return foto_.Texto(key);
+}
+
+std::string SolicitudReporte::textoRecortado(const std::string &key) const
+{
+    return rt::Trim(texto(key));
+}
+
+std::string SolicitudReporte::nombrePorTipo() const
+{
+    const int k = tipo();
+    if (k < 0)
+        return {};
+    std::string nombre = foto_.OptTipo[std::size_t(k)].Tag;
+    if (k == TipoCobranzasDetalle && foto_.ChkDetalle == 1)
+        nombre += t::SufijoDetallado;
+    return nombre;
+}
+
+bool SolicitudReporte::UsaTablaTrabajo() const
+{
+    return mismoTexto(e_.TablaBase, t::TablaTrabajo);
+}
+
+void SolicitudReporte::Aceptar()
+{
+    Inicio();
+    if (!Sigue())
+        return;
+    if (UsaTablaTrabajo()) {
+        if (s_.llenaTablaTrabajo) {
+            bool ok = true;
+            paso([&] { ok = s_.llenaTablaTrabajo(); });
+            if (!ok)
+                termina();
+        }
+        CondicionesTrabajo();
+    } else {
+        SeleccionLibro();
+    }
+    NombreReporteOtraVez();
+    ControlVendedores();
+    Variantes();
+    Formulas();
+    Ejecutar();
+    Fin();
+}
+
+// ---- phase 1 ------------------------------------------------------------
+
+void SolicitudReporte::Inicio()
+{
+    paso([&] {
+        e_.Condiciones.assign(1, KorvelPrint2::CondicionFiltro{});
+        e_.FechaDesdeDefecto = false;
+        e_.FechaHastaDefecto = false;
+        e_.CondicionExtra.clear();
+    });
+
+    for (int i = 0; i < int(foto_.txtfields.size()); ++i) {
+        if (!paso([&] {
+                if (s_.validador)
+                    s_.validador->CampoValida(i, foto_);
+            }))
+            return;
+        if (foto_.CampoInvalido) {
+            // The check has shown its message; the later fields are left alone.
+            foto_.CampoInvalido = false;
+            termina();
+            return;
+        }
+    }
+
+    paso([&] {
+        const int k = tipo();
+        const bool libro = k == 0 || k == 7 || k == 16 || k == 6 || k == 2 || k == 3 || k == 12;
+        if (libro && foto_.ChkImputacion == 0)
+            e_.TablaBase = t::TablaAsientos;
+        else if (k == 13 || k == 14)
+            e_.TablaBase = t::TablaSaldosVentas;
+        else
+            e_.TablaBase = t::TablaTrabajo;
+        e_.NombreReporte.clear();
+    });
+    paso([&] { e_.NombreReporte = nombrePorTipo(); });
+
+    paso([] { ast::CargaDigitosCuenta(); });
+    paso([] { ast::CargaPosicionesCuenta(); });
+
+    paso([&] {
+        e_.CuentaDesde = textoRecortado(t::CampoCuentaDesde);
+        e_.CuentaHasta = textoRecortado(t::CampoCuentaHasta);
+    });
+    // A missing setting gives a single blank, which is taken as it comes.
+    const char *titulo = ventas() ? t::CfgTituloClientes : t::CfgTituloProveedores;
+    paso([&] {
+        std::string aux;
+        if (e_.CuentaDesde.empty())
+            e_.CuentaDesde = ModGlobal::Cfg(titulo, aux, t::GrupoDatos);
+    });
+    paso([&] {
+        std::string aux;
+        if (e_.CuentaHasta.empty())
+            e_.CuentaHasta = ModGlobal::Cfg(titulo, aux, t::GrupoDatos);
+    });
+
+    paso([&] {
+        e_.FechaDesde = textoRecortado(t::CampoFechaDesde);
+        e_.FechaHasta = textoRecortado(t::CampoFechaHasta);
+    });
+    paso([&] {
+        if (foto_.ChkCC != 0 && (!e_.FechaDesde.empty() || !e_.FechaHasta.empty()))
+            ui::dialogs().msgBox(t::MsgCentroCosto, vb::Information | vb::OKOnly, t::TituloAvisoOperador);
+    });
+    paso([&] {
+        if (!e_.FechaDesde.empty())
+            return;
+        e_.FechaDesde = t::FechaDesdeDefecto;
+        e_.FechaDesdeDefecto = true;
+    });
+    paso([&] {
+        if (!e_.FechaHasta.empty())
+            return;
+        // The fiscal year the field check accepted, as a number: the typed
+        // text never reaches the statement.
+        const rt::Variant fin =
+            DB_Dll::shared().DatosTabla(t::TablaEjercicios, std::to_string(ModGlobal::gPeriodo), t::ColumnaFechaHasta,
+                                        t::ColumnaPeriodo, rt::Variant(std::int32_t(3)), {}, true, false);
+        e_.FechaHasta = fechaComoTexto(fin);
+        e_.FechaHastaDefecto = true;
+    });
+
+    paso([&] {
+        e_.VendedorDesde = textoRecortado(t::CampoVendedorDesde);
+        e_.VendedorHasta = textoRecortado(t::CampoVendedorHasta);
+    });
+
+    CuentasDelEjercicio propias;
+    CuentasContables &contable = s_.contable ? *s_.contable : propias;
+    paso([&] {
+        if (contable.ExisteCuenta(e_.CuentaHasta))
+            return;
+        // An account typed up to some level takes the whole range below it.
+        const auto largo = std::int16_t(rt::Len(rt::Trim(e_.CuentaHasta)));
+        std::string nueves;
+        for (std::size_t nivel = ast::Capitulo; nivel <= ast::Cuenta; ++nivel) {
+            if (ast::gPosiciones[nivel] != largo)
+                continue;
+            for (std::size_t siguiente = nivel + 1; siguiente <= ast::SubCuenta; ++siguiente)
+                nueves += rt::String(ast::gDigitos[siguiente], t::DigitoCompletar);
+            break;
+        }
+        e_.CuentaHasta += nueves;
+    });
+
+    paso([&] { contable.CargaPeriodo(ModGlobal::gPeriodo); });
+
+    paso([&] {
+        if (foto_.chkPorUnegocio == 1 || foto_.chkXUnegocio == 1)
+            foto_.ChkDetalle = 0;
+    });
+    paso([&] {
+        e_.Corte = t::CorteSinCorte;
+        if (foto_.ChkCorte != 0 || foto_.chkVendedor != 0)
+            e_.Corte = t::CorteConCorte;
+    });
+    paso([&] {
+        const int k = tipo();
+        if (k < 0)
+            return;
+        const TipoReporte &fila = TiposReporte[std::size_t(k)];
+        if (fila.TipoBuilder != 0)
+            e_.TipoBuilder = fila.TipoBuilder;
+        if (fila.Titulo) {
+            e_.TituloReporte = fila.Titulo;
+        } else {
+            e_.TituloReporte = foto_.OptTipo[std::size_t(k)].Caption;
+            if (k == TipoCobranzasDetalle && foto_.ChkDetalle == 1)
+                e_.TituloReporte += t::SufijoDetallado;
+        }
+        if (fila.BorraCorte)
+            e_.Corte.clear();
+    });
+    paso([&] { e_.IncluirProforma = false; });
+    paso([&] {
+        const std::int16_t b = e_.TipoBuilder;
+        const bool conProforma = b == 1 || b == 2 || b == 3 || b == 4 || b == 6 || b == 7;
+        if (!((ModGlobal::gUsaFacturaProforma && conProforma) || b == 17))
+            return;
+        if (ui::dialogs().msgBox(t::PreguntaProforma, vb::YesNo | vb::Question, t::TituloAtencion) == vb::Yes)
+            e_.IncluirProforma = true;
+    });
+}
+
+// ---- phase 3 ------------------------------------------------------------
+
+void SolicitudReporte::NombreReporteOtraVez()
+{
+    paso([&] { e_.NombreReporte.clear(); });
+    paso([&] { e_.NombreReporte = nombrePorTipo(); });
+}
+
+// ---- phase 8 ------------------------------------------------------------
+
+void SolicitudReporte::Fin()
+{
+    paso([&] { foto_.EjecutandoReporte = false; });
+    // The defaults were never written into the fields: the user sees the dates as entered.
+    paso([&] {
+        if (e_.FechaDesdeDefecto)
+            foto_.setTexto(t::CampoFechaDesde, "");
+    });
+    paso([&] {
+        if (e_.FechaHastaDefecto)
+            foto_.setTexto(t::CampoFechaHasta, "");
+    });
+}
+
+} // namespace report_form

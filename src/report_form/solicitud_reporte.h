@@ -1,0 +1,176 @@
+// SolicitudReporte: one report request of the main window (Rp_Trelvox's
+// Aceptar) without the window. It reads a snapshot of the form, checks the
+// filters, builds the selection formula, the formula texts, the record order,
+// the procedure parameters and the subreports, chooses the report file and
+// calls the report driver once. Every statement is a step of the request's
+// step runner: an error goes to the error dialog under "CmdAceptar", where
+// Retry repeats the step, Ignore goes on with the next and any other answer
+// ends the request.
+//
+// The phases run in this order (Aceptar chains them; each can be run alone):
+//   Inicio (checks and set-up); then over the work table the fill (given by
+//   the caller) and CondicionesTrabajo, otherwise SeleccionLibro;
+//   NombreReporteOtraVez; ControlVendedores; Variantes; Formulas; Ejecutar;
+//   Fin.
+// A phase does nothing once the request has ended.
+#pragma once
+
+#include "platform/errors/step_runner.h"
+#include "platform/report/destino_impresion.h"
+#include "report_form/foto_formulario.h"
+#include "report_form/rt_crystal2.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace report_form {
+
+// The field check of the main window (Rp_Trelvox.CampoValida): checks element
+// `Index` of the snapshot; a failure shows its message, sets
+// `foto.CampoInvalido` and may leave the field's text replaced.
+class ValidadorCampos
+{
+public:
+    virtual ~ValidadorCampos() = default;
+    virtual void CampoValida(int Index, FotoFormulario &foto) = 0;
+};
+
+// The accounting object's two services the request uses.
+class CuentasContables
+{
+public:
+    virtual ~CuentasContables() = default;
+    virtual bool ExisteCuenta(const std::string &Cuenta) = 0;
+    virtual void CargaPeriodo(std::int16_t Periodo) = 0;
+};
+
+// The summary-choices window: shown modally; its `Resumenes` text when it closes.
+class VentanaResumenes
+{
+public:
+    virtual ~VentanaResumenes() = default;
+    virtual std::string Resumenes() = 0;
+};
+
+// The wait window, hidden after the report run.
+class VentanaEspera
+{
+public:
+    virtual ~VentanaEspera() = default;
+    virtual void Ocultar() = 0;
+};
+
+// The report driver's signature (RT_Crystal2::ImprimirReporte).
+using ImpresorReporte = std::function<void(
+    std::string &NombreReporte, std::vector<std::string> &CamposOrden, std::string &Seleccion, std::string &Conexion,
+    const RT_Crystal2::Formula &Formula0, const RT_Crystal2::Formula &Formula1, const RT_Crystal2::Formula &Formula2,
+    const RT_Crystal2::Formula &Formula3, const RT_Crystal2::Formula &Formula4, std::string &Subreporte1,
+    std::string &Subreporte2, std::string &Subreporte3, std::string &Subreporte4, const rt::Variant &Destino,
+    bool OpcionVentana, int EnviarPorMail, std::string &TituloEnvio, std::string &Subreporte5)>;
+
+struct ServiciosSolicitud
+{
+    ValidadorCampos *validador = nullptr;  // none: every field passes
+    CuentasContables *contable = nullptr;  // none: the accounts of the shared connection
+    VentanaResumenes *resumenes = nullptr; // none: no summaries chosen
+    VentanaEspera *espera = nullptr;
+    ImpresorReporte impresor; // empty: RT_Crystal2::ImprimirReporte
+    // The work-table fill and the further database; false when the builder
+    // failed (the request then ends). Empty: nothing is filled.
+    std::function<bool()> llenaTablaTrabajo;
+};
+
+class SolicitudReporte
+{
+public:
+    SolicitudReporte(FotoFormulario &foto, ServiciosSolicitud servicios = {});
+
+    // The whole request, phase after phase.
+    void Aceptar();
+
+    // The phases (see the top of this file).
+    void Inicio();
+    bool UsaTablaTrabajo() const;
+    void SeleccionLibro();
+    void CondicionesTrabajo();
+    void NombreReporteOtraVez();
+    void ControlVendedores();
+    void Variantes();
+    void Formulas();
+    void Ejecutar();
+    void Fin();
+
+    // False once the request has ended early (a failed check, a refusal, a
+    // failed build or an error answered with neither Retry nor Ignore).
+    bool Sigue() const { return !terminada_ && !run_.left(); }
+
+    // The request's values, as the phases leave them.
+    struct Estado
+    {
+        // Form-level bounds (kept between requests by the form).
+        std::string FechaDesde, FechaHasta, CuentaDesde, CuentaHasta;
+        std::string TablaBase;
+        std::string NombreReporte;
+        std::string TituloReporte;
+        std::int16_t TipoBuilder = 0;
+        bool IncluirProforma = false;
+        std::string Corte;
+        std::string VendedorDesde, VendedorHasta;
+        bool FechaDesdeDefecto = false, FechaHastaDefecto = false;
+        std::string CondicionExtra; // the builder's fifth argument: always empty
+        std::vector<KorvelPrint2::CondicionFiltro> Condiciones;
+        std::string Seleccion;
+        // Formula slots 0 to 4: company, title, filter, slot 3, cut.
+        std::string Empresa, Titulo, Filtro, Slot3;
+        std::vector<std::string> CamposOrden;
+        std::vector<std::string> ListaFormulas; // written from slot 5
+        std::string ListaUnidades;
+        std::string EntradaRemitos;
+        std::string MediosPago;
+    };
+    const Estado &estado() const { return e_; }
+    Estado &estado() { return e_; }
+
+private:
+    // Runs `step` as one statement of the request; false once it has ended.
+    bool paso(const std::function<void()> &step);
+    void termina() { terminada_ = true; }
+
+    std::string texto(const std::string &key) const;
+    std::string textoRecortado(const std::string &key) const;
+    bool ventas() const { return foto_.OptVCVentas; }
+    int tipo() const { return foto_.Tipo(); }
+    std::string nombrePorTipo() const;
+    void nuevaCondicion(const std::string &campo, const std::string &desde, const std::string &hasta,
+                        std::int16_t tipoDato, bool indicador);
+    void armaCondicion();
+
+    // Phase 5.
+    void variantesSaldos();
+    void rangoSaldos();
+    // Phase 6.
+    void listaFormulas();
+    void bloqueRemitos();
+    void bloqueUnidades();
+    // Phase 7.
+    void parametrosProcedimiento();
+    void llamaImpresor();
+
+    FotoFormulario &foto_;
+    ServiciosSolicitud s_;
+    rt::StepRunner run_;
+    bool terminada_ = false;
+    Estado e_;
+};
+
+// Texts between apostrophes in a selection formula: every apostrophe doubled.
+std::string TextoFormula(const std::string &text);
+
+// The amount of the range field as the regional currency-to-text form writes
+// it, no thousands separator ("0.01" and "0,01" give "0,01", "1.234,5" gives
+// "1234,5").
+std::string ImporteRango(const std::string &texto);
+
+} // namespace report_form
