@@ -1,6 +1,6 @@
 // trelvox: the sales and purchases reporting program. Starts the Qt runtime,
-// installs the dialog service with real windows, connects and logs the user
-// in from the command line, and opens the main window.
+// installs the dialog service with real windows and opens the main window,
+// whose load connects and logs the user in from the command line.
 #include "data/db_dll.h"
 #include "data/qt/frm_reconectar_qt.h"
 #include "forms/contexto_formularios.h"
@@ -11,11 +11,11 @@
 #include "platform/report/qt/print_services.h"
 #include "platform/ui/qt/qt_dialogs.h"
 #include "platform/utility/dll_ini.h"
+#include "report_form/impresor_destino.h"
+#include "report_form/rp_trelvox.h"
 #include "startup/verifica_conexion.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
 
 #include <memory>
 #include <string>
@@ -47,6 +47,8 @@ int main(int argc, char **argv)
     // Reports to the screen open the preview window; to the printer, the default printer.
     report::setPreviewService(std::make_unique<report::QtPreviewService>());
     report::setPrintService(std::make_unique<report::QtPrintService>());
+    // The print-destination object prints through the report driver.
+    RT_Crystal2::InstalarEnDestinoImpresion();
     // Styled forms read the open database and the toolbar setting at each use.
     ModGlobal::setFuenteNombreBase([] { return DB_Dll::shared().gDBName; });
     ModGlobal::setFuenteBarrasPlanas([] { return ModGlobal::valoresInicio().gFlatToolbars.toDouble() != 0; });
@@ -54,17 +56,11 @@ int main(int argc, char **argv)
     // The command line, less what Qt took for itself, is the start-up's command text.
     ModGlobal::setArgumentosPrograma(std::vector<std::string>(argv + 1, argv + argc));
     LeeDriversOdbc();
-    // Connects and logs the user in, or ends the program.
-    std::string conexion;
-    ModGlobal::VerificaConexion(false, {}, conexion, 3);
 
-    QMainWindow window;
-    window.setObjectName("Rp_Trelvox");
-    window.setWindowTitle("trelvox");
-    auto *label = new QLabel(&window);
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(800, 600);
+    // The main window's load is the program's start: it refuses a second
+    // copy, then connects and logs the user in (or ends the program).
+    Rp_Trelvox window;
+    window.Form_Load();
     window.show();
     return app.exec();
 }

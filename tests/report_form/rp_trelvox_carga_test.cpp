@@ -196,6 +196,9 @@ TEST_F(Carga, CurrenciesAndBusinessUnitsAreListed)
     EXPECT_EQ(v.CmbMoneda->currentIndex(), 0);
     EXPECT_EQ(texto(v.CmbMoneda->currentText()), "PESO");
     EXPECT_EQ(items(v.LstUneg), (std::vector<std::string>{"   1  - Casa Central", "   2  - Sucursal Norte", "AB  - "}));
+    // The list is not emptied first: running the step again (a Retry) lists the units twice.
+    v.CargarUnidadesNegocio();
+    EXPECT_EQ(v.LstUneg->count(), 6);
 }
 
 TEST_F(Carga, WithoutTheCurrencySettingTheListStaysHiddenAndEmpty)

@@ -6,24 +6,15 @@
 #include "platform/utility/instance_lock.h"
 #include "report_form/dll_contable.h"
 
-#include <QApplication>
+#include "qt_application.h"
 
 #include <cstdlib>
 
 namespace ventanatest {
 
-QApplication &aplicacion()
-{
-    static int argc = 1;
-    static char nombre[] = "trelvox";
-    static char *argv[] = {nombre, nullptr};
-    static QApplication *app = new QApplication(argc, argv);
-    return *app;
-}
-
 void VentanaTest::SetUp()
 {
-    aplicacion();
+    testsupport::qtApplication();
     ConfigTest::SetUp();
     rt::setEndProgramThrows(true);
     // The lock file and any temporary file of the run stay in the test's folder.

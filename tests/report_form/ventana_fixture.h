@@ -11,12 +11,7 @@
 #include <memory>
 #include <string>
 
-class QApplication;
-
 namespace ventanatest {
-
-// The one application of the test program, never destroyed.
-QApplication &aplicacion();
 
 class VentanaTest : public configtest::ConfigTest
 {
