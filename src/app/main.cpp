@@ -16,6 +16,7 @@
 #include "startup/verifica_conexion.h"
 
 #include <QApplication>
+#include <QFont>
 
 #include <memory>
 #include <string>
@@ -38,6 +39,10 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName("trelvox");
+    // The forms were laid out for the narrow Windows faces; on Linux the
+    // condensed DejaVu face keeps their captions inside the same widths.
+    for (const char *face : {"Segoe UI", "MS Sans Serif", "Tahoma", "Arial"})
+        QFont::insertSubstitutions(face, {"DejaVu Sans Condensed", "DejaVu Sans"});
     ui::setDialogs(std::make_unique<ui::QtDialogs>());
     data::installQtFrmReconectar();
     // Styling, the notice window and the login window reach the lower layers
