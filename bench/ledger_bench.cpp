@@ -3,10 +3,12 @@
 // cents (never through the builder, its views or the dialect). Not a test:
 // it prints figures for docs/performance.md.
 //
-//     ledger_bench [--tipo N] [--desde CODE] [--lines N] [--folder DIR]
+//     ledger_bench [--tipo N] [--desde CODE] [--hasta CODE] [--lines N] [--folder DIR] [--trace 1]
 //
 // --tipo: the builder kind (default 2). --desde: the first account (default
-// the customers' title account 110301; another code makes the range partial).
+// the customers' title account 110301; another code makes the range partial),
+// --hasta: the last account (default none: open). --trace 1 prints each
+// statement's time.
 // --folder: where DEMO.db is, or is generated with --lines ledger lines
 // (default 1,000,000) when missing.
 #include "data/date_literal.h"
@@ -91,10 +93,11 @@ struct Resultado
 };
 
 // Balances: the rows' SALDO_ACTUAL against debits minus credits up to the end date.
-Resultado compruebaSaldos(const Lector &l, const std::string &hastaIso, const std::string &desde)
+Resultado compruebaSaldos(const Lector &l, const std::string &hastaIso, const std::string &desde,
+                          const std::string &hasta)
 {
     std::map<std::string, long long> esperado;
-    l.filas("SELECT CODIGO FROM MA_CUENTAS WHERE TITULO = 0 AND CODIGO >= '" + desde + "'",
+    l.filas("SELECT CODIGO FROM MA_CUENTAS WHERE TITULO = 0 AND CODIGO >= '" + desde + "' AND CODIGO <= '" + hasta + "'",
             [&](sqlite3_stmt *st) { esperado[texto(st, 0)] = 0; });
     l.filas("SELECT CUENTA, [DEBE-HABER], IMPORTE, FECHA FROM MV_ASIENTOS WHERE ESRESUMEN = 0",
             [&](sqlite3_stmt *st) {
@@ -133,11 +136,11 @@ Resultado compruebaSaldos(const Lector &l, const std::string &hastaIso, const st
 
 // Movements: the voucher rows' debit and credit sums against the lines of the range.
 Resultado compruebaMovimientos(const Lector &l, const std::string &desdeIso, const std::string &hastaIso,
-                               const std::string &desde)
+                               const std::string &desde, const std::string &hasta)
 {
     long long debe = 0, haber = 0, lineas = 0;
     std::map<std::string, bool> cuentas;
-    l.filas("SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO >= '" + desde + "'",
+    l.filas("SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO >= '" + desde + "' AND CODIGO <= '" + hasta + "'",
             [&](sqlite3_stmt *st) { cuentas[texto(st, 0)] = true; });
     l.filas("SELECT CUENTA, [DEBE-HABER], IMPORTE, FECHA, ESRESUMEN, ES_SALDO_APERTURA, IFNULL(EsCierre, 0) "
             "FROM MV_ASIENTOS",
@@ -174,6 +177,7 @@ int main(int argc, char **argv)
 {
     int tipo = 2;
     std::string cuentaInicial = "110301";
+    std::string cuentaFinal;
     bool traza = false;
     long long lineas = 1000000;
     std::string carpeta = (std::filesystem::temp_directory_path() / "trelvox-ledger-bench").string();
@@ -185,6 +189,8 @@ int main(int argc, char **argv)
             lineas = std::atoll(argv[i + 1]);
         else if (a == "--desde")
             cuentaInicial = argv[i + 1];
+        else if (a == "--hasta")
+            cuentaFinal = argv[i + 1];
         else if (a == "--trace")
             traza = std::atoi(argv[i + 1]) != 0;
         else if (a == "--folder")
@@ -220,7 +226,7 @@ int main(int argc, char **argv)
                     lector.entero("SELECT COUNT(*) FROM MV_ASIENTOS"), tipo);
 
         // The whole ledger: every customer and supplier from the customers' title on, three years.
-        std::string desde = "01/01/2024", hasta = "31/12/2026", cuentaDesde = cuentaInicial, cuentaHasta, condicion;
+        std::string desde = "01/01/2024", hasta = "31/12/2026", cuentaDesde = cuentaInicial, cuentaHasta = cuentaFinal, condicion;
         std::string origen = "VENTAS", vendDesde, vendHasta, unidad;
         std::int16_t kind = static_cast<std::int16_t>(tipo), proforma = 1;
         bool remitos = false, articulos = false, cobranzas = false, avance = true, huboError = false,
@@ -249,24 +255,25 @@ int main(int argc, char **argv)
             lector.entero(std::string("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = '") + Puesto + "'");
         const long long lista =
             lector.entero(std::string("SELECT COUNT(*) FROM AUX_TMP WHERE USUARIO = '") + Puesto + "'");
-        std::printf("build: %.2f s, %lld AUX_MAYORES rows, %lld AUX_TMP rows%s\n", segundos, filas, lista,
+        std::printf("build: %.3f s, %lld AUX_MAYORES rows, %lld AUX_TMP rows%s\n", segundos, filas, lista,
                     huboError ? " (FAILED)" : "");
 
+        const std::string tope = cuentaFinal.empty() ? std::string("999999999999999") : cuentaFinal;
         Resultado r;
         const long long listaEsperada =
             lector.entero("SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO >= '" + cuentaInicial +
-                          "' AND CODIGO <= '999999999999999'");
+                          "' AND CODIGO <= '" + tope + "'");
         r.bien = lista == listaEsperada;
         r.detalle = "account list " + std::to_string(lista) + " of " + std::to_string(listaEsperada);
         std::printf("check: %s %s\n", r.bien ? "ok" : "MISMATCH", r.detalle.c_str());
         bool bien = r.bien && !huboError;
         if (tipo == 2) {
-            r = compruebaMovimientos(lector, "2024-01-01", "2026-12-31", cuentaInicial);
+            r = compruebaMovimientos(lector, "2024-01-01", "2026-12-31", cuentaInicial, tope);
             std::printf("check: %s %s\n", r.bien ? "ok" : "MISMATCH", r.detalle.c_str());
             bien = bien && r.bien;
         }
         if (tipo == 2 || tipo == 1 || tipo == 3 || tipo == 17 || tipo == 4 || tipo == 41 || tipo == 42) {
-            r = compruebaSaldos(lector, "2026-12-31", cuentaInicial);
+            r = compruebaSaldos(lector, "2026-12-31", cuentaInicial, tope);
             std::printf("check: %s %s\n", r.bien ? "ok" : "MISMATCH", r.detalle.c_str());
             bien = bien && r.bien;
         }

@@ -86,3 +86,13 @@ CREATE VIEW V_ChequesEntregados AS
     SELECT ID, BANCO, NUMEROCHEQUE, IMPORTE AS Importe, FECHA AS Fecha, VENCIMIENTO AS Vencimiento,
            CUENTAORIGEN AS CuentaOrigen, TC, IDCOMPROBANTE, UNEGOCIO, ESTADO
     FROM MV_CHEQUES WHERE TIPO = 'E';
+
+-- The means of payment of a receipt or a payment order: its ledger lines on
+-- the other side from the customer's (or supplier's) line: cash, cheques,
+-- banks, retentions.
+CREATE VIEW V_MEDIOSPAGO AS
+    SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.CUENTA, c.DESCRIPCION, a.FECHA, a.IMPORTE, a.DETALLE, a.IdCajas
+    FROM MV_ASIENTOS a LEFT JOIN MA_CUENTAS c ON c.CODIGO = a.CUENTA
+    WHERE a.ESRESUMEN = 0 AND a.ES_SALDO_APERTURA = 0 AND coalesce(a.EsCierre, 0) = 0
+      AND ((a.TC IN ('CB', 'CBCT', 'CBFP') AND a.[DEBE-HABER] = 'D')
+           OR (a.TC IN ('PG', 'OPG', 'PGFP') AND a.[DEBE-HABER] = 'H'));

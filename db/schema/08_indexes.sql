@@ -13,3 +13,13 @@ CREATE INDEX IX_MV_ASIENTOS_ASIENTO ON MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUM
 CREATE INDEX IX_MV_APLICACION_NUMERO ON MV_APLICACION (NUMERO);
 CREATE INDEX IX_MV_APLICACION_ORIGEN ON MV_APLICACION (NUMERO_ORIGEN);
 CREATE INDEX IX_MV_CHEQUES_CUENTA ON MV_CHEQUES (CUENTAORIGEN);
+-- On a large ledger a number repeats across voucher types and points of sale
+-- (thousands of lines share "00000001"): the ledger builder's per-row voucher
+-- lookups (detail from the ledger, the delivery-note origin of a sale) need
+-- the whole voucher key.
+CREATE INDEX IX_MV_ASIENTOS_COMPROBANTE ON MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA);
+CREATE INDEX IX_MV_APLICACION_COMPROBANTE ON MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA);
+-- The ledger builder's balances sum each work row's account up to a date in
+-- a correlated subquery, which SQLite runs once per row: this index answers
+-- it without touching the table.
+CREATE INDEX IX_MV_ASIENTOS_SALDOS ON MV_ASIENTOS (CUENTA, [DEBE-HABER], ESRESUMEN, FECHA, IMPORTE);

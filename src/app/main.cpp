@@ -1,6 +1,7 @@
 // trelvox: the sales and purchases reporting program. Starts the Qt runtime,
 // installs the dialog service with real windows and opens the main window,
 // whose load connects and logs the user in from the command line.
+#include "data/date_literal.h"
 #include "data/db_dll.h"
 #include "data/qt/frm_reconectar_qt.h"
 #include "forms/contexto_formularios.h"
@@ -10,6 +11,7 @@
 #include "platform/report/qt/preview_service.h"
 #include "platform/report/qt/print_services.h"
 #include "platform/ui/qt/qt_dialogs.h"
+#include "platform/utility/dll_funciones.h"
 #include "platform/utility/dll_ini.h"
 #include "report_form/impresor_destino.h"
 #include "report_form/rp_trelvox.h"
@@ -54,6 +56,8 @@ int main(int argc, char **argv)
     report::setPrintService(std::make_unique<report::QtPrintService>());
     // The print-destination object prints through the report driver.
     RT_Crystal2::InstalarEnDestinoImpresion();
+    // Date literals of the ledger builder follow the open connection's provider.
+    Dll_Funciones::setEscritorFechaSQL(&data::sqlDateLiteral);
     // Styled forms read the open database and the toolbar setting at each use.
     ModGlobal::setFuenteNombreBase([] { return DB_Dll::shared().gDBName; });
     ModGlobal::setFuenteBarrasPlanas([] { return ModGlobal::valoresInicio().gFlatToolbars.toDouble() != 0; });

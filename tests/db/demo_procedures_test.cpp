@@ -1,5 +1,6 @@
 // The suite's procedures, called through the dialect's executor with the
 // statement texts their callers send, on the demo data.
+#include "platform/sqlite/procedures/procedure_args.h"
 #include "demo_fixture.h"
 
 #include "platform/sqlite/executor.h"
@@ -256,6 +257,21 @@ TEST_F(DemoProcedures, CollectionDetailListsTheApplicationsOfEachVoucher)
                           "DETALLE LIKE 'Aplicado a %'")
                   .number,
               0);
+}
+
+// Callers wrap texts in a quote layer with the quote doubled inside, as the
+// server reads them; the procedures see the plain text.
+TEST(ProcedureArgs, QuoteLayersComeOffWithTheirDoubledQuotes)
+{
+    using tsql::procargs::text;
+    const std::pair<std::string, std::string> cases[] = {
+        {"'01/01/2024'", "01/01/2024"}, {"'O''BRIEN|PC1'", "O'BRIEN|PC1"}, {"\"a\"\"b\"", "a\"b"},
+        {"  x  ", "x"},                 {"''", ""},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(text({tsql::Value(in)}, 0), out) << in;
+    EXPECT_EQ(text({tsql::Value(std::int64_t(7))}, 0), "7");
+    EXPECT_EQ(text({}, 3), "");
 }
 
 } // namespace

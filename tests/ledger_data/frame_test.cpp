@@ -205,6 +205,11 @@ struct Falla
     const char *descripcion;
 };
 
+void PrintTo(const Falla &f, std::ostream *os)
+{
+    *os << f.tabla << ", Tipo " << f.tipo;
+}
+
 class FailureTest : public FrameTest, public ::testing::WithParamInterface<Falla>
 {
 };

@@ -78,6 +78,10 @@ public:
     std::string ReemplazaCampo(const std::string &condicion, const std::string &campo,
                                const std::string &nuevo) const;
 
+    // The date picker: a calendar shown modally (elegir_fecha.h) on today's
+    // date; the chosen date as "dd/mm/yyyy", "" when the user chose none.
+    std::string ElegirFecha() const;
+
     // Hands the form being loaded to the library: it stays the library's
     // current form (until another is handed in or it is destroyed). The flag
     // travels with it and changes nothing here.

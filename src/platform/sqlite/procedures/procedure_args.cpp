@@ -41,8 +41,18 @@ std::string text(const Values &args, std::size_t index)
     else if (const auto *d = std::get_if<double>(&v))
         s = std::to_string(*d);
     s = trim(s);
-    while (s.size() >= 2 && (s.front() == '\'' || s.front() == '"') && s.back() == s.front())
-        s = trim(s.substr(1, s.size() - 2));
+    while (s.size() >= 2 && (s.front() == '\'' || s.front() == '"') && s.back() == s.front()) {
+        // A quote layer carries its own quote doubled inside ("'O''BRIEN'").
+        const char quote = s.front();
+        std::string inner = s.substr(1, s.size() - 2);
+        std::string undoubled;
+        for (std::size_t i = 0; i < inner.size(); ++i) {
+            undoubled += inner[i];
+            if (inner[i] == quote && i + 1 < inner.size() && inner[i + 1] == quote)
+                ++i;
+        }
+        s = trim(undoubled);
+    }
     return s;
 }
 
