@@ -15,6 +15,7 @@
 #include "platform/utility/dll_ini.h"
 #include "report_form/impresor_destino.h"
 #include "report_form/rp_trelvox.h"
+#include "report_form/ventanas_filtros.h"
 #include "startup/verifica_conexion.h"
 
 #include <QApplication>
@@ -51,6 +52,8 @@ int main(int argc, char **argv)
     // through interfaces; the real ones are installed here, once.
     forms::InstalarServiciosFormulario();
     InstalarFrmAcceso();
+    // The filter fields' selection list and calendar, and the due-day limits window.
+    report_form::InstalarVentanasFiltros();
     // Reports to the screen open the preview window; to the printer, the default printer.
     report::setPreviewService(std::make_unique<report::QtPreviewService>());
     report::setPrintService(std::make_unique<report::QtPrintService>());

@@ -6,6 +6,8 @@
 // enabled by the error handler and `EjecutandoReporte`.
 #pragma once
 
+#include "report_form/opciones_reporte.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -34,8 +36,6 @@ struct ItemUnidad
     std::string Text;
     bool Selected = false;
 };
-
-constexpr int CantidadTipos = 18;
 
 struct FotoFormulario
 {

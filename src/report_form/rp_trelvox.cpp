@@ -173,6 +173,9 @@ Rp_Trelvox::Rp_Trelvox(QWidget *parent) : QWidget(parent)
     setFixedSize(forms::Px(11715), forms::Px(7125));
     crearControles();
     conectarEventos();
+    instalarTeclas();
+    conectarFiltros();
+    conectarPlantillas();
 }
 
 Rp_Trelvox::~Rp_Trelvox() = default;
@@ -389,15 +392,6 @@ QLabel *Rp_Trelvox::TituloPorCampo(const std::string &DataField) const
         if (rt::UCase(etiqueta->property("DataField").toString().toStdString()) == rt::UCase(DataField))
             return etiqueta;
     return nullptr;
-}
-
-void Rp_Trelvox::TBarRep1_click(const std::string &Texto)
-{
-    // The other actions come with the request; closing is the unload's.
-    if (rt::UCase(Texto) == "CERRAR") {
-        int cancelar = 0;
-        Form_Unload(cancelar);
-    }
 }
 
 void Rp_Trelvox::CrystalAsignarValores(const std::string &Parametro, const rt::Variant &Valor)

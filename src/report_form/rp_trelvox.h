@@ -44,6 +44,9 @@ class StepRunner;
 namespace bars {
 class TBarRep;
 }
+namespace report_form {
+struct FotoFormulario;
+}
 
 // Stands in for the code lookup box until it exists: hidden, with the two
 // members the toolbar's key handling reads.
@@ -52,6 +55,8 @@ class BusquedaCodigoSuplente : public QWidget
 public:
     explicit BusquedaCodigoSuplente(QWidget *parent);
     std::string TextoIngresado;
+    // The field's text before its last key (the filter fields' key-down).
+    std::string CodigoAnt;
 };
 
 class Rp_Trelvox : public QWidget
@@ -132,6 +137,33 @@ public:
 
     // ---- The report toolbar's click (the caption, or the upper-case name for a key).
     void TBarRep1_click(const std::string &Texto);
+    // ---- Keys (key preview on: every key of the window comes here first;
+    // the key code is never changed) and the report request
+    // (rp_trelvox_acciones.cpp).
+    void Form_KeyDown(int KeyCode, int Shift);
+    // One report request: the window's snapshot, the request's phases, and
+    // what the request writes back into the window.
+    void Aceptar();
+    void GeneraSQLInsert(std::string &Sentencia, std::string &Db, std::string &US, std::string &PW, std::string &SR);
+    std::string Cuentas_Varias_de_Mayor(bool SqlDB, bool FormCuentas);
+    // True while a toolbar action runs; a click that arrives meanwhile is dropped.
+    bool Ocupado = false;
+
+    // ---- Filter fields (rp_trelvox_filtros.cpp): their handlers and the
+    // check of one field; the explicit lookup (rp_trelvox_consulta.cpp);
+    // the templates (rp_trelvox_plantillas.cpp).
+    void txtfields_GotFocus(int Index);
+    void txtfields_LostFocus(int Index);
+    void txtfields_KeyPress(int Index, int &KeyAscii);
+    void txtfields_KeyDown(int Index, int &KeyCode, int Shift);
+    // Sets CampoInvalido; a failure shows its message and focuses the field.
+    void CampoValida(int Index, forms::CajaTexto &Campo);
+    // The lookup of the field that last had the focus (toolbar "CONSULTAR").
+    void ConsultarCampo();
+    void AplicarPlantilla(const std::string &Accion);
+    void TbarPlantilla_ButtonClick(const std::string &Key);
+    void TbarPlantilla_ButtonMenuClick(const std::string &Texto);
+    void CboPlantilla_Click();
 
     // ---- Relays to the report window's control.
     void CrystalAsignarValores(const std::string &Parametro, const rt::Variant &Valor);
@@ -178,6 +210,14 @@ private:
     void MarcarUnidadesNegocio(bool Valor);
 
     std::map<int, QLineEdit *> cajas_;
+    // Key preview: hands the window's key presses to Form_KeyDown first.
+    void instalarTeclas();
+    // The filter fields' focus and key events and the template controls to their handlers.
+    void conectarFiltros();
+    void conectarPlantillas();
+    // The request's snapshot of the controls, and what the request wrote back.
+    report_form::FotoFormulario TomarFoto() const;
+    void DevolverFoto(const report_form::FotoFormulario &foto);
     // The dates the historical-consultation lock wrote, put back after the restore.
     std::optional<std::string> fechaBloqueo_;
     bool terminado_ = false;

@@ -1,0 +1,325 @@
+// The main window's toolbar actions and keys, and the report request as the
+// window runs it: the snapshot of the controls, the request's phases with the
+// real small windows and the work-table fill, and what the request writes
+// back into the controls.
+#include "report_form/rp_trelvox.h"
+
+#include "controls/bars/barra_widget.h"
+#include "data/login_values.h"
+#include "forms/caja_texto.h"
+#include "platform/errors/end_program.h"
+#include "platform/errors/error.h"
+#include "platform/report/destino_impresion.h"
+#include "platform/runtime/strings.h"
+#include "platform/utility/dll_funciones.h"
+#include "report_form/envio_mensaje.h"
+#include "report_form/frm_espera_rpts.h"
+#include "report_form/frm_resumido_por_vta_cpra.h"
+#include "report_form/servicios_ventana.h"
+#include "report_form/solicitud_reporte.h"
+#include "report_form/tabla_trabajo.h"
+#include "sending/email_aux.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QRadioButton>
+
+std::int16_t gEnviarPorMensaje = 0;
+std::string gArchivoMensaje;
+
+namespace report_form {
+
+ServiciosVentana &serviciosVentana()
+{
+    static ServiciosVentana servicios;
+    return servicios;
+}
+
+} // namespace report_form
+
+using report_form::FotoFormulario;
+
+namespace {
+
+constexpr std::int16_t VerdaderoClasico = -1;
+constexpr int TeclaF5 = 116;
+// The saved-report format that goes with the ".RPT" name.
+constexpr std::int32_t FormatoReporteGuardado = 7;
+
+int valorCasilla(const QCheckBox *c)
+{
+    switch (c->checkState()) {
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+// Hands the window's key presses to Form_KeyDown before the focused control
+// gets them; the event always goes on.
+class TeclasVentana : public QObject
+{
+public:
+    TeclasVentana(Rp_Trelvox &ventana, std::function<void(int)> alPulsar)
+        : QObject(&ventana), ventana_(ventana), alPulsar_(std::move(alPulsar))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::KeyPress)
+            return false;
+        auto *w = qobject_cast<QWidget *>(objeto);
+        if (!w || w->window() != &ventana_)
+            return false;
+        // Only the first delivery: a key that a control passes up to its
+        // parent is not a second press.
+        QWidget *foco = QApplication::focusWidget();
+        if (w != (foco && foco->window() == &ventana_ ? foco : static_cast<QWidget *>(&ventana_)))
+            return false;
+        const int codigo = bars::codigoTeclaClasico(static_cast<QKeyEvent *>(evento)->key());
+        if (codigo != 0)
+            alPulsar_(codigo);
+        return false;
+    }
+
+private:
+    Rp_Trelvox &ventana_;
+    std::function<void(int)> alPulsar_;
+};
+
+} // namespace
+
+// ---- Toolbar -----------------------------------------------------------
+
+void Rp_Trelvox::TBarRep1_click(const std::string &Texto)
+{
+    if (Ocupado)
+        return;
+    Ocupado = true;
+    Frame3->setEnabled(false);
+    gEnviarPorMensaje = 0;
+
+    // Every way out of an action, an error included, leaves the window usable.
+    bool barraDeshabilitada = false;
+    struct Salida
+    {
+        Rp_Trelvox &v;
+        bool &barra;
+        ~Salida()
+        {
+            if (barra)
+                v.TBarRep1->SetEnabled(rt::Variant(true));
+            v.Frame3->setEnabled(true);
+            v.Ocupado = false;
+        }
+    } salida{*this, barraDeshabilitada};
+
+    KorvelPrint2::DestinoImpresion &destino = KorvelPrint2::DestinoImpresion::instance();
+    const std::string palabra = rt::UCase(Texto);
+    if (palabra == "MENSAJE") {
+        // The toolbar stays enabled: only the guard refuses clicks meanwhile.
+        destino.Destino = KorvelPrint2::DestinoImpresion::CodigoCorreo();
+        gArchivoMensaje = eMailAux::NombreArchivoTemporal({}, ".RPT");
+        CrystalAsignarValores("PrintFileName", rt::Variant(gArchivoMensaje));
+        CrystalAsignarValores("PrintFileType", rt::Variant(FormatoReporteGuardado));
+        gEnviarPorMensaje = VerdaderoClasico;
+        EjecutandoReporte = true;
+        Aceptar();
+    } else if (palabra == "PANTALLA" || palabra == "IMPRESORA") {
+        const bool pantalla = palabra == "PANTALLA";
+        TBarRep1->SetEnabled(rt::Variant(false));
+        barraDeshabilitada = true;
+        destino.Destino = pantalla ? KorvelPrint2::DestinoImpresion::CodigoPantalla()
+                                   : KorvelPrint2::DestinoImpresion::CodigoImpresora();
+        EjecutandoReporte = true;
+        Aceptar();
+        TBarRep1->SetEnabled(rt::Variant(true));
+        barraDeshabilitada = false;
+        if (pantalla)
+            raise();
+    } else if (palabra == "CONSULTAR") {
+        ConsultarCampo();
+    } else if (palabra == "CERRAR") {
+        int cancelar = 0;
+        Form_Unload(cancelar);
+    }
+}
+
+// ---- Keys --------------------------------------------------------------
+
+void Rp_Trelvox::instalarTeclas()
+{
+    auto *teclas = new TeclasVentana(*this, [this](int codigo) {
+        // Nothing on this road handles an error: it is shown here and the
+        // window stays usable.
+        try {
+            Form_KeyDown(codigo, 0);
+        } catch (const rt::Error &e) {
+            Dll_Funciones().TrataError(e, "Form_KeyDown");
+        } catch (const rt::ProgramEnded &) {
+            // Only under tests does the end of the program come back here.
+            terminado_ = true;
+        }
+    });
+    qApp->installEventFilter(teclas);
+}
+
+void Rp_Trelvox::Form_KeyDown(int KeyCode, int /*Shift*/)
+{
+    if (!BusquedaCodigo1->isVisible()) {
+        TBarRep1->KeyAnalisis(static_cast<std::int16_t>(KeyCode));
+        return;
+    }
+    if (KeyCode != TeclaF5)
+        return;
+    // The lookup box's typed text goes into the field that had the focus.
+    txtfields(IndiceCampo).setText(BusquedaCodigo1->TextoIngresado);
+    ConsultarCampo();
+    BusquedaCodigo1->setVisible(false);
+}
+
+// ---- The request -------------------------------------------------------
+
+namespace {
+
+// The window's own field check, over the snapshot: the field's text goes to
+// the control, the check runs there, and what it left comes back.
+class ValidadorVentana : public report_form::ValidadorCampos
+{
+public:
+    explicit ValidadorVentana(Rp_Trelvox &v) : v_(v) {}
+    void CampoValida(int Index, FotoFormulario &foto) override
+    {
+        forms::CajaTexto &caja = v_.txtfields(Index);
+        const std::string &texto = foto.txtfields[std::size_t(Index)].Text;
+        if (caja.Text() != texto)
+            caja.setText(texto);
+        v_.EjecutandoReporte = foto.EjecutandoReporte;
+        v_.CampoInvalido = foto.CampoInvalido;
+        v_.CampoValida(Index, caja);
+        foto.CampoInvalido = v_.CampoInvalido;
+        // The check may rewrite a field (the canonical account code).
+        for (int i = 0; i < int(foto.txtfields.size()); ++i)
+            if (v_.txtfields.Existe(i))
+                foto.txtfields[std::size_t(i)].Text = v_.txtfields(i).Text();
+    }
+
+private:
+    Rp_Trelvox &v_;
+};
+
+} // namespace
+
+FotoFormulario Rp_Trelvox::TomarFoto() const
+{
+    FotoFormulario f;
+    for (int i = txtfields.LBound(); i <= txtfields.UBound(); ++i) {
+        if (!txtfields.Existe(i))
+            continue;
+        if (int(f.txtfields.size()) < i + 1)
+            f.txtfields.resize(std::size_t(i) + 1);
+        f.txtfields[std::size_t(i)] = {txtfields(i).DataField(), txtfields(i).Text()};
+    }
+    for (std::size_t i = 0; i < OptTipo.size(); ++i) {
+        f.OptTipo[i].Value = OptTipo[i]->isChecked();
+        f.OptTipo[i].Caption = OptTipo[i]->text().toStdString();
+        f.OptTipo[i].Tag = OptTipo[i]->property("Tag").toString().toStdString();
+    }
+    f.OptVCVentas = OptVC[0]->isChecked();
+    f.ChkDetalle = valorCasilla(ChkDetalle);
+    f.ChkImputacion = valorCasilla(ChkImputacion);
+    f.ChkCC = valorCasilla(ChkCC);
+    f.ChkCorte = valorCasilla(ChkCorte);
+    f.ChkOrden = valorCasilla(ChkOrden);
+    f.chkVendedor = valorCasilla(chkVendedor);
+    f.chkPorUnegocio = valorCasilla(chkPorUnegocio);
+    f.chkXUnegocio = valorCasilla(chkXUnegocio);
+    f.chkSaldosPorUnegocio = valorCasilla(chkSaldosPorUnegocio);
+    f.ChkTipo0 = ChkTipo.count(0) ? valorCasilla(ChkTipo.at(0)) : 0;
+    f.ChkSaldoCero = valorCasilla(ChkSaldoCero);
+    f.ChkNoMostrarAnuladas = valorCasilla(ChkNoMostrarAnuladas);
+    f.ChkResumenPie = valorCasilla(ChkResumenPie);
+    f.ChkResumenPieEnabled = ChkResumenPie->isEnabled();
+    f.chkIncluirNCPE = valorCasilla(chkIncluirNCPE);
+    f.chkExcluirNCPEConc = valorCasilla(chkExcluirNCPEConc);
+    for (int i = 0; i < LstUneg->count(); ++i) {
+        const QListWidgetItem *item = LstUneg->item(i);
+        f.LstUneg.push_back({item->text().toStdString(), item->isSelected()});
+    }
+    f.Caption = windowTitle().toStdString();
+    f.ModoCompras = ModoCompras;
+    f.EjecutandoReporte = EjecutandoReporte;
+    f.CampoInvalido = CampoInvalido;
+    f.Frame3Enabled = Frame3->isEnabled();
+    f.ConsultaHistorica = ConsultaHistorica;
+    f.FechaBloqueo = fechaBloqueo_.value_or(std::string());
+    f.EnviarPorMensaje = gEnviarPorMensaje;
+    return f;
+}
+
+void Rp_Trelvox::DevolverFoto(const FotoFormulario &f)
+{
+    if (valorCasilla(ChkDetalle) != f.ChkDetalle)
+        ChkDetalle->setCheckState(f.ChkDetalle == 1   ? Qt::Checked
+                                  : f.ChkDetalle == 2 ? Qt::PartiallyChecked
+                                                      : Qt::Unchecked);
+    for (int i = 0; i < int(f.txtfields.size()); ++i)
+        if (txtfields.Existe(i) && txtfields(i).Text() != f.txtfields[std::size_t(i)].Text)
+            txtfields(i).setText(f.txtfields[std::size_t(i)].Text);
+    CampoInvalido = f.CampoInvalido;
+    EjecutandoReporte = f.EjecutandoReporte;
+    if (f.Frame3Enabled)
+        Frame3->setEnabled(true);
+}
+
+void Rp_Trelvox::Aceptar()
+{
+    report_form::ServiciosVentana &sv = report_form::serviciosVentana();
+    FotoFormulario foto = TomarFoto();
+
+    ValidadorVentana validador(*this);
+    report_form::ResumenesPorVentana resumenes;
+    report_form::EsperaPorVentana espera;
+
+    report_form::ServiciosSolicitud s;
+    s.validador = sv.validador ? sv.validador : &validador;
+    s.resumenes = sv.resumenes ? sv.resumenes : &resumenes;
+    s.espera = sv.espera ? sv.espera : &espera;
+    s.impresor = sv.impresor;
+    report_form::SolicitudReporte *actual = nullptr;
+    s.llenaTablaTrabajo = [&] {
+        report_form::TablaTrabajo tabla(actual->estado(), foto, {sv.constructor, sv.acceso});
+        return tabla.Llenar();
+    };
+    report_form::SolicitudReporte solicitud(foto, std::move(s));
+    actual = &solicitud;
+    solicitud.Aceptar();
+
+    // The form-level values outlive the request.
+    const auto &e = solicitud.estado();
+    FechaDesde = e.FechaDesde;
+    FechaHasta = e.FechaHasta;
+    CuentaDesde = e.CuentaDesde;
+    CuentaHasta = e.CuentaHasta;
+    Condiciones = e.Condiciones;
+    DevolverFoto(foto);
+}
+
+void Rp_Trelvox::GeneraSQLInsert(std::string &Sentencia, std::string &Db, std::string &US, std::string &PW,
+                                 std::string &SR)
+{
+    report_form::GeneraSQLInsert(Sentencia, Db, US, PW, SR, data::loginValues().gPuesto);
+}
+
+std::string Rp_Trelvox::Cuentas_Varias_de_Mayor(bool SqlDB, bool FormCuentas)
+{
+    return report_form::Cuentas_Varias_de_Mayor(SqlDB, FormCuentas);
+}

@@ -1,0 +1,54 @@
+#include "sending/email_aux.h"
+
+#include "platform/runtime/strings.h"
+#include "platform/utility/dll_equipo.h"
+#include "platform/utility/dll_funciones.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+
+namespace eMailAux {
+
+namespace {
+
+std::string variable(const char *nombre)
+{
+    const char *valor = std::getenv(nombre);
+    return valor ? std::string(valor) : std::string();
+}
+
+std::string horaMinutoSegundo()
+{
+    const std::time_t ahora = std::time(nullptr);
+    std::tm partes{};
+    localtime_r(&ahora, &partes);
+    char texto[8];
+    std::strftime(texto, sizeof texto, "%H%M%S", &partes);
+    return texto;
+}
+
+} // namespace
+
+std::string NombreArchivoTemporal(const std::string &Prefijo, const std::string &Extension)
+{
+    std::string extension = Extension;
+    if (!extension.empty() && extension.front() != '.')
+        extension = "." + extension;
+
+    // Kept as the module always chose it: TMP is read only when TEMP is set.
+    std::string carpeta;
+    if (!variable("TEMP").empty())
+        carpeta = variable("TMP");
+    if (rt::Trim(carpeta).empty())
+        carpeta = Dll_Equipo().CarpetaTemporal();
+    carpeta = Dll_Funciones().BarraFinal(carpeta);
+
+    const std::string nombre = (Prefijo.empty() ? horaMinutoSegundo() : Prefijo) + extension;
+    const std::string ruta = carpeta + nombre;
+    std::error_code ec;
+    std::filesystem::remove(ruta, ec);
+    return ruta;
+}
+
+} // namespace eMailAux

@@ -1,0 +1,152 @@
+#include "acciones_fixture.h"
+
+#include "data/db_dll.h"
+#include "data/login_values.h"
+#include "db/demo_fixture.h"
+#include "forms/caja_texto.h"
+#include "platform/errors/end_program.h"
+#include "platform/utility/program_folder.h"
+#include "report_form/envio_mensaje.h"
+#include "report_form/frm_espera_rpts.h"
+#include "report_form/rp_trelvox.h"
+#include "report_form/servicios_ventana.h"
+#include "startup/config_cache.h"
+#include "startup/config_store.h"
+#include "startup/dll_consulta.h"
+#include "startup/estadisticas.h"
+#include "startup/settings.h"
+
+#include "qt_application.h"
+
+#include <QRadioButton>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace accionestest {
+
+namespace {
+
+std::optional<std::string> entorno(const char *nombre)
+{
+    const char *valor = std::getenv(nombre);
+    return valor ? std::optional<std::string>(valor) : std::nullopt;
+}
+
+void restaurar(const char *nombre, const std::optional<std::string> &valor)
+{
+    if (valor)
+        setenv(nombre, valor->c_str(), 1);
+    else
+        unsetenv(nombre);
+}
+
+} // namespace
+
+void AccionesTest::SetUp()
+{
+    testsupport::qtApplication();
+    SolicitudTest::SetUp();
+    equipo_ = entorno("COMPUTERNAME");
+    usuario_ = entorno("USERNAME");
+    temp_ = entorno("TEMP");
+    tmp_ = entorno("TMP");
+    setenv("COMPUTERNAME", "pc01", 1);
+    setenv("USERNAME", "juan", 1);
+    // Temporary files of the run stay in the test's folder.
+    setenv("TEMP", carpeta().c_str(), 1);
+    unsetenv("TMP");
+    rt::setEndProgramThrows(true);
+    fs::copy_file(fs::path(demotest::demoFolder()) / "KV_ESTADISTICAS.db", fs::path(carpeta()) / "KV_ESTADISTICAS.db");
+    data::LoginValues &login = data::loginValues();
+    login.gUsuarioLogeado = "ADMIN";
+    login.gPasswordLogeado = "demo1234";
+    login.gCaja = "1";
+    // As the start-up leaves them: the suite's database login is the database name.
+    DB_Dll::shared().gUsuario = DB_Dll::shared().gDBName;
+    DB_Dll::shared().gUserPassWord = DB_Dll::shared().gDBName;
+    report_form::serviciosVentana() = {};
+    gEnviarPorMensaje = 0;
+    gArchivoMensaje.clear();
+}
+
+void AccionesTest::TearDown()
+{
+    ventana_.reset();
+    FrmEsperaRpts::liberar();
+    report_form::serviciosVentana() = {};
+    gEnviarPorMensaje = 0;
+    ModGlobal::gDBEstadisticas.reset();
+    ModGlobal::gTablaCfg.clear();
+    ModGlobal::ProgramasConCacheCfg().clear();
+    ModGlobal::gCacheCfg.reset();
+    ModGlobal::gCacheCfgPrecargada = false;
+    ModGlobal::gCfgCargada = false;
+    Dll_Consulta::shared() = {};
+    rt::setEndProgramThrows(false);
+    restaurar("COMPUTERNAME", equipo_);
+    restaurar("USERNAME", usuario_);
+    restaurar("TEMP", temp_);
+    restaurar("TMP", tmp_);
+    SolicitudTest::TearDown();
+}
+
+std::string AccionesTest::carpeta() const
+{
+    return platform::programFolder();
+}
+
+void AccionesTest::otraBase(const std::string &servidor)
+{
+    fs::copy_file(fs::path(demotest::demoFolder()) / "DEMO.db", fs::path(carpeta()) / "DEMO2.db",
+                  fs::copy_options::overwrite_existing);
+    escribirBasesMar("\"DEMO2\",DEMO2," + std::string(ClaveOtraBase) + "\r\n" +
+                     (servidor.empty() ? "sqlite:" + carpeta() : servidor) + "\r\n");
+}
+
+void AccionesTest::escribirBasesMar(const std::string &contenido) const
+{
+    std::ofstream(fs::path(carpeta()) / "BasesMar.txt", std::ios::binary) << contenido;
+}
+
+long AccionesTest::filas(const std::string &sql) const
+{
+    demotest::Db db(carpeta() + "/DEMO.db");
+    return std::lround(db.scalar(sql).number);
+}
+
+long AccionesTest::filasOtraBase(const std::string &sql) const
+{
+    demotest::Db db(carpeta() + "/DEMO2.db");
+    return std::lround(db.scalar(sql).number);
+}
+
+std::string AccionesTest::textosMostrados()
+{
+    std::string todo;
+    for (const ui::ShownBox &b : dialogs->shown())
+        todo += b.title + "\n" + b.prompt + "\n";
+    for (const auto &c : notice_->calls())
+        for (const std::string &a : c.args)
+            todo += a + "\n";
+    return todo;
+}
+
+Rp_Trelvox &AccionesTest::ventana(int k)
+{
+    ventana_ = std::make_unique<Rp_Trelvox>();
+    Rp_Trelvox &v = *ventana_;
+    v.OptVC[0]->setChecked(true);
+    v.ModoCompras = false;
+    v.OptTipo[std::size_t(k)]->setChecked(true);
+    v.Campo("PERIODO").setText("3");
+    // Every account: the title account alone has no movements.
+    v.Campo("CUENTA_DESDE").setText("1");
+    v.Campo("CUENTA_HASTA").setText("9");
+    return v;
+}
+
+} // namespace accionestest

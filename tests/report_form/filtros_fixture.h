@@ -1,0 +1,36 @@
+// The main window loaded over an empty demo database, with the helpers the
+// filter-field tests share: a field by its key, the check of one field, a
+// field's key-down, the fiscal years 2023 and 2024 and a few accounts.
+#pragma once
+
+#include "ventana_fixture.h"
+
+#include "forms/caja_texto.h"
+#include "startup/dll_consulta.h"
+
+#include <functional>
+#include <string>
+
+namespace filtrostest {
+
+class FiltrosTest : public ventanatest::VentanaTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    forms::CajaTexto &campo(const std::string &clave) { return ventana_->Campo(clave); }
+    int indice(const std::string &clave);
+    // CampoValida on the field; the message it showed, "" when none.
+    std::string valida(const std::string &clave);
+    void enter(const std::string &clave);
+    // Accounts of the chart: code, optional code, view type (CL customer, PR supplier).
+    void cuenta(const std::string &codigo, const std::string &opcional, const std::string &tipovista);
+    // Answers the next selection list: `elegir` sees the list and picks a row (or none).
+    void responderLista(std::function<void(VentanaConsulta &)> elegir);
+    // The list shown last, as it was shown.
+    VentanaConsulta lista_;
+    int listas_ = 0;
+};
+
+} // namespace filtrostest
