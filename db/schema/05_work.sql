@@ -113,29 +113,32 @@ CREATE TABLE AUX_SUBDIARIOS (
     DETALLE        TEXT COLLATE TSQL
 );
 
--- The report views over the work table. The collection projections group
--- the open items by the month they fall due ('YYYY-MM' sorts, 'MM/YYYY'
--- shows); the summarised projection and the collections summary read one
--- row per account (and month) of a workstation, under the work table's
--- column names so that the request's conditions on them still apply.
+-- The report views over the work table, under its column names so that the
+-- request's conditions on them still apply. The collection projections take
+-- the open items (the rows with a due date, not the accounts' balance rows)
+-- by the month they fall due: 'YYYY-MM' sorts, 'MM/YYYY' shows. The
+-- summarised projection and the collections summary read one row per
+-- account (and month) of a workstation; their amounts are always reals
+-- (total) so that every row reads with the same type.
 CREATE VIEW V_AUX_MAYORES_VTO AS
-    SELECT ID, substr(VENCIMIENTO, 1, 7) AS MES_VTO,
+    SELECT AUX_MAYORES.*, substr(VENCIMIENTO, 1, 7) AS MES_VTO,
            substr(VENCIMIENTO, 6, 2) || '/' || substr(VENCIMIENTO, 1, 4) AS MES_TEXTO
-    FROM AUX_MAYORES;
+    FROM AUX_MAYORES WHERE VENCIMIENTO IS NOT NULL;
 
 CREATE VIEW V_AUX_MAYORES_MESCUENTA AS
     SELECT USUARIO, CUENTA, IdVendedor, max(UNEGOCIO) AS UNEGOCIO, substr(VENCIMIENTO, 1, 7) AS MES_VTO,
            substr(VENCIMIENTO, 6, 2) || '/' || substr(VENCIMIENTO, 1, 4) AS MES_TEXTO, count(*) AS CANTIDAD,
-           sum([IMPORTE-DEBE]) AS [IMPORTE-DEBE], sum([IMPORTE-HABER]) AS [IMPORTE-HABER],
-           sum(SALDO_PARCIAL) AS SALDO_PARCIAL, max(SALDO_ANTERIOR) AS SALDO_ANTERIOR,
-           max(SALDO_ACTUAL) AS SALDO_ACTUAL, sum(SALDO) AS SALDO
-    FROM AUX_MAYORES
+           total([IMPORTE-DEBE]) AS [IMPORTE-DEBE], total([IMPORTE-HABER]) AS [IMPORTE-HABER],
+           total(SALDO_PARCIAL) AS SALDO_PARCIAL, coalesce(max(SALDO_ANTERIOR), 0) * 1.0 AS SALDO_ANTERIOR,
+           coalesce(max(SALDO_ACTUAL), 0) * 1.0 AS SALDO_ACTUAL, total(SALDO) AS SALDO
+    FROM AUX_MAYORES WHERE VENCIMIENTO IS NOT NULL
     GROUP BY USUARIO, CUENTA, IdVendedor, substr(VENCIMIENTO, 1, 7);
 
 CREATE VIEW V_AUX_MAYORES_COBPAG AS
     SELECT USUARIO, CUENTA, IdVendedor, UNEGOCIO, count(*) AS CANTIDAD,
-           sum([IMPORTE-DEBE]) AS [IMPORTE-DEBE], sum([IMPORTE-HABER]) AS [IMPORTE-HABER],
-           sum(SALDO_PARCIAL) AS SALDO_PARCIAL, max(SALDO_ANTERIOR) AS SALDO_ANTERIOR,
-           max(SALDO_ACTUAL) AS SALDO_ACTUAL, sum(SALDO) AS SALDO, avg(coalesce(Adicional6, 0)) AS Adicional6
+           total([IMPORTE-DEBE]) AS [IMPORTE-DEBE], total([IMPORTE-HABER]) AS [IMPORTE-HABER],
+           total(SALDO_PARCIAL) AS SALDO_PARCIAL, coalesce(max(SALDO_ANTERIOR), 0) * 1.0 AS SALDO_ANTERIOR,
+           coalesce(max(SALDO_ACTUAL), 0) * 1.0 AS SALDO_ACTUAL, total(SALDO) AS SALDO,
+           avg(coalesce(Adicional6, 0)) AS Adicional6
     FROM AUX_MAYORES
     GROUP BY USUARIO, CUENTA, IdVendedor, UNEGOCIO;

@@ -141,6 +141,18 @@ CREATE VIEW VE_SALDOSCTA_SPROFORMA AS
       AND m.TC NOT IN ('FP', 'NCFP', 'CBFP', 'FPC', 'NCCP', 'PGFP')
     GROUP BY m.CUENTA;
 
+-- The same per business unit of the lines.
+CREATE VIEW VE_SALDOSCTA_UNEG_SPROFORMA AS
+    SELECT m.CUENTA, m.UNEGOCIO, c.DESCRIPCION, c.tipovista,
+           SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE 0 END) AS DEBE,
+           SUM(CASE WHEN m.[DEBE-HABER] = 'H' THEN m.IMPORTE ELSE 0 END) AS HABER,
+           SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END) AS SALDO
+    FROM MV_ASIENTOS m
+    LEFT JOIN MA_CUENTAS c ON c.CODIGO = m.CUENTA
+    WHERE m.ESRESUMEN = 0 AND m.ES_SALDO_APERTURA = 0 AND (m.EsCierre IS NULL OR m.EsCierre = 0)
+      AND m.TC NOT IN ('FP', 'NCFP', 'CBFP', 'FPC', 'NCCP', 'PGFP')
+    GROUP BY m.CUENTA, m.UNEGOCIO;
+
 -- Delivery notes not yet billed: no invoice applies them (origin 'RM') for
 -- their whole amount.
 CREATE VIEW VX_REMITOSPENDIENTES AS

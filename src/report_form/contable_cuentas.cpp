@@ -15,7 +15,10 @@ bool ExisteCuenta(const adodb::Connection &cnn, const std::string &Cuenta)
     adodb::Command cmd;
     cmd.setActiveConnection(cnn);
     cmd.setCommandType(adodb::CommandType::Text);
-    cmd.setCommandText("SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO = ?");
+    // A title account takes no entries: as an upper bound it stands for the
+    // accounts under it, so it must not count here or the request would
+    // select the title alone (and an empty account range selects nothing).
+    cmd.setCommandText("SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO = ? AND TITULO = 0");
     cmd.parameters().append(
         cmd.createParameter({}, adodb::DataType::Variant, adodb::ParameterDirection::Input, 0, rt::Variant(codigo)));
     adodb::Recordset rs = cmd.execute();

@@ -224,10 +224,18 @@ TEST_F(Seleccion, AccountAndDateBounds)
     EXPECT_EQ(foto.Texto("FECHA_HASTA"), "");
     EXPECT_FALSE(foto.EjecutandoReporte);
 
-    // An existing account (here a title account) is never completed, whatever its length.
-    ASSERT_EQ(sql().scalar("SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO = '1103'").number, 1);
+    // An existing posting account is never completed, whatever its length.
+    ASSERT_EQ(sql().scalar("SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO = '110301001' AND TITULO = 0").number, 1);
+    campo("CUENTA_Hasta", "110301001");
+    EXPECT_EQ(acepta().estado().CuentaHasta, "110301001");
+    // A title account stands for the accounts under it.
+    ASSERT_EQ(sql().scalar("SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO = '1103' AND TITULO = 1").number, 1);
     campo("CUENTA_Hasta", "1103");
-    EXPECT_EQ(acepta().estado().CuentaHasta, "1103");
+    EXPECT_EQ(acepta().estado().CuentaHasta, "11039999999");
+    // With both account fields empty the range is the customers' title and
+    // everything under it, so the default request selects every customer.
+    campo("CUENTA_Hasta", "");
+    EXPECT_EQ(acepta().estado().CuentaHasta, "11030199999");
 
     // Purchases take the suppliers' title; a missing setting is a single blank.
     tipo(2);

@@ -79,13 +79,18 @@ public:
         }
         if (!untyped)
             return;
-        // Expressions have no declared type: the first row's values give it.
+        // Expressions have no declared type: the first row's values give the
+        // type the field reports. Each value is still read by its own storage
+        // class: a first row holding NULL would otherwise make a money column
+        // text and misread every later amount.
         step();
+        untypedColumns_.assign(static_cast<std::size_t>(n), false);
         for (int i = 0; i < n; ++i) {
             ColumnInfo &c = columns_[static_cast<std::size_t>(i)];
             const char *decl = sqlite3_column_decltype(s, i);
             if (decl && *decl)
                 continue;
+            untypedColumns_[static_cast<std::size_t>(i)] = true;
             int storage = pending_ ? sqlite3_column_type(s, i) : SQLITE_TEXT;
             TypeInfo t = storage == SQLITE_INTEGER ? typeInfoFor(DataType::Integer)
                          : storage == SQLITE_FLOAT ? typeInfoFor(DataType::Double)
@@ -116,8 +121,10 @@ public:
             return false;
         sqlite3_stmt *s = stmt_.get();
         row.resize(columns_.size());
-        for (std::size_t i = 0; i < columns_.size(); ++i)
-            row[i] = readColumn(s, static_cast<int>(i), columns_[i]);
+        for (std::size_t i = 0; i < columns_.size(); ++i) {
+            const bool untyped = i < untypedColumns_.size() && untypedColumns_[i];
+            row[i] = untyped ? readUntypedColumn(s, static_cast<int>(i)) : readColumn(s, static_cast<int>(i), columns_[i]);
+        }
         return true;
     }
 
@@ -137,6 +144,7 @@ private:
     tsql::StmtPtr stmt_;
     sqlite3 *db_;
     std::vector<ColumnInfo> columns_;
+    std::vector<bool> untypedColumns_;
     bool pending_ = false; // the statement stands on a row
     bool stepped_ = false; // that row was stepped to ahead of fetch()
 };

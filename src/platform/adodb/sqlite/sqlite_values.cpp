@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
 #include <type_traits>
 
 namespace adodb::detail {
@@ -76,6 +77,25 @@ rt::Variant readColumn(sqlite3_stmt *stmt, int i, const ColumnInfo &column)
         const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
         int n = sqlite3_column_bytes(stmt, i);
         return textValue(column.type, std::string(p, static_cast<std::size_t>(n)), column.scale);
+    }
+    }
+}
+
+rt::Variant readUntypedColumn(sqlite3_stmt *stmt, int i)
+{
+    switch (sqlite3_column_type(stmt, i)) {
+    case SQLITE_NULL:
+        return rt::Variant::null();
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, i);
+        return integerValue(v > INT32_MAX || v < INT32_MIN ? DataType::BigInt : DataType::Integer, v);
+    }
+    case SQLITE_FLOAT:
+        return rt::Variant(sqlite3_column_double(stmt, i));
+    default: {
+        const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(stmt, i));
+        const int n = sqlite3_column_bytes(stmt, i);
+        return rt::Variant(std::string(p ? p : "", static_cast<std::size_t>(n)));
     }
     }
 }

@@ -13,5 +13,7 @@ tsql::Values toSqlValues(const Row &values);
 void bindValues(sqlite3_stmt *stmt, const Row &values);
 // Column `i` of the statement's current row, read as a field of `column`'s type.
 rt::Variant readColumn(sqlite3_stmt *stmt, int i, const ColumnInfo &column);
+// A column without a declared type: each value by its own storage class.
+rt::Variant readUntypedColumn(sqlite3_stmt *stmt, int i);
 
 } // namespace adodb::detail
