@@ -5,6 +5,7 @@
 #include "platform/report/qt/print_document.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -127,6 +128,10 @@ PreviewWindow::PreviewWindow(RenderedDocument document, QWidget *parent)
     scroll_->setBackgroundRole(QPalette::Dark);
     view_ = new PreviewPage(document_, scroll_);
     scroll_->setWidget(view_);
+    // The fit choices follow the room the page really has: the viewport gets
+    // its size after the window's own resize (and a maximised window may get
+    // none of its own), so its resizes drive the zoom too.
+    scroll_->viewport()->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(bar);
@@ -177,6 +182,13 @@ void PreviewWindow::resizeEvent(QResizeEvent *event)
     QDialog::resizeEvent(event);
     if (zoomBox_->currentData().toDouble() < 0)
         applyZoom();
+}
+
+bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize && zoomBox_->currentData().toDouble() < 0)
+        applyZoom();
+    return QDialog::eventFilter(watched, event);
 }
 
 void PreviewWindow::print()
