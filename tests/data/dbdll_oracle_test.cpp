@@ -36,6 +36,18 @@ TEST_F(DbDllOracleTest, BatchRunsPieceByPieceInOneTransaction)
         EXPECT_EQ(s.find("BEGIN TRANSACTION"), std::string::npos) << s;
 }
 
+TEST_F(DbDllOracleTest, QueriesAreTranslatedBeforeTheyAreSent)
+{
+    db_.EjecutaConsultaSQL("INSERT INTO T (ID, N) VALUES (1, 'abc')");
+    auto &sent = watch(db_);
+    adodb::Recordset rs;
+    db_.AbrirRecordset("SELECT [N] FROM T with(nolock) WHERE SUBSTRING(N,1,1) = 'a'", rs);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], "SELECT \"N\" FROM T  WHERE SUBSTR(N,1,1) = 'a'");
+    ASSERT_EQ(rs.state(), adodb::ObjectState::Open);
+    EXPECT_EQ(rs.fields()["N"].value().toString(), "abc");
+}
+
 TEST_F(DbDllOracleTest, DictionaryTranslatesOnlyOnOracleConnections)
 {
     EXPECT_EQ(db_.ORACLE_Dicc("SELECT ISNULL(A,0) FROM T"), "SELECT NVL(A,0) FROM T");

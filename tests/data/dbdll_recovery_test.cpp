@@ -7,6 +7,8 @@
 #include "platform/errors/end_program.h"
 #include "platform/errors/msgbox_codes.h"
 
+#include <filesystem>
+
 namespace {
 
 using Acceso = DbDllRecuperacionAcceso;
@@ -206,6 +208,31 @@ TEST_F(RecoveryTest, AbrirRecordsetWithTheFolderGoneAsksAfterOneSilentAttempt)
     EXPECT_THROW(db_.AbrirRecordset("SELECT * FROM T", rs), rt::ProgramEnded);
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     EXPECT_EQ(dialogs_->last().title, "Conexión a la base de datos");
+}
+
+TEST_F(RecoveryTest, AbrirRecordsetReconnectedByTheSeriesRunsItsQueryAgain)
+{
+    openBase(db_);
+    takeFolder();
+    db_.gCnn.close();
+    dialogs_->answer(vb::Yes);
+    expectWindow([&](data::PlainFrmReconectar &w) {
+        w.alAtenderEventos([&](data::PlainFrmReconectar &v) {
+            if (v.intento() == 3 && !std::filesystem::exists(base_))
+                restoreFolder();
+        });
+    });
+    adodb::Recordset rs;
+    db_.AbrirRecordset("SELECT * FROM T", rs);
+    ASSERT_EQ(rs.state(), adodb::ObjectState::Open);
+    EXPECT_EQ(filas(rs), 3);
+    ASSERT_TRUE(window_);
+    EXPECT_TRUE(window_->descargada());
+    EXPECT_EQ(window_->progresos().back(), 30);
+    // The question and the window only: no error box after the reopening.
+    ASSERT_EQ(dialogs_->shown().size(), 2u) << dialogs_->last().title << " / " << dialogs_->last().prompt;
+    EXPECT_EQ(dialogs_->shown()[0].title, "Conexión a la base de datos");
+    EXPECT_EQ(dialogs_->shown()[1].title, "frmReconectar");
 }
 
 TEST_F(RecoveryTest, ReintentaConectarAddsATimeOutOnlyWhenTheTextHasNone)

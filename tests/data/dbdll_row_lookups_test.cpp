@@ -211,7 +211,9 @@ TEST_F(RowLookupTest, DatosTablaShowsAMissingColumnUnlessItIgnoresErrors)
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     EXPECT_EQ(dialogs_->last().title, "Aviso al Operador");
     EXPECT_EQ(dialogs_->last().style, vb::AbortRetryIgnore + vb::Critical);
-    EXPECT_FALSE(dialogs_->last().prompt.empty());
+    // The data layer's own description of a field the row does not have.
+    EXPECT_EQ(dialogs_->last().prompt,
+              "Item cannot be found in the collection corresponding to the requested name or ordinal.");
 
     const rt::Variant ignorado = db_.DatosTabla("T", "7", "NoExiste", "Codigo", Texto, "", true, true);
     EXPECT_TRUE(ignorado.isString());

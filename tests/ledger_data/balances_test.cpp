@@ -389,6 +389,41 @@ TEST_F(BalancesTest, ProcedureCallsAfterTheirNotices)
     }
 }
 
+// The key enters each call as a value: apostrophes doubled in '…', and in the
+// "'…'" form the double quote doubled as well; the rows still carry the key.
+TEST_F(BalancesTest, ProcedureCallsEscapeTheKey)
+{
+    const std::string clave = "PC-CAJA1|O'B\"R";
+    data::loginValues().gPuesto = clave;
+    auto &sent = enviadas();
+    Pedido p;
+    p.Tipo = 2;
+    p.Origen = "VENTAS";
+    p.ConRemitos = true;
+    p.ConDetalleArticulos = true;
+    p.ConDetalleCobranzas = true;
+    p.FechaDesde = "01/03/2024";
+    p.FechaHasta = "31/03/2024";
+    p.CuentaDesde = "110301";
+    p.genera();
+    DB_Dll::shared().setStatementObserver(nullptr);
+    ASSERT_FALSE(p.HuboError);
+    EXPECT_TRUE(dialogs_->shown().empty());
+
+    std::vector<std::string> procedimientos;
+    for (const std::string &s : sent)
+        if (s.rfind("KV", 0) == 0)
+            procedimientos.push_back(s);
+    EXPECT_EQ(procedimientos,
+              (std::vector<std::string>{
+                  "KVInsertaRemitosSF \"'01/03/2024'\",\"'31/03/2024'\",\"'PC-CAJA1|O''B\"\"R'\",0",
+                  "KVInsertaDetalleArticulos 'PC-CAJA1|O''B\"R',0", "KVInsertaDetalleCobranzas 'PC-CAJA1|O''B\"R'"}));
+    const std::string literal = "'PC-CAJA1|O''B\"R'";
+    EXPECT_GT(cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = " + literal), 0);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO IS NULL OR USUARIO <> " + literal), 0);
+    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_TMP WHERE USUARIO <> " + literal), 0);
+}
+
 TEST_F(BalancesTest, ProcedureRowsCarryTheKey)
 {
     Pedido p;

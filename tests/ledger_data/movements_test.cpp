@@ -384,6 +384,57 @@ INSTANTIATE_TEST_SUITE_P(Origins, OpenItemsTest,
                                            Partidas{"COMPRAS", "('PR', 'PE')", "210101001", "210101999", -1}),
                          [](const auto &info) { return std::string(info.param.origen); });
 
+// Rows of another workstation, and keyless ones, that the date trim, the
+// detail fill and the seller steps would catch if they were ours.
+TEST_F(MovementsTest, OtherRowsSurviveTrimDetailAndSellerSteps)
+{
+    const demotest::Row linea = sql().rows("SELECT CUENTA, TC, SUCURSAL, NUMERO, LETRA FROM MV_ASIENTOS WHERE "
+                                           "CUENTA = '110301001' AND ESRESUMEN = 0 LIMIT 1")
+                                    .at(0);
+    for (const char *usuario : {"'PC-CAJA2|OTRO'", "NULL"})
+        sql().exec(std::string("INSERT INTO AUX_MAYORES (USUARIO, CUENTA, FECHA, VENCIMIENTO, TC, SUCURSAL, NUMERO, "
+                               "LETRA, [IMPORTE-DEBE], SALDO_PARCIAL, SALDO_ACTUAL) VALUES (") +
+                   usuario + ", '" + linea[0].text + "', '2024-01-02', '2024-01-03', '" + linea[1].text + "', '" +
+                   linea[2].text + "', '" + linea[3].text + "', '" + linea[4].text + "', 10, 10, 10)");
+    auto ajenas = [this] {
+        std::vector<std::string> out;
+        for (const demotest::Row &r : sql().rows("SELECT * FROM AUX_MAYORES WHERE USUARIO IS NULL OR USUARIO <> '" +
+                                                 clave() + "' ORDER BY ID")) {
+            std::string s;
+            for (const demotest::Cell &c : r)
+                s += (c.null ? "<null>" : c.text) + "|";
+            out.push_back(s);
+        }
+        return out;
+    };
+    const auto antes = ajenas();
+    ASSERT_EQ(antes.size(), 2u);
+    struct Caso
+    {
+        std::int16_t tipo;
+        bool porVencimiento;
+        const char *vendedor, *origen;
+    };
+    const Caso casos[] = {{17, true, "", "VENTAS"},   {17, false, "", "VENTAS"}, {1, false, "2", "COMPRAS"},
+                          {2, false, "", "VENTAS"},   {2, false, "", "compras"}, {41, false, "", "VENTAS"},
+                          {42, false, "3", "VENTAS"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::to_string(c.tipo) + " " + c.origen + (c.porVencimiento ? " by due date" : ""));
+        Pedido p;
+        p.Tipo = c.tipo;
+        p.Origen = c.origen;
+        p.FechaDesde = "01/06/2025";
+        p.CuentaDesde = "110301001";
+        p.CuentaHasta = "110301999";
+        p.PorVencimiento = c.porVencimiento;
+        p.VendedorDesde = c.vendedor;
+        p.VendedorHasta = c.vendedor;
+        p.genera();
+        ASSERT_FALSE(p.HuboError);
+        EXPECT_EQ(ajenas(), antes);
+    }
+}
+
 TEST_F(MovementsTest, OneSellerOpenItemsOfCustomers)
 {
     Pedido p;

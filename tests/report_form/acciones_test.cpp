@@ -15,6 +15,8 @@
 #include "platform/report/destino_impresion.h"
 #include "platform/report/output_services.h"
 #include "platform/runtime/variant.h"
+#include "platform/ui/dialog_service.h"
+#include "forms/dll_texto.h"
 #include "report_form/envio_mensaje.h"
 #include "report_form/frm_espera_rpts.h"
 #include "report_form/frm_rt_crystal2.h"
@@ -252,6 +254,59 @@ TEST_F(AccionesVentana, F5WithTheLookupBoxOpenTakesItsText)
     EXPECT_EQ(v.txtfields(13).Text(), "5,5");
     EXPECT_FALSE(v.BusquedaCodigo1->isVisible());
     EXPECT_FALSE(v.Ocupado);
+}
+
+TEST_F(AccionesVentana, F5RunsTheLookupOnlyWhileConsultarIsEnabled)
+{
+    Rp_Trelvox &v = ventana(2);
+    const int vendedor = Dll_Texto::shared().ClsID("VENDEDOR_DESDE", v.txtfields);
+    const int rango = Dll_Texto::shared().ClsID("Rango", v.txtfields);
+    int listas = 0;
+    auto contar = [&listas](ui::ModalForm &) {
+        ++listas;
+        return 0;
+    };
+    dialogs->answerForm("frmConsulta", contar);
+    v.txtfields_GotFocus(vendedor);
+    v.Form_KeyDown(116, 0);
+    EXPECT_EQ(listas, 1);
+
+    // "Rango" disables the button; F5 then lists nothing, even for the seller field.
+    v.txtfields_GotFocus(rango);
+    v.IndiceCampo = vendedor;
+    dialogs->answerForm("frmConsulta", contar);
+    v.Form_KeyDown(116, 0);
+    EXPECT_EQ(listas, 1);
+    esperarUsable(v);
+}
+
+TEST_F(AccionesVentana, AnErrorReachingTheKeysIsShownAndTheWindowStaysUsable)
+{
+    Rp_Trelvox &v = ventana(2);
+    v.show();
+    const int vendedor = Dll_Texto::shared().ClsID("VENDEDOR_DESDE", v.txtfields);
+    v.CampoQt("VENDEDOR_DESDE")->setFocus();
+    v.txtfields_GotFocus(vendedor);
+    dialogs->answerForm("frmConsulta", [](ui::ModalForm &) -> int { throw rt::Error(5, "Argumento no válido"); });
+    dialogs->answer(vb::Ignore);
+    auto destino = [&]() -> QWidget * {
+        QWidget *foco = QApplication::focusWidget();
+        return foco && foco->window() == &v ? foco : &v;
+    };
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(destino(), &f5);
+    ASSERT_FALSE(dialogs->shown().empty());
+    const ui::ShownBox &caja = dialogs->shown().back();
+    EXPECT_EQ(caja.kind, "MsgBox");
+    EXPECT_EQ(caja.prompt, "Ha ocurrido el Siguiente Error (5) Argumento no válido");
+    EXPECT_NE(caja.title.find("Form_KeyDown"), std::string::npos) << caja.title;
+    EXPECT_FALSE(v.ProgramaTerminado());
+    esperarUsable(v);
+
+    // The window still answers its toolbar.
+    llamadas.clear();
+    v.TBarRep1_click("Pantalla");
+    EXPECT_EQ(llamadas.size(), 1u);
 }
 
 TEST_F(AccionesVentana, ScreenRequestsOnTheDemoDatabase)

@@ -86,6 +86,44 @@ TEST_F(Reporte, BalanceVariantsWithoutDates)
     EXPECT_EQ(unicaLlamada().Subreportes[0], "");
 }
 
+// Of the balance variants without dates only "b", "b_SP" and "br" read the
+// balance view; the others take the work-table form their definitions map.
+TEST_F(Reporte, BalanceRangeFormFollowsTheVariant)
+{
+    struct Caso
+    {
+        int cc, tipo0;
+        bool proforma;
+        const char *nombre;
+        bool vista;
+    };
+    const Caso casos[] = {
+        {0, 0, true, "RP_CtaCteSaldos02b", true},        {0, 0, false, "RP_CtaCteSaldos02b_SP", true},
+        {1, 0, true, "RP_CtaCteSaldos02bcc", false},     {1, 0, false, "RP_CtaCteSaldos02bcc_SP", false},
+        {0, 1, true, "RP_CtaCteSaldos02br", true},       {0, 1, false, "RP_CtaCteSaldos02br_SP", false},
+    };
+    const std::string vista = " (ABS({ve_saldoscta.SALDO}) > 0,01) ";
+    const std::string trabajo = " (ABS({Aux_Mayores.SALDO_ACTUAL}) > 0,01) ";
+    ModGlobal::gUsaFacturaProforma = true;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        foto = report_form::FotoFormulario::Diseno(false);
+        foto.EjecutandoReporte = true;
+        tipo(2);
+        foto.ChkSaldoCero = 1;
+        foto.ChkCC = c.cc;
+        foto.ChkTipo0 = c.tipo0;
+        dialogs->answerFor("Atención", c.proforma ? vb::Yes : vb::No);
+        llamadas.clear();
+        acepta();
+        const Llamada &l = unicaLlamada();
+        EXPECT_EQ(l.NombreReporte, c.nombre);
+        EXPECT_EQ(l.Seleccion.find(c.vista ? vista : trabajo) != std::string::npos, true) << l.Seleccion;
+        EXPECT_EQ(l.Seleccion.find(c.vista ? trabajo : vista), std::string::npos) << l.Seleccion;
+        EXPECT_TRUE(Parsea(l.Seleccion));
+    }
+}
+
 TEST_F(Reporte, BalanceWithDateAndRangeWarns)
 {
     tipo(2);

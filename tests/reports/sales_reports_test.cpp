@@ -376,8 +376,8 @@ TEST_F(Informes, SalesDetailShowsVoucherDetailAndNotesOnlyWhenAsked)
     foto.ChkDetalle = 1;
     RenderedDocument doc = corre();
     std::set<std::string> t = titulos(doc);
-    EXPECT_FALSE(t.empty());
-    EXPECT_EQ(t.count(remitos), 0u);
+    EXPECT_EQ(t, (std::set<std::string>{"Artículos del comprobante", "Servicios del comprobante",
+                                        "Observaciones del comprobante"}));
     EXPECT_GT(cuenta(doc, LineKind::Detail), 0);
     EXPECT_EQ(totalGeneral(doc, "Total"), sql().scalar(LibroVentas).cents());
 

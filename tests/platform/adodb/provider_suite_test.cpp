@@ -409,5 +409,25 @@ TYPED_TEST(ProviderSuite, RemovedFileIsALostConnectionAndReopenRecovers)
     EXPECT_EQ(this->count("SELECT COUNT(*) FROM clientes"), 3);
 }
 
+TYPED_TEST(ProviderSuite, DeletedFileIsALostConnectionAndReopenRecovers)
+{
+    namespace fs = std::filesystem;
+    // A closed connection leaves the whole database in its main file.
+    this->cn.close();
+    fs::path kept = fs::path(this->db.folder()) / "copia.db";
+    fs::copy_file(this->db.file(), kept);
+    this->cn.open();
+    fs::remove(this->db.file());
+    rt::Error e = this->errorOf([&] { this->cn.execute("SELECT COUNT(*) FROM clientes"); });
+    EXPECT_EQ(e.number(), errnum::Unspecified);
+    ASSERT_GE(this->cn.errors().count(), 1);
+    EXPECT_EQ(this->cn.errors()[0].nativeError(), 11);
+    EXPECT_EQ(this->cn.errors()[0].number(), -2147467259);
+    fs::copy_file(kept, this->db.file());
+    this->cn.close();
+    this->cn.open();
+    EXPECT_EQ(this->count("SELECT COUNT(*) FROM clientes"), 3);
+}
+
 } // namespace
 } // namespace adodb::test

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -53,6 +54,16 @@ TEST(SqliteProvider, StoredProcedureCommandPassesItsInputParameters)
     cmd.setCommandText("KV_NO_EXISTE");
     errorOf([&] { cmd.execute(); });
     EXPECT_EQ(cn.errors()[0].nativeError(), 2812);
+}
+
+TEST(SqliteProvider, OpensTheFileInWriteAheadLogMode)
+{
+    TestDatabase db(SalesSchema);
+    Connection cn;
+    cn.open(db.sqliteText());
+    cn.execute("UPDATE clientes SET nombre = nombre");
+    // Readers of the report connections do not block the writer: the log file sits beside the database.
+    EXPECT_TRUE(std::filesystem::exists(db.file() + "-wal"));
 }
 
 TEST(SqliteProvider, MissingDatabaseAndForeignFilesFailToOpen)

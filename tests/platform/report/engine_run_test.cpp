@@ -155,6 +155,29 @@ TEST_F(EngineRun, FormulaSlotsFollowTheirRules)
     EXPECT_FALSE(ofKind(flat, LineKind::Detail).empty());
 }
 
+// Order slots persist across runs: one naming a field this report lacks is
+// skipped, and the later slots still sort.
+TEST_F(EngineRun, OrderSlotOfAnotherReportIsSkipped)
+{
+    ctl.setFormulaSeleccion("{MV_ASIENTOS.FECHA} <= Date(2024,03,31)");
+    ctl.setOrdenCampos(0, "+{V_REMITOSPENDIENTES.FECHA}");
+    ctl.setOrdenCampos(1, "-{mv_asientos.Tc}");
+    const RenderedDocument &d = run();
+    ASSERT_GT(ofKind(d, LineKind::Detail).size(), 5u);
+    std::string previousTc;
+    for (const Line *l : test::allLines(d)) {
+        if (l->kind == LineKind::GroupHeader)
+            previousTc.clear();
+        if (l->kind != LineKind::Detail)
+            continue;
+        std::string tc = rt::UCase(rt::RTrim(l->texts[1]));
+        if (!previousTc.empty()) {
+            EXPECT_LE(tc, previousTc);
+        }
+        previousTc = tc;
+    }
+}
+
 TEST_F(EngineRun, SummaryFollowsItsCondition)
 {
     ctl.setFormulaSeleccion("{MV_ASIENTOS.FECHA} <= Date(2024,03,31)");

@@ -31,6 +31,11 @@ const Expr expressions[] = {
     {"SELECT '2024-01-31' + 1", "2024-02-01"},
     {"SELECT Codigo + '-' + Nombre FROM T WHERE Nombre = 'Ocho'", "8-Ocho"},
     {"SELECT SUM(IMPORTE) + 1 FROM MV_ASIENTOS WHERE CUENTA = '1002'", "261.0"},
+    // TOP inside subqueries limits its own level only.
+    {"SELECT (SELECT TOP 1 Nombre FROM T ORDER BY Nombre DESC)", "Siete"},
+    {"SELECT COUNT(*) FROM T WHERE Nombre IN (SELECT TOP 2 Nombre FROM T ORDER BY Nombre)", "2"},
+    {"SELECT TOP 1 s.x FROM (SELECT TOP 2 Nombre AS x FROM T ORDER BY Nombre) s ORDER BY s.x DESC", "Otro siete"},
+    {"SELECT TOP 1 Codigo, COUNT(*) FROM T GROUP BY Codigo ORDER BY COUNT(*) DESC, Codigo", "   7|1"},
     // A text compared with a number compares as numbers.
     {"SELECT COUNT(*) FROM MV_EJERCICIOS WHERE RTRIM(LTRIM(PERIODO)) = 2024", "1"},
     {"SELECT COUNT(*) FROM MV_EJERCICIOS WHERE 2023 = LTRIM(PERIODO)", "1"},

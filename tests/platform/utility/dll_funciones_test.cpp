@@ -88,6 +88,9 @@ TEST(DllFunciones, PasswordEncodingIsReversibleAndSafeToStore)
     for (const auto &t : texts) {
         std::string stored = f.CodificaClave(t);
         EXPECT_EQ(stored.find_first_of(",\"\r\n"), std::string::npos) << t;
+        // No accented letter either: every stored byte is printable ASCII.
+        for (unsigned char ch : stored)
+            EXPECT_TRUE(ch >= 0x20 && ch < 0x7F) << t;
         EXPECT_EQ(f.DecodificaClave(stored), t) << t;
     }
     EXPECT_NE(f.CodificaClave("clave"), "clave");
