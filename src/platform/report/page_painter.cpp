@@ -114,8 +114,15 @@ private:
         }
         const std::vector<ColumnLayout> &cols = columnsOf(line.layout);
         std::vector<QRectF> cells = boxes(cols, y);
-        for (std::size_t i = 0; i < cells.size(); ++i)
-            text(cells[i], alignOf(cols[i].align), at(i));
+        for (std::size_t i = 0; i < cells.size(); ++i) {
+            // A left-aligned text runs on over the empty cells after it, as a
+            // total's label ("Total 110301001") over the columns without totals.
+            QRectF box = cells[i];
+            if (alignOf(cols[i].align) & Qt::AlignLeft)
+                for (std::size_t j = i + 1; j < cells.size() && at(j).empty(); ++j)
+                    box.setRight(cells[j].right());
+            text(box, alignOf(cols[i].align), at(i));
+        }
         if (line.kind == LineKind::Headings || line.kind == LineKind::GroupFooter ||
             line.kind == LineKind::ReportFooter || line.kind == LineKind::SummaryTotal) {
             double ly = line.kind == LineKind::Headings ? y + rowHeight_ : y;
