@@ -1,10 +1,9 @@
 #include "platform/utility/dll_ini.h"
 
+#include "platform/runtime/strings.h"
 #include "platform/utility/program_folder.h"
 #include "platform/utility/text_encoding.h"
 
-#include <algorithm>
-#include <cctype>
 #include <fstream>
 
 namespace {
@@ -16,13 +15,6 @@ std::string trim(const std::string &s)
         return {};
     std::size_t e = s.find_last_not_of(" \t\r\n");
     return s.substr(b, e - b + 1);
-}
-
-bool equalNoCase(const std::string &a, const std::string &b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
 }
 
 } // namespace
@@ -53,13 +45,14 @@ void Dll_Ini::LeeIni(const std::string &file, const std::string &section, const 
             continue;
         if (t.front() == '[') {
             auto close = t.find(']');
-            inSection = close != std::string::npos && equalNoCase(trim(t.substr(1, close - 1)), wantedSection);
+            inSection = close != std::string::npos &&
+                        rt::StrComp(trim(t.substr(1, close - 1)), wantedSection, rt::CompareMode::Text) == 0;
             continue;
         }
         if (!inSection)
             continue;
         auto eq = t.find('=');
-        if (eq == std::string::npos || !equalNoCase(trim(t.substr(0, eq)), wantedKey))
+        if (eq == std::string::npos || rt::StrComp(trim(t.substr(0, eq)), wantedKey, rt::CompareMode::Text) != 0)
             continue;
         std::string v = trim(t.substr(eq + 1));
         // The profile functions drop one pair of quotes around a value.

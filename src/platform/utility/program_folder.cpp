@@ -1,7 +1,8 @@
 #include "platform/utility/program_folder.h"
 
+#include "platform/runtime/strings.h"
+
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 
@@ -15,12 +16,6 @@ std::string &override_()
     return folder;
 }
 
-bool equalNoCase(const std::string &a, const std::string &b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
 } // namespace
 
 std::string programFolder()
@@ -49,7 +44,7 @@ std::string findFileNoCase(const std::string &folder, const std::string &name)
     if (fs::exists(exact, ec))
         return exact.string();
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (equalNoCase(it->path().filename().string(), name))
+        if (rt::StrComp(it->path().filename().string(), name, rt::CompareMode::Text) == 0)
             return it->path().string();
     }
     return exact.string();
