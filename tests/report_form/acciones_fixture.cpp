@@ -16,6 +16,7 @@
 #include "startup/estadisticas.h"
 #include "startup/settings.h"
 
+#include "environment.h"
 #include "qt_application.h"
 
 #include <QRadioButton>
@@ -28,32 +29,14 @@ namespace fs = std::filesystem;
 
 namespace accionestest {
 
-namespace {
-
-std::optional<std::string> entorno(const char *nombre)
-{
-    const char *valor = std::getenv(nombre);
-    return valor ? std::optional<std::string>(valor) : std::nullopt;
-}
-
-void restaurar(const char *nombre, const std::optional<std::string> &valor)
-{
-    if (valor)
-        setenv(nombre, valor->c_str(), 1);
-    else
-        unsetenv(nombre);
-}
-
-} // namespace
-
 void AccionesTest::SetUp()
 {
     testsupport::qtApplication();
     SolicitudTest::SetUp();
-    equipo_ = entorno("COMPUTERNAME");
-    usuario_ = entorno("USERNAME");
-    temp_ = entorno("TEMP");
-    tmp_ = entorno("TMP");
+    equipo_ = testsupport::variable("COMPUTERNAME");
+    usuario_ = testsupport::variable("USERNAME");
+    temp_ = testsupport::variable("TEMP");
+    tmp_ = testsupport::variable("TMP");
     setenv("COMPUTERNAME", "pc01", 1);
     setenv("USERNAME", "juan", 1);
     // Temporary files of the run stay in the test's folder.
@@ -87,10 +70,10 @@ void AccionesTest::TearDown()
     ModGlobal::gCfgCargada = false;
     Dll_Consulta::shared() = {};
     rt::setEndProgramThrows(false);
-    restaurar("COMPUTERNAME", equipo_);
-    restaurar("USERNAME", usuario_);
-    restaurar("TEMP", temp_);
-    restaurar("TMP", tmp_);
+    testsupport::restore("COMPUTERNAME", equipo_);
+    testsupport::restore("USERNAME", usuario_);
+    testsupport::restore("TEMP", temp_);
+    testsupport::restore("TMP", tmp_);
     SolicitudTest::TearDown();
 }
 

@@ -14,6 +14,8 @@
 #include "startup/estadisticas.h"
 #include "startup/verifica_conexion.h"
 
+#include "environment.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -56,20 +58,6 @@ const std::string &plantilla()
     return p.carpeta;
 }
 
-std::optional<std::string> entorno(const char *nombre)
-{
-    const char *valor = std::getenv(nombre);
-    return valor ? std::optional<std::string>(valor) : std::nullopt;
-}
-
-void restaurar(const char *nombre, const std::optional<std::string> &valor)
-{
-    if (valor)
-        setenv(nombre, valor->c_str(), 1);
-    else
-        unsetenv(nombre);
-}
-
 } // namespace
 
 void InicioTest::SetUp()
@@ -83,8 +71,8 @@ void InicioTest::SetUp()
 
     platform::setProgramFolder(folder_);
     platform::setExecutableName("trelvox");
-    equipo_ = entorno("COMPUTERNAME");
-    usuario_ = entorno("USERNAME");
+    equipo_ = testsupport::variable("COMPUTERNAME");
+    usuario_ = testsupport::variable("USERNAME");
     setenv("COMPUTERNAME", "equipo1", 1);
     setenv("USERNAME", "ana", 1);
     rt::setEndProgramThrows(true);
@@ -111,8 +99,8 @@ void InicioTest::TearDown()
     ModGlobal::gCacheCfgPrecargada = false;
     ModGlobal::setArgumentosPrograma({});
     rt::setEndProgramThrows(false);
-    restaurar("COMPUTERNAME", equipo_);
-    restaurar("USERNAME", usuario_);
+    testsupport::restore("COMPUTERNAME", equipo_);
+    testsupport::restore("USERNAME", usuario_);
     platform::setExecutableName({});
     platform::setProgramFolder({});
     std::error_code ec;
