@@ -1,8 +1,8 @@
 // The accounting object's account and fiscal-year services as the report
 // request uses them: whether an account code is in the chart of accounts,
 // and the fiscal year the object works on. The accounting object
-// (Dll_Contable) answers through these on its own connection; without one
-// the request uses them on the shared connection.
+// (Dll_Contable) is one of these, over the shared connection it takes at
+// load; a request given none uses a plain one over the same connection.
 #pragma once
 
 #include "report_form/solicitud_reporte.h"
@@ -16,8 +16,9 @@ class Connection;
 
 namespace contable {
 
-// True when MA_CUENTAS has a row whose CODIGO is the trimmed code (title
-// accounts included); false for a blank code. The code is a bound parameter.
+// True when MA_CUENTAS has a posting account (not a title account) whose
+// CODIGO is the trimmed code; false for a blank code. The code is a bound
+// parameter.
 bool ExisteCuenta(const adodb::Connection &cnn, const std::string &Cuenta);
 
 } // namespace contable

@@ -2,9 +2,12 @@
 // for the fiscal-year and account checks of later requests. It is handed the
 // values of the open log-in and works on the program's shared connection, so
 // no second log-in is made and the password it is given stays in memory,
-// write-only. One instance, created on first use, lives until the program
-// ends (shut-down does not release it).
+// write-only. Its account and fiscal-year services (ExisteCuenta,
+// CargaPeriodo) are the report request's. One instance, created on first
+// use, lives until the program ends (shut-down does not release it).
 #pragma once
+
+#include "report_form/contable_cuentas.h"
 
 #include <string>
 
@@ -12,7 +15,7 @@ namespace adodb {
 class Connection;
 }
 
-class Dll_Contable
+class Dll_Contable : public report_form::CuentasDelEjercicio
 {
 public:
     static Dll_Contable &shared();

@@ -12,6 +12,7 @@
 #include "platform/report/destino_impresion.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
+#include "report_form/dll_contable.h"
 #include "report_form/envio_mensaje.h"
 #include "report_form/frm_espera_rpts.h"
 #include "report_form/frm_resumido_por_vta_cpra.h"
@@ -291,6 +292,7 @@ void Rp_Trelvox::Aceptar()
 
     report_form::ServiciosSolicitud s;
     s.validador = sv.validador ? sv.validador : &validador;
+    s.contable = &Dll_Contable::shared();
     s.resumenes = sv.resumenes ? sv.resumenes : &resumenes;
     s.espera = sv.espera ? sv.espera : &espera;
     s.impresor = sv.impresor;
