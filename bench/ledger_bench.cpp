@@ -17,11 +17,11 @@
 #include "demo_database.h"
 #include "ledger_data/genera_auxiliar_mayores.h"
 #include "platform/runtime/variant.h"
-#include "platform/sqlite/executor.h"
+#include "platform/tsql/executor.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
-#include "startup/settings.h"
+#include "services/settings.h"
 
 #include <sqlite3.h>
 

@@ -1,8 +1,8 @@
 // Cost of translating a typical statement of the program from SQL Server's
 // dialect to SQLite's: once cached (the usual case: the program sends the
 // same texts again and again) and from scratch.
-#include "platform/sqlite/plan.h"
-#include "platform/sqlite/translation_cache.h"
+#include "platform/tsql/plan.h"
+#include "platform/tsql/translation_cache.h"
 
 #include <chrono>
 #include <cstdio>

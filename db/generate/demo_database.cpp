@@ -4,7 +4,7 @@
 #include "schema_text.h"
 #include "sqlite_statement.h"
 
-#include "platform/sqlite/executor.h"
+#include "platform/tsql/executor.h"
 
 #include <sqlite3.h>
 

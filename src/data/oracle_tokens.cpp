@@ -2,7 +2,7 @@
 
 #include "platform/errors/error.h"
 #include "platform/runtime/strings.h"
-#include "platform/sqlite/sql_error.h"
+#include "platform/tsql/sql_error.h"
 
 #include <cctype>
 

@@ -4,7 +4,7 @@
 // is ever taken for SQL and every edit lands on whole words.
 #pragma once
 
-#include "platform/sqlite/tokenizer.h"
+#include "platform/tsql/tokenizer.h"
 
 #include <cstddef>
 #include <initializer_list>

@@ -1,7 +1,7 @@
 #include "data/statement_text.h"
 
 #include "platform/runtime/strings.h"
-#include "platform/sqlite/tokenizer.h"
+#include "platform/tsql/tokenizer.h"
 
 #include <exception>
 #include <vector>

@@ -12,7 +12,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
-#include "startup/file_services.h"
+#include "services/file_services.h"
 #include "startup/lbm_common.h"
 
 #include <QCoreApplication>

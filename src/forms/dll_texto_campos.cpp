@@ -14,7 +14,7 @@
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
-#include "startup/fmt_moneda.h"
+#include "services/fmt_moneda.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -12,7 +12,7 @@
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
-#include "startup/config_store.h"
+#include "services/config_store.h"
 
 #include <QTime>
 

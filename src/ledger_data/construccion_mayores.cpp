@@ -10,8 +10,8 @@
 #include "platform/runtime/variant.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/notice_display.h"
-#include "startup/config_store.h"
-#include "startup/settings.h"
+#include "services/config_store.h"
+#include "services/settings.h"
 
 namespace ledger {
 

@@ -7,7 +7,7 @@
 #include "platform/report/destino_impresion.h"
 #include "platform/runtime/strings.h"
 #include "platform/runtime/variant.h"
-#include "startup/config_store.h"
+#include "services/config_store.h"
 
 #include <vector>
 

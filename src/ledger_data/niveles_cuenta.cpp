@@ -6,7 +6,7 @@
 #include "platform/errors/error.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/variant.h"
-#include "startup/config_store.h"
+#include "services/config_store.h"
 
 namespace ast {
 

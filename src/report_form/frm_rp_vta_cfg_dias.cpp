@@ -6,7 +6,7 @@
 #include "forms/twips.h"
 #include "platform/runtime/variant.h"
 #include "platform/utility/dll_funciones.h"
-#include "startup/config_store.h"
+#include "services/config_store.h"
 
 #include <QApplication>
 #include <QGroupBox>

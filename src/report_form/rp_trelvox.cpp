@@ -14,7 +14,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/program_folder.h"
 #include "report_form/crystal_valores.h"
-#include "startup/barra_estado_qt.h"
+#include "services/barra_estado_qt.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -26,10 +26,10 @@
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/instance_lock.h"
 #include "report_form/dll_contable.h"
-#include "startup/barra_estado_qt.h"
-#include "startup/config_store.h"
-#include "startup/date_services.h"
-#include "startup/texto_a_booleano.h"
+#include "services/barra_estado_qt.h"
+#include "services/config_store.h"
+#include "services/date_services.h"
+#include "services/texto_a_booleano.h"
 #include "startup/verifica_conexion.h"
 
 #include <QCheckBox>

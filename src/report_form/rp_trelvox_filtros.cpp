@@ -19,9 +19,9 @@
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
-#include "startup/date_services.h"
-#include "startup/existe_cuenta.h"
-#include "startup/settings.h"
+#include "services/date_services.h"
+#include "services/existe_cuenta.h"
+#include "services/settings.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -7,7 +7,7 @@
 #include "report_form/rp_trelvox.h"
 
 #include "controls/bars/barra_widget.h"
-#include "startup/settings.h"
+#include "services/settings.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -13,8 +13,8 @@
 #include "report_form/frm_rt_crystal2.h"
 #include "report_form/textos_reporte.h"
 #include "report_form/textos_seleccion.h"
-#include "startup/config_store.h"
-#include "startup/unidad_negocio.h"
+#include "services/config_store.h"
+#include "services/unidad_negocio.h"
 
 namespace report_form {
 

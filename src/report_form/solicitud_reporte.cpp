@@ -15,8 +15,8 @@
 #include "report_form/contable_cuentas.h"
 #include "report_form/textos_seleccion.h"
 #include "report_form/tipos_reporte.h"
-#include "startup/config_store.h"
-#include "startup/settings.h"
+#include "services/config_store.h"
+#include "services/settings.h"
 
 #include <cctype>
 

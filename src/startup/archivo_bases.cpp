@@ -6,9 +6,9 @@
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
 #include "platform/utility/text_encoding.h"
-#include "startup/file_services.h"
+#include "services/file_services.h"
 #include "startup/lectura_secuencial.h"
-#include "startup/maneja_error.h"
+#include "services/maneja_error.h"
 
 #include <fstream>
 #include <iterator>

@@ -6,8 +6,8 @@
 #include "platform/runtime/conversions.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/dll_ini.h"
-#include "startup/config_store.h"
-#include "startup/estadisticas.h"
+#include "services/config_store.h"
+#include "services/estadisticas.h"
 
 namespace ModGlobal {
 

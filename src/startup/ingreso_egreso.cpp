@@ -16,9 +16,9 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_equipo.h"
 #include "platform/utility/dll_funciones.h"
-#include "startup/actualizar_script.h"
-#include "startup/campos_pendientes.h"
-#include "startup/statement_builder.h"
+#include "services/actualizar_script.h"
+#include "services/campos_pendientes.h"
+#include "services/statement_builder.h"
 
 #include <vector>
 

@@ -20,14 +20,14 @@
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/dll_ini.h"
 #include "platform/utility/program_folder.h"
-#include "startup/accion_comprobante.h"
-#include "startup/cfg_mas_usadas.h"
+#include "services/accion_comprobante.h"
+#include "services/cfg_mas_usadas.h"
 #include "startup/claves_inicio.h"
 #include "startup/conectar_estadisticas.h"
 #include "startup/dll_consulta.h"
 #include "startup/genera_archivo_busquedas.h"
 #include "startup/ingreso_egreso.h"
-#include "startup/settings.h"
+#include "services/settings.h"
 #include "startup/usuario_valido.h"
 
 #include <filesystem>

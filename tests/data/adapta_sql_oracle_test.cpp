@@ -1,6 +1,6 @@
 // The shared module's simpler Oracle adaptation, kept exactly as it was: the
 // row condition goes at the very end of the statement.
-#include "startup/adapta_sql_oracle.h"
+#include "services/adapta_sql_oracle.h"
 
 #include "platform/errors/error.h"
 

@@ -6,7 +6,7 @@
 #include "demo_database.h"
 #include "master_data.h"
 
-#include "platform/sqlite/sql_error.h"
+#include "platform/tsql/sql_error.h"
 #include "platform/utility/dll_funciones.h"
 
 #include <sqlite3.h>

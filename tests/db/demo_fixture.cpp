@@ -2,7 +2,7 @@
 
 #include "demo_database.h"
 
-#include "platform/sqlite/executor.h"
+#include "platform/tsql/executor.h"
 
 #include <sqlite3.h>
 

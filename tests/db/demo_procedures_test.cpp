@@ -1,10 +1,10 @@
 // The suite's procedures, called through the dialect's executor with the
 // statement texts their callers send, on the demo data.
-#include "platform/sqlite/procedures/procedure_args.h"
+#include "platform/tsql/procedures/procedure_args.h"
 #include "demo_fixture.h"
 
-#include "platform/sqlite/executor.h"
-#include "platform/sqlite/procedures/suite_procedures.h"
+#include "platform/tsql/executor.h"
+#include "platform/tsql/procedures/suite_procedures.h"
 
 #include <sqlite3.h>
 

@@ -5,8 +5,8 @@
 
 #include "data/db_dll.h"
 #include "platform/errors/msgbox_codes.h"
-#include "platform/sqlite/procedure_registry.h"
-#include "platform/sqlite/procedures/suite_procedures.h"
+#include "platform/tsql/procedure_registry.h"
+#include "platform/tsql/procedures/suite_procedures.h"
 
 #include <map>
 #include <optional>

@@ -7,7 +7,7 @@
 #include "ledger_data/construccion_mayores.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
-#include "startup/settings.h"
+#include "services/settings.h"
 
 namespace ledgertest {
 namespace {

@@ -6,7 +6,7 @@
 #include "ledger_data/genera_auxiliar_mayores.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
-#include "startup/settings.h"
+#include "services/settings.h"
 
 #include <cstdlib>
 #include <filesystem>

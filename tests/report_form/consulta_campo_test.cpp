@@ -5,7 +5,7 @@
 
 #include "platform/errors/error.h"
 #include "platform/utility/dll_funciones.h"
-#include "platform/utility/elegir_fecha.h"
+#include "platform/ui/elegir_fecha.h"
 #include "startup/datos_busqueda.h"
 
 #include <fstream>

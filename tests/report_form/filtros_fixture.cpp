@@ -2,7 +2,7 @@
 
 #include "forms/dll_texto.h"
 #include "platform/errors/msgbox_codes.h"
-#include "startup/settings.h"
+#include "services/settings.h"
 
 namespace filtrostest {
 

@@ -6,7 +6,7 @@
 #include "controls/bars/barra_widget.h"
 #include "forms/controles.h"
 #include "platform/errors/msgbox_codes.h"
-#include "startup/settings.h"
+#include "services/settings.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -15,7 +15,7 @@
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/instance_lock.h"
 #include "report_form/dll_contable.h"
-#include "startup/barra_estado_qt.h"
+#include "services/barra_estado_qt.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -9,7 +9,7 @@
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
 #include "report_form/frm_rt_crystal2.h"
-#include "startup/settings.h"
+#include "services/settings.h"
 
 #include <cstdlib>
 #include <filesystem>

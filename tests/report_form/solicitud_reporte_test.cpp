@@ -10,7 +10,7 @@
 #include "platform/utility/dll_funciones.h"
 #include "report_form/frm_rt_crystal2.h"
 #include "report_form/textos_reporte.h"
-#include "startup/settings.h"
+#include "services/settings.h"
 
 namespace solicitudtest {
 namespace {

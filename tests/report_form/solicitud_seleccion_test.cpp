@@ -9,7 +9,7 @@
 #include "platform/report/formula/named_row.h"
 #include "report_form/textos_seleccion.h"
 #include "report_form/tipos_reporte.h"
-#include "startup/settings.h"
+#include "services/settings.h"
 
 namespace solicitudtest {
 namespace {

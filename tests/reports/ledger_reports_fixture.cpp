@@ -10,7 +10,7 @@
 #include "report_form/frm_rt_crystal2.h"
 #include "report_form/rt_crystal2.h"
 #include "report_form/tabla_trabajo.h"
-#include "startup/settings.h"
+#include "services/settings.h"
 
 #include <filesystem>
 

@@ -17,7 +17,7 @@
 #include "report_form/rt_crystal2.h"
 #include "report_form/tabla_trabajo.h"
 #include "report_test_support.h"
-#include "startup/settings.h"
+#include "services/settings.h"
 
 #include <gtest/gtest.h>
 

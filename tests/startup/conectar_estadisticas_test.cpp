@@ -5,7 +5,7 @@
 #include "data/db_dll.h"
 #include "platform/utility/dll_funciones.h"
 #include "startup/conectar_estadisticas.h"
-#include "startup/estadisticas.h"
+#include "services/estadisticas.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_equipo.h"
-#include "startup/estadisticas.h"
+#include "services/estadisticas.h"
 #include "startup/ingreso_egreso.h"
 #include "startup/liberar_objetos.h"
 #include "startup/tiempos_inicio.h"

@@ -6,7 +6,7 @@
 #include "data/login_values.h"
 #include "platform/adodb/recordset.h"
 #include "platform/utility/dll_funciones.h"
-#include "startup/existe_cuenta.h"
+#include "services/existe_cuenta.h"
 #include "startup/usuario_valido.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "startup/claves_inicio.h"
 #include "startup/conectar_estadisticas.h"
 #include "startup/dll_consulta.h"
-#include "startup/estadisticas.h"
-#include "startup/settings.h"
+#include "services/estadisticas.h"
+#include "services/settings.h"
 #include "startup/verifica_conexion.h"
 
 #include <gtest/gtest.h>

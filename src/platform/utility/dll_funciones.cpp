@@ -4,7 +4,10 @@
 #include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/datetime.h"
+#include "platform/runtime/format.h"
+#include "platform/runtime/variant.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/elegir_fecha.h"
 #include "platform/utility/dll_ini.h"
 #include "platform/runtime/strings.h"
 #include "platform/runtime/utf8.h"
@@ -394,4 +397,12 @@ void Dll_Funciones::AsignaFormulario(QObject *formulario, bool) const
 QObject *Dll_Funciones::FormularioAsignado()
 {
     return formularioAsignado().data();
+}
+
+std::string Dll_Funciones::ElegirFecha() const
+{
+    platform::VentanaFecha ventana;
+    ventana.Inicial = rt::Format(rt::Variant(rt::DateTime::today()), "dd/mm/yyyy");
+    ui::dialogs().showModal(ventana);
+    return ventana.Elegida;
 }

@@ -78,7 +78,7 @@ public:
     std::string ReemplazaCampo(const std::string &condicion, const std::string &campo,
                                const std::string &nuevo) const;
 
-    // The date picker: a calendar shown modally (elegir_fecha.h) on today's
+    // The date picker: a calendar shown modally (platform/ui/elegir_fecha.h) on today's
     // date; the chosen date as "dd/mm/yyyy", "" when the user chose none.
     std::string ElegirFecha() const;
 

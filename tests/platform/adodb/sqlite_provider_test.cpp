@@ -7,7 +7,7 @@
 #include "platform/adodb/recordset.h"
 #include "platform/adodb/sqlite/sqlite_database.h"
 #include "platform/errors/error.h"
-#include "platform/sqlite/procedure_registry.h"
+#include "platform/tsql/procedure_registry.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "platform/report/formula/errors.h"
 #include "platform/report/report_control.h"
 #include "platform/runtime/strings.h"
-#include "platform/sqlite/procedure_registry.h"
+#include "platform/tsql/procedure_registry.h"
 #include "report_test_support.h"
 
 #include <gtest/gtest.h>

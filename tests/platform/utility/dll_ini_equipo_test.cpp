@@ -1,7 +1,7 @@
 #include "platform/utility/dll_equipo.h"
 #include "platform/utility/dll_ini.h"
 #include "platform/utility/program_folder.h"
-#include "startup/separador_decimal.h"
+#include "services/separador_decimal.h"
 
 #include <gtest/gtest.h>
 

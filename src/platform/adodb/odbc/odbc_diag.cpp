@@ -1,7 +1,7 @@
 #include "platform/adodb/odbc/odbc_diag.h"
 
 #include "platform/adodb/ado_error.h"
-#include "platform/sqlite/sql_error.h"
+#include "platform/tsql/sql_error.h"
 
 #include <sqlext.h>
 #include <sqlite3.h>

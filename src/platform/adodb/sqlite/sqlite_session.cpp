@@ -4,9 +4,9 @@
 #include "platform/adodb/data_types.h"
 #include "platform/adodb/provider_factory.h"
 #include "platform/adodb/sqlite/sqlite_values.h"
-#include "platform/sqlite/executor.h"
-#include "platform/sqlite/procedures/suite_procedures.h"
-#include "platform/sqlite/sql_error.h"
+#include "platform/tsql/executor.h"
+#include "platform/tsql/procedures/suite_procedures.h"
+#include "platform/tsql/sql_error.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/adodb/provider.h"
-#include "platform/sqlite/value.h"
+#include "platform/tsql/value.h"
 
 struct sqlite3_stmt;
 

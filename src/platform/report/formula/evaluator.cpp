@@ -6,7 +6,7 @@
 #include "platform/report/formula/rules.h"
 #include "platform/runtime/strings.h"
 #include "platform/runtime/variant.h"
-#include "platform/sqlite/like.h"
+#include "platform/tsql/like.h"
 
 #include <cmath>
 

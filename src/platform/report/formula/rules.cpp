@@ -3,7 +3,7 @@
 #include "platform/runtime/date_text.h"
 #include "platform/runtime/number_text.h"
 #include "platform/runtime/variant.h"
-#include "platform/sqlite/collation.h"
+#include "platform/tsql/collation.h"
 
 namespace report::formula {
 

@@ -6,7 +6,7 @@
 #include "platform/report/formula/expression.h"
 #include "platform/report/formula/named_row.h"
 #include "platform/runtime/regional.h"
-#include "platform/sqlite/executor.h"
+#include "platform/tsql/executor.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,0 +1,234 @@
+// tsql_convert(type, value[, style]): what CONVERT and CAST do on the suite's
+// server, for the types its SQL names. The translator hands the type over as
+// text ("varchar(10)", "decimal(18,2)", "datetime"), so one function serves all.
+#include "platform/tsql/date_text.h"
+#include "platform/tsql/registration.h"
+#include "platform/tsql/text_fold.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace tsql {
+
+namespace {
+
+struct TypeSpec
+{
+    std::string name;
+    int length = -1; // -1: not given
+    int scale = -1;
+};
+
+TypeSpec parseType(std::string_view t)
+{
+    TypeSpec spec;
+    std::size_t i = 0;
+    while (i < t.size() && (std::isalnum(static_cast<unsigned char>(t[i])) || t[i] == '_'))
+        spec.name += char(std::tolower(static_cast<unsigned char>(t[i++])));
+    while (i < t.size() && !std::isdigit(static_cast<unsigned char>(t[i])) && t[i] != ')')
+        ++i;
+    if (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) {
+        spec.length = std::atoi(t.data() + i);
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])))
+            ++i;
+        while (i < t.size() && !std::isdigit(static_cast<unsigned char>(t[i])) && t[i] != ')')
+            ++i;
+        if (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i])))
+            spec.scale = std::atoi(t.data() + i);
+    } else if (t.find("max") != std::string_view::npos || t.find("MAX") != std::string_view::npos) {
+        spec.length = 0x7fffffff;
+    }
+    return spec;
+}
+
+bool isText(const std::string &n)
+{
+    return n == "varchar" || n == "nvarchar" || n == "char" || n == "nchar" || n == "text" || n == "ntext";
+}
+bool isInteger(const std::string &n)
+{
+    return n == "int" || n == "integer" || n == "bigint" || n == "smallint" || n == "tinyint" || n == "bit";
+}
+bool isDecimal(const std::string &n)
+{
+    return n == "decimal" || n == "numeric" || n == "money" || n == "smallmoney" || n == "float" || n == "real";
+}
+bool isDate(const std::string &n)
+{
+    return n == "datetime" || n == "smalldatetime" || n == "date" || n == "datetime2";
+}
+
+std::string_view textOf(sqlite3_value *v)
+{
+    return {reinterpret_cast<const char *>(sqlite3_value_text(v)), std::size_t(sqlite3_value_bytes(v))};
+}
+
+std::string dateStyled(const DateTime &d, int style)
+{
+    char buf[40];
+    switch (style) {
+    case 103:
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.day, d.month, d.year);
+        break;
+    case 3:
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", d.day, d.month, d.year % 100);
+        break;
+    case 101:
+        std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", d.month, d.day, d.year);
+        break;
+    case 105:
+        std::snprintf(buf, sizeof buf, "%02d-%02d-%04d", d.day, d.month, d.year);
+        break;
+    case 102:
+        std::snprintf(buf, sizeof buf, "%04d.%02d.%02d", d.year, d.month, d.day);
+        break;
+    case 111:
+        std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", d.year, d.month, d.day);
+        break;
+    case 112:
+        std::snprintf(buf, sizeof buf, "%04d%02d%02d", d.year, d.month, d.day);
+        break;
+    case 108:
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", d.hour, d.minute, d.second);
+        break;
+    case 23:
+        return isoText(d, false);
+    default:
+        return isoText(d, true); // 120, 121 and the rest: ISO with time
+    }
+    return buf;
+}
+
+std::string numberText(sqlite3_value *v)
+{
+    if (sqlite3_value_type(v) == SQLITE_INTEGER)
+        return std::to_string(sqlite3_value_int64(v));
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", sqlite3_value_double(v));
+    return buf;
+}
+
+void toText(sqlite3_context *ctx, const TypeSpec &spec, sqlite3_value *v, int style)
+{
+    std::string out;
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_TEXT || type == SQLITE_BLOB) {
+        const auto text = textOf(v);
+        const auto d = style >= 0 ? parseDateText(text) : std::nullopt;
+        out = d ? dateStyled(*d, style) : std::string(text);
+    } else {
+        out = numberText(v);
+    }
+    // CONVERT(varchar, x) without a length keeps 30 characters, as the server does.
+    const std::size_t limit = spec.length >= 0 ? std::size_t(spec.length) : 30;
+    if (out.size() > limit && codePointCount(out) > limit) {
+        std::size_t pos = 0;
+        for (std::size_t n = 0; n < limit; ++n)
+            nextCodePoint(out, pos);
+        out.resize(pos);
+    }
+    if ((spec.name == "char" || spec.name == "nchar") && spec.length > 0) {
+        const std::size_t have = codePointCount(out);
+        if (have < std::size_t(spec.length))
+            out.append(std::size_t(spec.length) - have, ' ');
+    }
+    sqlite3_result_text(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+void toDate(sqlite3_context *ctx, const TypeSpec &spec, sqlite3_value *v)
+{
+    std::optional<DateTime> d;
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        d = parseDateText(textOf(v));
+    } else {
+        // A number counts days from 1900-01-01, as the server's datetime does.
+        const double days = sqlite3_value_double(v);
+        const double whole = std::floor(days);
+        DateTime r = fromDayNumber(dayNumber(1900, 1, 1) + (long long)whole);
+        const long long secs = std::llround((days - whole) * 86400.0);
+        r.hour = int(secs / 3600);
+        r.minute = int(secs / 60 % 60);
+        r.second = int(secs % 60);
+        r.hasTime = secs != 0;
+        d = r;
+    }
+    if (!d)
+        return sqlite3_result_error(ctx, "Conversion failed when converting date and/or time from character string.",
+                                    -1);
+    const std::string out = isoText(*d, spec.name != "date" && d->hasTime);
+    sqlite3_result_text(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+void toNumber(sqlite3_context *ctx, const TypeSpec &spec, sqlite3_value *v)
+{
+    double x = 0;
+    long long i = 0;
+    bool integral = false;
+    if (sqlite3_value_type(v) == SQLITE_TEXT) {
+        std::string text(textOf(v));
+        char *end = nullptr;
+        x = std::strtod(text.c_str(), &end);
+    } else if (sqlite3_value_type(v) == SQLITE_INTEGER) {
+        i = sqlite3_value_int64(v);
+        x = double(i);
+        integral = true;
+    } else {
+        x = sqlite3_value_double(v);
+    }
+    if (isInteger(spec.name)) {
+        if (!integral)
+            i = (long long)std::trunc(x);
+        if (spec.name == "bit")
+            i = i != 0;
+        return sqlite3_result_int64(ctx, i);
+    }
+    if (integral && (spec.name == "float" || spec.name == "real"))
+        return sqlite3_result_double(ctx, x);
+    int scale = spec.scale;
+    if (spec.name == "money" || spec.name == "smallmoney")
+        scale = 4;
+    else if ((spec.name == "decimal" || spec.name == "numeric") && scale < 0)
+        scale = 0;
+    if (scale == 0) {
+        if (!integral)
+            i = std::llround(x);
+        return sqlite3_result_int64(ctx, i);
+    }
+    if (scale > 0 && !integral) {
+        const double f = std::pow(10.0, scale);
+        x = std::round(x * f) / f;
+    }
+    sqlite3_result_double(ctx, x);
+}
+
+void convert(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const TypeSpec spec = parseType(textOf(argv[0]));
+    const int style = argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL ? sqlite3_value_int(argv[2]) : -1;
+    if (isText(spec.name))
+        return toText(ctx, spec, argv[1], style);
+    if (isDate(spec.name))
+        return toDate(ctx, spec, argv[1]);
+    if (isInteger(spec.name) || isDecimal(spec.name))
+        return toNumber(ctx, spec, argv[1]);
+    const std::string msg = "Type " + spec.name + " is not a defined system type.";
+    sqlite3_result_error(ctx, msg.c_str(), -1);
+}
+
+} // namespace
+
+void registerConvert(sqlite3 *db)
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(db, "tsql_convert", 2, flags, nullptr, convert, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "tsql_convert", 3, flags, nullptr, convert, nullptr, nullptr, nullptr);
+}
+
+} // namespace tsql

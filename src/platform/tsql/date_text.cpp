@@ -1,0 +1,154 @@
+#include "platform/tsql/date_text.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace tsql {
+
+namespace {
+
+bool readDigits(std::string_view s, std::size_t &pos, std::size_t count, int &value)
+{
+    if (pos + count > s.size())
+        return false;
+    int v = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const char c = s[pos + i];
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    pos += count;
+    value = v;
+    return true;
+}
+
+// One or two digits (day and month of 'd/m/yyyy').
+bool readShort(std::string_view s, std::size_t &pos, int &value)
+{
+    if (!readDigits(s, pos, 1, value))
+        return false;
+    int second = 0;
+    if (readDigits(s, pos, 1, second))
+        value = value * 10 + second;
+    return true;
+}
+
+bool readTime(std::string_view s, std::size_t pos, DateTime &d)
+{
+    while (pos < s.size() && (s[pos] == ' ' || s[pos] == 'T'))
+        ++pos;
+    if (pos >= s.size())
+        return true;
+    if (!readShort(s, pos, d.hour) || pos >= s.size() || s[pos++] != ':' || !readDigits(s, pos, 2, d.minute))
+        return false;
+    if (pos < s.size() && s[pos] == ':') {
+        ++pos;
+        if (!readDigits(s, pos, 2, d.second))
+            return false;
+    }
+    d.hasTime = true;
+    return d.hour < 24 && d.minute < 60 && d.second < 60;
+}
+
+bool valid(const DateTime &d)
+{
+    return d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= daysInMonth(d.year, d.month);
+}
+
+} // namespace
+
+std::optional<DateTime> parseDateText(std::string_view s)
+{
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    DateTime d;
+    std::size_t pos = 0;
+    if (s.size() >= 10 && s[4] == '-') {
+        if (!readDigits(s, pos, 4, d.year) || s[pos++] != '-' || !readDigits(s, pos, 2, d.month) || s[pos++] != '-' ||
+            !readDigits(s, pos, 2, d.day))
+            return std::nullopt;
+    } else if (s.size() >= 8 && s.find('/') == std::string_view::npos) {
+        if (!readDigits(s, pos, 4, d.year) || !readDigits(s, pos, 2, d.month) || !readDigits(s, pos, 2, d.day))
+            return std::nullopt;
+    } else {
+        if (!readShort(s, pos, d.day) || pos >= s.size() || s[pos++] != '/' || !readShort(s, pos, d.month) ||
+            pos >= s.size() || s[pos++] != '/' || !readDigits(s, pos, 4, d.year))
+            return std::nullopt;
+    }
+    if (!valid(d) || !readTime(s, pos, d))
+        return std::nullopt;
+    return d;
+}
+
+long long dayNumber(int y, int m, int d)
+{
+    // Days from civil (proleptic Gregorian), 1970-01-01 = 0.
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+DateTime fromDayNumber(long long z)
+{
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    DateTime d;
+    d.day = int(doy - (153 * mp + 2) / 5 + 1);
+    d.month = int(mp < 10 ? mp + 3 : mp - 9);
+    d.year = int(yoe + era * 400 + (d.month <= 2));
+    return d;
+}
+
+int weekday(long long days)
+{
+    // 1970-01-01 was a Thursday.
+    const long long w = (days + 4) % 7;
+    return int(w < 0 ? w + 7 : w);
+}
+
+int daysInMonth(int y, int m)
+{
+    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0))
+        return 29;
+    return days[(m - 1) % 12];
+}
+
+std::string isoText(const DateTime &d, bool withTime)
+{
+    char buf[32];
+    if (withTime)
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
+                      d.second);
+    else
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", d.year, d.month, d.day);
+    return buf;
+}
+
+DateTime now()
+{
+    const std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    DateTime d;
+    d.year = tm.tm_year + 1900;
+    d.month = tm.tm_mon + 1;
+    d.day = tm.tm_mday;
+    d.hour = tm.tm_hour;
+    d.minute = tm.tm_min;
+    d.second = tm.tm_sec;
+    d.hasTime = true;
+    return d;
+}
+
+} // namespace tsql

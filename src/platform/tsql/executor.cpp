@@ -1,0 +1,256 @@
+#include "platform/tsql/executor.h"
+
+#include "platform/tsql/sql_error.h"
+#include "platform/tsql/translation_cache.h"
+
+#include <sqlite3.h>
+
+#include <cctype>
+#include <filesystem>
+
+namespace tsql {
+
+void StmtDeleter::operator()(sqlite3_stmt *stmt) const
+{
+    sqlite3_finalize(stmt);
+}
+
+struct Executor::Run
+{
+    explicit Run(const Values &p) : params(p) {}
+    const Values &params;
+    std::size_t nextParam = 0;
+    StmtPtr result;
+    long long rowsAffected = -1;
+    bool openedTransaction = false;
+};
+
+namespace {
+
+bool changesRows(const std::string &sql)
+{
+    auto startsWith = [&](const char *word) {
+        std::size_t i = 0;
+        for (; word[i]; ++i)
+            if (i >= sql.size() || std::toupper(static_cast<unsigned char>(sql[i])) != word[i])
+                return false;
+        return true;
+    };
+    return startsWith("INSERT") || startsWith("UPDATE") || startsWith("DELETE");
+}
+
+// "<folder>/<name>.db", the name matched without regard to letter case.
+std::filesystem::path databaseFile(const std::string &folder, const std::string &name)
+{
+    namespace fs = std::filesystem;
+    const fs::path exact = fs::path(folder) / (name + ".db");
+    std::error_code ec;
+    if (fs::exists(exact, ec))
+        return exact;
+    std::string wanted = name + ".db";
+    for (auto &c : wanted)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const auto &entry : fs::directory_iterator(folder, ec)) {
+        std::string file = entry.path().filename().string();
+        for (auto &c : file)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (file == wanted)
+            return entry.path();
+    }
+    return {};
+}
+
+} // namespace
+
+Executor::Executor(sqlite3 *db, std::string folder, ProcedureRegistry *procs)
+    : db_(db), folder_(std::move(folder)), procs_(procs ? procs : &ProcedureRegistry::global())
+{
+}
+
+ExecResult Executor::execute(const std::string &text, const Values &params)
+{
+    const auto plan = cachedPlan(text);
+    for (const auto &database : plan->attach)
+        attach(database);
+    Run run{params};
+    try {
+        runSteps(plan->steps, run);
+    } catch (...) {
+        // A batch that opened a transaction and failed half-way leaves nothing behind.
+        if (run.openedTransaction && !sqlite3_get_autocommit(db_)) {
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            nesting_ = 0;
+        }
+        throw;
+    }
+    return {std::move(run.result), run.rowsAffected};
+}
+
+ExecResult Executor::callProcedure(const std::string &name, const Values &args)
+{
+    static const Values none;
+    Run run{none};
+    runProcedure(name, args, run);
+    return {std::move(run.result), run.rowsAffected};
+}
+
+void Executor::runSteps(const std::vector<Step> &steps, Run &run)
+{
+    for (const Step &step : steps) {
+        switch (step.kind) {
+        case Step::Sql:
+            runSql(step, run);
+            break;
+        case Step::If:
+            runSteps(condition(step, run) ? step.thenSteps : step.elseSteps, run);
+            break;
+        case Step::Begin:
+        case Step::Commit:
+        case Step::Rollback:
+            transaction(step.kind, run);
+            break;
+        case Step::Exec: {
+            Values args;
+            for (const auto &arg : step.args) {
+                if (!arg.isParam)
+                    args.push_back(arg.value);
+                else if (run.nextParam < run.params.size())
+                    args.push_back(run.params[run.nextParam++]);
+                else
+                    args.emplace_back();
+            }
+            runProcedure(step.procedure, args, run);
+            break;
+        }
+        case Step::Nothing:
+            break;
+        }
+    }
+}
+
+void Executor::runSql(const Step &step, Run &run)
+{
+    StmtPtr stmt = prepare(step.sql);
+    bindNext(stmt.get(), step.paramCount, run);
+    if (sqlite3_column_count(stmt.get()) > 0 && sqlite3_stmt_readonly(stmt.get())) {
+        // Rows are the caller's to step through; a later result set replaces this one.
+        run.result = std::move(stmt);
+        return;
+    }
+    int rc;
+    while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        fail();
+    if (changesRows(step.sql))
+        run.rowsAffected = (run.rowsAffected < 0 ? 0 : run.rowsAffected) + sqlite3_changes(db_);
+}
+
+bool Executor::condition(const Step &step, Run &run)
+{
+    StmtPtr stmt = prepare(step.sql);
+    bindNext(stmt.get(), step.paramCount, run);
+    const int rc = sqlite3_step(stmt.get());
+    if (rc != SQLITE_ROW)
+        fail();
+    return sqlite3_column_int(stmt.get(), 0) != 0;
+}
+
+void Executor::transaction(Step::Kind kind, Run &run)
+{
+    const bool inTransaction = !sqlite3_get_autocommit(db_);
+    auto exec = [&](const char *sql) {
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail();
+    };
+    switch (kind) {
+    case Step::Begin:
+        if (inTransaction) {
+            ++nesting_;
+        } else {
+            exec("BEGIN");
+            run.openedTransaction = true;
+        }
+        return;
+    case Step::Commit:
+        if (nesting_ > 0) {
+            --nesting_;
+        } else if (inTransaction) {
+            exec("COMMIT");
+            run.openedTransaction = false;
+        } else {
+            throw SqlError(3902, 0, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+        }
+        return;
+    case Step::Rollback:
+        if (!inTransaction)
+            throw SqlError(3903, 0, "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+        nesting_ = 0;
+        exec("ROLLBACK");
+        run.openedTransaction = false;
+        return;
+    default:
+        return;
+    }
+}
+
+void Executor::runProcedure(const std::string &name, const Values &args, Run &run)
+{
+    const Procedure *proc = procs_->find(name);
+    if (!proc)
+        throw SqlError(native::UnknownProcedure, 0, "Could not find stored procedure '" + name + "'.");
+    ProcedureContext context{db_, folder_};
+    ProcedureResult result = (*proc)(context, args);
+    if (!result.resultQuery)
+        return;
+    StmtPtr stmt = prepare(*result.resultQuery);
+    Run inner{result.resultParams};
+    bindNext(stmt.get(), sqlite3_bind_parameter_count(stmt.get()), inner);
+    run.result = std::move(stmt);
+}
+
+void Executor::attach(const std::string &database)
+{
+    if (sqlite3_db_filename(db_, database.c_str()))
+        return; // attached earlier on this connection
+    const auto file = databaseFile(folder_, database);
+    if (file.empty())
+        throw SqlError(native::LostConnection, SQLITE_CANTOPEN, "Database '" + database + "' does not exist.");
+    StmtPtr stmt = prepare("ATTACH DATABASE ?1 AS \"" + database + "\"");
+    const std::string path = file.string();
+    sqlite3_bind_text(stmt.get(), 1, path.c_str(), int(path.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(stmt.get()) != SQLITE_DONE)
+        fail();
+}
+
+StmtPtr Executor::prepare(const std::string &sql)
+{
+    sqlite3_stmt *raw = nullptr;
+    if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &raw, nullptr) != SQLITE_OK)
+        fail();
+    return StmtPtr(raw);
+}
+
+void Executor::bindNext(sqlite3_stmt *stmt, int count, Run &run)
+{
+    for (int i = 1; i <= count && run.nextParam < run.params.size(); ++i) {
+        const Value &v = run.params[run.nextParam++];
+        if (const auto *n = std::get_if<std::int64_t>(&v))
+            sqlite3_bind_int64(stmt, i, *n);
+        else if (const auto *d = std::get_if<double>(&v))
+            sqlite3_bind_double(stmt, i, *d);
+        else if (const auto *s = std::get_if<std::string>(&v))
+            sqlite3_bind_text(stmt, i, s->data(), int(s->size()), SQLITE_TRANSIENT);
+        else
+            sqlite3_bind_null(stmt, i);
+    }
+}
+
+void Executor::fail()
+{
+    const int code = sqlite3_extended_errcode(db_);
+    const std::string message = sqlite3_errmsg(db_);
+    throw SqlError(nativeErrorFor(code, message), code, message);
+}
+
+} // namespace tsql

@@ -1,0 +1,69 @@
+// Runs SQL Server text on an SQLite connection: translates it (cached by
+// text), splits batches, carries out IF EXISTS/ELSE, EXEC and @@IDENTITY, and
+// hands back the last result set as a prepared statement that the caller steps
+// through, so that large results stream instead of being copied.
+// Keep one Executor per connection: it counts nested BEGIN TRANSACTIONs.
+#pragma once
+
+#include "platform/tsql/plan.h"
+#include "platform/tsql/procedure_registry.h"
+#include "platform/tsql/value.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tsql {
+
+struct StmtDeleter
+{
+    void operator()(sqlite3_stmt *stmt) const;
+};
+using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+
+struct ExecResult
+{
+    StmtPtr rows;                // positioned before its first row; null when the text returns no rows
+    long long rowsAffected = -1; // rows changed by the data statements of the text, -1 when none ran
+};
+
+class Executor
+{
+public:
+    // `folder`: where the database file lives; four-part names and other
+    // databases are files "<name>.db" in it. The registry defaults to the global one.
+    Executor(sqlite3 *db, std::string folder, ProcedureRegistry *procs = nullptr);
+
+    // Throws SqlError. `params` bind positional "?" of the statement that yields the rows
+    // (or of the single statement when the text holds one).
+    ExecResult execute(const std::string &sqlServerText, const Values &params = {});
+
+    // Runs procedure `name` with `args` (a stored-procedure command).
+    ExecResult callProcedure(const std::string &name, const Values &args);
+
+private:
+    struct Run;
+    void runSteps(const std::vector<Step> &steps, Run &run);
+    void runSql(const Step &step, Run &run);
+    bool condition(const Step &step, Run &run);
+    void transaction(Step::Kind kind, Run &run);
+    void runProcedure(const std::string &name, const Values &args, Run &run);
+    void attach(const std::string &database);
+    StmtPtr prepare(const std::string &sql);
+    void bindNext(sqlite3_stmt *stmt, int count, Run &run);
+    [[noreturn]] void fail();
+
+    sqlite3 *db_;
+    std::string folder_;
+    ProcedureRegistry *procs_;
+    int nesting_ = 0; // BEGIN TRANSACTIONs inside the one SQLite transaction
+};
+
+// Registers on a fresh connection what the dialect needs: the TSQL collation,
+// the SQL Server functions, the typed "+" and the LIKE with character classes.
+void installFunctions(sqlite3 *db);
+
+} // namespace tsql

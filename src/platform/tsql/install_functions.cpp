@@ -1,0 +1,19 @@
+#include "platform/tsql/executor.h"
+#include "platform/tsql/registration.h"
+
+#include <sqlite3.h>
+
+namespace tsql {
+
+void installFunctions(sqlite3 *db)
+{
+    registerCollation(db);
+    registerLike(db);
+    registerPlus(db);
+    registerConvert(db);
+    registerTextFunctions(db);
+    registerDateFunctions(db);
+    registerCatalogFunctions(db);
+}
+
+} // namespace tsql

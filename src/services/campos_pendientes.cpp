@@ -1,0 +1,7 @@
+#include "services/campos_pendientes.h"
+
+namespace ModGlobal {
+
+CamposPendientes gCamposPendientes;
+
+} // namespace ModGlobal

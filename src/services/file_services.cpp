@@ -1,0 +1,163 @@
+#include "services/file_services.h"
+
+#include "platform/runtime/strings.h"
+#include "platform/utility/dll_equipo.h"
+#include "platform/utility/dll_funciones.h"
+#include "platform/utility/program_folder.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace ModGlobal {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool abreParaLeer(const std::string &ruta)
+{
+    const std::string local = platform::toLocalPath(ruta);
+    std::error_code ec;
+    // A folder opens on this system but never did as a file.
+    if (local.empty() || fs::is_directory(local, ec))
+        return false;
+    std::ifstream archivo(local, std::ios::binary);
+    return archivo.is_open();
+}
+
+std::string sinComillas(const std::string &ruta)
+{
+    std::string limpia;
+    for (char c : ruta)
+        if (c != '"')
+            limpia += c;
+    return limpia;
+}
+
+// A unique file beside `destino`, created empty; "" when none can be made.
+std::string temporalJunto(const std::string &destino)
+{
+    std::string plantilla = destino + ".copia-XXXXXX";
+    const int fd = mkstemp(plantilla.data());
+    if (fd < 0)
+        return {};
+    close(fd);
+    return plantilla;
+}
+
+// Every byte of `origen` into `destino`; false on any read or write error
+// (a stream would take a read error for the end of the file).
+bool copiarBytes(const std::string &origen, const std::string &destino)
+{
+    const int entrada = open(origen.c_str(), O_RDONLY | O_CLOEXEC);
+    if (entrada < 0)
+        return false;
+    const int salida = open(destino.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (salida < 0) {
+        close(entrada);
+        return false;
+    }
+    bool bien = true;
+    char bloque[65536];
+    for (;;) {
+        const ssize_t leidos = read(entrada, bloque, sizeof bloque);
+        if (leidos < 0 && errno == EINTR)
+            continue;
+        if (leidos <= 0) {
+            bien = leidos == 0;
+            break;
+        }
+        for (ssize_t escritos = 0; escritos < leidos;) {
+            const ssize_t n = write(salida, bloque + escritos, static_cast<size_t>(leidos - escritos));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                bien = false;
+                break;
+            }
+            escritos += n;
+        }
+        if (!bien)
+            break;
+    }
+    close(entrada);
+    if (close(salida) != 0)
+        bien = false;
+    return bien;
+}
+
+} // namespace
+
+bool ExisteArchivo(const std::string &Ruta)
+{
+    return abreParaLeer(Ruta);
+}
+
+bool ExisteArchivoSinComillas(const std::string &Ruta)
+{
+    return abreParaLeer(sinComillas(Ruta));
+}
+
+bool CopiarArchivo(const std::string &Origen, const std::string &Destino)
+{
+    if (!ExisteArchivoSinComillas(Origen))
+        return false;
+    const std::string origen = platform::toLocalPath(Origen);
+    const std::string destino = platform::toLocalPath(Destino);
+    // The source is opened as given: a quoted path passes the test above and fails here.
+    if (!abreParaLeer(Origen))
+        return false;
+    const std::string temporal = temporalJunto(destino);
+    if (temporal.empty())
+        return false;
+    std::error_code ec;
+    // The copy gets the permissions a plain new file would get, or those of
+    // the file it replaces (the temporary file is private to its owner).
+    const fs::file_status previo = fs::status(destino, ec);
+    if (fs::exists(previo)) {
+        fs::permissions(temporal, previo.permissions(), ec);
+    } else {
+        const mode_t mascara = umask(0);
+        umask(mascara);
+        fs::permissions(temporal, static_cast<fs::perms>(0666 & ~mascara), ec);
+    }
+    if (!copiarBytes(origen, temporal)) {
+        fs::remove(temporal, ec);
+        return false;
+    }
+    fs::rename(temporal, destino, ec);
+    if (ec) {
+        fs::remove(temporal, ec);
+        return false;
+    }
+    return true;
+}
+
+std::string RutaAbsoluta(const std::string &Ruta)
+{
+    if (rt::Len(Ruta) <= 2)
+        return {};
+    const Dll_Funciones f;
+    const bool esArchivo = rt::InStr(2, Ruta, ".") > 0;
+    const bool absoluta = Ruta.rfind("\\\\", 0) == 0 || Ruta.front() == '/' || rt::Mid(Ruta, 2, 1) == ":";
+    const std::string ruta = platform::toLocalPath(Ruta);
+    const std::string base = absoluta ? std::string() : f.BarraFinal(platform::programFolder());
+    return esArchivo ? base + ruta : f.BarraFinal(base + ruta);
+}
+
+void EjecutarArchivo(const std::string &Archivo, bool Opcion)
+{
+    std::string texto = Archivo;
+    if (texto.find('"') == std::string::npos && texto.find(' ') != std::string::npos)
+        texto = "\"" + texto + "\"";
+    const int modo = Opcion ? 6 : 1;
+    long resultado = 0;
+    Dll_Equipo().AbrirArchivo(0, {}, texto, {}, {}, modo, resultado);
+}
+
+} // namespace ModGlobal

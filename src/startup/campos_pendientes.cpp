@@ -1,7 +1,0 @@
-#include "startup/campos_pendientes.h"
-
-namespace ModGlobal {
-
-CamposPendientes gCamposPendientes;
-
-} // namespace ModGlobal

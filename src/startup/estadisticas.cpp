@@ -1,9 +1,0 @@
-#include "startup/estadisticas.h"
-
-#include "data/db_dll.h"
-
-namespace ModGlobal {
-
-std::unique_ptr<DB_Dll> gDBEstadisticas;
-
-} // namespace ModGlobal
