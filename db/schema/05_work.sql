@@ -51,14 +51,31 @@ CREATE TABLE AUX_MAYORES (
     PROVINCIA               TEXT COLLATE TSQL,
     IDCOND_CPRA_VTA         TEXT COLLATE TSQL,
     SALDO                   NUMERIC,
-    CONSTRAINT len_USUARIO CHECK (length(USUARIO) <= 50),
-    CONSTRAINT len_SUCURSAL CHECK (length(SUCURSAL) <= 4),
-    CONSTRAINT len_NUMERO CHECK (length(NUMERO) <= 8),
-    CONSTRAINT len_LETRA CHECK (length(LETRA) <= 1),
-    CONSTRAINT len_IdVendedor CHECK (length(IdVendedor) <= 4),
-    CONSTRAINT len_UNEGOCIO CHECK (length(UNEGOCIO) <= 4)
+    -- The owner's key is never cut: two keys cut alike would share rows.
+    CONSTRAINT len_USUARIO CHECK (length(USUARIO) <= 50)
 );
 CREATE INDEX IX_AUX_MAYORES_USUARIO ON AUX_MAYORES (USUARIO, CUENTA);
+
+-- The builder copies whole ledger lines with one INSERT ... SELECT; the
+-- suite's server cuts an over-long voucher text to the column's width and
+-- keeps the row, so one odd line must not cost the statement every row.
+-- The cut runs after the row is in (SQLite cannot change NEW before it).
+CREATE TRIGGER AUX_MAYORES_ANCHOS_INS AFTER INSERT ON AUX_MAYORES
+WHEN length(NEW.SUCURSAL) > 4 OR length(NEW.NUMERO) > 8 OR length(NEW.LETRA) > 1
+  OR length(NEW.IdVendedor) > 4 OR length(NEW.UNEGOCIO) > 4
+BEGIN
+    UPDATE AUX_MAYORES SET SUCURSAL = substr(SUCURSAL, 1, 4), NUMERO = substr(NUMERO, 1, 8),
+        LETRA = substr(LETRA, 1, 1), IdVendedor = substr(IdVendedor, 1, 4), UNEGOCIO = substr(UNEGOCIO, 1, 4)
+    WHERE ID = NEW.ID;
+END;
+CREATE TRIGGER AUX_MAYORES_ANCHOS_UPD AFTER UPDATE OF SUCURSAL, NUMERO, LETRA, IdVendedor, UNEGOCIO ON AUX_MAYORES
+WHEN length(NEW.SUCURSAL) > 4 OR length(NEW.NUMERO) > 8 OR length(NEW.LETRA) > 1
+  OR length(NEW.IdVendedor) > 4 OR length(NEW.UNEGOCIO) > 4
+BEGIN
+    UPDATE AUX_MAYORES SET SUCURSAL = substr(SUCURSAL, 1, 4), NUMERO = substr(NUMERO, 1, 8),
+        LETRA = substr(LETRA, 1, 1), IdVendedor = substr(IdVendedor, 1, 4), UNEGOCIO = substr(UNEGOCIO, 1, 4)
+    WHERE ID = NEW.ID;
+END;
 
 CREATE TABLE AUX_TMP (
     USUARIO  TEXT COLLATE TSQL,

@@ -218,8 +218,9 @@ void DB_Dll::EjecutaConsultaSQL(std::string &SentenciaSQL, long *RecordsAffected
                 errores.assign(perdida);
                 return;
             }
-            if (errores.item(0).nativeError() == adodb::native::Truncation)
-                errores.clear();
+            // A truncation that stopped the statement stays in the list: the
+            // statement wrote nothing, and a caller that reads the list must
+            // not take it for one that ran with a warning.
             return;
         } catch (const std::exception &e) {
             RegistraFallo(rt::StepRunner::asError(e));

@@ -49,7 +49,7 @@ rt::DateTime ConstruccionMayores::Hoy()
 }
 
 ConstruccionMayores::ConstruccionMayores(ParametrosMayores parametros, std::string clavePuesto)
-    : p_(parametros), puesto_(std::move(clavePuesto)), db_(DB_Dll::shared()),
+    : p_(parametros), puesto_(rt::Trim(clavePuesto)), db_(DB_Dll::shared()),
       run_([this](const rt::Error &e) { return db_.TratamientoErrores(e, std::nullopt, std::string(RutinaErrores)); })
 {
 }
