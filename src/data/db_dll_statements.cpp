@@ -117,6 +117,11 @@ std::string DB_Dll::SS_TSinonimos(const std::string &sql) const
     return quitaMarcadores(out);
 }
 
+std::string DB_Dll::TablaParaLeer(const std::string &tabla) const
+{
+    return rt::Trim(SS_TSinonimos(" " + tabla + " "));
+}
+
 std::string DB_Dll::FiltraSentencia(std::string &sql) const
 {
     if (containsOutsideLiterals(sql, "SET NOCOUNT") || containsOutsideLiterals(sql, "IF NOT EXIST"))

@@ -77,6 +77,9 @@ void ConstruccionMayores::Genera()
     Despacha();
     if (!Sigue())
         return;
+    QuitaConfidenciales();
+    if (!Sigue())
+        return;
 
     if (p_.MostrarAvance)
         Paso([] { ui::noticeDisplay().CartelCerrar(); });
@@ -174,6 +177,20 @@ void ConstruccionMayores::Despacha()
         // Any other kind builds the account list alone.
         break;
     }
+}
+
+// The kinds copy from the ledger and run the suite's procedures, which read
+// the tables whole; a user who reads the journal through its restricted view
+// must not find the confidential accounts in the work table either.
+void ConstruccionMayores::QuitaConfidenciales()
+{
+    if (rt::StrComp(db_.TablaParaLeer("MV_ASIENTOS"), "MV_ASIENTOS", rt::CompareMode::Text) == 0)
+        return;
+    const std::string ocultas = " IN (SELECT CODIGO FROM @Admin_MA_CUENTAS) AND CUENTA NOT IN (SELECT CODIGO FROM " +
+                                db_.TablaParaLeer("MA_CUENTAS") + ")";
+    if (!EjecutaYPrueba("DELETE AUX_MAYORES WHERE USUARIO = " + Texto(ClaveRecortada()) + " AND CUENTA" + ocultas))
+        return;
+    EjecutaYPrueba("DELETE AUX_TMP WHERE USUARIO = " + Texto(ClaveRecortada()) + " AND CUENTA" + ocultas);
 }
 
 void ConstruccionMayores::PasosOpcionales(bool conRemitos)

@@ -64,6 +64,7 @@ private:
     void CondicionesCuenta();
     void Despacha();
     void PasosOpcionales(bool conRemitos);
+    void QuitaConfidenciales();
 
     // Kinds.
     void PartidasAbiertas();

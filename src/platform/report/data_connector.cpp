@@ -80,6 +80,24 @@ void setDataConnector(std::shared_ptr<DataConnector> connector)
     slot() = connector ? std::move(connector) : makeLogonConnector();
 }
 
+namespace {
+TableNames &tableNames()
+{
+    static TableNames names;
+    return names;
+}
+} // namespace
+
+void setTableNames(TableNames names)
+{
+    tableNames() = std::move(names);
+}
+
+std::string tableToRead(const std::string &table)
+{
+    return tableNames() ? tableNames()(table) : table;
+}
+
 std::string withoutSecret(std::string text, const std::string &secret)
 {
     if (secret.empty())

@@ -7,6 +7,7 @@
 // or a saved report.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,6 +44,13 @@ std::shared_ptr<DataConnector> makeFixedConnector(const adodb::Connection &conne
 // The connector every run uses; the logon connector until one is installed.
 DataConnector &dataConnector();
 void setDataConnector(std::shared_ptr<DataConnector> connector);
+
+// The name under which the engine reads a definition's table. The program
+// reads some tables through restricted views for users who may not see them
+// whole; until it installs its rule, every table is read as named.
+using TableNames = std::function<std::string(const std::string &table)>;
+void setTableNames(TableNames names);
+std::string tableToRead(const std::string &table);
 
 // `text` with every occurrence of `secret` replaced by "***".
 std::string withoutSecret(std::string text, const std::string &secret);
