@@ -3,6 +3,7 @@
 // field from its "from" field, and the check of one field that the request
 // runs for each of them before a report (CampoValida).
 #include "report_form/rp_trelvox.h"
+#include "report_form/valores_campo.h"
 
 #include "controls/bars/barra_widget.h"
 #include "data/db_dll.h"
@@ -182,11 +183,13 @@ void Rp_Trelvox::txtfields_KeyDown(int Index, int &KeyCode, int /*Shift*/)
 void Rp_Trelvox::CampoValida(int Index, forms::CajaTexto &Campo)
 {
     // Error 5 goes on silently; any other asks: Retry repeats the failing
-    // statement, every other answer goes on with the next one.
+    // statement, Abort ("Anular") fails the check so that no report runs on
+    // a field left half checked, every other answer goes on with the next one.
     rt::StepRunner run([](const rt::Error &e) {
         if (e.number() == rt::errnum::InvalidProcedureCall)
             return vb::Ignore;
-        return Dll_Funciones().TrataError(e, {}) == vb::Retry ? vb::Retry : vb::Ignore;
+        const int respuesta = Dll_Funciones().TrataError(e, {});
+        return respuesta == vb::Retry || respuesta == vb::Abort ? respuesta : vb::Ignore;
     });
 
     CampoInvalido = false;
@@ -196,6 +199,16 @@ void Rp_Trelvox::CampoValida(int Index, forms::CajaTexto &Campo)
     run([&] { texto = rt::Trim(Campo.Text()); });
     run([&] { clave = rt::UCase(Campo.DataField()); });
     DB_Dll &db = DB_Dll::shared();
+    const auto rechaza = [&] {
+        CampoInvalido = true;
+        ui::dialogs().msgBox(mensaje, vb::OKOnly + vb::Information, TituloAviso);
+        cajas_.at(Index)->setFocus();
+    };
+    run([&] { mensaje = report_form::ValorCampoInvalido(clave, Campo.Text()); });
+    if (!mensaje.empty()) {
+        rechaza();
+        return;
+    }
 
     // Whether the account typed exists; when it does, `cuenta` is its code.
     auto buscaCuenta = [&](std::string &cuenta) {
@@ -295,9 +308,10 @@ void Rp_Trelvox::CampoValida(int Index, forms::CajaTexto &Campo)
         }
     }
 
-    if (mensaje.empty())
+    if (!run) {
+        CampoInvalido = true;
         return;
-    CampoInvalido = true;
-    ui::dialogs().msgBox(mensaje, vb::OKOnly + vb::Information, TituloAviso);
-    cajas_.at(Index)->setFocus();
+    }
+    if (!mensaje.empty())
+        rechaza();
 }
