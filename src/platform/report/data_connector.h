@@ -33,6 +33,9 @@ public:
     virtual ~DataConnector() = default;
     // An open connection for `logon`; throws rt::Error when there is none.
     virtual adodb::Connection connect(const Logon &logon) = 0;
+    // Drops what is kept for `logon` (a connection that was lost), so that
+    // the next connect opens it again.
+    virtual void forget(const Logon &) {}
 };
 
 // Opens "DSN=server; UID=user; PWD=password" (or the connection text when the
@@ -52,7 +55,8 @@ using TableNames = std::function<std::string(const std::string &table)>;
 void setTableNames(TableNames names);
 std::string tableToRead(const std::string &table);
 
-// `text` with every occurrence of `secret` replaced by "***".
+// `text` with `secret` replaced by "***" wherever it stands as the value of a
+// password key ("PWD=", "Password="); elsewhere the same word stays.
 std::string withoutSecret(std::string text, const std::string &secret);
 
 } // namespace report
