@@ -17,6 +17,7 @@
 #include "report_form/impresor_destino.h"
 #include "report_form/rp_trelvox.h"
 #include "report_form/ventanas_filtros.h"
+#include "startup/clave_argumentos.h"
 #include "startup/verifica_conexion.h"
 
 #include <QApplication>
@@ -71,6 +72,8 @@ int main(int argc, char **argv)
 
     // The command line, less what Qt took for itself, is the start-up's command text.
     ModGlobal::setArgumentosPrograma(std::vector<std::string>(argv + 1, argv + argc));
+    // Copied above: the process list need not show the password any longer.
+    ModGlobal::OcultaClaveEnArgumentos(argc, argv);
     LeeDriversOdbc();
 
     // The main window's load is the program's start: it refuses a second
