@@ -20,40 +20,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class VistasContadas : public report::PreviewService
-{
-public:
-    explicit VistasContadas(int &veces) : veces_(veces) {}
-    void show(const report::RenderedDocument &, const report::PreviewOptions &) override { ++veces_; }
-
-private:
-    int &veces_;
-};
-
-class EntradasHostiles : public accionestest::AccionesTest
+// The window's own field check, on the real driver and engine, reports to the screen.
+class EntradasHostiles : public accionestest::AccionesConDriver
 {
 protected:
     void SetUp() override
     {
-        AccionesTest::SetUp();
-        for (const auto &entry : fs::directory_iterator(TRELVOX_REPORTS_DIR))
-            if (entry.path().extension() == ".rpt")
-                fs::copy_file(entry.path(), fs::path(carpeta()) / entry.path().filename());
-        report::setDataConnector(report::makeFixedConnector(DB_Dll::shared().gCnn));
-        anterior_ = report::setPreviewService(std::make_unique<VistasContadas>(vistas));
+        AccionesConDriver::SetUp();
+        report_form::serviciosVentana().validador = nullptr;
         KorvelPrint2::DestinoImpresion::instance().Destino = 0;
     }
-    void TearDown() override
-    {
-        report::setPreviewService(std::move(anterior_));
-        report::setDataConnector(report::makeLogonConnector());
-        AccionesTest::TearDown();
-    }
-
-    int vistas = 0;
-
-private:
-    std::unique_ptr<report::PreviewService> anterior_;
 };
 
 struct Caso
