@@ -19,7 +19,7 @@ void ConstruccionMayores::PartidasAbiertas()
         (compras ? "SALDO_PARCIAL,Vencimiento,usuario,UNEGOCIO) " : "SALDO_PARCIAL,Vencimiento,usuario,IDVENDEDOR) ") +
         "SELECT " +
         (p_.Tipo == TipoMayores::PartidasAnaliticas ? "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,IMPORTE,0,"
-                      : "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,IMPORTE,PAGO,") +
+                                                    : "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,IMPORTE,PAGO,") +
         "SALDO,isnull(Vencimiento,fecha)," + Clave() +
         (compras ? ",UNEGOCIO FROM CO_CPTES_SALDOS_UNEG" : ",IDVENDEDOR FROM VE_CPTES_SALDOS_UNEG") +
         " where (Importe > 0)  and cuenta " + p_.CondicionCuenta + vendedor;
@@ -31,8 +31,9 @@ void ConstruccionMayores::PartidasAbiertas()
     const std::string creditos =
         compras ? "Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra," + ColumnaPago +
                       ",SALDO_PARCIAL,Vencimiento,usuario, UNEGOCIO) SELECT " +
-                      (p_.Tipo == TipoMayores::PartidasAnaliticas ? "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,SALDO,0,"
-                                    : "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,SALDO,SALDO*-1,") +
+                      (p_.Tipo == TipoMayores::PartidasAnaliticas
+                           ? "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,SALDO,0,"
+                           : "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,SALDO,SALDO*-1,") +
                       "Fecha," + Clave() + ", UNEGOCIO FROM CO_CPTES_CREDITOS_PENDIENTES where  cuenta " +
                       p_.CondicionCuenta + vendedor
                 : "Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra," + ColumnaPago +

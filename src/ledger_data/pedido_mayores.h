@@ -12,9 +12,9 @@ namespace ledger {
 // account list alone.
 enum class TipoMayores : std::int16_t {
     SoloCuentas = 0,
-    PartidasResumidas = 1,   // open items, one line each
-    Movimientos = 2,         // ledger movements with running balance
-    PartidasAnaliticas = 3,  // open items with the detail of each voucher
+    PartidasResumidas = 1,  // open items, one line each
+    Movimientos = 2,        // ledger movements with running balance
+    PartidasAnaliticas = 3, // open items with the detail of each voucher
     Saldos = 4,
     EstadoAnalitico = 5,
     ComprobantesIva = 6,

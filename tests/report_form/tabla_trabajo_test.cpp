@@ -61,7 +61,8 @@ protected:
             const ledger::ResultadoMayores r = ledger::GeneraMayores(pedido, data::loginValues().gPuesto);
             // The balance rows carry no unit; there the rows get one, to follow it through the copy.
             if (DB_Dll::shared().gDBName == "DEMO2")
-                DB_Dll::shared().EjecutaConsultaSQL("UPDATE AUX_MAYORES SET UNEGOCIO = '0002' WHERE USUARIO = 'PC01|JUAN'");
+                DB_Dll::shared().EjecutaConsultaSQL(
+                    "UPDATE AUX_MAYORES SET UNEGOCIO = '0002' WHERE USUARIO = 'PC01|JUAN'");
             return r;
         };
         s.tablaTrabajo = st;
