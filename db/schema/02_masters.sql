@@ -6,7 +6,7 @@ CREATE TABLE MA_CUENTAS (
     CODIGO          TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
     CodigoOpcional  TEXT COLLATE TSQL,
     DESCRIPCION     TEXT COLLATE TSQL,
-    TITULO          INTEGER NOT NULL DEFAULT 0,   -- 1: title account, takes no entries
+    TITULO          INTEGER DEFAULT 0,            -- 1: title account, takes no entries
     NIVEL           INTEGER,
     tipovista       TEXT COLLATE TSQL,            -- CL/CM/CB customers, PR/PE suppliers, OT other
     Confidencial    INTEGER NOT NULL DEFAULT 0,   -- hidden from restricted users

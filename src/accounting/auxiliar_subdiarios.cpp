@@ -186,6 +186,9 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(std::string &Fecha_Desde, const std::
                 }
                 aux.update();
             });
+            // A row whose save was passed over is dropped, so that the next row starts clean.
+            if (run && aux.state() == adodb::ObjectState::Open && aux.editMode() != adodb::EditMode::None)
+                aux.cancelUpdate();
             run([&] { guia.moveNext(); });
             run([&] { quedan = HayFila(guia); });
         }
