@@ -23,8 +23,7 @@ const Dll_Funciones &funciones();
 
 // Opens `sql` on the shared connection; by default as the class reads
 // (dynamic, optimistic), so that a walk can step back.
-void Abrir(adodb::Recordset &rs, const std::string &sql,
-           adodb::CursorType cursor = adodb::CursorType::Dynamic,
+void Abrir(adodb::Recordset &rs, const std::string &sql, adodb::CursorType cursor = adodb::CursorType::Dynamic,
            adodb::LockType lock = adodb::LockType::Optimistic);
 // The same through the data-access object's own connection (no connection argument).
 void AbrirPropia(adodb::Recordset &rs, const std::string &sql);

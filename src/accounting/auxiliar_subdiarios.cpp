@@ -44,9 +44,8 @@ void EscribeLado(adodb::Recordset &aux, adodb::Recordset &linea, const std::stri
 {
     const rt::Variant cuenta = Campo(linea, "Cuenta");
     aux["cuenta" + lado] = cuenta;
-    aux["descripcion" + lado] = funciones().ValorCampo(
-        db().DatosTabla("MA_CUENTAS", cuenta.toString(), "DESCRIPCION", "CODIGO", rt::Variant(std::int32_t(8)), {},
-                        true, false));
+    aux["descripcion" + lado] = funciones().ValorCampo(db().DatosTabla(
+        "MA_CUENTAS", cuenta.toString(), "DESCRIPCION", "CODIGO", rt::Variant(std::int32_t(8)), {}, true, false));
     aux["importe" + lado] = linea["Importe"].value();
 }
 
@@ -91,10 +90,10 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(std::string &Fecha_Desde, const std::
         Fecha_Desde = "01/01/1990";
     run([&] {
         Abrir(asientos,
-              "SELECT DISTINCT Periodo,[MES_OPERATIVO],[NUMERO ASIENTO] FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) = " +
-                  subdiario + " AND FECHA >= " + funciones().FechaSQL(rt::Variant(Fecha_Desde)) +
-                  " AND FECHA <= " + funciones().FechaSQL(rt::Variant(Fecha_Hasta)) +
-                  " ORDER BY [MES_OPERATIVO],[NUMERO ASIENTO]",
+              "SELECT DISTINCT Periodo,[MES_OPERATIVO],[NUMERO ASIENTO] FROM MV_ASIENTOS WHERE RTRIM(LTRIM(TIPO_REG)) "
+              "= " +
+                  subdiario + " AND FECHA >= " + funciones().FechaSQL(rt::Variant(Fecha_Desde)) + " AND FECHA <= " +
+                  funciones().FechaSQL(rt::Variant(Fecha_Hasta)) + " ORDER BY [MES_OPERATIVO],[NUMERO ASIENTO]",
               adodb::CursorType::Dynamic, adodb::LockType::ReadOnly);
     });
     run([&] { Abrir(aux, "SELECT * FROM AUX_SUBDIARIOS"); });
@@ -152,10 +151,14 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(std::string &Fecha_Desde, const std::
                      " AND MES_OPERATIVO = " + Entero(rt::Variant(mes)) +
                      " AND RTRIM(LTRIM(PERIODO)) = " + Entero(rt::Variant(periodo));
         });
-        run([&] { Abrir(debe, lineas + " AND [DEBE-HABER] = 'D' ORDER BY CUENTA", adodb::CursorType::Dynamic,
-                        adodb::LockType::ReadOnly); });
-        run([&] { Abrir(haber, lineas + " AND [DEBE-HABER] = 'H' ORDER BY CUENTA", adodb::CursorType::Dynamic,
-                        adodb::LockType::ReadOnly); });
+        run([&] {
+            Abrir(debe, lineas + " AND [DEBE-HABER] = 'D' ORDER BY CUENTA", adodb::CursorType::Dynamic,
+                  adodb::LockType::ReadOnly);
+        });
+        run([&] {
+            Abrir(haber, lineas + " AND [DEBE-HABER] = 'H' ORDER BY CUENTA", adodb::CursorType::Dynamic,
+                  adodb::LockType::ReadOnly);
+        });
         long nDebe = 0, nHaber = 0;
         run([&] { nDebe = Lineas(debe); });
         run([&] { nHaber = Lineas(haber); });
@@ -172,7 +175,8 @@ void Lbc_Asiento::GeneraAuxiliarSubdiarios(std::string &Fecha_Desde, const std::
                 aux["Periodo"] = rt::Variant(Numero(Campo(guia, "Periodo")));
                 aux["Mes_Operativo"] = rt::Variant(Numero(Campo(guia, "Mes_Operativo")));
                 aux["numero asiento"] = guia["numero asiento"].value();
-                aux["fecha"] = guiaDebe ? Campo(guia, "fecha") : rt::Variant(rt::Format(guia["fecha"].value(), "dd/mm/yy"));
+                aux["fecha"] =
+                    guiaDebe ? Campo(guia, "fecha") : rt::Variant(rt::Format(guia["fecha"].value(), "dd/mm/yy"));
                 aux["TC"] = Campo(guia, "TC");
                 aux["Sucursal"] = Campo(guia, "Sucursal");
                 aux["Numero"] = Campo(guia, "Numero");

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cctype>
+#include <exception>
 
 using namespace asiento;
 
@@ -103,10 +104,9 @@ bool Lbc_Asiento::ValidaComprobante(const std::string &TC, const std::string &Su
     try {
         DB_Dll &d = db();
         const std::string porCuenta = rt::Trim(Cuenta).empty() ? std::string() : " AND CUENTA = " + Texto(Cuenta);
-        std::string subdiario =
-            d.DatosTabla("MA_SUBDIARIOSCOMPROBANTES", TC, "SUBDIARIO", "TC", rt::Variant(std::int32_t(8)), {}, true,
-                         false)
-                .toString();
+        std::string subdiario = d.DatosTabla("MA_SUBDIARIOSCOMPROBANTES", TC, "SUBDIARIO", "TC",
+                                             rt::Variant(std::int32_t(8)), {}, true, false)
+                                    .toString();
         const std::string clave = "TC = " + Codigo(TC) + " AND SUCURSAL = " + Texto(Sucursal) +
                                   " AND NUMERO = " + Texto(NumeroGuardado(Numero)) +
                                   " AND LETRA = " + Texto(rt::Trim(Letra));
@@ -123,8 +123,8 @@ bool Lbc_Asiento::ValidaComprobante(const std::string &TC, const std::string &Su
             hallado = !rs.eof();
         }
         if (!hallado) {
-            Abrir(rs, "SELECT TOP 1 *  FROM MV_ASIENTOS WHERE TIPO_REG = " + Texto(subdiario) + " AND " + clave +
-                          porCuenta,
+            Abrir(rs,
+                  "SELECT TOP 1 *  FROM MV_ASIENTOS WHERE TIPO_REG = " + Texto(subdiario) + " AND " + clave + porCuenta,
                   adodb::CursorType::ForwardOnly, adodb::LockType::ReadOnly);
             hallado = !rs.eof();
         }
@@ -138,10 +138,9 @@ bool Lbc_Asiento::ValidaComprobante(const std::string &TC, const std::string &Su
             return true;
         }
 
-        const std::string modifica = rt::UCase(
-            d.DatosTabla("TA_COMPROBANTES", TC, "ModificaNumeracion", "Codigo", rt::Variant(std::int32_t(8)), {},
-                         true, false)
-                .toString());
+        const std::string modifica = rt::UCase(d.DatosTabla("TA_COMPROBANTES", TC, "ModificaNumeracion", "Codigo",
+                                                            rt::Variant(std::int32_t(8)), {}, true, false)
+                                                   .toString());
         if (modifica != "FALSO" && modifica != "FALSE" && modifica != "0") {
             subdiario = TextoCampo(rs, "Tipo_Reg");
             const std::string mes = TextoCampo(rs, "Mes_Operativo");
@@ -165,9 +164,9 @@ bool Lbc_Asiento::ValidaComprobante(const std::string &TC, const std::string &Su
 
         d.CierraRecordset(rs);
         Numero = NumeroTexto(rt::Variant(asiento::Numero(rt::Variant(Numero)) + 1));
-        const int respuesta = ui::dialogs().msgBox(
-            "El Comprobante Duplicado, el nuevo numero es: " + ast::FormatoNroComprobante(Sucursal, Numero, Letra),
-            vb::YesNo + vb::Exclamation, "Atencion");
+        const int respuesta = ui::dialogs().msgBox("El Comprobante Duplicado, el nuevo numero es: " +
+                                                       ast::FormatoNroComprobante(Sucursal, Numero, Letra),
+                                                   vb::YesNo + vb::Exclamation, "Atencion");
         if (respuesta == vb::Yes)
             return ValidaComprobante(TC, Sucursal, Numero, Letra, mensaje);
         Numero = recibido;
@@ -175,6 +174,9 @@ bool Lbc_Asiento::ValidaComprobante(const std::string &TC, const std::string &Su
         return false;
     } catch (const rt::Error &e) {
         ui::dialogs().msgBox(e.description(), vb::OKOnly, {});
+        return false;
+    } catch (const std::exception &e) {
+        ui::dialogs().msgBox(rt::StepRunner::asError(e).description(), vb::OKOnly, {});
         return false;
     }
 }

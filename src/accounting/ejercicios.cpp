@@ -56,8 +56,8 @@ void Lbc_Asiento::UltimoAjuste(std::string &fecha, std::string &Periodo, rt::Var
     Periodo.clear();
     NroAsiento = rt::Variant(std::int16_t(0));
     adodb::Recordset rs;
-    Abrir(rs, "SELECT top 1  * FROM MV_ASIENTOS WHERE PERIODO = " + std::to_string(PeriodoActual) +
-                  " AND EsAjuste = 1");
+    Abrir(rs,
+          "SELECT top 1  * FROM MV_ASIENTOS WHERE PERIODO = " + std::to_string(PeriodoActual) + " AND EsAjuste = 1");
     if (!rs.eof()) {
         fecha = FechaTexto(rs["fecha"].value());
         Periodo = rs["Ajuste_Hasta"].value().toString();

@@ -73,8 +73,8 @@ public:
                              const std::optional<rt::Variant> &Proveedor = std::nullopt,
                              std::unique_ptr<adodb::Recordset> *lrcsaux = nullptr);
     // 13
-    bool ExisteEnMVAsientos(const std::string &TC, const std::string &Suc, const std::string &Nro,
-                            const std::string &L, const std::optional<rt::Variant> &Proveedor = std::nullopt,
+    bool ExisteEnMVAsientos(const std::string &TC, const std::string &Suc, const std::string &Nro, const std::string &L,
+                            const std::optional<rt::Variant> &Proveedor = std::nullopt,
                             std::unique_ptr<adodb::Recordset> *lrcsaux = nullptr);
     // 14. Always Empty: the answer is in `lHayError` and `mensaje`.
     rt::Variant FechaValidada(const std::string &Campo, std::string &mensaje, bool &lHayError);
@@ -117,8 +117,9 @@ public:
     // 30
     std::string UltimoIDNovedadBienDeUso(const std::string &CodigoBien);
     // 31
-    bool ExisteCuentas(const std::string &Valor_Buscado, rt::Variant *Tipo = nullptr, rt::Variant *NombreLeido = nullptr,
-                       rt::Variant *BiendeUso = nullptr, rt::Variant *Ajustable = nullptr);
+    bool ExisteCuentas(const std::string &Valor_Buscado, rt::Variant *Tipo = nullptr,
+                       rt::Variant *NombreLeido = nullptr, rt::Variant *BiendeUso = nullptr,
+                       rt::Variant *Ajustable = nullptr);
 
 private:
     std::int16_t PeriodoActual = 0;

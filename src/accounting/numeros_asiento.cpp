@@ -148,8 +148,9 @@ bool Lbc_Asiento::ExisteEnMVAsientos2(const std::string &TC, const std::string &
                               " AND [NUMERO ASIENTO] = " + Entero(rt::Variant(rt::Trim(NroAsiento)));
             // Only the form with a supplier names the fiscal year.
             if (Proveedor)
-                sql += " AND Periodo = " + Entero(rt::Variant(Periodo)) + " AND MES_OPERATIVO = " +
-                       Entero(rt::Variant(rt::Trim(MesOP))) + "  AND (ESRESUMEN = 0)" + PorProveedor(Proveedor);
+                sql += " AND Periodo = " + Entero(rt::Variant(Periodo)) +
+                       " AND MES_OPERATIVO = " + Entero(rt::Variant(rt::Trim(MesOP))) + "  AND (ESRESUMEN = 0)" +
+                       PorProveedor(Proveedor);
             else
                 sql += "  AND MES_OPERATIVO = " + Entero(rt::Variant(rt::Trim(MesOP))) + " AND (ESRESUMEN = 0)";
             return sql;

@@ -27,8 +27,8 @@ bool Lbc_Asiento::ValidaFechaSubdiario(const std::string &fecha, const std::stri
     while (!rs.eof()) {
         const rt::Variant anulado = rs["Anulado"].value();
         // Only a summary entry known to be in force closes its dates: a Null mark blocks nothing.
-        if (dia >= Fecha(rs["Fecha_Desde"].value()) && dia <= Fecha(rs["Fecha_Hasta"].value()) &&
-            !anulado.isNull() && !rt::CBool(anulado)) {
+        if (dia >= Fecha(rs["Fecha_Desde"].value()) && dia <= Fecha(rs["Fecha_Hasta"].value()) && !anulado.isNull() &&
+            !rt::CBool(anulado)) {
             db().CierraRecordset(rs);
             return false;
         }
@@ -44,8 +44,8 @@ bool Lbc_Asiento::ValidaSubdiarioTC(const std::string &Subdiario, const std::str
     rt::StepRunner run = Dialogo("ValidaSubdiarioTC");
     adodb::Recordset rs;
     run([&] {
-        Abrir(rs, "SELECT * FROM MA_SUBDIARIOSCOMPROBANTES WHERE RTRIM(LTRIM(SUBDIARIO)) = " +
-                      Texto(rt::Trim(Subdiario)));
+        Abrir(rs,
+              "SELECT * FROM MA_SUBDIARIOSCOMPROBANTES WHERE RTRIM(LTRIM(SUBDIARIO)) = " + Texto(rt::Trim(Subdiario)));
     });
     run([&] {
         const std::string tipo = rt::Trim(TC);
@@ -84,8 +84,9 @@ bool Lbc_Asiento::AsientoResumenAnulado(const std::string &Subdiario, const std:
         if (partes.size() < 2)
             throw rt::Error::runtime(rt::errnum::SubscriptOutOfRange);
         sql = "SELECT * FROM MV_CONTROL_AS_RES WHERE SUBDIARIO=" + Texto(rt::Trim(Subdiario)) +
-              " AND ID=" + Entero(rt::Variant(partes[1])) + " AND MONTH(FECHA_DESDE) = " +
-              Entero(rt::Variant(partes[0])) + " AND PERIODO = " + std::to_string(PeriodoActual);
+              " AND ID=" + Entero(rt::Variant(partes[1])) +
+              " AND MONTH(FECHA_DESDE) = " + Entero(rt::Variant(partes[0])) +
+              " AND PERIODO = " + std::to_string(PeriodoActual);
     });
     run([&] { Abrir(rs, sql); });
     run([&] {

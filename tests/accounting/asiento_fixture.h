@@ -40,7 +40,7 @@ protected:
     // Replaces every fiscal year; each row is "(PERIODO, desde, hasta, Cerrado, Cancelacion, Cierre)" SQL.
     void ejercicios(const std::string &valores);
     void linea(const Linea &l);
-    Lbc_Asiento &objeto();       // made on first use
+    Lbc_Asiento &objeto(); // made on first use
     void nuevoObjeto() { objeto_.reset(); }
 
 private:

@@ -37,8 +37,12 @@ TEST_F(Cuentas, CheckDigit)
         int dv;
     };
     const Caso casos[] = {
-        {rt::Variant("1234"), 50},     {rt::Variant(std::int32_t(1234)), 50}, {rt::Variant("999999"), 30},
-        {rt::Variant("1.1.01"), 23},   {rt::Variant("12345678"), 19},         {rt::Variant(""), 0},
+        {rt::Variant("1234"), 50},
+        {rt::Variant(std::int32_t(1234)), 50},
+        {rt::Variant("999999"), 30},
+        {rt::Variant("1.1.01"), 23},
+        {rt::Variant("12345678"), 19},
+        {rt::Variant(""), 0},
         {rt::Variant(std::string(726, '9')), 32},
     };
     for (const Caso &c : casos) {
@@ -142,11 +146,11 @@ protected:
     std::vector<std::string> filas(int numero)
     {
         std::vector<std::string> out;
-        for (const demotest::Row &r : sql().rows(
-                 "SELECT fecha, IFNULL(cuenta_D, '-'), IFNULL(descripcion_D, '-'), IFNULL(importe_D, '-'), "
-                 "IFNULL(cuenta_H, '-'), IFNULL(importe_H, '-'), concepto, Periodo, Mes_Operativo, CabImporte "
-                 "FROM AUX_SUBDIARIOS WHERE Usuario = 'OPERADOR' AND [numero asiento] = " + std::to_string(numero) +
-                 " ORDER BY ID")) {
+        for (const demotest::Row &r :
+             sql().rows("SELECT fecha, IFNULL(cuenta_D, '-'), IFNULL(descripcion_D, '-'), IFNULL(importe_D, '-'), "
+                        "IFNULL(cuenta_H, '-'), IFNULL(importe_H, '-'), concepto, Periodo, Mes_Operativo, CabImporte "
+                        "FROM AUX_SUBDIARIOS WHERE Usuario = 'OPERADOR' AND [numero asiento] = " +
+                        std::to_string(numero) + " ORDER BY ID")) {
             std::string linea;
             for (const demotest::Cell &c : r)
                 linea += c.text + "|";
@@ -235,8 +239,9 @@ TEST_F(Diario, TitleOfTheNotice)
         std::string desde = "01/03/2026";
         objeto().GeneraAuxiliarSubdiarios(desde, "31/03/2026", "J", c.legal);
         const auto &calls = notice_->calls();
-        const auto inicio = std::find_if(calls.rbegin(), calls.rend(),
-                                         [](const ui::RecordingNoticeDisplay::Call &k) { return k.what == "CartelInicio"; });
+        const auto inicio = std::find_if(calls.rbegin(), calls.rend(), [](const ui::RecordingNoticeDisplay::Call &k) {
+            return k.what == "CartelInicio";
+        });
         ASSERT_NE(inicio, calls.rend());
         EXPECT_EQ(inicio->args.front(), c.titulo);
     }
@@ -305,8 +310,7 @@ TEST_F(Cuentas, AccountsThatTakePostings)
         {"NOEXISTE", false},  {"210301001", false}, // closed
         {"110102002", false},                       // blocked
         {"1101", false},                            // title account
-        {"999001", true},     {" 110101001 ", true}, {std::string("110101001\0\0", 11), true},
-        {"1'1", false},
+        {"999001", true},     {" 110101001 ", true}, {std::string("110101001\0\0", 11), true}, {"1'1", false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.cuenta);

@@ -95,19 +95,18 @@ TEST_F(Ejercicios, StateOfTheCurrentYear)
     };
     const std::string anterior = "El Periodo anterior (1) no tiene realizado el cierre";
     const Caso casos[] = {
-        {"previous closed", "(1, '2024-01-01', '2024-12-31', 1, 0, 1), (2, '2025-01-01', '2025-12-31', 0, 0, 0)",
-         "2", true, "sin cambio"},
+        {"previous closed", "(1, '2024-01-01', '2024-12-31', 1, 0, 1), (2, '2025-01-01', '2025-12-31', 0, 0, 0)", "2",
+         true, "sin cambio"},
         {"previous open", "(1, '2024-01-01', '2024-12-31', 0, 0, 0), (2, '2025-01-01', '2025-12-31', 0, 0, 0)", "2",
          false, anterior},
         {"closed and cancelled", "(1, '2024-01-01', '2024-12-31', 0, 0, 0), (2, '2025-01-01', '2025-12-31', 1, 1, 0)",
-         "2", false,
-         "El Periodo tiene realizado el Cierre y la Cancelacion de saldos de cuentas de resultados"},
+         "2", false, "El Periodo tiene realizado el Cierre y la Cancelacion de saldos de cuentas de resultados"},
         {"closed", "(1, '2024-01-01', '2024-12-31', 1, 0, 1), (2, '2025-01-01', '2025-12-31', 1, 0, 0)", "2", false,
          "El Periodo tiene realizado el Cierre de libros contables "},
-        {"cancelled", "(1, '2024-01-01', '2024-12-31', 1, 0, 1), (2, '2025-01-01', '2025-12-31', 0, 1, 0)", "2",
-         false, "El Periodo tiene realizada la Cancelacion de saldos de cuentas de resultados"},
-        {"first year open", "(1, '2024-01-01', '2024-12-31', 0, 0, 0), (2, '2025-01-01', '2025-12-31', 0, 0, 0)",
-         "1", true, "sin cambio"},
+        {"cancelled", "(1, '2024-01-01', '2024-12-31', 1, 0, 1), (2, '2025-01-01', '2025-12-31', 0, 1, 0)", "2", false,
+         "El Periodo tiene realizada la Cancelacion de saldos de cuentas de resultados"},
+        {"first year open", "(1, '2024-01-01', '2024-12-31', 0, 0, 0), (2, '2025-01-01', '2025-12-31', 0, 0, 0)", "1",
+         true, "sin cambio"},
         {"null flags", "(1, '2024-01-01', '2024-12-31', NULL, 0, 0), (2, '2025-01-01', '2025-12-31', NULL, NULL, 0)",
          "2", true, "sin cambio"},
         {"no years", "", "2", false, SinEjercicios, true},
@@ -187,8 +186,8 @@ TEST_F(Ejercicios, PreviousYearClosed)
     const Caso casos[] = {{"0, 1", true}, {"1, 0", true}, {"1, NULL", true}, {"0, 0", false}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.anterior);
-        sql().exec("UPDATE MV_EJERCICIOS SET Cerrado = " + c.anterior.substr(0, 1) + ", Cierre = " +
-                   c.anterior.substr(3) + " WHERE PERIODO = 2");
+        sql().exec("UPDATE MV_EJERCICIOS SET Cerrado = " + c.anterior.substr(0, 1) +
+                   ", Cierre = " + c.anterior.substr(3) + " WHERE PERIODO = 2");
         EXPECT_EQ(objeto().EjercicioAnteriorCerrado(), c.respuesta);
     }
     sql().exec("UPDATE MV_EJERCICIOS SET Cerrado = NULL, Cierre = NULL WHERE PERIODO = 2");

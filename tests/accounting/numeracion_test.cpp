@@ -34,8 +34,8 @@ protected:
         sql().exec("INSERT INTO TA_COMPROBANTES (CODIGO, ModificaNumeracion, Letras) VALUES ('" + codigo + "', '" +
                    modifica + "', 'A')");
         if (!subdiario.empty())
-            sql().exec("INSERT INTO MA_SUBDIARIOSCOMPROBANTES (SUBDIARIO, TC) VALUES ('" + subdiario + "', '" +
-                       codigo + "')");
+            sql().exec("INSERT INTO MA_SUBDIARIOSCOMPROBANTES (SUBDIARIO, TC) VALUES ('" + subdiario + "', '" + codigo +
+                       "')");
     }
     void comprobante(const std::string &tc, const std::string &numero, const std::string &tipoReg = "V",
                      int asiento = 41)
@@ -59,12 +59,12 @@ TEST_F(Numeracion, VoucherBookOfATypeAndLetter)
         int talonario;
     };
     const Caso casos[] = {
-        {" fc ", "3", "a", "0005", "00000123", "a", 1},      // unit without a book: the lowest book of any unit
-        {"FC", "2", "A", "0002", "00000310", "A", 2},        // "2" is the right-aligned unit "   2"
+        {" fc ", "3", "a", "0005", "00000123", "a", 1}, // unit without a book: the lowest book of any unit
+        {"FC", "2", "A", "0002", "00000310", "A", 2},   // "2" is the right-aligned unit "   2"
         {"FC", "", "B", "0001", "00000800", "B", 1},
-        {"FC", "", "X", "0000", "00000000", "X", 1},         // Nulls
-        {"ZZ", "1", "A", "", "", "", 0},                     // no book at all
-        {"FC", "", "Q", "s", "n", "Q", 77},                  // not a letter: nothing changes
+        {"FC", "", "X", "0000", "00000000", "X", 1}, // Nulls
+        {"ZZ", "1", "A", "", "", "", 0},             // no book at all
+        {"FC", "", "Q", "s", "n", "Q", 77},          // not a letter: nothing changes
         {"FC", "", " ", "s", "n", " ", 77},
         {"FC", "", "", "s", "n", "", 77},
     };
@@ -97,7 +97,7 @@ TEST_F(Numeracion, LetterOfACustomersInvoice)
         std::string cliente;
         std::string letra;
     };
-    const Caso casos[] = {{"1", "1", "A"}, {"1", "2", "A"}, {"1", "", "A"}, {"1", "3", "B"},
+    const Caso casos[] = {{"1", "1", "A"}, {"1", "2", "A"}, {"1", "", "A"},      {"1", "3", "B"},
                           {"6", "1", "C"}, {"6", "3", "C"}, {nullptr, "1", "Z"}, {"", "1", "Z"}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.condivaEmpresa ? c.condivaEmpresa : "<none>") + "/" + c.cliente);
@@ -162,8 +162,8 @@ TEST_F(Numeracion, DuplicateReportsTheEntryThatHoldsIt)
         sql().exec("DELETE FROM MV_ASIENTOS WHERE TC = 'TS'");
         comprobante("TS", "00000123", c.tipoReg);
         std::string numero = "123", mensaje, mes, asiento, fecha = "10/03/2026", periodo;
-        EXPECT_FALSE(objeto().ValidaComprobante("TS", "0001", numero, "a", mensaje, &mes, &asiento, &fecha, {},
-                                                &periodo));
+        EXPECT_FALSE(
+            objeto().ValidaComprobante("TS", "0001", numero, "a", mensaje, &mes, &asiento, &fecha, {}, &periodo));
         EXPECT_EQ(mensaje, c.mensaje);
         EXPECT_EQ(mes, "3");
         EXPECT_EQ(asiento, "41");
@@ -239,9 +239,14 @@ TEST_F(Numeracion, EntryNumberTexts)
         std::string entrada, nro, fmt;
     };
     const Caso casos[] = {
-        {"03-0000123", "123", "03-0000123"}, {"0000456", "456", "00-0000456"}, {"abc", "0", "ab-0000000"},
-        {"", "0", ""},                       {"12", "12", "12"},               {"030000123", "30000123", "03-0000123"},
-        {"03-123", "123", "03-0000123"},     {"3-123", "123", "31-0000023"},
+        {"03-0000123", "123", "03-0000123"},
+        {"0000456", "456", "00-0000456"},
+        {"abc", "0", "ab-0000000"},
+        {"", "0", ""},
+        {"12", "12", "12"},
+        {"030000123", "30000123", "03-0000123"},
+        {"03-123", "123", "03-0000123"},
+        {"3-123", "123", "31-0000023"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.entrada);
