@@ -1,15 +1,15 @@
 #include "asiento_fixture.h"
 
+#include "data/sql_value.h"
+#include "platform/runtime/variant.h"
+
 namespace asientotest {
 
 namespace {
 
 std::string q(const std::string &s)
 {
-    std::string out = "'";
-    for (char c : s)
-        out += c == '\'' ? std::string("''") : std::string(1, c);
-    return out + "'";
+    return data::SQLValue(rt::Variant(s), "'");
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Subdiaries and summary entries, the two-column subdiary journal, account
 // checks, the check digit and fixed-asset codes.
 #include "asiento_fixture.h"
+#include "platform/runtime/runtime_fixture.h"
 
 #include "data/db_dll.h"
 #include "data/login_values.h"
@@ -15,16 +16,6 @@
 
 namespace asientotest {
 namespace {
-
-int errorDe(const std::function<void()> &accion)
-{
-    try {
-        accion();
-    } catch (const rt::Error &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 using Subdiarios = AsientoTest;
 using Cuentas = AsientoTest;
@@ -49,7 +40,7 @@ TEST_F(Cuentas, CheckDigit)
         SCOPED_TRACE(c.cuenta.toString().substr(0, 12));
         EXPECT_EQ(objeto().CalculoDV(c.cuenta), c.dv);
     }
-    EXPECT_EQ(errorDe([&] { objeto().CalculoDV(rt::Variant(std::string(727, '9'))); }), rt::errnum::Overflow);
+    EXPECT_EQ(rt::test::errorOf([&] { objeto().CalculoDV(rt::Variant(std::string(727, '9'))); }), rt::errnum::Overflow);
 }
 
 TEST_F(Subdiarios, DatesClosedBySummaryEntriesInForce)
@@ -70,7 +61,7 @@ TEST_F(Subdiarios, DatesClosedBySummaryEntriesInForce)
         SCOPED_TRACE(c.fecha + "|" + c.subdiario);
         EXPECT_EQ(objeto().ValidaFechaSubdiario(c.fecha, c.subdiario), c.abierta);
     }
-    EXPECT_EQ(errorDe([&] { objeto().ValidaFechaSubdiario("no es fecha", "S1"); }), rt::errnum::TypeMismatch);
+    EXPECT_EQ(rt::test::errorOf([&] { objeto().ValidaFechaSubdiario("no es fecha", "S1"); }), rt::errnum::TypeMismatch);
 }
 
 TEST_F(Subdiarios, VoucherTypesOfSubdiaries)

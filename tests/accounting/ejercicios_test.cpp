@@ -2,6 +2,7 @@
 // current year and its predecessor, year ranges and collisions, entries
 // outside a range, the operating window and the days of a month.
 #include "asiento_fixture.h"
+#include "platform/runtime/runtime_fixture.h"
 
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
@@ -15,16 +16,6 @@ namespace {
 
 const std::string SinEjercicios = "No se han creado Ejercicios!!!\r"
                                   "Para crear un Ejercicio debe hacerlo desde la configuración del sistema";
-
-int errorDe(const std::function<void()> &accion)
-{
-    try {
-        accion();
-    } catch (const rt::Error &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 using Ejercicios = AsientoTest;
 
@@ -40,7 +31,7 @@ TEST_F(Ejercicios, CurrentYearComesFromTheSettingAndCanBeChanged)
         SCOPED_TRACE(c.valor);
         setting("PERIODO", c.valor);
         if (c.periodo.empty()) {
-            EXPECT_EQ(errorDe([] { Lbc_Asiento a; }), rt::errnum::TypeMismatch);
+            EXPECT_EQ(rt::test::errorOf([] { Lbc_Asiento a; }), rt::errnum::TypeMismatch);
             continue;
         }
         Lbc_Asiento a;
@@ -53,7 +44,7 @@ TEST_F(Ejercicios, CurrentYearComesFromTheSettingAndCanBeChanged)
         EXPECT_NE(sent.back().find("PERIODO = " + c.periodo + " AND EsAjuste = 1"), std::string::npos) << sent.back();
     }
     borraSetting("PERIODO");
-    EXPECT_EQ(errorDe([] { Lbc_Asiento a; }), rt::errnum::TypeMismatch);
+    EXPECT_EQ(rt::test::errorOf([] { Lbc_Asiento a; }), rt::errnum::TypeMismatch);
 }
 
 TEST_F(Ejercicios, ANamedYearStaysTheObjectsYear)
@@ -142,7 +133,7 @@ TEST_F(Ejercicios, RangeOfAYear)
     EXPECT_EQ(dialogs_->last().prompt, SinEjercicios);
     EXPECT_EQ(dialogs_->last().buttons(), vb::OKOnly);
 
-    EXPECT_EQ(errorDe([&] { objeto().EjercicioRango(desde, hasta, rt::Variant("1 OR 1=1")); }),
+    EXPECT_EQ(rt::test::errorOf([&] { objeto().EjercicioRango(desde, hasta, rt::Variant("1 OR 1=1")); }),
               rt::errnum::TypeMismatch);
     EXPECT_EQ(dialogs_->shown().size(), 1u);
 
@@ -191,9 +182,9 @@ TEST_F(Ejercicios, PreviousYearClosed)
         EXPECT_EQ(objeto().EjercicioAnteriorCerrado(), c.respuesta);
     }
     sql().exec("UPDATE MV_EJERCICIOS SET Cerrado = NULL, Cierre = NULL WHERE PERIODO = 2");
-    EXPECT_EQ(errorDe([&] { objeto().EjercicioAnteriorCerrado(); }), rt::errnum::TypeMismatch);
+    EXPECT_EQ(rt::test::errorOf([&] { objeto().EjercicioAnteriorCerrado(); }), rt::errnum::TypeMismatch);
     sql().exec("UPDATE MV_EJERCICIOS SET Cerrado = 0, Cierre = NULL WHERE PERIODO = 2");
-    EXPECT_EQ(errorDe([&] { objeto().EjercicioAnteriorCerrado(); }), rt::errnum::TypeMismatch);
+    EXPECT_EQ(rt::test::errorOf([&] { objeto().EjercicioAnteriorCerrado(); }), rt::errnum::TypeMismatch);
 
     std::string primero = "1";
     EXPECT_TRUE(objeto().EjercicioAnteriorCerrado(&primero));
@@ -203,7 +194,7 @@ TEST_F(Ejercicios, PreviousYearClosed)
     EXPECT_EQ(porDefecto, "3");
     for (const char *malo : {"abc", "2.5", "3 OR 1=1"}) {
         std::string ejercicio = malo;
-        EXPECT_EQ(errorDe([&] { objeto().EjercicioAnteriorCerrado(&ejercicio); }), rt::errnum::TypeMismatch) << malo;
+        EXPECT_EQ(rt::test::errorOf([&] { objeto().EjercicioAnteriorCerrado(&ejercicio); }), rt::errnum::TypeMismatch) << malo;
     }
 }
 
@@ -273,7 +264,7 @@ TEST_F(Ejercicios, LastDayOfAMonth)
         if (c.dias)
             EXPECT_EQ(objeto().UltimoDiaMes(c.mes, c.anio), c.dias);
         else
-            EXPECT_EQ(errorDe([&] { objeto().UltimoDiaMes(c.mes, c.anio); }), rt::errnum::InvalidProcedureCall);
+            EXPECT_EQ(rt::test::errorOf([&] { objeto().UltimoDiaMes(c.mes, c.anio); }), rt::errnum::InvalidProcedureCall);
     }
 }
 

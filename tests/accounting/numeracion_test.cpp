@@ -1,6 +1,7 @@
 // Voucher letters and numbering, entry-number texts, the next entry number
 // and the ledger duplicate checks.
 #include "asiento_fixture.h"
+#include "platform/runtime/runtime_fixture.h"
 
 #include "data/db_dll.h"
 #include "ledger_data/ast.h"
@@ -14,16 +15,6 @@
 
 namespace asientotest {
 namespace {
-
-int errorDe(const std::function<void()> &accion)
-{
-    try {
-        accion();
-    } catch (const rt::Error &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 class Numeracion : public AsientoTest
 {
@@ -221,17 +212,17 @@ TEST_F(Numeracion, EntryNumberTexts)
     EXPECT_EQ(a.EliminaCarNroAsiento("03-0000123", tres).toLong(), 3123);
     EXPECT_EQ(a.EliminaCarNroAsiento("03-0000123", ocho).toString(), "3123");
     EXPECT_EQ(a.EliminaCarNroAsiento("").toString(), "");
-    EXPECT_EQ(errorDe([&] { a.EliminaCarNroAsiento("", tres); }), rt::errnum::TypeMismatch);
-    EXPECT_EQ(errorDe([&] { a.EliminaCarNroAsiento("", rt::Variant(std::int32_t(2))); }), rt::errnum::TypeMismatch);
+    EXPECT_EQ(rt::test::errorOf([&] { a.EliminaCarNroAsiento("", tres); }), rt::errnum::TypeMismatch);
+    EXPECT_EQ(rt::test::errorOf([&] { a.EliminaCarNroAsiento("", rt::Variant(std::int32_t(2))); }), rt::errnum::TypeMismatch);
     EXPECT_EQ(a.EliminaCarNroAsiento("12/0000005", std::nullopt, rt::Variant("/")).toString(), "125");
     EXPECT_EQ(a.EliminaCarNroAsiento("01-0000025").toString(), "125"); // the two collide, as they always did
     EXPECT_EQ(a.EliminaCarNroAsiento("0000123").toString(), "0000123");
-    EXPECT_EQ(errorDe([&] { a.EliminaCarNroAsiento("99-99999999999", tres); }), rt::errnum::Overflow);
+    EXPECT_EQ(rt::test::errorOf([&] { a.EliminaCarNroAsiento("99-99999999999", tres); }), rt::errnum::Overflow);
 
     EXPECT_EQ(a.FormatDisplayNroAsiento(rt::Variant(std::int32_t(5)), rt::DateSerial(2024, 11, 30)), "11-0000005");
     EXPECT_EQ(a.FormatDisplayNroAsiento(rt::Variant(std::int32_t(12345678)), rt::DateSerial(2024, 1, 3)),
               "01-12345678");
-    EXPECT_EQ(errorDe([&] { a.FormatDisplayNroAsiento(rt::Variant("abc"), rt::DateSerial(2024, 1, 3)); }),
+    EXPECT_EQ(rt::test::errorOf([&] { a.FormatDisplayNroAsiento(rt::Variant("abc"), rt::DateSerial(2024, 1, 3)); }),
               rt::errnum::TypeMismatch);
 
     struct Caso
