@@ -34,7 +34,7 @@ struct Linea
 class AsientoTest : public ledgertest::LedgerTest
 {
 protected:
-    // Sets (or adds) a setting of group "DATOS"; an empty optional deletes it.
+    // Sets (or adds) a setting of group "DATOS"; borraSetting leaves the key missing.
     void setting(const std::string &clave, const std::string &valor);
     void borraSetting(const std::string &clave);
     // Replaces every fiscal year; each row is "(PERIODO, desde, hasta, Cerrado, Cancelacion, Cierre)" SQL.

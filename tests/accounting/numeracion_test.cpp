@@ -4,6 +4,7 @@
 #include "platform/runtime/runtime_fixture.h"
 
 #include "data/db_dll.h"
+#include "data/login_values.h"
 #include "ledger_data/ast.h"
 #include "platform/adodb/recordset.h"
 #include "platform/errors/error.h"
@@ -265,8 +266,14 @@ TEST_F(Numeracion, NextEntryNumberOfAMonth)
     en(50, "V");
     en(60, "OTRO");
     // A user who is not an administrator still takes the numbers hidden from him.
+    Lbc_Asiento &a = objeto();
     DB_Dll::shared().gEsAdmin = false;
-    EXPECT_EQ(objeto().UltimoNumeroAsiento(rt::Variant("3"), std::nullopt, nueve), 42);
+    data::loginValues().gSSConfidencialidad = true;
+    ASSERT_NE(DB_Dll::shared().SS_TSinonimos("SELECT * FROM MV_ASIENTOS WHERE PERIODO = 9").find("SS_MV_ASIENTOS"), std::string::npos);
+    std::vector<std::string> &sent = enviadas();
+    EXPECT_EQ(a.UltimoNumeroAsiento(rt::Variant("3"), std::nullopt, nueve), 42);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back().find("SS_"), std::string::npos) << sent.back();
     EXPECT_EQ(objeto().UltimoNumeroAsiento(rt::Variant("3"), rt::Variant(" V "), nueve), 51);
     en(45, "");
     EXPECT_EQ(objeto().UltimoNumeroAsiento(rt::Variant("3"), std::nullopt, nueve), 46);
