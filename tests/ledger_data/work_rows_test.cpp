@@ -38,10 +38,10 @@ protected:
         return data::loginValues().gPuesto;
     }
 
-    Pedido movimientos() const
+    static ledger::PedidoMayores movimientos()
     {
-        Pedido p;
-        p.Tipo = 2;
+        ledger::PedidoMayores p = nuevoPedido();
+        p.Tipo = ledger::TipoMayores::Movimientos;
         p.CuentaDesde = "110301001";
         p.CuentaHasta = "110301999";
         p.MostrarAvance = false;
@@ -73,9 +73,7 @@ TEST_F(WorkRowsTest, AVoucherNumberWiderThanTheWorkTableIsCutAndItsStatementKeep
     const std::int64_t lineas = lineasDelRango();
     ASSERT_GT(lineas, 50);
 
-    Pedido p = movimientos();
-    p.genera();
-    EXPECT_FALSE(p.HuboError);
+    EXPECT_FALSE(genera(movimientos()).HuboError);
     EXPECT_TRUE(dialogs_->shown().empty());
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE TC IS NOT NULL AND USUARIO = '" + std::string(Puesto) +
                      "'"),
@@ -89,9 +87,7 @@ TEST_F(WorkRowsTest, AStatementStoppedByATooLongValueEndsTheBuildWithItsBox)
     // The owner key is never cut: a workstation whose key does not fit must hear of it.
     data::loginValues().gPuesto = std::string(51, 'K');
     dialogs_->answer(vb::OK);
-    Pedido p = movimientos();
-    p.genera();
-    EXPECT_TRUE(p.HuboError);
+    EXPECT_TRUE(genera(movimientos()).HuboError);
     ASSERT_FALSE(dialogs_->shown().empty());
     EXPECT_NE(dialogs_->shown().front().prompt.find("Se ha detectado un error"), std::string::npos);
 }
@@ -104,9 +100,7 @@ TEST_F(WorkRowsTest, ABlankLedMachineNameBuildsUnderOneKeyAndReplacesItsOwnRows)
     const std::int64_t ajenas = filasDe(OtroPuesto);
     std::int64_t primera = -1;
     for (int vez = 0; vez < 3; ++vez) {
-        Pedido p = movimientos();
-        p.genera();
-        ASSERT_FALSE(p.HuboError);
+        ASSERT_FALSE(genera(movimientos()).HuboError);
         const std::int64_t todas = cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE TRIM(USUARIO) = 'PC01|JUAN'");
         EXPECT_EQ(todas, filasDe(clave)) << "every row under the one key";
         if (primera < 0)
@@ -121,9 +115,7 @@ TEST_F(WorkRowsTest, TwoUsersOfAHostWithALongNameKeepTheirOwnRows)
 {
     const char *host = "srv-terminales-ventas.sucursal-rosario.example";
     const std::string uno = ingresa(host, "operador1");
-    Pedido p1 = movimientos();
-    p1.genera();
-    ASSERT_FALSE(p1.HuboError);
+    ASSERT_FALSE(genera(movimientos()).HuboError);
     const std::int64_t filasUno = filasDe(uno);
     ASSERT_GT(filasUno, 0);
 
@@ -131,10 +123,9 @@ TEST_F(WorkRowsTest, TwoUsersOfAHostWithALongNameKeepTheirOwnRows)
     EXPECT_NE(uno, dos);
     EXPECT_EQ(uno.size(), 50u);
     EXPECT_EQ(dos.size(), 50u);
-    Pedido p2 = movimientos();
-    p2.CuentaHasta = "110301002"; // a different build, so that a shared key would show
-    p2.genera();
-    ASSERT_FALSE(p2.HuboError);
+    ledger::PedidoMayores otro = movimientos();
+    otro.CuentaHasta = "110301002"; // a different build, so that a shared key would show
+    ASSERT_FALSE(genera(otro).HuboError);
     EXPECT_EQ(filasDe(uno), filasUno);
     EXPECT_GT(filasDe(dos), 0);
     EXPECT_LT(filasDe(dos), filasUno);

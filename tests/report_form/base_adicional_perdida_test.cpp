@@ -22,7 +22,7 @@ TEST_F(BaseAdicionalPerdida, FailsThatReportAndKeepsTheFirstDatabase)
     campo("CUENTA_DESDE", "1");
     campo("CUENTA_Hasta", "9");
     report_form::ServiciosSolicitud s = servicios();
-    s.llenaTablaTrabajo = [this] { return report_form::TablaTrabajo(solicitud->estado(), foto).Llenar(); };
+    s.tablaTrabajo = report_form::ServiciosTablaTrabajo{};
     solicitud = std::make_unique<report_form::SolicitudReporte>(foto, s);
     dialogs->answer(vb::OK);
     try {
