@@ -6,9 +6,9 @@
 // once and passed over, and nesting deeper than MaxNesting stops the parse.
 #include "json/json.h"
 
+#include "platform/errors/error.h"
 #include "json/string_builder.h"
 #include "json/text16.h"
-#include "platform/errors/error.h"
 
 #include <memory>
 
@@ -77,12 +77,6 @@ void addLine(const std::u16string &line)
     state().errors += u"\r\n";
 }
 
-void nestingExceeded(const std::u16string &texto, std::int32_t posicion)
-{
-    addLine(u"Nesting level exceeded at position " + number(posicion) + u" : " + mid(texto, posicion, 20));
-    state().stopped = true;
-}
-
 bool isLetter(char32_t c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -115,6 +109,42 @@ char16_t leadingHex(const std::u16string &texto, std::int32_t posicion)
         code = code * 16 + unsigned(digit);
     }
     return static_cast<char16_t>(code);
+}
+
+// One more container may open at the position; otherwise the parse stops here.
+bool nestingAllows(const std::u16string &texto, std::int32_t posicion)
+{
+    if (state().depth < MaxNesting)
+        return true;
+    addLine(u"Nesting level exceeded at position " + number(posicion) + u" : " + mid(texto, posicion, 20));
+    state().stopped = true;
+    return false;
+}
+
+// The loop of both containers, after the opening character: up to the closing
+// one, commas optional, a member or element read by `readOne`, which says
+// whether the container goes on.
+template <class ReadOne>
+void readMembers(const std::u16string &texto, std::int32_t &posicion, char16_t close, const std::u16string &missing,
+                 ReadOne readOne)
+{
+    while (!state().stopped) {
+        SaltarBlancos(texto, posicion);
+        char32_t c = at(texto, posicion);
+        if (c == close) {
+            ++posicion;
+            return;
+        }
+        if (c == ',') {
+            ++posicion;
+            SaltarBlancos(texto, posicion);
+        } else if (!within(texto, posicion)) {
+            addLine(missing + lastTwenty(texto));
+            return;
+        }
+        if (!readOne())
+            return;
+    }
 }
 
 // A value whose reading met the nesting limit has nothing to add.
@@ -192,39 +222,25 @@ json::Value AnalizarObjeto(const std::u16string &texto, std::int32_t &posicion)
         addLine(u"Invalid Object at position " + number(posicion) + u" : " + mid(texto, posicion));
         return json::Value(std::make_unique<json::Object>());
     }
-    if (state().depth >= MaxNesting) {
-        nestingExceeded(texto, posicion);
+    if (!nestingAllows(texto, posicion))
         return json::Value::nothing();
-    }
     DepthGuard guard;
     auto object = std::make_unique<json::Object>();
     ++posicion;
-    while (!state().stopped) {
-        SaltarBlancos(texto, posicion);
-        char32_t c = at(texto, posicion);
-        if (c == '}') {
-            ++posicion;
-            break;
-        }
-        if (c == ',') {
-            ++posicion;
-            SaltarBlancos(texto, posicion);
-        } else if (!within(texto, posicion)) {
-            addLine(u"Missing '}': " + lastTwenty(texto));
-            break;
-        }
+    readMembers(texto, posicion, u'}', u"Missing '}': ", [&] {
         std::u16string key;
         try {
             key = AnalizarClave(texto, posicion);
             json::Value value = AnalizarValor(texto, posicion);
             if (cutByLimit(value))
-                break;
+                return false;
             object->add(key, std::move(value));
         } catch (const rt::Error &e) {
             addLine(json::toUtf16(e.description()) + u": " + key);
-            break;
+            return false;
         }
-    }
+        return true;
+    });
     return json::Value(std::move(object));
 }
 
@@ -235,36 +251,21 @@ json::Value AnalizarArreglo(const std::u16string &texto, std::int32_t &posicion)
         addLine(u"Invalid Array at position " + number(posicion) + u" : " + mid(texto, posicion, 20));
         return json::Value(std::make_unique<json::Array>());
     }
-    if (state().depth >= MaxNesting) {
-        nestingExceeded(texto, posicion);
+    if (!nestingAllows(texto, posicion))
         return json::Value::nothing();
-    }
     DepthGuard guard;
     auto array = std::make_unique<json::Array>();
     ++posicion;
-    while (!state().stopped) {
-        SaltarBlancos(texto, posicion);
-        char32_t c = at(texto, posicion);
-        if (c == ']') {
-            ++posicion;
-            break;
-        }
-        if (c == ',') {
-            ++posicion;
-            SaltarBlancos(texto, posicion);
-        } else if (!within(texto, posicion)) {
-            addLine(u"Missing ']': " + lastTwenty(texto));
-            break;
-        }
+    readMembers(texto, posicion, u']', u"Missing ']': ", [&] {
         std::int32_t start = posicion;
         try {
             json::Value value = AnalizarValor(texto, posicion);
             if (cutByLimit(value))
-                break;
+                return false;
             array->add(std::move(value));
         } catch (const rt::Error &e) {
             addLine(json::toUtf16(e.description()) + u": " + mid(texto, posicion, 20));
-            break;
+            return false;
         }
         // An invalid literal leaves the position where it was; reading it
         // again would never end, so its letters are passed over.
@@ -272,7 +273,8 @@ json::Value AnalizarArreglo(const std::u16string &texto, std::int32_t &posicion)
             while (isLetter(at(texto, posicion)))
                 ++posicion;
         }
-    }
+        return true;
+    });
     return json::Value(std::move(array));
 }
 
@@ -280,14 +282,20 @@ json::Value AnalizarValor(const std::u16string &texto, std::int32_t &posicion)
 {
     SaltarBlancos(texto, posicion);
     switch (at(texto, posicion)) {
-    case '{': return AnalizarObjeto(texto, posicion);
-    case '[': return AnalizarArreglo(texto, posicion);
+    case '{':
+        return AnalizarObjeto(texto, posicion);
+    case '[':
+        return AnalizarArreglo(texto, posicion);
     case '"':
-    case '\'': return json::Value(AnalizarTexto(texto, posicion));
+    case '\'':
+        return json::Value(AnalizarTexto(texto, posicion));
     case 't':
-    case 'f': return json::Value(AnalizarBooleano(texto, posicion));
-    case 'n': return AnalizarNulo(texto, posicion);
-    default: return AnalizarNumero(texto, posicion);
+    case 'f':
+        return json::Value(AnalizarBooleano(texto, posicion));
+    case 'n':
+        return AnalizarNulo(texto, posicion);
+    default:
+        return AnalizarNumero(texto, posicion);
     }
 }
 
@@ -318,12 +326,30 @@ std::u16string AnalizarTexto(const std::u16string &texto, std::int32_t &posicion
         case '"':
         case '\\':
         case '/':
-        case '\'': collect(static_cast<char16_t>(at(texto, posicion))); ++posicion; break;
-        case 'b': collect(u'\b'); ++posicion; break;
-        case 'f': collect(u'\f'); ++posicion; break;
-        case 'n': collect(u'\n'); ++posicion; break;
-        case 'r': collect(u'\r'); ++posicion; break;
-        case 't': collect(u'\t'); ++posicion; break;
+        case '\'':
+            collect(static_cast<char16_t>(at(texto, posicion)));
+            ++posicion;
+            break;
+        case 'b':
+            collect(u'\b');
+            ++posicion;
+            break;
+        case 'f':
+            collect(u'\f');
+            ++posicion;
+            break;
+        case 'n':
+            collect(u'\n');
+            ++posicion;
+            break;
+        case 'r':
+            collect(u'\r');
+            ++posicion;
+            break;
+        case 't':
+            collect(u'\t');
+            ++posicion;
+            break;
         case 'u':
             ++posicion;
             collect(leadingHex(texto, posicion));

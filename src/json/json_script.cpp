@@ -1,14 +1,14 @@
 #include "json/json_script.h"
 
-#include "json/json.h"
-#include "json/string_builder.h"
-#include "json/text16.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/regional.h"
 #include "platform/runtime/variant.h"
 #include "platform/ui/dialog_service.h"
+#include "json/json.h"
+#include "json/string_builder.h"
+#include "json/text16.h"
 
 using json::lowerCase16;
 using json::toUtf16;
@@ -47,18 +47,24 @@ std::u16string dateText(rt::DateTime date)
 std::u16string textOf(const json::Value &value, bool nullAsEmpty = false)
 {
     switch (value.kind()) {
-    case json::Kind::Text: return value.text();
-    case json::Kind::Empty: return {};
-    case json::Kind::Number: return json::toUtf16(value.number().toString());
-    case json::Kind::Boolean: return json::toUtf16(rt::Variant(value.boolean()).toString());
-    case json::Kind::Date: return dateText(value.date());
+    case json::Kind::Text:
+        return value.text();
+    case json::Kind::Empty:
+        return {};
+    case json::Kind::Number:
+        return json::toUtf16(value.number().toString());
+    case json::Kind::Boolean:
+        return json::toUtf16(rt::Variant(value.boolean()).toString());
+    case json::Kind::Date:
+        return dateText(value.date());
     case json::Kind::Null:
         if (nullAsEmpty)
             return {};
         fail(rt::errnum::InvalidUseOfNull);
     case json::Kind::Object:
     case json::Kind::Array:
-    case json::Kind::Nothing: break;
+    case json::Kind::Nothing:
+        break;
     }
     fail(rt::errnum::TypeMismatch);
 }
@@ -78,16 +84,23 @@ json::Value &member(json::Value &argument, const std::u16string &key)
 cJSONScript::VariableName nameOf(const json::Value &value)
 {
     switch (value.kind()) {
-    case json::Kind::Empty: return {0, {}};
-    case json::Kind::Null: return {1, {}};
-    case json::Kind::Boolean: return {2, value.boolean() ? u"1" : u"0"};
+    case json::Kind::Empty:
+        return {0, {}};
+    case json::Kind::Null:
+        return {1, {}};
+    case json::Kind::Boolean:
+        return {2, value.boolean() ? u"1" : u"0"};
     // Invariant text without trailing zeros: one name for 1 and 1.0.
-    case json::Kind::Number: return {3, json::toUtf16(value.number().toInvariantString())};
-    case json::Kind::Text: return {4, value.text()};
-    case json::Kind::Date: return {5, json::toUtf16(std::to_string(value.date().serial()))};
+    case json::Kind::Number:
+        return {3, json::toUtf16(value.number().toInvariantString())};
+    case json::Kind::Text:
+        return {4, value.text()};
+    case json::Kind::Date:
+        return {5, json::toUtf16(std::to_string(value.date().serial()))};
     case json::Kind::Object:
     case json::Kind::Array:
-    case json::Kind::Nothing: break;
+    case json::Kind::Nothing:
+        break;
     }
     fail(rt::errnum::TypeMismatch);
 }
@@ -124,12 +137,21 @@ std::u16string cJSONScript::Eval(const std::u16string &sJSON)
     for (std::int32_t i = 1; i <= count; ++i) {
         json::Value &item = root.array().item(i);
         switch (item.kind()) {
-        case json::Kind::Null: output.Append(u"null"); break;
-        case json::Kind::Text: output.Append(item.text()); break;
-        case json::Kind::Date: output.Append(dateText(item.date())); break;
+        case json::Kind::Null:
+            output.Append(u"null");
+            break;
+        case json::Kind::Text:
+            output.Append(item.text());
+            break;
+        case json::Kind::Date:
+            output.Append(dateText(item.date()));
+            break;
         case json::Kind::Object:
-        case json::Kind::Array: output.Append(ExecCommand(item)); break;
-        default: fail(rt::errnum::ObjectRequired);
+        case json::Kind::Array:
+            output.Append(ExecCommand(item));
+            break;
+        default:
+            fail(rt::errnum::ObjectRequired);
         }
     }
     return output.toString();
@@ -141,10 +163,14 @@ std::u16string cJSONScript::ExecCommand(json::Value &obj)
         return u"ERROR: Nesting level exceeded.";
     NestingScope scope(nesting_);
     switch (obj.kind()) {
-    case json::Kind::Null: return u"null";
-    case json::Kind::Text: return obj.text();
-    case json::Kind::Date: return dateText(obj.date());
-    case json::Kind::Object: return runCommands(obj.object());
+    case json::Kind::Null:
+        return u"null";
+    case json::Kind::Text:
+        return obj.text();
+    case json::Kind::Date:
+        return dateText(obj.date());
+    case json::Kind::Object:
+        return runCommands(obj.object());
     case json::Kind::Array: {
         cStringBuilder output;
         std::int32_t count = obj.array().count();
@@ -152,10 +178,13 @@ std::u16string cJSONScript::ExecCommand(json::Value &obj)
             output.Append(ExecCommand(obj.array().item(i)));
         return output.toString();
     }
-    case json::Kind::Boolean: return obj.boolean() ? u"true" : u"false";
-    case json::Kind::Nothing: return {};
+    case json::Kind::Boolean:
+        return obj.boolean() ? u"true" : u"false";
+    case json::Kind::Nothing:
+        return {};
     case json::Kind::Number:
-    case json::Kind::Empty: return numberText(obj);
+    case json::Kind::Empty:
+        return numberText(obj);
     }
     return {};
 }
@@ -187,8 +216,8 @@ std::u16string cJSONScript::runCommand(const std::u16string &key, json::Value &a
             fail(rt::errnum::TypeMismatch);
         return argument.text();
     }
-    bool known = name == u"alert" || name == u"input" || name == u"switch" || name == u"set" || name == u"get" ||
-                 name == u"if";
+    bool known =
+        name == u"alert" || name == u"input" || name == u"switch" || name == u"set" || name == u"get" || name == u"if";
     if (!known) {
         std::u16string args = argument.kind() == json::Kind::Text ? argument.text() : std::u16string();
         if (argument.kind() == json::Kind::Object) {

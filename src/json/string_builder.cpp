@@ -1,7 +1,7 @@
 #include "json/string_builder.h"
 
-#include "json/text16.h"
 #include "platform/errors/error.h"
+#include "json/text16.h"
 
 #include <cstring>
 

@@ -28,13 +28,20 @@ Kind Value::kind() const
 Value Value::clone() const
 {
     switch (kind()) {
-    case Kind::Empty: return Value();
-    case Kind::Null: return null();
-    case Kind::Nothing: return nothing();
-    case Kind::Boolean: return Value(boolean());
-    case Kind::Number: return Value(number());
-    case Kind::Text: return Value(text());
-    case Kind::Date: return Value(date());
+    case Kind::Empty:
+        return Value();
+    case Kind::Null:
+        return null();
+    case Kind::Nothing:
+        return nothing();
+    case Kind::Boolean:
+        return Value(boolean());
+    case Kind::Number:
+        return Value(number());
+    case Kind::Text:
+        return Value(text());
+    case Kind::Date:
+        return Value(date());
     case Kind::Object: {
         auto copy = std::make_unique<Object>();
         for (std::int32_t i = 1; i <= object().count(); ++i)

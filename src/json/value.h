@@ -55,8 +55,12 @@ public:
     Value clone() const;
 
 private:
-    struct NullTag {};
-    struct NothingTag {};
+    struct NullTag
+    {
+    };
+    struct NothingTag
+    {
+    };
     explicit Value(NullTag) : v_(NullTag{}) {}
     explicit Value(NothingTag) : v_(NothingTag{}) {}
 

@@ -1,9 +1,9 @@
 #include "conformance_cases.h"
 
 #include "dump.h"
+#include "platform/runtime/regional.h"
 #include "json/json.h"
 #include "json/text16.h"
-#include "platform/runtime/regional.h"
 
 #include <gtest/gtest.h>
 

@@ -28,13 +28,20 @@ std::string quoted(const std::u16string &text)
 std::string dump(const Value &value)
 {
     switch (value.kind()) {
-    case Kind::Empty: return "empty";
-    case Kind::Nothing: return "nothing";
-    case Kind::Null: return "null";
-    case Kind::Boolean: return value.boolean() ? "true" : "false";
-    case Kind::Number: return value.number().toInvariantString();
-    case Kind::Text: return quoted(value.text());
-    case Kind::Date: return "date(" + std::to_string(value.date().serial()) + ")";
+    case Kind::Empty:
+        return "empty";
+    case Kind::Nothing:
+        return "nothing";
+    case Kind::Null:
+        return "null";
+    case Kind::Boolean:
+        return value.boolean() ? "true" : "false";
+    case Kind::Number:
+        return value.number().toInvariantString();
+    case Kind::Text:
+        return quoted(value.text());
+    case Kind::Date:
+        return "date(" + std::to_string(value.date().serial()) + ")";
     case Kind::Object: {
         std::string out = "{";
         for (std::int32_t i = 1; i <= value.object().count(); ++i) {

@@ -1,8 +1,8 @@
 #include "json/json.h"
 
 #include "dump.h"
-#include "json/text16.h"
 #include "platform/runtime/regional.h"
+#include "json/text16.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +30,23 @@ Parsed parse(const std::string &utf8)
     return parse(toUtf16(utf8));
 }
 
+struct Case
+{
+    const char *in;
+    const char *tree;
+    const char *errors;
+};
+
+void expectParses(const std::vector<Case> &cases)
+{
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.in);
+        Parsed p = parse(std::string(c.in));
+        EXPECT_EQ(p.tree, c.tree);
+        EXPECT_EQ(p.errors, c.errors);
+    }
+}
+
 class JsonParser : public ::testing::Test
 {
 protected:
@@ -39,12 +56,6 @@ protected:
 // The cases the reader is known by, each with its whole error text.
 TEST_F(JsonParser, LenientReadingAndItsErrorLines)
 {
-    struct Case
-    {
-        const char *in;
-        const char *tree;
-        const char *errors;
-    };
     const std::vector<Case> cases = {
         {"", "nothing", "Invalid JSON"},
         {"abc", "nothing", "Invalid JSON"},
@@ -77,24 +88,13 @@ TEST_F(JsonParser, LenientReadingAndItsErrorLines)
         {"['\\uZZ', 'x']", "['\\u0000 ']", "Type mismatch: x']\r\n"},
         {"[nul]", "[empty]", "Invalid null value at position 2 : nul]\r\n"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.in);
-        Parsed p = parse(std::string(c.in));
-        EXPECT_EQ(p.tree, c.tree);
-        EXPECT_EQ(p.errors, c.errors);
-    }
+    expectParses(cases);
 }
 
 // An invalid literal inside an array is read once: the loop goes on after
 // its letters instead of reading it again without end.
 TEST_F(JsonParser, InvalidLiteralsInArraysAreReadOnce)
 {
-    struct Case
-    {
-        const char *in;
-        const char *tree;
-        const char *errors;
-    };
     const std::vector<Case> cases = {
         {"[tru]", "[false]", "Invalid Boolean at position 2 : tru]\r\n"},
         {"[-123.123foo]", "[-123.123,false]", "Invalid Boolean at position 10 : foo]\r\n"},
@@ -103,17 +103,13 @@ TEST_F(JsonParser, InvalidLiteralsInArraysAreReadOnce)
         {"[fa3]", "[false,3]", "Invalid Boolean at position 2 : fa3]\r\n"},
         {"[tru", "[false]", "Invalid Boolean at position 2 : tru\r\nMissing ']': [tru\r\n"},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.in);
-        Parsed p = parse(std::string(c.in));
-        EXPECT_EQ(p.tree, c.tree);
-        EXPECT_EQ(p.errors, c.errors);
-    }
+    expectParses(cases);
 }
 
 std::string nestedArrays(int depth, const std::string &inside = "")
 {
-    return std::string(static_cast<std::size_t>(depth), '[') + inside + std::string(static_cast<std::size_t>(depth), ']');
+    return std::string(static_cast<std::size_t>(depth), '[') + inside +
+           std::string(static_cast<std::size_t>(depth), ']');
 }
 
 TEST_F(JsonParser, NestingStopsTheParseAtTheLimit)

@@ -1,12 +1,12 @@
 #include "json/json_script.h"
 
-#include "json/json.h"
-#include "json/text16.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/regional.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "script_cases.h"
+#include "json/json.h"
+#include "json/text16.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +39,8 @@ protected:
 std::string nested(int arrays, const std::string &inside)
 {
     std::string text = "[";
-    text += std::string(static_cast<std::size_t>(arrays), '[') + inside + std::string(static_cast<std::size_t>(arrays), ']');
+    text += std::string(static_cast<std::size_t>(arrays), '[') + inside +
+            std::string(static_cast<std::size_t>(arrays), ']');
     return text + "]";
 }
 

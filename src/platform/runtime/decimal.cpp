@@ -260,11 +260,10 @@ std::strong_ordering operator<=>(const Decimal &a, const Decimal &b)
     Magnitude wholeA = a.magnitude_ / pow10(a.scale_), wholeB = b.magnitude_ / pow10(b.scale_);
     Magnitude fracA = (a.magnitude_ % pow10(a.scale_)) * pow10(Decimal::MaxScale - a.scale_);
     Magnitude fracB = (b.magnitude_ % pow10(b.scale_)) * pow10(Decimal::MaxScale - b.scale_);
-    std::strong_ordering byMagnitude = wholeA != wholeB ? (wholeA < wholeB ? std::strong_ordering::less
-                                                                              : std::strong_ordering::greater)
-                                       : fracA != fracB ? (fracA < fracB ? std::strong_ordering::less
-                                                                         : std::strong_ordering::greater)
-                                                        : std::strong_ordering::equal;
+    std::strong_ordering byMagnitude =
+        wholeA != wholeB ? (wholeA < wholeB ? std::strong_ordering::less : std::strong_ordering::greater)
+        : fracA != fracB ? (fracA < fracB ? std::strong_ordering::less : std::strong_ordering::greater)
+                         : std::strong_ordering::equal;
     if (!a.negative_)
         return byMagnitude;
     return 0 <=> byMagnitude;

@@ -3,10 +3,10 @@
 // raises and are expected; anything else thrown, a crash, or a nesting
 // counter left above 0 is a finding.
 #include "fuzz_input.h"
-#include "json/json_script.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/ui/dialog_service.h"
+#include "json/json_script.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,10 +18,7 @@ class AnsweringDialogs : public ui::DialogService
 {
 public:
     int msgBox(const std::string &, int, const std::string &) override { return vb::OK; }
-    std::string inputBox(const std::string &, const std::string &, const std::string &) override
-    {
-        return "fuzz";
-    }
+    std::string inputBox(const std::string &, const std::string &, const std::string &) override { return "fuzz"; }
     std::string openFile(const ui::FileChoice &) override { return {}; }
     std::string saveFile(const ui::FileChoice &) override { return {}; }
     int showModal(ui::ModalForm &) override { return 0; }
