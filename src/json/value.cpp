@@ -25,39 +25,6 @@ Kind Value::kind() const
     return kinds[v_.index()];
 }
 
-Value Value::clone() const
-{
-    switch (kind()) {
-    case Kind::Empty:
-        return Value();
-    case Kind::Null:
-        return null();
-    case Kind::Nothing:
-        return nothing();
-    case Kind::Boolean:
-        return Value(boolean());
-    case Kind::Number:
-        return Value(number());
-    case Kind::Text:
-        return Value(text());
-    case Kind::Date:
-        return Value(date());
-    case Kind::Object: {
-        auto copy = std::make_unique<Object>();
-        for (std::int32_t i = 1; i <= object().count(); ++i)
-            copy->add(object().keyAt(i), object().valueAt(i).clone());
-        return Value(std::move(copy));
-    }
-    case Kind::Array: {
-        auto copy = std::make_unique<Array>();
-        for (std::int32_t i = 1; i <= array().count(); ++i)
-            copy->add(array().item(i).clone());
-        return Value(std::move(copy));
-    }
-    }
-    return Value();
-}
-
 void Object::add(std::u16string key, Value value)
 {
     if (exists(key))

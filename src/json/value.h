@@ -51,9 +51,6 @@ public:
     Object &object() const { return *std::get<std::unique_ptr<Object>>(v_); }
     Array &array() const { return *std::get<std::unique_ptr<Array>>(v_); }
 
-    // A copy of a plain value; an object or array is copied whole.
-    Value clone() const;
-
 private:
     struct NullTag
     {
