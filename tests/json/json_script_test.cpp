@@ -120,6 +120,20 @@ TEST_F(JsonScript, AlertAndInputGoThroughTheDialogService)
     EXPECT_TRUE(dialogs->allAnswersUsed());
 }
 
+TEST_F(JsonScript, MissingMembersAreLeftInTheObjectEmpty)
+{
+    cJSONScript script;
+    dialogs->answer(vb::OK);
+    Value commands = JSON::Analizar(u"{'Alert':{'message':'m'}}");
+    ASSERT_EQ(commands.kind(), Kind::Object);
+    EXPECT_EQ(script.ExecCommand(commands), u"");
+    EXPECT_EQ(dialogs->last().title, "");
+    Object &argument = commands.object().item(u"Alert").object();
+    ASSERT_EQ(argument.count(), 2);
+    EXPECT_EQ(argument.keyAt(2), u"title");
+    EXPECT_TRUE(argument.valueAt(2).isEmpty());
+}
+
 TEST_F(JsonScript, AParseFaultShowsTheParserErrorBoxAndRunsNothing)
 {
     cJSONScript script;
