@@ -3,6 +3,7 @@
 #include "platform/errors/error.h"
 #include "json/text16.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -61,6 +62,7 @@ void cStringBuilder::setTheString(const std::u16string &sThis)
 void cStringBuilder::Clear()
 {
     buffer_.reset();
+    storageUnits_ = 0;
     usedBytes_ = 0;
     capacityBytes_ = 0;
 }
@@ -144,10 +146,9 @@ void cStringBuilder::HeapMinimize()
 {
     if (capacityBytes_ - usedBytes_ <= chunkBytes_)
         return;
-    std::int32_t capacity = capacityBytes_;
-    while (capacity - usedBytes_ > chunkBytes_)
-        capacity -= chunkBytes_;
-    reallocate(capacity);
+    while (capacityBytes_ - usedBytes_ > chunkBytes_)
+        capacityBytes_ -= chunkBytes_;
+    reallocate(static_cast<std::size_t>(capacityBytes_ / 2));
 }
 
 void cStringBuilder::growTo(std::int32_t requiredBytes)
@@ -161,19 +162,25 @@ void cStringBuilder::growTo(std::int32_t requiredBytes)
     std::int64_t capacity = capacityBytes_ + chunks * chunkBytes_;
     if (capacity > INT32_MAX)
         fail(rt::errnum::Overflow);
-    reallocate(static_cast<std::int32_t>(capacity));
+    auto units = static_cast<std::size_t>(capacity / 2);
+    if (units > storageUnits_) {
+        // Never beyond the largest capacity the byte counts can report.
+        constexpr std::size_t MaxUnits = INT32_MAX / 2;
+        reallocate(std::max(units, std::min(storageUnits_ * 2, MaxUnits)));
+    }
+    capacityBytes_ = static_cast<std::int32_t>(capacity);
 }
 
-void cStringBuilder::reallocate(std::int32_t capacityBytes)
+void cStringBuilder::reallocate(std::size_t units)
 {
     std::unique_ptr<char16_t[]> fresh;
-    if (capacityBytes > 0) {
-        fresh.reset(new char16_t[static_cast<std::size_t>(capacityBytes / 2)]);
+    if (units > 0) {
+        fresh.reset(new char16_t[units]);
         if (usedBytes_ > 0)
             std::memcpy(fresh.get(), buffer_.get(), static_cast<std::size_t>(usedBytes_));
     }
     buffer_ = std::move(fresh);
-    capacityBytes_ = capacityBytes;
+    storageUnits_ = units;
 }
 
 char *cStringBuilder::SumaSinSigno(char *inicio, std::int32_t incremento)

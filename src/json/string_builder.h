@@ -43,13 +43,18 @@ public:
 private:
     // Raises the capacity by whole chunks until it holds `requiredBytes`.
     void growTo(std::int32_t requiredBytes);
-    void reallocate(std::int32_t capacityBytes);
+    // Moves the text to storage of `units` units.
+    void reallocate(std::size_t units);
     // A byte offset from an address; the original computed addresses in a
     // signed 32-bit integer, here it is plain pointer arithmetic.
     static char *SumaSinSigno(char *inicio, std::int32_t incremento);
     char *bytes() const { return reinterpret_cast<char *>(buffer_.get()); }
 
+    // The storage behind the capacity. It grows at least twofold, so that a
+    // long text costs few copies however small the chunk; the capacity the
+    // builder reports still grows by whole chunks.
     std::unique_ptr<char16_t[]> buffer_;
+    std::size_t storageUnits_ = 0;
     std::int32_t chunkBytes_ = 16384;
     std::int32_t usedBytes_ = 0;
     std::int32_t capacityBytes_ = 0;
