@@ -95,15 +95,15 @@ void Rp_Trelvox::ConsultarCampo()
         }
         Dll_Consulta &consulta = Dll_Consulta::shared();
         consulta.CampoDevuelto = lista->columna;
-        consulta.Consultar(fuente);
+        consulta.Consultar(fuente, nullptr, "", "", "", "", false, "");
         escribir(campo, comoTexto(consulta.ValorElegido), lista->escritura);
     } else if (rt::UCase(tag) == "FECHA") {
         const std::string fecha = Dll_Funciones().ElegirFecha();
         if (!fecha.empty())
             campo.setText(fecha);
     } else {
-        std::string descripcion, codigo, extra;
-        ModGlobal::DatosBusqueda(tag, descripcion, codigo, extra, false, {});
+        std::string tabla = tag, descripcion, codigo, extra, filtro;
+        ModGlobal::DatosBusqueda(tabla, descripcion, codigo, extra, false, filtro);
         campo.setText(rt::Trim(codigo));
     }
 
