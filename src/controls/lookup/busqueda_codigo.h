@@ -20,12 +20,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rt {
 class Error;
 }
 namespace adodb {
 class Field;
+class Recordset;
 }
 
 namespace lookup {
@@ -71,6 +73,13 @@ public:
     std::function<void()> CodigoSeleccionado;
 
     // Public operations.
+    // Whether the box serves the table key `TB`, preparing its source: the
+    // columns, the table searched, the extra condition, date mode and the add
+    // image. TB changes in the caller's variable for the phone list, the
+    // vouchers' keys, "FIS_" keys and "TC".
+    bool BusquedaDisponible(std::string &TB);
+    // Whether the box's user may add a row to Tabla; sets the width of a new code.
+    bool AltaDisponible();
     // Month calendar of date mode: lays out the month of the typed date.
     void CargarCalendario();
     // Opens the box's connection from gConnString and reads the two switches.
@@ -130,6 +139,10 @@ protected:
 
 private:
     void EnterEnTexto();
+    std::string UsuarioDeLaCaja();
+    adodb::Recordset ConsultaDeUsuario(const std::string &sql, const std::vector<std::string> &valores);
+    // Customers and suppliers of a user bound to a salesman are his only.
+    void RestriccionVendedor();
     // Runs `paso` as one statement of a handler that passes over its errors.
     static void Omitiendo(const std::function<void()> &paso);
     // A handler with no trap of its own: its errors go to the box's dialog.

@@ -17,6 +17,10 @@ public:
 
     void fuente(const std::string &tabla, const std::string &descripcion, const std::string &codigo,
                 const std::string &filtro = {});
+    const std::string &campoCodigo() const { return CampoCodigo; }
+    const std::string &campoDescripcion() const { return CampoDescripcion; }
+    const std::string &filtro() const { return FiltroAdicional; }
+    int largoCodigo() const { return LargoCodigo; }
     lookup::ControlesModelo &c() { return static_cast<lookup::ControlesModelo &>(Controles()); }
     forms::CajaTexto &txt() { return Controles().TxtBusqueda(); }
     lookup::ListaBusqueda &lista() { return Controles().LstBusqueda(); }
