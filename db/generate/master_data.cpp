@@ -80,11 +80,13 @@ void writeUsers(sqlite3 *db)
 {
     const Dll_Funciones funciones;
     Statement user(db, "INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Password, Administrador, V_ConsultaHistorica, "
-                       "UNegocio, verproforma, NombreCompleto, Email_Nombre, email_usuario) "
-                       "VALUES (?, 'zo000do', ?, ?, ?, '   1', ?, ?, ?, ?)");
+                       "UNegocio, verproforma, NombreCompleto, Email_Nombre, email_usuario, IdVendedor) "
+                       "VALUES (?, 'zo000do', ?, ?, ?, '   1', ?, ?, ?, ?, ?)");
     for (const DemoLogin &login : demoLogins()) {
         const std::string stored = funciones.CodificaClave(login.password);
-        const std::string fullName = login.administrator ? "Administrador del sistema" : "Consulta de ventas";
+        const std::string fullName = login.administrator    ? "Administrador del sistema"
+                                     : login.seller.empty() ? "Consulta de ventas"
+                                                            : "Vendedor";
         const std::string mail = login.user + "@demo.invalid";
         user.text(1, login.user)
             .text(2, stored)
@@ -93,8 +95,12 @@ void writeUsers(sqlite3 *db)
             .integer(5, login.administrator ? 1 : 0)
             .text(6, fullName)
             .text(7, fullName)
-            .text(8, mail)
-            .run();
+            .text(8, mail);
+        if (login.seller.empty())
+            user.null(9);
+        else
+            user.text(9, login.seller);
+        user.run();
     }
 
     execSql(db, "INSERT INTO TA_MENU (Clave, Nombre, Proceso) VALUES "
@@ -104,8 +110,11 @@ void writeUsers(sqlite3 *db)
     Statement task(db, "INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES (?, ?)");
     for (const DemoLogin &login : demoLogins()) {
         task.text(1, login.user).text(2, "REP01").run();
-        if (login.administrator)
-            task.text(1, login.user).text(2, "REP02").run();
+        if (!login.administrator)
+            continue;
+        // The administrator may also add code-table rows, sellers and maintenance rows from the lookups.
+        for (const char *tarea : {"REP02", "D010301", "D010160", "D010180"})
+            task.text(1, login.user).text(2, tarea).run();
     }
 }
 
@@ -375,13 +384,41 @@ void writeFiscalYears(sqlite3 *db)
                 "(3, 'Ejercicio 2026', '2026-01-01', '2026-12-31', 0, NULL)");
 }
 
+// Cash and bank accounts, the retention accounts by their means of payment,
+// and one customer in 25 closed. Plain updates: the random draws stay as they were.
+void writeAccountKinds(sqlite3 *db)
+{
+    const std::string sql = std::string("UPDATE MA_CUENTAS SET CAJAYBANCO = 1 WHERE CODIGO IN ('") + chart::Caja + "', '" +
+                    chart::CajaMostrador + "', '" + chart::Banco + "');" +
+                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'RI' WHERE CODIGO IN ('" + chart::RetIvaSufrida + "', '" +
+                    chart::RetIvaDepositar + "');" + "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'RG' WHERE CODIGO IN ('" +
+                    chart::RetGananciasSufrida + "', '" + chart::RetGananciasDepositar + "');" +
+                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'RB' WHERE CODIGO IN ('" + chart::RetIibbSufrida + "', '" +
+                    chart::RetIibbDepositar + "');" +
+                    "UPDATE MA_CUENTAS SET Dada_De_Baja = 1 WHERE CodigoOpcional LIKE 'C%' "
+                    "AND CAST(substr(CodigoOpcional, 2) AS INTEGER) % 25 = 0;";
+    execSql(db, sql.c_str());
+}
+
 } // namespace
+
+void writeVoucherContacts(sqlite3 *db)
+{
+    execSql(db, "UPDATE MV_CPTE SET TELEFONO = (SELECT '15-' || substr(a.TELEFONO, 5) FROM MA_CUENTASADIC a "
+                "WHERE a.CODIGO = MV_CPTE.CUENTA), NOMBRE = 'Contacto ' || substr(IDCOMPROBANTE, 9, 5) "
+                "WHERE ORIGEN = 'V' AND rowid % 5 = 0;"
+                "UPDATE MV_CPTE SET TELEFONO = 'a confirmar', NOMBRE = 'Sin numero' "
+                "WHERE ORIGEN = 'V' AND rowid % 5 = 1 AND rowid % 3 = 0;"
+                "UPDATE MV_CPTE SET TELEFONO = '4555', NOMBRE = NULL WHERE ORIGEN = 'V' AND rowid % 5 = 2 "
+                "AND rowid % 3 = 0;");
+}
 
 const std::vector<DemoLogin> &demoLogins()
 {
     static const std::vector<DemoLogin> logins = {
-        {"ADMIN", "demo1234", true},
-        {"CONSULTA", "consulta1", false},
+        {"ADMIN", "demo1234", true, ""},
+        {"CONSULTA", "consulta1", false, ""},
+        {"VENDEDOR", "vendedor1", false, "   2"},
     };
     return logins;
 }
@@ -403,6 +440,7 @@ Masters writeMasterData(sqlite3 *db, DemoRandom &random, int customers, int supp
     writeParties(db, random, m, customers, true);
     writeParties(db, random, m, suppliers, false);
     writeFiscalYears(db);
+    writeAccountKinds(db);
     return m;
 }
 

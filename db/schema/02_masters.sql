@@ -10,6 +10,9 @@ CREATE TABLE MA_CUENTAS (
     NIVEL           INTEGER,
     tipovista       TEXT COLLATE TSQL,            -- CL/CM/CB customers, PR/PE suppliers, OT other
     Confidencial    INTEGER NOT NULL DEFAULT 0,   -- hidden from restricted users
+    MEDIODEPAGO     TEXT COLLATE TSQL,            -- RI/RG/RB retention accounts, blank otherwise
+    CAJAYBANCO      INTEGER NOT NULL DEFAULT 0,   -- 1: a cash or bank account
+    Dada_De_Baja    INTEGER NOT NULL DEFAULT 0,   -- 1: closed, offered by no lookup
     CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 15),
     CONSTRAINT len_CodigoOpcional CHECK (length(CodigoOpcional) <= 15)
 );
@@ -125,13 +128,13 @@ CREATE VIEW V_MA_ARTICULOS AS
 CREATE VIEW VT_CLIENTES AS
     SELECT c.CODIGO, c.DESCRIPCION, c.CodigoOpcional, c.tipovista,
            a.RAZON_SOCIAL, a.CUIT, a.DOMICILIO, a.LOCALIDAD, a.PROVINCIA, a.ZONA, a.TELEFONO, a.EMAIL,
-           a.IdVendedor, a.IDCOND_CPRA_VTA, a.UNEGOCIO, a.LIMITECREDITO
+           a.IdVendedor, a.IDCOND_CPRA_VTA, a.UNEGOCIO, a.LIMITECREDITO, c.Dada_De_Baja
     FROM MA_CUENTAS c LEFT JOIN MA_CUENTASADIC a ON a.CODIGO = c.CODIGO
     WHERE c.TITULO = 0 AND c.tipovista IN ('CL', 'CM', 'CB');
 
 CREATE VIEW VT_PROVEEDORES AS
     SELECT c.CODIGO, c.DESCRIPCION, c.CodigoOpcional, c.tipovista,
            a.RAZON_SOCIAL, a.CUIT, a.DOMICILIO, a.LOCALIDAD, a.PROVINCIA, a.ZONA, a.TELEFONO, a.EMAIL,
-           a.IDCOND_CPRA_VTA, a.UNEGOCIO
+           a.IDCOND_CPRA_VTA, a.UNEGOCIO, a.IdVendedor AS IDVENDEDOR, c.Dada_De_Baja
     FROM MA_CUENTAS c LEFT JOIN MA_CUENTASADIC a ON a.CODIGO = c.CODIGO
     WHERE c.TITULO = 0 AND c.tipovista IN ('PR', 'PE');
