@@ -69,6 +69,8 @@ public:
 
     std::function<void(int &keyCode, int shift)> KeyDown;
     std::function<void(CajaTexto &caja, int &keyAscii)> KeyPress;
+    // The key's release, Tab included; nothing by default.
+    std::function<void(int &keyCode, int shift)> KeyUp;
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;

@@ -4,6 +4,8 @@
 // general lookup; the choice goes into the field, which then takes an Enter.
 #include "report_form/rp_trelvox.h"
 
+#include "controls/lookup/busqueda_codigo_qt.h"
+
 #include "data/db_dll.h"
 #include "forms/caja_texto.h"
 #include "platform/runtime/strings.h"

@@ -4,6 +4,8 @@
 // runs for each of them before a report (CampoValida).
 #include "report_form/rp_trelvox.h"
 
+#include "controls/lookup/busqueda_codigo_qt.h"
+
 #include "controls/bars/barra_widget.h"
 #include "data/db_dll.h"
 #include "forms/caja_texto_qt.h"
@@ -122,6 +124,9 @@ void Rp_Trelvox::conectarFiltros()
             atender("txtfields_KeyDown", [&] { txtfields_KeyDown(i, keyCode, shift); });
         };
         teclas->KeyPress = [this, i](forms::CajaTexto &, int &keyAscii) { txtfields_KeyPress(i, keyAscii); };
+        teclas->KeyUp = [this, i](int &keyCode, int shift) {
+            atender("txtfields_KeyUp", [&] { txtfields_KeyUp(i, keyCode, shift); });
+        };
     }
 }
 
@@ -157,7 +162,7 @@ void Rp_Trelvox::txtfields_KeyPress(int Index, int &KeyAscii)
 void Rp_Trelvox::txtfields_KeyDown(int Index, int &KeyCode, int /*Shift*/)
 {
     forms::CajaTexto &caja = txtfields(Index);
-    BusquedaCodigo1->CodigoAnt = caja.Text();
+    BusquedaCodigo1->Caja().CodigoAnt = caja.Text();
 
     const std::string texto = caja.Text();
     if (KeyCode == TeclaEnter && rt::InStr(1, caja.DataField(), "_desde", rt::CompareMode::Text) > 0 &&

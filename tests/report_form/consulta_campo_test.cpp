@@ -3,6 +3,7 @@
 // lookup of the fiscal year, and the selection list itself.
 #include "filtros_fixture.h"
 
+#include "controls/lookup/busqueda_codigo_qt.h"
 #include "platform/errors/error.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/ui/elegir_fecha.h"
