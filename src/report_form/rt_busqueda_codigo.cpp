@@ -167,9 +167,10 @@ void CajaQt::Busqueda()
 {
     caja_.Caja().Busqueda();
 }
+// The box's own Visible property, whether its window is on the screen or not.
 bool CajaQt::Visible() const
 {
-    return caja_.isVisible();
+    return !caja_.isHidden();
 }
 void CajaQt::setVisible(bool visible)
 {
