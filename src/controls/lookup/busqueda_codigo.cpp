@@ -52,6 +52,7 @@ BusquedaCodigo::BusquedaCodigo(ControlesBusqueda *controles) : controles_(contro
     if (!controles_) {
         auto propios = std::make_unique<ControlesModelo>();
         propios->Caja().Change = [this] { TxtBusqueda_Change(); };
+        propios->Almanaque().Click = [this](int dia) { OptDia_Click(dia); };
         controles_ = propios.get();
         propios_ = std::move(propios);
     }
@@ -422,6 +423,5 @@ void BusquedaCodigo::ImgX_Click()
     });
 }
 
-void BusquedaCodigo::CargarCalendario() {}
 
 } // namespace lookup

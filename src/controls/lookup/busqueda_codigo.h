@@ -103,6 +103,12 @@ public:
     void IMGOK_Click();
     void imgMas_Click();
     void ImgX_Click();
+    // The calendar's day cells and combos.
+    void OptDia_Click(int Index);
+    void OptDia_DblClick(int Index);
+    void OptDia_KeyPress(int Index, int &KeyAscii);
+    void CmbMes_Click();
+    void CmbAnio_Click();
 
     // The box's own routines.
     void ObtieneCodigo(bool &DesdeTxt);
@@ -118,6 +124,18 @@ public:
     // The input mask of a date field: every key but Enter and Esc.
     void ClsDatosOk(forms::CajaTexto &Textos, int &KeyAscii);
     void AplicarEstiloPlano();
+
+    // The calendar's routines.
+    void CargarMesAnio();
+    // Lays out month `Mes` of year `anio` (a number or a year text); a month
+    // or year that cannot be read leaves every cell empty.
+    void ArmarAlmanaque(int Mes, const std::string &anio);
+    int CantidadDeDiasDelmes(int Mes, int anio);
+    void Seleccionar(int DIA, bool Asignar);
+    // The first cell whose caption is `Caption` (letter case ignored); 0 when none.
+    int IndCaption(const std::string &Caption);
+    std::string NombreMes(int Nromes);
+    int Nromes(const std::string &NombreMes);
 
     ControlesBusqueda &Controles() { return *controles_; }
     // True only while the box's connection is open.
@@ -154,6 +172,12 @@ private:
     std::string connString_;
     std::string tabla_;
     std::int32_t selStartInicial_ = 0;
+
+    // A day cell's Click is handled only while this is True: the clicks that
+    // the layout and the selection cause by code are turned away.
+    bool ClickHabilitado = false;
+    // The date text a day cell stands for: day (two digits), month, year.
+    std::string TextoDelDia(int Index);
 
     bool conexionAbierta_ = false;
     bool omitirBusqueda_ = false;

@@ -4,6 +4,8 @@
 #include "forms/caja_texto_qt.h"
 #include "forms/twips.h"
 
+#include <QButtonGroup>
+#include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +13,7 @@
 #include <QListWidget>
 #include <QPalette>
 #include <QSignalBlocker>
+#include <QToolButton>
 
 namespace lookup {
 
@@ -62,6 +65,84 @@ private:
     QListWidget &lista_;
 };
 
+// A Windows colour number (red in the low byte) as a colour.
+QColor colorDe(long numero)
+{
+    return QColor(static_cast<int>(numero & 0xFF), static_cast<int>((numero >> 8) & 0xFF),
+                  static_cast<int>((numero >> 16) & 0xFF));
+}
+
+class CalendarioQt : public CalendarioBusqueda
+{
+public:
+    CalendarioQt(QComboBox &mes, QComboBox &anio, std::array<QToolButton *, 42> &dias, QButtonGroup &grupo)
+        : combos_{&mes, &anio}, dias_(dias), grupo_(grupo)
+    {
+        colores_.fill(0);
+    }
+    void AddItem(Combo combo, const std::string &texto) override
+    {
+        const QSignalBlocker bloqueo(combo_(combo));
+        const QString t = combo_(combo)->currentText();
+        combo_(combo)->addItem(QString::fromStdString(texto));
+        combo_(combo)->setEditText(t);
+    }
+    int ListCount(Combo combo) const override { return combo_(combo)->count(); }
+    std::string List(Combo combo, int indice) const override { return combo_(combo)->itemText(indice).toStdString(); }
+    std::string Text(Combo combo) const override { return combo_(combo)->currentText().toStdString(); }
+    void setText(Combo combo, const std::string &texto) override
+    {
+        const QSignalBlocker bloqueo(combo_(combo));
+        const int i = combo_(combo)->findText(QString::fromStdString(texto));
+        if (i >= 0)
+            combo_(combo)->setCurrentIndex(i);
+        combo_(combo)->setEditText(QString::fromStdString(texto));
+    }
+    std::string Caption(int dia) const override { return dias_.at(dia)->text().toStdString(); }
+    void setCaption(int dia, const std::string &texto) override { dias_.at(dia)->setText(QString::fromStdString(texto)); }
+    bool Enabled(int dia) const override { return dias_.at(dia)->isEnabled(); }
+    void setEnabled(int dia, bool habilitado) override { dias_.at(dia)->setEnabled(habilitado); }
+    long ForeColor(int dia) const override { return colores_.at(dia); }
+    void setForeColor(int dia, long color) override
+    {
+        colores_.at(dia) = color;
+        QPalette p = dias_.at(dia)->palette();
+        p.setColor(QPalette::ButtonText, colorDe(color));
+        p.setColor(QPalette::WindowText, colorDe(color));
+        dias_.at(dia)->setPalette(p);
+    }
+    bool Bold(int dia) const override { return dias_.at(dia)->font().bold(); }
+    void setBold(int dia, bool negrita) override
+    {
+        QFont f = dias_.at(dia)->font();
+        f.setBold(negrita);
+        dias_.at(dia)->setFont(f);
+    }
+    bool Value(int dia) const override { return dias_.at(dia)->isChecked(); }
+    // Checking a cell raises its Click through the toggled signal, as the
+    // original's Value did; unchecking the checked one needs the group open.
+    void setValue(int dia, bool valor) override
+    {
+        QToolButton *b = dias_.at(dia);
+        if (valor) {
+            b->setChecked(true);
+            return;
+        }
+        if (!b->isChecked())
+            return;
+        grupo_.setExclusive(false);
+        b->setChecked(false);
+        grupo_.setExclusive(true);
+    }
+
+private:
+    QComboBox *combo_(Combo combo) const { return combos_[static_cast<int>(combo)]; }
+    QComboBox *combos_[2];
+    std::array<QToolButton *, 42> &dias_;
+    QButtonGroup &grupo_;
+    std::array<long, 42> colores_;
+};
+
 } // namespace
 
 // The widget's controls seen by the logic. Places are kept in twips, as
@@ -72,6 +153,7 @@ class BusquedaCodigoQt::Controles : public ControlesBusqueda
 public:
     explicit Controles(BusquedaCodigoQt &caja)
         : caja_(caja), texto_(*caja.TxtBusqueda), lista_(*caja.LstBusqueda),
+          calendario_(*caja.CmbMes, *caja.CmbAnio, caja.OptDia, *caja.GrupoDias),
           widgets_{caja.TxtBusqueda, caja.LstBusqueda, caja.IMGOK, caja.imgMas, caja.ImgX, caja.Calendar}
     {
         lugar_[indiceDe(Control::TxtBusqueda)] = {0, 0, 3080, diseno::AltoTexto};
@@ -86,6 +168,7 @@ public:
 
     forms::CajaTexto &TxtBusqueda() override { return texto_; }
     ListaBusqueda &LstBusqueda() override { return lista_; }
+    CalendarioBusqueda &Calendario() override { return calendario_; }
     // Visible as the control's own property, whether the box is shown or not.
     bool Visible(Control control) const override { return !widgets_[indiceDe(control)]->isHidden(); }
     void setVisible(Control control, bool visible) override { widgets_[indiceDe(control)]->setVisible(visible); }
@@ -133,6 +216,7 @@ private:
     BusquedaCodigoQt &caja_;
     forms::CajaTextoQt texto_;
     ListaQt lista_;
+    CalendarioQt calendario_;
     QWidget *widgets_[6];
     RectTwips lugar_[6];
     int ancho_ = 0;
@@ -162,6 +246,7 @@ BusquedaCodigoQt::BusquedaCodigoQt(QWidget *parent) : QWidget(parent)
     Calendar = new QFrame(this);
     Calendar->setObjectName("Calendar");
     Calendar->hide();
+    crearCalendario();
 
     controles_ = std::make_unique<Controles>(*this);
     controles_->TxtBusqueda().setMaxLength(50);
@@ -181,9 +266,53 @@ BusquedaCodigoQt::BusquedaCodigoQt(QWidget *parent) : QWidget(parent)
     connect(LstBusqueda, &QListWidget::itemDoubleClicked, this, [this] { caja_->LstBusqueda_DblClick(); });
     LstBusqueda->installEventFilter(this);
 
+    connect(CmbMes, &QComboBox::activated, this, [this] { caja_->CmbMes_Click(); });
+    connect(CmbAnio, &QComboBox::activated, this, [this] { caja_->CmbAnio_Click(); });
+    for (int i = 0; i < 42; ++i) {
+        connect(OptDia[i], &QToolButton::toggled, this, [this, i](bool marcado) {
+            if (marcado)
+                caja_->OptDia_Click(i);
+        });
+        OptDia[i]->installEventFilter(this);
+    }
+    setFocusProxy(TxtBusqueda);
+
     resize(forms::Px(3900), forms::Px(2850));
     controles_->recordarTamano();
     caja_->UserControl_Initialize();
+}
+
+void BusquedaCodigoQt::crearCalendario()
+{
+    CmbMes = new QComboBox(Calendar);
+    CmbMes->setObjectName("CmbMes");
+    CmbMes->setEditable(true);
+    CmbMes->setGeometry(forms::RectTwips(120, 240, 1335, 315));
+    CmbAnio = new QComboBox(Calendar);
+    CmbAnio->setObjectName(QString::fromUtf8("CmbAño"));
+    CmbAnio->setEditable(true);
+    CmbAnio->setGeometry(forms::RectTwips(1680, 240, 975, 315));
+    for (int i = 0; i < 7; ++i) {
+        LblDesc[i] = new QLabel(QString::fromUtf8(CalendarioBusqueda::LblDesc(i)), Calendar);
+        LblDesc[i]->setObjectName(QString("LblDesc_%1").arg(i));
+        LblDesc[i]->setAlignment(Qt::AlignCenter);
+        // "D" (index 6) heads the leftmost column, Sunday's.
+        const int columna = (i + 1) % 7;
+        LblDesc[i]->setGeometry(forms::RectTwips(120 + 360 * columna, 720, 360, 240));
+    }
+    GrupoDias = new QButtonGroup(Calendar);
+    GrupoDias->setExclusive(true);
+    for (int i = 0; i < 42; ++i) {
+        auto *dia = new QToolButton(Calendar);
+        dia->setObjectName(QString("OptDia_%1").arg(i));
+        dia->setCheckable(true);
+        dia->setAutoRaise(true);
+        dia->setText(".");
+        dia->setFont(QFont("Arial", 8));
+        dia->setGeometry(forms::RectTwips(120 + 360 * (i % 7), 960 + 360 * (i / 7), 360, 360));
+        GrupoDias->addButton(dia, i);
+        OptDia[i] = dia;
+    }
 }
 
 BusquedaCodigoQt::~BusquedaCodigoQt()
@@ -191,6 +320,10 @@ BusquedaCodigoQt::~BusquedaCodigoQt()
     // The logic goes first: the widgets' last signals must find no handler.
     disconnect(TxtBusqueda, nullptr, this, nullptr);
     disconnect(LstBusqueda, nullptr, this, nullptr);
+    disconnect(CmbMes, nullptr, this, nullptr);
+    disconnect(CmbAnio, nullptr, this, nullptr);
+    for (QToolButton *dia : OptDia)
+        disconnect(dia, nullptr, this, nullptr);
     if (auto *filtro = forms::FiltroTeclasTexto::De(*TxtBusqueda)) {
         filtro->KeyDown = nullptr;
         filtro->KeyPress = nullptr;
@@ -237,6 +370,23 @@ bool BusquedaCodigoQt::eventFilter(QObject *objeto, QEvent *evento)
         } else if (evento->type() == QEvent::KeyRelease) {
             int keyCode = forms::CodigoTecla(static_cast<const QKeyEvent &>(*evento).key());
             caja_->LstBusqueda_KeyUp(keyCode, 0);
+        }
+        return false;
+    }
+    for (int i = 0; i < 42; ++i) {
+        if (objeto != OptDia[i])
+            continue;
+        if (evento->type() == QEvent::MouseButtonDblClick) {
+            caja_->OptDia_DblClick(i);
+            return true;
+        }
+        if (evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<const QKeyEvent &>(*evento).key();
+            if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                int keyAscii = 13;
+                caja_->OptDia_KeyPress(i, keyAscii);
+                return true;
+            }
         }
         return false;
     }

@@ -7,10 +7,14 @@
 
 #include <QWidget>
 
+#include <array>
 #include <memory>
 
+class QButtonGroup;
+class QComboBox;
 class QFrame;
 class QLabel;
+class QToolButton;
 class QLineEdit;
 class QListWidget;
 
@@ -31,6 +35,12 @@ public:
     QLabel *imgMas = nullptr;
     QLabel *ImgX = nullptr;
     QFrame *Calendar = nullptr;
+    // The calendar inside the frame.
+    QComboBox *CmbMes = nullptr;
+    QComboBox *CmbAnio = nullptr; // "CmbAño"
+    std::array<QLabel *, 7> LblDesc{};
+    std::array<QToolButton *, 42> OptDia{};
+    QButtonGroup *GrupoDias = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -38,6 +48,8 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
+    void crearCalendario();
+
     class Controles;
     std::unique_ptr<Controles> controles_;
     std::unique_ptr<BusquedaCodigo> caja_;

@@ -50,6 +50,56 @@ void CajaBusquedaModelo::setText(const std::string &texto)
         Change();
 }
 
+const char *CalendarioBusqueda::LblDesc(int indice)
+{
+    static const char *const captions[] = {"L", "Ma", "Mi", "J", "V", "S", "D"};
+    return indice >= 0 && indice < 7 ? captions[indice] : "";
+}
+
+CalendarioModelo::CalendarioModelo() : celdas_(Celdas) {}
+
+void CalendarioModelo::AddItem(Combo combo, const std::string &texto)
+{
+    items_[static_cast<int>(combo)].push_back(texto);
+}
+
+int CalendarioModelo::ListCount(Combo combo) const
+{
+    return static_cast<int>(items_[static_cast<int>(combo)].size());
+}
+
+std::string CalendarioModelo::List(Combo combo, int indice) const
+{
+    const auto &items = items_[static_cast<int>(combo)];
+    return indice >= 0 && indice < static_cast<int>(items.size()) ? items[indice] : std::string();
+}
+
+std::string CalendarioModelo::Text(Combo combo) const
+{
+    return texto_[static_cast<int>(combo)];
+}
+
+void CalendarioModelo::setText(Combo combo, const std::string &texto)
+{
+    texto_[static_cast<int>(combo)] = texto;
+}
+
+void CalendarioModelo::setValue(int dia, bool valor)
+{
+    Celda &celda = celdas_.at(dia);
+    if (!valor) {
+        celda.valor = false;
+        return;
+    }
+    if (celda.valor)
+        return;
+    for (Celda &otra : celdas_)
+        otra.valor = false;
+    celda.valor = true;
+    if (Click)
+        Click(dia);
+}
+
 ControlesModelo::ControlesModelo()
 {
     std::fill(std::begin(visible_), std::end(visible_), true);

@@ -44,12 +44,46 @@ public:
     std::string Text() const { return List(ListIndex()); }
 };
 
+// The month calendar inside the frame: the month and year combos (editable,
+// so their text may be anything), the seven weekday labels and the 42 day
+// cells of one option group. Writing True into a cell's Value raises its
+// Click, as the original's option buttons did; the box turns such clicks away.
+class CalendarioBusqueda
+{
+public:
+    enum class Combo { CmbMes, CmbAnio };
+    static constexpr int Celdas = 42;
+
+    virtual ~CalendarioBusqueda() = default;
+    virtual void AddItem(Combo combo, const std::string &texto) = 0;
+    virtual int ListCount(Combo combo) const = 0;
+    virtual std::string List(Combo combo, int indice) const = 0;
+    virtual std::string Text(Combo combo) const = 0;
+    virtual void setText(Combo combo, const std::string &texto) = 0;
+
+    virtual std::string Caption(int dia) const = 0;
+    virtual void setCaption(int dia, const std::string &texto) = 0;
+    virtual bool Enabled(int dia) const = 0;
+    virtual void setEnabled(int dia, bool habilitado) = 0;
+    // A Windows colour number: red in the low byte, blue in the high one.
+    virtual long ForeColor(int dia) const = 0;
+    virtual void setForeColor(int dia, long color) = 0;
+    virtual bool Bold(int dia) const = 0;
+    virtual void setBold(int dia, bool negrita) = 0;
+    virtual bool Value(int dia) const = 0;
+    virtual void setValue(int dia, bool valor) = 0;
+
+    // The weekday headings: "D" over the leftmost column, then "L" to "S".
+    static const char *LblDesc(int indice);
+};
+
 class ControlesBusqueda
 {
 public:
     virtual ~ControlesBusqueda() = default;
     virtual forms::CajaTexto &TxtBusqueda() = 0;
     virtual ListaBusqueda &LstBusqueda() = 0;
+    virtual CalendarioBusqueda &Calendario() = 0;
     virtual bool Visible(Control control) const = 0;
     virtual void setVisible(Control control, bool visible) = 0;
     virtual RectTwips Geometria(Control control) const = 0;
@@ -101,6 +135,43 @@ public:
     std::function<void()> Change;
 };
 
+class CalendarioModelo : public CalendarioBusqueda
+{
+public:
+    CalendarioModelo();
+    void AddItem(Combo combo, const std::string &texto) override;
+    int ListCount(Combo combo) const override;
+    std::string List(Combo combo, int indice) const override;
+    std::string Text(Combo combo) const override;
+    void setText(Combo combo, const std::string &texto) override;
+    std::string Caption(int dia) const override { return celdas_.at(dia).caption; }
+    void setCaption(int dia, const std::string &texto) override { celdas_.at(dia).caption = texto; }
+    bool Enabled(int dia) const override { return celdas_.at(dia).enabled; }
+    void setEnabled(int dia, bool habilitado) override { celdas_.at(dia).enabled = habilitado; }
+    long ForeColor(int dia) const override { return celdas_.at(dia).color; }
+    void setForeColor(int dia, long color) override { celdas_.at(dia).color = color; }
+    bool Bold(int dia) const override { return celdas_.at(dia).negrita; }
+    void setBold(int dia, bool negrita) override { celdas_.at(dia).negrita = negrita; }
+    bool Value(int dia) const override { return celdas_.at(dia).valor; }
+    // One cell of the group holds the value; a cell that takes it raises its Click.
+    void setValue(int dia, bool valor) override;
+
+    std::function<void(int dia)> Click;
+
+private:
+    struct Celda
+    {
+        std::string caption = ".";
+        bool enabled = true;
+        long color = 0;
+        bool negrita = false;
+        bool valor = false;
+    };
+    std::vector<Celda> celdas_;
+    std::vector<std::string> items_[2];
+    std::string texto_[2];
+};
+
 // Headless controls for the logic's tests: places, visibility and the
 // focus are plain values.
 class ControlesModelo : public ControlesBusqueda
@@ -110,6 +181,8 @@ public:
     forms::CajaTexto &TxtBusqueda() override { return caja_; }
     CajaBusquedaModelo &Caja() { return caja_; }
     ListaBusqueda &LstBusqueda() override { return lista_; }
+    CalendarioBusqueda &Calendario() override { return calendario_; }
+    CalendarioModelo &Almanaque() { return calendario_; }
     bool Visible(Control control) const override;
     void setVisible(Control control, bool visible) override;
     RectTwips Geometria(Control control) const override;
@@ -126,6 +199,7 @@ public:
 private:
     CajaBusquedaModelo caja_;
     ListaModelo lista_;
+    CalendarioModelo calendario_;
     bool visible_[6];
     RectTwips lugar_[6];
     int ancho_ = 3900;
