@@ -111,7 +111,6 @@ TEST_F(CalendarioTest, OpeningOnAWholeDateShowsItsMonthAndOtherTextsLeaveTheCale
     EXPECT_EQ(cal().Text(Combo::CmbAnio), "2026");
     EXPECT_EQ(seleccionada(), 4);
     EXPECT_EQ(caja.txt().Text(), "05/03/2026");
-    EXPECT_EQ(caja.txt().MaxLength(), 10);
 
     abrir("5/3/2024");
     EXPECT_EQ(cal().Text(Combo::CmbMes), "Marzo");
@@ -124,6 +123,7 @@ TEST_F(CalendarioTest, ClickingADayWritesItsDateAndAWholeDateLaysTheMonthOutAgai
     abrir("05/03/2026");
     clic(6);
     EXPECT_EQ(caja.txt().Text(), "07/3/2026");
+    EXPECT_EQ(caja.txt().MaxLength(), 10) << "the date's search reopened the calendar";
     EXPECT_EQ(seleccionada(), 6);
     EXPECT_EQ(cal().Text(Combo::CmbMes), "Marzo");
 
