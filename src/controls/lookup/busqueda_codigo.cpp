@@ -412,8 +412,6 @@ void BusquedaCodigo::IMGOK_Click()
     });
 }
 
-void BusquedaCodigo::imgMas_Click() {}
-
 void BusquedaCodigo::ImgX_Click()
 {
     ConDialogo("ImgX_Click", [&] {

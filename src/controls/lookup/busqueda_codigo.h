@@ -161,6 +161,8 @@ private:
     adodb::Recordset ConsultaDeUsuario(const std::string &sql, const std::vector<std::string> &valores);
     // Customers and suppliers of a user bound to a salesman are his only.
     void RestriccionVendedor();
+    // The eight tax and account rows of a new motive, copied from the model row.
+    void AltaCuentasMotivo(const std::string &codigo, bool ventas);
     // Runs `paso` as one statement of a handler that passes over its errors.
     static void Omitiendo(const std::function<void()> &paso);
     // A handler with no trap of its own: its errors go to the box's dialog.
