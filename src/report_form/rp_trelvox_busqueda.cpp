@@ -3,6 +3,7 @@
 #include "report_form/rp_trelvox.h"
 
 #include "controls/lookup/busqueda_codigo_qt.h"
+#include "controls/lookup/rutinas_busqueda.h"
 #include "data/db_dll.h"
 #include "data/login_values.h"
 #include "forms/twips.h"
@@ -55,7 +56,7 @@ void Rp_Trelvox::txtfields_KeyUp(int Index, int &KeyCode, int /*Shift*/)
 
 void Rp_Trelvox::BusquedaCodigo1_CodigoSeleccionado()
 {
-    rt::StepRunner run([](const rt::Error &) { return vb::Ignore; });
+    rt::StepRunner run(lookup::ignorar);
     run([&] { txtfields(IndiceCampo).setText(rt::Trim(BusquedaCodigo1->Caja().codigo)); });
     run([&] { cajas_.at(IndiceCampo)->setFocus(Qt::OtherFocusReason); });
     run([&] {
@@ -67,6 +68,6 @@ void Rp_Trelvox::BusquedaCodigo1_CodigoSeleccionado()
 
 void Rp_Trelvox::BusquedaCodigo1_LostFocus()
 {
-    rt::StepRunner run([](const rt::Error &) { return vb::Ignore; });
+    rt::StepRunner run(lookup::ignorar);
     run([&] { BusquedaCodigo1->hide(); });
 }

@@ -1,6 +1,7 @@
 #include "report_form/rt_busqueda_codigo.h"
 
 #include "controls/lookup/busqueda_codigo_qt.h"
+#include "controls/lookup/rutinas_busqueda.h"
 #include "forms/twips.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
@@ -13,17 +14,14 @@ namespace Rt_BusquedaCodigo {
 
 namespace {
 
+using lookup::igual;
+
 constexpr int kTwipsPorPixel = 15;
 constexpr int kTeclaF5 = 116;
 // The box stands this much above the field's top.
 constexpr int kSobreElCampo = 20;
 constexpr int kAnchoCaja = 3900;
 constexpr int kAnchoFecha = 2295;
-
-bool igual(std::string_view a, std::string_view b)
-{
-    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
-}
 
 // Tags whose fields have an explicit lookup only.
 bool excluido(const std::string &tag)
@@ -48,7 +46,7 @@ bool abreOActualiza(int keyCode)
 
 void mostrar(Caja &caja, Campo &campo, const std::string &modo)
 {
-    rt::StepRunner run([](const rt::Error &) { return vb::Ignore; });
+    rt::StepRunner run(lookup::ignorar);
     forms::CajaTexto &texto = campo.Texto();
     int left = 0;
     int top = 0;
@@ -103,7 +101,7 @@ void mostrar(Caja &caja, Campo &campo, const std::string &modo)
 
 void MostrarBusquedaCodigo(Caja &caja, Campo &campo, int KeyCode, const std::string &modo)
 {
-    rt::StepRunner run([](const rt::Error &) { return vb::Ignore; });
+    rt::StepRunner run(lookup::ignorar);
     forms::CajaTexto &texto = campo.Texto();
     std::string tag;
     run([&] { tag = texto.Tag(); });

@@ -3,6 +3,7 @@
 // busqueda_codigo_busqueda.cpp.
 #include "controls/lookup/busqueda_codigo.h"
 
+#include "controls/lookup/rutinas_busqueda.h"
 #include "platform/adodb/field.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
@@ -23,16 +24,6 @@ constexpr int kAbajo = 40;
 constexpr int kSeparacion = 50;
 // The row's code as the original cut it back out of the row's text.
 constexpr int kLargoCodigoFila = 15;
-
-int ignorar(const rt::Error &)
-{
-    return vb::Ignore;
-}
-
-bool igualSinMayusculas(std::string_view a, std::string_view b)
-{
-    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
-}
 
 // `texto` with character `posicion` (1-based) replaced by `caracter`.
 std::string ponerCaracter(const std::string &texto, long posicion, const std::string &caracter)
@@ -170,7 +161,7 @@ rt::Variant BusquedaCodigo::FieldVal(const adodb::Field &recFieldVal)
 
 void BusquedaCodigo::ClsDatosOk(forms::CajaTexto &Textos, int &KeyAscii)
 {
-    if (!igualSinMayusculas(Textos.Tag(), "FECHA"))
+    if (!igual(Textos.Tag(), "FECHA"))
         return;
     std::string t = Funciones().CompletaDerecha(Textos.Text(), 10);
     long p = Textos.SelStart();
@@ -230,7 +221,7 @@ void BusquedaCodigo::UserControl_Resize()
     ControlesBusqueda &c = *controles_;
     run([&] { AplicarEstiloPlano(); });
     run([&] {
-        if (igualSinMayusculas(c.TxtBusqueda().Tag(), "FECHA")) {
+        if (igual(c.TxtBusqueda().Tag(), "FECHA")) {
             const RectTwips calendario = c.Geometria(Control::Calendar);
             c.setTamano(calendario.width, calendario.height + c.Geometria(Control::TxtBusqueda).height);
             c.setVisible(Control::LstBusqueda, false);

@@ -10,6 +10,7 @@
 // come from the box's sources only.
 #include "controls/lookup/busqueda_codigo.h"
 
+#include "controls/lookup/rutinas_busqueda.h"
 #include "data/date_literal.h"
 #include "data/sql_value.h"
 #include "platform/adodb/command.h"
@@ -30,11 +31,6 @@ namespace {
 
 const char *const kCRLF = "\r\n";
 const char *const kErrorAlta = "ERROR EN EL ALTA DIRECTA, UTILICE LA OPCION DEL MENÚ CORRESPONDIENTE.";
-
-bool igual(std::string_view a, std::string_view b)
-{
-    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
-}
 
 std::string literal(const std::string &valor)
 {
@@ -67,12 +63,6 @@ const std::vector<std::string> &columnasCompras()
     return columnas;
 }
 
-adodb::Parameter texto(const std::string &valor)
-{
-    return adodb::Parameter({}, adodb::DataType::VarChar, adodb::ParameterDirection::Input,
-                            static_cast<long>(valor.size()), rt::Variant(valor));
-}
-
 } // namespace
 
 void BusquedaCodigo::imgMas_Click()
@@ -90,7 +80,7 @@ void BusquedaCodigo::imgMas_Click()
             cmd.setCommandType(adodb::CommandType::Text);
             cmd.setCommandText(sql);
             for (const std::string &v : valores)
-                cmd.parameters().append(texto(v));
+                cmd.parameters().append(parametroTexto(v));
             return cmd.execute(filas);
         };
 

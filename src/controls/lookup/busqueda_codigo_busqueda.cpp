@@ -6,6 +6,7 @@
 // keeps its pattern meaning, as it had when the text was spliced in.
 #include "controls/lookup/busqueda_codigo.h"
 
+#include "controls/lookup/rutinas_busqueda.h"
 #include "forms/eventos_pendientes.h"
 #include "platform/adodb/command.h"
 #include "platform/adodb/recordset.h"
@@ -18,16 +19,6 @@ namespace lookup {
 
 namespace {
 
-int ignorar(const rt::Error &)
-{
-    return vb::Ignore;
-}
-
-bool igualSinMayusculas(std::string_view a, std::string_view b)
-{
-    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
-}
-
 // The database name of a connection text: from the first "database" up to
 // the first ";" after it, without the ";", after the first "=". A text
 // without "database" fails here (error 5), as it did in the original.
@@ -37,12 +28,6 @@ std::string nombreBase(const std::string &conexion)
     const long hasta = rt::InStr(desde, conexion, ";");
     std::string parte = rt::Replace(rt::Mid(conexion, desde, hasta - desde + 1), ";", "");
     return rt::Mid(parte, rt::InStr(parte, "=") + 1);
-}
-
-adodb::Parameter texto(const std::string &valor)
-{
-    return adodb::Parameter({}, adodb::DataType::VarChar, adodb::ParameterDirection::Input,
-                            static_cast<long>(valor.size()), rt::Variant(valor));
 }
 
 } // namespace
@@ -73,11 +58,11 @@ void BusquedaCodigo::AbrirConexion()
     run([&] { Conexion().setCommandTimeout(60); });
     run([&] {
         std::string campo = "DeshabilitaBusquedaCodigoArt", aux;
-        DeshabilitarBCArticulos = igualSinMayusculas(sp_Cfg(campo, aux), "SI");
+        DeshabilitarBCArticulos = igual(sp_Cfg(campo, aux), "SI");
     });
     run([&] {
         std::string campo = "DeshabilitaBusquedaCodigo", aux;
-        DeshabilitarBCTodos = igualSinMayusculas(sp_Cfg(campo, aux), "SI");
+        DeshabilitarBCTodos = igual(sp_Cfg(campo, aux), "SI");
     });
 }
 
@@ -115,7 +100,7 @@ std::string BusquedaCodigo::sp_Cfg(std::string &Campo, std::string &ValorAux)
     run([&] {
         for (const char *clave : {"Mensaje_Respuesta", "Mensaje_Recibido", "Mensaje_Bienvenida", "Mensaje_FueraHorario",
                                   "Mensaje_ContactosIgnorados"})
-            if (igualSinMayusculas(Campo, clave) && resultado.empty() && !ValorAux.empty())
+            if (igual(Campo, clave) && resultado.empty() && !ValorAux.empty())
                 resultado = ValorAux;
     });
     return run ? resultado : std::string();
@@ -146,7 +131,7 @@ void BusquedaCodigo::Busqueda()
     }
     run([&] { lista.Clear(); });
     run([&] { TextoIngresado = txt.Text(); });
-    if (igualSinMayusculas(tabla_, "FECHA"))
+    if (igual(tabla_, "FECHA"))
         return;
 
     if (Buscar.empty() || tabla_.empty()) {
@@ -165,18 +150,18 @@ void BusquedaCodigo::Busqueda()
                     "v_ma_precios on v_ma_articulos.idarticulo = v_ma_precios.idarticulo and idlista = ?   where "
                     "(v_ma_articulos.idarticulo like ? or Descripcion like ?)  " +
                     FiltroAdicional + " order by DESCRIPCION ");
-                cmd.parameters().append(texto(FmtLeerCodigo(idLista, 4)));
-                cmd.parameters().append(texto(patron));
-                cmd.parameters().append(texto(patron));
-            } else if (igualSinMayusculas(tabla_, "MA_MODELOS")) {
+                cmd.parameters().append(parametroTexto(FmtLeerCodigo(idLista, 4)));
+                cmd.parameters().append(parametroTexto(patron));
+                cmd.parameters().append(parametroTexto(patron));
+            } else if (igual(tabla_, "MA_MODELOS")) {
                 cmd.setCommandText("select top 100 NOMBRE from MA_MODELOS where NOMBRE like ?  GROUP BY NOMBRE ");
-                cmd.parameters().append(texto(patron));
+                cmd.parameters().append(parametroTexto(patron));
             } else {
                 cmd.setCommandText("select top 100 " + CampoDescripcion + "," + CampoCodigo + " from " + tabla_ +
                                    " where (" + CampoDescripcion + " like ? or " + CampoCodigo + " like ? )  " +
                                    FiltroAdicional + " order by " + CampoDescripcion);
-                cmd.parameters().append(texto(patron));
-                cmd.parameters().append(texto(patron));
+                cmd.parameters().append(parametroTexto(patron));
+                cmd.parameters().append(parametroTexto(patron));
             }
         });
         run([&] { rs = cmd.execute(); });

@@ -4,6 +4,7 @@
 // functions, never the host's locale: texts are day/month/year.
 #include "controls/lookup/busqueda_codigo.h"
 
+#include "controls/lookup/rutinas_busqueda.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/errors/step_runner.h"
@@ -26,11 +27,6 @@ constexpr int kSabado = 7;
 
 const char *const kMeses[] = {"Enero", "Febrero", "Marzo",     "Abril",   "Mayo",      "Junio",
                               "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
-
-int ignorar(const rt::Error &)
-{
-    return vb::Ignore;
-}
 
 std::string dosDigitos(int n)
 {

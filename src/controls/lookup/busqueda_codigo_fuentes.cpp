@@ -9,6 +9,7 @@
 // only through the escaping of data::SQLValue.
 #include "controls/lookup/busqueda_codigo.h"
 
+#include "controls/lookup/rutinas_busqueda.h"
 #include "data/sql_value.h"
 #include "platform/adodb/command.h"
 #include "platform/adodb/recordset.h"
@@ -23,11 +24,6 @@
 namespace lookup {
 
 namespace {
-
-bool igual(std::string_view a, std::string_view b)
-{
-    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
-}
 
 std::string sinSFinal(std::string texto)
 {
@@ -246,8 +242,7 @@ adodb::Recordset BusquedaCodigo::ConsultaDeUsuario(const std::string &sql, const
     cmd.setCommandType(adodb::CommandType::Text);
     cmd.setCommandText(sql);
     for (const std::string &v : valores)
-        cmd.parameters().append(adodb::Parameter({}, adodb::DataType::VarChar, adodb::ParameterDirection::Input,
-                                                 static_cast<long>(v.size()), rt::Variant(v)));
+        cmd.parameters().append(parametroTexto(v));
     return cmd.execute();
 }
 
@@ -287,7 +282,7 @@ void BusquedaCodigo::RestriccionVendedor()
 
 bool BusquedaCodigo::BusquedaDisponible(std::string &TB)
 {
-    rt::StepRunner run([](const rt::Error &) { return vb::Ignore; });
+    rt::StepRunner run(ignorar);
     ControlesBusqueda &c = *controles_;
     run([&] { c.TxtBusqueda().setTag(TB); });
     if (DeshabilitarBCTodos)
