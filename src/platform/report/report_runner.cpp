@@ -8,6 +8,7 @@
 #include "platform/report/data_connector.h"
 #include "platform/report/engine_errors.h"
 #include "platform/report/formula/field_ref.h"
+#include "platform/report/page_fit.h"
 #include "platform/report/prepared_report.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/format.h"
@@ -518,6 +519,11 @@ RenderedDocument runReport(const RunSettings &settings, DataConnector &connector
     Renderer renderer(doc, settings, connector);
     renderer.renderMain(main);
     paginate(doc, renderer.body);
+    // Fonts can only be measured with the window system's application
+    // object, which the program always has; a run without it keeps the
+    // definition's widths and the painter draws too-wide values smaller.
+    if (canMeasureText())
+        fitColumns(doc);
     return doc;
 }
 
