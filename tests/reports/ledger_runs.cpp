@@ -43,6 +43,9 @@ const std::string Unidades13 = " AND m.UNEGOCIO IN ('   1', '   3')";
 const std::string SinProformaVentas = " AND m.TC NOT IN ('FP', 'NCFP', 'CBFP')";
 const std::string SinProformaCompras = " AND m.TC NOT IN ('FPC', 'NCCP', 'PGFP', 'NCPE')";
 const std::string SinProformas = " AND m.TC NOT IN ('FP', 'NCFP', 'CBFP', 'FPC', 'NCCP', 'PGFP')";
+// The statements list the accounts' own movements: no summary, opening or
+// closing lines.
+const std::string Propios = " AND m.ESRESUMEN = 0 AND m.ES_SALDO_APERTURA = 0 AND COALESCE(m.EsCierre, 0) = 0";
 const std::string HastaFinDeAnio = " AND m.FECHA <= '2026-12-31'";
 
 std::string lineas(const std::string &condicion, const std::string &valor)
@@ -89,16 +92,16 @@ const std::string Atrasos =
 const std::vector<Corrida> &corridas()
 {
     static const std::vector<Corrida> todas = {
-        {{"RP_CTACTE2S", 0, false, false, {}}, "Debe", lineas(Clientes + SinProformaVentas, Debe)},
-        {{"RP_CTACTE2S", 0, true, false, {}}, "Debe", lineas(Proveedores + SinProformaCompras, Debe)},
+        {{"RP_CTACTE2S", 0, false, false, {}}, "Debe", lineas(Clientes + SinProformaVentas + Propios, Debe)},
+        {{"RP_CTACTE2S", 0, true, false, {}}, "Debe", lineas(Proveedores + SinProformaCompras + Propios, Debe)},
         {{"RP_CTACTE2", 0, false, false, [](Foto &f) { f.ChkTipo0 = 1; }}, "Debe",
-         lineas(Clientes + SinProformaVentas, Debe)},
+         lineas(Clientes + SinProformaVentas + Propios, Debe)},
         {{"RP_CTACTE2", 0, true, false, [](Foto &f) { f.ChkTipo0 = 1; }}, "Debe",
-         lineas(Proveedores + SinProformaCompras, Debe)},
+         lineas(Proveedores + SinProformaCompras + Propios, Debe)},
         {{"RP_CTACTE2UNEGS", 0, false, false, [](Foto &f) { f.chkPorUnegocio = 1; unidades13(f); }}, "Debe",
-         lineas(Clientes + SinProformaVentas + Unidades13, Debe)},
+         lineas(Clientes + SinProformaVentas + Unidades13 + Propios, Debe)},
         {{"RP_CTACTE2UNEG", 0, false, true, [](Foto &f) { f.chkPorUnegocio = 1; unidades13(f); }}, "Haber",
-         lineas(Clientes + Unidades13, "m.IMPORTE - (" + std::string(Debe) + ")")},
+         lineas(Clientes + Unidades13 + Propios, "m.IMPORTE - (" + std::string(Debe) + ")")},
         {{"RP_CTACTE2aS", 0, false, false, [](Foto &f) { f.ChkDetalle = 1; }}, "Debe",
          lineas(Clientes + SinProformaVentas, Debe)},
         {{"RP_CTACTE2a", 0, false, true, [](Foto &f) { f.ChkDetalle = 1; }}, "Debe", lineas(Clientes, Debe)},
@@ -108,7 +111,7 @@ const std::vector<Corrida> &corridas()
         {{"RP_CTACTE", 0, true, false, [](Foto &f) { f.ChkImputacion = 1; cuentasProveedores(f); }}, "Debe",
          Trabajo + " AND TC <> 'NCPE'"},
         {{"RP_CTACTEDET", 0, false, false, [](Foto &f) { f.ChkResumenPie = 1; f.ChkResumenPieEnabled = true; }},
-         "Debe", lineas(Clientes + SinProformaVentas, Debe)},
+         "Debe", lineas(Clientes + SinProformaVentas + Propios, Debe)},
         {{"RP_AnaliticoCtaCteKV", 1, false, false, {}}, "Importe", analitico(false, ImporteVentas)},
         {{"RP_AnaliticoCtaCtecKV", 1, true, false, {}}, "Importe", analitico(true, ImporteCompras)},
         {{"RP_CtaCteSaldos02a", 2, false, false,
@@ -146,11 +149,11 @@ const std::vector<Corrida> &corridas()
         {{"RP_NCPE", 16, true, false, {}}, "Importe", lineas(Proveedores + " AND m.TC = 'NCPE'", "m.IMPORTE")},
         // The same files where purchases mode offers their kind too.
         {{"RP_CTACTE2UNEGS", 0, true, false, [](Foto &f) { f.chkPorUnegocio = 1; unidades13(f); }}, "Debe",
-         lineas(Proveedores + SinProformaCompras + Unidades13, Debe)},
+         lineas(Proveedores + SinProformaCompras + Unidades13 + Propios, Debe)},
         {{"RP_CTACTE2UNEG", 0, true, true, [](Foto &f) { f.chkPorUnegocio = 1; unidades13(f); }}, "Haber",
-         lineas(Proveedores + Unidades13, "m.IMPORTE - (" + std::string(Debe) + ")")},
+         lineas(Proveedores + Unidades13 + Propios, "m.IMPORTE - (" + std::string(Debe) + ")")},
         {{"RP_CTACTEDET", 0, true, false, [](Foto &f) { f.ChkResumenPie = 1; f.ChkResumenPieEnabled = true; }},
-         "Debe", lineas(Proveedores + SinProformaCompras, Debe)},
+         "Debe", lineas(Proveedores + SinProformaCompras + Propios, Debe)},
         {{"RP_CtaCteSaldos02b", 2, true, true, unidades13}, "Saldo", saldosUnidad("VE_SALDOSCTA_UNEG", Proveedores)},
         {{"RP_CtaCteSaldos02bcc", 2, true, true, [](Foto &f) { f.ChkCC = 1; unidades13(f); }}, "Saldo",
          saldosUnidad("VE_SALDOSCTA_UNEG", Proveedores)},

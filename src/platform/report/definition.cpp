@@ -207,12 +207,23 @@ struct Reader
     {
         allow(root,
               {"format", "version", "title", "source", "fields", "formulas", "groups", "columns", "suppress",
-               "summaries", "subreports", "page"},
+               "exclude", "broughtForward", "summaries", "subreports", "page"},
               "the definition");
         Definition d;
         d.path = path;
         d.title = text(root, "title", "the definition");
         d.suppress = text(root, "suppress", "the definition");
+        d.exclude = text(root, "exclude", "the definition");
+        if (root.contains("broughtForward")) {
+            QJsonObject b = object(root.value("broughtForward"), "\"broughtForward\"");
+            allow(b, {"date", "closing", "label"}, "\"broughtForward\"");
+            BroughtForward f;
+            f.date = text(b, "date", "\"broughtForward\"", true);
+            f.closing = text(b, "closing", "\"broughtForward\"");
+            if (b.contains("label"))
+                f.label = text(b, "label", "\"broughtForward\"");
+            d.broughtForward = f;
+        }
 
         QJsonObject src = object(root.value("source"), "\"source\"");
         allow(src, {"tables", "procedure"}, "\"source\"");

@@ -65,6 +65,11 @@ bool spansPage(LineKind k)
     return k == LineKind::GroupHeader || k == LineKind::Title;
 }
 
+bool runsOver(const Line &line)
+{
+    return isTotalLine(line) || line.kind == LineKind::BroughtForward;
+}
+
 bool isWholeValue(const rt::Variant &v)
 {
     switch (v.type()) {
@@ -139,7 +144,8 @@ QFont reportFont(double points, bool bold)
 bool isBoldLine(LineKind k)
 {
     return k == LineKind::Headings || k == LineKind::GroupHeader || k == LineKind::GroupFooter ||
-           k == LineKind::ReportFooter || k == LineKind::Title || k == LineKind::SummaryTotal;
+           k == LineKind::ReportFooter || k == LineKind::Title || k == LineKind::SummaryTotal ||
+           k == LineKind::BroughtForward;
 }
 
 double printableWidthMm(const RenderedDocument &document)
@@ -181,9 +187,10 @@ std::vector<CellPlan> planLine(const RenderedDocument &document, const Line &lin
         CellPlan &p = out[i];
         p.text = textAt(line, i);
         p.whole = isWhole(line, i);
-        // A total's label ("Total 110301001") runs on over the columns that
-        // have no total; nothing else leaves its cell.
-        if (!p.whole && isTotalLine(line) && (*cols)[i].align == ColumnLayout::Align::Left)
+        // A total's label ("Total 110301001") and a balance's ("Saldo
+        // anterior") run on over the empty columns after them; nothing else
+        // leaves its cell.
+        if (!p.whole && runsOver(line) && (*cols)[i].align == ColumnLayout::Align::Left)
             for (std::size_t j = i + 1; j < out.size() && textAt(line, j).empty(); ++j)
                 p.width = out[j].x + out[j].width - p.x;
         settle(p, document.fontSize, bold);
@@ -243,7 +250,7 @@ void fitColumns(RenderedDocument &document)
                 if (line.texts[i].empty())
                     continue;
                 const bool w = isWhole(line, i);
-                if (!w && isTotalLine(line))
+                if (!w && runsOver(line))
                     continue;
                 double need = widthMm(QString::fromStdString(line.texts[i]), points, bold) + CellMargins;
                 double &slot = w ? whole[k][i] : cut[k][i];

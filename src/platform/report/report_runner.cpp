@@ -122,6 +122,17 @@ struct LinkedSubreport
     std::unordered_map<std::string, std::vector<std::size_t>> byKey;
 };
 
+PrepareInput prepareInput(const RunSettings &settings, const std::string &selection)
+{
+    PrepareInput in;
+    in.selection = selection;
+    in.logon = &settings.main.logon;
+    in.formulaSlots = &settings.formulas;
+    in.orderSlots = &settings.order;
+    in.procedureSlots = &settings.procedureParameters;
+    return in;
+}
+
 class Renderer
 {
 public:
@@ -136,6 +147,7 @@ public:
     {
         BoundTable table = bindTable(main, main.definition().columns, "a column");
         prepareSubreports(main);
+        prepareBroughtForward(main, table);
 
         for (LinkedSubreport &s : subs_)
             if (s.spec->placement == Subreport::Placement::ReportHeader)
@@ -282,8 +294,19 @@ private:
                      pageBreak && !firstBreak);
                 if (pageBreak)
                     firstBreak = false;
-                if (g + 1 == levels)
+                if (g + 1 == levels) {
                     std::fill(runningGroup.begin(), runningGroup.end(), rt::Variant());
+                    if (isMain && forward_) {
+                        runningGroup = opening(t, keyNow);
+                        std::vector<std::string> texts(t.columns.size());
+                        for (std::size_t c = 0; c < t.columns.size(); ++c)
+                            texts[c] = display(runningGroup[c], t.columns[c].format);
+                        if (!texts.empty())
+                            texts[0] = forward_->label;
+                        emit(LineKind::BroughtForward, t.layout, baseLevel + int(levels), std::move(texts),
+                             runningGroup);
+                    }
+                }
             }
             if (levels > 0 && changed == levels && !any)
                 std::fill(runningGroup.begin(), runningGroup.end(), rt::Variant());
@@ -314,6 +337,85 @@ private:
             close(0);
         if (t.anyTotal)
             emitTotals(LineKind::ReportFooter, t, totals[levels], isMain ? "Total general" : "Total", baseLevel);
+    }
+
+    // Per section of the innermost group (by its key): the sums of the
+    // running-group columns over the earlier rows, or the closing balance
+    // and the sums of the section's own rows.
+    void prepareBroughtForward(const PreparedReport &main, const BoundTable &t)
+    {
+        const Definition &d = main.definition();
+        if (!d.broughtForward || main.activeGroups().empty())
+            return;
+        forward_ = &*d.broughtForward;
+        // A section is the innermost group within its outer ones: keyed by every level.
+        auto sectionKey = [&](const PreparedReport &r) {
+            std::vector<std::shared_ptr<BoundExpression>> keys;
+            for (int g : r.activeGroups())
+                keys.push_back(r.bind(d.groups[std::size_t(g)].key, "a group key"));
+            return [&r, keys](std::size_t row) {
+                std::string k;
+                for (const auto &e : keys)
+                    k += matchKey(r.evaluate(*e, row)) + "|";
+                return k;
+            };
+        };
+        auto sums = [&](const PreparedReport &r, const std::vector<std::size_t> &rows) {
+            std::unordered_map<std::string, std::vector<Aggregator>> out;
+            auto key = sectionKey(r);
+            std::vector<std::shared_ptr<BoundExpression>> values;
+            for (const Column &c : t.columns)
+                values.push_back(c.running == Column::Running::Group ? r.bind(c.value, "a column") : nullptr);
+            for (std::size_t row : rows) {
+                auto [it, fresh] = out.try_emplace(key(row));
+                if (fresh)
+                    it->second.assign(t.columns.size(), Aggregator(Aggregate::Sum));
+                for (std::size_t c = 0; c < values.size(); ++c)
+                    if (values[c])
+                        it->second[c].add(r.evaluate(*values[c], row));
+            }
+            return out;
+        };
+        if (!rt::Trim(forward_->closing).empty()) {
+            sectionSums_ = sums(main, main.rows());
+            auto key = sectionKey(main);
+            auto closing = main.bind(forward_->closing, "the closing balance");
+            for (std::size_t row : main.rows())
+                closing_.try_emplace(key(row), main.evaluate(*closing, row));
+            return;
+        }
+        std::optional<std::string> before = selectionBefore(settings_.main.selection, forward_->date);
+        if (!before)
+            return; // the period starts with the ledger: nothing is brought forward
+        PreparedReport earlier(d, prepareInput(settings_, *before), connector_);
+        earlierSums_ = sums(earlier, earlier.rows());
+    }
+
+    // The opening balance of the section whose group keys are `keys`, per
+    // column (Empty where the column has no running group sum).
+    std::vector<rt::Variant> opening(const BoundTable &t, const std::vector<rt::Variant> &keys) const
+    {
+        std::vector<rt::Variant> out(t.columns.size());
+        std::string k;
+        for (const rt::Variant &v : keys)
+            k += matchKey(v) + "|";
+        for (std::size_t c = 0; c < t.columns.size(); ++c) {
+            if (t.columns[c].running != Column::Running::Group)
+                continue;
+            rt::Currency v;
+            if (!rt::Trim(forward_->closing).empty()) {
+                auto cl = closing_.find(k);
+                auto sm = sectionSums_.find(k);
+                if (cl != closing_.end() && !cl->second.isNull() && !cl->second.isEmpty())
+                    v = cl->second.toCurrency();
+                if (sm != sectionSums_.end())
+                    v = v - sm->second[c].value().toCurrency();
+            } else if (auto e = earlierSums_.find(k); e != earlierSums_.end()) {
+                v = e->second[c].value().toCurrency();
+            }
+            out[c] = v;
+        }
+        return out;
     }
 
     void prepareSubreports(const PreparedReport &main)
@@ -444,6 +546,9 @@ private:
     const RunSettings &settings_;
     DataConnector &connector_;
     std::vector<LinkedSubreport> subs_;
+    const BroughtForward *forward_ = nullptr;
+    std::unordered_map<std::string, std::vector<Aggregator>> earlierSums_, sectionSums_;
+    std::unordered_map<std::string, rt::Variant> closing_;
 };
 
 int defaultLinesPerPage(const PageSetup &page)
@@ -494,13 +599,7 @@ std::string textOf(const rt::Variant &v)
 RenderedDocument runReport(const RunSettings &settings, DataConnector &connector)
 {
     Definition definition = loadDefinition(settings.reportFile);
-    PrepareInput in;
-    in.selection = settings.main.selection;
-    in.logon = &settings.main.logon;
-    in.formulaSlots = &settings.formulas;
-    in.orderSlots = &settings.order;
-    in.procedureSlots = &settings.procedureParameters;
-    PreparedReport main(std::move(definition), in, connector);
+    PreparedReport main(std::move(definition), prepareInput(settings, settings.main.selection), connector);
 
     RenderedDocument doc;
     const Definition &d = main.definition();
