@@ -68,6 +68,22 @@ bool isWholeGroup(const std::vector<formula::Token> &tokens)
     return false;
 }
 
+// No AND or OR outside parentheses: the term is one comparison.
+bool isOneComparison(const std::vector<formula::Token> &tokens)
+{
+    int depth = 0;
+    for (const formula::Token &t : tokens) {
+        if (t.kind == formula::Token::Kind::LParen)
+            ++depth;
+        else if (t.kind == formula::Token::Kind::RParen)
+            --depth;
+        else if (depth == 0 && t.kind == formula::Token::Kind::Name &&
+                 (sameName(t.text, "AND") || sameName(t.text, "OR")))
+            return false;
+    }
+    return true;
+}
+
 // The AND chain's terms, parenthesised chains opened up.
 void flatTerms(const std::string &text, std::vector<std::string> &out)
 {
@@ -103,8 +119,8 @@ std::optional<std::string> selectionBefore(const std::string &selection, const s
         std::string piece = term;
         const std::vector<formula::Token> t = formula::tokenize(term);
         if (t.size() > 3 && t[0].kind == K::Field && sameName(t[0].text, date.front().text) &&
-            sameName(t[0].field, date.front().field)) {
-            const std::string field = term.substr(t[0].offset, t[1].offset - t[0].offset);
+            sameName(t[0].field, date.front().field) && isOneComparison(t)) {
+            const std::string field = rt::Trim(term.substr(t[0].offset, t[1].offset - t[0].offset));
             const std::string bound = term.substr(t[2].offset);
             if (t[1].kind == K::Ge || t[1].kind == K::Eq) {
                 piece = field + " < " + bound;
