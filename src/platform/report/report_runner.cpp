@@ -316,6 +316,10 @@ private:
             std::vector<std::string> texts(t.columns.size());
             for (std::size_t c = 0; c < t.columns.size(); ++c) {
                 rt::Variant v = r.evaluate(*t.values[c], row);
+                // An amount the column sums reads 0,00 on its line as in its
+                // total, not blank on the line and 0,00 below it.
+                if (t.columns[c].total == Aggregate::Sum && (v.isNull() || v.isEmpty()))
+                    v = rt::Currency();
                 for (auto &level : totals)
                     level[c].add(v);
                 if (t.columns[c].running != Column::Running::None) {
