@@ -32,7 +32,9 @@ TEST_F(LedgerReportsTest, EveryFileRunsAndTotalsItsRows)
         if (doc.layouts.empty())
             continue;
 
-        EXPECT_FALSE(lineas(doc, report::LineKind::Detail).empty());
+        // A summarised file prints its groups' totals alone.
+        EXPECT_FALSE(lineas(doc, report::LineKind::Detail).empty() &&
+                     lineas(doc, report::LineKind::GroupFooter).empty());
         const std::int64_t esperado = sql().scalar(r.suma).cents();
         EXPECT_NE(esperado, 0) << r.suma;
         EXPECT_EQ(totalGeneral(doc, columna(doc, r.columna)), esperado) << r.suma;
@@ -122,23 +124,48 @@ TEST_F(LedgerReportsTest, DebtColumnsByDaysPastDue)
     for (int n : {1, 2, 3})
         sql().exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'RP_VTAS_Deuda_JUAN_Venc_" +
                    std::to_string(n) + "', '" + std::to_string(n == 1 ? 7 : n == 2 ? 15 : 30) + "')");
-    for (int k : {13, 14}) {
-        SCOPED_TRACE(k);
-        prepara({"", k, false, false, {}});
-        const report::RenderedDocument &doc = ejecuta();
-        const std::string comprobante = "FC " + v[2].text + "-" + v[3].text + v[4].text;
-        const std::size_t cpte = columna(doc, "Comprobante");
-        const std::size_t primera = columna(doc, "Hasta 1er. venc.");
-        int vistas = 0;
-        for (const report::Line *l : lineas(doc, report::LineKind::Detail)) {
-            if (l->texts.at(cpte) != comprobante)
-                continue;
-            ++vistas;
-            for (std::size_t i = 0; i < 4; ++i)
-                EXPECT_EQ(centavos(l->values.at(primera + i)), i == 1 ? v[5].cents() : 0) << "column " << i;
-        }
-        EXPECT_EQ(vistas, 1);
+    prepara({"", 13, false, false, {}});
+    const report::RenderedDocument &doc = ejecuta();
+    const std::string comprobante = "FC " + v[2].text + "-" + v[3].text + v[4].text;
+    const std::size_t cpte = columna(doc, "Comprobante");
+    const std::size_t primera = columna(doc, "Hasta 1er. venc.");
+    int vistas = 0;
+    for (const report::Line *l : lineas(doc, report::LineKind::Detail)) {
+        if (l->texts.at(cpte) != comprobante)
+            continue;
+        ++vistas;
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(centavos(l->values.at(primera + i)), i == 1 ? v[5].cents() : 0) << "column " << i;
     }
+    EXPECT_EQ(vistas, 1);
+}
+
+// The summarised debt detail is one line per customer, holding what the
+// detailed one totals for that customer in each column.
+TEST_F(LedgerReportsTest, SummarisedDebtDetailSumsEachCustomer)
+{
+    auto porCliente = [&](int kind, int &detalles) {
+        prepara({"", kind, false, false, {}});
+        const report::RenderedDocument &doc = ejecuta();
+        std::map<std::string, std::vector<std::int64_t>> out;
+        detalles = int(lineas(doc, report::LineKind::Detail).size());
+        const std::size_t primera = columna(doc, "Hasta 1er. venc.");
+        for (const report::Line *l : lineas(doc, report::LineKind::GroupFooter)) {
+            std::string cliente = l->texts.at(0);
+            if (cliente.rfind("Total ", 0) == 0)
+                cliente.erase(0, 6);
+            for (std::size_t i = 0; i < 5; ++i)
+                out[cliente].push_back(centavos(l->values.at(primera + i)));
+        }
+        return out;
+    };
+    int detalles = 0, sinDetalle = 0;
+    const auto detallado = porCliente(13, detalles);
+    const auto resumido = porCliente(14, sinDetalle);
+    EXPECT_GT(detalles, int(detallado.size()));
+    EXPECT_EQ(sinDetalle, 0);
+    EXPECT_FALSE(resumido.empty());
+    EXPECT_EQ(resumido, detallado);
 }
 
 // "OcultaAnulado = 1" hides the zero-amount lines of the account statement;

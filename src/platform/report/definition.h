@@ -70,6 +70,9 @@ struct Group
     std::string when;   // the group is left out when this is false (blank: always)
     bool pageBreak = false;
     bool descending = false;
+    // The innermost group printed as one line per group: its totals, labelled
+    // with its header, without a header line or detail lines.
+    bool collapsed = false;
 };
 
 enum class Align { Left, Right, Center };

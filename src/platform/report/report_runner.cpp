@@ -253,6 +253,7 @@ private:
             footers.push_back(rt::Trim(gr.footer).empty() ? nullptr : r.bind(gr.footer, "a group footer"));
         }
         auto suppress = rt::Trim(d.suppress).empty() ? nullptr : r.bind(d.suppress, "the detail suppression");
+        const bool collapsed = !groups.empty() && d.groups[std::size_t(groups.back())].collapsed;
 
         const std::size_t levels = groups.size();
         std::vector<std::vector<Aggregator>> totals(levels + 1, freshTotals(t));
@@ -288,10 +289,13 @@ private:
                 current[g] = keyNow[g];
                 firstRow[g] = row;
                 headerText[g] = display(headers[g] ? r.evaluate(*headers[g], row) : keyNow[g], {});
-                footerText[g] = footers[g] ? display(r.evaluate(*footers[g], row), {}) : "Total " + headerText[g];
+                footerText[g] = footers[g] ? display(r.evaluate(*footers[g], row), {})
+                                : collapsed && g + 1 == levels ? headerText[g]
+                                                               : "Total " + headerText[g];
                 bool pageBreak = d.groups[std::size_t(groups[g])].pageBreak && isMain;
-                emit(LineKind::GroupHeader, t.layout, baseLevel + int(g), {headerText[g]}, {keyNow[g]},
-                     pageBreak && !firstBreak);
+                if (!(collapsed && g + 1 == levels))
+                    emit(LineKind::GroupHeader, t.layout, baseLevel + int(g), {headerText[g]}, {keyNow[g]},
+                         pageBreak && !firstBreak);
                 if (pageBreak)
                     firstBreak = false;
                 if (g + 1 == levels) {
@@ -333,7 +337,7 @@ private:
                 texts[c] = display(v, t.columns[c].format);
                 values[c] = std::move(v);
             }
-            if (suppress && r.selects(*suppress, row))
+            if (collapsed || (suppress && r.selects(*suppress, row)))
                 continue;
             emit(LineKind::Detail, t.layout, baseLevel + int(levels), std::move(texts), std::move(values));
         }
