@@ -136,7 +136,7 @@ const std::vector<Corrida> &corridas()
          "Saldo", saldosUnidad("VE_SALDOSCTA_UNEG")},
         {{"RP_CtaCteSaldos02b_SPUNEG", 2, false, false, [](Foto &f) { f.chkSaldosPorUnegocio = 1; unidades13(f); }},
          "Saldo", saldosUnidad("VE_SALDOSCTA_UNEG_SPROFORMA")},
-        {{"RP_CtaCteSaldos02c", 3, false, false, {}}, "Saldo", lineas(Clientes, Movimiento)},
+        {{"RP_CtaCteSaldos02c", 3, false, false, {}}, "Saldo", lineas(Clientes + SinProformas, Movimiento)},
         {{"RP_CtaCteResumidoKV", 4, false, false, {}}, "Pendiente", analitico(false, PendienteVentas)},
         {{"RP_CtaCteResumidoKV", 4, true, false, {}}, "Pendiente", analitico(true, PendienteCompras)},
         {{"RP_CtaCteResumidoKV_UNEG", 4, false, false, [](Foto &f) { f.chkXUnegocio = 1; unidades13(f); }},
@@ -167,7 +167,7 @@ const std::vector<Corrida> &corridas()
          "Saldo", saldosUnidad("VE_SALDOSCTA_UNEG", Proveedores)},
         {{"RP_CtaCteSaldos02b_SPUNEG", 2, true, false, [](Foto &f) { f.chkSaldosPorUnegocio = 1; unidades13(f); }},
          "Saldo", saldosUnidad("VE_SALDOSCTA_UNEG_SPROFORMA", Proveedores)},
-        {{"RP_CtaCteSaldos02c", 3, true, false, {}}, "Saldo", lineas(Proveedores, Movimiento)},
+        {{"RP_CtaCteSaldos02c", 3, true, false, {}}, "Saldo", lineas(Proveedores + SinProformas, Movimiento)},
         {{"RP_CtaCteResumidoKV_UNEG", 4, true, false, [](Foto &f) { f.chkXUnegocio = 1; unidades13(f); }},
          "Pendiente", analitico(true, PendienteCompras) + " AND m.UNEGOCIO IN ('   1', '   3')"},
     };
