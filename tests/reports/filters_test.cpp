@@ -7,6 +7,8 @@
 #include "platform/errors/msgbox_codes.h"
 #include "services/settings.h"
 
+#include <map>
+
 namespace reportstest {
 namespace {
 
@@ -61,6 +63,109 @@ TEST_F(LedgerReportsTest, OpenItemKindsListOnlyThePeriodShownAndNoProformasWhenA
         }
         EXPECT_GT(vistas, 0);
     }
+}
+
+} // namespace
+} // namespace reportstest
+
+namespace reportstest {
+namespace {
+
+// With proformas in use, the balance kinds that never ask about them
+// ("Saldos (Por Vendedor)", "Saldos (Control de Credito)") leave them out,
+// as "Saldos" does when the question is answered No: all three owe the same.
+TEST_F(LedgerReportsTest, BalanceKindsAgreeWithoutProformas)
+{
+    ASSERT_GT(sql().scalar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA LIKE '110301%' AND TC IN " + Proformas)
+                  .number,
+              0);
+    struct Caso
+    {
+        const char *archivo;
+        int tipo;
+    };
+    std::map<std::string, std::int64_t> totales;
+    for (const Caso &c : {Caso{"RP_CtaCteSaldos02b_SP", 2}, Caso{"RP_CtaCteSaldos02c", 3}, Caso{"RP_CtaCteSaldos01", 5}}) {
+        SCOPED_TRACE(c.archivo);
+        prepara({c.archivo, c.tipo, false, false, [](Foto &f) {
+                     f.setTexto("CUENTA_DESDE", "110301001");
+                     f.setTexto("CUENTA_HASTA", "110301999");
+                 }});
+        ModGlobal::gUsaFacturaProforma = true;
+        dialogs->alwaysAnswerFor("Atención", vb::No);
+        const report::RenderedDocument &doc = ejecuta();
+        ASSERT_EQ(doc.reportName, std::string(c.archivo) + ".rpt");
+        totales[c.archivo] = totalGeneral(doc, columna(doc, "Saldo"));
+    }
+    const std::int64_t esperado =
+        sql()
+            .scalar("SELECT SUM(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE -IMPORTE END) FROM MV_ASIENTOS "
+                    "WHERE ESRESUMEN = 0 AND CUENTA LIKE '110301%' AND TC NOT IN " +
+                    Proformas)
+            .cents();
+    for (const auto &[archivo, total] : totales)
+        EXPECT_EQ(total, esperado) << archivo;
+}
+
+} // namespace
+} // namespace reportstest
+
+namespace reportstest {
+namespace {
+
+// The collections summary lists a customer once per business unit and
+// seller, and says which unit and seller each line is.
+TEST_F(LedgerReportsTest, CollectionsSummaryShowsTheUnitOfEachLine)
+{
+    prepara({"RP_CobPagResumen", 11, false, false, [](Foto &f) {
+                 f.setTexto("CUENTA_DESDE", "110301001");
+                 f.setTexto("CUENTA_HASTA", "110301999");
+             }});
+    dialogs->alwaysAnswerFor("Atención", vb::No);
+    const report::RenderedDocument &doc = ejecuta();
+    ASSERT_EQ(doc.reportName, "RP_CobPagResumen.rpt");
+    const std::size_t cuenta = columna(doc, "Cuenta"), unidad = columna(doc, "Unidad"),
+                      vendedor = columna(doc, "Vendedor");
+    std::map<std::string, int> vistas, unidades;
+    for (const report::Line *l : lineas(doc, report::LineKind::Detail)) {
+        EXPECT_FALSE(l->texts.at(unidad).empty());
+        EXPECT_EQ(++vistas[l->texts.at(cuenta) + "|" + l->texts.at(unidad) + "|" + l->texts.at(vendedor)], 1)
+            << l->texts.at(cuenta);
+        ++unidades[l->texts.at(cuenta)];
+    }
+    // The demo's customers pay in more than one unit: the case the column is for.
+    int enVarias = 0;
+    for (const auto &[c, n] : unidades)
+        enVarias += n > 1;
+    EXPECT_GT(enVarias, 0);
+}
+
+} // namespace
+} // namespace reportstest
+
+namespace reportstest {
+namespace {
+
+// The sales detail by seller names each seller, not only its code.
+TEST_F(LedgerReportsTest, SalesBySellerNameEachSeller)
+{
+    prepara({"RP_Trelvox2_Ven", 7, false, false, [](Foto &f) { f.chkVendedor = 1; }});
+    dialogs->alwaysAnswerFor("Atención", vb::No);
+    const report::RenderedDocument &doc = ejecuta();
+    ASSERT_EQ(doc.reportName, "RP_Trelvox2_Ven.rpt");
+    std::map<std::string, std::string> nombres;
+    for (const demotest::Row &r : sql().rows("SELECT IDVENDEDOR, DESCRIPCION FROM TA_VENDEDORES"))
+        nombres[r[0].text] = r[1].text;
+    int con = 0;
+    for (const report::Line *l : lineas(doc, report::LineKind::GroupHeader)) {
+        const std::string &t = l->texts.at(0);
+        const std::string codigo = l->values.at(0).toString();
+        if (!nombres.count(codigo))
+            continue;
+        EXPECT_EQ(t, "Vendedor " + codigo + " " + nombres[codigo]);
+        ++con;
+    }
+    EXPECT_GT(con, 0);
 }
 
 } // namespace

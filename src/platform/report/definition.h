@@ -73,6 +73,9 @@ struct Group
     // The innermost group printed as one line per group: its totals, labelled
     // with its header, without a header line or detail lines.
     bool collapsed = false;
+    // A group that goes on over a page break shows its header again at the
+    // top of the new page, marked "(continuación)".
+    bool repeatHeader = false;
 };
 
 enum class Align { Left, Right, Center };

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <unordered_map>
 
 namespace report {
@@ -30,6 +31,7 @@ struct BodyLine
 {
     Line line;
     bool breakBefore = false;
+    bool repeat = false; // a group header shown again on each page its group goes on to
 };
 
 std::string display(const rt::Variant &v, const std::string &pattern)
@@ -293,9 +295,11 @@ private:
                                 : collapsed && g + 1 == levels ? headerText[g]
                                                                : "Total " + headerText[g];
                 bool pageBreak = d.groups[std::size_t(groups[g])].pageBreak && isMain;
-                if (!(collapsed && g + 1 == levels))
+                if (!(collapsed && g + 1 == levels)) {
                     emit(LineKind::GroupHeader, t.layout, baseLevel + int(g), {headerText[g]}, {keyNow[g]},
                          pageBreak && !firstBreak);
+                    body.back().repeat = isMain && d.groups[std::size_t(groups[g])].repeatHeader;
+                }
                 if (pageBreak)
                     firstBreak = false;
                 if (g + 1 == levels) {
@@ -583,10 +587,33 @@ void paginate(RenderedDocument &doc, std::vector<BodyLine> &body)
     };
     newPage();
     int used = 0;
+    // The main table's group headers still open, by level; those that repeat
+    // are shown again when their group goes on over a page break.
+    std::vector<std::optional<Line>> open; // set where the header repeats
     for (BodyLine &b : body) {
         if ((b.breakBefore && used > 0) || used >= bodyRows) {
+            const bool continues = !b.breakBefore;
             newPage();
             used = 0;
+            if (continues && b.line.kind != LineKind::GroupHeader)
+                for (const std::optional<Line> &h : open)
+                    if (h && used + 1 < bodyRows) {
+                        Line again = *h;
+                        again.texts.at(0) += " (continuación)";
+                        doc.pages.back().lines.push_back(std::move(again));
+                        ++used;
+                    }
+        }
+        if (b.line.layout == 0) {
+            const std::size_t level = std::size_t(std::max(0, b.line.level));
+            if (b.line.kind == LineKind::GroupHeader) {
+                open.resize(level);
+                open.push_back(b.repeat ? std::optional<Line>(b.line) : std::nullopt);
+            } else if (b.line.kind == LineKind::GroupFooter) {
+                open.resize(std::min(open.size(), level));
+            } else if (b.line.kind == LineKind::ReportFooter) {
+                open.clear();
+            }
         }
         doc.pages.back().lines.push_back(std::move(b.line));
         ++used;
