@@ -1,6 +1,5 @@
 // An amount column that the report sums shows 0,00 on a line without an
 // amount, as its total does, never a blank above a 0,00 total.
-#include "platform/report/report_control.h"
 #include "report_test_support.h"
 
 #include <gtest/gtest.h>
@@ -20,18 +19,9 @@ TEST(AmountLines, ASummedColumnShowsZeroWhereTheRowHasNoAmount)
                "total": "sum"},
               {"heading": "Sin suma", "value": "{MV_ASIENTOS.LIVA_TOTAL}", "width": 30, "align": "right"}]
 })json");
-    ReportControl ctl;
-    ctl.setCadenaConexionReporte(test::Workspace::connectionText());
-    ctl.setServidorLogon("demo");
-    ctl.setUsuarioLogon("sa");
-    ctl.setClaveLogon(test::Workspace::password());
-    ctl.setArchivoReporte(ws.programFolder() + "/RP_IVA.rpt");
-    ctl.setFormulaSeleccion("ISNULL({MV_ASIENTOS.LIVA_TOTAL})");
-    ctl.setAccionImprimir(1);
-    ctl.LlamadaFinal();
-    ASSERT_NE(ctl.lastDocument(), nullptr);
+    const RenderedDocument d = test::runOnDemo(ws, "RP_IVA.rpt", "ISNULL({MV_ASIENTOS.LIVA_TOTAL})");
     int lineas = 0;
-    for (const Line *l : test::allLines(*ctl.lastDocument())) {
+    for (const Line *l : test::allLines(d)) {
         if (l->kind == LineKind::Detail) {
             ++lineas;
             EXPECT_EQ(l->texts.at(1), "0,00");

@@ -3,7 +3,6 @@
 // any column still reaches the paper whole.
 #include "platform/report/page_fit.h"
 #include "platform/report/pdf_writer.h"
-#include "platform/report/report_control.h"
 #include "platform/runtime/currency.h"
 #include "report_test_support.h"
 
@@ -169,16 +168,8 @@ TEST(PageFit, EngineWidensAColumnForItsGrandTotal)
               {"heading": "Importe", "value": "{MV_ASIENTOS.GRANDE}", "width": 20, "align": "right",
                "format": "#,##0.00", "total": "sum"}]
 })json");
-    ReportControl ctl;
-    ctl.setCadenaConexionReporte(test::Workspace::connectionText());
-    ctl.setServidorLogon("demo");
-    ctl.setUsuarioLogon("sa");
-    ctl.setClaveLogon(test::Workspace::password());
-    ctl.setArchivoReporte(ws.programFolder() + "/RP_GRANDE.rpt");
-    ctl.setAccionImprimir(1);
-    ctl.LlamadaFinal();
-    ASSERT_NE(ctl.lastDocument(), nullptr);
-    const RenderedDocument &d = *ctl.lastDocument();
+    const RenderedDocument d = test::runOnDemo(ws, "RP_GRANDE.rpt");
+    ASSERT_FALSE(d.pages.empty());
     const Line &total = d.pages.back().lines.back();
     ASSERT_EQ(total.kind, LineKind::ReportFooter);
     EXPECT_GE(total.texts[1].size(), 18u) << total.texts[1];

@@ -1,6 +1,5 @@
 // A group that goes on over a page break shows its header again at the top of
 // the next page, when its definition asks for it.
-#include "platform/report/report_control.h"
 #include "report_test_support.h"
 
 #include <gtest/gtest.h>
@@ -33,17 +32,8 @@ TEST(RepeatHeader, AGroupGoingOnToANewPageShowsItsHeaderThere)
         test::Workspace ws;
         test::ScopedOutputDoubles outputs;
         ws.write("RP_MAYOR.rpt", definicion(repite));
-        ReportControl ctl;
-        ctl.setCadenaConexionReporte(test::Workspace::connectionText());
-        ctl.setServidorLogon("demo");
-        ctl.setUsuarioLogon("sa");
-        ctl.setClaveLogon(test::Workspace::password());
-        ctl.setArchivoReporte(ws.programFolder() + "/RP_MAYOR.rpt");
-        ctl.setFormulaSeleccion("{MV_ASIENTOS.CUENTA} >= '1103' AND {MV_ASIENTOS.CUENTA} < '1104'");
-        ctl.setAccionImprimir(1);
-        ctl.LlamadaFinal();
-        ASSERT_NE(ctl.lastDocument(), nullptr);
-        const RenderedDocument &d = *ctl.lastDocument();
+        const RenderedDocument d =
+            test::runOnDemo(ws, "RP_MAYOR.rpt", "{MV_ASIENTOS.CUENTA} >= '1103' AND {MV_ASIENTOS.CUENTA} < '1104'");
         ASSERT_GT(d.pages.size(), 3u);
         std::string abierto; // the header of the group the previous page ended in
         int continuadas = 0;
