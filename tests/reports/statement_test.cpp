@@ -31,6 +31,7 @@ class EstadoDeCuenta : public LedgerReportsTest
 protected:
     Seccion seccion(const report::RenderedDocument &doc)
     {
+        nombre_ = sql().scalar(std::string("SELECT DESCRIPCION FROM MA_CUENTAS WHERE CODIGO = '") + Cuenta + "'").text;
         Seccion s;
         const std::size_t debe = columna(doc, "Debe"), haber = columna(doc, "Haber"), saldo = columna(doc, "Saldo"),
                           detalle = columna(doc, "Detalle");
@@ -38,8 +39,13 @@ protected:
         for (const report::Line *l : report::test::allLines(doc)) {
             if (l->layout != 0)
                 continue;
-            if (l->kind == report::LineKind::GroupHeader)
+            if (l->kind == report::LineKind::GroupHeader) {
                 dentro = l->values.at(0).toString() == Cuenta;
+                // Code and name apart, though the request joins them without a blank.
+                if (dentro && l->texts.at(0).find("(continuación)") == std::string::npos) {
+                    EXPECT_EQ(l->texts.at(0), std::string(Cuenta) + " " + nombre_);
+                }
+            }
             else if (dentro && l->kind == report::LineKind::BroughtForward) {
                 EXPECT_FALSE(s.conAnterior) << "one balance brought forward per section";
                 EXPECT_EQ(l->texts.at(0), "Saldo anterior");
@@ -59,6 +65,8 @@ protected:
     // The account's balance at the end of `dia` over every ledger line, as
     // the books have it; `propios`: over its own movements only, without the
     // year's closing and opening entries.
+    std::string nombre_;
+
     std::int64_t saldoAl(const std::string &dia, bool proformas, bool propios = false)
     {
         return sql()
