@@ -1,5 +1,6 @@
 #include "forms/controles.h"
 
+#include "platform/runtime/strings.h"
 #include "platform/ui/command_bar_style.h"
 
 #include <QApplication>
@@ -18,12 +19,6 @@
 
 namespace forms {
 namespace {
-
-bool igualesSinCaso(std::string_view a, std::string_view b)
-{
-    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
-               .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) == 0;
-}
 
 // Where a colour of each kind of control shows.
 enum class Familia { Superficie, Entrada, Boton };
@@ -112,7 +107,7 @@ std::string NombreTipo(const QObject &control)
 
 bool EsTipo(const QObject &control, std::string_view nombre)
 {
-    return igualesSinCaso(NombreTipo(control), nombre);
+    return rt::SameText(NombreTipo(control), nombre);
 }
 
 std::vector<QWidget *> ControlesDe(QWidget &form)
@@ -130,7 +125,7 @@ std::vector<QWidget *> ControlesDe(QWidget &form)
 QWidget *BuscarControl(QWidget &form, std::string_view nombre)
 {
     for (QWidget *w : ControlesDe(form))
-        if (igualesSinCaso(w->objectName().toStdString(), nombre))
+        if (rt::SameText(w->objectName().toStdString(), nombre))
             return w;
     return nullptr;
 }

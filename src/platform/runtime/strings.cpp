@@ -330,6 +330,11 @@ int StrComp(std::string_view a, std::string_view b, CompareMode mode)
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
+bool SameText(std::string_view a, std::string_view b)
+{
+    return StrComp(a, b, CompareMode::Text) == 0;
+}
+
 std::string StrReverse(std::string_view s)
 {
     std::vector<std::size_t> at = utf8::offsets(s);
