@@ -237,4 +237,22 @@ bool LeerBooleano(const QWidget &control, const char *propiedad)
     return false;
 }
 
+int ValorCasilla(const QCheckBox &casilla)
+{
+    switch (casilla.checkState()) {
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void PonerValorCasilla(QCheckBox &casilla, int valor)
+{
+    if (ValorCasilla(casilla) != valor)
+        casilla.setCheckState(valor == 1 ? Qt::Checked : valor == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
 } // namespace forms
