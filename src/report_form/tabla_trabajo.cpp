@@ -115,7 +115,8 @@ bool NombreBaseAceptable(const std::string &nombre)
 bool NombreServidorAceptable(const std::string &nombre)
 {
     constexpr std::string_view incrustado = "sqlite:";
-    if (nombre.size() > incrustado.size() && rt::SameText(nombre.substr(0, incrustado.size()), std::string(incrustado))) {
+    if (nombre.size() > incrustado.size() &&
+        rt::SameText(nombre.substr(0, incrustado.size()), std::string(incrustado))) {
         // The embedded database's folder: a path, still nothing that could
         // close the bracket or the statement.
         for (char c : nombre.substr(incrustado.size()))

@@ -3,8 +3,8 @@
 // changes into one arrangement.
 #include "controls/bars/motor_barra.h"
 
-#include "controls/bars/paso_guardado.h"
 #include "controls/bars/medidor_texto.h"
+#include "controls/bars/paso_guardado.h"
 #include "controls/bars/twips.h"
 #include "platform/errors/error.h"
 #include "platform/runtime/strings.h"

@@ -51,7 +51,7 @@ TEST_F(DatesTest, DaysInMonthFollowTheLeapYears)
         int year, month, days;
     };
     const std::vector<Case> cases = {
-        {2025, 1, 31}, {2025, 2, 28}, {2024, 2, 29}, {1900, 2, 28}, {2000, 2, 29},
+        {2025, 1, 31}, {2025, 2, 28}, {2024, 2, 29},  {1900, 2, 28},  {2000, 2, 29},
         {2100, 2, 28}, {2025, 4, 30}, {2025, 11, 30}, {2025, 12, 31}, {100, 2, 28},
     };
     for (const Case &c : cases) {
