@@ -9,9 +9,9 @@
 set(layers
     "platform/errors"
     "platform/runtime"
+    "platform/tsql"
     "platform/ui"
     "platform/utility"
-    "platform/tsql"
     "platform/adodb"
     "platform/report"
     "data"

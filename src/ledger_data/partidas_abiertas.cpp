@@ -69,11 +69,7 @@ void ConstruccionMayores::PartidasAbiertas()
 
     // The customers' summarised kind shows no detail.
     if (compras || p_.Tipo != TipoMayores::PartidasResumidas) {
-        if (!EjecutaYPrueba("UPDATE Aux_Mayores SET DETALLE = MV_ASIENTOS.DETALLE FROM AUX_MAYORES INNER JOIN "
-                            "MV_ASIENTOS ON AUX_MAYORES.CUENTA = MV_ASIENTOS.CUENTA AND AUX_MAYORES.TC = "
-                            "MV_ASIENTOS.TC AND AUX_MAYORES.SUCURSAL = MV_ASIENTOS.SUCURSAL AND AUX_MAYORES.NUMERO = "
-                            "MV_ASIENTOS.NUMERO AND AUX_MAYORES.Letra = MV_ASIENTOS.Letra  WHERE AUX_MAYORES.USUARIO =" +
-                            Clave()))
+        if (!CompletaDetalle(false))
             return;
     }
     if (!Aviso("90 % Completado"))

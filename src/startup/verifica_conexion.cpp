@@ -48,11 +48,6 @@ std::vector<std::string> &argumentos()
     return lista;
 }
 
-bool igual(const std::string &a, const std::string &b)
-{
-    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
-}
-
 // The password stored in the user row is taken for this marker.
 constexpr const char *ClaveDeLaFila = "* *";
 constexpr const char *CRLF = "\r\n";
@@ -267,7 +262,7 @@ Inicio::Intentos Inicio::Dialogo()
         if (Valido()) {
             const std::string base = form->text(LoginBox::TxtDbName);
             const std::string servidor = form->text(LoginBox::TxtServidor);
-            if (igual(base, db_.gDBName) && igual(servidor, db_.gServidor))
+            if (rt::SameText(base, db_.gDBName) && rt::SameText(servidor, db_.gServidor))
                 return Intentos::Exito;
             claves_.DbName = base;
             claves_.Servidor = servidor;

@@ -29,8 +29,8 @@ TEST_F(LedgerReportsTest, EveryFileRunsAndTotalsItsRows)
         EXPECT_EQ(doc.reportName, c.archivo + ".rpt");
         for (const auto &box : dialogs->shown())
             EXPECT_EQ(box.title, "Atención") << box.prompt;
-        if (doc.layouts.empty())
-            continue;
+        // A report that draws nothing is a failed run, not one to pass over.
+        ASSERT_FALSE(doc.layouts.empty()) << "the report drew nothing";
 
         // A summarised file prints its groups' totals alone.
         EXPECT_FALSE(lineas(doc, report::LineKind::Detail).empty() &&
