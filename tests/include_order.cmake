@@ -11,6 +11,7 @@ set(layers
     "platform/runtime"
     "platform/ui"
     "platform/utility"
+    "platform/mail;platform/ftp"
     "platform/tsql"
     "platform/adodb"
     "platform/report"
@@ -18,6 +19,7 @@ set(layers
     "services"
     "startup;ledger_data"
     "forms;controls;sending;accounting"
+    "transfer"
     "report_form"
     "app")
 
