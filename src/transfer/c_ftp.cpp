@@ -75,6 +75,7 @@ cFTP::cFTP(VentanasTransferencia &ventanas, std::function<void()> ceder)
 }
 
 cFTP::~cFTP() = default;
+cFTP::cFTP(cFTP &&) noexcept = default;
 
 cDirList &cFTP::Directory()
 {

@@ -31,6 +31,7 @@ public:
     // ModGlobal::ServirEventosPendientes (repaints, no user input).
     cFTP(VentanasTransferencia &ventanas, std::function<void()> ceder);
     ~cFTP();
+    cFTP(cFTP &&) noexcept;
 
     // Held only: no connection uses them.
     rt::Variant pProxyName;
@@ -66,8 +67,8 @@ public:
     // The folder list when the listing ran to its end, else nullptr; the
     // entries found are in Directory() either way.
     cDirList *GetDirectoryListing(const std::string &sFilter);
-    void SetTransferASCII() { binario_ = false; }
-    void SetTransferBinary() { binario_ = true; }
+    void SetTransferASCII() { sesion_.setBinary(false); }
+    void SetTransferBinary() { sesion_.setBinary(true); }
     void SetModeActive() { pasivo_ = false; }
     void SetModePassive() { pasivo_ = true; }
 
@@ -84,7 +85,6 @@ private:
     VentanasTransferencia &ventanas_;
     std::function<void()> ceder_;
     ftp::FtpSession sesion_;
-    bool binario_ = false;
     bool pasivo_ = false;
     std::string carpeta_;
     std::string ultimoError_;

@@ -92,6 +92,8 @@ Failure failureOf(CURLcode code, int replyCode)
 
 FtpSession::FtpSession() = default;
 FtpSession::~FtpSession() = default;
+FtpSession::FtpSession(FtpSession &&) noexcept = default;
+FtpSession &FtpSession::operator=(FtpSession &&) noexcept = default;
 
 std::string FtpSession::urlPath(const std::string &absolutePath, bool folder)
 {
@@ -230,7 +232,11 @@ Result FtpSession::size(const std::string &path, std::int64_t &bytes)
     if (!connected_ || !handle_)
         return {Failure::NotConnected, "Not connected", {}, 0};
     curl_easy_setopt(handle_->curl, CURLOPT_NOBODY, 1L);
+    // SIZE counts bytes: servers refuse it, or answer another count, in ASCII mode.
+    const bool binary = binary_;
+    binary_ = true;
     Result result = perform(path, false);
+    binary_ = binary;
     if (result.ok()) {
         curl_off_t length = -1;
         curl_easy_getinfo(handle_->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);

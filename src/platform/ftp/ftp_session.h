@@ -65,6 +65,8 @@ public:
     ~FtpSession();
     FtpSession(const FtpSession &) = delete;
     FtpSession &operator=(const FtpSession &) = delete;
+    FtpSession(FtpSession &&) noexcept;
+    FtpSession &operator=(FtpSession &&) noexcept;
 
     // Closes any connection, then connects and logs in at once.
     Result login(const Settings &settings);
