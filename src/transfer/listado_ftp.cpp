@@ -79,7 +79,8 @@ std::optional<Entrada> unixLine(const std::string &line, int anioActual)
         return std::nullopt;
     Entrada e;
     e.carpeta = line[0] == 'd';
-    e.tamano = std::atoll(w[4].c_str());
+    // A folder's size is the server's bookkeeping, not content: 0, as DOS lines give.
+    e.tamano = e.carpeta ? 0 : std::atoll(w[4].c_str());
     int year = anioActual, hour = 0, minute = 0;
     if (w[7].find(':') != std::string::npos) {
         hour = std::atoi(w[7].c_str());
