@@ -45,4 +45,7 @@ std::string supportFolder();
 // A fresh, empty folder under the temporary folder; removed by its owner.
 std::string makeTemporaryFolder(const std::string &prefix);
 
+// The whole file's bytes, "" when it cannot be read.
+std::string readWholeFile(const std::string &path);
+
 } // namespace testsupport

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -50,10 +49,7 @@ void CFtpTest::escribirRemoto(const std::string &nombre, const std::string &dato
 
 std::string CFtpTest::leer(const std::string &ruta)
 {
-    std::ifstream in(ruta, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    return testsupport::readWholeFile(ruta);
 }
 
 std::string CFtpTest::bytes(std::size_t cantidad)

@@ -5,6 +5,7 @@
 #include "platform/errors/error.h"
 #include "platform/runtime/date_text.h"
 #include "platform/runtime/format.h"
+#include "platform/runtime/runtime_fixture.h"
 #include "platform/runtime/strings.h"
 #include "transfer/c_dir_list.h"
 #include "transfer/listado_ftp.h"
@@ -18,15 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::int32_t errorDe(const std::function<void()> &llamada)
-{
-    try {
-        llamada();
-    } catch (const rt::Error &e) {
-        return e.number();
-    }
-    return 0;
-}
+using rt::test::errorOf;
 
 TEST(CDirList, AttributeBitsKeysAndPositions)
 {
@@ -53,9 +46,9 @@ TEST(CDirList, AttributeBitsKeysAndPositions)
         EXPECT_TRUE(bit);
     EXPECT_FALSE(todo.Directory);
 
-    EXPECT_EQ(errorDe([&] { lista.Item("falta.txt"); }), rt::errnum::InvalidProcedureCall);
-    EXPECT_EQ(errorDe([&] { lista.Item(0); }), rt::errnum::SubscriptOutOfRange);
-    EXPECT_EQ(errorDe([&] { lista.Item(3); }), rt::errnum::SubscriptOutOfRange);
+    EXPECT_EQ(errorOf([&] { lista.Item("falta.txt"); }), rt::errnum::InvalidProcedureCall);
+    EXPECT_EQ(errorOf([&] { lista.Item(0); }), rt::errnum::SubscriptOutOfRange);
+    EXPECT_EQ(errorOf([&] { lista.Item(3); }), rt::errnum::SubscriptOutOfRange);
 
     for (int i = 0; i < 5; ++i)
         lista.Add(128, fecha, fecha, fecha, i, "f" + std::to_string(i));

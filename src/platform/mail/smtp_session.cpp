@@ -2,6 +2,7 @@
 
 #include "platform/errors/error.h"
 #include "platform/mail/mail_errors.h"
+#include "platform/runtime/strings.h"
 
 #include <curl/curl.h>
 
@@ -17,15 +18,6 @@
 namespace mail {
 
 namespace {
-
-std::string trimmed(const std::string &text)
-{
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
 
 struct CurlDeleter
 {
@@ -166,17 +158,17 @@ bool SmtpSession::create()
 
 void SmtpSession::setSender(const std::string &address)
 {
-    message_.sender = trimmed(address);
+    message_.sender = rt::Trim(address);
 }
 
 void SmtpSession::setReplyTo(const std::string &address)
 {
-    message_.replyTo = trimmed(address);
+    message_.replyTo = rt::Trim(address);
 }
 
 bool SmtpSession::addRecipient(const std::string &address)
 {
-    const std::string clean = trimmed(address);
+    const std::string clean = rt::Trim(address);
     if (clean.empty() || clean.find('@') == std::string::npos)
         return false;
     message_.recipients.push_back(clean);

@@ -2,24 +2,15 @@
 // absolute paths, transfers in both modes, and names that reach the URL.
 #include "ftp_test_server.h"
 #include "platform/ftp/ftp_session.h"
+#include "test_server.h"
 
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 
 using testsupport::FtpTestServer;
-
-std::string readFile(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 class FtpSessionTest : public ::testing::Test
 {
@@ -94,7 +85,7 @@ TEST_F(FtpSessionTest, TransfersKeepEveryByteInBothModes)
                                              return n;
                                          });
         ASSERT_TRUE(sent.ok()) << sent.text;
-        EXPECT_EQ(readFile(FtpTestServer::root() + "/con blanco/dato #1.bin"), bytes);
+        EXPECT_EQ(testsupport::readWholeFile(FtpTestServer::root() + "/con blanco/dato #1.bin"), bytes);
 
         std::int64_t size = 0;
         ASSERT_TRUE(session.size("/con blanco/dato #1.bin", size).ok());

@@ -4,6 +4,7 @@
 #include "platform/errors/error.h"
 #include "platform/mail/mail_errors.h"
 #include "platform/mail/smtp_session.h"
+#include "platform/runtime/runtime_fixture.h"
 #include "smtp_fixture.h"
 
 #include <QJsonArray>
@@ -11,21 +12,13 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 
 namespace {
 
 using mailtest::Password;
 using mailtest::SmtpServer;
 using mailtest::User;
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+using rt::test::errorOf;
 
 class SmtpSessionTest : public ::testing::Test
 {
@@ -51,18 +44,6 @@ protected:
         EXPECT_TRUE(session.connect("127.0.0.1", User, Password, server->plain(), false));
         EXPECT_TRUE(session.create());
         return session;
-    }
-
-    // The error number `call` raises, 0 when it raises none.
-    template <typename F>
-    std::int32_t errorOf(F call)
-    {
-        try {
-            call();
-        } catch (const rt::Error &e) {
-            return e.number();
-        }
-        return 0;
     }
 
     SmtpServer *server = nullptr;
@@ -115,7 +96,7 @@ TEST_F(SmtpSessionTest, MessageReachesTheServerAsAMailReaderDecodesIt)
     const QJsonObject file = attachments[0].toObject();
     EXPECT_EQ(file["filename"].toString().toStdString(), "Informe ñandú.pdf");
     EXPECT_EQ(file["type"].toString().toStdString(), "application/pdf");
-    EXPECT_EQ(readFile(file["path"].toString().toStdString()), pdf);
+    EXPECT_EQ(testsupport::readWholeFile(file["path"].toString().toStdString()), pdf);
 }
 
 TEST_F(SmtpSessionTest, ConnectAnswersWhetherTheServerAcceptedTheLogin)
