@@ -18,7 +18,7 @@ set(layers
     "data"
     "services"
     "startup;ledger_data"
-    "forms;controls;sending;accounting"
+    "forms;controls;sending;accounting;json"
     "transfer"
     "report_form"
     "app")
