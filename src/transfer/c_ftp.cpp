@@ -32,12 +32,18 @@ constexpr std::int32_t NombreInvalido = 123;
 std::int32_t codigoDe(ftp::Failure falla)
 {
     switch (falla) {
-    case ftp::Failure::Refused: return ServidorRechazo;
-    case ftp::Failure::HostNotFound: return NombreNoResuelto;
-    case ftp::Failure::CannotConnect: return SinConexion;
-    case ftp::Failure::TimedOut: return TiempoAgotado;
-    case ftp::Failure::NotConnected: return ManejadorInvalido;
-    default: return OtroError;
+    case ftp::Failure::Refused:
+        return ServidorRechazo;
+    case ftp::Failure::HostNotFound:
+        return NombreNoResuelto;
+    case ftp::Failure::CannotConnect:
+        return SinConexion;
+    case ftp::Failure::TimedOut:
+        return TiempoAgotado;
+    case ftp::Failure::NotConnected:
+        return ManejadorInvalido;
+    default:
+        return OtroError;
     }
 }
 
@@ -69,8 +75,7 @@ bool abrirLocal(const std::string &ruta, std::ifstream &archivo, std::int64_t &l
 
 } // namespace
 
-cFTP::cFTP(VentanasTransferencia &ventanas, std::function<void()> ceder)
-    : ventanas_(ventanas), ceder_(std::move(ceder))
+cFTP::cFTP(VentanasTransferencia &ventanas, std::function<void()> ceder) : ventanas_(ventanas), ceder_(std::move(ceder))
 {
 }
 
@@ -99,8 +104,8 @@ void cFTP::registrar(const ftp::Result &resultado, const std::string &rutina)
             ventanas_.FrmMsgLblArchivo(resultado.reply);
         return;
     }
-    const std::string texto = resultado.failure == ftp::Failure::NotConnected ? "The handle is invalid."
-                                                                                : resultado.text;
+    const std::string texto =
+        resultado.failure == ftp::Failure::NotConnected ? "The handle is invalid." : resultado.text;
     RegistrarErrorFTP(codigo, rutina, texto);
 }
 
@@ -497,8 +502,7 @@ cDirList *cFTP::GetDirectoryListing(const std::string &sFilter)
     std::vector<listado_ftp::Entrada> entradas;
     if (listar("MLSD", texto, resultado)) {
         entradas = listado_ftp::LeerMlsd(texto);
-    } else if (resultado.failure == ftp::Failure::Refused && resultado.replyCode >= 500 &&
-               resultado.replyCode <= 504) {
+    } else if (resultado.failure == ftp::Failure::Refused && resultado.replyCode >= 500 && resultado.replyCode <= 504) {
         // MLSD is not understood there: the "ls -l" or DOS listing.
         if (!listar("LIST", texto, resultado)) {
             registrar(resultado, "FtpFindFirstFile");

@@ -164,12 +164,10 @@ std::vector<Entrada> LeerMlsd(const std::string &texto)
             else if (key == "size" || key == "sizd")
                 e.tamano = std::atoll(value.c_str());
             else if (key == "modify" && value.size() >= 14 && digits(value.substr(0, 14)))
-                e.tiempo = modFTP::TiempoArchivo(std::atoi(value.substr(0, 4).c_str()),
-                                                 std::atoi(value.substr(4, 2).c_str()),
-                                                 std::atoi(value.substr(6, 2).c_str()),
-                                                 std::atoi(value.substr(8, 2).c_str()),
-                                                 std::atoi(value.substr(10, 2).c_str()),
-                                                 std::atoi(value.substr(12, 2).c_str()));
+                e.tiempo = modFTP::TiempoArchivo(
+                    std::atoi(value.substr(0, 4).c_str()), std::atoi(value.substr(4, 2).c_str()),
+                    std::atoi(value.substr(6, 2).c_str()), std::atoi(value.substr(8, 2).c_str()),
+                    std::atoi(value.substr(10, 2).c_str()), std::atoi(value.substr(12, 2).c_str()));
         }
         if (type == "cdir" || type == "pdir" || e.nombre.empty())
             continue;

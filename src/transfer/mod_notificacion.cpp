@@ -17,8 +17,8 @@ int px(int twips)
 }
 } // namespace
 
-void UbicarNotificacion(QWidget &ventana, long cerrar, std::uint8_t opacidad, std::int16_t paso,
-                        std::int16_t ancho, std::int16_t alto, const std::function<void()> &ceder)
+void UbicarNotificacion(QWidget &ventana, long cerrar, std::uint8_t opacidad, std::int16_t paso, std::int16_t ancho,
+                        std::int16_t alto, const std::function<void()> &ceder)
 {
     QScreen *pantalla = ventana.screen() ? ventana.screen() : QGuiApplication::primaryScreen();
     const QRect geometria = pantalla ? pantalla->geometry() : QRect(0, 0, 1024, 768);

@@ -260,9 +260,8 @@ void EjecutarFTP(const std::string &parametros, bool &estado, std::string &carpe
     }
 
     Corrida c(ventanas, ceder);
-    rt::StepRunner paso([&c](const rt::Error &e) {
-        return ui::dialogs().msgBox(textoError(e, c), vb::AbortRetryIgnore, "Atencion");
-    });
+    rt::StepRunner paso(
+        [&c](const rt::Error &e) { return ui::dialogs().msgBox(textoError(e, c), vb::AbortRetryIgnore, "Atencion"); });
 
     struct Clave
     {
@@ -270,9 +269,9 @@ void EjecutarFTP(const std::string &parametros, bool &estado, std::string &carpe
         std::string Corrida::*valor;
     };
     const Clave claves[] = {
-        {"DOWNLOAD", &Corrida::DOWNLOAD}, {"SERVER", &Corrida::SERVER},         {"USUARIO", &Corrida::USUARIO},
-        {"PASSWORD", &Corrida::PASSWORD}, {"PUERTO", &Corrida::PUERTO},         {"ARCHIVO", &Corrida::ARCHIVO},
-        {"DIRWEB", &Corrida::DIRWEB},     {"DIRDESTINO", &Corrida::DIRDESTINO}, {"PROXY", &Corrida::PROXY},
+        {"DOWNLOAD", &Corrida::DOWNLOAD},   {"SERVER", &Corrida::SERVER},         {"USUARIO", &Corrida::USUARIO},
+        {"PASSWORD", &Corrida::PASSWORD},   {"PUERTO", &Corrida::PUERTO},         {"ARCHIVO", &Corrida::ARCHIVO},
+        {"DIRWEB", &Corrida::DIRWEB},       {"DIRDESTINO", &Corrida::DIRDESTINO}, {"PROXY", &Corrida::PROXY},
         {"PROXYPASS", &Corrida::PROXYPASS},
     };
     for (const auto &clave : claves)

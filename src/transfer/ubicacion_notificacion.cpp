@@ -27,8 +27,8 @@ std::optional<QRect> FranjaPanel(const QRect &pantalla, const QRect &disponible)
     return std::nullopt;
 }
 
-Ubicacion CalcularUbicacion(const QRect &pantalla, const std::optional<QRect> &franja, const QRect &ventana,
-                            int ancho, int alto)
+Ubicacion CalcularUbicacion(const QRect &pantalla, const std::optional<QRect> &franja, const QRect &ventana, int ancho,
+                            int alto)
 {
     Ubicacion u;
     u.ancho = ventana.width();

@@ -14,10 +14,10 @@ namespace ModNotificacion {
 
 struct Ubicacion
 {
-    int posicion = 1;  // 1 bottom, 2 right, 3 left, 4 top, 0 none of these
-    int grosor = 0;    // the strip's thickness, twips
-    bool mover = true; // position 0 leaves the window where it is
-    bool redimensionar = false; // a strip was found: the window takes the given size
+    int posicion = 1;                           // 1 bottom, 2 right, 3 left, 4 top, 0 none of these
+    int grosor = 0;                             // the strip's thickness, twips
+    bool mover = true;                          // position 0 leaves the window where it is
+    bool redimensionar = false;                 // a strip was found: the window takes the given size
     int left = 0, top = 0, ancho = 0, alto = 0; // twips
 };
 
@@ -26,8 +26,8 @@ std::optional<QRect> FranjaPanel(const QRect &pantalla, const QRect &disponible)
 
 // `ventana` is the window's current geometry in twips; `ancho` and `alto`
 // the size asked for. Plain integer arithmetic: no thickness overflows.
-Ubicacion CalcularUbicacion(const QRect &pantalla, const std::optional<QRect> &franja, const QRect &ventana,
-                            int ancho, int alto);
+Ubicacion CalcularUbicacion(const QRect &pantalla, const std::optional<QRect> &franja, const QRect &ventana, int ancho,
+                            int alto);
 
 // The closing slide: at most 1001 rounds while the height is at least 520,
 // each lowering the height by `paso` and, unless the strip is at the top,

@@ -32,8 +32,8 @@ public:
 
 FtpServerEnvironment *environment()
 {
-    static auto *shared = static_cast<FtpServerEnvironment *>(
-        ::testing::AddGlobalTestEnvironment(new FtpServerEnvironment));
+    static auto *shared =
+        static_cast<FtpServerEnvironment *>(::testing::AddGlobalTestEnvironment(new FtpServerEnvironment));
     return shared;
 }
 

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "ftp_test_server.h"
-#include "test_server.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "test_server.h"
 #include "transfer/c_ftp.h"
 #include "ventanas_grabadas.h"
 

@@ -171,7 +171,8 @@ TEST_F(CFtpTest, ConnectionFailuresLeaveTheirText)
     EXPECT_EQ(cliente.GetLastErrorMessage(), "FtpGetCurrentDirectory error code: 6 Message: The handle is invalid.");
     EXPECT_FALSE(cliente.DeleteFTPFile("x"));
 
-    const std::pair<const char *, int> puertos[] = {{"40000", rt::errnum::Overflow}, {"veintiuno", rt::errnum::TypeMismatch}};
+    const std::pair<const char *, int> puertos[] = {{"40000", rt::errnum::Overflow},
+                                                    {"veintiuno", rt::errnum::TypeMismatch}};
     for (const auto &[puerto, error] : puertos) {
         try {
             cliente.OpenConnection("127.0.0.1", testsupport::FtpUser, testsupport::FtpPassword, rt::Variant(puerto));

@@ -41,8 +41,8 @@ TEST(CDirList, AttributeBitsKeysAndPositions)
     EXPECT_EQ(carpeta.LastWriteTime, fecha);
 
     const cDirItem &todo = lista.Item(2);
-    for (bool bit : {todo.ReadOnly, todo.Hidden, todo.System, todo.Normal, todo.Temporary, todo.Compressed,
-                     todo.Offline})
+    for (bool bit :
+         {todo.ReadOnly, todo.Hidden, todo.System, todo.Normal, todo.Temporary, todo.Compressed, todo.Offline})
         EXPECT_TRUE(bit);
     EXPECT_FALSE(todo.Directory);
 
@@ -110,9 +110,8 @@ TEST(ListadoFtp, MlsdSkipsTheFolderAndItsParent)
 TEST(ListadoFtp, FiltersMatchAsWildcardsIgnoringCase)
 {
     const std::tuple<const char *, const char *, bool> casos[] = {
-        {"a.txt", "*.*", true},   {"sin_punto", "*.*", true}, {"A.TXT", "*.txt", true},
-        {"a.txt", "*.TXT", true}, {"a.pdf", "*.txt", false},  {"ab.txt", "?.txt", false},
-        {"b.txt", "?.txt", true},
+        {"a.txt", "*.*", true},    {"sin_punto", "*.*", true}, {"A.TXT", "*.txt", true}, {"a.txt", "*.TXT", true},
+        {"a.pdf", "*.txt", false}, {"ab.txt", "?.txt", false}, {"b.txt", "?.txt", true},
     };
     for (const auto &[nombre, filtro, coincide] : casos)
         EXPECT_EQ(listado_ftp::CoincideFiltro(nombre, filtro), coincide) << nombre << " " << filtro;

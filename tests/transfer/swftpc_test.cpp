@@ -75,8 +75,8 @@ TEST_F(SwftpcTest, CommandFileUploadsEveryListedFile)
         EXPECT_EQ(ventanas.de("Caption"), (std::vector<std::string>{"||FTP Subiendo||", "||FTP Subiendo||"}));
         EXPECT_EQ(ventanas.de("LblTitulo"), (std::vector<std::string>{"Subiendo 1 de 3", "Subiendo 3 de 3"}));
         EXPECT_EQ(ventanas.de("LblInfo"), (std::vector<std::string>{"Subiendo a", "Subiendo b"}));
-        EXPECT_EQ(ventanas.de("Ubicar"), (std::vector<std::string>{"0,220,5,6375,2190", "0,220,5,6375,2190",
-                                                                  "1,220,5,6375,2190"}));
+        EXPECT_EQ(ventanas.de("Ubicar"),
+                  (std::vector<std::string>{"0,220,5,6375,2190", "0,220,5,6375,2190", "1,220,5,6375,2190"}));
         EXPECT_TRUE(dialogos->shown().empty());
     }
 }
@@ -85,9 +85,8 @@ TEST_F(SwftpcTest, FailedLinesAreRetriedOnceAfterReconnecting)
 {
     comandos("a\r\n\r\nb\r\n");
     EXPECT_TRUE(correr(job("127.0.0.1", "ARCHIVO=comandosi.TXT;DIRWEB=x;DIRDESTINO=" + destino + "/;")));
-    EXPECT_EQ(ventanas.de("LblInfo"),
-              (std::vector<std::string>{"Subiendo a", "** FALLO  a", "** REINTENTANDO  a", "Subiendo b",
-                                        "** FALLO  b", "** REINTENTANDO  b"}));
+    EXPECT_EQ(ventanas.de("LblInfo"), (std::vector<std::string>{"Subiendo a", "** FALLO  a", "** REINTENTANDO  a",
+                                                                "Subiendo b", "** FALLO  b", "** REINTENTANDO  b"}));
     EXPECT_EQ(ventanas.de("Ubicar").back(), "1,220,5,6375,2190");
 }
 
@@ -114,9 +113,9 @@ TEST_F(SwftpcTest, AnEmptyPortIs21)
     // Nothing listens on 21 here: the run connects nowhere and closes the window.
     bool estado = false;
     std::string carpeta;
-    SWFTPc::EjecutarFTP("PUERTO= ;SERVER=127.0.0.1;USUARIO=u;PASSWORD=p;ARCHIVO=x.txt;DOWNLOAD=SI;DIRDESTINO=" +
-                            destino + "/;",
-                        estado, carpeta, ventanas, {});
+    SWFTPc::EjecutarFTP(
+        "PUERTO= ;SERVER=127.0.0.1;USUARIO=u;PASSWORD=p;ARCHIVO=x.txt;DOWNLOAD=SI;DIRDESTINO=" + destino + "/;", estado,
+        carpeta, ventanas, {});
     EXPECT_TRUE(estado);
     EXPECT_EQ(carpeta, programa + "/");
     EXPECT_EQ(ventanas.llamadas, std::vector<std::string>{"Ubicar=1,220,5,6375,2190"});

@@ -33,9 +33,9 @@ enum class Failure {
 struct Result
 {
     Failure failure = Failure::None;
-    std::string text;   // libcurl's text of the failure
-    std::string reply;  // the server's last reply line, without its line end
-    int replyCode = 0;  // its three-digit code
+    std::string text;  // libcurl's text of the failure
+    std::string reply; // the server's last reply line, without its line end
+    int replyCode = 0; // its three-digit code
 
     bool ok() const { return failure == Failure::None; }
 };

@@ -19,7 +19,8 @@ bool isPlainAscii(const std::string &text)
 std::string oneLine(const std::string &text)
 {
     std::string out = text;
-    std::replace_if(out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
     return out;
 }
 
@@ -31,8 +32,7 @@ std::string lower(std::string text)
 
 std::string textPart(const std::string &type, const std::string &text)
 {
-    return "Content-Type: " + type + "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
-           base64Lines(text);
+    return "Content-Type: " + type + "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(text);
 }
 
 std::string attachmentPart(const Attachment &file)
@@ -55,8 +55,9 @@ std::string attachmentPart(const Attachment &file)
             }
         }
     }
-    return "Content-Type: " + file.contentType + "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: " +
-           disposition + "\r\n\r\n" + base64Lines(file.bytes);
+    return "Content-Type: " + file.contentType +
+           "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: " + disposition + "\r\n\r\n" +
+           base64Lines(file.bytes);
 }
 
 std::string multipart(const std::string &subtype, const std::string &boundary, const std::vector<std::string> &parts)
@@ -123,8 +124,8 @@ std::string contentTypeOf(const std::string &fileName)
         const char *type;
     };
     static const Kind kinds[] = {
-        {"pdf", "application/pdf"}, {"htm", "text/html"},  {"html", "text/html"}, {"css", "text/css"},
-        {"jpg", "image/jpeg"},      {"jpeg", "image/jpeg"}, {"png", "image/png"},  {"gif", "image/gif"},
+        {"pdf", "application/pdf"}, {"htm", "text/html"},   {"html", "text/html"},  {"css", "text/css"},
+        {"jpg", "image/jpeg"},      {"jpeg", "image/jpeg"}, {"png", "image/png"},   {"gif", "image/gif"},
         {"bmp", "image/bmp"},       {"tif", "image/tiff"},  {"tiff", "image/tiff"}, {"webp", "image/webp"},
         {"svg", "image/svg+xml"},
     };
@@ -137,8 +138,7 @@ std::string contentTypeOf(const std::string &fileName)
 std::string headerDate()
 {
     static const char *days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    static const char *months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    static const char *months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

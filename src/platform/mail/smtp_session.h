@@ -46,8 +46,7 @@ public:
     // the server accepted the login (or there was none to make); False when
     // it refused it. Raises CannotConnect when the server cannot be reached,
     // TransportFailed for any other failure.
-    bool connect(const std::string &host, const std::string &user, const std::string &password, int port,
-                 bool secure);
+    bool connect(const std::string &host, const std::string &user, const std::string &password, int port, bool secure);
 
     // Starts an empty message; True.
     bool create();

@@ -215,9 +215,7 @@ TEST_F(SmtpSessionTest, SendingErrorsCarryTheRouteNumbers)
     closed.create();
     closed.setSender(User);
     closed.addRecipient("a@x.test");
-    EXPECT_EQ(errorOf([&] {
-                  closed.connect("127.0.0.1", User, Password, mailtest::closedPort(), false);
-              }),
+    EXPECT_EQ(errorOf([&] { closed.connect("127.0.0.1", User, Password, mailtest::closedPort(), false); }),
               mail::CannotConnect);
     EXPECT_EQ(errorOf([&] { closed.send(); }), mail::CannotConnect);
 }
@@ -258,9 +256,15 @@ TEST_F(SmtpSessionTest, ThePasswordAppearsInNoErrorAndNoOutput)
 TEST(MailMessageTest, PartsAreTypedByTheFileExtension)
 {
     const std::pair<const char *, const char *> cases[] = {
-        {"a.pdf", "application/pdf"}, {"A.PDF", "application/pdf"}, {"p.htm", "text/html"},
-        {"p.HTML", "text/html"},      {"s.css", "text/css"},        {"f.jpg", "image/jpeg"},
-        {"f.png", "image/png"},       {"f.gif", "image/gif"},       {"datos.xls", "application/octet-stream"},
+        {"a.pdf", "application/pdf"},
+        {"A.PDF", "application/pdf"},
+        {"p.htm", "text/html"},
+        {"p.HTML", "text/html"},
+        {"s.css", "text/css"},
+        {"f.jpg", "image/jpeg"},
+        {"f.png", "image/png"},
+        {"f.gif", "image/gif"},
+        {"datos.xls", "application/octet-stream"},
         {"sin_extension", "application/octet-stream"},
     };
     for (const auto &[name, type] : cases)
