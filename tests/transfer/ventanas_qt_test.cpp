@@ -1,8 +1,10 @@
 // The transfer windows offscreen: loaded by their first use with their
 // texts, shown on top without the focus, and gone after the closing slide.
+#include "platform/ui/scripted_dialogs.h"
 #include "qt_application.h"
 #include "transfer/frm_msg.h"
 #include "transfer/frm_notificacion_recepcioon.h"
+#include "transfer/swftpc_programa.h"
 #include "transfer/ventanas_transferencia_qt.h"
 
 #include <QApplication>
@@ -61,6 +63,23 @@ TEST(VentanasTransferencia, ShownOnTopWithoutFocusThenSlidAwayAndGone)
     ventanas.UbicarNotificacion(1, 220, 5, 6375, 2190);
     EXPECT_FALSE(FrmNotificacionRecepcioon::cargada());
     EXPECT_GT(cedidos, 200); // one yield per round of the slide
+}
+
+} // namespace
+
+namespace {
+
+TEST(VentanasTransferencia, TheProgramsBlankJobAsksForTheManualWindow)
+{
+    testsupport::qtApplication();
+    ui::ScopedScriptedDialogs dialogos;
+    bool estado = false;
+    std::string carpeta = "/tmp/";
+    SWFTPc::EjecutarFTP("", estado, carpeta);
+    EXPECT_TRUE(estado);
+    ASSERT_EQ(dialogos->shown().size(), 1u);
+    EXPECT_EQ(dialogos->shown()[0].kind, "ModelessForm");
+    EXPECT_EQ(dialogos->shown()[0].title, "frmMainFTP");
 }
 
 } // namespace
