@@ -12,12 +12,14 @@ set(layers
     "platform/tsql"
     "platform/ui"
     "platform/utility"
+    "platform/mail;platform/ftp"
     "platform/adodb"
     "platform/report"
     "data"
     "services"
     "startup;ledger_data"
     "forms;controls;sending;accounting;json"
+    "transfer"
     "report_form"
     "app")
 

@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <curl/curl.h>
 
 #include <memory>
 #include <string>
@@ -40,6 +41,8 @@ void LeeDriversOdbc()
 
 int main(int argc, char **argv)
 {
+    // Once, before any thread or session: the mail and FTP layers use libcurl.
+    curl_global_init(CURL_GLOBAL_DEFAULT);
     QApplication app(argc, argv);
     QApplication::setApplicationName("trelvox");
     // The forms were laid out for the narrow Windows faces; on Linux the
