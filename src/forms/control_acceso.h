@@ -90,4 +90,6 @@ private:
     Conexion conexion_;
     std::string puerto_;
     bool enMensajeInicial_ = false;
+    // The registration runs for "Conectar": its record waits for the user check.
+    bool registroDiferido_ = false;
 };

@@ -190,6 +190,9 @@ void frmAcceso::conectar()
             [this] { control_.MensajeInicial(CajaAcceso::TxtUserPassword); });
     connect(TxtDbName, &QLineEdit::textChanged, this, [this] { control_.MensajeInicial(CajaAcceso::TxtDbName); });
     connect(TxtServidor, &QLineEdit::textChanged, this, [this] { control_.MensajeInicial(CajaAcceso::TxtServidor); });
+    // A key in the list shows the entry it moves to, through this change. A
+    // key that moves nowhere (Tab, Shift, Enter) must not empty the typed
+    // user and password, so the list's key presses run nothing else.
     connect(lstBases, &QListWidget::currentRowChanged, this, [this] {
         if (!seleccionando_)
             control_.lstBases_Click();
@@ -232,8 +235,6 @@ bool frmAcceso::eventFilter(QObject *watched, QEvent *event)
             TxtServidor->setFocus();
         else if (enter && watched == TxtServidor)
             bcAceptar->setFocus();
-        else if (watched == lstBases)
-            control_.AsignarDatosBase();
         // Enter on a button presses it, as Space does.
         else if (auto *boton = qobject_cast<QPushButton *>(watched); boton && enter) {
             boton->click();

@@ -7,6 +7,7 @@
 #include "platform/adodb/sqlite/sqlite_database.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
+#include "startup/alta_pendiente.h"
 
 #include <QThread>
 
@@ -42,10 +43,12 @@ void EntornoAcceso::SetUp()
     ::setenv("XDG_CONFIG_HOME", (carpeta_ / "casa" / "config").c_str(), 1);
     data::loginValues() = {};
     DB_Dll::releaseShared();
+    LBM_Common::DescartarAltaPendiente();
 }
 
 void EntornoAcceso::TearDown()
 {
+    LBM_Common::DescartarAltaPendiente();
     DB_Dll::releaseShared();
     data::setLoginFormFactory({});
     data::loginValues() = {};
