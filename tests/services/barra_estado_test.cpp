@@ -144,7 +144,10 @@ TEST_F(StatusBarTest, TheQtBarShowsThePanels)
     EXPECT_EQ(barra.etiqueta(5)->text(), "7 CAJA 7");
     EXPECT_EQ(barra.etiqueta(6)->text().toStdString(), rt::Format(rt::Variant(rt::Date()), "Short Date"));
     EXPECT_EQ(barra.etiqueta(7)->text(), "Hola");
-    EXPECT_EQ(barra.etiqueta(2)->maximumWidth(), 150);
+    // At least its share of the bar, and wider where its text needs it.
+    EXPECT_GE(barra.etiqueta(2)->maximumWidth(), 150);
+    EXPECT_GE(barra.etiqueta(2)->contentsRect().width(),
+              barra.etiqueta(2)->fontMetrics().horizontalAdvance(barra.etiqueta(2)->text()));
     EXPECT_EQ(barra.etiqueta(7)->objectName(), "MENSAJE");
 
     ModGlobal::CargarBarraEstado(barra.modelo(), "Chau");
