@@ -12,6 +12,7 @@
 #include "platform/report/qt/print_services.h"
 #include "platform/ui/qt/fuentes_qt.h"
 #include "platform/ui/qt/qt_dialogs.h"
+#include "platform/ui/qt/traducciones_qt.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/dll_ini.h"
 #include "report_form/impresor_destino.h"
@@ -44,6 +45,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("trelvox");
     ui::installFontSubstitutions();
+    ui::installSpanishTranslations();
     ui::setDialogs(std::make_unique<ui::QtDialogs>());
     data::installQtFrmReconectar();
     // Styling, the notice window and the login window reach the lower layers
