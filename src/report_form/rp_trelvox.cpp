@@ -182,9 +182,30 @@ Rp_Trelvox::Rp_Trelvox(QWidget *parent) : QWidget(parent)
     instalarTeclas();
     conectarFiltros();
     conectarPlantillas();
+    ordenarTabulacion();
 }
 
 Rp_Trelvox::~Rp_Trelvox() = default;
+
+// The filter fields carry the designed tab order 0 to 12 (accounts, dates,
+// sellers, sale conditions, provinces, zones, fiscal year); the range field
+// (50) and the account's branch (73) come far later in it, after the
+// controls between. So the range follows its own check box "Ignorar los
+// saldos", the branch box closes the chain, and the window opens with the
+// focus on the field of order 0, as the design's first stop.
+void Rp_Trelvox::ordenarTabulacion()
+{
+    QWidget::setTabOrder(ChkSaldoCero, cajas_.at(13));
+    QWidget *primero = CampoQt("CUENTA_DESDE");
+    QWidget *sucursal = cajas_.at(14);
+    // The last stop before the route comes round to the first field again.
+    QWidget *ultimo = primero;
+    for (QWidget *w = primero->nextInFocusChain(); w != primero; w = w->nextInFocusChain())
+        if (w != sucursal && w != this && (w->focusPolicy() & Qt::TabFocus))
+            ultimo = w;
+    QWidget::setTabOrder(ultimo, sucursal);
+    primero->setFocus();
+}
 
 void Rp_Trelvox::crearControles()
 {

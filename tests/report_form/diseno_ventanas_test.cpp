@@ -3,6 +3,7 @@
 // another, every status-bar panel's text inside its panel.
 #include "ventana_fixture.h"
 
+#include "controls/bars/barra_widget.h"
 #include "data/qt/frm_reconectar_qt.h"
 #include "forms/frm_acceso.h"
 #include "forms/frm_msg_box.h"
@@ -22,6 +23,10 @@
 #include "report_form/rp_trelvox.h"
 
 #include <QApplication>
+#include <QHelpEvent>
+#include <QToolTip>
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QDir>
 #include <QPixmap>
 #include <QTimer>
@@ -142,6 +147,78 @@ TEST_F(Diseno, LookupWindow)
     datos.execModal();
     EXPECT_TRUE(revisada);
     setPantallaConsulta({});
+}
+
+} // namespace ventanatest
+
+namespace ventanatest {
+
+// The keyboard route of the main window: the filter fields in their designed
+// tab order from the first stop, the range field right after its check box,
+// the account's branch box last.
+TEST_F(Diseno, TabFollowsTheDesignedOrderOfTheFilterFields)
+{
+    usuario("SI"); // the date fields open
+    Rp_Trelvox &v = cargar("V");
+    v.show();
+    ASSERT_NE(v.focusWidget(), nullptr);
+    EXPECT_EQ(v.focusWidget(), v.CampoQt("CUENTA_DESDE"));
+
+    std::vector<QWidget *> ruta;
+    QWidget *actual = v.focusWidget();
+    do {
+        if ((actual->focusPolicy() & Qt::TabFocus) && actual->isVisibleTo(&v) && actual->isEnabled())
+            ruta.push_back(actual);
+        actual = actual->nextInFocusChain();
+    } while (actual != v.focusWidget());
+    auto posicion = [&](QWidget *w) { return std::find(ruta.begin(), ruta.end(), w) - ruta.begin(); };
+
+    const char *orden[] = {"CUENTA_DESDE", "CUENTA_HASTA", "FECHA_DESDE", "FECHA_HASTA", "VENDEDOR_DESDE",
+                           "VENDEDOR_HASTA", "CpraVta_DESDE", "CpraVta_HASTA", "Pcia_DESDE", "Pcia_HASTA",
+                           "zona_DESDE", "zona_HASTA", "PERIODO"};
+    for (std::size_t i = 0; i < std::size(orden); ++i)
+        EXPECT_EQ(posicion(v.CampoQt(orden[i])), static_cast<long>(i)) << orden[i];
+    EXPECT_EQ(posicion(v.CampoQt("Rango")), posicion(v.ChkSaldoCero) + 1);
+    EXPECT_EQ(posicion(v.CampoQt("SucursalCuenta")), static_cast<long>(ruta.size()) - 1);
+}
+
+// The toolbar's tooltips name the key that presses each button, while one does.
+TEST_F(Diseno, ToolbarTooltipsNameTheirKeys)
+{
+    Rp_Trelvox &v = cargar("V");
+    v.show();
+    bars::TBarRep &barra = *v.TBarRep1;
+    struct Caso
+    {
+        const char *item;
+        bool consultaHabilitada;
+        const char *tecla;
+    };
+    const Caso casos[] = {
+        {"CERRAR", false, "Esc"},      {"PANTALLA", false, ""}, {"IMPRESORA", false, ""},
+        {"COMPARTIR", false, ""},      {"CONSULTAR", false, ""}, // disabled: F5 presses nothing
+        {"CONSULTAR", true, "F5"},
+    };
+    for (const Caso &c : casos) {
+        barra.SetPropiedadBoton("ConsultaEnabled", rt::Variant(c.consultaHabilitada));
+        const int slot = barra.BuscarItem(c.item);
+        ASSERT_GE(slot, 0) << c.item;
+        EXPECT_EQ(barra.TeclaDelItem(slot), c.tecla) << c.item;
+    }
+
+    // On the screen: the tooltip over "Cerrar".
+    const int cerrar = barra.BuscarItem("CERRAR");
+    QPoint punto(-1, -1);
+    for (int x = 0; x < barra.width() && punto.x() < 0; x += 2)
+        for (int y = 0; y < barra.height(); y += 2)
+            if (barra.elementoEn(QPoint(x, y)) == cerrar) {
+                punto = QPoint(x, y);
+                break;
+            }
+    ASSERT_GE(punto.x(), 0);
+    QHelpEvent ayuda(QEvent::ToolTip, punto, barra.mapToGlobal(punto));
+    QApplication::sendEvent(&barra, &ayuda);
+    EXPECT_TRUE(QToolTip::text().endsWith(QStringLiteral(" (Esc)"))) << QToolTip::text().toStdString();
 }
 
 } // namespace ventanatest
