@@ -6,6 +6,7 @@
 #include "platform/utility/dll_funciones.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -93,4 +94,37 @@ TEST_F(AccesoTeclas, AKeyThatMovesToAnotherEntryShowsIt)
     EXPECT_EQ(t(f.TxtUserId), "");
     QTest::keyClick(f.lstBases, Qt::Key_G);
     EXPECT_EQ(t(f.TxtDbName), "Gestion");
+}
+
+// The platform list names what the server text names: the embedded database
+// for "sqlite:<folder>", which uses no port; and the callers still read
+// platform 0 (not Oracle) for it.
+TEST_F(AccesoTeclas, ThePlatformFollowsTheServerText)
+{
+    struct Caso
+    {
+        const char *servidor;
+        int plataformaPedida;
+        const char *mostrada;
+        int leida;
+        bool puertoHabilitado;
+        const char *puerto;
+    };
+    const Caso casos[] = {
+        {"sqlite:/srv/demo", 0, "SQLite (carpeta)", 0, false, ""},
+        {"srv01", 0, "SQL Server", 0, true, "1433"},
+        {"SQLITE:/otra", 0, "SQLite (carpeta)", 0, false, ""},
+        {"orasrv", 1, "ORACLE", 1, true, "1433"},
+    };
+    frmAcceso f;
+    f.show();
+    f.TxtPuerto->setText("1433");
+    for (const Caso &c : casos) {
+        f.TxtServidor->setText(QString::fromUtf8(c.servidor));
+        f.setCboPlataformaDB(c.plataformaPedida);
+        EXPECT_EQ(f.CboPlataformaDBLista->currentText().toStdString(), c.mostrada) << c.servidor;
+        EXPECT_EQ(f.CboPlataformaDB(), c.leida) << c.servidor;
+        EXPECT_EQ(f.TxtPuerto->isEnabled(), c.puertoHabilitado) << c.servidor;
+        EXPECT_EQ(t(f.TxtPuerto), c.puerto) << c.servidor;
+    }
 }
