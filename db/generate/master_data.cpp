@@ -49,6 +49,9 @@ void writeSettings(sqlite3 *db)
         {"NOMBRE", kCompany},
         {"CUIT", "30-71234567-9"},
         {"CONDIVAEMPRESA", "1"},
+        {"CONDIVA", "1"},
+        {"FECHAOPERDESDE", "01/01/2026"},
+        {"FECHAOPERHASTA", "31/12/2026"},
         {"INICIOACTIVIDADES", "01/03/2015"},
         {"NROINGRESOSBRUTOS", "901-123456-7"},
         {"CALLE", "Av. Corrientes"},
@@ -369,10 +372,46 @@ void writeParties(sqlite3 *db, DemoRandom &random, Masters &m, int count, bool c
 
 void writeFiscalYears(sqlite3 *db)
 {
-    execSql(db, "INSERT INTO MV_EJERCICIOS (PERIODO, DESCRIPCION, [Fecha Desde], [fecha hasta], Cerrado, Cancelacion) "
-                "VALUES (1, 'Ejercicio 2024', '2024-01-01', '2024-12-31', 1, '2024-12-31'), "
-                "(2, 'Ejercicio 2025', '2025-01-01', '2025-12-31', 1, '2025-12-31'), "
-                "(3, 'Ejercicio 2026', '2026-01-01', '2026-12-31', 0, NULL)");
+    // 2024 closed with its result accounts cancelled, 2025 closed only, 2026 open.
+    execSql(db, "INSERT INTO MV_EJERCICIOS (PERIODO, DESCRIPCION, [Fecha Desde], [fecha hasta], Cerrado, Cancelacion, "
+                "Cierre) VALUES (1, 'Ejercicio 2024', '2024-01-01', '2024-12-31', 1, 1, 1), "
+                "(2, 'Ejercicio 2025', '2025-01-01', '2025-12-31', 1, 0, 1), "
+                "(3, 'Ejercicio 2026', '2026-01-01', '2026-12-31', 0, 0, NULL)");
+}
+
+// What the accounting-entry rules read besides the ledger: voucher types and
+// their books, the subdiaries' voucher types, account flags and fixed assets.
+void writeAccountingRules(sqlite3 *db)
+{
+    execSql(db,
+            "INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, ModificaNumeracion, Letras, A_ULTIMO_NRO, A_NRO_DESDE, "
+            "A_NRO_HASTA, B_ULTIMO_NRO, B_NRO_DESDE, B_NRO_HASTA, X_ULTIMO_NRO, X_NRO_DESDE, X_NRO_HASTA) VALUES "
+            "('FC', 'Factura', '0', 'AB', 1200, 1, 99999999, 800, 1, 99999999, 0, 0, 0), "
+            "('ND', 'Nota de débito', '0', 'AB', 40, 1, 99999999, 25, 1, 99999999, 0, 0, 0), "
+            "('NC', 'Nota de crédito', '0', 'AB', 90, 1, 99999999, 60, 1, 99999999, 0, 0, 0), "
+            "('CB', 'Recibo de cobranza', 'SI', 'X', 0, 0, 0, 0, 0, 0, 900, 1, 99999999), "
+            "('PG', 'Orden de pago', 'SI', 'X', 0, 0, 0, 0, 0, 0, 400, 1, 99999999), "
+            "('FCC', 'Factura de compra', 'SI', 'AC', 0, 0, 0, 0, 0, 0, 0, 0, 0), "
+            "('NCPE', 'Nota de crédito de proveedor', 'SI', 'AC', 0, 0, 0, 0, 0, 0, 0, 0, 0), "
+            "('AS', 'Asiento manual', 'SI', 'X', 0, 0, 0, 0, 0, 0, 0, 0, 0);"
+            // Books per business unit; unit 3 has no book of its own.
+            "INSERT INTO V_TA_CPTE (CODIGO, UNEGOCIO, TALONARIO, A_SUC_DEFAULT, A_ULTIMO_NRO, B_SUC_DEFAULT, "
+            "B_ULTIMO_NRO, X_SUC_DEFAULT, X_ULTIMO_NRO) VALUES "
+            "('FC', '   1', 1, 1, 1200, 1, 800, NULL, NULL), ('FC', '   2', 2, 2, 310, 2, 150, NULL, NULL), "
+            "('NC', '   1', 3, 1, 90, 1, 60, NULL, NULL), ('ND', '   1', 4, 1, 40, 1, 25, NULL, NULL), "
+            "('CB', '   1', 5, NULL, NULL, NULL, NULL, 1, 900), ('CB', '   2', 6, NULL, NULL, NULL, NULL, 2, 120);"
+            "INSERT INTO MA_SUBDIARIOSCOMPROBANTES (SUBDIARIO, TC) VALUES "
+            "('V', 'FC'), ('V', 'ND'), ('V', 'NC'), ('V', 'CB'), "
+            "('C', 'FC'), ('C', 'ND'), ('C', 'NC'), ('C', 'NCPE'), ('C', 'PG');"
+            "UPDATE MA_CUENTAS SET BLOQUEO = 1 WHERE CODIGO = '110102002';"
+            "UPDATE MA_CUENTAS SET DADA_DE_BAJA = 1 WHERE CODIGO = '210301001';"
+            "UPDATE MA_CUENTAS SET Ajuste = 1 WHERE TITULO = 0 AND (CODIGO LIKE '4%' OR CODIGO LIKE '5%');"
+            "INSERT INTO MA_BIENES (CODIGO, DESCRIPCION, CUENTA, FECHA_ALTA) VALUES "
+            "(1, 'Rodado utilitario', NULL, '2024-03-01'), (2, 'Autoelevador', NULL, '2024-09-15'), "
+            "(3, 'Equipos de computación', NULL, '2025-02-10');"
+            "INSERT INTO MA_BIENES_novedades (ID, CODIGO, FECHA, DESCRIPCION) VALUES "
+            "(1, 1, '2024-12-31', 'Revalúo'), (2, 1, '2025-06-30', 'Reparación mayor'), "
+            "(1, 3, '2025-12-31', 'Amortización acelerada');");
 }
 
 } // namespace
@@ -403,7 +442,19 @@ Masters writeMasterData(sqlite3 *db, DemoRandom &random, int customers, int supp
     writeParties(db, random, m, customers, true);
     writeParties(db, random, m, suppliers, false);
     writeFiscalYears(db);
+    writeAccountingRules(db);
     return m;
+}
+
+void writeSummaryControl(sqlite3 *db)
+{
+    // One control row per monthly sales summary; the first summary of the
+    // open year has been reversed, so its dates are open again.
+    execSql(db, "INSERT INTO MV_CONTROL_AS_RES (SUBDIARIO, PERIODO, ID, Fecha_Desde, Fecha_Hasta, Anulado) "
+                "SELECT 'V', PERIODO, [NUMERO ASIENTO], substr(MIN(FECHA), 1, 8) || '01', MIN(FECHA), 0 "
+                "FROM MV_ASIENTOS WHERE ESRESUMEN = 1 GROUP BY PERIODO, [NUMERO ASIENTO];"
+                "UPDATE MV_CONTROL_AS_RES SET Anulado = 1 WHERE PERIODO = 3 AND ID = "
+                "(SELECT MIN(ID) FROM MV_CONTROL_AS_RES WHERE PERIODO = 3);");
 }
 
 void writeStatisticsData(sqlite3 *db)

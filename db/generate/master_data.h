@@ -57,6 +57,9 @@ const char *demoCompanyName();
 
 Masters writeMasterData(sqlite3 *db, DemoRandom &random, int customers, int suppliers);
 
+// The control rows of the subdiaries' summary entries, from the ledger written.
+void writeSummaryControl(sqlite3 *db);
+
 // The statistics database's settings.
 void writeStatisticsData(sqlite3 *db);
 

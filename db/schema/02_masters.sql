@@ -6,10 +6,14 @@ CREATE TABLE MA_CUENTAS (
     CODIGO          TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
     CodigoOpcional  TEXT COLLATE TSQL,
     DESCRIPCION     TEXT COLLATE TSQL,
-    TITULO          INTEGER NOT NULL DEFAULT 0,   -- 1: title account, takes no entries
+    TITULO          INTEGER DEFAULT 0,            -- 1: title account, takes no entries
     NIVEL           INTEGER,
     tipovista       TEXT COLLATE TSQL,            -- CL/CM/CB customers, PR/PE suppliers, OT other
     Confidencial    INTEGER NOT NULL DEFAULT 0,   -- hidden from restricted users
+    DADA_DE_BAJA    INTEGER NOT NULL DEFAULT 0,   -- 1: closed
+    BLOQUEO         INTEGER NOT NULL DEFAULT 0,   -- 1: blocked
+    BIENES          INTEGER NOT NULL DEFAULT 0,   -- 1: fixed-asset account
+    Ajuste          INTEGER NOT NULL DEFAULT 0,   -- 1: adjusted for inflation
     CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 15),
     CONSTRAINT len_CodigoOpcional CHECK (length(CodigoOpcional) <= 15)
 );
@@ -135,3 +139,71 @@ CREATE VIEW VT_PROVEEDORES AS
            a.IDCOND_CPRA_VTA, a.UNEGOCIO
     FROM MA_CUENTAS c LEFT JOIN MA_CUENTASADIC a ON a.CODIGO = c.CODIGO
     WHERE c.TITULO = 0 AND c.tipovista IN ('PR', 'PE');
+
+-- Voucher types: whether their numbering may change, the letters they use
+-- and, per letter, the last number and the range of numbers.
+CREATE TABLE TA_COMPROBANTES (
+    CODIGO              TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    DESCRIPCION         TEXT COLLATE TSQL,
+    ModificaNumeracion  TEXT COLLATE TSQL,
+    Letras              TEXT COLLATE TSQL,
+    A_ULTIMO_NRO  INTEGER,
+    A_NRO_DESDE   INTEGER,
+    A_NRO_HASTA   INTEGER,
+    B_ULTIMO_NRO  INTEGER,
+    B_NRO_DESDE   INTEGER,
+    B_NRO_HASTA   INTEGER,
+    C_ULTIMO_NRO  INTEGER,
+    C_NRO_DESDE   INTEGER,
+    C_NRO_HASTA   INTEGER,
+    X_ULTIMO_NRO  INTEGER,
+    X_NRO_DESDE   INTEGER,
+    X_NRO_HASTA   INTEGER,
+    E_ULTIMO_NRO  INTEGER,
+    E_NRO_DESDE   INTEGER,
+    E_NRO_HASTA   INTEGER,
+    M_ULTIMO_NRO  INTEGER,
+    M_NRO_DESDE   INTEGER,
+    M_NRO_HASTA   INTEGER,
+    R_ULTIMO_NRO  INTEGER,
+    R_NRO_DESDE   INTEGER,
+    R_NRO_HASTA   INTEGER
+);
+
+-- Voucher books: per voucher type and business unit (right-aligned code),
+-- each book with its default branch and last number per letter.
+CREATE TABLE V_TA_CPTE (
+    CODIGO      TEXT COLLATE TSQL NOT NULL,
+    UNEGOCIO    TEXT COLLATE TSQL,
+    TALONARIO   INTEGER NOT NULL,
+    A_SUC_DEFAULT INTEGER,
+    A_ULTIMO_NRO  INTEGER,
+    B_SUC_DEFAULT INTEGER,
+    B_ULTIMO_NRO  INTEGER,
+    C_SUC_DEFAULT INTEGER,
+    C_ULTIMO_NRO  INTEGER,
+    X_SUC_DEFAULT INTEGER,
+    X_ULTIMO_NRO  INTEGER,
+    E_SUC_DEFAULT INTEGER,
+    E_ULTIMO_NRO  INTEGER,
+    M_SUC_DEFAULT INTEGER,
+    M_ULTIMO_NRO  INTEGER,
+    R_SUC_DEFAULT INTEGER,
+    R_ULTIMO_NRO  INTEGER
+);
+
+-- Fixed assets (numeric codes) and their events, numbered per asset.
+CREATE TABLE MA_BIENES (
+    CODIGO       INTEGER NOT NULL PRIMARY KEY,
+    DESCRIPCION  TEXT COLLATE TSQL,
+    CUENTA       TEXT COLLATE TSQL,
+    FECHA_ALTA   TEXT
+);
+
+CREATE TABLE MA_BIENES_novedades (
+    ID           INTEGER NOT NULL,
+    CODIGO       INTEGER NOT NULL,
+    FECHA        TEXT,
+    DESCRIPCION  TEXT COLLATE TSQL,
+    PRIMARY KEY (CODIGO, ID)
+);

@@ -18,8 +18,8 @@ void ConstruccionMayores::PartidasAbiertas()
         "Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra," + ColumnaImporte + "," + ColumnaPago + "," +
         (compras ? "SALDO_PARCIAL,Vencimiento,usuario,UNEGOCIO) " : "SALDO_PARCIAL,Vencimiento,usuario,IDVENDEDOR) ") +
         "SELECT " +
-        (p_.Tipo == 3 ? "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,IMPORTE,0,"
-                      : "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,IMPORTE,PAGO,") +
+        (p_.Tipo == TipoMayores::PartidasAnaliticas ? "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,IMPORTE,0,"
+                                                    : "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,IMPORTE,PAGO,") +
         "SALDO,isnull(Vencimiento,fecha)," + Clave() +
         (compras ? ",UNEGOCIO FROM CO_CPTES_SALDOS_UNEG" : ",IDVENDEDOR FROM VE_CPTES_SALDOS_UNEG") +
         " where (Importe > 0)  and cuenta " + p_.CondicionCuenta + vendedor;
@@ -31,8 +31,9 @@ void ConstruccionMayores::PartidasAbiertas()
     const std::string creditos =
         compras ? "Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra," + ColumnaPago +
                       ",SALDO_PARCIAL,Vencimiento,usuario, UNEGOCIO) SELECT " +
-                      (p_.Tipo == 3 ? "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,SALDO,0,"
-                                    : "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,SALDO,SALDO*-1,") +
+                      (p_.Tipo == TipoMayores::PartidasAnaliticas
+                           ? "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,SALDO,0,"
+                           : "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,SALDO,SALDO*-1,") +
                       "Fecha," + Clave() + ", UNEGOCIO FROM CO_CPTES_CREDITOS_PENDIENTES where  cuenta " +
                       p_.CondicionCuenta + vendedor
                 : "Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra," + ColumnaPago +
@@ -54,7 +55,7 @@ void ConstruccionMayores::PartidasAbiertas()
         return;
 
     // The customers' summarised kind shows no detail.
-    if (compras || p_.Tipo != 1) {
+    if (compras || p_.Tipo != TipoMayores::PartidasResumidas) {
         if (!EjecutaYPrueba("UPDATE Aux_Mayores SET DETALLE = MV_ASIENTOS.DETALLE FROM AUX_MAYORES INNER JOIN "
                             "MV_ASIENTOS ON AUX_MAYORES.CUENTA = MV_ASIENTOS.CUENTA AND AUX_MAYORES.TC = "
                             "MV_ASIENTOS.TC AND AUX_MAYORES.SUCURSAL = MV_ASIENTOS.SUCURSAL AND AUX_MAYORES.NUMERO = "

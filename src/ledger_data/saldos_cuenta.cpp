@@ -18,9 +18,9 @@ void ConstruccionMayores::SaldosCuenta()
         SumaRemitosPendientes();
     ActualizaSaldoCheques();
     const bool sinVendedores = p_.VendedorDesde.empty() && p_.VendedorHasta.empty();
-    if (p_.Tipo == 41 && sinVendedores)
+    if (p_.Tipo == TipoMayores::SaldosPorVendedor && sinVendedores)
         AsignaVendedorCuenta();
-    if (p_.Tipo == 4 || (p_.Tipo == 42 && sinVendedores))
+    if (p_.Tipo == TipoMayores::Saldos || (p_.Tipo == TipoMayores::SaldosControlCredito && sinVendedores))
         LimpiaVendedor();
 }
 
@@ -104,7 +104,7 @@ void ConstruccionMayores::ActualizaSaldoActual()
             return;
     }
 
-    if (p_.Tipo == 42 && !Aviso("97% Completado"))
+    if (p_.Tipo == TipoMayores::SaldosControlCredito && !Aviso("97% Completado"))
         return;
     AsignaUsuario();
 }

@@ -13,6 +13,7 @@
 #include "platform/report/report_control.h"
 #include "platform/runtime/variant.h"
 #include "report_form/opciones_reporte.h"
+#include "report_form/validacion_campos.h"
 
 #include <QWidget>
 
@@ -157,6 +158,7 @@ public:
     void txtfields_KeyPress(int Index, int &KeyAscii);
     void txtfields_KeyDown(int Index, int &KeyCode, int Shift);
     // Sets CampoInvalido; a failure shows its message and focuses the field.
+    // The window's controls go through the same plain check as a request's snapshot.
     void CampoValida(int Index, forms::CajaTexto &Campo);
     // The lookup of the field that last had the focus (toolbar "CONSULTAR").
     void ConsultarCampo();
@@ -211,6 +213,17 @@ private:
     void MarcarUnidadesNegocio(bool Valor);
 
     std::map<int, QLineEdit *> cajas_;
+    // What the plain field check shows on the window: the fiscal year's label and the focus.
+    class VistaVentana : public report_form::VistaCampos
+    {
+    public:
+        explicit VistaVentana(Rp_Trelvox &v) : v_(v) {}
+        void MostrarPeriodo(const std::string &texto) override;
+        void EnfocarCampo(int Index) override;
+
+    private:
+        Rp_Trelvox &v_;
+    };
     // Key preview: hands the window's key presses to Form_KeyDown first.
     void instalarTeclas();
     // The filter fields' focus and key events and the template controls to their handlers.

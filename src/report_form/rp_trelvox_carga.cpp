@@ -110,10 +110,6 @@ void Rp_Trelvox::Form_Load()
     run([&] { ModGlobal::CargarBarraEstado(sbStatusBar->modelo(), {}); });
 
     Dll_Contable &contable = Dll_Contable::shared();
-    run([&] { contable.BaseDatos = db.gDBName; });
-    run([&] { contable.Servidor = db.gServidor; });
-    run([&] { contable.Usuario = db.gUsuario; });
-    run([&] { contable.setClave(db.gUserPassWord); });
     run([&] { contable.Estacion = login.gPuesto; });
     run([&] { contable.Conecta(); });
 

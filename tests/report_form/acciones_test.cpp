@@ -58,17 +58,15 @@ protected:
         report_form::serviciosVentana().validador = &validador;
         report_form::serviciosVentana().espera = &espera;
         report_form::serviciosVentana().resumenes = &resumenes;
-        report_form::serviciosVentana().constructor =
-            [this](std::string &a, std::string &b, std::string &c, std::string &d, std::string &e, std::int16_t &f,
-                   bool &g, bool &h, bool &i, std::string &j, bool &k, std::string &l, std::string &m, std::int16_t &n,
-                   bool &fallo, bool &p, rt::Variant &q, std::string &r) {
-                ++construcciones;
-                if (construccionFalla) {
-                    fallo = true;
-                    return;
-                }
-                ModGlobal::GeneraAuxiliarMayores(a, b, c, d, e, f, g, h, i, j, k, l, m, n, fallo, p, q, r);
-            };
+        report_form::serviciosVentana().constructor = [this](const ledger::PedidoMayores &pedido) {
+            ++construcciones;
+            if (construccionFalla) {
+                ledger::ResultadoMayores fallida;
+                fallida.HuboError = true;
+                return fallida;
+            }
+            return ledger::GeneraMayores(pedido, data::loginValues().gPuesto);
+        };
         DestinoImpresion::instance().Destino = 9;
     }
 

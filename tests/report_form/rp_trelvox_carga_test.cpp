@@ -256,7 +256,6 @@ TEST_F(Carga, SharedObjectsAreSetUp)
     Rp_Trelvox &v = cargar("V");
     const Dll_Contable &contable = Dll_Contable::shared();
     EXPECT_TRUE(contable.Conectado());
-    EXPECT_EQ(contable.BaseDatos, "EMPRESA");
     EXPECT_EQ(contable.Estacion, "PC1|ANA");
     EXPECT_TRUE(contable.Conexion() == DB_Dll::shared().gCnn);
     EXPECT_EQ(Dll_Funciones::FormularioAsignado(), &v);

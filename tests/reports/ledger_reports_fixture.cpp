@@ -84,10 +84,7 @@ const report::RenderedDocument &LedgerReportsTest::ejecuta()
     kp::DestinoImpresion::instance().Destino = 2;
 
     report_form::ServiciosSolicitud s = servicios();
-    s.llenaTablaTrabajo = [this] {
-        report_form::TablaTrabajo tabla(solicitud->estado(), foto);
-        return tabla.Llenar();
-    };
+    s.tablaTrabajo = report_form::ServiciosTablaTrabajo{};
     solicitud = std::make_unique<report_form::SolicitudReporte>(foto, std::move(s));
     solicitud->Aceptar();
 

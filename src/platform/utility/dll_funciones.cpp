@@ -12,6 +12,9 @@
 #include "platform/runtime/strings.h"
 #include "platform/runtime/utf8.h"
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
@@ -387,6 +390,12 @@ QPointer<QObject> &formularioAsignado()
     static QPointer<QObject> formulario;
     return formulario;
 }
+
+bool &punteroEnEspera()
+{
+    static bool enEspera = false;
+    return enEspera;
+}
 } // namespace
 
 void Dll_Funciones::AsignaFormulario(QObject *formulario, bool) const
@@ -397,6 +406,26 @@ void Dll_Funciones::AsignaFormulario(QObject *formulario, bool) const
 QObject *Dll_Funciones::FormularioAsignado()
 {
     return formularioAsignado().data();
+}
+
+void Dll_Funciones::PunteroEspera(bool valor) const
+{
+    bool &enEspera = punteroEnEspera();
+    if (valor == enEspera)
+        return;
+    enEspera = valor;
+    // Without a screen (tools, tests) there is no pointer to change.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    if (valor)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+bool Dll_Funciones::PunteroEnEspera()
+{
+    return punteroEnEspera();
 }
 
 std::string Dll_Funciones::ElegirFecha() const

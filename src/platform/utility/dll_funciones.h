@@ -78,6 +78,11 @@ public:
     std::string ReemplazaCampo(const std::string &condicion, const std::string &campo,
                                const std::string &nuevo) const;
 
+    // True shows the wait pointer over the whole program, False restores the
+    // normal one. Switching it on twice needs only one switch off.
+    void PunteroEspera(bool valor) const;
+    static bool PunteroEnEspera();
+
     // The date picker: a calendar shown modally (platform/ui/elegir_fecha.h) on today's
     // date; the chosen date as "dd/mm/yyyy", "" when the user chose none.
     std::string ElegirFecha() const;
