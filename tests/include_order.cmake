@@ -17,7 +17,7 @@ set(layers
     "data"
     "services"
     "startup;ledger_data"
-    "forms;controls;sending;accounting"
+    "forms;controls;sending;accounting;json"
     "report_form"
     "app")
 
