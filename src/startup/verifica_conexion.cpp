@@ -22,6 +22,7 @@
 #include "platform/utility/program_folder.h"
 #include "services/accion_comprobante.h"
 #include "services/cfg_mas_usadas.h"
+#include "startup/alta_pendiente.h"
 #include "startup/claves_inicio.h"
 #include "startup/conectar_estadisticas.h"
 #include "startup/dll_consulta.h"
@@ -99,6 +100,7 @@ private:
 void Inicio::Correr(bool UltimoValor, const std::string *Parametros, const ClavesInicio *Claves)
 {
     ui::NoticeDisplay &cartel = ui::noticeDisplay();
+    LBM_Common::DescartarAltaPendiente();
     run_([&] { cartel.CartelInicio("Conectando Base de Datos", false); });
     run_([&] {
         bool cancelado = false;
@@ -164,6 +166,8 @@ void Inicio::Correr(bool UltimoValor, const std::string *Parametros, const Clave
         Conectar();
     }
 
+    // The user is accepted: a connection the login window registered may now be written.
+    LBM_Common::EscribirAltaPendiente();
     run_([&] { RegistraIngresoTarea({}); });
     run_([&] { cartel.CartelCerrar(); });
 }

@@ -21,7 +21,7 @@ namespace {
 
 [[noreturn]] void invalid(const std::string &path, const std::string &what)
 {
-    throw engineError(errnum::DefinitionInvalid, "Invalid report definition \"" + path + "\": " + what);
+    throw engineError(errnum::DefinitionInvalid, "Definición de reporte no válida \"" + path + "\": " + what);
 }
 
 struct Reader
@@ -332,7 +332,7 @@ std::string findDefinitionFile(const std::string &path)
     std::string found = platform::findFileNoCase(folder, p.filename().string());
     std::error_code ec;
     if (!fs::is_regular_file(found, ec))
-        throw engineError(errnum::DefinitionNotFound, "Report file not found: " + path);
+        throw engineError(errnum::DefinitionNotFound, "No se encontró el archivo del reporte: " + path);
     return found;
 }
 
@@ -352,7 +352,7 @@ Definition loadDefinition(const std::string &path)
     std::string file = findDefinitionFile(path);
     QFile f(QString::fromStdString(file));
     if (!f.open(QIODevice::ReadOnly))
-        throw engineError(errnum::DefinitionNotFound, "Report file cannot be read: " + path);
+        throw engineError(errnum::DefinitionNotFound, "No se puede leer el archivo del reporte: " + path);
     return parseDefinition(f.readAll().toStdString(), file);
 }
 

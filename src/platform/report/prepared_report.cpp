@@ -245,7 +245,7 @@ PreparedReport::PreparedReport(Definition definition, const PrepareInput &input,
     }
 
     if (!input.logon)
-        throw engineError(errnum::NoConnection, "The report has no connection to a database");
+        throw engineError(errnum::NoConnection, "El reporte no tiene conexión con una base de datos");
     adodb::Connection connection = connector.connect(*input.logon);
     std::optional<formula::SqlFilter> where = sqlPrefilter(d, input.selection);
     try {
@@ -438,7 +438,7 @@ const rt::Variant &PreparedReport::formula(int index) const
     if (state == 2)
         return cache_[std::size_t(index)];
     if (state == 1)
-        throw engineError(errnum::FormulaCycle, "Formula {@" + f.name + "} needs its own value");
+        throw engineError(errnum::FormulaCycle, "La fórmula {@" + f.name + "} necesita su propio valor");
     state = 1;
     try {
         cache_[std::size_t(index)] = f.bound->evaluate(*this);

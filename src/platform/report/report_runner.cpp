@@ -457,8 +457,8 @@ private:
                     int m = main.data().indexOf(fieldRef(link.first));
                     int f = s.report->data().indexOf(fieldRef(link.second));
                     if (m < 0 || f < 0)
-                        throw engineError(errnum::DefinitionInvalid, "Subreport " + spec.name +
-                                                                         " is linked by a field it does not have: " +
+                        throw engineError(errnum::DefinitionInvalid, "El subreporte " + spec.name +
+                                                                         " está vinculado por un campo que no tiene: " +
                                                                          (m < 0 ? link.first : link.second));
                     s.mainFields.push_back(m);
                     subFields.push_back(f);
