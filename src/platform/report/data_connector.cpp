@@ -19,7 +19,7 @@ public:
         // Built as pairs, so that a password holding ";" stays one value.
         const std::string text = textOf(logon);
         if (logon.empty())
-            throw engineError(errnum::NoConnection, "The report has no connection to a database");
+            throw engineError(errnum::NoConnection, "El reporte no tiene conexión con una base de datos");
         auto it = open_.find(text);
         if (it != open_.end() && it->second.state() == adodb::ObjectState::Open)
             return it->second;

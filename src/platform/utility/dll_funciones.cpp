@@ -5,6 +5,7 @@
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/format.h"
+#include "platform/runtime/numbers.h"
 #include "platform/runtime/variant.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/elegir_fecha.h"
@@ -20,6 +21,7 @@
 #include <QVariant>
 
 #include <cctype>
+#include <limits>
 #include <cstdio>
 
 namespace {
@@ -77,6 +79,28 @@ std::size_t finDeCita(const std::string &s, std::size_t pos, char cierre)
         ++i;
     }
     return s.size();
+}
+
+// The walk both field replacements share: quoted literals ('..' and "..")
+// go over as they are, since a name inside one is text, not a field; at any
+// other position `paso(i, out)` copies or replaces what starts there and
+// returns where the walk goes on.
+template <class Paso> std::string fueraDeLiterales(const std::string &condicion, Paso &&paso)
+{
+    std::string out;
+    out.reserve(condicion.size());
+    std::size_t i = 0;
+    while (i < condicion.size()) {
+        const char c = condicion[i];
+        if (c == '\'' || c == '"') {
+            const std::size_t fin = finDeCita(condicion, i, c);
+            out.append(condicion, i, fin - i);
+            i = fin;
+            continue;
+        }
+        i = paso(i, out);
+    }
+    return out;
 }
 
 } // namespace
@@ -145,11 +169,45 @@ int Dll_Funciones::CuentaPalabras(const std::string &text) const
     return words;
 }
 
-std::string Dll_Funciones::QuitaCaracter(const std::string &text, const std::string &character) const
+std::string Dll_Funciones::QuitaCaracter(const std::string &text, const std::string &character,
+                                         const std::string &character2) const
 {
-    if (character.empty())
-        return text;
-    return ReemplazaTexto(text, character, "");
+    return ReemplazaTexto(ReemplazaTexto(text, character, ""), character2, "");
+}
+
+std::string Dll_Funciones::LimpiaTexto(const std::string &text) const
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 32 && c != '\r' && c != '\n' && c != '\t') || u == 127)
+            continue;
+        out += c;
+    }
+    return out;
+}
+
+void Dll_Funciones::SeparaRuta(const std::string &path, std::string &folder, std::string &name,
+                               std::string &ext) const
+{
+    const std::size_t barra = path.find_last_of("/\\");
+    folder = barra == std::string::npos ? std::string() : path.substr(0, barra + 1);
+    name = barra == std::string::npos ? path : path.substr(barra + 1);
+    const std::size_t punto = name.rfind('.');
+    ext = punto == std::string::npos ? std::string() : name.substr(punto + 1);
+}
+
+long long Dll_Funciones::ValorEntero(const std::string &text) const
+{
+    const double entero = rt::Fix(rt::Val(rt::Variant(text)));
+    // Beyond 64 bits the whole part cannot be held: it stops at the limit.
+    constexpr double limite = 9.2e18;
+    if (entero >= limite)
+        return std::numeric_limits<long long>::max();
+    if (entero <= -limite)
+        return std::numeric_limits<long long>::min();
+    return static_cast<long long>(entero);
 }
 
 std::string Dll_Funciones::ReemplazaTexto(const std::string &text, const std::string &searched,
@@ -312,17 +370,7 @@ std::string reemplazaNombreCompuesto(const std::string &condicion, const std::st
 {
     const bool letraInicial = esLetraDeNombre(static_cast<unsigned char>(campo.front()));
     const bool letraFinal = esLetraDeNombre(static_cast<unsigned char>(campo.back()));
-    std::string out;
-    out.reserve(condicion.size());
-    std::size_t i = 0;
-    while (i < condicion.size()) {
-        const char c = condicion[i];
-        if (c == '\'' || c == '"') {
-            const std::size_t fin = finDeCita(condicion, i, c);
-            out.append(condicion, i, fin - i);
-            i = fin;
-            continue;
-        }
+    return fueraDeLiterales(condicion, [&](std::size_t i, std::string &out) {
         const bool cabe = i + campo.size() <= condicion.size() && mismoNombre(condicion, i, campo.size(), campo);
         const bool bordeIzquierdo =
             !letraInicial || i == 0 || !esLetraDeNombre(static_cast<unsigned char>(condicion[i - 1]));
@@ -331,13 +379,11 @@ std::string reemplazaNombreCompuesto(const std::string &condicion, const std::st
                                   !esLetraDeNombre(static_cast<unsigned char>(condicion[despues]));
         if (cabe && bordeIzquierdo && bordeDerecho) {
             out += nuevo;
-            i = despues;
-            continue;
+            return despues;
         }
-        out += c;
-        ++i;
-    }
-    return out;
+        out += condicion[i];
+        return i + 1;
+    });
 }
 
 } // namespace
@@ -350,24 +396,18 @@ std::string Dll_Funciones::ReemplazaCampo(const std::string &condicion, const st
     for (char c : campo)
         if (!esLetraDeNombre(static_cast<unsigned char>(c)))
             return reemplazaNombreCompuesto(condicion, campo, nuevo);
-    std::string out;
-    out.reserve(condicion.size());
-    std::size_t i = 0;
-    while (i < condicion.size()) {
+    return fueraDeLiterales(condicion, [&](std::size_t i, std::string &out) {
         const char c = condicion[i];
-        if (c == '\'' || c == '"') {
-            const std::size_t fin = finDeCita(condicion, i, c);
-            out.append(condicion, i, fin - i);
-            i = fin;
-        } else if (c == '[') {
+        if (c == '[') {
             const std::size_t fin = finDeCita(condicion, i, ']');
             const bool cerrado = fin <= condicion.size() && condicion[fin - 1] == ']' && fin - i >= 2;
             if (cerrado && mismoNombre(condicion, i + 1, fin - i - 2, campo))
                 out += "[" + nuevo + "]";
             else
                 out.append(condicion, i, fin - i);
-            i = fin;
-        } else if (esLetraDeNombre(static_cast<unsigned char>(c))) {
+            return fin;
+        }
+        if (esLetraDeNombre(static_cast<unsigned char>(c))) {
             std::size_t fin = i;
             while (fin < condicion.size() && esLetraDeNombre(static_cast<unsigned char>(condicion[fin])))
                 ++fin;
@@ -375,13 +415,11 @@ std::string Dll_Funciones::ReemplazaCampo(const std::string &condicion, const st
                 out += nuevo;
             else
                 out.append(condicion, i, fin - i);
-            i = fin;
-        } else {
-            out += c;
-            ++i;
+            return fin;
         }
-    }
-    return out;
+        out += c;
+        return i + 1;
+    });
 }
 
 namespace {
