@@ -17,7 +17,7 @@ set(layers
     "data"
     "services"
     "startup;ledger_data"
-    "forms;controls;sending;accounting;json"
+    "forms;controls;sending;accounting;json;print_data"
     "report_form"
     "app")
 

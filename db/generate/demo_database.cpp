@@ -93,6 +93,7 @@ DemoResult createDemoDatabases(const DemoOptions &options)
         const auto ledgerStarted = std::chrono::steady_clock::now();
         result.ledger = writeLedger(c.db, random, masters, options.lines);
         writeSummaryControl(c.db);
+        writeVoucherWork(c.db);
         execSql(c.db, "COMMIT");
         result.ledgerSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ledgerStarted).count();
         execSql(c.db, indexText());

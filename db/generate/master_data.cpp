@@ -457,6 +457,30 @@ void writeSummaryControl(sqlite3 *db)
                 "(SELECT MIN(ID) FROM MV_CONTROL_AS_RES WHERE PERIODO = 3);");
 }
 
+void writeVoucherWork(sqlite3 *db)
+{
+    // A quote and a work order of the first customer, with their task lines
+    // (one with an RTF additional description), and diary entries of a task
+    // the quote has no line of, one with an apostrophe in its observation.
+    execSql(db,
+            "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, ORIGEN, CUENTA, FECHA, VENCIMIENTO, UNEGOCIO, Moneda, Cotizacion, "
+            "NETOGRAVADO, IMPORTEIVA, IMPORTE, CondicionIva) "
+            "SELECT t.TC, t.IDC, 'V', (SELECT MIN(CODIGO) FROM MA_CUENTAS WHERE tipovista = 'CL' AND TITULO = 0), "
+            "'2026-03-02', '2026-03-02', '   1', '1', 1, t.NETO, t.IVA, t.NETO + t.IVA, '1' FROM ("
+            "SELECT 'PR' AS TC, '000100000001X' AS IDC, 4000 AS NETO, 840 AS IVA "
+            "UNION ALL SELECT 'OT', '000100000001X', 3000, 630) t;"
+            "INSERT INTO MV_CPTETAREAS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Descripcion, Horas, ValorHora, "
+            "Total, valorHora_S_Iva, descripcionadicional) VALUES "
+            "('PR', '000100000001X', 0, 'T1', 'Relevamiento', 60, 1210, 1210, 1000, NULL),"
+            "('PR', '000100000001X', 0, 'T2', 'Instalacion', 90, 2420, 3630, 2000, "
+            "'{\\rtf1\\ansi Cableado y configuraci\\f3n del equipo}'),"
+            "('OT', '000100000001X', 0, 'T1', 'Mano d''obra', 120, 1512.5, 3025, 1250, '');"
+            "INSERT INTO MV_DIARIOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Fecha, Descripcion, Observaciones, "
+            "Minutos) VALUES "
+            "('PR', '000100000001X', 0, 'T9', '2026-03-03', 'Visita', '{\\rtf1\\ansi Se midio el local}', 45),"
+            "('PR', '000100000001X', 0, 'T9', '2026-03-04', 'Prueba', '{\\rtf1\\ansi Cliente: ''listo''}', 30)");
+}
+
 void writeStatisticsData(sqlite3 *db)
 {
     execSql(db, "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "

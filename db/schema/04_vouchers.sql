@@ -30,6 +30,16 @@ CREATE TABLE MV_CPTE (
     RETIVA_Importe   NUMERIC,
     OBSERVACIONES    TEXT COLLATE TSQL,
     ANULADO          INTEGER NOT NULL DEFAULT 0,
+    -- Electronic-invoice and printing data: the tax agency's voucher code,
+    -- the customer's VAT condition, the origin voucher (type and number),
+    -- the receiver's document and the carrier.
+    CodCpteAfip      INTEGER,
+    CondicionIva     TEXT COLLATE TSQL,
+    TcOrigen         TEXT COLLATE TSQL,
+    ComprobanteOrigen TEXT COLLATE TSQL,
+    documentotipo    TEXT COLLATE TSQL,
+    DOCUMENTONUMERO  TEXT COLLATE TSQL,
+    transporte       TEXT COLLATE TSQL,
     CONSTRAINT len_TC CHECK (length(TC) <= 6),
     CONSTRAINT len_IDCOMPROBANTE CHECK (length(IDCOMPROBANTE) = 13)
 );
@@ -70,8 +80,61 @@ CREATE VIEW V_MV_CPTE AS
            substr(IDCOMPROBANTE, 13, 1) AS LETRA,
            ORIGEN, CUENTA, FECHA, VENCIMIENTO, IDVENDEDOR, UNEGOCIO, IDCOND_CPRA_VTA, IdCajas, SucursalCuenta,
            Moneda, Cotizacion, NETOGRAVADO, IMPORTEIVA, IMPORTEIVAREC, LIVA_IMPIVA2, LIVA_IMPIVA3, LIVA_IMPIVA4,
-           IMPORTE, RETGAN_Importe, RETIBR_Importe, RETIVA_Importe, OBSERVACIONES, ANULADO
+           IMPORTE, RETGAN_Importe, RETIBR_Importe, RETIVA_Importe, OBSERVACIONES, ANULADO,
+           rowid AS ID, CodCpteAfip, CondicionIva, TcOrigen, ComprobanteOrigen, documentotipo, DOCUMENTONUMERO,
+           transporte, (SELECT c.DESCRIPCION FROM MA_CUENTAS c WHERE c.CODIGO = MV_CPTE.CUENTA) AS Nombre
     FROM MV_CPTE;
+
+-- The electronic authorisation (CAE) of the vouchers the tax agency approved.
+CREATE TABLE MV_CPTE_ELECTRONICOS (
+    TC             TEXT COLLATE TSQL NOT NULL,
+    IDCOMPROBANTE  TEXT COLLATE TSQL NOT NULL,
+    IDCOMPLEMENTO  INTEGER NOT NULL DEFAULT 0,
+    Fecha_CPTE     TEXT,
+    CAE            TEXT COLLATE TSQL,
+    Vto_CAE        TEXT
+);
+
+CREATE VIEW V_MV_CPTE_ELECTRONICOS AS
+    SELECT TC, IDCOMPROBANTE, IDCOMPLEMENTO, Fecha_CPTE, CAE, Vto_CAE FROM MV_CPTE_ELECTRONICOS;
+
+-- The work of a quote or a work order: one line per task, with hours (in
+-- minutes), the hour rate and an optional RTF description.
+CREATE TABLE MV_CPTETAREAS (
+    ID                   INTEGER PRIMARY KEY AUTOINCREMENT,
+    TC                   TEXT COLLATE TSQL NOT NULL,
+    IDCOMPROBANTE        TEXT COLLATE TSQL NOT NULL,
+    IDCOMPLEMENTO        INTEGER NOT NULL DEFAULT 0,
+    IDTAREA              TEXT COLLATE TSQL,
+    Descripcion          TEXT COLLATE TSQL,
+    Horas                NUMERIC,
+    ValorHora            NUMERIC,
+    Total                NUMERIC,
+    valorHora_S_Iva      NUMERIC,
+    descripcionadicional TEXT COLLATE TSQL
+);
+
+CREATE VIEW V_MV_CPTETAREAS AS
+    SELECT ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Descripcion, Horas, ValorHora, Total, valorHora_S_Iva,
+           descripcionadicional
+    FROM MV_CPTETAREAS;
+
+-- The diary of the work done on a voucher's tasks; observations are RTF.
+CREATE TABLE MV_DIARIOS (
+    ID             INTEGER PRIMARY KEY AUTOINCREMENT,
+    TC             TEXT COLLATE TSQL NOT NULL,
+    IDCOMPROBANTE  TEXT COLLATE TSQL NOT NULL,
+    IDCOMPLEMENTO  INTEGER NOT NULL DEFAULT 0,
+    IDTAREA        TEXT COLLATE TSQL,
+    Fecha          TEXT,
+    Descripcion    TEXT COLLATE TSQL,
+    Observaciones  TEXT COLLATE TSQL,
+    Minutos        NUMERIC
+);
+
+CREATE VIEW V_MV_DIARIOS AS
+    SELECT ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Fecha, Descripcion, Observaciones, Minutos
+    FROM MV_DIARIOS;
 
 -- The purchases side alone.
 CREATE VIEW C_MV_CPTE AS
