@@ -17,6 +17,7 @@ set(layers
     "data"
     "services"
     "startup;ledger_data"
+    "voucher_print"
     "forms;controls;sending;accounting;json;print_data"
     "report_form"
     "app")
