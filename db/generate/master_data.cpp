@@ -478,7 +478,16 @@ void writeVoucherWork(sqlite3 *db)
             "INSERT INTO MV_DIARIOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Fecha, Descripcion, Observaciones, "
             "Minutos) VALUES "
             "('PR', '000100000001X', 0, 'T9', '2026-03-03', 'Visita', '{\\rtf1\\ansi Se midio el local}', 45),"
-            "('PR', '000100000001X', 0, 'T9', '2026-03-04', 'Prueba', '{\\rtf1\\ansi Cliente: ''listo''}', 30)");
+            "('PR', '000100000001X', 0, 'T9', '2026-03-04', 'Prueba', '{\\rtf1\\ansi Cliente: ''listo''}', 30);"
+            // Header, footer and other-concept observations of the quote,
+            // and the day's dollar quotes (the later one counts).
+            "INSERT INTO MV_CPTE_OBSERV (TC, IDCOMPROBANTE, IDCOMPLEMENTO, Tipo_Obs, Observacion, Importe, "
+            "importe_s_iva, fechavj, NroViaje) VALUES "
+            "('PR', '000100000001X', 0, 'EN', 'Entrega en obra', NULL, NULL, NULL, NULL),"
+            "('PR', '000100000001X', 0, 'PP', 'Validez de la oferta: 15 dias', NULL, NULL, NULL, NULL),"
+            "('PR', '000100000001X', 0, 'OC', 'Flete', 121, 100, '2026-03-05', 'V-12');"
+            "INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2, MONEDA3) VALUES "
+            "('2026-03-02 09:00:00', 1050.5, 1130), ('2026-03-02 15:30:00', 1062.25, 1141)");
 }
 
 void writeStatisticsData(sqlite3 *db)

@@ -207,3 +207,12 @@ CREATE TABLE MA_BIENES_novedades (
     DESCRIPCION  TEXT COLLATE TSQL,
     PRIMARY KEY (CODIGO, ID)
 );
+
+-- Exchange rates of the currencies other than the peso, several a day; the
+-- latest of a day (highest ID) counts. MONEDA<n> is the rate of currency n.
+CREATE TABLE TA_COTIZACION (
+    ID          INTEGER PRIMARY KEY AUTOINCREMENT,
+    FECHA_HORA  TEXT NOT NULL,
+    MONEDA2     NUMERIC,
+    MONEDA3     NUMERIC
+);

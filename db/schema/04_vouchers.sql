@@ -85,6 +85,25 @@ CREATE VIEW V_MV_CPTE AS
            transporte, (SELECT c.DESCRIPCION FROM MA_CUENTAS c WHERE c.CODIGO = MV_CPTE.CUENTA) AS Nombre
     FROM MV_CPTE;
 
+-- Observations of a voucher by kind: 'EN' header, 'PP' footer, 'OC' other
+-- concepts (with amounts of their own and the trip's date and number).
+CREATE TABLE MV_CPTE_OBSERV (
+    ID             INTEGER PRIMARY KEY AUTOINCREMENT,
+    TC             TEXT COLLATE TSQL NOT NULL,
+    IDCOMPROBANTE  TEXT COLLATE TSQL NOT NULL,
+    IDCOMPLEMENTO  INTEGER NOT NULL DEFAULT 0,
+    Tipo_Obs       TEXT COLLATE TSQL NOT NULL,
+    Observacion    TEXT COLLATE TSQL,
+    Importe        NUMERIC,
+    importe_s_iva  NUMERIC,
+    fechavj        TEXT,
+    NroViaje       TEXT COLLATE TSQL
+);
+
+CREATE VIEW V_MV_CPTE_Observ AS
+    SELECT ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, Tipo_Obs, Observacion, Importe, importe_s_iva, fechavj, NroViaje
+    FROM MV_CPTE_OBSERV;
+
 -- The electronic authorisation (CAE) of the vouchers the tax agency approved.
 CREATE TABLE MV_CPTE_ELECTRONICOS (
     TC             TEXT COLLATE TSQL NOT NULL,

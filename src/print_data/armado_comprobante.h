@@ -6,6 +6,7 @@
 #include "platform/adodb/recordset.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace printdata {
@@ -28,7 +29,8 @@ struct ArmadoComprobante
     std::string CAE;
     bool FCE = false;
     std::string Moneda = "1";
-    std::string ImporteEnLetras;
+    // Absent when the words could not be formed (the column then stays empty).
+    std::optional<std::string> ImporteEnLetras;
     std::string Sucursal;
     std::string Numero;
     std::string Letra;
@@ -37,6 +39,9 @@ struct ArmadoComprobante
 
     std::string IdComprobante() const { return Sucursal + Numero + Letra; }
     std::string ClaveFilaRecortada() const;
+    // " WHERE USUARIO = <trimmed key> AND TC = ... AND IDCOMPLEMENTO = n": the
+    // voucher's rows of this workstation.
+    std::string FilasDelPuesto() const;
 };
 
 } // namespace printdata

@@ -14,6 +14,7 @@
 #include "print_data/regla_errores.h"
 #include "services/campos_pendientes.h"
 #include "services/config_store.h"
+#include "voucher_print/importe_en_letras.h"
 
 #include <algorithm>
 
@@ -22,6 +23,13 @@ namespace printdata {
 std::string ArmadoComprobante::ClaveFilaRecortada() const
 {
     return rt::Trim(ClaveFila);
+}
+
+std::string ArmadoComprobante::FilasDelPuesto() const
+{
+    return " WHERE USUARIO = " + comillas(ClaveFilaRecortada()) + " AND TC = " +
+           comillas(Dll_Funciones().NormalizaCodigo(TC, 4)) + " AND IDCOMPROBANTE = " + comillas(IdComprobante()) +
+           " AND IDCOMPLEMENTO = " + numero(Complemento);
 }
 
 namespace {
@@ -71,6 +79,22 @@ bool esFCE(const std::string &codigoAfip)
     return std::any_of(std::begin(codigos), std::end(codigos), [&](int c) { return codigo == c; });
 }
 
+// The voucher's amount as the runtime writes a Currency ("100", "100,5"),
+// in words with the name of its currency.
+std::string importeEnLetras(adodb::Recordset &rs, const std::string &moneda)
+{
+    const Dll_Funciones f;
+    const std::string importe = rt::Variant(rt::CCur(f.ValorCampo(rt::Variant(rs["Importe"])))).toString();
+    if (f.ValorMoneda(moneda) > rt::Currency::fromInt(1)) {
+        const std::string descripcion = DB_Dll::shared()
+                                            .DatosTabla("ta_monedas", f.NormalizaCodigo(moneda, 4), "Descripcion",
+                                                        "Codigo", rt::Variant(std::int32_t(8)), {}, true)
+                                            .toString();
+        return ModGlobal::ImporteEnLetras(importe, std::nullopt, descripcion, rt::Variant("Centavos"));
+    }
+    return ModGlobal::ImporteEnLetras(importe, std::nullopt, std::string("Pesos"), rt::Variant("Centavos"));
+}
+
 void valoresDelComprobante(ArmadoComprobante &a, adodb::Recordset &rs, bool tipoPorFila, rt::StepRunner &run)
 {
     const Dll_Funciones f;
@@ -96,7 +120,8 @@ void valoresDelComprobante(ArmadoComprobante &a, adodb::Recordset &rs, bool tipo
     });
     // A value that cannot be formed for this voucher must not keep the
     // previous voucher's.
-    a.ImporteEnLetras.clear();
+    a.ImporteEnLetras.reset();
+    run([&] { a.ImporteEnLetras = importeEnLetras(rs, a.Moneda); });
     a.Sucursal = rt::Mid(idc, 1, 4);
     a.Numero = rt::Mid(idc, 5, 8);
     a.Letra = rt::Mid(idc, 13, 1);

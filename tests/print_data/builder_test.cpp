@@ -36,10 +36,11 @@ TEST_F(PrintDataTest, TypeComesBackTrimmedAndBuildsThatQuote)
 {
     Pedido p = unComprobante(" pr ", Quote);
     EXPECT_EQ(genera(p), "pr");
-    EXPECT_EQ(tipos(), (Tipos{"3", "M", "3", "TA", "TA", "TA"}));
+    // Between its header and footer observation rows.
+    EXPECT_EQ(tipos(), (Tipos{"", "3", "M", "3", "TA", "TA", "TA", ""}));
     // The demo quote's second line carries an RTF description whose lost escape reads as a vowel.
     const std::vector<Fila> f = filas();
-    EXPECT_EQ(f[5].columnas[1], "{\\rtf1\\ansi Cableado y configuracion del equipo}");
+    EXPECT_EQ(f[6].columnas[1], "{\\rtf1\\ansi Cableado y configuracion del equipo}");
 }
 
 TEST_F(PrintDataTest, QuoteWithTaskLinesGivesHeadingLinesAndTheRtfRowBehindItsLine)
@@ -51,14 +52,14 @@ TEST_F(PrintDataTest, QuoteWithTaskLinesGivesHeadingLinesAndTheRtfRowBehindItsLi
     genera(unComprobante("PR", idc));
 
     const std::vector<Fila> f = filas();
-    ASSERT_EQ(f.size(), 6u);
-    EXPECT_EQ(tipos(), (Tipos{"3", "M", "3", "TA", "TA", "TA"}));
-    EXPECT_EQ(f[1].seccion, "Detalles de Tareas a Realizar");
-    EXPECT_EQ(f[3].columnas, (std::vector<std::string>{"T1", "Relevamiento", " ", "01:00", "1210,00", "1210,00",
+    ASSERT_EQ(f.size(), 7u);
+    EXPECT_EQ(tipos(), (Tipos{"", "3", "M", "3", "TA", "TA", "TA"}));
+    EXPECT_EQ(f[2].seccion, "Detalles de Tareas a Realizar");
+    EXPECT_EQ(f[4].columnas, (std::vector<std::string>{"T1", "Relevamiento", " ", "01:00", "1210,00", "1210,00",
                                                         "1000,00"}));
-    EXPECT_EQ(f[4].columnas, (std::vector<std::string>{"T2", "Cableado", " ", "01:30", "2420,50", "3630,75",
+    EXPECT_EQ(f[5].columnas, (std::vector<std::string>{"T2", "Cableado", " ", "01:30", "2420,50", "3630,75",
                                                         "2000,00"}));
-    EXPECT_EQ(f[5].columnas,
+    EXPECT_EQ(f[6].columnas,
               (std::vector<std::string>{"T2", "{\\RTF1\\ANSI Detalle en nomina}", "", "0", "0", "0", "0"}));
     for (const Fila &r : f) {
         EXPECT_EQ(r.usuario, Puesto);
@@ -73,15 +74,15 @@ TEST_F(PrintDataTest, WorkOrderHidesHoursButKeepsAmountsAndTextWithApostrophe)
     cfg("NoMostrarImportesEnOT", "SI");
     genera(unComprobante("OT", Quote));
     const std::vector<Fila> f = filas();
-    ASSERT_EQ(tipos(), (Tipos{"3", "M", "3", "TA"}));
-    EXPECT_EQ(f[1].seccion, "Detalles de Tareas a Realizar");
-    EXPECT_EQ(f[3].columnas, (std::vector<std::string>{"T1", "Mano d'obra", " ", "      ", "1512,50", "3025,00",
+    ASSERT_EQ(tipos(), (Tipos{"", "3", "M", "3", "TA"}));
+    EXPECT_EQ(f[2].seccion, "Detalles de Tareas a Realizar");
+    EXPECT_EQ(f[4].columnas, (std::vector<std::string>{"T1", "Mano d'obra", " ", "      ", "1512,50", "3025,00",
                                                         "1250,00"}));
 
     // Without the setting the hours show.
     cfg("NoMostrarImportesEnOT", "NO");
     genera(unComprobante("OT", Quote));
-    EXPECT_EQ(filas()[3].columnas[3], "02:00");
+    EXPECT_EQ(filas()[4].columnas[3], "02:00");
 }
 
 TEST_F(PrintDataTest, TaskFilterChoosesLinesOrTheTasksDiary)
@@ -120,14 +121,14 @@ TEST_F(PrintDataTest, FreshRowsReplaceOnlyOurOwnAndKeptRowsStayInFront)
     sql().exec("INSERT INTO AUX_MV_CPTE (USUARIO, TC, TIPO) VALUES ('" + std::string(OtroPuesto) +
                "', 'FC', 'IN'), ('" + std::string(Puesto) + "', 'FC', 'VIEJA')");
     genera(unComprobante("OT", Quote));
-    EXPECT_EQ(tipos(), (Tipos{"3", "M", "3", "TA"}));
+    EXPECT_EQ(tipos(), (Tipos{"", "3", "M", "3", "TA"}));
     EXPECT_EQ(sql().scalar("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE USUARIO = '" + std::string(OtroPuesto) + "'").number,
               1);
 
     Pedido p = unComprobante("OT", Quote);
     p.ConservarFilas = true;
     genera(p);
-    EXPECT_EQ(tipos(), (Tipos{"3", "M", "3", "TA", "3", "M", "3", "TA"}));
+    EXPECT_EQ(tipos(), (Tipos{"", "3", "M", "3", "TA", "", "3", "M", "3", "TA"}));
 }
 
 TEST_F(PrintDataTest, SelectionByRangeListAndAnyType)
@@ -183,7 +184,7 @@ TEST_F(PrintDataTest, AnyTypeListGivesEachVoucherItsOwnType)
     uno.TC = "Todo";
     uno.ListaID = std::to_string(idDe("OT", Quote));
     EXPECT_EQ(genera(uno), "OT");
-    EXPECT_EQ(tipos(), (Tipos{"3", "M", "3", "TA"}));
+    EXPECT_EQ(tipos(), (Tipos{"", "3", "M", "3", "TA"}));
 
     Pedido dos;
     dos.TC = "todo";
@@ -209,7 +210,8 @@ TEST_F(PrintDataTest, HeadingBlockSizes)
         Pedido p = unComprobante("OT", Quote);
         p.FilasTitulo = c.filas;
         genera(p);
-        Tipos esperados = c.bloque;
+        Tipos esperados = {""};
+        esperados.insert(esperados.end(), c.bloque.begin(), c.bloque.end());
         esperados.push_back("TA");
         EXPECT_EQ(tipos(), esperados) << c.filas;
     }
@@ -219,7 +221,7 @@ TEST_F(PrintDataTest, VoucherWithoutTasksWritesNoHeading)
 {
     comprobante("FC", "000400000001A");
     genera(unComprobante("FC", "000400000001A"));
-    EXPECT_TRUE(filas().empty());
+    EXPECT_EQ(tipos(), (Tipos{""})); // its header observation row alone
 }
 
 TEST(QuitaAcentosRtf, LostEscapesBecomeVowelsAndWholeOnesStay)
