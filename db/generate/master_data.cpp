@@ -115,7 +115,7 @@ void writeUsers(sqlite3 *db)
 void writeCodeTables(sqlite3 *db)
 {
     execSql(db, "INSERT INTO TA_MONEDAS (CODIGO, DESCRIPCION, SIMBOLO, COTIZACION) VALUES "
-                "('1', 'Pesos', '$', 1), ('2', 'Dolares', 'U$S', 1050), ('3', 'Euros', 'EUR', 1130);"
+                "('   1', 'Pesos', '$', 1), ('   2', 'Dolares', 'U$S', 1050), ('   3', 'Euros', 'EUR', 1130);"
                 "INSERT INTO TA_TITCOPIADORES (DESCRIPCION, Desde, Hasta) VALUES "
                 "('Cuentas patrimoniales', '1', '399999999'), ('Cuentas de resultado', '4', '599999999');"
                 "INSERT INTO TA_ESTADOS (CODIGO, DESCRIPCION) VALUES "
