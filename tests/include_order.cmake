@@ -10,6 +10,7 @@ set(layers
     "platform/errors"
     "platform/runtime"
     "platform/ui"
+    "platform/qr"
     "platform/utility"
     "platform/tsql"
     "platform/adodb"

@@ -1,10 +1,9 @@
-// Steps of the voucher whose rows this build does not write yet: images,
-// article, pending and other-concept rows.
+// Steps of the voucher whose rows this build does not write yet: article,
+// pending and other-concept rows.
 #include "print_data/pasos_comprobante.h"
 
 namespace printdata {
 
-void AgregaImagenesQR(const ArmadoComprobante &) {}
 void AgregaArticulos(const ArmadoComprobante &) {}
 void AgregaPendientesOrigen(const ArmadoComprobante &) {}
 void AgregaOtrosConceptos(const ArmadoComprobante &) {}
