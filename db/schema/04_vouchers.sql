@@ -53,8 +53,43 @@ CREATE TABLE MV_CPTE_ARTICULOS (
     DESCRIPCION    TEXT COLLATE TSQL,
     CANTIDAD       NUMERIC,
     PRECIO         NUMERIC,
-    IMPORTE        NUMERIC
+    IMPORTE        NUMERIC,
+    -- Printing data of a line: unit, VAT rate and net unit price, batches
+    -- and their quantities ("|" lists), discount, taxes, unit conversion,
+    -- the quantity of the origin voucher and the lumber price unit.
+    IdUnidad           TEXT COLLATE TSQL,
+    AlicIVA            NUMERIC,
+    importe_s_iva      NUMERIC,
+    EntregadoMOstrador NUMERIC,
+    Nro_Lote           TEXT COLLATE TSQL,
+    Nro_Serie          TEXT COLLATE TSQL,
+    PorcDto            NUMERIC,
+    Impuestos          NUMERIC,
+    ControladoPor      TEXT COLLATE TSQL,
+    CantidadUd         NUMERIC,
+    IdUnidadBase       TEXT COLLATE TSQL,
+    Equiv_UDBase       NUMERIC,
+    CANTIDAD_ORIGEN    NUMERIC,
+    Ud_Pr              TEXT COLLATE TSQL,
+    Importe_Ud         NUMERIC,
+    Entregado          NUMERIC
 );
+
+-- Article lines as the voucher printing reads them: the unit price as
+-- Importe (and without VAT as importe_s_iva), the line amount as Total.
+CREATE VIEW V_MV_CPTEINSUMOS AS
+    SELECT rowid AS ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, RENGLON, IDARTICULO, DESCRIPCION, CANTIDAD,
+           PRECIO AS Importe, IFNULL(importe_s_iva, PRECIO) AS importe_s_iva, IMPORTE AS Total, IdUnidad, AlicIVA,
+           EntregadoMOstrador, Nro_Lote, Nro_Serie, PorcDto, Impuestos, ControladoPor, CantidadUd, IdUnidadBase,
+           Equiv_UDBase, CANTIDAD_ORIGEN, Ud_Pr, Importe_Ud
+    FROM MV_CPTE_ARTICULOS;
+
+-- Lines of the orders ('NP') not yet wholly delivered.
+CREATE VIEW VT_V_MV_Insumos_NPPendiente AS
+    SELECT TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, DESCRIPCION, CANTIDAD, IFNULL(Entregado, 0) AS Entregado,
+           CANTIDAD - IFNULL(Entregado, 0) AS Pendiente
+    FROM MV_CPTE_ARTICULOS
+    WHERE TC = 'NP' AND CANTIDAD - IFNULL(Entregado, 0) > 0;
 
 -- TIPO 'R': received from a customer (CuentaOrigen) with a receipt;
 -- TIPO 'E': given to a supplier (CuentaOrigen) with a payment order.

@@ -12,6 +12,7 @@
 #include "print_data/literales.h"
 #include "print_data/pasos_comprobante.h"
 #include "print_data/regla_errores.h"
+#include "print_data/valores_fila.h"
 #include "services/campos_pendientes.h"
 #include "services/config_store.h"
 #include "voucher_print/importe_en_letras.h"
@@ -33,11 +34,6 @@ std::string ArmadoComprobante::FilasDelPuesto() const
 }
 
 namespace {
-
-bool igual(const std::string &a, const std::string &b)
-{
-    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
-}
 
 bool esUnoDe(const std::string &valor, std::initializer_list<const char *> lista)
 {
@@ -64,11 +60,6 @@ std::string posicionPorTipo(const std::string &tipo)
     if (esUnoDe(tipo, {"FP", "NCFP", "NDFP"}))
         return posicionPorClave("PrintLogo_Proforma");
     return "";
-}
-
-std::string textoCampo(adodb::Recordset &rs, const char *campo)
-{
-    return Dll_Funciones().ValorCampo(rt::Variant(rs[campo])).toString();
 }
 
 // Each voucher type of the electronic-invoice credit regime.
@@ -99,9 +90,9 @@ void valoresDelComprobante(ArmadoComprobante &a, adodb::Recordset &rs, bool tipo
 {
     const Dll_Funciones f;
     if (tipoPorFila)
-        run([&] { a.TC = f.NormalizaCodigo(textoCampo(rs, "TC"), 4); });
+        run([&] { a.TC = f.NormalizaCodigo(texto(rs, "TC"), 4); });
     std::string idc;
-    run([&] { idc = rt::Trim(textoCampo(rs, "idcomprobante")); });
+    run([&] { idc = rt::Trim(texto(rs, "idcomprobante")); });
 
     a.CAE.clear();
     if (esUnoDe(a.TC, {"FC", "NC", "ND"}))
@@ -112,10 +103,10 @@ void valoresDelComprobante(ArmadoComprobante &a, adodb::Recordset &rs, bool tipo
                         .toString();
         });
     a.FCE = false;
-    run([&] { a.FCE = esFCE(textoCampo(rs, "CodCpteAfip")); });
+    run([&] { a.FCE = esFCE(texto(rs, "CodCpteAfip")); });
     a.Moneda = "1";
     run([&] {
-        const std::string moneda = textoCampo(rs, "Moneda");
+        const std::string moneda = texto(rs, "Moneda");
         a.Moneda = rt::Trim(moneda).empty() ? "1" : moneda;
     });
     // A value that cannot be formed for this voucher must not keep the
@@ -126,7 +117,7 @@ void valoresDelComprobante(ArmadoComprobante &a, adodb::Recordset &rs, bool tipo
     a.Numero = rt::Mid(idc, 5, 8);
     a.Letra = rt::Mid(idc, 13, 1);
     a.Complemento.clear();
-    run([&] { a.Complemento = textoCampo(rs, "IdComplemento"); });
+    run([&] { a.Complemento = texto(rs, "IdComplemento"); });
     a.Condicion = " WHERE TC = " + comillas(f.NormalizaCodigo(a.TC, 4)) + " AND IDCOMPROBANTE = " +
                   comillas(rt::Trim(a.IdComprobante())) + " AND IDCOMPLEMENTO = " + numero(a.Complemento);
 }
@@ -181,7 +172,7 @@ void GeneraAuxiliarComprobantes(std::string &TC, std::string &SucursalDesde, std
         adodb::Recordset lista;
         db.AbrirRecordset("select * from v_mv_cpte WHERE ID IN(" + ListaID + ")", lista);
         if (lista.state() == adodb::ObjectState::Open && !lista.eof()) {
-            const std::string familia = posicionPorTipo(rt::Trim(textoCampo(lista, "TC")));
+            const std::string familia = posicionPorTipo(rt::Trim(texto(lista, "TC")));
             a.PosicionLogo = familia.empty() ? "NO" : familia;
         }
     });
@@ -218,7 +209,7 @@ void GeneraAuxiliarComprobantes(std::string &TC, std::string &SucursalDesde, std
         TC.clear();
         run([&] {
             if (abierto && !comprobantes.eof())
-                TC = f.NormalizaCodigo(textoCampo(comprobantes, "TC"), 4);
+                TC = f.NormalizaCodigo(texto(comprobantes, "TC"), 4);
         });
     }
 

@@ -16,6 +16,7 @@
 #include "print_data/pasos_comprobante.h"
 #include "print_data/py_qr.h"
 #include "print_data/regla_errores.h"
+#include "print_data/valores_fila.h"
 #include "services/config_store.h"
 #include "services/file_services.h"
 #include "services/fmt_numero_fijo.h"
@@ -37,11 +38,6 @@ std::string sinSeparadores(const std::string &texto)
     for (const char *c : {"-", " ", "/"})
         out = rt::Replace(out, c, "", 1, -1, rt::CompareMode::Text);
     return out;
-}
-
-std::string campo(adodb::Recordset &rs, const char *nombre)
-{
-    return Dll_Funciones().ValorCampo(rt::Variant(rs[nombre])).toString();
 }
 
 bool esPeso(const std::string &moneda)
@@ -89,8 +85,8 @@ std::string dibujaQR(const ArmadoComprobante &a, PyQR &componente, const std::st
     v[8] = std::int32_t(1);
     if (!peso)
         run([&] { v[8] = cotizacion(rt::CDate(rs["fecha"].value()), a.Moneda); });
-    run([&] { v[9] = std::int16_t(Stuff10::Reservada2(rt::Variant(campo(rs, "documentotipo")))); });
-    run([&] { v[10] = sinSeparadores(campo(rs, "DOCUMENTONUMERO")); });
+    run([&] { v[9] = std::int16_t(Stuff10::Reservada2(rt::Variant(texto(rs, "documentotipo")))); });
+    run([&] { v[10] = sinSeparadores(texto(rs, "DOCUMENTONUMERO")); });
     v[11] = "A";
     v[12] = a.CAE;
     if (!sigue || archivo.empty())

@@ -9,6 +9,7 @@
 #include "print_data/pasos_comprobante.h"
 #include "print_data/regla_errores.h"
 #include "print_data/textos_rtf.h"
+#include "print_data/valores_fila.h"
 #include "services/campos_pendientes.h"
 #include "services/fmt_moneda.h"
 #include "services/formato_horas.h"
@@ -21,26 +22,6 @@ namespace {
 
 constexpr const char *Crlf = "\r\n";
 
-bool igual(const std::string &a, const std::string &b)
-{
-    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
-}
-
-std::string campo(adodb::Recordset &rs, const char *nombre)
-{
-    return Dll_Funciones().ValorCampo(rt::Variant(rs[nombre])).toString();
-}
-
-// Control characters other than tab and line breaks do not reach a report.
-std::string limpiaTexto(const std::string &texto)
-{
-    std::string out;
-    for (char c : texto)
-        if (static_cast<unsigned char>(c) >= 32 || c == '\t' || c == '\r' || c == '\n')
-            out += c;
-    return out;
-}
-
 std::string textoHoras(const ArmadoComprobante &a, const rt::Variant &minutos)
 {
     if (a.OcultaHorasOT && igual(a.TC, "OT"))
@@ -52,7 +33,7 @@ std::string textoHoras(const ArmadoComprobante &a, const rt::Variant &minutos)
 
 std::string importe(adodb::Recordset &rs, const char *nombre)
 {
-    return ModGlobal::FmtMoneda(campo(rs, nombre), ModGlobal::decimales::Configurados);
+    return dinero(texto(rs, nombre));
 }
 
 // Columna1 .. Columna7 of one 'TA' row.
@@ -60,23 +41,12 @@ using Columnas = std::array<std::string, 7>;
 
 void insertaFila(const ArmadoComprobante &a, const Columnas &columnas)
 {
-    std::vector<ModGlobal::CampoValor> pares = {{"Usuario", comillas(a.ClaveFila)},
-                                                {"TC", comillas(a.TC)},
-                                                {"IdComprobante", comillas(a.IdComprobante())},
-                                                {"IdComplemento", numero(a.Complemento)},
-                                                {"Tipo", "'TA'"}};
+    std::vector<ModGlobal::CampoValor> pares = identidadFila(a, "TA");
     for (std::size_t i = 0; i < columnas.size(); ++i)
         pares.push_back({"Columna" + std::to_string(i + 1), comillas(columnas[i])});
-    ModGlobal::gCamposPendientes = std::move(pares);
-    std::string sentencia = "INSERT INTO AUX_MV_CPTE ";
-    ModGlobal::ArmaValoresInsert(sentencia, ModGlobal::gCamposPendientes, true);
-    DB_Dll::shared().EjecutaConsultaSQL(sentencia);
+    printdata::insertaFila(std::move(pares));
 }
 
-bool sinErrores()
-{
-    return DB_Dll::shared().gCnn.errors().empty();
-}
 
 // The rows of this voucher, workstation and task, newest last.
 std::string filasDeLaTarea(const ArmadoComprobante &a, const std::string &idTarea)
@@ -148,14 +118,14 @@ void filasDeLineas(const ArmadoComprobante &a, adodb::Recordset &lineas, rt::Ste
         std::string idTarea;
         bool escrita = false;
         run([&] {
-            idTarea = rt::Trim(campo(lineas, "IDTAREA"));
-            insertaFila(a, {idTarea, rt::Trim(campo(lineas, "Descripcion")), " ",
+            idTarea = rt::Trim(texto(lineas, "IDTAREA"));
+            insertaFila(a, {idTarea, rt::Trim(texto(lineas, "Descripcion")), " ",
                             textoHoras(a, Dll_Funciones().ValorCampo(rt::Variant(lineas["Horas"]))),
                             importe(lineas, "ValorHora"), importe(lineas, "Total"), importe(lineas, "valorHora_S_Iva")});
-            escrita = sinErrores();
+            escrita = DB_Dll::shared().gCnn.errors().empty();
         });
         bool rtf = false;
-        run([&] { rtf = escrita && esRtf(campo(lineas, "descripcionadicional")); });
+        run([&] { rtf = escrita && esRtf(texto(lineas, "descripcionadicional")); });
         if (rtf)
             agregaDescripcionAdicional(a, lineas, idTarea, run);
         bool movio = false;
@@ -199,25 +169,25 @@ void filasDeDiario(const ArmadoComprobante &a, adodb::Recordset &diario, rt::Ste
         bool apostrofo = false;
         bool escrita = false;
         run([&] {
-            idTarea = rt::Trim(campo(diario, "IDTAREA"));
-            const std::string descripcion = rt::Trim(campo(diario, "Descripcion"));
-            const std::string observaciones = campo(diario, "Observaciones");
+            idTarea = rt::Trim(texto(diario, "IDTAREA"));
+            const std::string descripcion = rt::Trim(texto(diario, "Descripcion"));
+            const std::string observaciones = texto(diario, "Observaciones");
             const std::string inicio = "{\\rtf1\\ansi " + descripcion + Crlf + " ";
             // The observation is an RTF document of its own: it goes inside
             // the group opened here, which therefore stays open.
-            std::string texto;
+            std::string columna2;
             if (limpiaTexto(rt::Trim(observaciones)).empty()) {
-                texto = descripcion;
+                columna2 = descripcion;
             } else if (ModGlobal::TieneApostrofo(observaciones)) {
                 apostrofo = true;
-                texto = inicio;
+                columna2 = inicio;
                 completo = inicio + observaciones;
             } else {
-                texto = inicio + observaciones;
+                columna2 = inicio + observaciones;
             }
-            insertaFila(a, {idTarea, texto, " ", textoHoras(a, Dll_Funciones().ValorCampo(rt::Variant(diario["Minutos"]))),
+            insertaFila(a, {idTarea, columna2, " ", textoHoras(a, Dll_Funciones().ValorCampo(rt::Variant(diario["Minutos"]))),
                             "0", "0", "0"});
-            escrita = sinErrores();
+            escrita = DB_Dll::shared().gCnn.errors().empty();
         });
         if (apostrofo && escrita)
             completaDiario(a, idTarea, completo, run);

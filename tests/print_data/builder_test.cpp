@@ -36,8 +36,8 @@ TEST_F(PrintDataTest, TypeComesBackTrimmedAndBuildsThatQuote)
 {
     Pedido p = unComprobante(" pr ", Quote);
     EXPECT_EQ(genera(p), "pr");
-    // Between its header and footer observation rows.
-    EXPECT_EQ(tipos(), (Tipos{"", "3", "M", "3", "TA", "TA", "TA", ""}));
+    // Header, tasks, the demo's other concept, footer.
+    EXPECT_EQ(tipos(), (Tipos{"", "3", "M", "3", "TA", "TA", "TA", "3", "M", "3", "OC", ""}));
     // The demo quote's second line carries an RTF description whose lost escape reads as a vowel.
     const std::vector<Fila> f = filas();
     EXPECT_EQ(f[6].columnas[1], "{\\rtf1\\ansi Cableado y configuracion del equipo}");

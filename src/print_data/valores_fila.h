@@ -1,0 +1,28 @@
+// Small readers and writers the steps of the voucher print data share: a
+// field's text, a case-blind comparison, money text, and one row inserted
+// from the pending column list.
+#pragma once
+
+#include "platform/adodb/recordset.h"
+#include "print_data/armado_comprobante.h"
+#include "services/campo_valor.h"
+
+#include <string>
+#include <vector>
+
+namespace printdata {
+
+// The field's value as text, Null read as "".
+std::string texto(adodb::Recordset &rs, const char *campo);
+bool igual(const std::string &a, const std::string &b);
+// The text without control characters other than tab and line breaks, which
+// never reach a report.
+std::string limpiaTexto(const std::string &texto);
+// FmtMoneda with the configured decimals, no thousands symbol, no width.
+std::string dinero(const std::string &importe);
+// Usuario, TC, IdComprobante, IdComplemento (bare) and Tipo of a row of the voucher.
+std::vector<ModGlobal::CampoValor> identidadFila(const ArmadoComprobante &a, const std::string &tipo);
+// "INSERT INTO AUX_MV_CPTE " with the pairs, through the pending column list.
+void insertaFila(std::vector<ModGlobal::CampoValor> pares);
+
+} // namespace printdata
