@@ -84,7 +84,9 @@ std::string importeConIva(adodb::Recordset &linea, const char *campo, bool conIv
 
 std::string consultaDespacho(const std::string &lote)
 {
-    return " select * from stk_despachos where ltrim(rtrim(NroLote)) = " + comillas(rt::Trim(lote) + " ");
+    // The blank that followed the batch inside the literal only mattered to a
+    // comparison that ignores trailing blanks; it stands outside it here.
+    return " select * from stk_despachos where ltrim(rtrim(NroLote)) = " + comillas(rt::Trim(lote)) + " ";
 }
 
 // A dispatch date text is written as a date only when it reads as one.

@@ -1,7 +1,6 @@
 #include "print_data/literales.h"
 
 #include "data/sql_value.h"
-#include "platform/runtime/conversions.h"
 #include "platform/runtime/variant.h"
 
 namespace printdata {
@@ -13,7 +12,7 @@ std::string comillas(const std::string &texto)
 
 std::string numero(const std::string &texto)
 {
-    return data::SQLValue(rt::Variant(rt::Val(rt::Variant(texto))), "@");
+    return data::SQLValue(rt::Variant(texto), "@");
 }
 
 } // namespace printdata

@@ -9,7 +9,8 @@
 namespace printdata {
 
 std::string comillas(const std::string &texto);
-// The number `texto` reads as (Val), with a "." decimal mark; 0 for no number.
+// The number `texto` reads as a money value (regional form), with a "."
+// decimal mark; 0 for an empty text.
 std::string numero(const std::string &texto);
 
 } // namespace printdata
