@@ -487,7 +487,31 @@ void writeVoucherWork(sqlite3 *db)
             "('PR', '000100000001X', 0, 'PP', 'Validez de la oferta: 15 dias', NULL, NULL, NULL, NULL),"
             "('PR', '000100000001X', 0, 'OC', 'Flete', 121, 100, '2026-03-05', 'V-12');"
             "INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2, MONEDA3) VALUES "
-            "('2026-03-02 09:00:00', 1050.5, 1130), ('2026-03-02 15:30:00', 1062.25, 1141)");
+            "('2026-03-02 09:00:00', 1050.5, 1130), ('2026-03-02 15:30:00', 1062.25, 1141);"
+            // A "B" invoice with batches (one line priced without VAT), an
+            // order with one line still pending and the delivery note that
+            // comes from it; a dispatch record and a supplier's code.
+            "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, ORIGEN, CUENTA, FECHA, VENCIMIENTO, UNEGOCIO, Moneda, Cotizacion, "
+            "NETOGRAVADO, IMPORTEIVA, IMPORTE, CondicionIva, TcOrigen, ComprobanteOrigen) "
+            "SELECT t.TC, t.IDC, 'V', (SELECT MIN(CODIGO) FROM MA_CUENTAS WHERE tipovista = 'CL' AND TITULO = 0), "
+            "'2026-03-06', '2026-03-06', '   1', '1', 1, t.IMPORTE, 0, t.IMPORTE, '5', t.TCO, t.ORIGEN FROM ("
+            "SELECT 'FC' AS TC, '000900000001B' AS IDC, 362 AS IMPORTE, NULL AS TCO, NULL AS ORIGEN "
+            "UNION ALL SELECT 'NP', '000900000002X', 700, NULL, NULL "
+            "UNION ALL SELECT 'RM', '000900000003R', 200, 'NP', '000900000002X') t;"
+            "INSERT INTO MV_CPTE_ARTICULOS (TC, IDCOMPROBANTE, RENGLON, IDARTICULO, DESCRIPCION, IdUnidad, CANTIDAD, "
+            "PRECIO, importe_s_iva, IMPORTE, AlicIVA, Nro_Lote, Nro_Serie, Entregado) "
+            "SELECT t.TC, t.IDC, t.R, CASE t.D WHEN 'Martillo' THEN (SELECT MAX(IDARTICULO) FROM MA_ARTICULOS) "
+            "ELSE (SELECT MIN(IDARTICULO) FROM MA_ARTICULOS) END, t.D, 'u', t.C, t.P, t.PS, t.C * t.P, "
+            "t.A, t.L, t.S, t.E FROM ("
+            "SELECT 'FC' AS TC, '000900000001B' AS IDC, 1 AS R, 'Caja de clavos' AS D, 2 AS C, 100 AS P, 100 AS PS, "
+            "21 AS A, 'LT-01|LT-02' AS L, '1|1' AS S, NULL AS E "
+            "UNION ALL SELECT 'FC', '000900000001B', 2, 'Martillo', 1, 121, 100, 21, 'LT-01', '1', NULL "
+            "UNION ALL SELECT 'NP', '000900000002X', 1, 'Caja de clavos', 5, 100, 100, 21, NULL, NULL, 0 "
+            "UNION ALL SELECT 'NP', '000900000002X', 2, 'Martillo', 2, 100, 100, 21, NULL, NULL, 2 "
+            "UNION ALL SELECT 'RM', '000900000003R', 1, 'Martillo', 2, 100, 100, 21, NULL, NULL, NULL) t;"
+            "INSERT INTO stk_despachos (NroLote, ControladoPor, Descripcion) VALUES ('LT-01', 'Aduana Buenos Aires', '');"
+            "UPDATE MA_ARTICULOS SET CodigoArtProveedor = 'PRV-0001' "
+            "WHERE IDARTICULO = (SELECT MIN(IDARTICULO) FROM MA_ARTICULOS)");
 }
 
 void writeStatisticsData(sqlite3 *db)

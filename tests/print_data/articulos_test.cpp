@@ -15,6 +15,13 @@ namespace {
 
 using Textos = std::vector<std::string>;
 
+std::string rt_trim(std::string t)
+{
+    while (!t.empty() && t.back() == ' ')
+        t.pop_back();
+    return t;
+}
+
 class ArticulosTest : public PrintDataTest
 {
 protected:
@@ -219,6 +226,21 @@ TEST_F(ArticulosTest, OtherConceptRows)
 
     construye("FC", "007700000052B", "T1");
     EXPECT_TRUE(de("OC", "COLUMNA2").empty());
+}
+
+TEST_F(ArticulosTest, DemoInvoiceAndDeliveryNote)
+{
+    construye("FC", "000900000001B");
+    EXPECT_EQ(de("IN", "COLUMNA2, COLUMNA5, COLUMNA6, COLUMNA7, PIEDEPAGINA"),
+              (std::vector<Textos>{{"Caja de clavos", "121,00", "242,00", "100,00", "PRV-0001"},
+                                   {"Martillo", "121,00", "121,00", "100,00", ""}}));
+    EXPECT_EQ(de("ZZ", "SECCION"), (std::vector<Textos>{{"LT-01 LT-02 LT-01"}}));
+    EXPECT_EQ(rt_trim(de("IN", "COLUMNA8")[1][0]), "LT-01 /Aduana Buenos Aires");
+
+    cfg("RETAIL", "SI");
+    construye("RM", "000900000003R");
+    EXPECT_EQ(de("IN", "COLUMNA2, COLUMNA4, CANTIDAD_ORIGEN"),
+              (std::vector<Textos>{{"Martillo", "2", "0"}, {"Caja de clavos", "0", "5"}}));
 }
 
 TEST_F(ArticulosTest, ARefusedRowIsToldAndTheNextLineStillWritten)
