@@ -29,6 +29,8 @@ CREATE TABLE MV_CPTE (
     RETIBR_Importe   NUMERIC,
     RETIVA_Importe   NUMERIC,
     OBSERVACIONES    TEXT COLLATE TSQL,
+    TELEFONO         TEXT COLLATE TSQL,            -- contact written on the voucher, when any
+    NOMBRE           TEXT COLLATE TSQL,
     ANULADO          INTEGER NOT NULL DEFAULT 0,
     -- Electronic-invoice and printing data: the tax agency's voucher code,
     -- the customer's VAT condition, the origin voucher (type and number),
@@ -115,9 +117,9 @@ CREATE VIEW V_MV_CPTE AS
            substr(IDCOMPROBANTE, 13, 1) AS LETRA,
            ORIGEN, CUENTA, FECHA, VENCIMIENTO, IDVENDEDOR, UNEGOCIO, IDCOND_CPRA_VTA, IdCajas, SucursalCuenta,
            Moneda, Cotizacion, NETOGRAVADO, IMPORTEIVA, IMPORTEIVAREC, LIVA_IMPIVA2, LIVA_IMPIVA3, LIVA_IMPIVA4,
-           IMPORTE, RETGAN_Importe, RETIBR_Importe, RETIVA_Importe, OBSERVACIONES, ANULADO,
+           IMPORTE, RETGAN_Importe, RETIBR_Importe, RETIVA_Importe, OBSERVACIONES, ANULADO, TELEFONO, NOMBRE,
            rowid AS ID, CodCpteAfip, CondicionIva, TcOrigen, ComprobanteOrigen, documentotipo, DOCUMENTONUMERO,
-           transporte, (SELECT c.DESCRIPCION FROM MA_CUENTAS c WHERE c.CODIGO = MV_CPTE.CUENTA) AS Nombre
+           transporte
     FROM MV_CPTE;
 
 -- Observations of a voucher by kind: 'EN' header, 'PP' footer, 'OC' other

@@ -4,6 +4,8 @@
 // the request writes back into the controls.
 #include "report_form/rp_trelvox.h"
 
+#include "controls/lookup/busqueda_codigo_qt.h"
+
 #include "controls/bars/barra_widget.h"
 #include "data/login_values.h"
 #include "platform/errors/end_program.h"
@@ -180,7 +182,7 @@ void Rp_Trelvox::Form_KeyDown(int KeyCode, int /*Shift*/)
     if (KeyCode != TeclaF5)
         return;
     // The lookup box's typed text goes into the field that had the focus.
-    txtfields(IndiceCampo).setText(BusquedaCodigo1->TextoIngresado);
+    txtfields(IndiceCampo).setText(BusquedaCodigo1->Caja().TextoIngresado);
     ConsultarCampo();
     BusquedaCodigo1->setVisible(false);
 }

@@ -5,6 +5,8 @@
 // ends the load and the window shows as far as it got.
 #include "report_form/rp_trelvox.h"
 
+#include "controls/lookup/busqueda_codigo_qt.h"
+
 #include "controls/bars/barra_widget.h"
 #include "data/db_dll.h"
 #include "data/executable_name.h"

@@ -9,6 +9,7 @@
 #include "report_form/validacion_campos.h"
 
 #include "controls/bars/barra_widget.h"
+#include "controls/lookup/busqueda_codigo_qt.h"
 #include "forms/caja_texto_qt.h"
 #include "forms/controles.h"
 #include "forms/dll_texto.h"
@@ -100,6 +101,9 @@ void Rp_Trelvox::conectarFiltros()
             atender("txtfields_KeyDown", [&] { txtfields_KeyDown(i, keyCode, shift); });
         };
         teclas->KeyPress = [this, i](forms::CajaTexto &, int &keyAscii) { txtfields_KeyPress(i, keyAscii); };
+        teclas->KeyUp = [this, i](int &keyCode, int shift) {
+            atender("txtfields_KeyUp", [&] { txtfields_KeyUp(i, keyCode, shift); });
+        };
     }
 }
 
@@ -135,7 +139,7 @@ void Rp_Trelvox::txtfields_KeyPress(int Index, int &KeyAscii)
 void Rp_Trelvox::txtfields_KeyDown(int Index, int &KeyCode, int /*Shift*/)
 {
     forms::CajaTexto &caja = txtfields(Index);
-    BusquedaCodigo1->CodigoAnt = caja.Text();
+    BusquedaCodigo1->Caja().CodigoAnt = caja.Text();
 
     const std::string texto = caja.Text();
     if (KeyCode == TeclaEnter && rt::InStr(1, caja.DataField(), "_desde", rt::CompareMode::Text) > 0 &&

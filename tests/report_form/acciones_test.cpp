@@ -4,6 +4,7 @@
 // and those that do not, and whole requests on the demo database.
 #include "acciones_fixture.h"
 
+#include "controls/lookup/busqueda_codigo_qt.h"
 #include "controls/bars/barra_widget.h"
 #include "data/db_dll.h"
 #include "data/login_values.h"
@@ -247,7 +248,7 @@ TEST_F(AccionesVentana, F5WithTheLookupBoxOpenTakesItsText)
     v.BusquedaCodigo1->show();
     // The range field: its lookup is none, so the copied text stays.
     v.IndiceCampo = 13;
-    v.BusquedaCodigo1->TextoIngresado = "5,5";
+    v.BusquedaCodigo1->Caja().TextoIngresado = "5,5";
     v.Form_KeyDown(116, 0);
     EXPECT_EQ(v.txtfields(13).Text(), "5,5");
     EXPECT_FALSE(v.BusquedaCodigo1->isVisible());

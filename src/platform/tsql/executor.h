@@ -24,6 +24,11 @@ struct StmtDeleter
 };
 using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
+// Rows the statement just stepped on `db` changed, given the connection's
+// total count of changes before it: its own changes, or, for a statement on a
+// view, the rows its INSTEAD OF triggers wrote.
+long long rowsChanged(sqlite3 *db, long long totalBefore);
+
 struct ExecResult
 {
     StmtPtr rows;                // positioned before its first row; null when the text returns no rows

@@ -181,12 +181,13 @@ public:
         checkAlive();
         Stmt stmt = prepare(text);
         bindValues(stmt.get(), params);
+        const long long antes = sqlite3_total_changes(db_);
         int rc;
         while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE)
             fail();
-        return sqlite3_changes(db_);
+        return tsql::rowsChanged(db_, antes);
     }
 
     void beginTransaction(IsolationLevel) override
