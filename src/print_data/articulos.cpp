@@ -117,7 +117,7 @@ void CompletaLoteDespacho(std::string &lote, rt::StepRunner &run)
             if (!descripcion.empty())
                 lote = rt::Trim(lote) + "/Orig." + rt::Trim(fechaDespacho(texto(rs, "Descripcion")));
         });
-        lote = limpiaTexto(lote);
+        lote = Dll_Funciones().LimpiaTexto(lote);
     }
     db.CierraRecordset(rs);
 }
@@ -132,7 +132,7 @@ void AgregaDespachoLote(const ArmadoComprobante &a, std::string &lote, rt::StepR
     run([&] { hay = rs.state() == adodb::ObjectState::Open && !rs.eof(); });
     if (hay) {
         run([&] {
-            lote = limpiaTexto(rt::Trim(lote) + " - " + rt::Trim(fechaDespacho(texto(rs, "ControladoPor"))) +
+            lote = Dll_Funciones().LimpiaTexto(rt::Trim(lote) + " - " + rt::Trim(fechaDespacho(texto(rs, "ControladoPor"))) +
                                " Orig." + rt::Trim(texto(rs, "Descripcion")));
         });
         run([&] {
@@ -201,7 +201,7 @@ void filaArticulo(const ArmadoComprobante &a, adodb::Recordset &linea, std::stri
         lote = resumen;
     });
     if (igual(a.TC, "NC"))
-        run([&] { resumen = f.QuitaCaracter(f.QuitaCaracter(texto(linea, "Nro_Lote"), Chr255), "|"); });
+        run([&] { resumen = f.QuitaCaracter(texto(linea, "Nro_Lote"), Chr255, "|"); });
     if (rt::Len(rt::Trim(resumen)) > 50)
         resumen = ancho50(resumen);
     if (!rt::Trim(lote).empty())
@@ -211,7 +211,7 @@ void filaArticulo(const ArmadoComprobante &a, adodb::Recordset &linea, std::stri
     agrega("Columna8", [&] { return comillas(ancho50(lote)); });
     recogido += " " + rt::Trim(resumen);
 
-    agrega("Columna9", [&] { return comillas(limpiaTexto(f.QuitaCaracter(texto(linea, "Nro_Serie"), "|"))); });
+    agrega("Columna9", [&] { return comillas(Dll_Funciones().LimpiaTexto(f.QuitaCaracter(texto(linea, "Nro_Serie"), "|"))); });
     agrega("Columna10", [&] { return comillas(texto(linea, "PorcDto")); });
     agrega("Columna11", [&] { return comillas(texto(linea, "Impuestos")); });
     agrega("Columna12", [&] { return comillas(rt::Variant(moneda(linea, "ControladoPor")).toString()); });

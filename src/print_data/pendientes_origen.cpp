@@ -28,8 +28,8 @@ void filaPendiente(const ArmadoComprobante &a, adodb::Recordset &linea, rt::Step
     agrega("Columna6", [&] { return comillas(dinero(texto(linea, "Total"))); });
     agrega("Columna7", [&] { return comillas(dinero(texto(linea, "importe_s_iva"))); });
     agrega("Columna8",
-           [&] { return comillas(rt::Trim(limpiaTexto(f.QuitaCaracter(texto(linea, "Nro_Lote"), "|")))); });
-    agrega("Columna9", [&] { return comillas(limpiaTexto(f.QuitaCaracter(texto(linea, "Nro_Serie"), "|"))); });
+           [&] { return comillas(rt::Trim(Dll_Funciones().LimpiaTexto(f.QuitaCaracter(texto(linea, "Nro_Lote"), "|")))); });
+    agrega("Columna9", [&] { return comillas(Dll_Funciones().LimpiaTexto(f.QuitaCaracter(texto(linea, "Nro_Serie"), "|"))); });
     agrega("Columna10", [&] { return comillas(texto(linea, "PorcDto")); });
     agrega("Columna11", [&] { return comillas(texto(linea, "Impuestos")); });
     agrega("Columna12",

@@ -176,7 +176,7 @@ void filasDeDiario(const ArmadoComprobante &a, adodb::Recordset &diario, rt::Ste
             // The observation is an RTF document of its own: it goes inside
             // the group opened here, which therefore stays open.
             std::string columna2;
-            if (limpiaTexto(rt::Trim(observaciones)).empty()) {
+            if (Dll_Funciones().LimpiaTexto(rt::Trim(observaciones)).empty()) {
                 columna2 = descripcion;
             } else if (ModGlobal::TieneApostrofo(observaciones)) {
                 apostrofo = true;

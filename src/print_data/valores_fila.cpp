@@ -20,15 +20,6 @@ bool igual(const std::string &a, const std::string &b)
     return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
 }
 
-std::string limpiaTexto(const std::string &texto)
-{
-    std::string out;
-    for (char c : texto)
-        if (static_cast<unsigned char>(c) >= 32 || c == '\t' || c == '\r' || c == '\n')
-            out += c;
-    return out;
-}
-
 std::string dinero(const std::string &importe)
 {
     return ModGlobal::FmtMoneda(importe, ModGlobal::decimales::Configurados);

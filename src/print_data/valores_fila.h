@@ -15,9 +15,6 @@ namespace printdata {
 // The field's value as text, Null read as "".
 std::string texto(adodb::Recordset &rs, const char *campo);
 bool igual(const std::string &a, const std::string &b);
-// The text without control characters other than tab and line breaks, which
-// never reach a report.
-std::string limpiaTexto(const std::string &texto);
 // FmtMoneda with the configured decimals, no thousands symbol, no width.
 std::string dinero(const std::string &importe);
 // Usuario, TC, IdComprobante, IdComplemento (bare) and Tipo of a row of the voucher.
