@@ -6,14 +6,23 @@
 #include <fstream>
 
 namespace ModGlobal {
+namespace {
+
+// The whole file; nothing when it cannot be read.
+std::string bytesDe(const std::string &archivo)
+{
+    std::ifstream in(archivo, std::ios::binary);
+    if (!in)
+        return {};
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+} // namespace
 
 void ArchivoACampo(adodb::Field &campo, const std::string &archivo)
 {
     rt::StepRunner run = printdata::pasaPorAlto();
-    std::ifstream in(archivo, std::ios::binary);
-    if (!in)
-        return;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = bytesDe(archivo);
     if (bytes.empty())
         return;
     run([&] { campo.setValue(rt::Variant(bytes)); });
@@ -22,10 +31,7 @@ void ArchivoACampo(adodb::Field &campo, const std::string &archivo)
 void ArchivoACampoPorBloques(adodb::Field &campo, const std::string &archivo)
 {
     rt::StepRunner run = printdata::pasaPorAlto();
-    std::ifstream in(archivo, std::ios::binary);
-    if (!in)
-        return;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = bytesDe(archivo);
     constexpr std::size_t Bloque = 1024;
     const std::size_t resto = bytes.size() % Bloque;
     if (resto > 0)

@@ -23,14 +23,6 @@ namespace {
 
 constexpr const char *Chr255 = "\xC3\xBF";
 
-bool esUnoDe(const std::string &valor, std::initializer_list<const char *> lista)
-{
-    for (const char *c : lista)
-        if (igual(valor, c))
-            return true;
-    return false;
-}
-
 std::string sinApostrofos(const std::string &t)
 {
     return Dll_Funciones().QuitaCaracter(t, "'");
@@ -100,12 +92,8 @@ std::string fechaDespacho(const std::string &t)
 // The line's batch text extended by its dispatch record.
 void CompletaLoteDespacho(std::string &lote, rt::StepRunner &run)
 {
-    DB_Dll &db = DB_Dll::shared();
     adodb::Recordset rs;
-    run([&] { db.AbrirRecordset(consultaDespacho(lote), rs); });
-    bool hay = false;
-    run([&] { hay = rs.state() == adodb::ObjectState::Open && !rs.eof(); });
-    if (hay) {
+    if (abreConFilas(consultaDespacho(lote), rs, run)) {
         lote = rt::Trim(lote);
         run([&] {
             const std::string controlado = rt::Trim(texto(rs, "ControladoPor"));
@@ -119,7 +107,7 @@ void CompletaLoteDespacho(std::string &lote, rt::StepRunner &run)
         });
         lote = Dll_Funciones().LimpiaTexto(lote);
     }
-    db.CierraRecordset(rs);
+    DB_Dll::shared().CierraRecordset(rs);
 }
 
 // One 'XX' row per voucher and dispatch text.
@@ -127,10 +115,7 @@ void AgregaDespachoLote(const ArmadoComprobante &a, std::string &lote, rt::StepR
 {
     DB_Dll &db = DB_Dll::shared();
     adodb::Recordset rs;
-    run([&] { db.AbrirRecordset(consultaDespacho(lote), rs); });
-    bool hay = false;
-    run([&] { hay = rs.state() == adodb::ObjectState::Open && !rs.eof(); });
-    if (hay) {
+    if (abreConFilas(consultaDespacho(lote), rs, run)) {
         run([&] {
             lote = Dll_Funciones().LimpiaTexto(rt::Trim(lote) + " - " + rt::Trim(fechaDespacho(texto(rs, "ControladoPor"))) +
                                " Orig." + rt::Trim(texto(rs, "Descripcion")));
@@ -246,20 +231,11 @@ void AgregaArticulos(const ArmadoComprobante &a)
     DB_Dll &db = DB_Dll::shared();
     std::string recogido;
     adodb::Recordset lineas;
-    bool hay = false;
-    run([&] {
-        db.AbrirRecordset("SELECT * FROM V_MV_CPTEINSUMOS " + a.Condicion + " ORDER BY ID", lineas);
-        hay = lineas.state() == adodb::ObjectState::Open && !lineas.eof();
-    });
-    if (hay) {
+    if (abreConFilas("SELECT * FROM V_MV_CPTEINSUMOS " + a.Condicion + " ORDER BY ID", lineas, run)) {
         const std::string tc = rt::Trim(a.TC);
         AgregaTituloSeccion(a, igual(tc, "PR") || igual(tc, "OT") ? "Insumos - Materiales a Utilizar - Productos"
                                                                   : "Insumos - Materiales Utilizados - Productos");
-        for (;;) {
-            bool quedan = false;
-            run([&] { quedan = !lineas.eof(); });
-            if (!quedan)
-                break;
+        recorre(lineas, run, [&] {
             std::string lote;
             filaArticulo(a, lineas, lote, recogido, run);
             // A row the table refuses is told, and the next line is still written.
@@ -269,14 +245,7 @@ void AgregaArticulos(const ArmadoComprobante &a)
                 lote.clear();
             if (!lote.empty())
                 AgregaDespachoLote(a, lote, run);
-            bool movio = false;
-            run([&] {
-                lineas.moveNext();
-                movio = true;
-            });
-            if (!movio)
-                break;
-        }
+        });
     }
     AgregaResumenLotes(a, recogido, run);
 }

@@ -35,11 +35,6 @@ std::string ArmadoComprobante::FilasDelPuesto() const
 
 namespace {
 
-bool esUnoDe(const std::string &valor, std::initializer_list<const char *> lista)
-{
-    return std::any_of(lista.begin(), lista.end(), [&](const char *c) { return igual(valor, c); });
-}
-
 bool esSi(const std::string &clave)
 {
     return igual(rt::Trim(ModGlobal::Cfg(clave)), "SI");

@@ -30,26 +30,16 @@ void AgregaOtrosConceptos(const ArmadoComprobante &a)
     if (!a.IdTarea.empty())
         return;
     rt::StepRunner run = pasaPorAlto();
-    DB_Dll &db = DB_Dll::shared();
     const Dll_Funciones f;
     bool ignoraCeros = false;
     run([&] { ignoraCeros = ModGlobal::Cfg("IgnoraImportesCeroEnOC") == "SI"; });
     adodb::Recordset obs;
-    bool hay = false;
-    run([&] {
-        db.AbrirRecordset("SELECT * FROM V_MV_CPTE_Observ " + a.Condicion + " AND Tipo_Obs = 'OC' " + " ORDER BY ID",
-                          obs);
-        hay = obs.state() == adodb::ObjectState::Open && !obs.eof();
-    });
-    if (!hay)
+    if (!abreConFilas("SELECT * FROM V_MV_CPTE_Observ " + a.Condicion + " AND Tipo_Obs = 'OC' " + " ORDER BY ID", obs,
+                      run))
         return;
     AgregaTituloSeccion(a, "Otros Conceptos - Observaciones - Comentarios");
     const std::string cero = "'" + data::SQLValue(rt::Variant(), "@") + "'";
-    for (;;) {
-        bool quedan = false;
-        run([&] { quedan = !obs.eof(); });
-        if (!quedan)
-            return;
+    recorre(obs, run, [&] {
         std::vector<ModGlobal::CampoValor> pares = identidadFila(a, "OC");
         auto agrega = [&](const char *columna, const std::function<std::string()> &valor) {
             run([&] { pares.push_back({columna, valor()}); });
@@ -68,14 +58,7 @@ void AgregaOtrosConceptos(const ArmadoComprobante &a)
         agrega("Columna12", [&] { return data::SQLValue(obs["fechavj"].value(), "'"); });
         agrega("Columna13", [&] { return data::SQLValue(obs["NroViaje"].value(), "'"); });
         run([&] { insertaFila(std::move(pares)); });
-        bool movio = false;
-        run([&] {
-            obs.moveNext();
-            movio = true;
-        });
-        if (!movio)
-            return;
-    }
+    });
 }
 
 } // namespace printdata

@@ -58,21 +58,12 @@ void AgregaPendientesOrigen(const ArmadoComprobante &a)
     if (!conOrigen)
         return;
     adodb::Recordset lineas;
-    bool hay = false;
-    run([&] {
-        db.AbrirRecordset("SELECT * FROM V_MV_CPTEINSUMOS WHERE TC = 'NP' AND IDCOMPROBANTE =" + comillas(origen) +
-                              "  ORDER BY ID",
-                          lineas, &db.gCnn);
-        hay = lineas.state() == adodb::ObjectState::Open && !lineas.eof();
-    });
-    if (!hay)
+    if (!abreConFilas("SELECT * FROM V_MV_CPTEINSUMOS WHERE TC = 'NP' AND IDCOMPROBANTE =" + comillas(origen) +
+                          "  ORDER BY ID",
+                      lineas, run))
         return;
     AgregaTituloSeccion(a, "Insumos - Materiales Utilizados - Productos (Sin Preparacion)");
-    for (;;) {
-        bool quedan = false;
-        run([&] { quedan = !lineas.eof(); });
-        if (!quedan)
-            return;
+    recorre(lineas, run, [&] {
         bool pendiente = false;
         run([&] {
             pendiente = db.ExisteEnTabla("VT_V_MV_Insumos_NPPendiente", {}, "Codigo", nullptr,
@@ -82,14 +73,7 @@ void AgregaPendientesOrigen(const ArmadoComprobante &a)
         });
         if (pendiente)
             filaPendiente(a, lineas, run);
-        bool movio = false;
-        run([&] {
-            lineas.moveNext();
-            movio = true;
-        });
-        if (!movio)
-            return;
-    }
+    });
 }
 
 } // namespace printdata

@@ -110,11 +110,7 @@ std::string tituloTareas(const ArmadoComprobante &a)
 void filasDeLineas(const ArmadoComprobante &a, adodb::Recordset &lineas, rt::StepRunner &run)
 {
     AgregaTituloSeccion(a, tituloTareas(a));
-    for (;;) {
-        bool hay = false;
-        run([&] { hay = !lineas.eof(); });
-        if (!hay)
-            return;
+    recorre(lineas, run, [&] {
         std::string idTarea;
         bool escrita = false;
         run([&] {
@@ -128,14 +124,7 @@ void filasDeLineas(const ArmadoComprobante &a, adodb::Recordset &lineas, rt::Ste
         run([&] { rtf = escrita && esRtf(texto(lineas, "descripcionadicional")); });
         if (rtf)
             agregaDescripcionAdicional(a, lineas, idTarea, run);
-        bool movio = false;
-        run([&] {
-            lineas.moveNext();
-            movio = true;
-        });
-        if (!movio)
-            return;
-    }
+    });
 }
 
 // Puts the whole RTF text of a diary entry into the newest row of its task
@@ -159,11 +148,7 @@ void completaDiario(const ArmadoComprobante &a, const std::string &idTarea, cons
 void filasDeDiario(const ArmadoComprobante &a, adodb::Recordset &diario, rt::StepRunner &run)
 {
     AgregaTituloSeccion(a, tituloTareas(a));
-    for (;;) {
-        bool hay = false;
-        run([&] { hay = !diario.eof(); });
-        if (!hay)
-            return;
+    recorre(diario, run, [&] {
         std::string idTarea;
         std::string completo;
         bool apostrofo = false;
@@ -191,24 +176,7 @@ void filasDeDiario(const ArmadoComprobante &a, adodb::Recordset &diario, rt::Ste
         });
         if (apostrofo && escrita)
             completaDiario(a, idTarea, completo, run);
-        bool movio = false;
-        run([&] {
-            diario.moveNext();
-            movio = true;
-        });
-        if (!movio)
-            return;
-    }
-}
-
-bool abreConFilas(const std::string &sql, adodb::Recordset &rs, rt::StepRunner &run)
-{
-    bool hay = false;
-    run([&] {
-        DB_Dll::shared().AbrirRecordset(sql, rs);
-        hay = rs.state() == adodb::ObjectState::Open && !rs.eof();
     });
-    return hay;
 }
 
 } // namespace

@@ -20,6 +20,42 @@ bool igual(const std::string &a, const std::string &b)
     return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
 }
 
+bool esUnoDe(const std::string &valor, std::initializer_list<const char *> lista)
+{
+    for (const char *c : lista)
+        if (igual(valor, c))
+            return true;
+    return false;
+}
+
+bool abreConFilas(const std::string &sql, adodb::Recordset &rs, rt::StepRunner &run)
+{
+    bool hay = false;
+    run([&] {
+        DB_Dll::shared().AbrirRecordset(sql, rs);
+        hay = rs.state() == adodb::ObjectState::Open && !rs.eof();
+    });
+    return hay;
+}
+
+void recorre(adodb::Recordset &rs, rt::StepRunner &run, const std::function<void()> &porFila)
+{
+    for (;;) {
+        bool quedan = false;
+        run([&] { quedan = !rs.eof(); });
+        if (!quedan)
+            return;
+        porFila();
+        bool movio = false;
+        run([&] {
+            rs.moveNext();
+            movio = true;
+        });
+        if (!movio)
+            return;
+    }
+}
+
 std::string dinero(const std::string &importe)
 {
     return ModGlobal::FmtMoneda(importe, ModGlobal::decimales::Configurados);
