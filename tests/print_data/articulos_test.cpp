@@ -166,9 +166,11 @@ TEST_F(ArticulosTest, BatchesDispatchRowsAndTheSummary)
     const std::string otra = "007700000032B";
     comprobante("FC", otra);
     linea("FC", otra, "'A1', 'Uno', 'u', 1, 1, 1, 1, 0, NULL, NULL");
+    // Batches without quantities print as the raw list.
+    linea("FC", otra, "'A2', 'Dos', 'u', 1, 1, 1, 1, 0, 'L1|L2', NULL");
     construye("FC", otra);
     EXPECT_TRUE(de("ZZ", "SECCION").empty());
-    EXPECT_EQ(de("IN", "COLUMNA8"), (std::vector<Textos>{{std::string(50, ' ')}}));
+    EXPECT_EQ(de("IN", "COLUMNA8"), (std::vector<Textos>{{std::string(50, ' ')}, {ancho("L1|L2")}}));
 }
 
 TEST_F(ArticulosTest, DeliveryNoteListsThePendingLinesOfItsOrder)
@@ -236,6 +238,10 @@ TEST_F(ArticulosTest, DemoInvoiceAndDeliveryNote)
                                    {"Martillo", "121,00", "121,00", "100,00", ""}}));
     EXPECT_EQ(de("ZZ", "SECCION"), (std::vector<Textos>{{"LT-01 LT-02 LT-01"}}));
     EXPECT_EQ(rt_trim(de("IN", "COLUMNA8")[1][0]), "LT-01 /Aduana Buenos Aires");
+
+    // A task filter writes no article rows.
+    construye("FC", "000900000001B", "T1");
+    EXPECT_TRUE(de("IN", "COLUMNA1").empty());
 
     cfg("RETAIL", "SI");
     construye("RM", "000900000003R");
