@@ -69,8 +69,7 @@ std::string importeConIva(adodb::Recordset &linea, const char *campo, bool conIv
     if (!conIva)
         return dinero(texto(linea, campo));
     const rt::Currency importe = moneda(linea, campo);
-    const rt::Currency total =
-        importe + importe * moneda(linea, "AlicIVA") / rt::Currency::fromInt(100);
+    const rt::Currency total = importe + importe * moneda(linea, "AlicIVA") / rt::Currency::fromInt(100);
     return dinero(rt::Variant(total).toString());
 }
 
@@ -117,8 +116,9 @@ void AgregaDespachoLote(const ArmadoComprobante &a, std::string &lote, rt::StepR
     adodb::Recordset rs;
     if (abreConFilas(consultaDespacho(lote), rs, run)) {
         run([&] {
-            lote = Dll_Funciones().LimpiaTexto(rt::Trim(lote) + " - " + rt::Trim(fechaDespacho(texto(rs, "ControladoPor"))) +
-                               " Orig." + rt::Trim(texto(rs, "Descripcion")));
+            lote = Dll_Funciones().LimpiaTexto(rt::Trim(lote) + " - " +
+                                               rt::Trim(fechaDespacho(texto(rs, "ControladoPor"))) + " Orig." +
+                                               rt::Trim(texto(rs, "Descripcion")));
         });
         run([&] {
             const std::string clave = comillas(a.ClaveFila);
@@ -127,10 +127,11 @@ void AgregaDespachoLote(const ArmadoComprobante &a, std::string &lote, rt::StepR
             const std::string complemento = comillas(a.Complemento);
             db.EjecutaConsultaSQL(
                 "if not exists(select Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION from Aux_MV_Cpte where "
-                "Usuario = " + clave + " and TC = " + tc + " and IdComprobante = " + idc +
-                " and IdComplemento = " + complemento + " and Tipo = 'XX' and SECCION = " + comillas(lote) + ") " +
-                " INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES (" + clave +
-                "," + tc + "," + idc + "," + complemento + ",'XX'," + comillas(lote) + ")");
+                "Usuario = " +
+                clave + " and TC = " + tc + " and IdComprobante = " + idc + " and IdComplemento = " + complemento +
+                " and Tipo = 'XX' and SECCION = " + comillas(lote) + ") " +
+                " INSERT INTO Aux_MV_Cpte(Usuario,TC,IdComprobante,IdComplemento,Tipo,SECCION) VALUES (" + clave + "," +
+                tc + "," + idc + "," + complemento + ",'XX'," + comillas(lote) + ")");
         });
     }
     db.CierraRecordset(rs);
@@ -196,7 +197,8 @@ void filaArticulo(const ArmadoComprobante &a, adodb::Recordset &linea, std::stri
     agrega("Columna8", [&] { return comillas(ancho50(lote)); });
     recogido += " " + rt::Trim(resumen);
 
-    agrega("Columna9", [&] { return comillas(Dll_Funciones().LimpiaTexto(f.QuitaCaracter(texto(linea, "Nro_Serie"), "|"))); });
+    agrega("Columna9",
+           [&] { return comillas(Dll_Funciones().LimpiaTexto(f.QuitaCaracter(texto(linea, "Nro_Serie"), "|"))); });
     agrega("Columna10", [&] { return comillas(texto(linea, "PorcDto")); });
     agrega("Columna11", [&] { return comillas(texto(linea, "Impuestos")); });
     agrega("Columna12", [&] { return comillas(rt::Variant(moneda(linea, "ControladoPor")).toString()); });
@@ -212,9 +214,8 @@ void filaArticulo(const ArmadoComprobante &a, adodb::Recordset &linea, std::stri
         agrega("Columna16", [&] { return comillas(ancho50(sinApostrofos(rt::Trim(texto(linea, "Descripcion"))))); });
         agrega("PiedePagina", [&] {
             return comillas(rt::Trim(DB_Dll::shared()
-                                         .DatosTabla("V_MA_ARTICULOS", texto(linea, "IdArticulo"),
-                                                     "CodigoArtProveedor", "idarticulo",
-                                                     rt::Variant(std::int32_t(8)), {}, true)
+                                         .DatosTabla("V_MA_ARTICULOS", texto(linea, "IdArticulo"), "CodigoArtProveedor",
+                                                     "idarticulo", rt::Variant(std::int32_t(8)), {}, true)
                                          .toString()));
         });
     }

@@ -28,9 +28,9 @@ std::string ArmadoComprobante::ClaveFilaRecortada() const
 
 std::string ArmadoComprobante::FilasDelPuesto() const
 {
-    return " WHERE USUARIO = " + comillas(ClaveFilaRecortada()) + " AND TC = " +
-           comillas(Dll_Funciones().NormalizaCodigo(TC, 4)) + " AND IDCOMPROBANTE = " + comillas(IdComprobante()) +
-           " AND IDCOMPLEMENTO = " + numero(Complemento);
+    return " WHERE USUARIO = " + comillas(ClaveFilaRecortada()) +
+           " AND TC = " + comillas(Dll_Funciones().NormalizaCodigo(TC, 4)) +
+           " AND IDCOMPROBANTE = " + comillas(IdComprobante()) + " AND IDCOMPLEMENTO = " + numero(Complemento);
 }
 
 namespace {
@@ -113,8 +113,9 @@ void valoresDelComprobante(ArmadoComprobante &a, adodb::Recordset &rs, bool tipo
     a.Letra = rt::Mid(idc, 13, 1);
     a.Complemento.clear();
     run([&] { a.Complemento = texto(rs, "IdComplemento"); });
-    a.Condicion = " WHERE TC = " + comillas(f.NormalizaCodigo(a.TC, 4)) + " AND IDCOMPROBANTE = " +
-                  comillas(rt::Trim(a.IdComprobante())) + " AND IDCOMPLEMENTO = " + numero(a.Complemento);
+    a.Condicion = " WHERE TC = " + comillas(f.NormalizaCodigo(a.TC, 4)) +
+                  " AND IDCOMPROBANTE = " + comillas(rt::Trim(a.IdComprobante())) +
+                  " AND IDCOMPLEMENTO = " + numero(a.Complemento);
 }
 
 void pasosDelComprobante(const ArmadoComprobante &a, bool conPendientes)
@@ -211,7 +212,9 @@ void GeneraAuxiliarComprobantes(std::string &TC, std::string &SucursalDesde, std
     bool conservar = false;
     run([&] { conservar = rt::CBool(ConservarFilas); });
     if (!conservar)
-        run([&] { db.EjecutaConsultaSQL("DELETE Aux_MV_Cpte where USUARIO = " + comillas(a.ClaveFilaRecortada()) + " "); });
+        run([&] {
+            db.EjecutaConsultaSQL("DELETE Aux_MV_Cpte where USUARIO = " + comillas(a.ClaveFilaRecortada()) + " ");
+        });
 
     a.TC = TC;
     a.Comprobante = &comprobantes;

@@ -92,8 +92,8 @@ std::string dibujaQR(const ArmadoComprobante &a, PyQR &componente, const std::st
     if (!sigue || archivo.empty())
         return "";
     run([&] {
-        dibujado = componente.GenerarImagen(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11],
-                                            v[12]);
+        dibujado =
+            componente.GenerarImagen(v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12]);
     });
     return dibujado;
 }
@@ -105,7 +105,9 @@ std::string imagenAgencia(adodb::Recordset &rs, rt::StepRunner &run)
     std::string cambio = rt::Trim(ModGlobal::Cfg("cfgFechaInicioeFacARCA"));
     if (cambio.empty()) {
         cambio = "01/12/2024";
-        run([&] { ModGlobal::GrabaDfg("cfgFechaInicioeFacARCA", rt::Variant(cambio), {}, false, "DATOS", true, false); });
+        run([&] {
+            ModGlobal::GrabaDfg("cfgFechaInicioeFacARCA", rt::Variant(cambio), {}, false, "DATOS", true, false);
+        });
     }
     std::string nombre = "AFIP.PNG";
     run([&] {

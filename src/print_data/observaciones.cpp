@@ -74,8 +74,8 @@ void ActualizaImporteEnLetras(const ArmadoComprobante &a)
         return;
     rt::StepRunner run = pasaPorAlto();
     run([&] {
-        DB_Dll::shared().EjecutaConsultaSQL("UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = " +
-                                            comillas(" " + *a.ImporteEnLetras) + a.FilasDelPuesto());
+        DB_Dll::shared().EjecutaConsultaSQL(
+            "UPDATE AUX_MV_CPTE SET IMPORTEENLETRAS = " + comillas(" " + *a.ImporteEnLetras) + a.FilasDelPuesto());
     });
 }
 

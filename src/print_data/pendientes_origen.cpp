@@ -27,13 +27,14 @@ void filaPendiente(const ArmadoComprobante &a, adodb::Recordset &linea, rt::Step
     agrega("Columna5", [&] { return comillas(dinero(texto(linea, "Importe"))); });
     agrega("Columna6", [&] { return comillas(dinero(texto(linea, "Total"))); });
     agrega("Columna7", [&] { return comillas(dinero(texto(linea, "importe_s_iva"))); });
-    agrega("Columna8",
-           [&] { return comillas(rt::Trim(Dll_Funciones().LimpiaTexto(f.QuitaCaracter(texto(linea, "Nro_Lote"), "|")))); });
-    agrega("Columna9", [&] { return comillas(Dll_Funciones().LimpiaTexto(f.QuitaCaracter(texto(linea, "Nro_Serie"), "|"))); });
+    agrega("Columna8", [&] {
+        return comillas(rt::Trim(Dll_Funciones().LimpiaTexto(f.QuitaCaracter(texto(linea, "Nro_Lote"), "|"))));
+    });
+    agrega("Columna9",
+           [&] { return comillas(Dll_Funciones().LimpiaTexto(f.QuitaCaracter(texto(linea, "Nro_Serie"), "|"))); });
     agrega("Columna10", [&] { return comillas(texto(linea, "PorcDto")); });
     agrega("Columna11", [&] { return comillas(texto(linea, "Impuestos")); });
-    agrega("Columna12",
-           [&] { return comillas(rt::Variant(f.ValorMoneda(texto(linea, "ControladoPor"))).toString()); });
+    agrega("Columna12", [&] { return comillas(rt::Variant(f.ValorMoneda(texto(linea, "ControladoPor"))).toString()); });
     agrega("Columna13", [&] { return comillas(texto(linea, "CantidadUd")); });
     agrega("Columna14", [&] { return comillas(texto(linea, "IdUnidadBase")); });
     agrega("Columna15", [&] { return comillas(texto(linea, "Equiv_UDBase")); });
@@ -66,10 +67,10 @@ void AgregaPendientesOrigen(const ArmadoComprobante &a)
     recorre(lineas, run, [&] {
         bool pendiente = false;
         run([&] {
-            pendiente = db.ExisteEnTabla("VT_V_MV_Insumos_NPPendiente", {}, "Codigo", nullptr,
-                                         rt::Variant(std::int32_t(8)),
-                                         " TC = 'NP' AND IDCOMPROBANTE = " + comillas(texto(lineas, "idcomprobante")) +
-                                             " AND IDARTICULO = " + comillas(texto(lineas, "IdArticulo")));
+            pendiente =
+                db.ExisteEnTabla("VT_V_MV_Insumos_NPPendiente", {}, "Codigo", nullptr, rt::Variant(std::int32_t(8)),
+                                 " TC = 'NP' AND IDCOMPROBANTE = " + comillas(texto(lineas, "idcomprobante")) +
+                                     " AND IDARTICULO = " + comillas(texto(lineas, "IdArticulo")));
         });
         if (pendiente)
             filaPendiente(a, lineas, run);

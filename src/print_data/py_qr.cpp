@@ -13,8 +13,8 @@ namespace printdata {
 namespace {
 
 constexpr const char *Direccion = "https://www.afip.gob.ar/fe/qr/?p=";
-constexpr const char *Claves[13] = {"ver",     "fecha", "cuit", "ptoVta",     "tipoCmp",   "nroCmp",    "importe",
-                                    "moneda",  "ctz",   "tipoDocRec", "nroDocRec", "tipoCodAut", "codAut"};
+constexpr const char *Claves[13] = {"ver",    "fecha", "cuit",       "ptoVta",    "tipoCmp",    "nroCmp", "importe",
+                                    "moneda", "ctz",   "tipoDocRec", "nroDocRec", "tipoCodAut", "codAut"};
 
 std::string cadenaJson(const std::string &texto)
 {
@@ -62,8 +62,8 @@ std::string numeroJson(const rt::Variant &valor, int decimales)
 std::string PyQR::crearArchivo()
 {
     static std::atomic<unsigned> serie{0};
-    archivo_ = Dll_Equipo().CarpetaTemporal() + "/qr_" + std::to_string(getpid()) + "_" + std::to_string(++serie) +
-               ".png";
+    archivo_ =
+        Dll_Equipo().CarpetaTemporal() + "/qr_" + std::to_string(getpid()) + "_" + std::to_string(++serie) + ".png";
     return archivo_;
 }
 

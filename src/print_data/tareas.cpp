@@ -47,7 +47,6 @@ void insertaFila(const ArmadoComprobante &a, const Columnas &columnas)
     printdata::insertaFila(std::move(pares));
 }
 
-
 // The rows of this voucher, workstation and task, newest last.
 std::string filasDeLaTarea(const ArmadoComprobante &a, const std::string &idTarea)
 {
@@ -115,9 +114,10 @@ void filasDeLineas(const ArmadoComprobante &a, adodb::Recordset &lineas, rt::Ste
         bool escrita = false;
         run([&] {
             idTarea = rt::Trim(texto(lineas, "IDTAREA"));
-            insertaFila(a, {idTarea, rt::Trim(texto(lineas, "Descripcion")), " ",
-                            textoHoras(a, Dll_Funciones().ValorCampo(rt::Variant(lineas["Horas"]))),
-                            importe(lineas, "ValorHora"), importe(lineas, "Total"), importe(lineas, "valorHora_S_Iva")});
+            insertaFila(a,
+                        {idTarea, rt::Trim(texto(lineas, "Descripcion")), " ",
+                         textoHoras(a, Dll_Funciones().ValorCampo(rt::Variant(lineas["Horas"]))),
+                         importe(lineas, "ValorHora"), importe(lineas, "Total"), importe(lineas, "valorHora_S_Iva")});
             escrita = DB_Dll::shared().gCnn.errors().empty();
         });
         bool rtf = false;
@@ -170,8 +170,8 @@ void filasDeDiario(const ArmadoComprobante &a, adodb::Recordset &diario, rt::Ste
             } else {
                 columna2 = inicio + observaciones;
             }
-            insertaFila(a, {idTarea, columna2, " ", textoHoras(a, Dll_Funciones().ValorCampo(rt::Variant(diario["Minutos"]))),
-                            "0", "0", "0"});
+            insertaFila(a, {idTarea, columna2, " ",
+                            textoHoras(a, Dll_Funciones().ValorCampo(rt::Variant(diario["Minutos"]))), "0", "0", "0"});
             escrita = DB_Dll::shared().gCnn.errors().empty();
         });
         if (apostrofo && escrita)

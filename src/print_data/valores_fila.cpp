@@ -2,8 +2,8 @@
 
 #include "data/db_dll.h"
 #include "platform/runtime/strings.h"
-#include "print_data/literales.h"
 #include "platform/utility/dll_funciones.h"
+#include "print_data/literales.h"
 #include "services/campos_pendientes.h"
 #include "services/fmt_moneda.h"
 #include "services/statement_builder.h"

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/adodb/recordset.h"
-#include "print_data/armado_comprobante.h"
 #include "platform/errors/step_runner.h"
+#include "print_data/armado_comprobante.h"
 #include "services/campo_valor.h"
 
 #include <functional>

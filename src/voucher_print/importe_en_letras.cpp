@@ -60,10 +60,11 @@ void InicializaLetras()
 {
     Unidades = {"", "un", "dos", "tres", "cuatro", "cinco", "seis", "siete", "ocho", "nueve"};
     Decenas = {"", "diez", "veinte", "treinta", "cuarenta", "cincuenta", "sesenta", "setenta", "ochenta", "noventa"};
-    Centenas = {"",           "ciento",      "doscientos", "trescientos", "cuatrocientos", "quinientos",
-                "seiscientos", "setecientos", "ochocientos", "novecientos", "cien"};
-    DecenasCompuestas = {"",           "dieci",      "veinti",      "treinta y ", "cuarenta y ",
-                         "cincuenta y ", "sesenta y ", "setenta y ", "ochenta y ", "noventa y "};
+    Centenas = {"",           "ciento",      "doscientos",  "trescientos", "cuatrocientos",
+                "quinientos", "seiscientos", "setecientos", "ochocientos", "novecientos",
+                "cien"};
+    DecenasCompuestas = {"",           "dieci",      "veinti",     "treinta y ", "cuarenta y ", "cincuenta y ",
+                         "sesenta y ", "setenta y ", "ochenta y ", "noventa y "};
     Especiales = {"", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "once", "doce", "trece", "catorce", "quince"};
 }
 

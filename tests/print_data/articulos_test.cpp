@@ -92,25 +92,27 @@ TEST_F(ArticulosTest, LumberColumnsDeliveredTextAndApostrophes)
 {
     const std::string idc = "007700000021B";
     comprobante("FC", idc);
-    sql().exec("INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, CodigoArtProveedor) VALUES ('A''1', 'x', ' PRV-9 ')");
+    sql().exec(
+        "INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, CodigoArtProveedor) VALUES ('A''1', 'x', ' PRV-9 ')");
     linea("FC", idc,
           "'A''1', 'Pintura D''Angelo latex interior blanca mate de veinte litros', 'u''1', 3, 10, 10, 30, 21, "
           "NULL, NULL");
     sql().exec("UPDATE MV_CPTE_ARTICULOS SET EntregadoMOstrador = 2.5, Ud_Pr = 'm2', Importe_Ud = 4.75 "
-               "WHERE IDCOMPROBANTE = '" + idc + "'");
+               "WHERE IDCOMPROBANTE = '" +
+               idc + "'");
     cfg("entregado_mostrador", "SI");
     construye("FC", idc);
     EXPECT_EQ(de("IN", "COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA16, COLUMNA17, PIEDEPAGINA"),
-              (std::vector<Textos>{{"A'1",
-                                    "Pintura DAngelo latex interior blanca mate de veinte litros *** ENTREGADO : 2.5 ***",
-                                    "u'1", "Pintura DAngelo latex interior blanca mate de vein", "21", "PRV-9"}}));
+              (std::vector<Textos>{
+                  {"A'1", "Pintura DAngelo latex interior blanca mate de veinte litros *** ENTREGADO : 2.5 ***", "u'1",
+                   "Pintura DAngelo latex interior blanca mate de vein", "21", "PRV-9"}}));
 
     ModGlobal::gMaderera = true;
     cfg("entregado_mostrador", "NO");
     construye("FC", idc);
-    EXPECT_EQ(de("IN", "COLUMNA2, COLUMNA16, COLUMNA17, PIEDEPAGINA"),
-              (std::vector<Textos>{
-                  {"Pintura DAngelo latex interior blanca mate de veinte litros", "m2", "4.75", "<null>"}}));
+    EXPECT_EQ(
+        de("IN", "COLUMNA2, COLUMNA16, COLUMNA17, PIEDEPAGINA"),
+        (std::vector<Textos>{{"Pintura DAngelo latex interior blanca mate de veinte litros", "m2", "4.75", "<null>"}}));
 }
 
 TEST(CuentaSeriesLotes, BatchesWithAQuantity)
@@ -154,10 +156,10 @@ TEST_F(ArticulosTest, BatchesDispatchRowsAndTheSummary)
 
     auto ancho = [](std::string t) { return t.append(50 - t.size(), ' '); };
     EXPECT_EQ(de("IN", "COLUMNA8"), (std::vector<Textos>{{ancho("L1 /X")},
-                                                          {ancho("L2")},
-                                                          {ancho("L2")},
-                                                          {ancho("L'3 /Aduana/Orig.Puerto")},
-                                                          {largo.substr(0, 50)}}));
+                                                         {ancho("L2")},
+                                                         {ancho("L2")},
+                                                         {ancho("L'3 /Aduana/Orig.Puerto")},
+                                                         {largo.substr(0, 50)}}));
     // L2 alone has nothing to extend it: one dispatch row for both of its lines.
     EXPECT_EQ(de("XX", "SECCION"), (std::vector<Textos>{{"L2 -  Orig."}}));
     EXPECT_EQ(de("ZZ", "SECCION"), (std::vector<Textos>{{"L1 L2 L2 L'3 " + largo.substr(0, 50)}}));
@@ -188,7 +190,8 @@ TEST_F(ArticulosTest, DeliveryNoteListsThePendingLinesOfItsOrder)
 
     cfg("RETAIL", "SI");
     construye("RM", remito);
-    EXPECT_EQ(de("M", "SECCION"), (std::vector<Textos>{{"Insumos - Materiales Utilizados - Productos (Sin Preparacion)"}}));
+    EXPECT_EQ(de("M", "SECCION"),
+              (std::vector<Textos>{{"Insumos - Materiales Utilizados - Productos (Sin Preparacion)"}}));
     EXPECT_EQ(de("IN", "IDCOMPROBANTE, COLUMNA1, COLUMNA4, COLUMNA5, CANTIDAD_ORIGEN"),
               (std::vector<Textos>{{remito, "A1", "0", "10,00", "5"}}));
     // A task filter still lists them.

@@ -18,12 +18,36 @@ TEST_F(PrintDataTest, WorkTableColumnsStandInTheOrderTheReceiptCopyRelies)
     std::vector<std::string> columnas;
     for (const demotest::Row &r : sql().rows("SELECT name FROM pragma_table_info('AUX_MV_CPTE') ORDER BY cid"))
         columnas.push_back(r[0].text);
-    const std::vector<std::string> esperadas = {
-        "ID",        "TC",        "USUARIO",   "TIPO",      "SECCION",     "IDCOMPROBANTE", "IDCOMPLEMENTO",
-        "COLUMNA1",  "COLUMNA2",  "COLUMNA3",  "COLUMNA4",  "COLUMNA5",    "COLUMNA6",      "COLUMNA7",
-        "COLUMNA8",  "ENCABEZADO", "PIEDEPAGINA", "COLUMNA9", "COLUMNA10", "COLUMNA11",     "COLUMNA12",
-        "COLUMNA13", "COLUMNA14", "COLUMNA15", "COLUMNA16", "COLUMNA17",   "FORMADEPAGO",   "IDARTICULO",
-        "CANTIDAD_ORIGEN", "IMPORTEENLETRAS"};
+    const std::vector<std::string> esperadas = {"ID",
+                                                "TC",
+                                                "USUARIO",
+                                                "TIPO",
+                                                "SECCION",
+                                                "IDCOMPROBANTE",
+                                                "IDCOMPLEMENTO",
+                                                "COLUMNA1",
+                                                "COLUMNA2",
+                                                "COLUMNA3",
+                                                "COLUMNA4",
+                                                "COLUMNA5",
+                                                "COLUMNA6",
+                                                "COLUMNA7",
+                                                "COLUMNA8",
+                                                "ENCABEZADO",
+                                                "PIEDEPAGINA",
+                                                "COLUMNA9",
+                                                "COLUMNA10",
+                                                "COLUMNA11",
+                                                "COLUMNA12",
+                                                "COLUMNA13",
+                                                "COLUMNA14",
+                                                "COLUMNA15",
+                                                "COLUMNA16",
+                                                "COLUMNA17",
+                                                "FORMADEPAGO",
+                                                "IDARTICULO",
+                                                "CANTIDAD_ORIGEN",
+                                                "IMPORTEENLETRAS"};
     EXPECT_EQ(columnas, esperadas);
 
     // An image keeps every byte, the zero bytes included.
@@ -55,10 +79,10 @@ TEST_F(PrintDataTest, QuoteWithTaskLinesGivesHeadingLinesAndTheRtfRowBehindItsLi
     ASSERT_EQ(f.size(), 7u);
     EXPECT_EQ(tipos(), (Tipos{"", "3", "M", "3", "TA", "TA", "TA"}));
     EXPECT_EQ(f[2].seccion, "Detalles de Tareas a Realizar");
-    EXPECT_EQ(f[4].columnas, (std::vector<std::string>{"T1", "Relevamiento", " ", "01:00", "1210,00", "1210,00",
-                                                        "1000,00"}));
-    EXPECT_EQ(f[5].columnas, (std::vector<std::string>{"T2", "Cableado", " ", "01:30", "2420,50", "3630,75",
-                                                        "2000,00"}));
+    EXPECT_EQ(f[4].columnas,
+              (std::vector<std::string>{"T1", "Relevamiento", " ", "01:00", "1210,00", "1210,00", "1000,00"}));
+    EXPECT_EQ(f[5].columnas,
+              (std::vector<std::string>{"T2", "Cableado", " ", "01:30", "2420,50", "3630,75", "2000,00"}));
     EXPECT_EQ(f[6].columnas,
               (std::vector<std::string>{"T2", "{\\RTF1\\ANSI Detalle en nomina}", "", "0", "0", "0", "0"}));
     for (const Fila &r : f) {
@@ -76,8 +100,8 @@ TEST_F(PrintDataTest, WorkOrderHidesHoursButKeepsAmountsAndTextWithApostrophe)
     const std::vector<Fila> f = filas();
     ASSERT_EQ(tipos(), (Tipos{"", "3", "M", "3", "TA"}));
     EXPECT_EQ(f[2].seccion, "Detalles de Tareas a Realizar");
-    EXPECT_EQ(f[4].columnas, (std::vector<std::string>{"T1", "Mano d'obra", " ", "      ", "1512,50", "3025,00",
-                                                        "1250,00"}));
+    EXPECT_EQ(f[4].columnas,
+              (std::vector<std::string>{"T1", "Mano d'obra", " ", "      ", "1512,50", "3025,00", "1250,00"}));
 
     // Without the setting the hours show.
     cfg("NoMostrarImportesEnOT", "NO");
@@ -100,14 +124,16 @@ TEST_F(PrintDataTest, TaskFilterChoosesLinesOrTheTasksDiary)
     genera(diario);
     const std::vector<Fila> f = filas();
     ASSERT_EQ(tipos(), (Tipos{"3", "M", "3", "TA", "TA"}));
-    EXPECT_EQ(f[3].columnas, (std::vector<std::string>{"T9", "{\\rtf1\\ansi Visita\r\n {\\rtf1\\ansi Se midio el local}",
-                                                        " ", "00:45", "0", "0", "0"}));
+    EXPECT_EQ(f[3].columnas,
+              (std::vector<std::string>{"T9", "{\\rtf1\\ansi Visita\r\n {\\rtf1\\ansi Se midio el local}", " ", "00:45",
+                                        "0", "0", "0"}));
     EXPECT_EQ(f[4].columnas[1], "{\\rtf1\\ansi Prueba\r\n {\\rtf1\\ansi Cliente: 'listo'}");
     EXPECT_EQ(f[4].columnas[3], "00:30");
 
     // A blank observation gives the plain description; no diary entry, no rows.
     sql().exec("INSERT INTO MV_DIARIOS (TC, IDCOMPROBANTE, IDTAREA, Descripcion, Observaciones, Minutos) "
-               "VALUES ('PR', '" + Quote + "', 'T8', ' Limpieza ', '  ', 15)");
+               "VALUES ('PR', '" +
+               Quote + "', 'T8', ' Limpieza ', '  ', 15)");
     diario.IdTarea = "T8";
     genera(diario);
     EXPECT_EQ(filas()[3].columnas[1], "Limpieza");
@@ -191,11 +217,15 @@ TEST_F(PrintDataTest, AnyTypeListGivesEachVoucherItsOwnType)
     dos.ListaID = std::to_string(idDe("PR", Quote)) + "," + std::to_string(idDe("OT", Quote));
     const std::string tc = genera(dos);
     EXPECT_TRUE(tc == "PR" || tc == "OT") << tc;
-    EXPECT_EQ(sql().scalar("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE USUARIO = '" + std::string(Puesto) +
-                           "' AND TC = 'PR' AND TIPO = 'TA'").number,
+    EXPECT_EQ(sql()
+                  .scalar("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE USUARIO = '" + std::string(Puesto) +
+                          "' AND TC = 'PR' AND TIPO = 'TA'")
+                  .number,
               3);
-    EXPECT_EQ(sql().scalar("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE USUARIO = '" + std::string(Puesto) +
-                           "' AND TC = 'OT' AND TIPO = 'TA' AND COLUMNA2 = 'Mano d''obra'").number,
+    EXPECT_EQ(sql()
+                  .scalar("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE USUARIO = '" + std::string(Puesto) +
+                          "' AND TC = 'OT' AND TIPO = 'TA' AND COLUMNA2 = 'Mano d''obra'")
+                  .number,
               1);
 }
 

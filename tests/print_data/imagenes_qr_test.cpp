@@ -39,9 +39,10 @@ protected:
         cfg("cfgFechaInicioeFacARCA", "01/12/2024");
         comprobante("FC", Factura);
         sql().exec("UPDATE MV_CPTE SET FECHA = '2026-03-10', DOCUMENTONUMERO = '20-111 222/3' WHERE IDCOMPROBANTE = '" +
-                   Factura + "';"
-                   "INSERT INTO MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, CAE) VALUES ('FC', '" + Factura +
-                   "', '74123456789012')");
+                   Factura +
+                   "';"
+                   "INSERT INTO MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, CAE) VALUES ('FC', '" +
+                   Factura + "', '74123456789012')");
     }
     void TearDown() override
     {
@@ -55,8 +56,8 @@ protected:
     void construye() { genera(unComprobante("FC", Factura)); }
     std::string bytes(const std::string &columna)
     {
-        const demotest::Cell c = sql().scalar("SELECT CASE WHEN " + columna + " IS NULL THEN NULL ELSE hex(" + columna + ") END FROM AUX_MV_CPTEQR WHERE IDCOMPROBANTE = '" +
-                                              Factura + "'");
+        const demotest::Cell c = sql().scalar("SELECT CASE WHEN " + columna + " IS NULL THEN NULL ELSE hex(" + columna +
+                                              ") END FROM AUX_MV_CPTEQR WHERE IDCOMPROBANTE = '" + Factura + "'");
         return c.null ? "<null>" : bytesDeHex(c.text);
     }
     std::string texto(const std::string &columna)
@@ -129,7 +130,8 @@ TEST_F(ImagenesQRTest, AgencyImageBySwitchDateAndTheDefaultStoredWhenEmpty)
 
 TEST_F(ImagenesQRTest, ForeignCurrencyTakesTheDaysLatestQuote)
 {
-    sql().exec("UPDATE MV_CPTE SET Moneda = '2' WHERE IDCOMPROBANTE = '" + Factura + "';"
+    sql().exec("UPDATE MV_CPTE SET Moneda = '2' WHERE IDCOMPROBANTE = '" + Factura +
+               "';"
                "INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2) VALUES ('2026-03-10 09:00:00', 1000), "
                "('2026-03-10 17:45:00', 1062.25), ('2026-03-11 09:00:00', 2000)");
     construye();
@@ -184,9 +186,19 @@ TEST_F(ImagenesQRTest, CodeThatCannotBeDrawnStillWritesTheRowAndTheLogo)
 
 TEST(PyQRContenido, NumbersStringsAndFixedDigits)
 {
-    std::array<rt::Variant, 13> v = {std::int32_t(1), "2026-01-02", "", std::int32_t(2), std::int32_t(0),
-                                     std::int32_t(3), "000000000000005", "PES", "0000000000001062250000",
-                                     std::int16_t(0), "00123", "A", ""};
+    std::array<rt::Variant, 13> v = {std::int32_t(1),
+                                     "2026-01-02",
+                                     "",
+                                     std::int32_t(2),
+                                     std::int32_t(0),
+                                     std::int32_t(3),
+                                     "000000000000005",
+                                     "PES",
+                                     "0000000000001062250000",
+                                     std::int16_t(0),
+                                     "00123",
+                                     "A",
+                                     ""};
     const std::string texto = printdata::PyQR::Contenido(v);
     const std::string prefijo = "https://www.afip.gob.ar/fe/qr/?p=";
     ASSERT_EQ(texto.rfind(prefijo, 0), 0u);

@@ -27,10 +27,9 @@ Pedido unComprobante(const std::string &tc, const std::string &idComprobante)
 
 std::string genera(Pedido p)
 {
-    ModGlobal::GeneraAuxiliarComprobantes(p.TC, p.SucursalDesde, p.NumeroDesde, p.LetraDesde, p.ComplementoDesde,
-                                          p.FilasTitulo, p.SucursalHasta, p.NumeroHasta, p.LetraHasta,
-                                          p.ComplementoHasta, p.ListaID, p.ListaIdComprobante, p.IdTarea,
-                                          p.ConservarFilas);
+    ModGlobal::GeneraAuxiliarComprobantes(
+        p.TC, p.SucursalDesde, p.NumeroDesde, p.LetraDesde, p.ComplementoDesde, p.FilasTitulo, p.SucursalHasta,
+        p.NumeroHasta, p.LetraHasta, p.ComplementoHasta, p.ListaID, p.ListaIdComprobante, p.IdTarea, p.ConservarFilas);
     return p.TC;
 }
 
@@ -70,9 +69,10 @@ void PrintDataTest::TearDown()
 
 void PrintDataTest::cfg(const std::string &clave, const std::string &valor, const std::string &valorAux)
 {
-    sql().exec("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '" + clave + "';"
-               "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES ('DATOS', '" + clave + "', '" +
-               valor + "', '" + valorAux + "')");
+    sql().exec("DELETE FROM TA_CONFIGURACION WHERE CLAVE = '" + clave +
+               "';"
+               "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES ('DATOS', '" +
+               clave + "', '" + valor + "', '" + valorAux + "')");
 }
 
 std::vector<Fila> PrintDataTest::filas(const std::string &idComprobante)
@@ -116,7 +116,8 @@ void PrintDataTest::tarea(const std::string &tc, const std::string &idComprobant
 std::int64_t PrintDataTest::idDe(const std::string &tc, const std::string &idComprobante)
 {
     return static_cast<std::int64_t>(
-        sql().scalar("SELECT ID FROM V_MV_CPTE WHERE TC = '" + tc + "' AND IDCOMPROBANTE = '" + idComprobante + "'")
+        sql()
+            .scalar("SELECT ID FROM V_MV_CPTE WHERE TC = '" + tc + "' AND IDCOMPROBANTE = '" + idComprobante + "'")
             .number);
 }
 

@@ -12,7 +12,7 @@ namespace {
 struct Caso
 {
     const char *importe;
-    int ancho; // 0: not given
+    int ancho;          // 0: not given
     const char *moneda; // nullptr: not given
     std::string esperado;
 };
