@@ -9,10 +9,11 @@
 set(layers
     "platform/errors"
     "platform/runtime"
+    "platform/tsql"
     "platform/ui"
     "platform/qr"
     "platform/utility"
-    "platform/tsql"
+    "platform/mail;platform/ftp"
     "platform/adodb"
     "platform/report"
     "data"
@@ -20,6 +21,7 @@ set(layers
     "startup;ledger_data"
     "voucher_print"
     "forms;controls;sending;accounting;json;print_data"
+    "transfer"
     "report_form"
     "app")
 

@@ -12,12 +12,6 @@ namespace eMailAux {
 
 namespace {
 
-std::string variable(const char *nombre)
-{
-    const char *valor = std::getenv(nombre);
-    return valor ? std::string(valor) : std::string();
-}
-
 std::string horaMinutoSegundo()
 {
     const std::time_t ahora = std::time(nullptr);
@@ -36,13 +30,7 @@ std::string NombreArchivoTemporal(const std::string &Prefijo, const std::string 
     if (!extension.empty() && extension.front() != '.')
         extension = "." + extension;
 
-    // Kept as the module always chose it: TMP is read only when TEMP is set.
-    std::string carpeta;
-    if (!variable("TEMP").empty())
-        carpeta = variable("TMP");
-    if (rt::Trim(carpeta).empty())
-        carpeta = Dll_Equipo().CarpetaTemporal();
-    carpeta = Dll_Funciones().BarraFinal(carpeta);
+    const std::string carpeta = Dll_Funciones().BarraFinal(Dll_Equipo().CarpetaTemporalModulos());
 
     const std::string nombre = (Prefijo.empty() ? horaMinutoSegundo() : Prefijo) + extension;
     const std::string ruta = carpeta + nombre;

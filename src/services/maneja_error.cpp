@@ -19,12 +19,6 @@ namespace {
 
 constexpr long EstiloPorDefecto = 18; // Abort, Retry, Ignore with the critical icon
 
-std::string variable(const char *name)
-{
-    const char *value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
-
 std::string palabraRespuesta(int respuesta)
 {
     switch (respuesta) {
@@ -74,14 +68,8 @@ struct ArchivoAbierto
 
 std::string ArchivoLogErrores()
 {
-    std::string carpeta;
-    // The folder is TMP's when TEMP is set, as the dialog always chose it.
-    if (!variable("TEMP").empty())
-        carpeta = variable("TMP");
-    carpeta = rt::Trim(carpeta);
-    if (carpeta.empty())
-        carpeta = Dll_Equipo().CarpetaTemporal();
-    carpeta = Dll_Funciones().BarraFinal(platform::toLocalPath(carpeta));
+    const std::string carpeta =
+        Dll_Funciones().BarraFinal(platform::toLocalPath(rt::Trim(Dll_Equipo().CarpetaTemporalModulos())));
     return platform::findFileNoCase(carpeta, "KVERR.LOG");
 }
 
