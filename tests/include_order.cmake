@@ -11,6 +11,7 @@ set(layers
     "platform/runtime"
     "platform/tsql"
     "platform/ui"
+    "platform/qr"
     "platform/utility"
     "platform/mail;platform/ftp"
     "platform/adodb"
@@ -18,7 +19,8 @@ set(layers
     "data"
     "services"
     "startup;ledger_data"
-    "forms;controls;sending;accounting;json"
+    "voucher_print"
+    "forms;controls;sending;accounting;json;print_data"
     "transfer"
     "report_form"
     "app")

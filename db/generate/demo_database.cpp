@@ -113,6 +113,7 @@ DemoResult createDemoDatabases(const DemoOptions &options)
         result.ledger = writeLedger(c.db, random, masters, options.lines);
         writeVoucherContacts(c.db);
         writeSummaryControl(c.db);
+        writeVoucherWork(c.db);
         execSql(c.db, "COMMIT");
         result.ledgerSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ledgerStarted).count();
         execSql(c.db, indexText());
