@@ -55,13 +55,6 @@ long long floorDiv(long long a, long long b)
     return q;
 }
 
-int daysInMonth(int year, int month)
-{
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : days[month - 1];
-}
-
 std::string intervalOf(std::string_view interval)
 {
     return LCase(Trim(interval));

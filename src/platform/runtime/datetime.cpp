@@ -14,8 +14,6 @@
 
 namespace rt {
 
-namespace {
-
 // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
 long long daysFromCivil(long long y, unsigned m, unsigned d)
 {
@@ -41,10 +39,7 @@ void civilFromDays(long long z, int &year, int &month, int &day)
     year = static_cast<int>(y + (month <= 2));
 }
 
-// 1899-12-30 counted from 1970-01-01.
-const long long SerialEpoch = daysFromCivil(1899, 12, 30);
-
-bool isLeap(int y)
+bool isLeapYear(int y)
 {
     return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
 }
@@ -52,8 +47,13 @@ bool isLeap(int y)
 int daysInMonth(int y, int m)
 {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return m == 2 && isLeap(y) ? 29 : days[m - 1];
+    return m == 2 && isLeapYear(y) ? 29 : days[m - 1];
 }
+
+namespace {
+
+// 1899-12-30 counted from 1970-01-01.
+const long long SerialEpoch = daysFromCivil(1899, 12, 30);
 
 DateTime fromLocal(bool withTime)
 {

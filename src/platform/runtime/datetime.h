@@ -9,6 +9,13 @@
 
 namespace rt {
 
+// The proleptic Gregorian calendar, shared by every layer that reckons dates:
+// days counted from 1970-01-01 and back, leap years, month lengths.
+long long daysFromCivil(long long year, unsigned month, unsigned day);
+void civilFromDays(long long days, int &year, int &month, int &day);
+bool isLeapYear(int year);
+int daysInMonth(int year, int month);
+
 struct DateParts
 {
     int year = 1899, month = 12, day = 30;

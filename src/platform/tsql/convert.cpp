@@ -1,9 +1,9 @@
 // tsql_convert(type, value[, style]): what CONVERT and CAST do on the suite's
 // server, for the types its SQL names. The translator hands the type over as
 // text ("varchar(10)", "decimal(18,2)", "datetime"), so one function serves all.
+#include "platform/runtime/utf8.h"
 #include "platform/tsql/date_text.h"
 #include "platform/tsql/registration.h"
-#include "platform/tsql/text_fold.h"
 
 #include <sqlite3.h>
 
@@ -126,14 +126,14 @@ void toText(sqlite3_context *ctx, const TypeSpec &spec, sqlite3_value *v, int st
     }
     // CONVERT(varchar, x) without a length keeps 30 characters, as the server does.
     const std::size_t limit = spec.length >= 0 ? std::size_t(spec.length) : 30;
-    if (out.size() > limit && codePointCount(out) > limit) {
+    if (out.size() > limit && rt::utf8::count(out) > limit) {
         std::size_t pos = 0;
         for (std::size_t n = 0; n < limit; ++n)
-            nextCodePoint(out, pos);
+            pos += rt::utf8::charLength(out, pos);
         out.resize(pos);
     }
     if ((spec.name == "char" || spec.name == "nchar") && spec.length > 0) {
-        const std::size_t have = codePointCount(out);
+        const std::size_t have = rt::utf8::count(out);
         if (have < std::size_t(spec.length))
             out.append(std::size_t(spec.length) - have, ' ');
     }

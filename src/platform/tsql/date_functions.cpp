@@ -1,6 +1,7 @@
 // Date functions of the suite's server over the ISO texts the demo databases
 // store: getdate, day, month, year, datepart, dateadd, datediff, and the
 // suite's own fn_solo_fecha (the date without its time).
+#include "platform/runtime/datetime.h"
 #include "platform/tsql/date_text.h"
 #include "platform/tsql/registration.h"
 
@@ -125,8 +126,8 @@ DateTime addMonths(DateTime d, long long months)
     d.year = int(total / 12);
     d.month = int(total % 12) + 1;
     // The last day of a shorter month, as the server clips.
-    if (d.day > daysInMonth(d.year, d.month))
-        d.day = daysInMonth(d.year, d.month);
+    if (d.day > rt::daysInMonth(d.year, d.month))
+        d.day = rt::daysInMonth(d.year, d.month);
     return d;
 }
 

@@ -29,7 +29,7 @@ ProviderError engineError(sqlite3 *db)
 {
     int code = sqlite3_extended_errcode(db);
     std::string message = sqlite3_errmsg(db);
-    return sqlError(tsql::nativeErrorFor(code, message), message);
+    return sqlError(native::fromSqlite(code, message), message);
 }
 
 struct StmtCloser
