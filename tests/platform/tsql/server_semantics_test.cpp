@@ -1,0 +1,144 @@
+// Statements whose answer on SQLite used to differ silently from the suite's
+// server: computed texts compared byte by byte. Each is checked against the
+// rows the server gives for the same text on the same rows.
+#include "dialect_fixture.h"
+
+#include "platform/tsql/plan.h"
+
+#include <sqlite3.h>
+
+namespace tsql::test {
+
+namespace {
+
+class ServerSemantics : public DialectDb
+{
+protected:
+    void SetUp() override
+    {
+        DialectDb::SetUp();
+        raw(R"sql(
+CREATE TABLE U (ID INTEGER PRIMARY KEY, NOMBRE TEXT COLLATE TSQL);
+INSERT INTO U (NOMBRE) VALUES (' PEPE  '), ('ana'), ('  Bruno'), ('Caja principal');
+CREATE TABLE MV_CONTROL_AS_RES (PERIODO INTEGER, MES INTEGER, SUBDIARIO TEXT COLLATE TSQL);
+INSERT INTO MV_CONTROL_AS_RES VALUES (2024, 1, ' Ventas '), (2024, 1, 'COMPRAS');
+CREATE TABLE IX (ID INTEGER PRIMARY KEY, CODE TEXT COLLATE TSQL, NUM INTEGER, AMOUNT NUMERIC);
+CREATE INDEX ix_code ON IX (CODE);
+CREATE INDEX ix_num ON IX (NUM);
+CREATE INDEX ix_amount ON IX (AMOUNT);
+)sql");
+    }
+};
+
+struct Expect
+{
+    const char *sql;
+    const char *rows;
+};
+
+// Both sides of every comparison operator, against a computed text.
+const Expect comparisons[] = {
+    {"SELECT ID FROM U WHERE LTRIM(RTRIM(NOMBRE)) = 'pepe'", "1"},
+    {"SELECT ID FROM U WHERE 'pepe' = LTRIM(RTRIM(NOMBRE))", "1"},
+    {"SELECT ID FROM U WHERE LTRIM(NOMBRE) <> 'PEPE' ORDER BY ID", "2;3;4"},
+    {"SELECT ID FROM U WHERE 'PEPE' <> LTRIM(NOMBRE) ORDER BY ID", "2;3;4"},
+    {"SELECT ID FROM U WHERE LTRIM(NOMBRE) != 'Pepe' ORDER BY ID", "2;3;4"},
+    {"SELECT ID FROM U WHERE LTRIM(NOMBRE) < 'BRUNO' ORDER BY ID", "2"},
+    {"SELECT ID FROM U WHERE 'BRUNO' > LTRIM(NOMBRE) ORDER BY ID", "2"},
+    {"SELECT ID FROM U WHERE LTRIM(NOMBRE) <= 'bruno' ORDER BY ID", "2;3"},
+    {"SELECT ID FROM U WHERE 'bruno' >= LTRIM(NOMBRE) ORDER BY ID", "2;3"},
+    {"SELECT ID FROM U WHERE LTRIM(NOMBRE) > 'BRUNO' ORDER BY ID", "1;4"},
+    {"SELECT ID FROM U WHERE 'BRUNO' < LTRIM(NOMBRE) ORDER BY ID", "1;4"},
+    {"SELECT ID FROM U WHERE LTRIM(NOMBRE) >= 'caja PRINCIPAL' ORDER BY ID", "1;4"},
+    {"SELECT ID FROM U WHERE 'caja PRINCIPAL' <= LTRIM(NOMBRE) ORDER BY ID", "1;4"},
+    // Functions, concatenation and ISNULL on either side.
+    {"SELECT ID FROM U WHERE UPPER(NOMBRE) = 'caja principal'", "4"},
+    {"SELECT ID FROM U WHERE LEFT(NOMBRE, 4) = 'CAJA'", "4"},
+    {"SELECT ID FROM U WHERE SUBSTRING(NOMBRE, 1, 4) = 'caJA'", "4"},
+    {"SELECT ID FROM U WHERE ISNULL(NOMBRE, '') + 'x' = 'ANAX'", "2"},
+    {"SELECT COUNT(*) FROM MV_CONTROL_AS_RES WHERE RTRIM(LTRIM(SUBDIARIO)) = 'VENTAS'", "1"},
+    // Literals and parameters alone.
+    {"SELECT CASE WHEN 'abc' = 'ABC' THEN 1 ELSE 0 END", "1"},
+    {"SELECT CASE WHEN 'abc' = 'abc   ' THEN 1 ELSE 0 END", "1"},
+    {"SELECT CASE WHEN 'abc' < 'ABD' THEN 1 ELSE 0 END", "1"},
+    {"SELECT CASE WHEN 'Ana' = 'Ána' THEN 1 ELSE 0 END", "0"},
+    {"SELECT CASE WHEN 'n' < 'ñ' AND 'ñ' < 'o' THEN 1 ELSE 0 END", "1"},
+    // IN, NOT IN, BETWEEN and the simple CASE.
+    {"SELECT ID FROM U WHERE LTRIM(RTRIM(NOMBRE)) IN ('pepe', 'ANA') ORDER BY ID", "1;2"},
+    {"SELECT ID FROM U WHERE LTRIM(RTRIM(NOMBRE)) NOT IN ('pepe', 'ANA') ORDER BY ID", "3;4"},
+    {"SELECT ID FROM U WHERE LTRIM(NOMBRE) IN (SELECT 'BRUNO')", "3"},
+    {"SELECT ID FROM U WHERE LTRIM(NOMBRE) BETWEEN 'B' AND 'CAJA Z' ORDER BY ID", "3;4"},
+    {"SELECT ID FROM U WHERE LTRIM(NOMBRE) NOT BETWEEN 'B' AND 'CAJA Z' ORDER BY ID", "1;2"},
+    {"SELECT CASE LTRIM(NOMBRE) WHEN 'ANA' THEN 'si' ELSE 'no' END FROM U WHERE ID = 2", "si"},
+    // Set operations, groupings and orderings over computed texts.
+    // Which of two equal texts a set operation keeps is the server's choice: count them.
+    {"SELECT COUNT(*) FROM (SELECT 'ABC' AS X UNION SELECT 'abc') s", "1"},
+    {"SELECT COUNT(*) FROM (SELECT 'ABC' AS X UNION SELECT 'abc ') s", "1"},
+    {"SELECT COUNT(*) FROM (SELECT DISTINCT UPPER(LTRIM(NOMBRE)) AS v FROM U WHERE ID IN (1, 2) UNION "
+     "SELECT 'pepe') s",
+     "2"},
+    {"SELECT COUNT(*) FROM (SELECT DISTINCT LOWER(x) AS v FROM (SELECT 'Á' AS x UNION ALL SELECT 'á' UNION ALL "
+     "SELECT 'a') s) d",
+     "2"},
+    {"SELECT LTRIM(NOMBRE) FROM U ORDER BY LTRIM(NOMBRE)", "ana;Bruno;Caja principal;PEPE  "},
+    {"SELECT LTRIM(NOMBRE) AS N FROM U ORDER BY N DESC", "PEPE  ;Caja principal;Bruno;ana"},
+    {"SELECT LTRIM(NOMBRE) FROM U ORDER BY 1", "ana;Bruno;Caja principal;PEPE  "},
+    {"SELECT COUNT(*) FROM (SELECT LEFT(LTRIM(NOMBRE), 1) AS L FROM U UNION ALL SELECT 'a') s GROUP BY L "
+     "ORDER BY COUNT(*) DESC, 1",
+     "2;1;1;1"},
+    {"SELECT UPPER(L), COUNT(*) FROM (SELECT LEFT(LTRIM(NOMBRE), 1) AS L FROM U UNION ALL SELECT 'a') s "
+     "GROUP BY UPPER(L) HAVING COUNT(*) > 1",
+     "A|2"},
+    {"SELECT MIN(LTRIM(NOMBRE)), MAX(LTRIM(NOMBRE)) FROM U", "ana|PEPE  "},
+    // Numbers stay numbers.
+    {"SELECT CASE WHEN 10 > 9 THEN 1 ELSE 0 END, CASE WHEN 2.5 = 2.50 THEN 1 ELSE 0 END", "1|1"},
+    {"SELECT ID FROM U WHERE ID + 1 > 3 ORDER BY ID", "3;4"},
+    // A literal stays one literal, whatever it holds.
+    {"SELECT 'a = b', 'x'' COLLATE TSQL', 'SELECT y'", "a = b|x' COLLATE TSQL|SELECT y"},
+};
+
+TEST_F(ServerSemantics, ComputedTextsCompareUnderTheCollation)
+{
+    for (const auto &c : comparisons)
+        EXPECT_EQ(query(c.sql), c.rows) << c.sql;
+}
+
+TEST_F(ServerSemantics, UnnamedComputedColumnsKeepTheirNames)
+{
+    ExecResult r = exec->execute("SELECT LTRIM(NOMBRE), NOMBRE AS N, COUNT(*) FROM U");
+    ASSERT_TRUE(r.rows);
+    EXPECT_STREQ(sqlite3_column_name(r.rows.get(), 0), "LTRIM(NOMBRE)");
+    EXPECT_STREQ(sqlite3_column_name(r.rows.get(), 1), "N");
+    EXPECT_STREQ(sqlite3_column_name(r.rows.get(), 2), "COUNT(*)");
+}
+
+TEST_F(ServerSemantics, ComparisonsOnIndexedColumnsStillUseTheirIndex)
+{
+    struct Indexed
+    {
+        const char *sql;
+        const char *index;
+    };
+    const Indexed cases[] = {
+        {"SELECT ID FROM IX WHERE CODE = 'abc'", "ix_code"},
+        {"SELECT ID FROM IX WHERE 'abc' = CODE", "ix_code"},
+        {"SELECT ID FROM IX WHERE CODE > 'abc' AND CODE < 'abd'", "ix_code"},
+        {"SELECT ID FROM IX WHERE CODE IN ('a', 'b')", "ix_code"},
+        {"SELECT ID FROM IX WHERE CODE = LTRIM(?)", "ix_code"},
+        {"SELECT ID FROM IX WHERE NUM = 5", "ix_num"},
+        {"SELECT ID FROM IX WHERE NUM BETWEEN 1 AND 9", "ix_num"},
+        {"SELECT ID FROM IX WHERE NUM = ? + 1", "ix_num"},
+        {"SELECT ID FROM IX WHERE AMOUNT >= 10.5", "ix_amount"},
+    };
+    for (const auto &c : cases) {
+        const Plan plan = buildPlan(c.sql);
+        ASSERT_EQ(plan.steps.size(), 1u) << c.sql;
+        const std::string explained = rawRows("EXPLAIN QUERY PLAN " + plan.steps[0].sql);
+        EXPECT_NE(explained.find(std::string("INDEX ") + c.index), std::string::npos)
+            << c.sql << "\n -> " << plan.steps[0].sql << "\n -> " << explained;
+    }
+}
+
+} // namespace
+
+} // namespace tsql::test
