@@ -98,6 +98,12 @@ std::string aliasFor(const std::string &text)
     return quoted + "\"";
 }
 
+// An implicit alias: a bare name or a literal (a call such as OVER (...) is not one).
+bool isAlias(const Piece &p)
+{
+    return p.column || (p.single && !p.text.empty() && p.text[0] == '\'');
+}
+
 bool endsClause(const Piece &p)
 {
     for (std::string_view w : {"FROM", "INTO", "WHERE", "HAVING", "UNION", "EXCEPT", "INTERSECT", "LIMIT", "OFFSET",
@@ -207,7 +213,8 @@ private:
                     const std::string name = aliasFor(item.text);
                     collate(item);
                     item.text += " AS " + name;
-                } else if ((n == 2 && pieces[itemStart + 1].chain) || (n == 3 && pieces[itemStart + 1].isWord("AS"))) {
+                } else if ((n == 2 && isAlias(pieces[itemStart + 1])) ||
+                           (n == 3 && pieces[itemStart + 1].isWord("AS"))) {
                     collate(item);
                 }
                 break;
@@ -368,14 +375,15 @@ private:
         return p;
     }
 
-    // Left to right, "*" "/" "%" binding tighter; "+" becomes tsql_add().
+    // Left to right, "*" "/" "%" binding tighter; "+" and "-" become
+    // tsql_add() and tsql_sub(), which know texts, dates and exact decimals.
     static std::string combine(const std::vector<std::string> &operands, const std::vector<std::string> &ops)
     {
-        bool hasPlus = false;
+        bool additive = false;
         for (const auto &op : ops)
-            hasPlus = hasPlus || op == "+";
+            additive = additive || op == "+" || op == "-";
         std::string acc = operands[0];
-        if (!hasPlus) {
+        if (!additive) {
             for (std::size_t k = 0; k < ops.size(); ++k)
                 acc += " " + ops[k] + " " + operands[k + 1];
             return acc;
@@ -392,7 +400,12 @@ private:
         while (k < ops.size()) {
             const std::string op = ops[k++];
             const std::string rhs = term(operands[k]); // operands[k] follows ops[k - 1]
-            acc = op == "+" ? "tsql_add(" + acc + ", " + rhs + ")" : acc + " " + op + " " + rhs;
+            if (op == "+")
+                acc = "tsql_add(" + acc + ", " + rhs + ")";
+            else if (op == "-")
+                acc = "tsql_sub(" + acc + ", " + rhs + ")";
+            else
+                acc = acc + " " + op + " " + rhs;
         }
         return acc;
     }

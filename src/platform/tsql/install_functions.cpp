@@ -10,6 +10,7 @@ void installFunctions(sqlite3 *db)
     registerCollation(db);
     registerLike(db);
     registerPlus(db);
+    registerSum(db);
     registerConvert(db);
     registerTextFunctions(db);
     registerDateFunctions(db);

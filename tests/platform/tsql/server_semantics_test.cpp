@@ -7,6 +7,9 @@
 
 #include <sqlite3.h>
 
+#include <cstdlib>
+#include <string>
+
 namespace tsql::test {
 
 namespace {
@@ -26,6 +29,11 @@ CREATE TABLE IX (ID INTEGER PRIMARY KEY, CODE TEXT COLLATE TSQL, NUM INTEGER, AM
 CREATE INDEX ix_code ON IX (CODE);
 CREATE INDEX ix_num ON IX (NUM);
 CREATE INDEX ix_amount ON IX (AMOUNT);
+CREATE TABLE L (ASIENTO INTEGER, DH TEXT COLLATE TSQL, IMPORTE NUMERIC, FECHA TEXT);
+INSERT INTO L VALUES (1, 'D', 0.1, '2024-01-10'), (1, 'D', 0.2, '2024-01-10'), (1, 'H', 0.3, '2024-01-10'),
+    (2, 'D', 82.64, '2024-03-01'), (2, 'D', 17.36, '2024-03-01'), (2, 'H', 100, '2024-03-01'),
+    (3, 'D', 1.1, '2024-03-01'), (3, 'H', 1.0, '2024-03-01');
+INSERT INTO L VALUES (4, 'D', 5, date('now', 'localtime', '-400 days')), (5, 'D', 5, date('now', 'localtime', '-10 days'));
 )sql");
     }
 };
@@ -100,6 +108,69 @@ const Expect comparisons[] = {
 TEST_F(ServerSemantics, ComputedTextsCompareUnderTheCollation)
 {
     for (const auto &c : comparisons)
+        EXPECT_EQ(query(c.sql), c.rows) << c.sql;
+}
+
+// Sums and differences of money and decimals are exact, so tests of zero
+// answer as the server's do.
+const Expect money[] = {
+    {"SELECT ASIENTO FROM L GROUP BY ASIENTO HAVING SUM(CASE WHEN DH = 'D' THEN IMPORTE ELSE -IMPORTE END) <> 0 "
+     "ORDER BY ASIENTO",
+     "3;4;5"},
+    {"SELECT ASIENTO FROM L GROUP BY ASIENTO HAVING SUM(CASE WHEN DH = 'D' THEN IMPORTE ELSE -IMPORTE END) = 0 "
+     "ORDER BY ASIENTO",
+     "1;2"},
+    {"SELECT SUM(CASE WHEN DH = 'D' THEN IMPORTE ELSE 0 END) - SUM(CASE WHEN DH = 'H' THEN IMPORTE ELSE 0 END) "
+     "FROM L WHERE ASIENTO = 3",
+     "0.1"},
+    {"SELECT 0.1 + 0.2 - 0.3, 1.1 - 1.0, CASE WHEN 0.1 + 0.2 = 0.3 THEN 1 ELSE 0 END", "0.0|0.1|1"},
+    {"SELECT 10 - 2 - 3, 7 - 10, -2 - -3", "5|-3|1"},
+    {"SELECT SUM(IMPORTE) FROM L WHERE ASIENTO = 99", "NULL"},
+    {"SELECT SUM(ASIENTO) FROM L WHERE ASIENTO < 3", "9"},
+    {"SELECT ASIENTO, SUM(IMPORTE) OVER (ORDER BY ASIENTO, IMPORTE ROWS BETWEEN 1 PRECEDING AND CURRENT ROW) "
+     "FROM L WHERE ASIENTO = 1",
+     "1|0.1;1|0.3;1|0.5"},
+};
+
+TEST_F(ServerSemantics, MoneyAddsAndSubtractsExactly)
+{
+    for (const auto &c : money)
+        EXPECT_EQ(query(c.sql), c.rows) << c.sql;
+}
+
+TEST_F(ServerSemantics, AMillionAmountsSumToTheirExactDecimalSum)
+{
+    raw("CREATE TABLE M (IMPORTE NUMERIC);"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000000) "
+        "INSERT INTO M SELECT (CASE WHEN i % 3 = 0 THEN -1 ELSE 1 END) * ((i * 7919) % 1000003) / 100.0 FROM n;");
+    long long cents = 0;
+    for (long long i = 1; i <= 1000000; ++i)
+        cents += (i % 3 == 0 ? -1 : 1) * ((i * 7919) % 1000003);
+    const std::string expected = std::to_string(cents / 100) + "." + std::to_string(std::abs(cents % 100) / 10) +
+                                 std::to_string(std::abs(cents % 100) % 10);
+    const double exact = std::stod(expected);
+    ExecResult r = exec->execute("SELECT SUM(IMPORTE) FROM M");
+    ASSERT_EQ(sqlite3_step(r.rows.get()), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_double(r.rows.get(), 0), exact) << expected;
+}
+
+// A date plus or minus a number is that many days; a fraction is part of a day.
+const Expect dateArithmetic[] = {
+    {"SELECT CONVERT(datetime, '2024-03-01') - 1", "2024-02-29"},
+    {"SELECT CONVERT(datetime, '2024-03-01') + 0.5, CONVERT(datetime, '2024-03-01 10:00:00') - 0.25",
+     "2024-03-01 12:00:00|2024-03-01 04:00:00"},
+    {"SELECT CONVERT(varchar(10), CONVERT(datetime, '2024-03-01') - 1, 103)", "29/02/2024"},
+    {"SELECT FECHA + 30, FECHA - 10, 1 + FECHA FROM L WHERE ASIENTO = 2 AND DH = 'H'",
+     "2024-03-31|2024-02-20|2024-03-02"},
+    {"SELECT DATEDIFF(day, GETDATE() - 1, GETDATE()), LEN(GETDATE() - 1), DATEDIFF(day, GETDATE() - 365, GETDATE())",
+     "1|19|365"},
+    {"SELECT ASIENTO FROM L WHERE FECHA >= GETDATE() - 365", "5"},
+    {"SELECT COUNT(*) FROM L WHERE FECHA < CONVERT(datetime, '2024-03-01') - 1", "3"},
+};
+
+TEST_F(ServerSemantics, DatesPlusOrMinusNumbersCountDays)
+{
+    for (const auto &c : dateArithmetic)
         EXPECT_EQ(query(c.sql), c.rows) << c.sql;
 }
 

@@ -1,0 +1,127 @@
+// SUM as the server's money and decimal types add: exactly. SQLite's own sum
+// adds doubles, and a ledger's debits minus credits then leaves residues
+// (5.46e-12) where the server's sum is 0, so "HAVING SUM(...) <> 0" lists
+// balanced entries as unbalanced. Whole numbers still sum as whole numbers;
+// a sum beyond 38 digits falls back to a compensated double sum.
+#include "platform/tsql/exact_decimal.h"
+#include "platform/tsql/registration.h"
+
+#include <sqlite3.h>
+
+#include <new>
+
+namespace tsql {
+
+namespace {
+
+struct SumState
+{
+    bool any = false;        // a value that was not NULL
+    bool fractional = false; // a REAL (or a text read as one) was added
+    bool exact = true;       // `total` still holds the exact sum
+    bool intOverflow = false;
+    long long whole = 0;
+    ExactDecimal total;
+    double approx = 0, compensation = 0; // Kahan's sum, for when `exact` is lost
+};
+
+void addApprox(SumState &s, double x)
+{
+    const double y = x - s.compensation;
+    const double t = s.approx + y;
+    s.compensation = (t - s.approx) - y;
+    s.approx = t;
+}
+
+void accumulate(sqlite3_context *ctx, sqlite3_value *v, int sign)
+{
+    int type = sqlite3_value_numeric_type(v);
+    if (type == SQLITE_NULL)
+        return;
+    // SQLite's aggregate memory is aligned for 8 bytes, the exact sum needs 16:
+    // the context holds a pointer to the state, freed by final().
+    auto **slot = static_cast<SumState **>(sqlite3_aggregate_context(ctx, sizeof(SumState *)));
+    if (!slot)
+        return sqlite3_result_error_nomem(ctx);
+    if (!*slot)
+        *slot = new (std::nothrow) SumState();
+    SumState *s = *slot;
+    if (!s)
+        return sqlite3_result_error_nomem(ctx);
+    s->any = true;
+    if (type == SQLITE_INTEGER) {
+        const long long n = sqlite3_value_int64(v);
+        if (sign > 0 ? __builtin_add_overflow(s->whole, n, &s->whole) : __builtin_sub_overflow(s->whole, n, &s->whole))
+            s->intOverflow = true;
+        if (s->exact) {
+            const auto next =
+                sign > 0 ? s->total.plus(ExactDecimal::fromInteger(n)) : s->total.minus(ExactDecimal::fromInteger(n));
+            s->exact = next.has_value();
+            if (next)
+                s->total = *next;
+        }
+        addApprox(*s, sign * double(n));
+        return;
+    }
+    // A text that is no number counts as 0, as SQLite's sum takes it.
+    const double x = type == SQLITE_FLOAT ? sqlite3_value_double(v) : 0.0;
+    s->fractional = true;
+    if (s->exact) {
+        const auto d = ExactDecimal::fromDouble(x);
+        const auto next = !d ? std::nullopt : sign > 0 ? s->total.plus(*d) : s->total.minus(*d);
+        s->exact = next.has_value();
+        if (next)
+            s->total = *next;
+    }
+    addApprox(*s, sign * x);
+}
+
+void step(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    accumulate(ctx, argv[0], 1);
+}
+
+void inverse(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    accumulate(ctx, argv[0], -1);
+}
+
+void result(sqlite3_context *ctx, const SumState *s)
+{
+    if (!s || !s->any)
+        return sqlite3_result_null(ctx);
+    if (!s->fractional) {
+        if (s->intOverflow)
+            return sqlite3_result_error(ctx, "integer overflow", -1);
+        return sqlite3_result_int64(ctx, s->whole);
+    }
+    sqlite3_result_double(ctx, s->exact ? s->total.toDouble() : s->approx);
+}
+
+SumState *stateOf(sqlite3_context *ctx)
+{
+    auto **slot = static_cast<SumState **>(sqlite3_aggregate_context(ctx, 0));
+    return slot ? *slot : nullptr;
+}
+
+void value(sqlite3_context *ctx)
+{
+    result(ctx, stateOf(ctx));
+}
+
+void final(sqlite3_context *ctx)
+{
+    SumState *s = stateOf(ctx);
+    result(ctx, s);
+    delete s;
+}
+
+} // namespace
+
+void registerSum(sqlite3 *db)
+{
+    sqlite3_create_window_function(db, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, step, final, value,
+                                   inverse, nullptr);
+}
+
+} // namespace tsql
