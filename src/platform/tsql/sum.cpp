@@ -86,11 +86,12 @@ void inverse(sqlite3_context *ctx, int, sqlite3_value **argv)
     accumulate(ctx, argv[0], -1);
 }
 
-void result(sqlite3_context *ctx, const SumState *s)
+template <bool Total> void result(sqlite3_context *ctx, const SumState *s)
 {
+    // total() is SQLite's sum that is always a double and 0.0 over no rows.
     if (!s || !s->any)
-        return sqlite3_result_null(ctx);
-    if (!s->fractional) {
+        return Total ? sqlite3_result_double(ctx, 0.0) : sqlite3_result_null(ctx);
+    if (!s->fractional && !Total) {
         if (s->intOverflow)
             return sqlite3_result_error(ctx, "integer overflow", -1);
         return sqlite3_result_int64(ctx, s->whole);
@@ -104,15 +105,15 @@ SumState *stateOf(sqlite3_context *ctx)
     return slot ? *slot : nullptr;
 }
 
-void value(sqlite3_context *ctx)
+template <bool Total> void value(sqlite3_context *ctx)
 {
-    result(ctx, stateOf(ctx));
+    result<Total>(ctx, stateOf(ctx));
 }
 
-void final(sqlite3_context *ctx)
+template <bool Total> void final(sqlite3_context *ctx)
 {
     SumState *s = stateOf(ctx);
-    result(ctx, s);
+    result<Total>(ctx, s);
     delete s;
 }
 
@@ -120,8 +121,9 @@ void final(sqlite3_context *ctx)
 
 void registerSum(sqlite3 *db)
 {
-    sqlite3_create_window_function(db, "sum", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, step, final, value,
-                                   inverse, nullptr);
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_window_function(db, "sum", 1, flags, nullptr, step, final<false>, value<false>, inverse, nullptr);
+    sqlite3_create_window_function(db, "total", 1, flags, nullptr, step, final<true>, value<true>, inverse, nullptr);
 }
 
 } // namespace tsql

@@ -174,6 +174,33 @@ TEST_F(ServerSemantics, DatesPlusOrMinusNumbersCountDays)
         EXPECT_EQ(query(c.sql), c.rows) << c.sql;
 }
 
+// Rounding halves away from zero on the decimal a value stands for, and a
+// number written as text keeps the scale of its type.
+const Expect rounding[] = {
+    {"SELECT CAST(1.005 AS decimal(10,2)), CAST(-1.005 AS decimal(10,2)), CAST('1.005' AS decimal(10,2)), "
+     "CAST(2.5 AS decimal(10,0)), CAST(2.675 AS money)",
+     "1.01|-1.01|1.01|3|2.675"},
+    {"SELECT ROUND(1234.5678, -2), ROUND(1234.5678, 2), ROUND(2.675, 2), ROUND(-2.5, 0), ROUND(1234.5678, 2, 1), "
+     "ROUND(1250, -2), ROUND(NULL, 2)",
+     "1200.0|1234.57|2.68|-3.0|1234.56|1300|NULL"},
+    {"SELECT CONVERT(varchar(20), CAST(12.5 AS decimal(12,2))), CONVERT(varchar, CAST(12.5 AS money)), "
+     "CAST(CAST(7 AS decimal(9,3)) AS varchar(10)), CONVERT(varchar, 12.5)",
+     "12.50|12.50|7.000|12.5"},
+    // A column name declared with different scales in different tables
+    // (IMPORTE of this fixture) gives no scale; here each name has one.
+    {"SELECT 'Importe: ' + CONVERT(varchar, NETO), CONVERT(varchar(20), D.PRECIO), CAST(TOTAL AS varchar(10)), "
+     "CAST(F AS varchar(10)), CONVERT(varchar, N) FROM D",
+     "Importe: 12.50|3.10|-0.05|12.5|7"},
+};
+
+TEST_F(ServerSemantics, RoundingAndConversionFollowTheServer)
+{
+    raw("CREATE TABLE D (NETO decimal(12,2), PRECIO money, TOTAL NUMERIC, F float, N int);"
+        "INSERT INTO D VALUES (12.5, 3.1, -0.05, 12.5, 7);");
+    for (const auto &c : rounding)
+        EXPECT_EQ(query(c.sql), c.rows) << c.sql;
+}
+
 TEST_F(ServerSemantics, UnnamedComputedColumnsKeepTheirNames)
 {
     ExecResult r = exec->execute("SELECT LTRIM(NOMBRE), NOMBRE AS N, COUNT(*) FROM U");
