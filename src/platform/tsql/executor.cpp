@@ -62,6 +62,12 @@ std::filesystem::path databaseFile(const std::string &folder, const std::string 
 
 } // namespace
 
+long long statementChanges(sqlite3 *db, long long totalBefore)
+{
+    const long long own = sqlite3_changes64(db);
+    return own > 0 ? own : sqlite3_total_changes64(db) - totalBefore;
+}
+
 Executor::Executor(sqlite3 *db, std::string folder, ProcedureRegistry *procs)
     : db_(db), folder_(std::move(folder)), procs_(procs ? procs : &ProcedureRegistry::global())
 {
@@ -137,13 +143,14 @@ void Executor::runSql(const Step &step, Run &run)
         run.result = std::move(stmt);
         return;
     }
+    const long long totalBefore = sqlite3_total_changes64(db_);
     int rc;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
         fail();
     if (changesRows(step.sql))
-        run.rowsAffected = (run.rowsAffected < 0 ? 0 : run.rowsAffected) + sqlite3_changes(db_);
+        run.rowsAffected = (run.rowsAffected < 0 ? 0 : run.rowsAffected) + statementChanges(db_, totalBefore);
 }
 
 bool Executor::condition(const Step &step, Run &run)

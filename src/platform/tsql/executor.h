@@ -62,6 +62,13 @@ private:
     int nesting_ = 0; // BEGIN TRANSACTIONs inside the one SQLite transaction
 };
 
+// Rows a data statement changed, read after it ran; `totalBefore` is
+// sqlite3_total_changes64() before it. A statement on a view changes nothing
+// itself (its INSTEAD OF triggers do the writing, and SQLite counts only the
+// statement's own rows), so there the rows its triggers wrote are the count,
+// as the server reports for a view.
+long long statementChanges(sqlite3 *db, long long totalBefore);
+
 // Registers on a fresh connection what the dialect needs: the TSQL collation,
 // the SQL Server functions, the typed "+" and the LIKE with character classes.
 void installFunctions(sqlite3 *db);

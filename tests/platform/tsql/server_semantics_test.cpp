@@ -201,6 +201,39 @@ TEST_F(ServerSemantics, RoundingAndConversionFollowTheServer)
         EXPECT_EQ(query(c.sql), c.rows) << c.sql;
 }
 
+TEST_F(ServerSemantics, WritesThroughAViewCountTheRowsItsTriggersWrote)
+{
+    raw(R"sql(
+CREATE TABLE B (ID INTEGER PRIMARY KEY, V TEXT COLLATE TSQL);
+CREATE TABLE LOG (ID INTEGER PRIMARY KEY, WHAT TEXT);
+CREATE VIEW VB AS SELECT ID, V FROM B;
+CREATE TRIGGER vb_insert INSTEAD OF INSERT ON VB BEGIN INSERT INTO B (ID, V) VALUES (NEW.ID, NEW.V); END;
+CREATE TRIGGER vb_update INSTEAD OF UPDATE ON VB BEGIN UPDATE B SET V = NEW.V WHERE ID = OLD.ID; END;
+CREATE TRIGGER vb_delete INSTEAD OF DELETE ON VB BEGIN DELETE FROM B WHERE ID = OLD.ID; END;
+CREATE TABLE C (ID INTEGER PRIMARY KEY, V TEXT);
+INSERT INTO C (V) VALUES ('a'), ('b');
+CREATE TRIGGER c_log AFTER UPDATE ON C BEGIN INSERT INTO LOG (WHAT) VALUES ('u'); END;
+)sql");
+    struct Count
+    {
+        const char *sql;
+        long long rows;
+    };
+    const Count counts[] = {
+        {"INSERT INTO VB (ID, V) VALUES (1, 'a'), (2, 'b'), (3, 'c')", 3},
+        {"UPDATE VB SET V = 'x' WHERE ID >= 2", 2},
+        {"UPDATE VB SET V = 'y' WHERE ID = 9", 0},
+        {"DELETE VB WHERE V = 'X'", 2},
+        // A table's own rows are its count, whatever its triggers write besides.
+        {"UPDATE C SET V = 'z'", 2},
+        {"INSERT VB (ID, V) VALUES (5, 'e'); UPDATE VB SET V = 'f' WHERE ID = 5", 2},
+    };
+    for (const auto &c : counts)
+        EXPECT_EQ(exec->execute(c.sql).rowsAffected, c.rows) << c.sql;
+    EXPECT_EQ(query("SELECT ID, V FROM B ORDER BY ID"), "1|a;5|f");
+    EXPECT_EQ(query("SELECT COUNT(*) FROM LOG"), "2");
+}
+
 TEST_F(ServerSemantics, UnnamedComputedColumnsKeepTheirNames)
 {
     ExecResult r = exec->execute("SELECT LTRIM(NOMBRE), NOMBRE AS N, COUNT(*) FROM U");

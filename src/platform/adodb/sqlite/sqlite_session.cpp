@@ -123,7 +123,8 @@ public:
         row.resize(columns_.size());
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             const bool untyped = i < untypedColumns_.size() && untypedColumns_[i];
-            row[i] = untyped ? readUntypedColumn(s, static_cast<int>(i)) : readColumn(s, static_cast<int>(i), columns_[i]);
+            row[i] =
+                untyped ? readUntypedColumn(s, static_cast<int>(i)) : readColumn(s, static_cast<int>(i), columns_[i]);
         }
         return true;
     }
@@ -181,12 +182,13 @@ public:
         checkAlive();
         Stmt stmt = prepare(text);
         bindValues(stmt.get(), params);
+        const long long totalBefore = sqlite3_total_changes64(db_);
         int rc;
         while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE)
             fail();
-        return sqlite3_changes(db_);
+        return tsql::statementChanges(db_, totalBefore);
     }
 
     void beginTransaction(IsolationLevel) override
