@@ -201,6 +201,21 @@ TEST_F(ServerSemantics, RoundingAndConversionFollowTheServer)
         EXPECT_EQ(query(c.sql), c.rows) << c.sql;
 }
 
+// LIKE ranges take letters in the collation's order; a lone letter keeps its accent.
+const Expect likeRanges[] = {
+    {"SELECT 'ñ' LIKE '[a-z]', 'é' LIKE '[a-z]', 'É' LIKE '[a-z]', 'Ñ' LIKE '[A-Z]', 'ü' LIKE '%[a-z]'", "1|1|1|1|1"},
+    {"SELECT 'ñ' LIKE '[^a-z]', 'é' LIKE '[a-e]', 'e' LIKE '[a-é]', 'o' LIKE '[ñ-z]', 'n' LIKE '[ñ-z]'", "0|0|1|1|0"},
+    {"SELECT 'e' LIKE 'é', 'é' LIKE '[e]', 'ñ' LIKE '[n]', 'ñ' LIKE '[ñ]', '1' LIKE '[a-z]', '5' LIKE '[0-9]'",
+     "0|0|0|1|0|1"},
+    {"SELECT COUNT(*) FROM U WHERE NOMBRE LIKE '%[a-z]%' AND NOMBRE NOT LIKE '%[0-9]%'", "4"},
+};
+
+TEST_F(ServerSemantics, LikeRangesFollowTheCollation)
+{
+    for (const auto &c : likeRanges)
+        EXPECT_EQ(query(c.sql), c.rows) << c.sql;
+}
+
 TEST_F(ServerSemantics, WritesThroughAViewCountTheRowsItsTriggersWrote)
 {
     raw(R"sql(
