@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <tuple>
@@ -60,6 +61,38 @@ TEST_F(DemoSemantics, AmountsWrittenAsTextKeepTwoDecimals)
         ++n;
     }
     EXPECT_EQ(n, 50u);
+}
+
+// What the sqlite3 shell prints for `sql` on the demo database, errors included.
+std::string shell(const std::string &options, const std::string &sql)
+{
+    const std::string command = "sqlite3 " + options + " '" + demoFolder() + "/DEMO.db' \"" + sql + "\" 2>&1";
+    std::string out;
+    if (FILE *p = popen(command.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            out.append(buf, n);
+        pclose(p);
+    }
+    return out;
+}
+
+TEST_F(DemoSemantics, TheStandardShellReadsTheDatabaseWithTheExtension)
+{
+    const std::string groupBy = "SELECT COUNT(*) FROM (SELECT CUENTA FROM MV_ASIENTOS GROUP BY CUENTA);";
+    // Without it the shell cannot group a text column of the schema.
+    EXPECT_NE(shell("", groupBy).find("no such collation sequence: TSQL"), std::string::npos);
+
+    const std::string load = std::string("-cmd '.load ") + TSQL_EXTENSION_PATH + "'";
+    EXPECT_EQ(shell(load, "PRAGMA integrity_check;"), "ok\n");
+    const std::string groups = db().scalar(groupBy).text;
+    ASSERT_FALSE(groups.empty());
+    EXPECT_EQ(shell(load, groupBy), groups + "\n");
+    // The collation and the functions answer in the shell as in the program.
+    EXPECT_EQ(shell(load, "SELECT 'abc ' = 'ABC' COLLATE TSQL, 'ñ' LIKE '[a-z]', LEN('ab  '), "
+                          "tsql_add('2024-02-28', 1), SUM(x) FROM (SELECT 0.1 AS x UNION ALL SELECT 0.2) s;"),
+              "1|1|2|2024-02-29|0.3\n");
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "platform/runtime/text_collation.h"
 #include "platform/tsql/registration.h"
 
-#include <sqlite3.h>
+#include "platform/tsql/sqlite_api.h"
 
 namespace tsql {
 

@@ -11,7 +11,7 @@
 #include "platform/tsql/exact_decimal.h"
 #include "platform/tsql/registration.h"
 
-#include <sqlite3.h>
+#include "platform/tsql/sqlite_api.h"
 
 #include <cctype>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "platform/tsql/date_text.h"
 #include "platform/tsql/registration.h"
 
-#include <sqlite3.h>
+#include "platform/tsql/sqlite_api.h"
 
 #include <cctype>
 #include <string>

@@ -1,8 +1,6 @@
 #include "platform/tsql/executor.h"
 #include "platform/tsql/registration.h"
 
-#include <sqlite3.h>
-
 namespace tsql {
 
 void installFunctions(sqlite3 *db)

@@ -4,7 +4,7 @@
 #include "platform/runtime/utf8.h"
 #include "platform/tsql/registration.h"
 
-#include <sqlite3.h>
+#include "platform/tsql/sqlite_api.h"
 
 namespace tsql {
 

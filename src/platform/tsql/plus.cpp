@@ -9,7 +9,7 @@
 #include "platform/tsql/exact_decimal.h"
 #include "platform/tsql/registration.h"
 
-#include <sqlite3.h>
+#include "platform/tsql/sqlite_api.h"
 
 #include <cmath>
 #include <string>

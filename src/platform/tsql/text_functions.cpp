@@ -6,7 +6,7 @@
 #include "platform/runtime/utf8.h"
 #include "platform/tsql/registration.h"
 
-#include <sqlite3.h>
+#include "platform/tsql/sqlite_api.h"
 
 #include <cmath>
 #include <cstdio>
