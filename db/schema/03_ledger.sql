@@ -6,10 +6,10 @@
 CREATE TABLE MV_EJERCICIOS (
     PERIODO        INTEGER NOT NULL PRIMARY KEY,
     DESCRIPCION    TEXT COLLATE TSQL,
-    [Fecha Desde]  TEXT,
-    [fecha hasta]  TEXT,
+    [Fecha Desde]  datetime,
+    [fecha hasta]  datetime,
     Cerrado        INTEGER NOT NULL DEFAULT 0,
-    Cancelacion    TEXT
+    Cancelacion    datetime
 );
 
 -- An entry is (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO]); its lines are
@@ -21,9 +21,9 @@ CREATE TABLE MV_ASIENTOS (
     MES_OPERATIVO       INTEGER NOT NULL,
     [NUMERO ASIENTO]    INTEGER NOT NULL,
     SECUENCIA           INTEGER NOT NULL,
-    FECHA               TEXT NOT NULL,                 -- 'YYYY-MM-DD'
-    FECHASUBDIARIO      TEXT,                          -- 'YYYY-MM-DD'
-    VENCIMIENTO         TEXT,                          -- 'YYYY-MM-DD'
+    FECHA               datetime NOT NULL,                 -- 'YYYY-MM-DD'
+    FECHASUBDIARIO      datetime,                          -- 'YYYY-MM-DD'
+    VENCIMIENTO         datetime,                          -- 'YYYY-MM-DD'
     TC                  TEXT COLLATE TSQL,
     SUCURSAL            TEXT COLLATE TSQL,
     NUMERO              TEXT COLLATE TSQL,
@@ -44,7 +44,7 @@ CREATE TABLE MV_ASIENTOS (
     ES_SALDO_APERTURA   INTEGER NOT NULL DEFAULT 0,
     EsCierre            INTEGER,
     CONCILIADO          INTEGER NOT NULL DEFAULT 0,
-    FechaHora_Grabacion TEXT,                          -- 'YYYY-MM-DD HH:MM:SS'
+    FechaHora_Grabacion datetime,                          -- 'YYYY-MM-DD HH:MM:SS'
     LIVA_TIPO           TEXT COLLATE TSQL,             -- 'VENTAS' / 'COMPRAS' on VAT-book lines
     LIVA_ImpNetoGrav    NUMERIC,
     LIVA_ImpNoGrav      NUMERIC,
@@ -74,7 +74,7 @@ CREATE TABLE MV_APLICACION (
     IDCOMPROBANTE_ORIGEN  TEXT COLLATE TSQL GENERATED ALWAYS AS (SUCURSAL_ORIGEN || NUMERO_ORIGEN || LETRA_ORIGEN) VIRTUAL,
     CUENTA                TEXT COLLATE TSQL NOT NULL,
     IMPORTE               NUMERIC NOT NULL,
-    FECHA                 TEXT,
+    FECHA                 datetime,
     UNEGOCIO              TEXT COLLATE TSQL
 );
 

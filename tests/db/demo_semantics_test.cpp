@@ -2,6 +2,9 @@
 // answers: the ledger's entries balance to the cent.
 #include "demo_fixture.h"
 
+#include "platform/adodb/connection.h"
+#include "platform/adodb/recordset.h"
+#include "platform/runtime/variant.h"
 #include "platform/tsql/executor.h"
 
 #include <sqlite3.h>
@@ -61,6 +64,26 @@ TEST_F(DemoSemantics, AmountsWrittenAsTextKeepTwoDecimals)
         ++n;
     }
     EXPECT_EQ(n, 50u);
+}
+
+TEST_F(DemoSemantics, DateColumnsArriveAsDates)
+{
+    adodb::Connection cn;
+    cn.open("Server=sqlite:" + demoFolder() + ";Database=DEMO;");
+    adodb::Recordset rs = cn.execute("SELECT TOP 1 FECHA, VENCIMIENTO, FechaHora_Grabacion, CUENTA FROM MV_ASIENTOS "
+                                     "WHERE VENCIMIENTO IS NOT NULL AND FechaHora_Grabacion IS NOT NULL ORDER BY ID");
+    ASSERT_FALSE(rs.eof());
+    for (const char *name : {"FECHA", "VENCIMIENTO", "FechaHora_Grabacion"}) {
+        EXPECT_EQ(rs[name].type(), adodb::DataType::DBTimeStamp) << name;
+        EXPECT_EQ(rs[name].value().type(), rt::VarType::Date) << name;
+    }
+    EXPECT_EQ(rs["CUENTA"].value().type(), rt::VarType::String);
+    const std::string iso = db().scalar("SELECT FECHA FROM MV_ASIENTOS WHERE VENCIMIENTO IS NOT NULL AND "
+                                        "FechaHora_Grabacion IS NOT NULL ORDER BY ID LIMIT 1")
+                                .text;
+    EXPECT_EQ(rs["FECHA"].value().toDate().toIso(), iso);
+    rs.close();
+    cn.close();
 }
 
 // What the sqlite3 shell prints for `sql` on the demo database, errors included.
