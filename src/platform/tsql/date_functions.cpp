@@ -61,11 +61,6 @@ void resultText(sqlite3_context *ctx, const std::string &s)
     sqlite3_result_text(ctx, s.data(), int(s.size()), SQLITE_TRANSIENT);
 }
 
-long long secondsOf(const DateTime &d)
-{
-    return dayNumber(d.year, d.month, d.day) * 86400LL + d.hour * 3600LL + d.minute * 60LL + d.second;
-}
-
 void getdate(sqlite3_context *ctx, int, sqlite3_value **)
 {
     resultText(ctx, isoText(now(), true));
@@ -128,21 +123,6 @@ DateTime addMonths(DateTime d, long long months)
     // The last day of a shorter month, as the server clips.
     if (d.day > rt::daysInMonth(d.year, d.month))
         d.day = rt::daysInMonth(d.year, d.month);
-    return d;
-}
-
-DateTime fromSeconds(long long secs, bool hasTime)
-{
-    long long days = secs / 86400, rest = secs % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
-    }
-    DateTime d = fromDayNumber(days);
-    d.hour = int(rest / 3600);
-    d.minute = int(rest / 60 % 60);
-    d.second = int(rest % 60);
-    d.hasTime = hasTime;
     return d;
 }
 

@@ -104,6 +104,26 @@ int weekday(long long days)
     return int(w < 0 ? w + 7 : w);
 }
 
+long long secondsOf(const DateTime &d)
+{
+    return dayNumber(d.year, d.month, d.day) * 86400LL + d.hour * 3600LL + d.minute * 60LL + d.second;
+}
+
+DateTime fromSeconds(long long secs, bool hasTime)
+{
+    long long days = secs / 86400, rest = secs % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    DateTime d = fromDayNumber(days);
+    d.hour = int(rest / 3600);
+    d.minute = int(rest / 60 % 60);
+    d.second = int(rest % 60);
+    d.hasTime = hasTime;
+    return d;
+}
+
 std::string isoText(const DateTime &d, bool withTime)
 {
     char buf[32];

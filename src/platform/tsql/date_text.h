@@ -24,6 +24,10 @@ long long dayNumber(int year, int month, int day);
 DateTime fromDayNumber(long long days);
 int weekday(long long days);
 
+// Seconds since the same epoch, and back (`hasTime` as given).
+long long secondsOf(const DateTime &d);
+DateTime fromSeconds(long long seconds, bool hasTime);
+
 // 'YYYY-MM-DD' or, with its time, 'YYYY-MM-DD HH:MM:SS'.
 std::string isoText(const DateTime &d, bool withTime);
 

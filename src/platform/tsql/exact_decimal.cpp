@@ -169,4 +169,20 @@ double ExactDecimal::toDouble() const
     return std::strtod(t.c_str(), nullptr);
 }
 
+std::optional<long long> tenThousandths(double value)
+{
+    if (!(std::fabs(value) < 1e11))
+        return std::nullopt;
+    const double units = std::nearbyint(value * 10000.0);
+    if (units / 10000.0 != value)
+        return std::nullopt;
+    return static_cast<long long>(units);
+}
+
+double fromTenThousandths(long long units)
+{
+    // Both operands are exact doubles, so the quotient is the correctly rounded one.
+    return static_cast<double>(units) / 10000.0;
+}
+
 } // namespace tsql

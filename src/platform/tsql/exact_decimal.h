@@ -16,6 +16,7 @@ class ExactDecimal
 public:
     constexpr ExactDecimal() = default;
     static ExactDecimal fromInteger(long long value);
+    static ExactDecimal fromUnits(long long units, int scale) { return ExactDecimal(units, scale); }
     // Nothing for infinities, NaN and magnitudes beyond what 38 digits hold.
     static std::optional<ExactDecimal> fromDouble(double value);
     // "-12.50", " 3 ", "1e-3"; nothing for text that is not a number.
@@ -46,5 +47,14 @@ private:
     __int128 units_ = 0;
     int scale_ = 0;
 };
+
+// The fast path of the functions that add money: the value a double stands
+// for in ten-thousandths, when it has at most four decimals and is small
+// enough (below 10^11) that no other such decimal reads as the same double;
+// nothing otherwise (the caller then takes ExactDecimal).
+std::optional<long long> tenThousandths(double value);
+
+// The double nearest to `units` ten-thousandths (exact division: |units| < 2^53).
+double fromTenThousandths(long long units);
 
 } // namespace tsql

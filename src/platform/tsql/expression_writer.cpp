@@ -3,7 +3,6 @@
 #include "platform/tsql/statement_rewriter.h"
 
 #include <array>
-#include <cctype>
 #include <string_view>
 #include <vector>
 
@@ -61,16 +60,8 @@ struct Piece
     bool column = false; // a bare (possibly qualified) column name
     bool single = false; // one operand without operators or signs
     bool comparison = false;
-    bool word = false; // a keyword between operands
-    bool isWord(std::string_view upper) const
-    {
-        if (!word || text.size() != upper.size())
-            return false;
-        for (std::size_t i = 0; i < text.size(); ++i)
-            if (std::toupper(static_cast<unsigned char>(text[i])) != upper[i])
-                return false;
-        return true;
-    }
+    const Token *keyword = nullptr; // the word of a raw piece between operands
+    bool isWord(std::string_view upper) const { return keyword && keyword->isWord(upper); }
 };
 
 // The server compares every text under the database's collation, whatever
@@ -141,7 +132,7 @@ public:
                 Piece raw;
                 raw.text = t_[i].text;
                 raw.comparison = isComparison(t_[i]);
-                raw.word = t_[i].kind == Token::Word;
+                raw.keyword = &t_[i];
                 pieces.push_back(std::move(raw));
                 ++i;
             }

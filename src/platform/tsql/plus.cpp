@@ -41,20 +41,10 @@ void addDays(sqlite3_context *ctx, sqlite3_value *date, double days)
     if (!d)
         return sqlite3_result_double(ctx, sqlite3_value_double(date) + days);
     const long long seconds = std::llround(days * 86400.0);
-    long long total =
-        (dayNumber(d->year, d->month, d->day) * 86400LL) + d->hour * 3600LL + d->minute * 60LL + d->second + seconds;
-    long long day = total / 86400, rest = total % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --day;
-    }
-    DateTime shifted = fromDayNumber(day);
-    shifted.hour = int(rest / 3600);
-    shifted.minute = int(rest / 60 % 60);
-    shifted.second = int(rest % 60);
     // A date without its time stays so after whole days, so that it still
     // compares with the date columns.
-    const std::string out = isoText(shifted, d->hasTime || seconds % 86400 != 0);
+    const DateTime shifted = fromSeconds(secondsOf(*d) + seconds, d->hasTime || seconds % 86400 != 0);
+    const std::string out = isoText(shifted, shifted.hasTime);
     sqlite3_result_text(ctx, out.c_str(), int(out.size()), SQLITE_TRANSIENT);
 }
 
@@ -72,6 +62,11 @@ void arithmetic(sqlite3_context *ctx, sqlite3_value *a, sqlite3_value *b, int si
             return sqlite3_result_int64(ctx, r);
     }
     const double x = sqlite3_value_double(a), y = sqlite3_value_double(b);
+    // Amounts of at most four decimals: whole ten-thousandths, no decimal conversion.
+    const auto ux = tenThousandths(x), uy = tenThousandths(y);
+    long long r = 0;
+    if (ux && uy && !(sign > 0 ? __builtin_add_overflow(*ux, *uy, &r) : __builtin_sub_overflow(*ux, *uy, &r)))
+        return sqlite3_result_double(ctx, fromTenThousandths(r));
     const auto ex =
         na == SQLITE_INTEGER ? ExactDecimal::fromInteger(sqlite3_value_int64(a)) : ExactDecimal::fromDouble(x);
     const auto ey =

@@ -18,7 +18,9 @@ struct SumState
 {
     bool any = false;        // a value that was not NULL
     bool fractional = false; // a REAL (or a text read as one) was added
-    bool exact = true;       // `total` still holds the exact sum
+    bool fast = true;        // the sum so far is `units` ten-thousandths
+    long long units = 0;
+    bool exact = true; // `total` holds the exact sum once `fast` is lost
     bool intOverflow = false;
     long long whole = 0;
     ExactDecimal total;
@@ -31,6 +33,31 @@ void addApprox(SumState &s, double x)
     const double t = s.approx + y;
     s.compensation = (t - s.approx) - y;
     s.approx = t;
+}
+
+// Adds to the ten-thousandths while they fit; false once they do not (the
+// state has then moved to ExactDecimal and the caller adds there).
+bool addUnits(SumState &s, long long u)
+{
+    long long next = 0;
+    if (!s.fast || __builtin_add_overflow(s.units, u, &next))
+        return false;
+    s.units = next;
+    return true;
+}
+
+void addExact(SumState &s, const ExactDecimal &d, int sign)
+{
+    if (s.fast) {
+        s.fast = false;
+        s.total = ExactDecimal::fromUnits(s.units, 4);
+    }
+    if (!s.exact)
+        return;
+    const auto next = sign > 0 ? s.total.plus(d) : s.total.minus(d);
+    s.exact = next.has_value();
+    if (next)
+        s.total = *next;
 }
 
 void accumulate(sqlite3_context *ctx, sqlite3_value *v, int sign)
@@ -53,27 +80,27 @@ void accumulate(sqlite3_context *ctx, sqlite3_value *v, int sign)
         const long long n = sqlite3_value_int64(v);
         if (sign > 0 ? __builtin_add_overflow(s->whole, n, &s->whole) : __builtin_sub_overflow(s->whole, n, &s->whole))
             s->intOverflow = true;
-        if (s->exact) {
-            const auto next =
-                sign > 0 ? s->total.plus(ExactDecimal::fromInteger(n)) : s->total.minus(ExactDecimal::fromInteger(n));
-            s->exact = next.has_value();
-            if (next)
-                s->total = *next;
-        }
         addApprox(*s, sign * double(n));
+        long long u = 0;
+        if (s->fast && !__builtin_mul_overflow(n, 10000LL, &u) && addUnits(*s, sign > 0 ? u : -u))
+            return;
+        addExact(*s, ExactDecimal::fromInteger(n), sign);
         return;
     }
     // A text that is no number counts as 0, as SQLite's sum takes it.
     const double x = type == SQLITE_FLOAT ? sqlite3_value_double(v) : 0.0;
     s->fractional = true;
-    if (s->exact) {
-        const auto d = ExactDecimal::fromDouble(x);
-        const auto next = !d ? std::nullopt : sign > 0 ? s->total.plus(*d) : s->total.minus(*d);
-        s->exact = next.has_value();
-        if (next)
-            s->total = *next;
-    }
     addApprox(*s, sign * x);
+    // Nearly every amount has at most four decimals: added as a whole number of
+    // ten-thousandths, without the cost of a decimal conversion.
+    if (s->fast) {
+        if (const auto u = tenThousandths(x); u && addUnits(*s, sign > 0 ? *u : -*u))
+            return;
+    }
+    if (const auto d = ExactDecimal::fromDouble(x))
+        addExact(*s, *d, sign);
+    else
+        s->exact = false;
 }
 
 void step(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -96,6 +123,10 @@ template <bool Total> void result(sqlite3_context *ctx, const SumState *s)
             return sqlite3_result_error(ctx, "integer overflow", -1);
         return sqlite3_result_int64(ctx, s->whole);
     }
+    if (s->fast)
+        return sqlite3_result_double(ctx, s->units < (1LL << 53) && s->units > -(1LL << 53)
+                                              ? fromTenThousandths(s->units)
+                                              : ExactDecimal::fromUnits(s->units, 4).toDouble());
     sqlite3_result_double(ctx, s->exact ? s->total.toDouble() : s->approx);
 }
 
