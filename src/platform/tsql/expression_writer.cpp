@@ -77,18 +77,6 @@ void collate(Piece &p)
     p.single = true;
 }
 
-// A select-list item without an alias keeps the name SQLite would give it.
-std::string aliasFor(const std::string &text)
-{
-    std::string quoted = "\"";
-    for (char c : text) {
-        quoted += c;
-        if (c == '"')
-            quoted += '"';
-    }
-    return quoted + "\"";
-}
-
 // An implicit alias: a bare name or a literal (a call such as OVER (...) is not one).
 bool isAlias(const Piece &p)
 {
@@ -201,7 +189,8 @@ private:
             case List::Select:
                 // expr | expr alias | expr AS alias
                 if (n == 1 && !item.column && item.text != "*") {
-                    const std::string name = aliasFor(item.text);
+                    // Without an alias the item keeps the name SQLite gave it.
+                    const std::string name = quoted(item.text, '"');
                     collate(item);
                     item.text += " AS " + name;
                 } else if ((n == 2 && isAlias(pieces[itemStart + 1])) ||

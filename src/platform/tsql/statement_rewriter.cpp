@@ -33,13 +33,7 @@ Token symbol(std::string text)
 // A text made one SQL literal whatever it holds.
 Token literal(const std::string &text)
 {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c;
-        if (c == '\'')
-            quoted += '\'';
-    }
-    return makeToken(Token::String, quoted + "'");
+    return makeToken(Token::String, quoted(text, '\''));
 }
 
 bool isName(const Token &t)

@@ -7,6 +7,7 @@
 #include "platform/tsql/executor.h"
 #include "platform/tsql/procedures/suite_procedures.h"
 #include "platform/tsql/sql_error.h"
+#include "platform/tsql/tokenizer.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -275,16 +276,7 @@ public:
 
     std::optional<std::int64_t> lastInsertId() override { return sqlite3_last_insert_rowid(db_); }
 
-    std::string quoteName(const std::string &name) const override
-    {
-        std::string out = "\"";
-        for (char c : name) {
-            out += c;
-            if (c == '"')
-                out += '"';
-        }
-        return out + "\"";
-    }
+    std::string quoteName(const std::string &name) const override { return tsql::quoted(name, '"'); }
 
     std::string currentDatabase() override { return database_; }
 
