@@ -49,6 +49,19 @@ TEST_F(DemoSemantics, NoLedgerEntryIsUnbalanced)
     EXPECT_EQ(rowCount(r), 0u);
 }
 
+TEST_F(DemoSemantics, VoucherBalancesHaveNoResidues)
+{
+    // Amounts have two decimals, so an exact amount is its own rounding to two.
+    auto residues = [&](const std::string &view, const std::string &expr) {
+        return db().scalar("SELECT COUNT(*) FROM " + view + " WHERE " + expr + " <> round(" + expr + ", 2)").text;
+    };
+    // Subtracted as doubles, some are not: the fixture shows the fault.
+    EXPECT_NE(residues("VX_CPTES_CTACTE", "(IMPORTE - PAGO)"), "0");
+    EXPECT_EQ(residues("VX_CPTES_CTACTE", "IMPORTE"), "0");
+    EXPECT_EQ(residues("VX_CPTES_CTACTE", "PAGO"), "0");
+    EXPECT_EQ(residues("VE_CPTES_SALDOS_UNEG", "SALDO"), "0");
+}
+
 TEST_F(DemoSemantics, AmountsWrittenAsTextKeepTwoDecimals)
 {
     tsql::Executor exec(db().handle(), demoFolder());
