@@ -2,9 +2,10 @@
 // classes at run time because SQLite columns carry no declared type in an
 // expression: two texts concatenate ("+" only), a NULL gives NULL, a date
 // text and a number add or take away days (the server's datetime + n and
-// datetime - n, a fraction being part of a day), anything else is numbers,
-// a text being read as the number it spells. Numbers with decimals add and
-// subtract exactly, as the server's money and decimal do.
+// datetime - n, a fraction being part of a day; date - date is the days
+// between them), anything else is numbers, a text being read as the number
+// it spells. Numbers with decimals add and subtract exactly, as the server's
+// money and decimal do.
 #include "platform/tsql/date_text.h"
 #include "platform/tsql/exact_decimal.h"
 #include "platform/tsql/registration.h"
@@ -46,6 +47,24 @@ void addDays(sqlite3_context *ctx, sqlite3_value *date, double days)
     const DateTime shifted = fromSeconds(secondsOf(*d) + seconds, d->hasTime || seconds % 86400 != 0);
     const std::string out = isoText(shifted, shifted.hasTime);
     sqlite3_result_text(ctx, out.c_str(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+// date - date: the server gives the difference as a date counted from day 0
+// (1900-01-01), which is read back as its number of days; here that number
+// itself, whole when the times agree.
+void daysBetween(sqlite3_context *ctx, sqlite3_value *from, sqlite3_value *to)
+{
+    auto read = [](sqlite3_value *v) {
+        return parseDateText(
+            {reinterpret_cast<const char *>(sqlite3_value_text(v)), std::size_t(sqlite3_value_bytes(v))});
+    };
+    const auto a = read(from), b = read(to);
+    if (!a || !b)
+        return sqlite3_result_null(ctx);
+    const long long seconds = secondsOf(*b) - secondsOf(*a);
+    if (seconds % 86400 == 0)
+        return sqlite3_result_int64(ctx, seconds / 86400);
+    sqlite3_result_double(ctx, double(seconds) / 86400.0);
 }
 
 // Numbers: whole numbers as whole numbers while they fit, anything with
@@ -109,8 +128,11 @@ void minus(sqlite3_context *ctx, int, sqlite3_value **argv)
     const int tb = sqlite3_value_type(argv[1]);
     if (ta == SQLITE_NULL || tb == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    if (isDateText(argv[0]) && !isDateText(argv[1]))
+    const bool dateA = isDateText(argv[0]), dateB = isDateText(argv[1]);
+    if (dateA && !dateB)
         return addDays(ctx, argv[0], -sqlite3_value_double(argv[1]));
+    if (dateA && dateB)
+        return daysBetween(ctx, argv[1], argv[0]);
     arithmetic(ctx, argv[0], argv[1], -1);
 }
 

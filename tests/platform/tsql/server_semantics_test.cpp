@@ -170,6 +170,12 @@ const Expect dateArithmetic[] = {
     {"SELECT DATEDIFF(day, GETDATE() - 1, GETDATE()), LEN(GETDATE() - 1), DATEDIFF(day, GETDATE() - 365, GETDATE())",
      "1|19|365"},
     {"SELECT ASIENTO FROM L WHERE FECHA >= GETDATE() - 365", "5"},
+    {"SELECT CASE WHEN CONVERT(varchar(10), GETDATE()-1, 103) = CONVERT(varchar(10), DATEADD(day, -1, GETDATE()), 103) "
+     "THEN 1 ELSE 0 END, LEN(CONVERT(varchar(10), GETDATE()-1, 103))",
+     "1|10"},
+    {"SELECT CONVERT(datetime, '2024-03-01') - CONVERT(datetime, '2024-02-01'), "
+     "CONVERT(datetime, '2024-03-01 18:00:00') - CONVERT(datetime, '2024-03-01')",
+     "29|0.75"},
     {"SELECT COUNT(*) FROM L WHERE FECHA < CONVERT(datetime, '2024-03-01') - 1", "3"},
 };
 
