@@ -111,7 +111,7 @@ DateTime DateAdd(std::string_view interval, double number, DateTime date)
         int m = static_cast<int>(total - y * 12) + 1;
         if (y < 100 || y > 9999)
             invalidCall();
-        int d = std::min(p.day, daysInMonth(static_cast<int>(y), m));
+        int d = std::min(p.day, DaysInMonth(static_cast<int>(y), m));
         long long day = static_cast<long long>(DateTime::fromYmd(static_cast<int>(y), m, d).serial());
         return compose(day, s.seconds);
     }

@@ -9,12 +9,10 @@
 
 namespace rt {
 
-// The proleptic Gregorian calendar, shared by every layer that reckons dates:
-// days counted from 1970-01-01 and back, leap years, month lengths.
-long long daysFromCivil(long long year, unsigned month, unsigned day);
-void civilFromDays(long long days, int &year, int &month, int &day);
-bool isLeapYear(int year);
-int daysInMonth(int year, int month);
+// The Gregorian calendar's rule: 28 to 31 days; February has 29 in a leap
+// year. `month` is 1..12.
+bool IsLeapYear(int year);
+int DaysInMonth(int year, int month);
 
 struct DateParts
 {
@@ -50,5 +48,10 @@ public:
 private:
     double serial_ = 0.0;
 };
+
+// Days counted from 1970-01-01 in the proleptic Gregorian calendar, and
+// back: the civil reckoning every layer's dates share.
+long long daysFromCivil(long long year, unsigned month, unsigned day);
+void civilFromDays(long long days, int &year, int &month, int &day);
 
 } // namespace rt

@@ -121,8 +121,8 @@ DateTime addMonths(DateTime d, long long months)
     d.year = int(total / 12);
     d.month = int(total % 12) + 1;
     // The last day of a shorter month, as the server clips.
-    if (d.day > rt::daysInMonth(d.year, d.month))
-        d.day = rt::daysInMonth(d.year, d.month);
+    if (d.day > rt::DaysInMonth(d.year, d.month))
+        d.day = rt::DaysInMonth(d.year, d.month);
     return d;
 }
 

@@ -55,7 +55,7 @@ bool readTime(std::string_view s, std::size_t pos, DateTime &d)
 
 bool valid(const DateTime &d)
 {
-    return d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= rt::daysInMonth(d.year, d.month);
+    return d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= rt::DaysInMonth(d.year, d.month);
 }
 
 } // namespace
