@@ -92,6 +92,8 @@ DemoResult createDemoDatabases(const DemoOptions &options)
         const Masters masters = writeMasterData(c.db, random, customers, customers / 2);
         const auto ledgerStarted = std::chrono::steady_clock::now();
         result.ledger = writeLedger(c.db, random, masters, options.lines);
+        writeVoucherContacts(c.db);
+        writeSummaryControl(c.db);
         execSql(c.db, "COMMIT");
         result.ledgerSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ledgerStarted).count();
         execSql(c.db, indexText());

@@ -87,6 +87,7 @@ struct Voucher
     const char *cashBox = nullptr;
     int branch = 0;
     int summary = 0, opening = 0, closing = 0, reconciled = 0;
+    int adjustment = 0; // 1: an adjustment entry of its fiscal year
     // VAT-book columns of the line on the customer's or supplier's account.
     const char *vatBook = nullptr; // "VENTAS" / "COMPRAS"
     std::int64_t net = 0, iva = 0, iva2 = 0, total = 0;
@@ -123,8 +124,9 @@ public:
                     "FECHASUBDIARIO, VENCIMIENTO, TC, SUCURSAL, NUMERO, LETRA, CUENTA, [DEBE-HABER], IMPORTE, "
                     "DETALLE, IdVendedor, UNEGOCIO, IdCajas, SucursalCuenta, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, "
                     "CONCILIADO, FechaHora_Grabacion, LIVA_TIPO, LIVA_ImpNetoGrav, LIVA_ImpIVA, LIVA_ImpIVAREC, "
-                    "LIVA_ImpIVA2, LIVA_ImpIVA3, LIVA_ImpIVA4, LIVA_TOTAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    "LIVA_ImpIVA2, LIVA_ImpIVA3, LIVA_ImpIVA4, LIVA_TOTAL, TIPO_REG, CABCUENTA, CabImporte, EsAjuste, "
+                    "Ajuste_Hasta) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
           cpte_(db, "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, ORIGEN, CUENTA, FECHA, VENCIMIENTO, IDVENDEDOR, "
                     "UNEGOCIO, IDCOND_CPRA_VTA, IdCajas, SucursalCuenta, Moneda, Cotizacion, NETOGRAVADO, IMPORTEIVA, "
                     "LIVA_IMPIVA2, IMPORTE, RETGAN_Importe, RETIBR_Importe, RETIVA_Importe, OBSERVACIONES) "
@@ -243,6 +245,22 @@ std::int64_t LedgerWriter::invoiceNet()
     return (5000 + random_.below(15000)) * scale[random_.below(10)] + random_.below(100);
 }
 
+// The subdiary that registers a voucher: sales and collections in "V",
+// purchases and payments in "C", the month's sales summary in "V" too;
+// the general journal's own entries carry the code 'ÿRS'; opening, closing,
+// proforma and delivery-note entries belong to no subdiary.
+const char *subdiaryOf(const Voucher &v)
+{
+    const std::string tc = v.key.tc;
+    if (tc == "AS")
+        return v.summary ? "V" : (v.opening || v.closing) ? "" : "\xC3\xBFRS";
+    static const char *const registered[] = {"FC", "ND", "NC", "NCPE", "CB", "PG"};
+    for (const char *t : registered)
+        if (tc == t)
+            return v.origin[0] == 'C' ? "C" : "V";
+    return "";
+}
+
 void LedgerWriter::entry(const Voucher &v, const std::vector<Line> &lines)
 {
     const Day &d = days_[v.day];
@@ -281,6 +299,13 @@ void LedgerWriter::entry(const Voucher &v, const std::vector<Line> &lines)
                 .integer(31, 0)
                 .cents(32, v.vatSign * v.total);
         }
+        line_.text(33, subdiaryOf(v));
+        // The header of a voucher is its first line, on the customer's or supplier's account.
+        if (std::string(v.key.tc) != "AS")
+            line_.text(34, lines.front().cuenta).cents(35, lines.front().cents);
+        line_.integer(36, v.adjustment);
+        if (v.adjustment)
+            line_.integer(37, period);
         line_.run();
     }
     summary_.lines += static_cast<long long>(lines.size());
@@ -849,6 +874,8 @@ void LedgerWriter::writePayroll(int lastDayOfMonth)
     v.day = lastDayOfMonth;
     v.detail = "Liquidación de sueldos y honorarios";
     v.unit = &masters_.units[0];
+    // The year's last payroll adjusts its provisions: an adjustment entry.
+    v.adjustment = days_[lastDayOfMonth].month == 12 ? 1 : 0;
     const std::int64_t salaries = (800 + random_.below(400)) * 1000000LL / 100;
     const std::int64_t fees = (100 + random_.below(100)) * 1000000LL / 100;
     entry(v, {{chart::Sueldos, 'D', salaries}, {chart::Honorarios, 'D', fees}, {chart::Banco, 'H', salaries + fees}});

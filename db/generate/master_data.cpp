@@ -49,6 +49,9 @@ void writeSettings(sqlite3 *db)
         {"NOMBRE", kCompany},
         {"CUIT", "30-71234567-9"},
         {"CONDIVAEMPRESA", "1"},
+        {"CONDIVA", "1"},
+        {"FECHAOPERDESDE", "01/01/2026"},
+        {"FECHAOPERHASTA", "31/12/2026"},
         {"INICIOACTIVIDADES", "01/03/2015"},
         {"NROINGRESOSBRUTOS", "901-123456-7"},
         {"CALLE", "Av. Corrientes"},
@@ -80,11 +83,13 @@ void writeUsers(sqlite3 *db)
 {
     const Dll_Funciones funciones;
     Statement user(db, "INSERT INTO TA_USUARIOS (NOMBRE, SISTEMA, Password, Administrador, V_ConsultaHistorica, "
-                       "UNegocio, verproforma, NombreCompleto, Email_Nombre, email_usuario) "
-                       "VALUES (?, 'zo000do', ?, ?, ?, '   1', ?, ?, ?, ?)");
+                       "UNegocio, verproforma, NombreCompleto, Email_Nombre, email_usuario, IdVendedor) "
+                       "VALUES (?, 'zo000do', ?, ?, ?, '   1', ?, ?, ?, ?, ?)");
     for (const DemoLogin &login : demoLogins()) {
         const std::string stored = funciones.CodificaClave(login.password);
-        const std::string fullName = login.administrator ? "Administrador del sistema" : "Consulta de ventas";
+        const std::string fullName = login.administrator    ? "Administrador del sistema"
+                                     : login.seller.empty() ? "Consulta de ventas"
+                                                            : "Vendedor";
         const std::string mail = login.user + "@demo.invalid";
         user.text(1, login.user)
             .text(2, stored)
@@ -93,8 +98,12 @@ void writeUsers(sqlite3 *db)
             .integer(5, login.administrator ? 1 : 0)
             .text(6, fullName)
             .text(7, fullName)
-            .text(8, mail)
-            .run();
+            .text(8, mail);
+        if (login.seller.empty())
+            user.null(9);
+        else
+            user.text(9, login.seller);
+        user.run();
     }
 
     execSql(db, "INSERT INTO TA_MENU (Clave, Nombre, Proceso) VALUES "
@@ -104,8 +113,11 @@ void writeUsers(sqlite3 *db)
     Statement task(db, "INSERT INTO TA_TAREAS (USUARIO, TAREA) VALUES (?, ?)");
     for (const DemoLogin &login : demoLogins()) {
         task.text(1, login.user).text(2, "REP01").run();
-        if (login.administrator)
-            task.text(1, login.user).text(2, "REP02").run();
+        if (!login.administrator)
+            continue;
+        // The administrator may also add code-table rows, sellers and maintenance rows from the lookups.
+        for (const char *tarea : {"REP02", "D010301", "D010160", "D010180"})
+            task.text(1, login.user).text(2, tarea).run();
     }
 }
 
@@ -121,9 +133,19 @@ void writeCodeTables(sqlite3 *db)
                 "INSERT INTO TA_ZONAS (ZONA, DESCRIPCION) VALUES "
                 "('NORTE', 'Zona norte'), ('SUR', 'Zona sur'), ('OESTE', 'Zona oeste'), "
                 "('CENTRO', 'Microcentro'), ('INTERIOR', 'Interior del país');"
-                "INSERT INTO TA_CPRA_VTA (IDCond_Cpra_Vta, descripcion, CantidadDias, porcrecargo) VALUES "
-                "('1', 'Contado', 0, 0), ('2', 'Cuenta corriente 30 días', 30, 0), "
-                "('3', 'Cuenta corriente 60 días', 60, 2.5), ('4', 'Cuenta corriente 90 días', 90, 5);"
+                "INSERT INTO TA_CPRA_VTA (IDCond_Cpra_Vta, descripcion, CantidadDias, porcrecargo, HabilitadoPara, "
+                "DtoMaximo, FechaHora_Grabacion) VALUES "
+                "('1', 'Contado', 0, 0, 'VC', 10, '2024-01-02'), ('2', 'Cuenta corriente 30 días', 30, 0, 'VC', 5, "
+                "'2024-01-02'), ('3', 'Cuenta corriente 60 días', 60, 2.5, 'V', 0, '2024-01-02'), "
+                "('4', 'Cuenta corriente 90 días', 90, 5, 'V', 0, '2024-01-02');"
+                "INSERT INTO V_TA_MotivoVta (IDMotivoVta, DESCRIPCION) VALUES ('   1', 'Venta de mercaderías'), "
+                "('   2', 'Servicio técnico'), ('   3', 'Venta de repuestos');"
+                "INSERT INTO V_TA_MotivoCpra (IDMotivoCpra, DESCRIPCION) VALUES ('   1', 'Compra de mercaderías'), "
+                "('   2', 'Gastos generales'), ('   3', 'Honorarios profesionales');"
+                "INSERT INTO V_MA_MANTENIMIENTOS (CODIGO, DESCRIPCION, CUENTA) VALUES "
+                "('                        1', 'Service anual de equipos', '110301001'), "
+                "('                        2', 'Cambio de filtros', '110301002'), "
+                "('                        3', 'Revisión de instalación', '110301001');"
                 "INSERT INTO TA_UNIDADNEGOCIO (codigo, Descripcion, razon_social, Cuit, PDV) VALUES "
                 "('   1', 'Casa Central', 'Distribuidora Trelvox Demo S.A.', '30-71234567-9', '0001'), "
                 "('   2', 'Sucursal Pilar', 'Trelvox Pilar S.R.L.', '30-70987654-3', '0002'), "
@@ -369,19 +391,112 @@ void writeParties(sqlite3 *db, DemoRandom &random, Masters &m, int count, bool c
 
 void writeFiscalYears(sqlite3 *db)
 {
-    execSql(db, "INSERT INTO MV_EJERCICIOS (PERIODO, DESCRIPCION, [Fecha Desde], [fecha hasta], Cerrado, Cancelacion) "
-                "VALUES (1, 'Ejercicio 2024', '2024-01-01', '2024-12-31', 1, '2024-12-31'), "
-                "(2, 'Ejercicio 2025', '2025-01-01', '2025-12-31', 1, '2025-12-31'), "
-                "(3, 'Ejercicio 2026', '2026-01-01', '2026-12-31', 0, NULL)");
+    // 2024 closed with its result accounts cancelled, 2025 closed only, 2026 open.
+    execSql(db, "INSERT INTO MV_EJERCICIOS (PERIODO, DESCRIPCION, [Fecha Desde], [fecha hasta], Cerrado, Cancelacion, "
+                "Cierre) VALUES (1, 'Ejercicio 2024', '2024-01-01', '2024-12-31', 1, 1, 1), "
+                "(2, 'Ejercicio 2025', '2025-01-01', '2025-12-31', 1, 0, 1), "
+                "(3, 'Ejercicio 2026', '2026-01-01', '2026-12-31', 0, 0, NULL)");
+}
+
+// What the accounting-entry rules read besides the ledger: voucher types and
+// their books, the subdiaries' voucher types, account flags and fixed assets.
+void writeAccountingRules(sqlite3 *db)
+{
+    execSql(db,
+            "INSERT INTO TA_COMPROBANTES (CODIGO, DESCRIPCION, ModificaNumeracion, Letras, A_ULTIMO_NRO, A_NRO_DESDE, "
+            "A_NRO_HASTA, B_ULTIMO_NRO, B_NRO_DESDE, B_NRO_HASTA, X_ULTIMO_NRO, X_NRO_DESDE, X_NRO_HASTA) VALUES "
+            "('FC', 'Factura', '0', 'AB', 1200, 1, 99999999, 800, 1, 99999999, 0, 0, 0), "
+            "('ND', 'Nota de débito', '0', 'AB', 40, 1, 99999999, 25, 1, 99999999, 0, 0, 0), "
+            "('NC', 'Nota de crédito', '0', 'AB', 90, 1, 99999999, 60, 1, 99999999, 0, 0, 0), "
+            "('CB', 'Recibo de cobranza', 'SI', 'X', 0, 0, 0, 0, 0, 0, 900, 1, 99999999), "
+            "('PG', 'Orden de pago', 'SI', 'X', 0, 0, 0, 0, 0, 0, 400, 1, 99999999), "
+            "('FCC', 'Factura de compra', 'SI', 'AC', 0, 0, 0, 0, 0, 0, 0, 0, 0), "
+            "('NCPE', 'Nota de crédito de proveedor', 'SI', 'AC', 0, 0, 0, 0, 0, 0, 0, 0, 0), "
+            "('AS', 'Asiento manual', 'SI', 'X', 0, 0, 0, 0, 0, 0, 0, 0, 0);"
+            // Books per business unit; unit 3 has no book of its own.
+            "INSERT INTO V_TA_CPTE (CODIGO, UNEGOCIO, TALONARIO, A_SUC_DEFAULT, A_ULTIMO_NRO, B_SUC_DEFAULT, "
+            "B_ULTIMO_NRO, X_SUC_DEFAULT, X_ULTIMO_NRO) VALUES "
+            "('FC', '   1', 1, 1, 1200, 1, 800, NULL, NULL), ('FC', '   2', 2, 2, 310, 2, 150, NULL, NULL), "
+            "('NC', '   1', 3, 1, 90, 1, 60, NULL, NULL), ('ND', '   1', 4, 1, 40, 1, 25, NULL, NULL), "
+            "('CB', '   1', 5, NULL, NULL, NULL, NULL, 1, 900), ('CB', '   2', 6, NULL, NULL, NULL, NULL, 2, 120);"
+            "INSERT INTO MA_SUBDIARIOSCOMPROBANTES (SUBDIARIO, TC) VALUES "
+            "('V', 'FC'), ('V', 'ND'), ('V', 'NC'), ('V', 'CB'), "
+            "('C', 'FC'), ('C', 'ND'), ('C', 'NC'), ('C', 'NCPE'), ('C', 'PG');"
+            "UPDATE MA_CUENTAS SET BLOQUEO = 1 WHERE CODIGO = '110102002';"
+            "UPDATE MA_CUENTAS SET DADA_DE_BAJA = 1 WHERE CODIGO = '210301001';"
+            "UPDATE MA_CUENTAS SET Ajuste = 1 WHERE TITULO = 0 AND (CODIGO LIKE '4%' OR CODIGO LIKE '5%');"
+            "INSERT INTO MA_BIENES (CODIGO, DESCRIPCION, CUENTA, FECHA_ALTA) VALUES "
+            "(1, 'Rodado utilitario', NULL, '2024-03-01'), (2, 'Autoelevador', NULL, '2024-09-15'), "
+            "(3, 'Equipos de computación', NULL, '2025-02-10');"
+            "INSERT INTO MA_BIENES_novedades (ID, CODIGO, FECHA, DESCRIPCION) VALUES "
+            "(1, 1, '2024-12-31', 'Revalúo'), (2, 1, '2025-06-30', 'Reparación mayor'), "
+            "(1, 3, '2025-12-31', 'Amortización acelerada');");
+}
+
+// The tax and account rows of each motive by VAT condition: sales on the
+// sales account and output VAT, purchases on purchases and input VAT.
+void writeMotiveAccounts(sqlite3 *db)
+{
+    for (int motivo = 1; motivo <= 3; ++motivo)
+        for (int iva = 1; iva <= 8; ++iva) {
+            char sql[1200];
+            std::snprintf(sql, sizeof sql,
+                          "INSERT INTO V_TA_Input_Ventas (IdMotivoVta, CondIva, Repuestos, Servicios, Otros, "
+                          "V_DFI_CTAVTA, V_DFI_IMPINT, V_DFI_PERCIB, V_DFI_PERCIVA, V_DFI_PERCGAN, V_DFI_DESCUENTO, "
+                          "PG_DESCUENTO, CB_DESCUENTO, CB_RETGAN, CB_RETIB, CB_RETIVA, CB_ANTICIPOS, DFI_IVARI, "
+                          "DFI_IVARNI, COSTO_MERCADERIA, V_DFI_IMPITC) VALUES ('   %d', '   %d', '%s', '%s', NULL, "
+                          "'%s', NULL, '%s', NULL, NULL, '%s', NULL, '%s', '%s', '%s', '%s', '%s', '%s', '%s', "
+                          "NULL, NULL);"
+                          "INSERT INTO V_TA_Input_Compras (IdMotivoCpra, CondIva, Repuestos, Servicios, Otros, "
+                          "C_CFI_CTACPRA, C_CFI_IMPINT, C_CFI_PERCIB, C_CFI_PERCIVA, C_CFI_PERCGAN, C_CFI_DESCUENTO, "
+                          "PG_DESCUENTO, PG_RETGAN, PG_RETIB, PG_RETIVA, PG_ANTICIPOS, CFI_IVARI, CFI_IVARNI, "
+                          "C_CFI_IMPITC, CFI_IVARI1, CFI_IVARI2) VALUES ('   %d', '   %d', NULL, NULL, NULL, '%s', "
+                          "NULL, '%s', NULL, NULL, NULL, NULL, '%s', '%s', '%s', NULL, '%s', '%s', NULL, NULL, NULL);",
+                          motivo, iva, chart::Ventas, chart::Ventas, chart::Ventas, chart::PercepcionIibb,
+                          chart::Devoluciones, chart::Devoluciones, chart::RetGananciasSufrida, chart::RetIibbSufrida,
+                          chart::RetIvaSufrida, chart::DeudoresResumen, chart::IvaDebito, chart::IvaDebito, motivo,
+                          iva, motivo == 2 ? chart::GastosGenerales : chart::Compras, chart::PercepcionIibb,
+                          chart::RetGananciasDepositar, chart::RetIibbDepositar, chart::RetIvaDepositar,
+                          chart::IvaCredito, chart::IvaCredito);
+            execSql(db, sql);
+        }
+}
+
+// Cash and bank accounts, the retention accounts by their means of payment,
+// and one customer in 25 closed. Plain updates: the random draws stay as they were.
+void writeAccountKinds(sqlite3 *db)
+{
+    const std::string sql = std::string("UPDATE MA_CUENTAS SET CAJAYBANCO = 1 WHERE CODIGO IN ('") + chart::Caja + "', '" +
+                    chart::CajaMostrador + "', '" + chart::Banco + "');" +
+                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'RI' WHERE CODIGO IN ('" + chart::RetIvaSufrida + "', '" +
+                    chart::RetIvaDepositar + "');" + "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'RG' WHERE CODIGO IN ('" +
+                    chart::RetGananciasSufrida + "', '" + chart::RetGananciasDepositar + "');" +
+                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'RB' WHERE CODIGO IN ('" + chart::RetIibbSufrida + "', '" +
+                    chart::RetIibbDepositar + "');" +
+                    "UPDATE MA_CUENTAS SET Dada_De_Baja = 1 WHERE CodigoOpcional LIKE 'C%' "
+                    "AND CAST(substr(CodigoOpcional, 2) AS INTEGER) % 25 = 0;";
+    execSql(db, sql.c_str());
 }
 
 } // namespace
 
+void writeVoucherContacts(sqlite3 *db)
+{
+    execSql(db, "UPDATE MV_CPTE SET TELEFONO = (SELECT '15-' || substr(a.TELEFONO, 5) FROM MA_CUENTASADIC a "
+                "WHERE a.CODIGO = MV_CPTE.CUENTA), NOMBRE = 'Contacto ' || substr(IDCOMPROBANTE, 9, 5) "
+                "WHERE ORIGEN = 'V' AND rowid % 5 = 0;"
+                "UPDATE MV_CPTE SET TELEFONO = 'a confirmar', NOMBRE = 'Sin numero' "
+                "WHERE ORIGEN = 'V' AND rowid % 5 = 1 AND rowid % 3 = 0;"
+                "UPDATE MV_CPTE SET TELEFONO = '4555', NOMBRE = NULL WHERE ORIGEN = 'V' AND rowid % 5 = 2 "
+                "AND rowid % 3 = 0;");
+}
+
 const std::vector<DemoLogin> &demoLogins()
 {
     static const std::vector<DemoLogin> logins = {
-        {"ADMIN", "demo1234", true},
-        {"CONSULTA", "consulta1", false},
+        {"ADMIN", "demo1234", true, ""},
+        {"CONSULTA", "consulta1", false, ""},
+        {"VENDEDOR", "vendedor1", false, "   2"},
     };
     return logins;
 }
@@ -403,7 +518,21 @@ Masters writeMasterData(sqlite3 *db, DemoRandom &random, int customers, int supp
     writeParties(db, random, m, customers, true);
     writeParties(db, random, m, suppliers, false);
     writeFiscalYears(db);
+    writeAccountingRules(db);
+    writeAccountKinds(db);
+    writeMotiveAccounts(db);
     return m;
+}
+
+void writeSummaryControl(sqlite3 *db)
+{
+    // One control row per monthly sales summary; the first summary of the
+    // open year has been reversed, so its dates are open again.
+    execSql(db, "INSERT INTO MV_CONTROL_AS_RES (SUBDIARIO, PERIODO, ID, Fecha_Desde, Fecha_Hasta, Anulado) "
+                "SELECT 'V', PERIODO, [NUMERO ASIENTO], substr(MIN(FECHA), 1, 8) || '01', MIN(FECHA), 0 "
+                "FROM MV_ASIENTOS WHERE ESRESUMEN = 1 GROUP BY PERIODO, [NUMERO ASIENTO];"
+                "UPDATE MV_CONTROL_AS_RES SET Anulado = 1 WHERE PERIODO = 3 AND ID = "
+                "(SELECT MIN(ID) FROM MV_CONTROL_AS_RES WHERE PERIODO = 3);");
 }
 
 void writeStatisticsData(sqlite3 *db)

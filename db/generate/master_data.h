@@ -47,7 +47,13 @@ struct DemoLogin
     std::string user;
     std::string password;
     bool administrator = false;
+    std::string seller; // a seller's user: his customers only
 };
+
+// Contacts written on some sales vouchers: the customer's phone and name on
+// one in five, a phone that is no number ("a confirmar") or too short on a
+// few more, so that the phone lists have something to leave out.
+void writeVoucherContacts(sqlite3 *db);
 
 // The demo users and their passwords (what LOGIN.txt tells).
 const std::vector<DemoLogin> &demoLogins();
@@ -56,6 +62,9 @@ const std::vector<DemoLogin> &demoLogins();
 const char *demoCompanyName();
 
 Masters writeMasterData(sqlite3 *db, DemoRandom &random, int customers, int suppliers);
+
+// The control rows of the subdiaries' summary entries, from the ledger written.
+void writeSummaryControl(sqlite3 *db);
 
 // The statistics database's settings.
 void writeStatisticsData(sqlite3 *db);

@@ -29,6 +29,7 @@ CREATE TABLE TA_USUARIOS (
     email_Password       TEXT COLLATE TSQL,
     email_ServerOtro     TEXT COLLATE TSQL,
     email_de             TEXT COLLATE TSQL,
+    IdVendedor           TEXT COLLATE TSQL,          -- a seller's user sees his customers only
     PRIMARY KEY (NOMBRE, SISTEMA),
     CONSTRAINT len_NOMBRE CHECK (length(NOMBRE) <= 50)
 );

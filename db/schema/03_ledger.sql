@@ -8,8 +8,9 @@ CREATE TABLE MV_EJERCICIOS (
     DESCRIPCION    TEXT COLLATE TSQL,
     [Fecha Desde]  datetime,
     [fecha hasta]  datetime,
-    Cerrado        INTEGER NOT NULL DEFAULT 0,
-    Cancelacion    datetime
+    Cerrado        INTEGER,                        -- books closed
+    Cancelacion    INTEGER,                        -- result accounts cancelled
+    Cierre         INTEGER                         -- closing entry done
 );
 
 -- An entry is (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO]); its lines are
@@ -54,6 +55,11 @@ CREATE TABLE MV_ASIENTOS (
     LIVA_ImpIVA3        NUMERIC,
     LIVA_ImpIVA4        NUMERIC,
     LIVA_TOTAL          NUMERIC,
+    TIPO_REG            TEXT COLLATE TSQL,             -- subdiary of the entry; 'ÿRS' general journal
+    CABCUENTA           TEXT COLLATE TSQL,             -- the voucher header's account
+    CabImporte          NUMERIC,                       -- and its amount
+    EsAjuste            INTEGER NOT NULL DEFAULT 0,    -- 1 on the lines of an adjustment entry
+    Ajuste_Hasta        INTEGER,                       -- the fiscal year the adjustment runs to
     CONSTRAINT ck_DEBE_HABER CHECK ([DEBE-HABER] IN ('D', 'H'))
 );
 
@@ -92,4 +98,24 @@ CREATE TABLE AC_CUENTASDIARIO_CCOSTO (
     CCOSTO        TEXT COLLATE TSQL,
     DESCRIPCION   TEXT COLLATE TSQL,
     Confidencial  INTEGER NOT NULL DEFAULT 0
+);
+
+-- Voucher types by subdiary: the subdiary that registers each type.
+CREATE TABLE MA_SUBDIARIOSCOMPROBANTES (
+    SUBDIARIO  TEXT COLLATE TSQL NOT NULL,
+    TC         TEXT COLLATE TSQL NOT NULL,
+    PRIMARY KEY (SUBDIARIO, TC)
+);
+
+-- Summary entries of the subdiaries: the dates each one carried to the
+-- ledger. A date covered by an entry in force (Anulado 0) is closed in its
+-- subdiary; a reversed one (Anulado 1) opens its dates again.
+CREATE TABLE MV_CONTROL_AS_RES (
+    SUBDIARIO    TEXT COLLATE TSQL NOT NULL,
+    PERIODO      INTEGER NOT NULL,
+    ID           INTEGER NOT NULL,
+    Fecha_Desde  datetime,                             -- 'YYYY-MM-DD'
+    Fecha_Hasta  datetime,                             -- 'YYYY-MM-DD'
+    Anulado      INTEGER,
+    PRIMARY KEY (SUBDIARIO, PERIODO, ID)
 );

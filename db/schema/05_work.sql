@@ -100,17 +100,28 @@ CREATE TABLE AUX_MV_CPTEQR (
     LOGO2          BLOB
 );
 
--- Subdiary journal rows of the accounting-entry rules, keyed by the user.
+-- The subdiary journal in two columns, keyed by the application user: each
+-- row pairs a debit line with a credit line of one entry. `fecha` holds the
+-- stored date when the debit side leads and "dd/mm/yy" when the credit side does.
 CREATE TABLE AUX_SUBDIARIOS (
-    ID             INTEGER PRIMARY KEY AUTOINCREMENT,
-    USUARIO        TEXT COLLATE TSQL,
-    FECHA          datetime,
-    TC             TEXT COLLATE TSQL,
-    IDCOMPROBANTE  TEXT COLLATE TSQL,
-    CUENTA         TEXT COLLATE TSQL,
-    [DEBE-HABER]   TEXT COLLATE TSQL,
-    IMPORTE        NUMERIC,
-    DETALLE        TEXT COLLATE TSQL
+    ID              INTEGER PRIMARY KEY AUTOINCREMENT,
+    Usuario         TEXT COLLATE TSQL,
+    Periodo         INTEGER,
+    Mes_Operativo   INTEGER,
+    [numero asiento] INTEGER,
+    fecha           TEXT,
+    TC              TEXT COLLATE TSQL,
+    Sucursal        TEXT COLLATE TSQL,
+    Numero          TEXT COLLATE TSQL,
+    Letra           TEXT COLLATE TSQL,
+    CabImporte      NUMERIC,
+    cuenta_D        TEXT COLLATE TSQL,
+    descripcion_D   TEXT COLLATE TSQL,
+    importe_D       NUMERIC,
+    concepto        TEXT COLLATE TSQL,
+    cuenta_H        TEXT COLLATE TSQL,
+    descripcion_H   TEXT COLLATE TSQL,
+    importe_H       NUMERIC
 );
 
 -- The report views over the work table, under its column names so that the

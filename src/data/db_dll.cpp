@@ -55,14 +55,9 @@ void DB_Dll::ArmaCadenaConexion()
 bool DB_Dll::PasoAcceso()
 {
     using data::LoginBox;
-    std::unique_ptr<data::LoginForm> form = data::createLoginForm();
     const data::LoginValues &login = data::loginValues();
-    form->setText(LoginBox::TxtDbName, gDBName);
-    form->setText(LoginBox::TxtServidor, gServidor);
-    form->setText(LoginBox::TxtUserId, login.gUsuarioLogeado);
-    form->setText(LoginBox::TxtUserPassword, login.gPasswordLogeado);
-    form->setCboPlataformaDB(0);
-    ui::dialogs().showModal(*form);
+    const std::unique_ptr<data::LoginForm> form =
+        data::showLoginForm(gDBName, gServidor, login.gUsuarioLogeado, login.gPasswordLogeado);
 
     if (!form->Aceptar()) {
         gOpenFlag = false;

@@ -1,4 +1,4 @@
-// The login window as the data-access object sees it: four boxes, the
+// The login window as the data-access object sees it: its boxes, the
 // platform list and the flag that tells whether the user accepted. The window
 // itself (frmAcceso) belongs to the forms above this layer; it installs a
 // factory here. Without one, a plain form is shown through the dialog
@@ -13,7 +13,8 @@
 
 namespace data {
 
-enum class LoginBox { TxtDbName, TxtServidor, TxtUserId, TxtUserPassword };
+// The boxes of the login window (frmAcceso), for this layer and the window alike.
+enum class LoginBox { TxtUserId, TxtUserPassword, TxtDbName, TxtServidor, TxtPuerto };
 
 class LoginForm : public ui::ModalForm
 {
@@ -42,7 +43,7 @@ public:
     void setAceptar(bool accepted) override { aceptar_ = accepted; }
 
 private:
-    std::string boxes_[4];
+    std::string boxes_[5];
     int plataforma_ = 0;
     bool aceptar_ = false;
 };
@@ -52,5 +53,11 @@ using LoginFormFactory = std::function<std::unique_ptr<LoginForm>()>;
 // Installs the window the program shows; an empty factory goes back to the plain form.
 void setLoginFormFactory(LoginFormFactory factory);
 std::unique_ptr<LoginForm> createLoginForm();
+
+// The login round trip: the window filled with the database, the server, the
+// user and the password given, the platform list at SQL Server, shown
+// modally; the form as the user left it (its Aceptar says how).
+std::unique_ptr<LoginForm> showLoginForm(const std::string &base, const std::string &servidor,
+                                         const std::string &usuario, const std::string &password);
 
 } // namespace data

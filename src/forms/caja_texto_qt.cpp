@@ -189,6 +189,14 @@ FiltroTeclasTexto *FiltroTeclasTexto::De(QLineEdit &caja)
 
 bool FiltroTeclasTexto::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (evento->type() == QEvent::KeyRelease) {
+        const auto &suelta = static_cast<const QKeyEvent &>(*evento);
+        if (KeyUp && !suelta.isAutoRepeat()) {
+            int keyCode = CodigoTecla(suelta.key());
+            KeyUp(keyCode, mascaraShift(suelta.modifiers()));
+        }
+        return false;
+    }
     if (evento->type() != QEvent::KeyPress)
         return false;
     auto *caja = qobject_cast<QLineEdit *>(objeto);

@@ -49,11 +49,12 @@ private:
     QPointer<QLineEdit> caja_;
 };
 
-// Turns the Qt key events of one text box into the host's two handlers,
-// in the order the original's events came: KeyDown with the key code (and
+// Turns the Qt key events of one text box into the host's handlers, in
+// the order the original's events came: KeyDown with the key code (and
 // the Shift mask: 1 shift, 2 control, 4 alt), then, for a key that types a
 // character, KeyPress with its code by reference. A code that comes back 0
 // is dropped; any other is applied as the text box would (AplicarTecla).
+// A key's release goes to KeyUp, when the host sets one.
 // Tab and Shift+Tab only move the focus; keys that type nothing (arrows,
 // Delete, Home) and control or alt combinations reach the box as they are.
 // By default both handlers go to the program-wide Dll_Texto, and errors of
@@ -69,6 +70,8 @@ public:
 
     std::function<void(int &keyCode, int shift)> KeyDown;
     std::function<void(CajaTexto &caja, int &keyAscii)> KeyPress;
+    // The key's release, Tab included; nothing by default.
+    std::function<void(int &keyCode, int shift)> KeyUp;
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;

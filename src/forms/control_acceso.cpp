@@ -49,27 +49,27 @@ ControlAcceso::ControlAcceso(VistaAcceso &vista) : vista_(vista) {}
 void ControlAcceso::Cargar()
 {
     llenarlist();
-    MensajeInicial(CajaAcceso::TxtUserId);
-    MensajeInicial(CajaAcceso::TxtUserPassword);
-    MensajeInicial(CajaAcceso::TxtDbName);
-    MensajeInicial(CajaAcceso::TxtServidor);
+    MensajeInicial(data::LoginBox::TxtUserId);
+    MensajeInicial(data::LoginBox::TxtUserPassword);
+    MensajeInicial(data::LoginBox::TxtDbName);
+    MensajeInicial(data::LoginBox::TxtServidor);
 }
 
-std::string ControlAcceso::MensajeDe(CajaAcceso caja)
+std::string ControlAcceso::MensajeDe(data::LoginBox caja)
 {
     switch (caja) {
-    case CajaAcceso::TxtUserId:
+    case data::LoginBox::TxtUserId:
         return "Ingrese el usuario";
-    case CajaAcceso::TxtDbName:
+    case data::LoginBox::TxtDbName:
         return "ingrese el nombre de la base de datos";
-    case CajaAcceso::TxtServidor:
+    case data::LoginBox::TxtServidor:
         return "ingrese el nombre del servidor e instancia";
     default:
         return {};
     }
 }
 
-void ControlAcceso::MensajeInicial(CajaAcceso caja)
+void ControlAcceso::MensajeInicial(data::LoginBox caja)
 {
     // Setting the placeholder raises the box's own change event, which comes
     // back here.
@@ -96,27 +96,26 @@ void ControlAcceso::llenarlist()
     lstBases_Click();
 }
 
-void ControlAcceso::DatosBase(const std::string &Nombre)
+std::optional<RegistroBase> ControlAcceso::DatosBase(const std::string &Nombre)
 {
-    const std::optional<RegistroBase> registro = archivo_.DatosBase(Nombre);
-    if (!registro)
-        return;
-    conexion_ = {registro->servidor, registro->base, registro->usuario, registro->password};
+    return archivo_.DatosBase(Nombre);
 }
 
 void ControlAcceso::AsignarDatosBase()
 {
-    DatosBase(rt::Trim(vista_.entradaSeleccionada()));
-    const std::size_t dosPuntos = conexion_.servidor.find(':');
-    if (dosPuntos != std::string::npos && !ArchivoBases::EsServidorIncrustado(conexion_.servidor)) {
-        puerto_ = conexion_.servidor.substr(dosPuntos + 1);
-        conexion_.servidor = rt::UCase(rt::Trim(conexion_.servidor.substr(0, dosPuntos)));
+    // An entry no longer in the file gives empty boxes.
+    const RegistroBase registro = DatosBase(rt::Trim(vista_.entradaSeleccionada())).value_or(RegistroBase{});
+    std::string servidor = registro.servidor;
+    const std::size_t dosPuntos = servidor.find(':');
+    if (dosPuntos != std::string::npos && !ArchivoBases::EsServidorIncrustado(servidor)) {
+        puerto_ = servidor.substr(dosPuntos + 1);
+        servidor = rt::UCase(rt::Trim(servidor.substr(0, dosPuntos)));
     }
-    vista_.ponerTexto(CajaAcceso::TxtServidor, conexion_.servidor);
-    vista_.ponerTexto(CajaAcceso::TxtUserId, {});
-    vista_.ponerTexto(CajaAcceso::TxtUserPassword, {});
-    vista_.ponerTexto(CajaAcceso::TxtDbName, conexion_.base);
-    vista_.ponerTexto(CajaAcceso::TxtPuerto, puerto_);
+    vista_.ponerTexto(data::LoginBox::TxtServidor, servidor);
+    vista_.ponerTexto(data::LoginBox::TxtUserId, {});
+    vista_.ponerTexto(data::LoginBox::TxtUserPassword, {});
+    vista_.ponerTexto(data::LoginBox::TxtDbName, registro.base);
+    vista_.ponerTexto(data::LoginBox::TxtPuerto, puerto_);
 }
 
 void ControlAcceso::lstBases_DblClick()
@@ -127,16 +126,9 @@ void ControlAcceso::lstBases_DblClick()
 
 void ControlAcceso::bcAceptar_Click()
 {
-    const std::string clave =
-        ArchivoBases::ClaveConexion(vista_.texto(CajaAcceso::TxtDbName), vista_.texto(CajaAcceso::TxtServidor));
-    conexion_.servidor.clear();
-    DatosBase(clave);
     data::LoginValues &login = data::loginValues();
-    login.gUsuarioLogeado = vista_.texto(CajaAcceso::TxtUserId);
-    login.gPasswordLogeado = vista_.texto(CajaAcceso::TxtUserPassword);
-    if (conexion_.servidor.empty())
-        conexion_ = {vista_.texto(CajaAcceso::TxtServidor), vista_.texto(CajaAcceso::TxtDbName),
-                     vista_.texto(CajaAcceso::TxtUserId), vista_.texto(CajaAcceso::TxtUserPassword)};
+    login.gUsuarioLogeado = vista_.texto(data::LoginBox::TxtUserId);
+    login.gPasswordLogeado = vista_.texto(data::LoginBox::TxtUserPassword);
     Aceptar = true;
     RegistrarBases();
     vista_.ocultar();
@@ -176,7 +168,7 @@ bool ControlAcceso::ExisteBaseDeDatos(const std::string &Servidor, const std::st
 
 void ControlAcceso::agregarRegistro(const std::string &clave, const std::string &servidor)
 {
-    const std::string base = vista_.texto(CajaAcceso::TxtDbName);
+    const std::string base = vista_.texto(data::LoginBox::TxtDbName);
     const bool oracle = false;
     LBM_Common::AgregarBaseRegistrada(clave, base, base, base, servidor, {}, oracle);
 }
@@ -223,30 +215,29 @@ void ControlAcceso::CmdRegistrar_Click()
         try {
             switch (paso) {
             case Clave:
-                clave = ArchivoBases::ClaveConexion(vista_.texto(CajaAcceso::TxtDbName),
-                                                    vista_.texto(CajaAcceso::TxtServidor));
+                clave = ArchivoBases::ClaveConexion(vista_.texto(data::LoginBox::TxtDbName),
+                                                    vista_.texto(data::LoginBox::TxtServidor));
                 break;
             case Duplicado:
-                conexion_.servidor.clear();
-                DatosBase(clave);
-                if (!rt::Trim(conexion_.servidor).empty()) {
+                if (const std::optional<RegistroBase> registro = DatosBase(clave);
+                    registro && !rt::Trim(registro->servidor).empty()) {
                     ui::dialogs().msgBox("La conexion que intenta registrar ya existe ", vb::Information, "Atencion");
                     return;
                 }
                 break;
             case Puerto: {
-                const rt::Currency valor = Dll_Funciones().ValorMoneda(vista_.texto(CajaAcceso::TxtPuerto));
+                const rt::Currency valor = Dll_Funciones().ValorMoneda(vista_.texto(data::LoginBox::TxtPuerto));
                 puerto_ = valor == rt::Currency() ? std::string("1433") : rt::CStr(rt::Variant(valor));
                 break;
             }
             case Recortes:
-                for (CajaAcceso caja : {CajaAcceso::TxtServidor, CajaAcceso::TxtUserId, CajaAcceso::TxtUserPassword,
-                                        CajaAcceso::TxtDbName})
+                for (data::LoginBox caja : {data::LoginBox::TxtServidor, data::LoginBox::TxtUserId,
+                                            data::LoginBox::TxtUserPassword, data::LoginBox::TxtDbName})
                     vista_.ponerTexto(caja, rt::Trim(vista_.texto(caja)));
-                servidor = vista_.texto(CajaAcceso::TxtServidor);
+                servidor = vista_.texto(data::LoginBox::TxtServidor);
                 break;
             case Prueba: {
-                const std::string base = rt::UCase(vista_.texto(CajaAcceso::TxtDbName));
+                const std::string base = rt::UCase(vista_.texto(data::LoginBox::TxtDbName));
                 siguiente = ExisteBaseDeDatos(servidor, base, base, base, "SQLOLEDB") ? AgregarProbada : CerrarAntes;
                 break;
             }
@@ -259,15 +250,16 @@ void ControlAcceso::CmdRegistrar_Click()
                     db.gCnn.close();
                 break;
             case Respaldo:
-                db.gServidor = vista_.texto(CajaAcceso::TxtServidor);
-                db.gUsuario = vista_.texto(CajaAcceso::TxtUserId);
-                db.gUserPassWord = vista_.texto(CajaAcceso::TxtUserPassword);
-                db.gDBName = vista_.texto(CajaAcceso::TxtDbName);
+                db.gServidor = vista_.texto(data::LoginBox::TxtServidor);
+                db.gUsuario = vista_.texto(data::LoginBox::TxtUserId);
+                db.gUserPassWord = vista_.texto(data::LoginBox::TxtUserPassword);
+                db.gDBName = vista_.texto(data::LoginBox::TxtDbName);
                 db.OpenServerADODB(false, 3, {}, true, true);
                 break;
             case AgregarRespaldo:
                 if (!db.gOpenFlag) {
-                    ui::dialogs().msgBox("NO SE PUDO CONECTAR AL SERVIDOR " + vista_.texto(CajaAcceso::TxtServidor) +
+                    ui::dialogs().msgBox("NO SE PUDO CONECTAR AL SERVIDOR " +
+                                             vista_.texto(data::LoginBox::TxtServidor) +
                                              " VERIFIQUE EL NOMBRE DE USUARIO Y PASSWORD INGRESADO",
                                          vb::Information, "AVISO AL OPERADOR");
                     return;
@@ -309,8 +301,8 @@ void ControlAcceso::CmdRegistrar_Click()
 
 void ControlAcceso::CmdLineaComando_Click()
 {
-    AccesoDirecto::Crear(vista_.texto(CajaAcceso::TxtServidor), vista_.texto(CajaAcceso::TxtDbName),
-                         vista_.texto(CajaAcceso::TxtUserId));
+    AccesoDirecto::Crear(vista_.texto(data::LoginBox::TxtServidor), vista_.texto(data::LoginBox::TxtDbName),
+                         vista_.texto(data::LoginBox::TxtUserId));
 }
 
 void ControlAcceso::Label8_Click()

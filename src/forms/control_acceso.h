@@ -3,20 +3,20 @@
 // dialog is its VistaAcceso: the boxes, the list and the window itself.
 #pragma once
 
+#include "data/login_form.h"
 #include "startup/archivo_bases.h"
 
+#include <optional>
 #include <string>
 #include <vector>
-
-enum class CajaAcceso { TxtUserId, TxtUserPassword, TxtDbName, TxtServidor, TxtPuerto };
 
 class VistaAcceso
 {
 public:
     virtual ~VistaAcceso() = default;
-    virtual std::string texto(CajaAcceso caja) const = 0;
+    virtual std::string texto(data::LoginBox caja) const = 0;
     // Sets the box's text; a box with a change event raises it.
-    virtual void ponerTexto(CajaAcceso caja, const std::string &texto) = 0;
+    virtual void ponerTexto(data::LoginBox caja, const std::string &texto) = 0;
     // Clears lstBases and fills it with `entradas`.
     virtual void mostrarLista(const std::vector<std::string> &entradas) = 0;
     // Selects an entry of lstBases without raising its events.
@@ -25,7 +25,7 @@ public:
     virtual std::string entradaSeleccionada() const = 0;
     // The placeholder look: text colour value 2, the first `largo` characters
     // selected, the box repainted.
-    virtual void marcarMensaje(CajaAcceso caja, int largo) = 0;
+    virtual void marcarMensaje(data::LoginBox caja, int largo) = 0;
     virtual void ocultar() = 0;
 };
 
@@ -37,15 +37,6 @@ public:
     // The flag the callers read after the window closes.
     bool Aceptar = false;
 
-    // The connection a look-up found or "Conectar" took from the boxes.
-    struct Conexion
-    {
-        std::string servidor;
-        std::string base;
-        std::string usuario;
-        std::string password;
-    };
-    const Conexion &conexion() const { return conexion_; }
     // The port kept from the last entry that named one, or from "Registrar".
     const std::string &puerto() const { return puerto_; }
 
@@ -54,10 +45,11 @@ public:
     void Cargar();
 
     void llenarlist();
-    void DatosBase(const std::string &Nombre);
+    // The registered connection of that key; none when the file has no such entry.
+    std::optional<RegistroBase> DatosBase(const std::string &Nombre);
     void AsignarDatosBase();
-    void MensajeInicial(CajaAcceso caja);
-    static std::string MensajeDe(CajaAcceso caja);
+    void MensajeInicial(data::LoginBox caja);
+    static std::string MensajeDe(data::LoginBox caja);
 
     // Events of the window.
     void bcAceptar_Click();
@@ -87,7 +79,6 @@ private:
 
     VistaAcceso &vista_;
     ArchivoBases archivo_;
-    Conexion conexion_;
     std::string puerto_;
     bool enMensajeInicial_ = false;
 };

@@ -187,9 +187,10 @@ void frmAcceso::conectar()
     connect(CmdRegistrar, &QPushButton::clicked, this, [this] { control_.CmdRegistrar_Click(); });
     connect(CmdLineaComando, &QPushButton::clicked, this, [this] { control_.CmdLineaComando_Click(); });
     connect(TxtUserPassword, &QLineEdit::textChanged, this,
-            [this] { control_.MensajeInicial(CajaAcceso::TxtUserPassword); });
-    connect(TxtDbName, &QLineEdit::textChanged, this, [this] { control_.MensajeInicial(CajaAcceso::TxtDbName); });
-    connect(TxtServidor, &QLineEdit::textChanged, this, [this] { control_.MensajeInicial(CajaAcceso::TxtServidor); });
+            [this] { control_.MensajeInicial(data::LoginBox::TxtUserPassword); });
+    connect(TxtDbName, &QLineEdit::textChanged, this, [this] { control_.MensajeInicial(data::LoginBox::TxtDbName); });
+    connect(TxtServidor, &QLineEdit::textChanged, this,
+            [this] { control_.MensajeInicial(data::LoginBox::TxtServidor); });
     connect(lstBases, &QListWidget::currentRowChanged, this, [this] {
         if (!seleccionando_)
             control_.lstBases_Click();
@@ -218,7 +219,7 @@ void frmAcceso::centrar()
 bool frmAcceso::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == TxtUserId && event->type() == QEvent::FocusIn)
-        control_.MensajeInicial(CajaAcceso::TxtUserId);
+        control_.MensajeInicial(data::LoginBox::TxtUserId);
 
     if (event->type() == QEvent::KeyPress) {
         auto *tecla = static_cast<QKeyEvent *>(event);
@@ -256,47 +257,30 @@ int frmAcceso::execModal()
     return exec();
 }
 
-QLineEdit *frmAcceso::caja(CajaAcceso c) const
+QLineEdit *frmAcceso::caja(data::LoginBox c) const
 {
     switch (c) {
-    case CajaAcceso::TxtUserId:
+    case data::LoginBox::TxtUserId:
         return TxtUserId;
-    case CajaAcceso::TxtUserPassword:
+    case data::LoginBox::TxtUserPassword:
         return TxtUserPassword;
-    case CajaAcceso::TxtDbName:
+    case data::LoginBox::TxtDbName:
         return TxtDbName;
-    case CajaAcceso::TxtServidor:
+    case data::LoginBox::TxtServidor:
         return TxtServidor;
-    case CajaAcceso::TxtPuerto:
+    case data::LoginBox::TxtPuerto:
         return TxtPuerto;
     }
     return TxtUserId;
 }
 
-namespace {
-CajaAcceso cajaDe(data::LoginBox box)
-{
-    switch (box) {
-    case data::LoginBox::TxtDbName:
-        return CajaAcceso::TxtDbName;
-    case data::LoginBox::TxtServidor:
-        return CajaAcceso::TxtServidor;
-    case data::LoginBox::TxtUserId:
-        return CajaAcceso::TxtUserId;
-    case data::LoginBox::TxtUserPassword:
-        return CajaAcceso::TxtUserPassword;
-    }
-    return CajaAcceso::TxtUserId;
-}
-} // namespace
-
 std::string frmAcceso::text(data::LoginBox box) const
 {
-    return texto(cajaDe(box));
+    return texto(box);
 }
 void frmAcceso::setText(data::LoginBox box, const std::string &value)
 {
-    ponerTexto(cajaDe(box), value);
+    ponerTexto(box, value);
 }
 int frmAcceso::CboPlataformaDB() const
 {
@@ -307,11 +291,11 @@ void frmAcceso::setCboPlataformaDB(int index)
     CboPlataformaDBLista->setCurrentIndex(index);
 }
 
-std::string frmAcceso::texto(CajaAcceso c) const
+std::string frmAcceso::texto(data::LoginBox c) const
 {
     return caja(c)->text().toStdString();
 }
-void frmAcceso::ponerTexto(CajaAcceso c, const std::string &t)
+void frmAcceso::ponerTexto(data::LoginBox c, const std::string &t)
 {
     caja(c)->setText(q(t));
 }
@@ -338,7 +322,7 @@ std::string frmAcceso::entradaSeleccionada() const
     return actual ? actual->text().toStdString() : std::string();
 }
 
-void frmAcceso::marcarMensaje(CajaAcceso c, int largo)
+void frmAcceso::marcarMensaje(data::LoginBox c, int largo)
 {
     QLineEdit *t = caja(c);
     QPalette paleta = t->palette();

@@ -72,15 +72,15 @@ private:
     void construir();
     void conectar();
     void centrar();
-    QLineEdit *caja(CajaAcceso caja) const;
+    QLineEdit *caja(data::LoginBox caja) const;
 
     // VistaAcceso
-    std::string texto(CajaAcceso caja) const override;
-    void ponerTexto(CajaAcceso caja, const std::string &texto) override;
+    std::string texto(data::LoginBox caja) const override;
+    void ponerTexto(data::LoginBox caja, const std::string &texto) override;
     void mostrarLista(const std::vector<std::string> &entradas) override;
     void seleccionar(int indice) override;
     std::string entradaSeleccionada() const override;
-    void marcarMensaje(CajaAcceso caja, int largo) override;
+    void marcarMensaje(data::LoginBox caja, int largo) override;
     void ocultar() override;
 
     ControlAcceso control_;

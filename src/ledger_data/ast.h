@@ -24,6 +24,10 @@ enum Nivel : std::size_t { Capitulo, SubCapitulo, Rubro, SubRubro, Cuenta, SubCu
 extern std::array<std::int16_t, 7> gDigitos;    // the width of each level; Total: their sum
 extern std::array<std::int16_t, 7> gPosiciones; // where each level ends; Total: the last end
 
+// The voucher book of the voucher type chosen last by the accounting-entry
+// rules (Lbc_Asiento::DatosComprobante); 0 when it found none.
+extern std::int16_t gTalonario;
+
 // The PERIODO of the first fiscal year (in PERIODO order) whose range holds
 // the date, both limits included; -1 when none does. Errors go to the
 // data-access object's dialog under "Fecha_Ejercicio".

@@ -20,7 +20,7 @@ namespace ledger {
 void ConstruccionMayores::CargaCobranzasPagos()
 {
     const bool ventas = rt::StrComp(p_.Origen, "VENTAS", rt::CompareMode::Text) == 0;
-    const bool proforma = p_.IncluirProforma != 0;
+    const bool proforma = p_.IncluirProforma;
     const char *tipos = ventas ? (proforma ? "CB' or tc = 'CBCT' or tc = 'CBFP'" : "CB' or tc = 'CBCT'")
                                : (proforma ? "PG' or tc = 'OPG' or tc = 'PGFP'" : "PG' or tc = 'OPG'");
     if (!Aviso("35% Completado"))
@@ -48,11 +48,7 @@ void ConstruccionMayores::CargaCobranzasPagos()
     if (!Aviso("70% Completado"))
         return;
 
-    // A Null switch counts as False.
-    bool atrasos = false;
-    if (!Paso([&] { atrasos = !p_.CalculaAtrasos.isNull() && p_.CalculaAtrasos.toBool(); }))
-        return;
-    if (atrasos)
+    if (p_.CalculaAtrasos)
         CalculaAtrasosCobranzas();
     if (!Sigue())
         return;

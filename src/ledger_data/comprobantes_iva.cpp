@@ -84,7 +84,7 @@ void ConstruccionMayores::CargaComprobantesIva()
                         "  and fecha between " + desde + " and " + hasta + " and cuenta " + p_.CondicionCuenta))
         return;
 
-    if (p_.IncluirProforma != 0) {
+    if (p_.IncluirProforma) {
         const char *tipos = EsCompras() ? " (tc='FPC' or tc='NCCP')" : " (tc='NCFP' or tc='FP')";
         // A proforma invoice adds to the balance, its credit note takes away.
         const char *firmado = "case when MV_ASIENTOS.TC='FP' OR MV_ASIENTOS.TC='FPC' THEN MV_ASIENTOS.Importe ELSE "

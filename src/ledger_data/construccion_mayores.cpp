@@ -48,13 +48,18 @@ rt::DateTime ConstruccionMayores::Hoy()
     return reloj()();
 }
 
-ConstruccionMayores::ConstruccionMayores(ParametrosMayores parametros, std::string clavePuesto)
-    : p_(parametros), puesto_(std::move(clavePuesto)), db_(DB_Dll::shared()),
+ConstruccionMayores::ConstruccionMayores(const PedidoMayores &pedido, std::string clavePuesto)
+    : p_(pedido), puesto_(std::move(clavePuesto)), db_(DB_Dll::shared()),
       run_([this](const rt::Error &e) { return db_.TratamientoErrores(e, std::nullopt, std::string(RutinaErrores)); })
 {
 }
 
 ConstruccionMayores::~ConstruccionMayores() = default;
+
+ResultadoMayores ConstruccionMayores::Resultado() const
+{
+    return {huboError_, p_.IncluirProforma, p_.CondicionCuenta, p_.VendedorDesde, p_.VendedorHasta};
+}
 
 void ConstruccionMayores::Genera()
 {
@@ -86,7 +91,7 @@ void ConstruccionMayores::PreparaValores()
 {
     Paso([&] {
         if (!ModGlobal::gUsaFacturaProforma)
-            p_.IncluirProforma = 0;
+            p_.IncluirProforma = false;
     });
     Paso([&] {
         const bool compras = EsCompras();
@@ -140,32 +145,32 @@ void ConstruccionMayores::CondicionesCuenta()
 void ConstruccionMayores::Despacha()
 {
     switch (p_.Tipo) {
-    case 1:
-    case 3:
-    case 17:
+    case TipoMayores::PartidasResumidas:
+    case TipoMayores::PartidasAnaliticas:
+    case TipoMayores::ListadoCobranzas:
         PartidasAbiertas();
         PasosOpcionales(p_.ConRemitos);
         break;
-    case 2:
+    case TipoMayores::Movimientos:
         MovimientosMayor();
         PasosOpcionales(p_.ConRemitos);
         break;
-    case 4:
-    case 41:
-    case 42:
+    case TipoMayores::Saldos:
+    case TipoMayores::SaldosPorVendedor:
+    case TipoMayores::SaldosControlCredito:
         SaldosCuenta();
         break;
-    case 5:
+    case TipoMayores::EstadoAnalitico:
         EstadoAnalitico();
         if (p_.ConRemitos)
             AgregaRemitosPendientes();
         ActualizaSaldoCheques();
         PasosOpcionales(false);
         break;
-    case 6:
+    case TipoMayores::ComprobantesIva:
         CargaComprobantesIva();
         break;
-    case 7:
+    case TipoMayores::CobranzasPagos:
         CargaCobranzasPagos();
         if (p_.ConDetalleCobranzas)
             AgregaDetalleCobranzas();
@@ -233,7 +238,7 @@ bool ConstruccionMayores::AvisoSiempre(const std::string &l1, const std::string 
 void ConstruccionMayores::Abandona()
 {
     terminada_ = true;
-    p_.HuboError = true;
+    huboError_ = true;
     BorraFilasPuesto(true);
     try {
         ui::noticeDisplay().CartelCerrar();

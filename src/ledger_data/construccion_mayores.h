@@ -1,5 +1,6 @@
-// ConstruccionMayores: one run of the ledger builder. Its members are the
-// caller's arguments and the working values the frame prepares; its methods
+// ConstruccionMayores: one run of the ledger builder. It holds its own copy
+// of the request (the frame normalises the sellers and the account
+// condition in it) and the working values the frame prepares; its methods
 // are the build's steps: the frame (construccion_mayores.cpp), the shared
 // completion steps (pasos_comunes.cpp) and the bodies of the report kinds
 // (one file each).
@@ -13,7 +14,7 @@
 // if they were complete.
 #pragma once
 
-#include "ledger_data/parametros_mayores.h"
+#include "ledger_data/pedido_mayores.h"
 #include "platform/errors/step_runner.h"
 #include "platform/utility/dll_funciones.h"
 
@@ -35,13 +36,15 @@ namespace ledger {
 class ConstruccionMayores
 {
 public:
-    ConstruccionMayores(ParametrosMayores parametros, std::string clavePuesto);
+    ConstruccionMayores(const PedidoMayores &pedido, std::string clavePuesto);
     ~ConstruccionMayores();
     ConstruccionMayores(const ConstruccionMayores &) = delete;
     ConstruccionMayores &operator=(const ConstruccionMayores &) = delete;
 
     // Runs the whole build: frame, dispatch on Tipo, close.
     void Genera();
+    // What the build leaves for its caller, at whatever step it stopped.
+    ResultadoMayores Resultado() const;
 
     // Working values, set by the frame and read by the kind steps.
     std::string VistaRemitosPendientes;
@@ -113,7 +116,8 @@ private:
     bool UnVendedor() const;
     std::string Unidad() const;
 
-    ParametrosMayores p_;
+    PedidoMayores p_;
+    bool huboError_ = false;
     std::string puesto_;
     DB_Dll &db_;
     Dll_Funciones fn_;

@@ -8,6 +8,8 @@
 
 namespace ast {
 
+std::int16_t gTalonario = 0;
+
 std::string FormatoNroComprobante(const std::string &Sucursal, const std::string &Numero, const std::string &Letra)
 {
     // The pattern rounds a fractional point of sale ("1.6" is 0002) and keeps

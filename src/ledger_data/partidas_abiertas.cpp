@@ -1,6 +1,7 @@
 // Open items and pending credits: the kinds 1, 3 and 17. Every voucher with a
-// pending balance and every pending credit of the accounts, trimmed by date
-// (or due date for the collection projections), then the account balances.
+// pending balance and every pending credit of the accounts, kept to the
+// period by date (or due date for the collection projections), then the
+// account balances.
 #include "ledger_data/construccion_mayores.h"
 
 namespace ledger {
@@ -18,8 +19,8 @@ void ConstruccionMayores::PartidasAbiertas()
         "Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra," + ColumnaImporte + "," + ColumnaPago + "," +
         (compras ? "SALDO_PARCIAL,Vencimiento,usuario,UNEGOCIO) " : "SALDO_PARCIAL,Vencimiento,usuario,IDVENDEDOR) ") +
         "SELECT " +
-        (p_.Tipo == 3 ? "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,IMPORTE,0,"
-                      : "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,IMPORTE,PAGO,") +
+        (p_.Tipo == TipoMayores::PartidasAnaliticas ? "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,IMPORTE,0,"
+                                                    : "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,IMPORTE,PAGO,") +
         "SALDO,isnull(Vencimiento,fecha)," + Clave() +
         (compras ? ",UNEGOCIO FROM CO_CPTES_SALDOS_UNEG" : ",IDVENDEDOR FROM VE_CPTES_SALDOS_UNEG") +
         " where (Importe > 0)  and cuenta " + p_.CondicionCuenta + vendedor;
@@ -31,8 +32,9 @@ void ConstruccionMayores::PartidasAbiertas()
     const std::string creditos =
         compras ? "Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra," + ColumnaPago +
                       ",SALDO_PARCIAL,Vencimiento,usuario, UNEGOCIO) SELECT " +
-                      (p_.Tipo == 3 ? "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,SALDO,0,"
-                                    : "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,SALDO,SALDO*-1,") +
+                      (p_.Tipo == TipoMayores::PartidasAnaliticas
+                           ? "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,SALDO,0,"
+                           : "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,SALDO,SALDO*-1,") +
                       "Fecha," + Clave() + ", UNEGOCIO FROM CO_CPTES_CREDITOS_PENDIENTES where  cuenta " +
                       p_.CondicionCuenta + vendedor
                 : "Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra," + ColumnaPago +
@@ -43,18 +45,30 @@ void ConstruccionMayores::PartidasAbiertas()
     if (!EjecutaYPrueba(creditos))
         return;
 
-    // Items before the start date go; later ones stay (the report shows what is still open).
-    std::string desde;
-    if (!Paso([&] { desde = Fecha(p_.FechaDesde); }))
+    // Items outside the period go, by due date for the collection
+    // projections: the page shows "Desde" and "Hasta", and a projection to
+    // June must not list what falls due in July.
+    std::string desde, hasta;
+    if (!Paso([&] {
+            desde = Fecha(p_.FechaDesde);
+            hasta = Fecha(p_.FechaHasta);
+        }))
         return;
-    if (!EjecutaYPrueba(std::string("Delete Aux_Mayores Where ") + (p_.PorVencimiento ? "VENCIMIENTO < " : "Fecha < ") +
-                        desde + " AND USUARIO =" + Clave()))
+    const std::string porFecha = p_.PorVencimiento ? "VENCIMIENTO" : "Fecha";
+    if (!EjecutaYPrueba("Delete Aux_Mayores Where " + porFecha + " < " + desde + " AND USUARIO =" + Clave()))
+        return;
+    if (!EjecutaYPrueba("Delete Aux_Mayores Where " + porFecha + " > " + hasta + " AND USUARIO =" + Clave()))
+        return;
+    // Proformas answered No (or not in use): the proforma vouchers are no part of the open items.
+    if (p_.IncluirProforma == 0 &&
+        !EjecutaYPrueba("Delete Aux_Mayores Where TC IN ('FP', 'NCFP', 'CBFP', 'FPC', 'NCCP', 'PGFP') AND USUARIO =" +
+                        Clave()))
         return;
     if (!Aviso("70 % Completado"))
         return;
 
     // The customers' summarised kind shows no detail.
-    if (compras || p_.Tipo != 1) {
+    if (compras || p_.Tipo != TipoMayores::PartidasResumidas) {
         if (!EjecutaYPrueba("UPDATE Aux_Mayores SET DETALLE = MV_ASIENTOS.DETALLE FROM AUX_MAYORES INNER JOIN "
                             "MV_ASIENTOS ON AUX_MAYORES.CUENTA = MV_ASIENTOS.CUENTA AND AUX_MAYORES.TC = "
                             "MV_ASIENTOS.TC AND AUX_MAYORES.SUCURSAL = MV_ASIENTOS.SUCURSAL AND AUX_MAYORES.NUMERO = "

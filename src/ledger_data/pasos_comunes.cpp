@@ -128,7 +128,7 @@ void ConstruccionMayores::AgregaDetalleCobranzas()
 // stay on top of the request form after the failure.
 void ConstruccionMayores::FinConError()
 {
-    p_.HuboError = true;
+    huboError_ = true;
     const adodb::Errors &errores = db_.gCnn.errors();
     const std::string descripcion = errores.count() > 0 ? errores.item(0).description() : std::string();
     if (!Paso([&] {

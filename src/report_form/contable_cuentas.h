@@ -5,7 +5,7 @@
 // load; a request given none uses a plain one over the same connection.
 #pragma once
 
-#include "report_form/solicitud_reporte.h"
+#include "report_form/interfaces_solicitud.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,7 @@
 // Dll_Contable: the accounting object of the main window, connected at load
-// for the fiscal-year and account checks of later requests. It is handed the
-// values of the open log-in and works on the program's shared connection, so
-// no second log-in is made and the password it is given stays in memory,
-// write-only. Its account and fiscal-year services (ExisteCuenta,
+// for the fiscal-year and account checks of later requests. It works on the
+// program's shared connection, so no second log-in is made and it holds no
+// copy of the log-in's values. Its account and fiscal-year services (ExisteCuenta,
 // CargaPeriodo) are the report request's. One instance, created on first
 // use, lives until the program ends (shut-down does not release it).
 #pragma once
@@ -20,11 +19,7 @@ class Dll_Contable : public report_form::CuentasDelEjercicio
 public:
     static Dll_Contable &shared();
 
-    std::string BaseDatos;
-    std::string Servidor;
-    std::string Usuario;
     std::string Estacion;
-    void setClave(const std::string &clave) { clave_ = clave; }
 
     // Takes the shared connection; error 3704 when it is not open.
     void Conecta();
@@ -36,6 +31,5 @@ public:
     void reiniciar();
 
 private:
-    std::string clave_;
     bool conectado_ = false;
 };

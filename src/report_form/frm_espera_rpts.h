@@ -5,7 +5,7 @@
 // it shows for a moment after each report.
 #pragma once
 
-#include "report_form/solicitud_reporte.h"
+#include "report_form/interfaces_solicitud.h"
 
 #include <QWidget>
 

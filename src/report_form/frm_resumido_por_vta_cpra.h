@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/ui/dialog_service.h"
-#include "report_form/solicitud_reporte.h"
+#include "report_form/interfaces_solicitud.h"
 
 #include <QDialog>
 

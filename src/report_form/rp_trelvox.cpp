@@ -160,11 +160,6 @@ std::function<void()> &abrirDiasVencimiento()
 
 } // namespace
 
-BusquedaCodigoSuplente::BusquedaCodigoSuplente(QWidget *parent) : QWidget(parent)
-{
-    setObjectName("BusquedaCodigo1");
-}
-
 Rp_Trelvox::Rp_Trelvox(QWidget *parent) : QWidget(parent)
 {
     setObjectName("Rp_Trelvox");
@@ -191,9 +186,7 @@ void Rp_Trelvox::crearControles()
     sbStatusBar = new ::sbStatusBar(this);
     sbStatusBar->setGeometry(RectTwips(0, 6870, 11715, 255));
 
-    BusquedaCodigo1 = new BusquedaCodigoSuplente(this);
-    BusquedaCodigo1->setGeometry(RectTwips(3000, 4200, 2535, 2535));
-    BusquedaCodigo1->hide();
+    crearBusquedaCodigo();
 }
 
 void Rp_Trelvox::crearBarras()

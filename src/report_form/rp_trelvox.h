@@ -13,6 +13,7 @@
 #include "platform/report/report_control.h"
 #include "platform/runtime/variant.h"
 #include "report_form/opciones_reporte.h"
+#include "report_form/validacion_campos.h"
 
 #include <QWidget>
 
@@ -47,17 +48,9 @@ class TBarRep;
 namespace report_form {
 struct FotoFormulario;
 }
-
-// Stands in for the code lookup box until it exists: hidden, with the two
-// members the toolbar's key handling reads.
-class BusquedaCodigoSuplente : public QWidget
-{
-public:
-    explicit BusquedaCodigoSuplente(QWidget *parent);
-    std::string TextoIngresado;
-    // The field's text before its last key (the filter fields' key-down).
-    std::string CodigoAnt;
-};
+namespace lookup {
+class BusquedaCodigoQt;
+}
 
 class Rp_Trelvox : public QWidget
 {
@@ -101,7 +94,7 @@ public:
     QPushButton *cmdTodo = nullptr;
     QPushButton *cmdNada = nullptr;
     ::sbStatusBar *sbStatusBar = nullptr;
-    BusquedaCodigoSuplente *BusquedaCodigo1 = nullptr;
+    lookup::BusquedaCodigoQt *BusquedaCodigo1 = nullptr;
     report::ReportControl CrystalReport1; // reports do not run on it
 
     // ---- Form-level variables.
@@ -156,7 +149,12 @@ public:
     void txtfields_LostFocus(int Index);
     void txtfields_KeyPress(int Index, int &KeyAscii);
     void txtfields_KeyDown(int Index, int &KeyCode, int Shift);
+    // Typing in a field whose Tag names a table opens or refreshes the lookup box over it.
+    void txtfields_KeyUp(int Index, int &KeyCode, int Shift);
+    void BusquedaCodigo1_CodigoSeleccionado();
+    void BusquedaCodigo1_LostFocus();
     // Sets CampoInvalido; a failure shows its message and focuses the field.
+    // The window's controls go through the same plain check as a request's snapshot.
     void CampoValida(int Index, forms::CajaTexto &Campo);
     // The lookup of the field that last had the focus (toolbar "CONSULTAR").
     void ConsultarCampo();
@@ -196,6 +194,7 @@ private:
     void crearOpciones();
     void crearTipos();
     void crearUnidades();
+    void crearBusquedaCodigo();
     void conectarEventos();
 
     // Mode-dependent parts of the load, steps of its runner.
@@ -210,6 +209,17 @@ private:
     void MarcarUnidadesNegocio(bool Valor);
 
     std::map<int, QLineEdit *> cajas_;
+    // What the plain field check shows on the window: the fiscal year's label and the focus.
+    class VistaVentana : public report_form::VistaCampos
+    {
+    public:
+        explicit VistaVentana(Rp_Trelvox &v) : v_(v) {}
+        void MostrarPeriodo(const std::string &texto) override;
+        void EnfocarCampo(int Index) override;
+
+    private:
+        Rp_Trelvox &v_;
+    };
     // Key preview: hands the window's key presses to Form_KeyDown first.
     void instalarTeclas();
     // The filter fields' focus and key events and the template controls to their handlers.

@@ -1,12 +1,13 @@
 // The main window's toolbar actions and keys, and the report request as the
-// window runs it: the snapshot of the controls, the request's phases with the
-// real small windows and the work-table fill, and what the request writes
-// back into the controls.
+// window runs it: the snapshot of the controls, the request with the plain
+// field check, the real small windows and the work-table services, and what
+// the request writes back into the controls.
 #include "report_form/rp_trelvox.h"
+
+#include "controls/lookup/busqueda_codigo_qt.h"
 
 #include "controls/bars/barra_widget.h"
 #include "data/login_values.h"
-#include "forms/caja_texto.h"
 #include "platform/errors/end_program.h"
 #include "platform/errors/error.h"
 #include "platform/report/destino_impresion.h"
@@ -18,7 +19,6 @@
 #include "report_form/frm_resumido_por_vta_cpra.h"
 #include "report_form/servicios_ventana.h"
 #include "report_form/solicitud_reporte.h"
-#include "report_form/tabla_trabajo.h"
 #include "sending/email_aux.h"
 
 #include <QApplication>
@@ -182,42 +182,12 @@ void Rp_Trelvox::Form_KeyDown(int KeyCode, int /*Shift*/)
     if (KeyCode != TeclaF5)
         return;
     // The lookup box's typed text goes into the field that had the focus.
-    txtfields(IndiceCampo).setText(BusquedaCodigo1->TextoIngresado);
+    txtfields(IndiceCampo).setText(BusquedaCodigo1->Caja().TextoIngresado);
     ConsultarCampo();
     BusquedaCodigo1->setVisible(false);
 }
 
 // ---- The request -------------------------------------------------------
-
-namespace {
-
-// The window's own field check, over the snapshot: the field's text goes to
-// the control, the check runs there, and what it left comes back.
-class ValidadorVentana : public report_form::ValidadorCampos
-{
-public:
-    explicit ValidadorVentana(Rp_Trelvox &v) : v_(v) {}
-    void CampoValida(int Index, FotoFormulario &foto) override
-    {
-        forms::CajaTexto &caja = v_.txtfields(Index);
-        const std::string &texto = foto.txtfields[std::size_t(Index)].Text;
-        if (caja.Text() != texto)
-            caja.setText(texto);
-        v_.EjecutandoReporte = foto.EjecutandoReporte;
-        v_.CampoInvalido = foto.CampoInvalido;
-        v_.CampoValida(Index, caja);
-        foto.CampoInvalido = v_.CampoInvalido;
-        // The check may rewrite a field (the canonical account code).
-        for (int i = 0; i < int(foto.txtfields.size()); ++i)
-            if (v_.txtfields.Existe(i))
-                foto.txtfields[std::size_t(i)].Text = v_.txtfields(i).Text();
-    }
-
-private:
-    Rp_Trelvox &v_;
-};
-
-} // namespace
 
 FotoFormulario Rp_Trelvox::TomarFoto() const
 {
@@ -286,23 +256,19 @@ void Rp_Trelvox::Aceptar()
     report_form::ServiciosVentana &sv = report_form::serviciosVentana();
     FotoFormulario foto = TomarFoto();
 
-    ValidadorVentana validador(*this);
+    VistaVentana vista(*this);
+    report_form::ValidacionCampos validacion(vista);
     report_form::ResumenesPorVentana resumenes;
     report_form::EsperaPorVentana espera;
 
     report_form::ServiciosSolicitud s;
-    s.validador = sv.validador ? sv.validador : &validador;
+    s.validador = sv.validador ? sv.validador : &validacion;
     s.contable = &Dll_Contable::shared();
     s.resumenes = sv.resumenes ? sv.resumenes : &resumenes;
     s.espera = sv.espera ? sv.espera : &espera;
     s.impresor = sv.impresor;
-    report_form::SolicitudReporte *actual = nullptr;
-    s.llenaTablaTrabajo = [&] {
-        report_form::TablaTrabajo tabla(actual->estado(), foto, {sv.constructor, sv.acceso});
-        return tabla.Llenar();
-    };
+    s.tablaTrabajo = report_form::ServiciosTablaTrabajo{sv.constructor, sv.acceso};
     report_form::SolicitudReporte solicitud(foto, std::move(s));
-    actual = &solicitud;
     solicitud.Aceptar();
 
     // The form-level values outlive the request.

@@ -5,6 +5,8 @@
 // ends the load and the window shows as far as it got.
 #include "report_form/rp_trelvox.h"
 
+#include "controls/lookup/busqueda_codigo_qt.h"
+
 #include "controls/bars/barra_widget.h"
 #include "data/db_dll.h"
 #include "data/executable_name.h"
@@ -110,10 +112,6 @@ void Rp_Trelvox::Form_Load()
     run([&] { ModGlobal::CargarBarraEstado(sbStatusBar->modelo(), {}); });
 
     Dll_Contable &contable = Dll_Contable::shared();
-    run([&] { contable.BaseDatos = db.gDBName; });
-    run([&] { contable.Servidor = db.gServidor; });
-    run([&] { contable.Usuario = db.gUsuario; });
-    run([&] { contable.setClave(db.gUserPassWord); });
     run([&] { contable.Estacion = login.gPuesto; });
     run([&] { contable.Conecta(); });
 

@@ -4,6 +4,8 @@
 // general lookup; the choice goes into the field, which then takes an Enter.
 #include "report_form/rp_trelvox.h"
 
+#include "controls/lookup/busqueda_codigo_qt.h"
+
 #include "data/db_dll.h"
 #include "forms/caja_texto.h"
 #include "platform/runtime/strings.h"
@@ -95,15 +97,15 @@ void Rp_Trelvox::ConsultarCampo()
         }
         Dll_Consulta &consulta = Dll_Consulta::shared();
         consulta.CampoDevuelto = lista->columna;
-        consulta.Consultar(fuente);
+        consulta.Consultar(fuente, nullptr, "", "", "", "", false, "");
         escribir(campo, comoTexto(consulta.ValorElegido), lista->escritura);
     } else if (rt::UCase(tag) == "FECHA") {
         const std::string fecha = Dll_Funciones().ElegirFecha();
         if (!fecha.empty())
             campo.setText(fecha);
     } else {
-        std::string descripcion, codigo, extra;
-        ModGlobal::DatosBusqueda(tag, descripcion, codigo, extra, false, {});
+        std::string tabla = tag, descripcion, codigo, extra, filtro;
+        ModGlobal::DatosBusqueda(tabla, descripcion, codigo, extra, false, filtro);
         campo.setText(rt::Trim(codigo));
     }
 

@@ -1,26 +1,25 @@
 // The filter fields of the report request form: focus colours and the
 // toolbar's lookup button on entry, the input masks, Enter that fills a "to"
 // field from its "from" field, and the check of one field that the request
-// runs for each of them before a report (CampoValida).
+// runs for each of them before a report (CampoValida, which the window hands
+// to the plain check in validacion_campos.cpp).
 #include "report_form/rp_trelvox.h"
 
+#include "report_form/foto_formulario.h"
+#include "report_form/validacion_campos.h"
+
 #include "controls/bars/barra_widget.h"
-#include "data/db_dll.h"
+#include "controls/lookup/busqueda_codigo_qt.h"
 #include "forms/caja_texto_qt.h"
 #include "forms/controles.h"
 #include "forms/dll_texto.h"
-#include "ledger_data/ast.h"
-#include "platform/adodb/recordset.h"
-#include "platform/errors/msgbox_codes.h"
-#include "platform/errors/step_runner.h"
+#include "platform/errors/error.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/strings.h"
-#include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
 #include "services/date_services.h"
-#include "services/existe_cuenta.h"
 #include "services/settings.h"
 
 #include <QCoreApplication>
@@ -28,16 +27,9 @@
 #include <QLabel>
 #include <QLineEdit>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int TeclaEnter = 13;
-// The width at which account codes are compared.
-constexpr int LargoCuenta = 15;
-
-const char *const TituloAviso = "Aviso al operador...";
-
 // Focus in and out of one filter field, after the box has done its own part
 // (a box entered by Tab selects its text itself; ours comes last).
 class FocoCampo : public QObject
@@ -88,19 +80,6 @@ template <class Paso> void atender(const char *rutina, Paso &&paso)
     }
 }
 
-std::string comoTexto(const rt::Variant &v)
-{
-    return v.isNull() || v.isEmpty() ? std::string() : v.toString();
-}
-
-// A fiscal year as the check accepts it: a whole number of at most nine
-// digits, so that nothing typed reaches the statement but the number itself.
-bool esPeriodo(const std::string &texto)
-{
-    return !texto.empty() && texto.size() <= 9 &&
-           std::all_of(texto.begin(), texto.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 } // namespace
 
 void Rp_Trelvox::conectarFiltros()
@@ -122,6 +101,9 @@ void Rp_Trelvox::conectarFiltros()
             atender("txtfields_KeyDown", [&] { txtfields_KeyDown(i, keyCode, shift); });
         };
         teclas->KeyPress = [this, i](forms::CajaTexto &, int &keyAscii) { txtfields_KeyPress(i, keyAscii); };
+        teclas->KeyUp = [this, i](int &keyCode, int shift) {
+            atender("txtfields_KeyUp", [&] { txtfields_KeyUp(i, keyCode, shift); });
+        };
     }
 }
 
@@ -157,7 +139,7 @@ void Rp_Trelvox::txtfields_KeyPress(int Index, int &KeyAscii)
 void Rp_Trelvox::txtfields_KeyDown(int Index, int &KeyCode, int /*Shift*/)
 {
     forms::CajaTexto &caja = txtfields(Index);
-    BusquedaCodigo1->CodigoAnt = caja.Text();
+    BusquedaCodigo1->Caja().CodigoAnt = caja.Text();
 
     const std::string texto = caja.Text();
     if (KeyCode == TeclaEnter && rt::InStr(1, caja.DataField(), "_desde", rt::CompareMode::Text) > 0 &&
@@ -179,125 +161,22 @@ void Rp_Trelvox::txtfields_KeyDown(int Index, int &KeyCode, int /*Shift*/)
     Dll_Texto::shared().ClsKeyDown(rt::Variant(std::int32_t(KeyCode)));
 }
 
-void Rp_Trelvox::CampoValida(int Index, forms::CajaTexto &Campo)
+void Rp_Trelvox::CampoValida(int Index, forms::CajaTexto & /*Campo*/)
 {
-    // Error 5 goes on silently; any other asks: Retry repeats the failing
-    // statement, every other answer goes on with the next one.
-    rt::StepRunner run([](const rt::Error &e) {
-        if (e.number() == rt::errnum::InvalidProcedureCall)
-            return vb::Ignore;
-        return Dll_Funciones().TrataError(e, {}) == vb::Retry ? vb::Retry : vb::Ignore;
-    });
+    // The check runs on a snapshot; what it changed comes back to the controls.
+    report_form::FotoFormulario foto = TomarFoto();
+    VistaVentana vista(*this);
+    report_form::ValidacionCampos(vista).CampoValida(Index, foto);
+    DevolverFoto(foto);
+}
 
-    CampoInvalido = false;
-    std::string texto;
-    std::string clave;
-    std::string mensaje;
-    run([&] { texto = rt::Trim(Campo.Text()); });
-    run([&] { clave = rt::UCase(Campo.DataField()); });
-    DB_Dll &db = DB_Dll::shared();
+void Rp_Trelvox::VistaVentana::MostrarPeriodo(const std::string &texto)
+{
+    v_.lblDescPeriodo->setText(QString::fromStdString(texto));
+    v_.lblDescPeriodo->repaint();
+}
 
-    // Whether the account typed exists; when it does, `cuenta` is its code.
-    auto buscaCuenta = [&](std::string &cuenta) {
-        bool existe = false;
-        run([&] {
-            if (!RsTrabajo)
-                RsTrabajo = std::make_unique<adodb::Recordset>();
-            bool porCodigoOpcional = false;
-            existe = ModGlobal::ExisteCuenta(cuenta, *RsTrabajo, true, porCodigoOpcional);
-        });
-        return existe;
-    };
-
-    if (clave == "PERIODO") {
-        if (texto.empty()) {
-            mensaje = "Debe ingresar el período a consultar";
-        } else {
-            // The year enters the statement as a bare number, so only digits
-            // are looked up; anything else is a year that does not exist.
-            std::string periodo;
-            if (esPeriodo(texto))
-                run([&] {
-                    periodo = comoTexto(db.DatosTabla("MV_EJERCICIOS", texto, "PERIODO", "PERIODO",
-                                                      rt::Variant(std::int32_t(3)), {}, true, false));
-                });
-            if (periodo.empty()) {
-                run([&] { lblDescPeriodo->setText({}); });
-                mensaje = "El Período ingresado no existe";
-            } else {
-                if (!EjecutandoReporte) {
-                    run([&] {
-                        lblDescPeriodo->setText(QString::fromStdString(
-                            comoTexto(db.DatosTabla("MV_EJERCICIOS", texto, "DESCRIPCION", "PERIODO",
-                                                    rt::Variant(std::int32_t(3)), {}, true, false))));
-                    });
-                    run([&] {
-                        std::string desde, hasta;
-                        ModGlobal::FechasEjercicio(desde, hasta, std::stol(texto));
-                        this->Campo("FECHA_DESDE").setText(desde);
-                        this->Campo("FECHA_hasta").setText(hasta);
-                    });
-                }
-                run([&] { ModGlobal::gPeriodo = rt::CInt(rt::Variant(texto)); });
-            }
-        }
-    } else if (clave == "CUENTA_DESDE") {
-        std::string cuenta = texto;
-        if (!texto.empty() && buscaCuenta(cuenta)) {
-            run([&] { Campo.setText(cuenta); });
-            if (!EjecutandoReporte)
-                run([&] { this->Campo("CUENTA_hasta").setText(cuenta); });
-        }
-    } else if (clave == "CUENTA_HASTA") {
-        std::string cuenta = texto;
-        if (!texto.empty()) {
-            if (buscaCuenta(cuenta))
-                run([&] { Campo.setText(cuenta); });
-            // Codes compare as texts of one width: "10" sorts before "9".
-            run([&] {
-                const Dll_Funciones f;
-                if (f.CompletaDerecha(cuenta, LargoCuenta) <
-                    f.CompletaDerecha(this->Campo("CUENTA_DESDE").Text(), LargoCuenta))
-                    mensaje = "Cuenta desde mayor a Cuenta Hasta";
-            });
-        }
-    } else if (clave == "FECHA_DESDE") {
-        if (!texto.empty() && !rt::IsDate(rt::Variant(texto)))
-            mensaje = "La fecha ingresada no es correcta!!";
-    } else if (clave == "FECHA_HASTA") {
-        if (!texto.empty()) {
-            // An empty start date is the zero date, before any end date.
-            rt::DateTime desde;
-            run([&] {
-                const std::string t = rt::Trim(this->Campo("FECHA_DESDE").Text());
-                if (!t.empty())
-                    desde = rt::CDate(rt::Variant(t));
-            });
-            if (!rt::IsDate(rt::Variant(texto))) {
-                mensaje = "La fecha ingresada no es correcta!!";
-            } else {
-                const rt::DateTime hasta = rt::CDate(rt::Variant(texto));
-                if (desde > hasta) {
-                    mensaje = "La fecha desde es mayor que la fecha Hasta";
-                } else {
-                    // Two fiscal years are allowed; the label says which.
-                    run([&] {
-                        const std::int32_t primero = ast::Fecha_Ejercicio(desde);
-                        const std::int32_t segundo = ast::Fecha_Ejercicio(hasta);
-                        if (primero != segundo && primero != -1 && segundo != -1) {
-                            lblDescPeriodo->setText(QString::fromStdString("Ejercicio " + std::to_string(primero) +
-                                                                           " al " + std::to_string(segundo)));
-                            lblDescPeriodo->repaint();
-                        }
-                    });
-                }
-            }
-        }
-    }
-
-    if (mensaje.empty())
-        return;
-    CampoInvalido = true;
-    ui::dialogs().msgBox(mensaje, vb::OKOnly + vb::Information, TituloAviso);
-    cajas_.at(Index)->setFocus();
+void Rp_Trelvox::VistaVentana::EnfocarCampo(int Index)
+{
+    v_.cajas_.at(Index)->setFocus();
 }

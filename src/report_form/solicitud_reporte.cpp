@@ -6,6 +6,7 @@
 #include "report_form/solicitud_reporte.h"
 
 #include "data/db_dll.h"
+#include "data/login_values.h"
 #include "ledger_data/ast.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/format.h"
@@ -25,6 +26,10 @@ namespace report_form {
 namespace t = textos;
 
 namespace {
+
+constexpr int TipoProyeccion = 8;
+constexpr int TipoProyeccionResumido = 9;
+constexpr int TipoRetenciones = 15;
 
 bool mismoTexto(const std::string &a, const std::string &b)
 {
@@ -116,12 +121,17 @@ std::string TextoFormula(const std::string &text)
 // ---- the frame ----------------------------------------------------------
 
 SolicitudReporte::SolicitudReporte(FotoFormulario &foto, ServiciosSolicitud servicios)
-    : foto_(foto), s_(std::move(servicios)), run_([this](const rt::Error &error) {
-          // The kinds frame was disabled by the toolbar for the run.
-          foto_.Frame3Enabled = true;
-          return Dll_Funciones().TrataError(error, t::RutinaError);
-      })
+    : foto_(foto), s_(std::move(servicios)), run_(manejador())
 {
+}
+
+rt::StepRunner::Handler SolicitudReporte::manejador()
+{
+    return [this](const rt::Error &error) {
+        // The kinds frame was disabled by the toolbar for the run.
+        foto_.Frame3Enabled = true;
+        return Dll_Funciones().TrataError(error, t::RutinaError);
+    };
 }
 
 bool SolicitudReporte::paso(const std::function<void()> &step)
@@ -168,12 +178,7 @@ void SolicitudReporte::Aceptar()
     if (!Sigue())
         return;
     if (UsaTablaTrabajo()) {
-        if (s_.llenaTablaTrabajo) {
-            bool ok = true;
-            paso([&] { ok = s_.llenaTablaTrabajo(); });
-            if (!ok)
-                termina();
-        }
+        LlenaTablaTrabajo();
         CondicionesTrabajo();
     } else {
         SeleccionLibro();
@@ -330,6 +335,46 @@ void SolicitudReporte::Inicio()
         if (ui::dialogs().msgBox(t::PreguntaProforma, vb::YesNo | vb::Question, t::TituloAtencion) == vb::Yes)
             e_.IncluirProforma = true;
     });
+}
+
+// ---- phase 2, over the work table ----------------------------------------
+
+ledger::PedidoMayores SolicitudReporte::PedidoTablaTrabajo() const
+{
+    ledger::PedidoMayores p;
+    p.FechaDesde = e_.FechaDesde;
+    p.FechaHasta = e_.FechaHasta;
+    p.CuentaDesde = e_.CuentaDesde;
+    p.CuentaHasta = e_.CuentaHasta;
+    p.CondicionCuenta = e_.CondicionExtra;
+    p.Tipo = static_cast<ledger::TipoMayores>(e_.TipoBuilder);
+    p.ConRemitos = foto_.ChkTipo0 != 0;
+    p.ConDetalleArticulos = foto_.ChkDetalle != 0;
+    p.ConDetalleCobranzas = foto_.ChkImputacion != 0;
+    p.Origen = mismoTexto(data::loginValues().gModo, "V") ? "VENTAS" : "COMPRAS";
+    p.MostrarAvance = true;
+    p.VendedorDesde = e_.VendedorDesde;
+    p.VendedorHasta = e_.VendedorHasta;
+    p.IncluirProforma = e_.IncluirProforma;
+    // The projections date the open items by due date; the retentions have no payment delays.
+    p.PorVencimiento = foto_.TipoEs(TipoProyeccion) || foto_.TipoEs(TipoProyeccionResumido);
+    p.CalculaAtrasos = !foto_.TipoEs(TipoRetenciones);
+    return p;
+}
+
+void SolicitudReporte::LlenaTablaTrabajo()
+{
+    if (!s_.tablaTrabajo)
+        return;
+    bool sigue = true;
+    paso([&] {
+        TablaTrabajo tabla(PedidoTablaTrabajo(), e_.NombreReporte, manejador(), *s_.tablaTrabajo);
+        const LlenadoTabla llenado = tabla.Llenar();
+        sigue = llenado.Sigue;
+        e_.IncluirProforma = llenado.IncluirProforma;
+    });
+    if (!sigue)
+        termina();
 }
 
 // ---- phase 3 ------------------------------------------------------------

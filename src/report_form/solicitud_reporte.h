@@ -8,8 +8,8 @@
 // ends the request.
 //
 // The phases run in this order (Aceptar chains them; each can be run alone):
-//   Inicio (checks and set-up); then over the work table the fill (given by
-//   the caller) and CondicionesTrabajo, otherwise SeleccionLibro;
+//   Inicio (checks and set-up); then over the work table LlenaTablaTrabajo
+//   and CondicionesTrabajo, otherwise SeleccionLibro;
 //   NombreReporteOtraVez; ControlVendedores; Variantes; Formulas; Ejecutar;
 //   Fin.
 // A phase does nothing once the request has ended.
@@ -18,49 +18,17 @@
 #include "platform/errors/step_runner.h"
 #include "platform/report/destino_impresion.h"
 #include "report_form/foto_formulario.h"
+#include "report_form/interfaces_solicitud.h"
 #include "report_form/rt_crystal2.h"
+#include "report_form/tabla_trabajo.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace report_form {
-
-// The field check of the main window (Rp_Trelvox.CampoValida): checks element
-// `Index` of the snapshot; a failure shows its message, sets
-// `foto.CampoInvalido` and may leave the field's text replaced.
-class ValidadorCampos
-{
-public:
-    virtual ~ValidadorCampos() = default;
-    virtual void CampoValida(int Index, FotoFormulario &foto) = 0;
-};
-
-// The accounting object's two services the request uses.
-class CuentasContables
-{
-public:
-    virtual ~CuentasContables() = default;
-    virtual bool ExisteCuenta(const std::string &Cuenta) = 0;
-    virtual void CargaPeriodo(std::int16_t Periodo) = 0;
-};
-
-// The summary-choices window: shown modally; its `Resumenes` text when it closes.
-class VentanaResumenes
-{
-public:
-    virtual ~VentanaResumenes() = default;
-    virtual std::string Resumenes() = 0;
-};
-
-// The wait window, hidden after the report run.
-class VentanaEspera
-{
-public:
-    virtual ~VentanaEspera() = default;
-    virtual void Ocultar() = 0;
-};
 
 // The report driver's signature (RT_Crystal2::ImprimirReporte).
 using ImpresorReporte = std::function<void(
@@ -77,9 +45,9 @@ struct ServiciosSolicitud
     VentanaResumenes *resumenes = nullptr; // none: no summaries chosen
     VentanaEspera *espera = nullptr;
     ImpresorReporte impresor; // empty: RT_Crystal2::ImprimirReporte
-    // The work-table fill and the further database; false when the builder
-    // failed (the request then ends). Empty: nothing is filled.
-    std::function<bool()> llenaTablaTrabajo;
+    // The builder and log-in of the work-table fill and the further database.
+    // None: nothing is filled (the window always gives them).
+    std::optional<ServiciosTablaTrabajo> tablaTrabajo;
 };
 
 class SolicitudReporte
@@ -93,6 +61,11 @@ public:
     // The phases (see the top of this file).
     void Inicio();
     bool UsaTablaTrabajo() const;
+    // The ledger build the request asks for, as Inicio left its values.
+    ledger::PedidoMayores PedidoTablaTrabajo() const;
+    // The work-table fill and the further database over that one value; a
+    // failed build ends the request.
+    void LlenaTablaTrabajo();
     void SeleccionLibro();
     void CondicionesTrabajo();
     void NombreReporteOtraVez();
@@ -134,6 +107,9 @@ public:
     Estado &estado() { return e_; }
 
 private:
+    // Errors of the request's statements: to the error dialog, with the kinds
+    // frame enabled again.
+    rt::StepRunner::Handler manejador();
     // Runs `step` as one statement of the request; false once it has ended.
     bool paso(const std::function<void()> &step);
     void termina() { terminada_ = true; }

@@ -29,9 +29,6 @@ namespace report_form {
 namespace {
 
 constexpr const char *CRLF = "\r\n";
-constexpr int TipoRetenciones = 15;
-constexpr int TipoProyeccion = 8;
-constexpr int TipoProyeccionResumido = 9;
 
 // The copied columns, in the statement's order. UNEGOCIO closes the list:
 // without it the copied rows would fail every business-unit condition.
@@ -196,11 +193,14 @@ std::string Cuentas_Varias_de_Mayor(bool SqlDB, bool FormCuentas)
 
 // ---- the fill -------------------------------------------------------------
 
-TablaTrabajo::TablaTrabajo(SolicitudReporte::Estado &estado, FotoFormulario &foto, ServiciosTablaTrabajo servicios)
-    : e_(estado), foto_(foto), s_(std::move(servicios))
+TablaTrabajo::TablaTrabajo(const ledger::PedidoMayores &pedido, const std::string &nombreReporte,
+                           rt::StepRunner::Handler manejador, ServiciosTablaTrabajo servicios)
+    : pedido_(pedido), nombreReporte_(nombreReporte), manejador_(std::move(manejador)), s_(std::move(servicios))
 {
     if (!s_.constructor)
-        s_.constructor = &ModGlobal::GeneraAuxiliarMayores;
+        s_.constructor = [](const ledger::PedidoMayores &p) {
+            return ledger::GeneraMayores(p, data::loginValues().gPuesto);
+        };
     if (!s_.acceso)
         s_.acceso = [](const ModGlobal::ClavesInicio &claves) {
             std::string conexion;
@@ -208,53 +208,26 @@ TablaTrabajo::TablaTrabajo(SolicitudReporte::Estado &estado, FotoFormulario &fot
         };
 }
 
-namespace {
-
-rt::StepRunner::Handler manejador(FotoFormulario &foto)
+LlenadoTabla TablaTrabajo::Llenar()
 {
-    return [&foto](const rt::Error &error) {
-        // The kinds frame was disabled by the toolbar for the run.
-        foto.Frame3Enabled = true;
-        return Dll_Funciones().TrataError(error, textos::RutinaError);
-    };
-}
-
-} // namespace
-
-bool TablaTrabajo::Llenar()
-{
-    rt::StepRunner run(manejador(foto_));
-    const bool reconstruye = !igual(rt::Right(e_.NombreReporte, 2), "KV");
-    run([&] { origen_ = igual(data::loginValues().gModo, "V") ? "VENTAS" : "COMPRAS"; });
-
+    rt::StepRunner run(manejador_);
+    const bool reconstruye = !igual(rt::Right(nombreReporte_, 2), "KV");
     if (reconstruye) {
         bool fallo = false;
         run([&] {
-            // The builder gets copies, except the proforma flag and the failure flag.
-            std::string fechaDesde = e_.FechaDesde, fechaHasta = e_.FechaHasta;
-            std::string cuentaDesde = e_.CuentaDesde, cuentaHasta = e_.CuentaHasta;
-            std::string condicion = e_.CondicionExtra, origen = origen_;
-            std::string vendedorDesde = e_.VendedorDesde, vendedorHasta = e_.VendedorHasta, unidad;
-            std::int16_t tipo = e_.TipoBuilder;
-            bool remitos = foto_.ChkTipo0 != 0, detalle = foto_.ChkDetalle != 0, imputacion = foto_.ChkImputacion != 0;
-            bool avance = true;
-            bool proyeccion = foto_.TipoEs(TipoProyeccion) || foto_.TipoEs(TipoProyeccionResumido);
-            rt::Variant atrasos(!foto_.TipoEs(TipoRetenciones));
-            std::int16_t proforma = e_.IncluirProforma ? -1 : 0;
-            s_.constructor(fechaDesde, fechaHasta, cuentaDesde, cuentaHasta, condicion, tipo, remitos, detalle,
-                           imputacion, origen, avance, vendedorDesde, vendedorHasta, proforma, fallo, proyeccion,
-                           atrasos, unidad);
-            e_.IncluirProforma = proforma != 0;
+            const ledger::ResultadoMayores r = s_.constructor(pedido_);
+            fallo = r.HuboError;
+            pedido_.IncluirProforma = r.IncluirProforma;
         });
         if (!run || fallo)
-            return false;
+            return {false, pedido_.IncluirProforma};
     }
-    return BaseDeDatosAdicional(reconstruye);
+    return {BaseDeDatosAdicional(reconstruye), pedido_.IncluirProforma};
 }
 
 bool TablaTrabajo::BaseDeDatosAdicional(bool reconstruida)
 {
-    rt::StepRunner run(manejador(foto_));
+    rt::StepRunner run(manejador_);
     std::string archivo;
     run([&] {
         archivo = platform::findFileNoCase(Dll_Funciones().BarraFinal(platform::programFolder()), "BasesMar.txt");
@@ -304,17 +277,11 @@ bool TablaTrabajo::BaseDeDatosAdicional(bool reconstruida)
 
     bool fallo = false;
     run([&] {
-        std::string fechaDesde = e_.FechaDesde, fechaHasta = e_.FechaHasta;
-        std::string cuentaDesde = e_.CuentaDesde, cuentaHasta = e_.CuentaHasta;
-        std::string condicion = e_.CondicionExtra, origen = origen_;
-        std::string vendedorDesde = e_.VendedorDesde, vendedorHasta = e_.VendedorHasta, unidad;
-        std::int16_t tipo = e_.TipoBuilder;
-        bool remitos = foto_.ChkTipo0 != 0, detalle = foto_.ChkDetalle != 0, imputacion = foto_.ChkImputacion != 0;
-        bool avance = true, proyeccion = false;
-        rt::Variant atrasos(true);
-        std::int16_t proforma = e_.IncluirProforma ? -1 : 0;
-        s_.constructor(fechaDesde, fechaHasta, cuentaDesde, cuentaHasta, condicion, tipo, remitos, detalle, imputacion,
-                       origen, avance, vendedorDesde, vendedorHasta, proforma, fallo, proyeccion, atrasos, unidad);
+        // The further build reads the payment delays whatever the kind, and no projection.
+        ledger::PedidoMayores otroPedido = pedido_;
+        otroPedido.PorVencimiento = false;
+        otroPedido.CalculaAtrasos = true;
+        fallo = s_.constructor(otroPedido).HuboError;
     });
     // A failed build there is not copied: its rows may be half made.
     const bool copiar = run && !fallo;
@@ -325,7 +292,7 @@ bool TablaTrabajo::BaseDeDatosAdicional(bool reconstruida)
         });
 
     // Back to the first database whatever happened there.
-    rt::StepRunner vuelta(manejador(foto_));
+    rt::StepRunner vuelta(manejador_);
     vuelta([&] { cerrarConexion(db, false); });
     vuelta([&] { s_.acceso(claves(servidorAnterior, baseAnterior, usuarioAnterior)); });
     login.gModo = modoAnterior;

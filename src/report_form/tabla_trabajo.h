@@ -5,15 +5,12 @@
 // Also the copy statement and the account-exclusion condition of the window.
 #pragma once
 
-#include "report_form/solicitud_reporte.h"
+#include "ledger_data/pedido_mayores.h"
+#include "platform/errors/step_runner.h"
 
-#include <cstdint>
 #include <functional>
 #include <string>
 
-namespace rt {
-class Variant;
-}
 namespace ModGlobal {
 struct ClavesInicio;
 }
@@ -51,37 +48,45 @@ void GeneraSQLInsert(std::string &Sentencia, const std::string &Db, const std::s
 // (`FormCuentas`) or the chart's code. Empty when the table has no rows.
 std::string Cuentas_Varias_de_Mayor(bool SqlDB, bool FormCuentas);
 
-// The ledger builder's signature (ModGlobal::GeneraAuxiliarMayores).
-using ConstructorMayores =
-    std::function<void(std::string &FechaDesde, std::string &FechaHasta, std::string &CuentaDesde,
-                       std::string &CuentaHasta, std::string &CondicionCuenta, std::int16_t &Tipo, bool &ConRemitos,
-                       bool &ConDetalleArticulos, bool &ConDetalleCobranzas, std::string &Origen, bool &MostrarAvance,
-                       std::string &VendedorDesde, std::string &VendedorHasta, std::int16_t &IncluirProforma,
-                       bool &HuboError, bool &PorVencimiento, rt::Variant &CalculaAtrasos, std::string &UnidadNegocio)>;
+// The ledger builder: one build of the request for the log-in's workstation.
+using ConstructorMayores = std::function<ledger::ResultadoMayores(const ledger::PedidoMayores &)>;
 
 struct ServiciosTablaTrabajo
 {
-    ConstructorMayores constructor; // empty: ModGlobal::GeneraAuxiliarMayores
+    ConstructorMayores constructor; // empty: ledger::GeneraMayores
     // The log-in with values; empty: ModGlobal::VerificaConexion.
     std::function<void(const ModGlobal::ClavesInicio &)> acceso;
+};
+
+// What the fill leaves for the request.
+struct LlenadoTabla
+{
+    // False when the request must end (a failed build, or an error answered
+    // with neither Retry nor Ignore).
+    bool Sigue = true;
+    // The proforma flag as the first build left it.
+    bool IncluirProforma = false;
 };
 
 class TablaTrabajo
 {
 public:
-    TablaTrabajo(SolicitudReporte::Estado &estado, FotoFormulario &foto, ServiciosTablaTrabajo servicios = {});
+    // `pedido` is the first build's request; `nombreReporte` says whether the
+    // report reads rows built now (any name not ending in "KV"). Errors go
+    // to `manejador`, the request's own.
+    TablaTrabajo(const ledger::PedidoMayores &pedido, const std::string &nombreReporte,
+                 rt::StepRunner::Handler manejador, ServiciosTablaTrabajo servicios = {});
 
-    // The fill and the further database; false when the request must end (a
-    // failed build, or an error answered with neither Retry nor Ignore).
-    bool Llenar();
+    // The fill and the further database.
+    LlenadoTabla Llenar();
 
 private:
     bool BaseDeDatosAdicional(bool reconstruida);
 
-    SolicitudReporte::Estado &e_;
-    FotoFormulario &foto_;
+    ledger::PedidoMayores pedido_;
+    std::string nombreReporte_;
+    rt::StepRunner::Handler manejador_;
     ServiciosTablaTrabajo s_;
-    std::string origen_; // "VENTAS" or "COMPRAS", as the first build had it
 };
 
 } // namespace report_form

@@ -1,5 +1,7 @@
 // The configuration cache: a dictionary of the configuration table, filled by
 // one preload query at login and by the reads, emptied of a key by its writes.
+// It is the cache's one owner: the store reaches it only through these
+// routines, and both take the table's name from tabla_cfg.h.
 #include "services/config_cache.h"
 
 #include "data/db_dll.h"
@@ -8,7 +10,7 @@
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
-#include "services/config_store.h"
+#include "services/tabla_cfg.h"
 
 #include <algorithm>
 
@@ -24,12 +26,6 @@ std::vector<std::string> &ProgramasConCacheCfg()
 }
 
 namespace {
-
-void tablaPorDefecto()
-{
-    if (rt::Trim(gTablaCfg).empty())
-        gTablaCfg = "TA_CONFIGURACION";
-}
 
 std::string texto(const adodb::Field &campo)
 {
@@ -59,8 +55,7 @@ bool CacheCfgHabilitada()
 
 std::string ClaveCacheCfg(const std::string &Clave, const std::string &Grupo)
 {
-    tablaPorDefecto();
-    return rt::UCase(rt::Trim(gTablaCfg)) + "|" + rt::UCase(rt::Trim(Grupo)) + "|" + rt::UCase(rt::Trim(Clave));
+    return rt::UCase(rt::Trim(TablaCfg())) + "|" + rt::UCase(rt::Trim(Grupo)) + "|" + rt::UCase(rt::Trim(Clave));
 }
 
 void CfgCacheCrear()
@@ -74,7 +69,7 @@ void CfgCachePrecargarConfiguracion(bool Forzar)
     DB_Dll &db = DB_Dll::shared();
     if (!CacheCfgHabilitada() || !db.gOpenFlag)
         return;
-    tablaPorDefecto();
+    const std::string tabla = TablaCfg();
     CfgCacheCrear();
     if (gCacheCfgPrecargada && !Forzar)
         return;
@@ -82,7 +77,7 @@ void CfgCachePrecargarConfiguracion(bool Forzar)
 
     adodb::Recordset rs;
     try {
-        db.AbrirRecordset(sentenciaPrecarga(gTablaCfg), rs);
+        db.AbrirRecordset(sentenciaPrecarga(tabla), rs);
         for (; !rs.eof(); rs.moveNext()) {
             std::string grupo = rt::Trim(texto(rs["Grupo"]));
             if (grupo.empty())

@@ -13,17 +13,9 @@
 
 namespace ModGlobal {
 
-std::string gTablaCfg;
-
 namespace {
 
 constexpr const char *TablaEstadisticas = "TA_CONFIGURACION";
-
-void tablaPorDefecto()
-{
-    if (rt::Trim(gTablaCfg).empty())
-        gTablaCfg = "TA_CONFIGURACION";
-}
 
 bool esDatos(const std::string &grupo)
 {
@@ -82,7 +74,7 @@ std::string Cfg(const std::string &Clave, std::string &ValorAux, const std::stri
     DB_Dll &db = DB_Dll::shared();
     if (!db.gOpenFlag)
         return {};
-    tablaPorDefecto();
+    TablaCfg();
 
     const bool cache = CacheCfgHabilitada();
     std::string valor;
@@ -132,7 +124,7 @@ std::string Cfg(const std::string &Clave)
 std::string CfgAux(const std::string &Clave, const std::string &FiltroValor)
 {
     DB_Dll &db = DB_Dll::shared();
-    tablaPorDefecto();
+    TablaCfg();
     std::string sql =
         "SELECT VALOR, valoraux FROM " + gTablaCfg + " with(nolock)  WHERE CLAVE = " + literal(rt::Trim(Clave));
     if (!FiltroValor.empty())
@@ -176,7 +168,7 @@ void GrabaDfg(const std::string &Clave, const rt::Variant &Valor, const std::str
 {
     DB_Dll &db = DB_Dll::shared();
     // A write before any read would otherwise name no table and be lost silently.
-    tablaPorDefecto();
+    TablaCfg();
     std::string sql = "SELECT * FROM " + gTablaCfg + " with(nolock)  WHERE CLAVE = " + literal(Clave);
     if (!esDatos(Grupo))
         sql += " AND GRUPO = " + literal(Grupo);

@@ -4,6 +4,8 @@
 // `GrabaCfgKV` on the statistics database.
 #pragma once
 
+#include "services/tabla_cfg.h"
+
 #include <string>
 
 class QObject;
@@ -12,9 +14,6 @@ class Variant;
 }
 
 namespace ModGlobal {
-
-// The table of Cfg, CfgAux, GrabaDfg and the cache; "TA_CONFIGURACION" when blank.
-extern std::string gTablaCfg;
 
 // The value of `Clave` in `Grupo` ("DATOS" puts no condition on the group):
 // "" when the shared connection is not open (ValorAux untouched), " " when

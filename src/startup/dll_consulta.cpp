@@ -5,7 +5,11 @@
 #include "platform/errors/error.h"
 #include "platform/runtime/strings.h"
 
+#include "startup/definicion_consulta.h"
+
+#include <algorithm>
 #include <cctype>
+#include <optional>
 
 namespace {
 
@@ -40,25 +44,92 @@ Dll_Consulta &Dll_Consulta::shared()
     return instance;
 }
 
-void Dll_Consulta::Consultar(const std::string &Fuente)
+namespace {
+
+// The table's own column names, through the schema rowset of the shared
+// connection; none when the catalogue cannot be read.
+std::vector<std::string> columnasDeLaTabla(const std::string &tabla)
 {
-    ValorElegido = rt::Variant();
+    std::vector<std::string> nombres;
+    try {
+        adodb::Recordset rs = DB_Dll::shared().gCnn.openSchema(adodb::SchemaEnum::Columns,
+                                                                {rt::Variant(), rt::Variant(), rt::Variant(tabla)});
+        for (; !rs.eof(); rs.moveNext())
+            nombres.push_back(rt::Trim(rs["COLUMN_NAME"].value().toString()));
+    } catch (const rt::Error &) {
+        nombres.clear();
+    }
+    return nombres;
+}
+
+bool mismoNombre(const std::string &a, const std::string &b)
+{
+    return rt::StrComp(rt::Trim(a), rt::Trim(b), rt::CompareMode::Text) == 0;
+}
+
+// A definitions record for the listed table titles the list and picks, in its
+// order, the columns shown among those the table really has and the list read.
+void aplicarDefinicion(const std::string &archivo, const std::string &tabla, VentanaConsulta &ventana)
+{
+    const std::optional<DefinicionConsulta> definicion = BuscarDefinicionConsulta(archivo, tabla);
+    if (!definicion)
+        return;
+    ventana.Titulo = definicion->Titulo;
+    const std::vector<std::string> propias = columnasDeLaTabla(tabla);
+    for (const std::string &campo : definicion->Campos) {
+        bool enLaTabla = false;
+        for (const std::string &p : propias)
+            enLaTabla = enLaTabla || mismoNombre(p, campo);
+        const int posicion = ventana.Columna(campo);
+        if (enLaTabla && posicion >= 0)
+            ventana.Visibles.push_back(posicion);
+    }
+}
+
+} // namespace
+
+void Dll_Consulta::Consultar(const std::string &Fuente, const std::vector<std::string> * /*Coleccion*/,
+                             const std::string & /*Texto1*/, const std::string & /*Texto2*/,
+                             const std::string & /*Filtro*/, const std::string &Sentencia, bool /*Opcion*/,
+                             const std::string & /*Texto3*/)
+{
+    // What the caller set applies to this list only: the address book's
+    // multiple selection must never leak into the next field lookup.
+    const std::string devuelto = CampoDevuelto;
+    const bool multiple = SeleccionMultiple;
+    const std::vector<std::string> extras = Columnas;
+    CampoDevuelto.clear();
+    SeleccionMultiple = false;
+    Columnas.clear();
+
+    ValorElegido = rt::Variant(std::string());
+    Resultados.clear();
+    Titulo.clear();
     columnas_.clear();
     elegida_.clear();
 
     std::string sql;
+    if (!rt::Trim(Sentencia).empty()) {
+        if (!esSentencia(Sentencia))
+            throw rt::Error::runtime(rt::errnum::InvalidProcedureCall);
+        sql = Sentencia;
+    }
+    std::string tabla;
     if (esSentencia(Fuente)) {
-        sql = Fuente;
+        if (sql.empty())
+            sql = Fuente;
     } else {
-        const std::string tabla = rt::Trim(Fuente);
+        tabla = rt::Trim(Fuente);
         if (!esNombreDeTabla(tabla))
             throw rt::Error::runtime(rt::errnum::InvalidProcedureCall);
-        sql = "SELECT * FROM " + tabla;
+        if (sql.empty())
+            sql = "SELECT * FROM " + tabla;
     }
 
     VentanaConsulta ventana;
     ventana.Fuente = Fuente;
-    ventana.CampoDevuelto = CampoDevuelto;
+    ventana.CampoDevuelto = devuelto;
+    ventana.SeleccionMultiple = multiple;
     DB_Dll &db = DB_Dll::shared();
     adodb::Recordset rs;
     db.AbrirRecordset(sql, rs, &db.gCnn);
@@ -73,14 +144,37 @@ void Dll_Consulta::Consultar(const std::string &Fuente)
         }
         db.CierraRecordset(rs);
     }
+    if (!tabla.empty())
+        aplicarDefinicion(ArchivoConsultas, tabla, ventana);
+    Titulo = ventana.Titulo;
 
     ui::dialogs().showModal(ventana);
 
     columnas_ = ventana.Columnas;
-    if (ventana.Elegida < 0 || ventana.Elegida >= static_cast<int>(ventana.Filas.size()))
+    const int filas = static_cast<int>(ventana.Filas.size());
+    if (multiple) {
+        std::vector<int> marcadas;
+        for (int f : ventana.Marcadas)
+            if (f >= 0 && f < filas)
+                marcadas.push_back(f);
+        std::sort(marcadas.begin(), marcadas.end());
+        marcadas.erase(std::unique(marcadas.begin(), marcadas.end()), marcadas.end());
+        for (int f : marcadas) {
+            elegida_ = ventana.Filas[static_cast<std::size_t>(f)];
+            Resultados.push_back(ValorDe(devuelto));
+        }
+        if (!marcadas.empty()) {
+            elegida_ = ventana.Filas[static_cast<std::size_t>(marcadas.front())];
+            ValorElegido = Resultados.front();
+        }
+        return;
+    }
+    if (ventana.Elegida < 0 || ventana.Elegida >= filas)
         return;
     elegida_ = ventana.Filas[static_cast<std::size_t>(ventana.Elegida)];
-    ValorElegido = ValorDe(CampoDevuelto);
+    ValorElegido = ValorDe(devuelto);
+    for (const std::string &extra : extras)
+        Resultados.push_back(ValorDe(extra));
 }
 
 rt::Variant Dll_Consulta::ValorDe(const std::string &Columna) const

@@ -31,16 +31,35 @@ public:
     // Full path of the lookup definitions file ("consultas.kvx").
     std::string ArchivoConsultas;
 
-    // The column whose value the list gives back (letter case ignored).
+    // For the next Consultar only (cleared after it): the column whose value
+    // the list gives back (letter case ignored), whether rows are ticked
+    // rather than chosen, and further columns whose values the chosen row
+    // gives in Resultados, in the order added.
     std::string CampoDevuelto;
-    // The chosen row's CampoDevuelto; Empty after a cancelled list.
-    rt::Variant ValorElegido;
+    bool SeleccionMultiple = false;
+    std::vector<std::string> Columnas;
 
-    // Shows the modal list over `Fuente`. A source that is not a SELECT
-    // statement must be a plain table or view name; anything else raises 5
-    // before a statement is built. A failing read goes to the data-access
-    // object's own error handling and leaves an empty list.
-    void Consultar(const std::string &Fuente);
+    // Single selection: the chosen row's CampoDevuelto and its Columnas
+    // values. Multiple selection: the ticked rows' CampoDevuelto values in
+    // list order, the first of them in ValorElegido. Nothing chosen: "" and
+    // no Resultados.
+    rt::Variant ValorElegido;
+    std::vector<rt::Variant> Resultados;
+    // The title of the last list shown.
+    std::string Titulo;
+
+    // Shows the modal list. `Fuente` is a plain table or view name or a
+    // SELECT statement written by the program; when `Sentencia` holds a
+    // statement, that statement is read instead. A source that is neither
+    // raises 5 before any statement is built. The collection, the texts and
+    // the flag are accepted as the callers pass them and not read. With the
+    // definitions file, a record for the listed table titles the list and
+    // chooses the columns shown among the table's own; its filter is never
+    // applied. A failing read goes to the data-access object's own error
+    // handling and leaves an empty list.
+    void Consultar(const std::string &Fuente, const std::vector<std::string> *Coleccion, const std::string &Texto1,
+                   const std::string &Texto2, const std::string &Filtro, const std::string &Sentencia, bool Opcion,
+                   const std::string &Texto3);
     // Another column of the row chosen last; Empty when nothing was chosen or
     // the list has no such column.
     rt::Variant ValorDe(const std::string &Columna) const;
@@ -60,9 +79,13 @@ public:
 
     std::string Fuente; // as given to Consultar
     std::string CampoDevuelto;
+    std::string Titulo;           // "" when no definition titles the list
     std::vector<std::string> Columnas;
     std::vector<std::vector<rt::Variant>> Filas;
-    int Elegida = -1; // index into Filas; -1: nothing chosen
+    std::vector<int> Visibles;    // positions of the columns shown; empty: all
+    bool SeleccionMultiple = false;
+    int Elegida = -1;             // index into Filas; -1: nothing chosen
+    std::vector<int> Marcadas;    // ticked rows (multiple selection)
 
     // Chooses the first row whose CampoDevuelto, trimmed, equals `valor`
     // (letter case ignored); false when there is none.

@@ -2,6 +2,8 @@
 
 #include "startup/dll_consulta.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
 #include <QHeaderView>
@@ -23,7 +25,7 @@ public:
     explicit ListaConsulta(VentanaConsulta &datos) : QDialog(QApplication::activeWindow()), datos_(datos)
     {
         setObjectName("frmConsulta");
-        setWindowTitle(QString::fromUtf8("Consulta"));
+        setWindowTitle(datos.Titulo.empty() ? QString::fromUtf8("Consulta") : QString::fromStdString(datos.Titulo));
         resize(640, 420);
         auto *capa = new QVBoxLayout(this);
         buscar_ = new QLineEdit(this);
@@ -47,6 +49,19 @@ public:
                 const auto &fila = datos.Filas[static_cast<std::size_t>(f)];
                 if (static_cast<std::size_t>(c) < fila.size())
                     tabla_->setItem(f, c, new QTableWidgetItem(texto(fila[static_cast<std::size_t>(c)])));
+            }
+        // A definition shows only its columns; the others stay readable for the results.
+        if (!datos.Visibles.empty())
+            for (int c = 0; c < tabla_->columnCount(); ++c)
+                tabla_->setColumnHidden(c, std::find(datos.Visibles.begin(), datos.Visibles.end(), c) ==
+                                               datos.Visibles.end());
+        // Multiple selection: each row carries a tick box in its first cell.
+        if (datos.SeleccionMultiple)
+            for (int f = 0; f < tabla_->rowCount(); ++f) {
+                if (!tabla_->item(f, 0))
+                    tabla_->setItem(f, 0, new QTableWidgetItem());
+                tabla_->item(f, 0)->setFlags(tabla_->item(f, 0)->flags() | Qt::ItemIsUserCheckable);
+                tabla_->item(f, 0)->setCheckState(Qt::Unchecked);
             }
         tabla_->resizeColumnsToContents();
         tabla_->horizontalHeader()->setStretchLastSection(true);
@@ -102,6 +117,14 @@ private:
 
     void elegir(int fila)
     {
+        if (datos_.SeleccionMultiple) {
+            datos_.Marcadas.clear();
+            for (int f = 0; f < tabla_->rowCount(); ++f)
+                if (tabla_->item(f, 0) && tabla_->item(f, 0)->checkState() == Qt::Checked)
+                    datos_.Marcadas.push_back(f);
+            accept();
+            return;
+        }
         if (fila < 0 || tabla_->isRowHidden(fila))
             return;
         datos_.Elegida = fila;

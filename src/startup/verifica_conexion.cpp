@@ -256,13 +256,7 @@ Inicio::Intentos Inicio::Dialogo()
     for (int intento = 1; intento <= 3; ++intento) {
         std::unique_ptr<data::LoginForm> form;
         run_([&] {
-            form = data::createLoginForm();
-            form->setText(LoginBox::TxtDbName, db_.gDBName);
-            form->setText(LoginBox::TxtServidor, db_.gServidor);
-            form->setText(LoginBox::TxtUserId, login_.gUsuarioLogeado);
-            form->setText(LoginBox::TxtUserPassword, login_.gPasswordLogeado);
-            form->setCboPlataformaDB(0);
-            ui::dialogs().showModal(*form);
+            form = data::showLoginForm(db_.gDBName, db_.gServidor, login_.gUsuarioLogeado, login_.gPasswordLogeado);
         });
         if (!form || !form->Aceptar())
             rt::EndProgram();

@@ -120,7 +120,15 @@ TEST_F(DemoData, UsersAreAnAdministratorAndARestrictedUserWithEncodedPasswords)
         EXPECT_EQ(rows[0][2].text, "zo000do");
     }
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TA_USUARIOS WHERE Administrador = 1").number, 1);
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TA_USUARIOS WHERE Administrador = 0").number, 1);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TA_USUARIOS WHERE Administrador = 0").number, 2);
+    // The seller's user is bound to an existing seller; the administrator alone may add from the lookups.
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TA_USUARIOS u JOIN TA_VENDEDORES v ON v.IDVENDEDOR = u.IdVendedor "
+                          "WHERE u.NOMBRE = 'VENDEDOR'")
+                  .number,
+              1);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TA_TAREAS WHERE TAREA IN ('D010301', 'D010160', 'D010180')").number,
+              3);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TA_TAREAS WHERE USUARIO = 'ADMIN' AND TAREA LIKE 'D%'").number, 3);
 }
 
 TEST_F(DemoData, SettingsNameTheChartsTitleAccounts)

@@ -86,13 +86,13 @@ TEST_F(BalancesTest, Kind4PartialRangeSumsTheLedgerUpToTheEndDate)
         notice_->CartelCerrar();
         const std::size_t antes = lineasAviso(1).size();
 
-        Pedido p;
-        p.Tipo = 4;
+        ledger::PedidoMayores p = nuevoPedido();
+        p.Tipo = ledger::TipoMayores::Saldos;
         p.CuentaDesde = "110301001";
         p.CuentaHasta = "110301040";
         p.FechaHasta = aTipeada(hasta);
-        p.genera();
-        ASSERT_FALSE(p.HuboError);
+        const ledger::ResultadoMayores r = genera(p);
+        ASSERT_FALSE(r.HuboError);
 
         const auto cuentas = textos("SELECT CODIGO FROM MA_CUENTAS WHERE TITULO = 0 AND CODIGO >= '110301001' "
                                     "AND CODIGO <= '110301040'");
@@ -124,12 +124,12 @@ TEST_F(BalancesTest, Kind4PartialRangeSumsTheLedgerUpToTheEndDate)
 // the balances come from the current-balance view.
 TEST_F(BalancesTest, CurrentBalancePathReadsTheView)
 {
-    Pedido p;
-    p.Tipo = 42;
+    ledger::PedidoMayores p = nuevoPedido();
+    p.Tipo = ledger::TipoMayores::SaldosControlCredito;
     p.CuentaDesde = "110301";
     p.FechaHasta = "31/12/2030";
-    p.genera();
-    ASSERT_FALSE(p.HuboError);
+    const ledger::ResultadoMayores r = genera(p);
+    ASSERT_FALSE(r.HuboError);
 
     const Centavos construidas = filas();
     const auto enVista = textos("SELECT CUENTA FROM VE_SALDOSCTA WHERE CUENTA >= '110301' AND "
@@ -162,14 +162,14 @@ TEST_F(BalancesTest, PartialRangeOrSellerTakesTheLedgerPath)
         SCOPED_TRACE(std::string(c.desde) + " " + c.vendedorDesde + "-" + c.vendedorHasta);
         notice_->CartelCerrar();
         const std::size_t antes = lineasAviso(1).size();
-        Pedido p;
-        p.Tipo = 42;
+        ledger::PedidoMayores p = nuevoPedido();
+        p.Tipo = ledger::TipoMayores::SaldosControlCredito;
         p.CuentaDesde = c.desde;
         p.FechaHasta = "31/12/2030";
         p.VendedorDesde = c.vendedorDesde;
         p.VendedorHasta = c.vendedorHasta;
-        p.genera();
-        ASSERT_FALSE(p.HuboError);
+        const ledger::ResultadoMayores r = genera(p);
+        ASSERT_FALSE(r.HuboError);
         const auto lineas = lineasAviso(1);
         EXPECT_EQ(std::count(lineas.begin() + static_cast<long>(antes), lineas.end(), "96% Completado"), 1);
         // Every account that takes entries has a row, with or without lines.
@@ -183,12 +183,12 @@ TEST_F(BalancesTest, Kind41SellersFromTheAccountsAdditionalData)
 {
     // An account without additional data keeps the seller its row has.
     sql().exec("DELETE FROM MA_CUENTASADIC WHERE CODIGO = '110301002'");
-    Pedido p;
-    p.Tipo = 41;
+    ledger::PedidoMayores p = nuevoPedido();
+    p.Tipo = ledger::TipoMayores::SaldosPorVendedor;
     p.CuentaDesde = "110301001";
     p.CuentaHasta = "110301030";
-    p.genera();
-    ASSERT_FALSE(p.HuboError);
+    const ledger::ResultadoMayores r = genera(p);
+    ASSERT_FALSE(r.HuboError);
     std::map<std::string, std::string> vendedores;
     for (const demotest::Row &r : sql().rows("SELECT CODIGO, IdVendedor FROM MA_CUENTASADIC"))
         vendedores[r[0].text] = r[1].text;
@@ -215,15 +215,15 @@ TEST_F(BalancesTest, SingleSellerCountsOnlyThatSellersLines)
 {
     ASSERT_GT(cuenta("SELECT COUNT(*) FROM MV_ASIENTOS WHERE IdVendedor = '   2' AND CUENTA LIKE '110301%'"), 0);
     for (std::int16_t tipo : {std::int16_t(41), std::int16_t(42)}) {
-        Pedido p;
-        p.Tipo = tipo;
+        ledger::PedidoMayores p = nuevoPedido();
+        p.Tipo = static_cast<ledger::TipoMayores>(tipo);
         p.CuentaDesde = "110301001";
         p.CuentaHasta = "110301999";
         p.VendedorDesde = "2";
         p.VendedorHasta = "2";
-        p.genera();
-        ASSERT_FALSE(p.HuboError);
-        EXPECT_EQ(p.VendedorDesde, "   2");
+        const ledger::ResultadoMayores r = genera(p);
+        ASSERT_FALSE(r.HuboError);
+        EXPECT_EQ(r.VendedorDesde, "   2");
         const Centavos construidas = filas();
         ASSERT_FALSE(construidas.empty());
         for (const auto &[c, v] : construidas)
@@ -259,15 +259,15 @@ TEST_F(BalancesTest, ChequesDueAfterTodayWhateverTheEndDate)
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.origen) + " " + c.fechaHasta + " " + std::to_string(c.centavos));
         auto anterior = ledger::ConstruccionMayores::setReloj([&] { return c.hoy; });
-        Pedido p;
-        p.Tipo = 4;
+        ledger::PedidoMayores p = nuevoPedido();
+        p.Tipo = ledger::TipoMayores::Saldos;
         p.Origen = c.origen;
         p.CuentaDesde = c.cuenta;
         p.CuentaHasta = c.cuenta;
         p.FechaHasta = c.fechaHasta;
-        p.genera();
+        const ledger::ResultadoMayores r = genera(p);
         ledger::ConstruccionMayores::setReloj(anterior);
-        ASSERT_FALSE(p.HuboError);
+        ASSERT_FALSE(r.HuboError);
         EXPECT_EQ(filas("SALDO_ANTERIOR"), (Centavos{{c.cuenta, c.centavos}}));
     }
 }
@@ -283,15 +283,15 @@ TEST_F(BalancesTest, PendingDeliveryNotesAddToTheBalance)
     const std::string ultima = notas.rbegin()->first; // outside the range below
     const std::string hasta = std::prev(notas.end(), 2)->first;
 
-    Pedido p;
-    p.Tipo = 4;
+    ledger::PedidoMayores p = nuevoPedido();
+    p.Tipo = ledger::TipoMayores::Saldos;
     p.ConRemitos = true;
     p.MostrarAvance = false;
     p.CuentaDesde = "110301001";
     p.CuentaHasta = hasta;
     p.FechaHasta = "31/12/2024"; // notes dated later count as well
-    p.genera();
-    ASSERT_FALSE(p.HuboError);
+    const ledger::ResultadoMayores r = genera(p);
+    ASSERT_FALSE(r.HuboError);
 
     const Centavos saldos = saldosIndependientes("2024-12-31");
     const Centavos construidas = filas();
@@ -322,12 +322,12 @@ TEST_F(BalancesTest, FailingPerAccountUpdateEndsTheBuild)
     siembraOtroPuesto();
     const auto ajenas = filasAjenas();
     dialogs_->answer(vb::OK);
-    Pedido p;
-    p.Tipo = 41;
+    ledger::PedidoMayores p = nuevoPedido();
+    p.Tipo = ledger::TipoMayores::SaldosPorVendedor;
     p.ConRemitos = true;
     p.CuentaDesde = "110301001";
-    p.genera();
-    EXPECT_TRUE(p.HuboError);
+    const ledger::ResultadoMayores r = genera(p);
+    EXPECT_TRUE(r.HuboError);
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     EXPECT_NE(dialogs_->last().prompt.find("nota rechazada"), std::string::npos);
     EXPECT_TRUE(filas().empty());
@@ -351,8 +351,8 @@ TEST_F(BalancesTest, ProcedureCallsAfterTheirNotices)
         auto &sent = enviadas();
         notice_->CartelCerrar();
         const std::size_t antes = notice_->calls().size();
-        Pedido p;
-        p.Tipo = 2;
+        ledger::PedidoMayores p = nuevoPedido();
+        p.Tipo = ledger::TipoMayores::Movimientos;
         p.Origen = c.origen;
         p.MostrarAvance = c.avance;
         p.ConRemitos = true;
@@ -361,8 +361,8 @@ TEST_F(BalancesTest, ProcedureCallsAfterTheirNotices)
         p.FechaDesde = "01/03/2024";
         p.FechaHasta = "31/03/2024";
         p.CuentaDesde = c.digito == std::string("1") ? "210101" : "110301";
-        p.genera();
-        ASSERT_FALSE(p.HuboError);
+        const ledger::ResultadoMayores r = genera(p);
+        ASSERT_FALSE(r.HuboError);
 
         const std::string clave = Puesto;
         const std::vector<std::string> llamadas = {
@@ -396,8 +396,8 @@ TEST_F(BalancesTest, ProcedureCallsEscapeTheKey)
     const std::string clave = "PC-CAJA1|O'B\"R";
     data::loginValues().gPuesto = clave;
     auto &sent = enviadas();
-    Pedido p;
-    p.Tipo = 2;
+    ledger::PedidoMayores p = nuevoPedido();
+    p.Tipo = ledger::TipoMayores::Movimientos;
     p.Origen = "VENTAS";
     p.ConRemitos = true;
     p.ConDetalleArticulos = true;
@@ -405,9 +405,9 @@ TEST_F(BalancesTest, ProcedureCallsEscapeTheKey)
     p.FechaDesde = "01/03/2024";
     p.FechaHasta = "31/03/2024";
     p.CuentaDesde = "110301";
-    p.genera();
+    const ledger::ResultadoMayores r = genera(p);
     DB_Dll::shared().setStatementObserver(nullptr);
-    ASSERT_FALSE(p.HuboError);
+    ASSERT_FALSE(r.HuboError);
     EXPECT_TRUE(dialogs_->shown().empty());
 
     std::vector<std::string> procedimientos;
@@ -426,13 +426,13 @@ TEST_F(BalancesTest, ProcedureCallsEscapeTheKey)
 
 TEST_F(BalancesTest, ProcedureRowsCarryTheKey)
 {
-    Pedido p;
-    p.Tipo = 2;
+    ledger::PedidoMayores p = nuevoPedido();
+    p.Tipo = ledger::TipoMayores::Movimientos;
     p.Origen = "VENTAS";
     p.ConRemitos = true;
     p.CuentaDesde = "110301";
-    p.genera();
-    ASSERT_FALSE(p.HuboError);
+    const ledger::ResultadoMayores r = genera(p);
+    ASSERT_FALSE(r.HuboError);
     const std::int64_t pendientes = cuenta("SELECT COUNT(*) FROM V_REMITOSPENDIENTES2 WHERE Fecha >= '1980-01-01'");
     ASSERT_GT(pendientes, 0);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE Tipo_Reg = 'RM' AND USUARIO = '" + std::string(Puesto) +
@@ -445,13 +445,13 @@ TEST_F(BalancesTest, FailingProcedureEndsTheBuild)
     sql().exec("CREATE TRIGGER falla_rm BEFORE INSERT ON AUX_MAYORES WHEN NEW.Tipo_Reg = 'RM' "
                "BEGIN SELECT RAISE(ABORT, 'remitos rechazados'); END;");
     dialogs_->answer(vb::OK);
-    Pedido p;
-    p.Tipo = 2;
+    ledger::PedidoMayores p = nuevoPedido();
+    p.Tipo = ledger::TipoMayores::Movimientos;
     p.ConRemitos = true;
     p.ConDetalleArticulos = true;
     p.CuentaDesde = "110301";
-    p.genera();
-    EXPECT_TRUE(p.HuboError);
+    const ledger::ResultadoMayores r = genera(p);
+    EXPECT_TRUE(r.HuboError);
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     EXPECT_NE(dialogs_->last().prompt.find("remitos rechazados"), std::string::npos);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = '" + std::string(Puesto) + "'"), 0);

@@ -127,16 +127,16 @@ TEST_F(CobranzasTest, LinesOfReceiptsOrPaymentsOnTheirSide)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.Origen) + " " + std::to_string(c.proforma));
-        Pedido p;
-        p.Tipo = 7;
+        ledger::PedidoMayores p = nuevoPedido();
+        p.Tipo = ledger::TipoMayores::CobranzasPagos;
         p.Origen = c.Origen;
-        p.IncluirProforma = c.proforma;
-        p.CalculaAtrasos = rt::Variant(false);
+        p.IncluirProforma = c.proforma != 0;
+        p.CalculaAtrasos = false;
         p.FechaDesde = "01/02/2024";
         p.FechaHasta = "30/11/2026";
         p.CuentaDesde = "1";
-        p.genera();
-        ASSERT_FALSE(p.HuboError);
+        const ledger::ResultadoMayores r = genera(p);
+        ASSERT_FALSE(r.HuboError);
 
         const std::string ledger = std::string("FROM MV_ASIENTOS WHERE TC IN ") + c.tipos + " AND [DEBE-HABER] = '" +
                                    c.lado + "' AND FECHA BETWEEN '2024-02-01' AND '2026-11-30'";
@@ -175,12 +175,12 @@ TEST_F(CobranzasTest, DelaysOfTheDemoAgreeWithTheApplications)
 {
     for (const char *origen : {"VENTAS", "COMPRAS"}) {
         SCOPED_TRACE(origen);
-        Pedido p;
-        p.Tipo = 7;
+        ledger::PedidoMayores p = nuevoPedido();
+        p.Tipo = ledger::TipoMayores::CobranzasPagos;
         p.Origen = origen;
         p.CuentaDesde = "1";
-        p.genera();
-        ASSERT_FALSE(p.HuboError);
+        const ledger::ResultadoMayores r = genera(p);
+        ASSERT_FALSE(r.HuboError);
         int conAtraso = 0, varias = 0;
         const auto filas = nuestras("TC, SUCURSAL, NUMERO, LETRA, Adicional6, DETALLE");
         ASSERT_GT(filas.size(), 10u);
@@ -245,7 +245,7 @@ protected:
             // The paid invoice has no due date: it counts, with 0 days.
             linea(c, r, "CB", "00000007", "X", "H", "NULL") +
             linea(c, "2025-04-01", "FC", "00000109", "A", "D", "NULL") + aplica("00000007", "00000109", c));
-        pedido_.Tipo = 7;
+        pedido_.Tipo = ledger::TipoMayores::CobranzasPagos;
         pedido_.FechaDesde = "01/01/2024";
         pedido_.CuentaDesde = "110301995";
         pedido_.CuentaHasta = "110301995";
@@ -277,8 +277,8 @@ TEST_F(AtrasosTest, DelayCases)
         {"00000006", "a sum beyond 16 bits", 20000, "20000"},
         {"00000007", "paid voucher without due date", 0, "0"},
     };
-    pedido_.genera();
-    ASSERT_FALSE(pedido_.HuboError);
+    const ledger::ResultadoMayores r = genera(pedido_);
+    ASSERT_FALSE(r.HuboError);
     auto filas = porRecibo();
     ASSERT_EQ(filas.size(), std::size(casos));
     for (const Caso &c : casos) {
@@ -312,10 +312,8 @@ TEST_F(AtrasosTest, WithoutDelaysTheLedgerDetailStays)
 {
     for (const rt::Variant &calcula : {rt::Variant(false), rt::Variant::null(), rt::Variant()}) {
         SCOPED_TRACE(static_cast<int>(calcula.type()));
-        Pedido p = pedido_;
-        p.CalculaAtrasos = calcula;
-        p.genera();
-        ASSERT_FALSE(p.HuboError);
+        const ledger::ResultadoMayores r = generaConArgumentos(pedido_, calcula);
+        ASSERT_FALSE(r.HuboError);
         const auto filas = porRecibo();
         ASSERT_EQ(filas.size(), 7u);
         for (const auto &[numero, r] : filas) {
@@ -328,8 +326,8 @@ TEST_F(AtrasosTest, WithoutDelaysTheLedgerDetailStays)
 TEST_F(AtrasosTest, FailingDelayQueriesAreSilent)
 {
     sql().exec("ALTER TABLE MV_APLICACION RENAME TO MV_APLICACION_FUERA");
-    pedido_.genera();
-    EXPECT_FALSE(pedido_.HuboError);
+    const ledger::ResultadoMayores r = genera(pedido_);
+    EXPECT_FALSE(r.HuboError);
     EXPECT_TRUE(dialogs_->shown().empty());
     for (const auto &[numero, r] : porRecibo()) {
         EXPECT_EQ(r.at(1).text, "0") << numero;
@@ -339,8 +337,8 @@ TEST_F(AtrasosTest, FailingDelayQueriesAreSilent)
 
 TEST_F(AtrasosTest, NoticesOfTheSteps)
 {
-    pedido_.genera();
-    ASSERT_FALSE(pedido_.HuboError);
+    const ledger::ResultadoMayores r = genera(pedido_);
+    ASSERT_FALSE(r.HuboError);
     std::vector<std::string> segunda, tercera;
     for (const auto &c : notice_->calls())
         if (c.what == "CartelMostrar") {
@@ -356,9 +354,9 @@ TEST_F(AtrasosTest, NoticesOfTheSteps)
 
     notice_->CartelCerrar();
     const std::size_t antes = notice_->calls().size();
-    Pedido p = pedido_;
+    ledger::PedidoMayores p = pedido_;
     p.MostrarAvance = false;
-    p.genera();
+    ASSERT_FALSE(genera(p).HuboError);
     for (std::size_t i = antes; i < notice_->calls().size(); ++i)
         EXPECT_NE(notice_->calls()[i].what, "CartelMostrar");
 }
@@ -373,12 +371,12 @@ TEST_F(CobranzasTest, BothKindsKeepToTheirOwnRows)
         sql().exec("INSERT INTO AUX_MAYORES (USUARIO, CUENTA, SALDO_ACTUAL) VALUES (NULL, '110301001', 7), "
                    "(NULL, '210101001', 8)");
         const auto ajenas = filasAjenas();
-        Pedido p;
-        p.Tipo = tipo;
+        ledger::PedidoMayores p = nuevoPedido();
+        p.Tipo = static_cast<ledger::TipoMayores>(tipo);
         p.ConRemitos = true;
         p.CuentaDesde = "1";
-        p.genera();
-        ASSERT_FALSE(p.HuboError);
+        const ledger::ResultadoMayores r = genera(p);
+        ASSERT_FALSE(r.HuboError);
         EXPECT_EQ(filasAjenas(), ajenas);
         EXPECT_GT(cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = '" + std::string(Puesto) + "'"), 10);
         sql().exec("DELETE FROM AUX_MAYORES; DELETE FROM AUX_TMP;");

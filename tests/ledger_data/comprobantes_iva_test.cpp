@@ -94,14 +94,14 @@ TEST_F(IvaTest, SalesRowsAreTheVatBookOfTheRange)
                      "CUENTA <= '110301080' AND FECHA NOT BETWEEN '2024-03-01' AND '2025-06-30'"),
               0);
 
-    pedido_.Tipo = 6;
+    pedido_.Tipo = ledger::TipoMayores::ComprobantesIva;
     pedido_.IncluirProforma = 0;
     pedido_.FechaDesde = "01/03/2024";
     pedido_.FechaHasta = "30/06/2025";
     pedido_.CuentaDesde = "110301010";
     pedido_.CuentaHasta = "110301080";
-    pedido_.genera();
-    ASSERT_FALSE(pedido_.HuboError);
+    const ledger::ResultadoMayores r = genera(pedido_);
+    ASSERT_FALSE(r.HuboError);
 
     const std::string k = "CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, VENCIMIENTO, DETALLE";
     EXPECT_EQ(claves(nuestras(k)), claves(sql().rows("SELECT " + k + " " + libro)));
@@ -160,14 +160,14 @@ TEST_F(IvaTest, EachModeReadsItsBookProformasAndNotes)
 {
     for (const Modo &m : {Ventas, Compras}) {
         SCOPED_TRACE(m.Origen);
-        Pedido p;
-        p.Tipo = 6;
+        ledger::PedidoMayores p = nuevoPedido();
+        p.Tipo = ledger::TipoMayores::ComprobantesIva;
         p.Origen = m.Origen;
         p.CuentaDesde = m.cuentaDesde;
         p.CuentaHasta = m.cuentaHasta;
         p.ConRemitos = true;
-        p.genera();
-        ASSERT_FALSE(p.HuboError);
+        const ledger::ResultadoMayores r = genera(p);
+        ASSERT_FALSE(r.HuboError);
 
         const std::string rango = std::string(" CUENTA >= '") + m.cuentaDesde + "' AND CUENTA <= '" + m.cuentaHasta +
                                   "' AND FECHA BETWEEN '1980-01-01' AND '2026-12-31'";
@@ -231,14 +231,14 @@ TEST_F(IvaTest, ProformaVouchersAreSignedByType)
         SCOPED_TRACE(std::string(c.Origen) + " " + c.tc + " " + std::to_string(c.proforma));
         sql().exec("DELETE FROM MV_ASIENTOS WHERE CUENTA = '110301990';" +
                    asiento("110301990", "2025-05-10", c.tc, "00000001", "100"));
-        Pedido p;
-        p.Tipo = 6;
+        ledger::PedidoMayores p = nuevoPedido();
+        p.Tipo = ledger::TipoMayores::ComprobantesIva;
         p.Origen = c.Origen;
         p.IncluirProforma = c.proforma;
         p.CuentaDesde = "110301990";
         p.CuentaHasta = "110301990";
-        p.genera();
-        ASSERT_FALSE(p.HuboError);
+        const ledger::ResultadoMayores r = genera(p);
+        ASSERT_FALSE(r.HuboError);
         const auto filas = nuestras("SALDO_PARCIAL, SALDO_ACTUAL, [IMPORTE-DEBE], [IMPORTE-HABER], TC");
         if (!c.saldo) {
             EXPECT_TRUE(filas.empty());
@@ -269,13 +269,13 @@ TEST_F(IvaTest, PendingNotesRaiseEveryRowOfTheirAccount)
                "('110301991', '2024-12-31', 'RM', '000700000004R', 1, 0, 0, 0, 0, 0, 1, '   3'),"
                "('110301993', '2025-02-01', 'RM', '000700000005R', 1, 0, 0, 0, 0, 0, 1, '   3');" +
                asiento("110301991", "2025-01-20", "FC", "00000077", "1000", "'VENTAS'", "1000"));
-    pedido_.Tipo = 6;
+    pedido_.Tipo = ledger::TipoMayores::ComprobantesIva;
     pedido_.ConRemitos = true;
     pedido_.FechaDesde = "01/01/2025";
     pedido_.CuentaDesde = "110301991";
     pedido_.CuentaHasta = "110301992";
-    pedido_.genera();
-    ASSERT_FALSE(pedido_.HuboError);
+    const ledger::ResultadoMayores r = genera(pedido_);
+    ASSERT_FALSE(r.HuboError);
 
     const auto filas = nuestras("CUENTA, TC, SUCURSAL, NUMERO, LETRA, SALDO_PARCIAL, SALDO_ACTUAL, [IMPORTE-HABER], "
                                 "[IMPORTE-DEBE], IdVendedor, FECHA");
@@ -305,12 +305,12 @@ TEST_F(IvaTest, FailingNoteUpdateEndsTheBuild)
     siembraOtroPuesto();
     const auto ajenas = filasAjenas();
     dialogs_->answer(vb::OK);
-    pedido_.Tipo = 6;
+    pedido_.Tipo = ledger::TipoMayores::ComprobantesIva;
     pedido_.ConRemitos = true;
     pedido_.CuentaDesde = "110301000";
     pedido_.CuentaHasta = "110301999";
-    pedido_.genera();
-    EXPECT_TRUE(pedido_.HuboError);
+    const ledger::ResultadoMayores r = genera(pedido_);
+    EXPECT_TRUE(r.HuboError);
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     EXPECT_EQ(dialogs_->last().title, "Aviso al operador");
     EXPECT_NE(dialogs_->last().prompt.find("saldo rechazado"), std::string::npos);
@@ -327,14 +327,14 @@ TEST_F(IvaTest, NoticesOfTheSteps)
         SCOPED_TRACE(mostrar);
         notice_->CartelCerrar();
         const std::size_t antes = avisos().size();
-        Pedido p;
-        p.Tipo = 6;
+        ledger::PedidoMayores p = nuevoPedido();
+        p.Tipo = ledger::TipoMayores::ComprobantesIva;
         p.ConRemitos = true;
         p.MostrarAvance = mostrar;
         p.CuentaDesde = "110301000";
         p.CuentaHasta = "110301999";
-        p.genera();
-        ASSERT_FALSE(p.HuboError);
+        const ledger::ResultadoMayores r = genera(p);
+        ASSERT_FALSE(r.HuboError);
         const auto todos = avisos();
         const std::vector<std::string> nuevos(todos.begin() + static_cast<long>(antes), todos.end());
         if (mostrar)

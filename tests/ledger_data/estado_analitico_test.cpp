@@ -91,7 +91,7 @@ class EstadoAnaliticoTest : public LedgerTest
 protected:
     EstadoAnaliticoTest()
     {
-        pedido_.Tipo = 5;
+        pedido_.Tipo = ledger::TipoMayores::EstadoAnalitico;
         pedido_.CuentaDesde = "110301001";
         pedido_.CuentaHasta = "110301999";
     }
@@ -127,8 +127,8 @@ TEST_F(EstadoAnaliticoTest, AmountsOfEachSide)
         {"00000006", "H", 100.05, -30.01, std::string("   1"), "Cobro de O'Brien"},
         {"00000007", "h", 0.01, 0.03, std::nullopt},
     });
-    pedido_.genera();
-    ASSERT_FALSE(pedido_.HuboError) << (dialogs_->shown().empty() ? "" : dialogs_->last().prompt);
+    const ledger::ResultadoMayores resultado = genera(pedido_);
+    ASSERT_FALSE(resultado.HuboError) << (dialogs_->shown().empty() ? "" : dialogs_->last().prompt);
 
     const std::map<std::string, Columnas> esperado = {
         {"00000001", {10000, 7000, 3000}}, {"00000002", {7000, 10000, 3000}}, {"00000003", {7000, 7000, 3000}},
@@ -179,10 +179,10 @@ TEST_F(EstadoAnaliticoTest, BusinessUnitFilterComparesPlainTrimmedTexts)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE("unit '" + c.unidad + "'");
-        Pedido p = pedido_;
+        ledger::PedidoMayores p = pedido_;
         p.UnidadNegocio = c.unidad;
-        p.genera();
-        ASSERT_FALSE(p.HuboError);
+        const ledger::ResultadoMayores r = genera(p);
+        ASSERT_FALSE(r.HuboError);
         std::map<std::string, std::string> filas;
         for (const demotest::Row &r :
              sql().rows("SELECT NUMERO, IFNULL(UNEGOCIO, '<null>') FROM AUX_MAYORES WHERE TC IS NOT NULL "
@@ -234,7 +234,7 @@ TEST_F(EstadoAnaliticoTest, WhatTheProcedureReceives)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
         ProcedimientoDePrueba proc;
-        Pedido p = pedido_;
+        ledger::PedidoMayores p = pedido_;
         p.CuentaDesde = c.cuentaDesde;
         p.CuentaHasta = c.cuentaHasta;
         p.FechaDesde = c.fechaDesde;
@@ -242,12 +242,12 @@ TEST_F(EstadoAnaliticoTest, WhatTheProcedureReceives)
         p.VendedorHasta = c.vendedorHasta;
         auto &sent = enviadas();
         sent.clear();
-        p.genera();
-        EXPECT_FALSE(p.HuboError) << (dialogs_->shown().empty() ? "" : dialogs_->last().prompt);
+        const ledger::ResultadoMayores r = genera(p);
+        EXPECT_FALSE(r.HuboError) << (dialogs_->shown().empty() ? "" : dialogs_->last().prompt);
         ASSERT_EQ(proc.llamadas.size(), 1u);
         EXPECT_EQ(proc.llamadas[0], c.argumentos);
-        EXPECT_EQ(p.VendedorDesde, c.desdeDespues);
-        EXPECT_EQ(p.VendedorHasta, c.hastaDespues);
+        EXPECT_EQ(r.VendedorDesde, c.desdeDespues);
+        EXPECT_EQ(r.VendedorHasta, c.hastaDespues);
         // With the sellers set, the balances always come from the ledger:
         // one row per account of the range that takes entries.
         bool porLibro = false;
@@ -265,8 +265,8 @@ TEST_F(EstadoAnaliticoTest, BalancesComeFromTheLedgerEvenForAWholeRange)
     pedido_.CuentaDesde = "110301";
     pedido_.CuentaHasta = "";
     pedido_.FechaHasta = "31/12/2040";
-    pedido_.genera();
-    ASSERT_FALSE(pedido_.HuboError);
+    const ledger::ResultadoMayores r = genera(pedido_);
+    ASSERT_FALSE(r.HuboError);
     EXPECT_EQ(filasSaldo(), cuenta("SELECT COUNT(*) FROM MA_CUENTAS WHERE TITULO = 0 AND CODIGO >= '110301'"));
 }
 
@@ -302,15 +302,15 @@ TEST_F(EstadoAnaliticoTest, RowsAgreeWithTheLedger)
 
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        Pedido p = pedido_;
+        ledger::PedidoMayores p = pedido_;
         p.CuentaDesde = c.cuentaDesde;
         p.CuentaHasta = c.cuentaHasta;
         p.FechaDesde = c.fechaDesde;
         p.FechaHasta = c.fechaHasta;
         p.VendedorDesde = c.vendedorDesde;
         p.VendedorHasta = c.vendedorHasta;
-        p.genera();
-        ASSERT_FALSE(p.HuboError) << (dialogs_->shown().empty() ? "" : dialogs_->last().prompt);
+        const ledger::ResultadoMayores r = genera(p);
+        ASSERT_FALSE(r.HuboError) << (dialogs_->shown().empty() ? "" : dialogs_->last().prompt);
 
         std::map<demotest::VoucherKey, Columnas> esperado;
         Columnas totales;
@@ -362,9 +362,9 @@ TEST_F(EstadoAnaliticoTest, AFailedRowEndsTheBuildWithNoRowsLeft)
                "') >= 2 BEGIN SELECT RAISE(ABORT, 'fila rechazada'); END;");
     dialogs_->answer(vb::OK);
     auto &sent = enviadas();
-    pedido_.genera();
+    const ledger::ResultadoMayores r = genera(pedido_);
 
-    EXPECT_TRUE(pedido_.HuboError);
+    EXPECT_TRUE(r.HuboError);
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     EXPECT_EQ(dialogs_->last().title, "Aviso al operador");
     EXPECT_NE(dialogs_->last().prompt.find("fila rechazada"), std::string::npos);

@@ -5,6 +5,7 @@
 #include "data/db_dll.h"
 #include "data/login_values.h"
 #include "ledger_data/construccion_mayores.h"
+#include "ledger_data/genera_auxiliar_mayores.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "services/settings.h"
@@ -39,32 +40,65 @@ protected:
 TEST_F(FrameTest, KindWithoutStepsBuildsTheAccountListAlone)
 {
     for (std::int16_t tipo : {std::int16_t(16), std::int16_t(0), std::int16_t(99)}) {
-        for (bool huboError : {false, true}) {
-            SCOPED_TRACE("Tipo " + std::to_string(tipo) + (huboError ? ", HuboError set" : ""));
-            siembraOtroPuesto();
-            const auto ajenas = filasAjenas();
-            notice_->CartelCerrar();
-            const std::size_t antes = notice_->calls().size();
+        SCOPED_TRACE("Tipo " + std::to_string(tipo));
+        siembraOtroPuesto();
+        const auto ajenas = filasAjenas();
+        notice_->CartelCerrar();
+        const std::size_t antes = notice_->calls().size();
 
-            Pedido p;
-            p.Tipo = tipo;
-            p.CuentaDesde = "110301005";
-            p.HuboError = huboError;
-            p.genera();
+        ledger::PedidoMayores p = nuevoPedido();
+        p.Tipo = static_cast<ledger::TipoMayores>(tipo);
+        p.CuentaDesde = "110301005";
+        const ledger::ResultadoMayores r = genera(p);
 
-            EXPECT_EQ(p.CondicionCuenta, " >= '110301005' and Cuenta <= '999999999999999'");
-            EXPECT_EQ(cuentasDelPuesto(), textos("SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO >= '110301005' "
-                                                 "AND CODIGO <= '999999999999999'"));
-            EXPECT_FALSE(cuentasDelPuesto().empty());
-            EXPECT_EQ(filasMayoresDelPuesto(), 0);
-            EXPECT_EQ(filasAjenas(), ajenas);
-            EXPECT_EQ(p.HuboError, huboError);
-            const Llamadas calls(notice_->calls().begin() + static_cast<long>(antes), notice_->calls().end());
-            ASSERT_EQ(nombres(calls), (std::vector<std::string>{"CartelInicio", "CartelCerrar"}));
-            EXPECT_EQ(calls[0].args, (std::vector<std::string>{"Generando Reporte de Saldos", "False"}));
-            EXPECT_TRUE(dialogs_->shown().empty());
-            sql().exec("DELETE FROM AUX_MAYORES; DELETE FROM AUX_TMP;");
-        }
+        EXPECT_EQ(r.CondicionCuenta, " >= '110301005' and Cuenta <= '999999999999999'");
+        EXPECT_EQ(cuentasDelPuesto(), textos("SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO >= '110301005' "
+                                             "AND CODIGO <= '999999999999999'"));
+        EXPECT_FALSE(cuentasDelPuesto().empty());
+        EXPECT_EQ(filasMayoresDelPuesto(), 0);
+        EXPECT_EQ(filasAjenas(), ajenas);
+        EXPECT_FALSE(r.HuboError);
+        const Llamadas calls(notice_->calls().begin() + static_cast<long>(antes), notice_->calls().end());
+        ASSERT_EQ(nombres(calls), (std::vector<std::string>{"CartelInicio", "CartelCerrar"}));
+        EXPECT_EQ(calls[0].args, (std::vector<std::string>{"Generando Reporte de Saldos", "False"}));
+        EXPECT_TRUE(dialogs_->shown().empty());
+        sql().exec("DELETE FROM AUX_MAYORES; DELETE FROM AUX_TMP;");
+    }
+}
+
+// The suite's eighteen-argument form: the caller's variables come back with
+// the condition, the sellers in stored form and the proforma flag as the
+// build used them; a failure flag already set stays set, and a true proforma
+// value stays the caller's own.
+TEST_F(FrameTest, SuiteFormWritesBackWhatTheBuildUsed)
+{
+    struct Caso
+    {
+        bool usaProforma;
+        bool huboErrorAntes;
+        std::int16_t proformaDespues;
+    };
+    const Caso casos[] = {{true, false, -1}, {true, true, -1}, {false, false, 0}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.usaProforma ? "proforma" : "no proforma") + (c.huboErrorAntes ? ", set" : ""));
+        ModGlobal::gUsaFacturaProforma = c.usaProforma;
+        std::string fechaDesde = "01/01/1980", fechaHasta = "31/12/2026", cuentaDesde = "110301005", cuentaHasta;
+        std::string condicion, origen = "VENTAS", vendedorDesde = "1", vendedorHasta, unidad;
+        std::int16_t tipo = 16, proforma = -1;
+        bool remitos = false, articulos = false, cobranzas = false, avance = false, porVencimiento = false;
+        bool huboError = c.huboErrorAntes;
+        rt::Variant atrasos(true);
+        ModGlobal::GeneraAuxiliarMayores(fechaDesde, fechaHasta, cuentaDesde, cuentaHasta, condicion, tipo, remitos,
+                                         articulos, cobranzas, origen, avance, vendedorDesde, vendedorHasta, proforma,
+                                         huboError, porVencimiento, atrasos, unidad);
+        EXPECT_EQ(condicion, " >= '110301005' and Cuenta <= '999999999999999'");
+        EXPECT_EQ(vendedorDesde, "   1");
+        EXPECT_EQ(vendedorHasta, "\u00FF\u00FF\u00FF\u00FF");
+        EXPECT_EQ(proforma, c.proformaDespues);
+        EXPECT_EQ(huboError, c.huboErrorAntes);
+        EXPECT_EQ(cuentaDesde, "110301005");
+        EXPECT_EQ(cuentasDelPuesto(), textos("SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO >= '110301005' "
+                                             "AND CODIGO <= '999999999999999'"));
     }
 }
 
@@ -83,13 +117,13 @@ TEST_F(FrameTest, AccountConditionsFromTheBounds)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.desde);
-        Pedido p;
+        ledger::PedidoMayores p = nuevoPedido();
         p.CuentaDesde = c.desde;
         p.CuentaHasta = c.hasta;
         p.MostrarAvance = false;
-        p.genera();
-        EXPECT_EQ(p.CondicionCuenta, c.condicion);
-        EXPECT_FALSE(p.HuboError);
+        const ledger::ResultadoMayores r = genera(p);
+        EXPECT_EQ(r.CondicionCuenta, c.condicion);
+        EXPECT_FALSE(r.HuboError);
         EXPECT_TRUE(notice_->calls().empty());
     }
 }
@@ -97,11 +131,11 @@ TEST_F(FrameTest, AccountConditionsFromTheBounds)
 // A condition the caller passes is program text: used as given for the list.
 TEST_F(FrameTest, GivenConditionIsUsedAsIs)
 {
-    Pedido p;
+    ledger::PedidoMayores p = nuevoPedido();
     p.CuentaDesde = "ignorado";
     p.CondicionCuenta = " IN ('110301001', '210101002')";
-    p.genera();
-    EXPECT_EQ(p.CondicionCuenta, " IN ('110301001', '210101002')");
+    const ledger::ResultadoMayores r = genera(p);
+    EXPECT_EQ(r.CondicionCuenta, " IN ('110301001', '210101002')");
     EXPECT_EQ(cuentasDelPuesto(), (std::set<std::string>{"110301001", "210101002"}));
 }
 
@@ -121,12 +155,12 @@ TEST_F(FrameTest, SellerBoundsComeBackInStoredForm)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string("'") + c.desde + "' '" + c.hasta + "'");
-        Pedido p;
+        ledger::PedidoMayores p = nuevoPedido();
         p.VendedorDesde = c.desde;
         p.VendedorHasta = c.hasta;
-        p.genera();
-        EXPECT_EQ(p.VendedorDesde, c.desdeFinal);
-        EXPECT_EQ(p.VendedorHasta, c.hastaFinal);
+        const ledger::ResultadoMayores r = genera(p);
+        EXPECT_EQ(r.VendedorDesde, c.desdeFinal);
+        EXPECT_EQ(r.VendedorHasta, c.hastaFinal);
     }
 }
 
@@ -150,10 +184,10 @@ TEST_F(FrameTest, ProformaFlagFollowsTheSetting)
 {
     for (bool usa : {true, false}) {
         ModGlobal::gUsaFacturaProforma = usa;
-        Pedido p;
-        p.IncluirProforma = -1;
-        p.genera();
-        EXPECT_EQ(p.IncluirProforma, usa ? -1 : 0);
+        ledger::PedidoMayores p = nuevoPedido();
+        p.IncluirProforma = true;
+        const ledger::ResultadoMayores r = genera(p);
+        EXPECT_EQ(r.IncluirProforma, usa);
     }
 }
 
@@ -176,16 +210,10 @@ TEST_F(FrameTest, WorkingValuesOfTheBuild)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.origen) + " " + c.desde);
-        Pedido p;
+        ledger::PedidoMayores p = nuevoPedido();
         p.Origen = c.origen;
         p.CuentaDesde = c.desde;
-        ledger::ParametrosMayores params{p.FechaDesde,      p.FechaHasta,    p.CuentaDesde,
-                                         p.CuentaHasta,     p.CondicionCuenta, p.Tipo,
-                                         p.ConRemitos,      p.ConDetalleArticulos, p.ConDetalleCobranzas,
-                                         p.Origen,          p.MostrarAvance, p.VendedorDesde,
-                                         p.VendedorHasta,   p.IncluirProforma, p.HuboError,
-                                         p.PorVencimiento,  p.CalculaAtrasos, p.UnidadNegocio};
-        ledger::ConstruccionMayores construccion(params, Puesto);
+        ledger::ConstruccionMayores construccion(p, Puesto);
         construccion.Genera();
         EXPECT_EQ(construccion.RangoParcial, c.parcial);
         EXPECT_EQ(construccion.VistaRemitosPendientes, c.vista);
@@ -222,13 +250,13 @@ TEST_P(FailureTest, FailedStatementEndsTheBuildOnce)
     fallaInsercion(f.tabla);
     dialogs_->answer(vb::OK);
 
-    Pedido p;
-    p.Tipo = f.tipo;
+    ledger::PedidoMayores p = nuevoPedido();
+    p.Tipo = static_cast<ledger::TipoMayores>(f.tipo);
     p.CuentaDesde = "110301001";
     p.CuentaHasta = "110301020";
-    p.genera();
+    const ledger::ResultadoMayores r = genera(p);
 
-    EXPECT_TRUE(p.HuboError);
+    EXPECT_TRUE(r.HuboError);
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     const ui::ShownBox &box = dialogs_->last();
     EXPECT_EQ(box.title, "Aviso al operador");
@@ -282,14 +310,14 @@ TEST_F(FrameTest, ErrorOfAStepGoesToTheErrorDialog)
         dialogs_->clearShown();
         dialogs_->answer(c.respuesta);
 
-        Pedido p;
+        ledger::PedidoMayores p = nuevoPedido();
         p.CuentaDesde = "110301001";
-        p.genera();
+        const ledger::ResultadoMayores r = genera(p);
 
         ASSERT_EQ(dialogs_->shown().size(), 1u);
         EXPECT_NE(dialogs_->last().title.find("GeneraAuxiliarCtaCte"), std::string::npos);
         EXPECT_NE(dialogs_->last().prompt.find("(91)"), std::string::npos);
-        EXPECT_EQ(p.HuboError, !c.completa);
+        EXPECT_EQ(r.HuboError, !c.completa);
         EXPECT_EQ(cuentasDelPuesto().empty(), !c.completa);
         EXPECT_EQ(filasAjenas(), ajenas);
         EXPECT_FALSE(aviso->isOpen());
@@ -318,11 +346,11 @@ TEST_F(FrameTest, BoundsWithApostrophesSelectWhatTheirLiteralSelects)
         SCOPED_TRACE(c.desde);
         siembraOtroPuesto();
         const auto ajenas = filasAjenas();
-        Pedido p;
+        ledger::PedidoMayores p = nuevoPedido();
         p.CuentaDesde = c.desde;
         p.CuentaHasta = c.hasta;
-        p.genera();
-        EXPECT_FALSE(p.HuboError);
+        const ledger::ResultadoMayores r = genera(p);
+        EXPECT_FALSE(r.HuboError);
         EXPECT_TRUE(dialogs_->shown().empty());
         EXPECT_EQ(p.CuentaDesde, c.desde);
         EXPECT_EQ(cuentasDelPuesto(), textos(std::string("SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO >= ") +
@@ -335,18 +363,18 @@ TEST_F(FrameTest, BoundsWithApostrophesSelectWhatTheirLiteralSelects)
 TEST_F(FrameTest, BoundNamedLikeTheColumnIsNotRewritten)
 {
     auto &sent = enviadas();
-    Pedido p;
+    ledger::PedidoMayores p = nuevoPedido();
     p.CuentaDesde = "Cuenta";
     p.CuentaHasta = "cuenta9";
-    p.genera();
-    EXPECT_EQ(p.CondicionCuenta, " >= 'Cuenta' and Cuenta <= 'cuenta9'");
+    const ledger::ResultadoMayores r = genera(p);
+    EXPECT_EQ(r.CondicionCuenta, " >= 'Cuenta' and Cuenta <= 'cuenta9'");
     std::string insercion;
     for (const std::string &s : sent)
         if (s.rfind("INSERT INTO AUX_TMP", 0) == 0)
             insercion = s;
     EXPECT_EQ(insercion, std::string("INSERT INTO AUX_TMP(USUARIO,Cuenta) SELECT '") + Puesto +
                              "',CODIGO FROM MA_CUENTAS WHERE CODIGO  >= 'Cuenta' and codigo <= 'cuenta9'");
-    EXPECT_FALSE(p.HuboError);
+    EXPECT_FALSE(r.HuboError);
 }
 
 // A user name may hold an apostrophe; the key is still one literal.
@@ -355,10 +383,10 @@ TEST_F(FrameTest, WorkstationKeyWithApostrophe)
     const std::string clave = "PC-CAJA1|O'BRIEN";
     data::loginValues().gPuesto = clave;
     sql().exec("INSERT INTO AUX_TMP (USUARIO, Cuenta) VALUES ('PC-CAJA1|O''BRIEN', 'VIEJA')");
-    Pedido p;
+    ledger::PedidoMayores p = nuevoPedido();
     p.CuentaDesde = "210101001";
-    p.genera();
-    EXPECT_FALSE(p.HuboError);
+    const ledger::ResultadoMayores r = genera(p);
+    EXPECT_FALSE(r.HuboError);
     EXPECT_EQ(textos("SELECT Cuenta FROM AUX_TMP WHERE USUARIO = 'PC-CAJA1|O''BRIEN'"),
               textos("SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO >= '210101001'"));
 }

@@ -15,12 +15,35 @@ namespace fs = std::filesystem;
 
 namespace ledgertest {
 
-void Pedido::genera()
+ledger::PedidoMayores nuevoPedido()
 {
-    ModGlobal::GeneraAuxiliarMayores(FechaDesde, FechaHasta, CuentaDesde, CuentaHasta, CondicionCuenta, Tipo,
-                                     ConRemitos, ConDetalleArticulos, ConDetalleCobranzas, Origen, MostrarAvance,
-                                     VendedorDesde, VendedorHasta, IncluirProforma, HuboError, PorVencimiento,
-                                     CalculaAtrasos, UnidadNegocio);
+    ledger::PedidoMayores p;
+    p.FechaDesde = "01/01/1980";
+    p.FechaHasta = "31/12/2026";
+    p.Tipo = ledger::TipoMayores::NotasCreditoPendientes;
+    p.Origen = "VENTAS";
+    p.MostrarAvance = true;
+    p.IncluirProforma = true;
+    p.CalculaAtrasos = true;
+    return p;
+}
+
+ledger::ResultadoMayores genera(const ledger::PedidoMayores &pedido)
+{
+    return ledger::GeneraMayores(pedido, data::loginValues().gPuesto);
+}
+
+ledger::ResultadoMayores generaConArgumentos(const ledger::PedidoMayores &pedido, rt::Variant calculaAtrasos)
+{
+    ledger::PedidoMayores p = pedido;
+    auto tipo = static_cast<std::int16_t>(p.Tipo);
+    std::int16_t proforma = p.IncluirProforma ? -1 : 0;
+    bool huboError = false;
+    ModGlobal::GeneraAuxiliarMayores(p.FechaDesde, p.FechaHasta, p.CuentaDesde, p.CuentaHasta, p.CondicionCuenta, tipo,
+                                     p.ConRemitos, p.ConDetalleArticulos, p.ConDetalleCobranzas, p.Origen,
+                                     p.MostrarAvance, p.VendedorDesde, p.VendedorHasta, proforma, huboError,
+                                     p.PorVencimiento, calculaAtrasos, p.UnidadNegocio);
+    return {huboError, proforma != 0, p.CondicionCuenta, p.VendedorDesde, p.VendedorHasta};
 }
 
 void LedgerTest::SetUp()

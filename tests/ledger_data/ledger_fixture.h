@@ -1,10 +1,11 @@
 // A fresh copy of the small demo database for every test, the shared DB_Dll
 // opened on it as the program opens it, scripted dialogs, a recording notice
-// and a plain second connection for the independent checks. A request holds
-// the builder's eighteen arguments with the report form's usual values.
+// and a plain second connection for the independent checks, and a ledger
+// request with the report form's usual values.
 #pragma once
 
 #include "db/demo_fixture.h"
+#include "ledger_data/pedido_mayores.h"
 #include "platform/runtime/variant.h"
 #include "platform/ui/notice_display.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -22,29 +23,14 @@ namespace ledgertest {
 constexpr const char *Puesto = "PC-CAJA1|OPERADOR";
 constexpr const char *OtroPuesto = "PC-CAJA2|OTRO";
 
-struct Pedido
-{
-    std::string FechaDesde = "01/01/1980";
-    std::string FechaHasta = "31/12/2026";
-    std::string CuentaDesde;
-    std::string CuentaHasta;
-    std::string CondicionCuenta;
-    std::int16_t Tipo = 16;
-    bool ConRemitos = false;
-    bool ConDetalleArticulos = false;
-    bool ConDetalleCobranzas = false;
-    std::string Origen = "VENTAS";
-    bool MostrarAvance = true;
-    std::string VendedorDesde;
-    std::string VendedorHasta;
-    std::int16_t IncluirProforma = 1;
-    bool HuboError = false;
-    bool PorVencimiento = false;
-    rt::Variant CalculaAtrasos = rt::Variant(true);
-    std::string UnidadNegocio;
-
-    void genera();
-};
+// A request with the report form's usual values: every date, no accounts,
+// the kind that builds the account list alone, sales, with progress shown.
+ledger::PedidoMayores nuevoPedido();
+// One build of `pedido` for the log-in's workstation.
+ledger::ResultadoMayores genera(const ledger::PedidoMayores &pedido);
+// The same build through the suite's eighteen arguments, with the payment
+// delays switch as the suite passes it; the result holds what came back.
+ledger::ResultadoMayores generaConArgumentos(const ledger::PedidoMayores &pedido, rt::Variant calculaAtrasos);
 
 class LedgerTest : public ::testing::Test
 {
@@ -70,7 +56,7 @@ protected:
     ui::ScopedRecordingNoticeDisplay notice_;
     std::unique_ptr<demotest::Db> check_;
     std::vector<std::string> sent_;
-    Pedido pedido_;
+    ledger::PedidoMayores pedido_ = nuevoPedido();
 };
 
 } // namespace ledgertest

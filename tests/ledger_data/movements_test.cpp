@@ -89,14 +89,14 @@ TEST_F(MovementsTest, Kind2RowsAreTheLinesOfTheRange)
     siembraOtroPuesto();
     const auto ajenas = filasAjenas();
 
-    Pedido p;
-    p.Tipo = 2;
+    ledger::PedidoMayores p = nuevoPedido();
+    p.Tipo = ledger::TipoMayores::Movimientos;
     p.FechaDesde = aTipeada(desde);
     p.FechaHasta = aTipeada(hasta);
     p.CuentaDesde = "110301001";
     p.CuentaHasta = "110301999";
-    p.genera();
-    ASSERT_FALSE(p.HuboError);
+    const ledger::ResultadoMayores r = genera(p);
+    ASSERT_FALSE(r.HuboError);
 
     const auto esperadas = lineasIndependientes(desde, hasta, "110301001", "110301999");
     const auto construidas = filasComprobantes();
@@ -150,14 +150,14 @@ TEST_F(MovementsTest, DetailOfSalesFromDeliveryNotesAndOfPurchasesFromTheLedger)
                           {"COMPRAS", "110301001", "110301999", false}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.origen);
-        Pedido p;
-        p.Tipo = 2;
+        ledger::PedidoMayores p = nuevoPedido();
+        p.Tipo = ledger::TipoMayores::Movimientos;
         p.Origen = c.origen;
         p.FechaDesde = "01/01/2024";
         p.CuentaDesde = c.desde;
         p.CuentaHasta = c.hasta;
-        p.genera();
-        ASSERT_FALSE(p.HuboError);
+        const ledger::ResultadoMayores r = genera(p);
+        ASSERT_FALSE(r.HuboError);
         int conRemito = 0;
         for (const demotest::Row &r :
              sql().rows("SELECT CUENTA, TC, SUCURSAL, NUMERO, LETRA, DETALLE, [IMPORTE-DEBE] IS NOT NULL "
@@ -185,15 +185,15 @@ TEST_F(MovementsTest, SellerRangeTakesTheAccountsSeller)
                                     "'110301%'");
     ASSERT_FALSE(delVendedor.empty());
 
-    Pedido p;
-    p.Tipo = 2;
+    ledger::PedidoMayores p = nuevoPedido();
+    p.Tipo = ledger::TipoMayores::Movimientos;
     p.FechaDesde = "01/01/2024";
     p.CuentaDesde = "110301001";
     p.CuentaHasta = "110301999";
     p.VendedorDesde = "2";
     p.VendedorHasta = "2";
-    p.genera();
-    ASSERT_FALSE(p.HuboError);
+    const ledger::ResultadoMayores r = genera(p);
+    ASSERT_FALSE(r.HuboError);
     const auto conFilas = textos("SELECT CUENTA FROM AUX_MAYORES WHERE TC IS NOT NULL AND USUARIO = '" + clave() + "'");
     EXPECT_FALSE(conFilas.empty());
     for (const std::string &c : conFilas)
@@ -202,13 +202,13 @@ TEST_F(MovementsTest, SellerRangeTakesTheAccountsSeller)
                      clave() + "'"),
               0);
 
-    Pedido sinRango;
-    sinRango.Tipo = 2;
+    ledger::PedidoMayores sinRango = nuevoPedido();
+    sinRango.Tipo = ledger::TipoMayores::Movimientos;
     sinRango.FechaDesde = "01/01/2024";
     sinRango.CuentaDesde = sinDatos;
     sinRango.CuentaHasta = sinDatos;
-    sinRango.genera();
-    ASSERT_FALSE(sinRango.HuboError);
+    const ledger::ResultadoMayores rSinRango = genera(sinRango);
+    ASSERT_FALSE(rSinRango.HuboError);
     // Without a range each row carries its line's own seller.
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MAYORES a WHERE a.TC IS NOT NULL AND a.USUARIO = '" + clave() +
                      "' AND NOT EXISTS (SELECT 1 FROM MV_ASIENTOS m WHERE m.CUENTA = a.CUENTA AND m.TC = a.TC AND "
@@ -224,12 +224,12 @@ TEST_F(MovementsTest, FailingCreditStatementLeavesNoRows)
     siembraOtroPuesto();
     const auto ajenas = filasAjenas();
     dialogs_->answer(vb::OK);
-    Pedido p;
-    p.Tipo = 2;
+    ledger::PedidoMayores p = nuevoPedido();
+    p.Tipo = ledger::TipoMayores::Movimientos;
     p.FechaDesde = "01/01/2024";
     p.CuentaDesde = "110301001";
-    p.genera();
-    EXPECT_TRUE(p.HuboError);
+    const ledger::ResultadoMayores r = genera(p);
+    EXPECT_TRUE(r.HuboError);
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     EXPECT_NE(dialogs_->last().prompt.find("haber rechazado"), std::string::npos);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = '" + clave() + "'"), 0);
@@ -292,13 +292,12 @@ TEST_P(OpenItemsTest, Kind1OpenVouchersAndPendingCredits)
     sql().exec("UPDATE MV_ASIENTOS SET VENCIMIENTO = NULL WHERE CUENTA = '" + std::get<0>(sinVencimiento) +
                "' AND TC = '" + std::get<1>(sinVencimiento) + "' AND NUMERO = '" + std::get<3>(sinVencimiento) + "'");
 
-    Pedido p;
-    p.Tipo = 1;
+    ledger::PedidoMayores p = nuevoPedido();
+    p.Tipo = ledger::TipoMayores::PartidasResumidas;
     p.Origen = c.origen;
     p.CuentaDesde = c.desde;
     p.CuentaHasta = c.hasta;
-    p.genera();
-    ASSERT_FALSE(p.HuboError);
+    ASSERT_FALSE(genera(p).HuboError);
 
     const auto construidas = filas();
     std::map<VoucherKey, std::int64_t> saldos;
@@ -323,13 +322,13 @@ TEST_P(OpenItemsTest, Kind3WritesNoPayments)
     const Partidas c = GetParam();
     const bool compras = std::string(c.origen) == "COMPRAS";
     const auto esperado = pendientes(c);
-    Pedido p;
-    p.Tipo = 3;
+    ledger::PedidoMayores p = nuevoPedido();
+    p.Tipo = ledger::TipoMayores::PartidasAnaliticas;
     p.Origen = c.origen;
     p.CuentaDesde = c.desde;
     p.CuentaHasta = c.hasta;
-    p.genera();
-    ASSERT_FALSE(p.HuboError);
+    const ledger::ResultadoMayores r = genera(p);
+    ASSERT_FALSE(r.HuboError);
     const auto construidas = filas();
     ASSERT_EQ(construidas.size(), esperado.size());
     for (const auto &[k, r] : construidas) {
@@ -359,15 +358,15 @@ TEST_P(OpenItemsTest, DateTrimByDateOrDueDate)
     ASSERT_GT(venceDespues, 0);
     for (bool porVencimiento : {true, false}) {
         SCOPED_TRACE(porVencimiento);
-        Pedido p;
-        p.Tipo = 17;
+        ledger::PedidoMayores p = nuevoPedido();
+        p.Tipo = ledger::TipoMayores::ListadoCobranzas;
         p.Origen = c.origen;
         p.CuentaDesde = c.desde;
         p.CuentaHasta = c.hasta;
         p.FechaDesde = aTipeada(corte);
         p.PorVencimiento = porVencimiento;
-        p.genera();
-        ASSERT_FALSE(p.HuboError);
+        const ledger::ResultadoMayores r = genera(p);
+        ASSERT_FALSE(r.HuboError);
         const std::string campo = porVencimiento ? "VENCIMIENTO" : "FECHA";
         EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE TC IS NOT NULL AND " + campo + " < '" + corte +
                          "' AND USUARIO = '" + clave() + "'"),
@@ -420,8 +419,8 @@ TEST_F(MovementsTest, OtherRowsSurviveTrimDetailAndSellerSteps)
                           {42, false, "3", "VENTAS"}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::to_string(c.tipo) + " " + c.origen + (c.porVencimiento ? " by due date" : ""));
-        Pedido p;
-        p.Tipo = c.tipo;
+        ledger::PedidoMayores p = nuevoPedido();
+        p.Tipo = static_cast<ledger::TipoMayores>(c.tipo);
         p.Origen = c.origen;
         p.FechaDesde = "01/06/2025";
         p.CuentaDesde = "110301001";
@@ -429,22 +428,22 @@ TEST_F(MovementsTest, OtherRowsSurviveTrimDetailAndSellerSteps)
         p.PorVencimiento = c.porVencimiento;
         p.VendedorDesde = c.vendedor;
         p.VendedorHasta = c.vendedor;
-        p.genera();
-        ASSERT_FALSE(p.HuboError);
+        const ledger::ResultadoMayores r = genera(p);
+        ASSERT_FALSE(r.HuboError);
         EXPECT_EQ(ajenas(), antes);
     }
 }
 
 TEST_F(MovementsTest, OneSellerOpenItemsOfCustomers)
 {
-    Pedido p;
-    p.Tipo = 1;
+    ledger::PedidoMayores p = nuevoPedido();
+    p.Tipo = ledger::TipoMayores::PartidasResumidas;
     p.CuentaDesde = "110301001";
     p.CuentaHasta = "110301999";
     p.VendedorDesde = "3";
     p.VendedorHasta = "3";
-    p.genera();
-    ASSERT_FALSE(p.HuboError);
+    const ledger::ResultadoMayores r = genera(p);
+    ASSERT_FALSE(r.HuboError);
     EXPECT_GT(cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE TC IS NOT NULL AND USUARIO = '" + clave() + "'"), 0);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE TC IS NOT NULL AND IFNULL(IdVendedor, '') <> '   3' "
                      "AND USUARIO = '" + clave() + "'"),

@@ -4,6 +4,7 @@
 // and those that do not, and whole requests on the demo database.
 #include "acciones_fixture.h"
 
+#include "controls/lookup/busqueda_codigo_qt.h"
 #include "controls/bars/barra_widget.h"
 #include "data/db_dll.h"
 #include "data/login_values.h"
@@ -58,17 +59,15 @@ protected:
         report_form::serviciosVentana().validador = &validador;
         report_form::serviciosVentana().espera = &espera;
         report_form::serviciosVentana().resumenes = &resumenes;
-        report_form::serviciosVentana().constructor =
-            [this](std::string &a, std::string &b, std::string &c, std::string &d, std::string &e, std::int16_t &f,
-                   bool &g, bool &h, bool &i, std::string &j, bool &k, std::string &l, std::string &m, std::int16_t &n,
-                   bool &fallo, bool &p, rt::Variant &q, std::string &r) {
-                ++construcciones;
-                if (construccionFalla) {
-                    fallo = true;
-                    return;
-                }
-                ModGlobal::GeneraAuxiliarMayores(a, b, c, d, e, f, g, h, i, j, k, l, m, n, fallo, p, q, r);
-            };
+        report_form::serviciosVentana().constructor = [this](const ledger::PedidoMayores &pedido) {
+            ++construcciones;
+            if (construccionFalla) {
+                ledger::ResultadoMayores fallida;
+                fallida.HuboError = true;
+                return fallida;
+            }
+            return ledger::GeneraMayores(pedido, data::loginValues().gPuesto);
+        };
         DestinoImpresion::instance().Destino = 9;
     }
 
@@ -249,7 +248,7 @@ TEST_F(AccionesVentana, F5WithTheLookupBoxOpenTakesItsText)
     v.BusquedaCodigo1->show();
     // The range field: its lookup is none, so the copied text stays.
     v.IndiceCampo = 13;
-    v.BusquedaCodigo1->TextoIngresado = "5,5";
+    v.BusquedaCodigo1->Caja().TextoIngresado = "5,5";
     v.Form_KeyDown(116, 0);
     EXPECT_EQ(v.txtfields(13).Text(), "5,5");
     EXPECT_FALSE(v.BusquedaCodigo1->isVisible());

@@ -3,6 +3,7 @@
 // lookup of the fiscal year, and the selection list itself.
 #include "filtros_fixture.h"
 
+#include "controls/lookup/busqueda_codigo_qt.h"
 #include "platform/errors/error.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/ui/elegir_fecha.h"
@@ -196,19 +197,20 @@ TEST_F(Consulta, TheFiscalYearGoesThroughTheGeneralLookup)
 
 TEST_F(Consulta, TheGeneralLookupWithoutItsFileOnlyNamesTheColumns)
 {
-    std::string descripcion, codigo = "2024", extra;
-    ModGlobal::DatosBusqueda("mv_ejercicios", descripcion, codigo, extra, false, {});
+    std::string tabla = "mv_ejercicios", descripcion, codigo = "2024", extra, filtro;
+    ModGlobal::DatosBusqueda(tabla, descripcion, codigo, extra, false, filtro);
     EXPECT_EQ(descripcion, "DESCRIPCION");
     EXPECT_EQ(codigo, "PERIODO");
     EXPECT_EQ(extra, "DESCRIPCION");
     EXPECT_TRUE(cajas().empty());
 
-    // Asked to show it, the list gives the chosen row's code and extra column.
+    // Asked for the plain list, it gives the chosen row's code; the extra keeps its column name.
     ejercicios();
     responderLista([](VentanaConsulta &l) { EXPECT_TRUE(l.Elegir("2024")); });
-    ModGlobal::DatosBusqueda("MV_EJERCICIOS", descripcion, codigo, extra, true, {});
+    tabla = "MV_EJERCICIOS";
+    ModGlobal::DatosBusqueda(tabla, descripcion, codigo, extra, true, filtro);
     EXPECT_EQ(codigo, "2024");
-    EXPECT_EQ(extra, "Ejercicio 2024");
+    EXPECT_EQ(extra, "DESCRIPCION");
 }
 
 TEST_F(Consulta, TheListReadsOnlyAStatementOrAPlainTableName)
@@ -219,7 +221,7 @@ TEST_F(Consulta, TheListReadsOnlyAStatementOrAPlainTableName)
     for (const char *fuente : {"VT_CLIENTES; DELETE FROM MA_CUENTAS", "VT_CLIENTES WHERE 1=1", "", "[x]"}) {
         SCOPED_TRACE(fuente);
         try {
-            consulta.Consultar(fuente);
+            consulta.Consultar(fuente, nullptr, "", "", "", "", false, "");
             ADD_FAILURE() << "accepted";
         } catch (const rt::Error &e) {
             EXPECT_EQ(e.number(), rt::errnum::InvalidProcedureCall);
@@ -231,8 +233,8 @@ TEST_F(Consulta, TheListReadsOnlyAStatementOrAPlainTableName)
     // A cancelled list leaves nothing chosen.
     responderLista([](VentanaConsulta &) {});
     consulta.ValorElegido = rt::Variant(std::string("viejo"));
-    consulta.Consultar("dbo.VT_CLIENTES");
-    EXPECT_TRUE(consulta.ValorElegido.isEmpty());
+    consulta.Consultar("dbo.VT_CLIENTES", nullptr, "", "", "", "", false, "");
+    EXPECT_EQ(consulta.ValorElegido.toString(), "");
     EXPECT_TRUE(consulta.ValorDe("CODIGO").isEmpty());
 }
 

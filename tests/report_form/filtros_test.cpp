@@ -3,6 +3,7 @@
 // and the focus handlers.
 #include "filtros_fixture.h"
 
+#include "controls/lookup/busqueda_codigo_qt.h"
 #include "controls/bars/barra_widget.h"
 #include "forms/controles.h"
 #include "platform/errors/msgbox_codes.h"
@@ -208,7 +209,7 @@ TEST_F(Campos, EnterInAFromFieldFillsItsToField)
         v.txtfields(i + 1).setText(c.hastaAntes);
         enter(c.desde);
         EXPECT_EQ(v.txtfields(i + 1).Text(), c.hastaDespues);
-        EXPECT_EQ(v.BusquedaCodigo1->CodigoAnt, c.valorDesde);
+        EXPECT_EQ(v.BusquedaCodigo1->Caja().CodigoAnt, c.valorDesde);
     }
     // Other keys and "to" fields copy nothing.
     campo("VENDEDOR_DESDE").setText("4");

@@ -3,6 +3,7 @@
 // lock and the restored values.
 #include "ventana_fixture.h"
 
+#include "controls/lookup/busqueda_codigo_qt.h"
 #include "controls/bars/barra_widget.h"
 #include "data/db_dll.h"
 #include "data/login_values.h"
@@ -256,7 +257,6 @@ TEST_F(Carga, SharedObjectsAreSetUp)
     Rp_Trelvox &v = cargar("V");
     const Dll_Contable &contable = Dll_Contable::shared();
     EXPECT_TRUE(contable.Conectado());
-    EXPECT_EQ(contable.BaseDatos, "EMPRESA");
     EXPECT_EQ(contable.Estacion, "PC1|ANA");
     EXPECT_TRUE(contable.Conexion() == DB_Dll::shared().gCnn);
     EXPECT_EQ(Dll_Funciones::FormularioAsignado(), &v);

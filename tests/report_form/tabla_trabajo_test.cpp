@@ -49,27 +49,23 @@ protected:
         campo("CUENTA_DESDE", "1");
         campo("CUENTA_Hasta", "9");
         report_form::ServiciosSolicitud s = servicios();
-        s.llenaTablaTrabajo = [this, fallaEn] {
-            report_form::ServiciosTablaTrabajo st;
-            st.constructor = [this, fallaEn](std::string &a, std::string &b, std::string &c, std::string &d,
-                                             std::string &e, std::int16_t &tipo, bool &g, bool &h, bool &i,
-                                             std::string &origen, bool &k, std::string &l, std::string &m,
-                                             std::int16_t &n, bool &fallo, bool &porVencimiento, rt::Variant &atrasos,
-                                             std::string &r) {
-                construcciones.push_back({DB_Dll::shared().gDBName, tipo, origen, porVencimiento, atrasos.toBool()});
-                if (int(construcciones.size()) == fallaEn) {
-                    fallo = true;
-                    return;
-                }
-                ModGlobal::GeneraAuxiliarMayores(a, b, c, d, e, tipo, g, h, i, origen, k, l, m, n, fallo,
-                                                 porVencimiento, atrasos, r);
-                // The balance rows carry no unit; there the rows get one, to follow it through the copy.
-                if (DB_Dll::shared().gDBName == "DEMO2")
-                    DB_Dll::shared().EjecutaConsultaSQL(
-                        "UPDATE AUX_MAYORES SET UNEGOCIO = '0002' WHERE USUARIO = 'PC01|JUAN'");
-            };
-            return report_form::TablaTrabajo(solicitud->estado(), foto, st).Llenar();
+        report_form::ServiciosTablaTrabajo st;
+        st.constructor = [this, fallaEn](const ledger::PedidoMayores &pedido) {
+            construcciones.push_back({DB_Dll::shared().gDBName, static_cast<std::int16_t>(pedido.Tipo), pedido.Origen,
+                                      pedido.PorVencimiento, pedido.CalculaAtrasos});
+            if (int(construcciones.size()) == fallaEn) {
+                ledger::ResultadoMayores fallida;
+                fallida.HuboError = true;
+                return fallida;
+            }
+            const ledger::ResultadoMayores r = ledger::GeneraMayores(pedido, data::loginValues().gPuesto);
+            // The balance rows carry no unit; there the rows get one, to follow it through the copy.
+            if (DB_Dll::shared().gDBName == "DEMO2")
+                DB_Dll::shared().EjecutaConsultaSQL(
+                    "UPDATE AUX_MAYORES SET UNEGOCIO = '0002' WHERE USUARIO = 'PC01|JUAN'");
+            return r;
         };
+        s.tablaTrabajo = st;
         solicitud = std::make_unique<report_form::SolicitudReporte>(foto, std::move(s));
         solicitud->Aceptar();
     }

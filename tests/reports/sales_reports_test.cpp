@@ -110,7 +110,7 @@ protected:
         RT_Crystal2::CrystalAsignarValor("PrintFileName", rt::Variant(archivo_));
         RT_Crystal2::CrystalAsignarValor("PrintFileType", rt::Variant(std::int32_t(7)));
         auto s = servicios();
-        s.llenaTablaTrabajo = [this] { return report_form::TablaTrabajo(solicitud->estado(), foto).Llenar(); };
+        s.tablaTrabajo = report_form::ServiciosTablaTrabajo{};
         solicitud = std::make_unique<report_form::SolicitudReporte>(foto, s);
         solicitud->Aceptar();
         for (const auto &b : dialogs->shown())

@@ -19,6 +19,7 @@ Error Error::runtime(std::int32_t number)
     case errnum::FileNotFound: text = "File not found"; break;
     case errnum::InvalidUseOfNull: text = "Invalid use of Null"; break;
     case errnum::ObjectRequired: text = "Object required"; break;
+    case errnum::DuplicateKey: text = "This key is already associated with an element of this collection"; break;
     case errnum::NotSupported: text = "Object doesn't support this property or method"; break;
     default: break;
     }

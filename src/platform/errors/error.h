@@ -38,6 +38,7 @@ constexpr std::int32_t TypeMismatch = 13;
 constexpr std::int32_t FileNotFound = 53;
 constexpr std::int32_t InvalidUseOfNull = 94;
 constexpr std::int32_t ObjectRequired = 424;
+constexpr std::int32_t DuplicateKey = 457;
 constexpr std::int32_t NotSupported = 438;
 } // namespace errnum
 

@@ -64,6 +64,8 @@ Cell cellOf(const rt::Variant &v, const std::string &text, bool bold)
             using T = std::decay_t<decltype(x)>;
             if constexpr (std::is_same_v<T, rt::Currency>)
                 return {"Number", x.toString(), bold ? "bm" : "m"};
+            else if constexpr (std::is_same_v<T, rt::Decimal>)
+                return {"Number", x.toInvariantString(), textStyle};
             else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, float>) {
                 if (!std::isfinite(double(x)))
                     return {"String", text, textStyle};

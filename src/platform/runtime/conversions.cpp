@@ -142,6 +142,11 @@ float CSng(const Variant &value)
     return static_cast<float>(d);
 }
 
+Decimal CDec(const Variant &value)
+{
+    return value.toDecimal();
+}
+
 Currency CCur(const Variant &value)
 {
     return value.toCurrency();

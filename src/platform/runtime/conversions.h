@@ -26,6 +26,7 @@ std::uint8_t CByte(const Variant &value);
 double CDbl(const Variant &value);
 float CSng(const Variant &value);
 Currency CCur(const Variant &value);
+Decimal CDec(const Variant &value);
 std::string CStr(const Variant &value);
 bool CBool(const Variant &value);
 DateTime CDate(const Variant &value);

@@ -85,6 +85,7 @@ std::int64_t toInteger(const Variant::Storage &v, std::int64_t lo, std::int64_t 
             [&](float x) -> std::int64_t { return roundedInteger(x, lo, hi); },
             [&](double x) -> std::int64_t { return roundedInteger(x, lo, hi); },
             [&](Currency c) -> std::int64_t { return inRange(c.round(0).raw() / Currency::Scale, lo, hi); },
+            [&](const Decimal &d) -> std::int64_t { return inRange(d.toLongLong(), lo, hi); },
             [&](DateTime d) -> std::int64_t { return roundedInteger(d.serial(), lo, hi); },
             [&](const std::string &s) -> std::int64_t {
                 auto normalized = normalizeNumberText(s);
@@ -152,6 +153,9 @@ template <class T> int threeWay(const T &a, const T &b)
 
 int compareNumbers(const Variant &a, const Variant &b)
 {
+    // A Decimal may carry more decimals than Currency's four.
+    if (isExact(a) && isExact(b) && (a.type() == VarType::Decimal || b.type() == VarType::Decimal))
+        return threeWay(a.toDecimal(), b.toDecimal());
     if (isExact(a) && isExact(b))
         return threeWay(scaledExact(a), scaledExact(b));
     return threeWay(a.toDouble(), b.toDouble());
@@ -193,6 +197,7 @@ VarType Variant::type() const
                           [](float) { return VarType::Single; },
                           [](double) { return VarType::Double; },
                           [](Currency) { return VarType::Currency; },
+                          [](const Decimal &) { return VarType::Decimal; },
                           [](DateTime) { return VarType::Date; },
                           [](const std::string &) { return VarType::String; },
                       },
@@ -246,6 +251,7 @@ std::string Variant::toString() const
                                   text.replace(dot, 1, r.decimalSymbol);
                               return text;
                           },
+                          [](const Decimal &d) { return d.toString(); },
                           [](DateTime d) { return dateToText(d); },
                           [](const std::string &s) { return s; },
                       },
@@ -265,6 +271,7 @@ double Variant::toDouble() const
                           [](float x) { return double(x); },
                           [](double x) { return x; },
                           [](Currency c) { return c.toDouble(); },
+                          [](const Decimal &d) { return d.toDouble(); },
                           [](DateTime d) { return d.serial(); },
                           [](const std::string &s) { return textToDouble(s); },
                       },
@@ -308,6 +315,7 @@ Currency Variant::toCurrency() const
             [](float x) { return Currency::fromDouble(*invariantToDouble(generalNumberText(x, 7, "."))); },
             [](double x) { return Currency::fromDouble(x); },
             [](Currency c) { return c; },
+            [](const Decimal &d) { return d.toCurrency(); },
             [](DateTime d) { return Currency::fromDouble(d.serial()); },
             [](const std::string &s) {
                 auto normalized = normalizeNumberText(s);
@@ -316,6 +324,33 @@ Currency Variant::toCurrency() const
                 if (normalized->find('E') == std::string::npos)
                     return Currency::parse(*normalized);
                 return Currency::fromDouble(textToDouble(s));
+            },
+        },
+        v_);
+}
+
+Decimal Variant::toDecimal() const
+{
+    return std::visit(
+        Overload{
+            [](std::monostate) { return Decimal(); },
+            [](NullTag) -> Decimal { fail(errnum::InvalidUseOfNull); },
+            [](bool b) { return Decimal::fromInt(b ? -1 : 0); },
+            [](std::uint8_t x) { return Decimal::fromInt(x); },
+            [](std::int16_t x) { return Decimal::fromInt(x); },
+            [](std::int32_t x) { return Decimal::fromInt(x); },
+            [](std::int64_t x) { return Decimal::fromInt(x); },
+            // Through the digits the runtime prints, so 0.1 stays 0.1.
+            [](float x) { return Decimal::parse(generalNumberText(x, 7, ".")); },
+            [](double x) { return Decimal::parse(generalNumberText(x, 15, ".")); },
+            [](Currency c) { return Decimal::fromCurrency(c); },
+            [](const Decimal &d) { return d; },
+            [](DateTime d) { return Decimal::parse(generalNumberText(d.serial(), 15, ".")); },
+            [](const std::string &s) {
+                auto normalized = normalizeNumberText(s);
+                if (!normalized)
+                    fail(errnum::TypeMismatch);
+                return Decimal::parse(*normalized);
             },
         },
         v_);

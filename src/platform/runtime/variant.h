@@ -6,6 +6,7 @@
 
 #include "platform/runtime/currency.h"
 #include "platform/runtime/datetime.h"
+#include "platform/runtime/decimal.h"
 
 #include <cstdint>
 #include <string>
@@ -50,6 +51,7 @@ public:
     Variant(float s) : v_(s) {}
     Variant(double d) : v_(d) {}
     Variant(Currency c) : v_(c) {}
+    Variant(Decimal d) : v_(d) {}
     Variant(DateTime d) : v_(d) {}
     Variant(std::string s) : v_(std::move(s)) {}
     Variant(const char *s) : v_(std::string(s)) {}
@@ -58,7 +60,7 @@ public:
     bool isEmpty() const { return std::holds_alternative<std::monostate>(v_); }
     bool isNull() const { return std::holds_alternative<NullTag>(v_); }
     bool isString() const { return std::holds_alternative<std::string>(v_); }
-    bool isNumericType() const; // Byte, Integer, Long, LongLong, Single, Double, Currency, Boolean
+    bool isNumericType() const; // Byte, Integer, Long, LongLong, Single, Double, Currency, Decimal, Boolean
     // The runtime's IsNumeric: numeric types, and texts that read as numbers
     // under the regional settings; Empty is numeric, Null is not.
     bool isNumeric() const;
@@ -72,6 +74,7 @@ public:
     std::int16_t toInt() const;    // rounds half to even, 6 on overflow
     std::int64_t toLongLong() const;
     Currency toCurrency() const;
+    Decimal toDecimal() const; // CDec: 6 beyond 96 bits
     bool toBool() const;
     DateTime toDate() const;
 
@@ -90,7 +93,7 @@ public:
     friend int compare(const Variant &a, const Variant &b, bool textCompare);
 
     using Storage = std::variant<std::monostate, NullTag, bool, std::uint8_t, std::int16_t, std::int32_t, std::int64_t,
-                                 float, double, Currency, DateTime, std::string>;
+                                 float, double, Currency, Decimal, DateTime, std::string>;
     const Storage &storage() const { return v_; }
 
 private:

@@ -62,12 +62,6 @@ std::filesystem::path databaseFile(const std::string &folder, const std::string 
 
 } // namespace
 
-long long statementChanges(sqlite3 *db, long long totalBefore)
-{
-    const long long own = sqlite3_changes64(db);
-    return own > 0 ? own : sqlite3_total_changes64(db) - totalBefore;
-}
-
 Executor::Executor(sqlite3 *db, std::string folder, ProcedureRegistry *procs)
     : db_(db), folder_(std::move(folder)), procs_(procs ? procs : &ProcedureRegistry::global())
 {
@@ -134,6 +128,16 @@ void Executor::runSteps(const std::vector<Step> &steps, Run &run)
     }
 }
 
+long long rowsChanged(sqlite3 *db, long long totalBefore)
+{
+    const long long directos = sqlite3_changes(db);
+    if (directos > 0)
+        return directos;
+    // A statement on a view is carried out by its INSTEAD OF triggers, whose
+    // rows sqlite3_changes leaves out; the server counts them.
+    return sqlite3_total_changes(db) - totalBefore;
+}
+
 void Executor::runSql(const Step &step, Run &run)
 {
     StmtPtr stmt = prepare(step.sql);
@@ -143,14 +147,14 @@ void Executor::runSql(const Step &step, Run &run)
         run.result = std::move(stmt);
         return;
     }
-    const long long totalBefore = sqlite3_total_changes64(db_);
+    const long long antes = sqlite3_total_changes(db_);
     int rc;
     while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
     }
     if (rc != SQLITE_DONE)
         fail();
     if (changesRows(step.sql))
-        run.rowsAffected = (run.rowsAffected < 0 ? 0 : run.rowsAffected) + statementChanges(db_, totalBefore);
+        run.rowsAffected = (run.rowsAffected < 0 ? 0 : run.rowsAffected) + rowsChanged(db_, antes);
 }
 
 bool Executor::condition(const Step &step, Run &run)

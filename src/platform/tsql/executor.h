@@ -24,6 +24,11 @@ struct StmtDeleter
 };
 using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
 
+// Rows the statement just stepped on `db` changed, given the connection's
+// total count of changes before it: its own changes, or, for a statement on a
+// view, the rows its INSTEAD OF triggers wrote.
+long long rowsChanged(sqlite3 *db, long long totalBefore);
+
 struct ExecResult
 {
     StmtPtr rows;                // positioned before its first row; null when the text returns no rows
@@ -61,13 +66,6 @@ private:
     ProcedureRegistry *procs_;
     int nesting_ = 0; // BEGIN TRANSACTIONs inside the one SQLite transaction
 };
-
-// Rows a data statement changed, read after it ran; `totalBefore` is
-// sqlite3_total_changes64() before it. A statement on a view changes nothing
-// itself (its INSTEAD OF triggers do the writing, and SQLite counts only the
-// statement's own rows), so there the rows its triggers wrote are the count,
-// as the server reports for a view.
-long long statementChanges(sqlite3 *db, long long totalBefore);
 
 // Registers on a fresh connection what the dialect needs: the TSQL collation,
 // the SQL Server functions, the typed "+" and the LIKE with character classes.

@@ -5,6 +5,7 @@
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/format.h"
+#include "platform/runtime/numbers.h"
 #include "platform/runtime/variant.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/elegir_fecha.h"
@@ -12,11 +13,15 @@
 #include "platform/runtime/strings.h"
 #include "platform/runtime/utf8.h"
 
+#include <QCoreApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
 
 #include <cctype>
+#include <limits>
 #include <cstdio>
 
 namespace {
@@ -142,11 +147,45 @@ int Dll_Funciones::CuentaPalabras(const std::string &text) const
     return words;
 }
 
-std::string Dll_Funciones::QuitaCaracter(const std::string &text, const std::string &character) const
+std::string Dll_Funciones::QuitaCaracter(const std::string &text, const std::string &character,
+                                         const std::string &character2) const
 {
-    if (character.empty())
-        return text;
-    return ReemplazaTexto(text, character, "");
+    return ReemplazaTexto(ReemplazaTexto(text, character, ""), character2, "");
+}
+
+std::string Dll_Funciones::LimpiaTexto(const std::string &text) const
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if ((u < 32 && c != '\r' && c != '\n' && c != '\t') || u == 127)
+            continue;
+        out += c;
+    }
+    return out;
+}
+
+void Dll_Funciones::SeparaRuta(const std::string &path, std::string &folder, std::string &name,
+                               std::string &ext) const
+{
+    const std::size_t barra = path.find_last_of("/\\");
+    folder = barra == std::string::npos ? std::string() : path.substr(0, barra + 1);
+    name = barra == std::string::npos ? path : path.substr(barra + 1);
+    const std::size_t punto = name.rfind('.');
+    ext = punto == std::string::npos ? std::string() : name.substr(punto + 1);
+}
+
+long long Dll_Funciones::ValorEntero(const std::string &text) const
+{
+    const double entero = rt::Fix(rt::Val(rt::Variant(text)));
+    // Beyond 64 bits the whole part cannot be held: it stops at the limit.
+    constexpr double limite = 9.2e18;
+    if (entero >= limite)
+        return std::numeric_limits<long long>::max();
+    if (entero <= -limite)
+        return std::numeric_limits<long long>::min();
+    return static_cast<long long>(entero);
 }
 
 std::string Dll_Funciones::ReemplazaTexto(const std::string &text, const std::string &searched,
@@ -387,6 +426,12 @@ QPointer<QObject> &formularioAsignado()
     static QPointer<QObject> formulario;
     return formulario;
 }
+
+bool &punteroEnEspera()
+{
+    static bool enEspera = false;
+    return enEspera;
+}
 } // namespace
 
 void Dll_Funciones::AsignaFormulario(QObject *formulario, bool) const
@@ -397,6 +442,26 @@ void Dll_Funciones::AsignaFormulario(QObject *formulario, bool) const
 QObject *Dll_Funciones::FormularioAsignado()
 {
     return formularioAsignado().data();
+}
+
+void Dll_Funciones::PunteroEspera(bool valor) const
+{
+    bool &enEspera = punteroEnEspera();
+    if (valor == enEspera)
+        return;
+    enEspera = valor;
+    // Without a screen (tools, tests) there is no pointer to change.
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return;
+    if (valor)
+        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    else
+        QGuiApplication::restoreOverrideCursor();
+}
+
+bool Dll_Funciones::PunteroEnEspera()
+{
+    return punteroEnEspera();
 }
 
 std::string Dll_Funciones::ElegirFecha() const

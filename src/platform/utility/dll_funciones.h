@@ -45,7 +45,19 @@ public:
     }
     // Words separated by blanks, tabs or line breaks.
     int CuentaPalabras(const std::string &text) const;
-    std::string QuitaCaracter(const std::string &text, const std::string &character) const;
+    // The text without any occurrence of `character` nor of `character2`
+    // (when given).
+    std::string QuitaCaracter(const std::string &text, const std::string &character,
+                              const std::string &character2 = {}) const;
+    // The text without control characters, but CR, LF and TAB: whole mail
+    // bodies go through it, so blanks, "<", ">" and accents stay.
+    std::string LimpiaTexto(const std::string &text) const;
+    // The parts of a path: the folder up to and including the last "/" or
+    // "\", the file name with its extension, and the extension after the
+    // last "." of the name without the dot ("" when it has none).
+    void SeparaRuta(const std::string &path, std::string &folder, std::string &name, std::string &ext) const;
+    // The text read as Val reads it, cut to its whole part.
+    long long ValorEntero(const std::string &text) const;
     std::string ReemplazaTexto(const std::string &text, const std::string &searched,
                                const std::string &replacement) const;
     // The trimmed code; an all-digit code shorter than `width` right-aligned
@@ -77,6 +89,11 @@ public:
     // in the same way.
     std::string ReemplazaCampo(const std::string &condicion, const std::string &campo,
                                const std::string &nuevo) const;
+
+    // True shows the wait pointer over the whole program, False restores the
+    // normal one. Switching it on twice needs only one switch off.
+    void PunteroEspera(bool valor) const;
+    static bool PunteroEnEspera();
 
     // The date picker: a calendar shown modally (platform/ui/elegir_fecha.h) on today's
     // date; the chosen date as "dd/mm/yyyy", "" when the user chose none.

@@ -2,7 +2,10 @@
 #include "platform/errors/msgbox_codes.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/utility/dll_funciones.h"
+#include "qt_application.h"
 
+#include <QCursor>
+#include <QGuiApplication>
 #include <QObject>
 #include <QVariant>
 
@@ -146,6 +149,27 @@ TEST(DllFunciones, TrataErrorAsksThroughTheDialogService)
     f.TrataError(rt::Error(0, ""), -1, "x", answer);
     EXPECT_EQ(answer, 0);
     EXPECT_EQ(dialogs->shown().size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+// The wait pointer is one switch: a second "on" adds nothing, one "off" restores the normal pointer.
+TEST(DllFunciones, WaitPointerIsOneSwitch)
+{
+    testsupport::qtApplication();
+    Dll_Funciones f;
+    f.PunteroEspera(true);
+    f.PunteroEspera(true);
+    EXPECT_TRUE(Dll_Funciones::PunteroEnEspera());
+    ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    f.PunteroEspera(false);
+    EXPECT_FALSE(Dll_Funciones::PunteroEnEspera());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    f.PunteroEspera(false);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 } // namespace

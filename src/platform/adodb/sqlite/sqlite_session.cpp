@@ -183,13 +183,13 @@ public:
         checkAlive();
         Stmt stmt = prepare(text);
         bindValues(stmt.get(), params);
-        const long long totalBefore = sqlite3_total_changes64(db_);
+        const long long antes = sqlite3_total_changes(db_);
         int rc;
         while ((rc = sqlite3_step(stmt.get())) == SQLITE_ROW) {
         }
         if (rc != SQLITE_DONE)
             fail();
-        return tsql::statementChanges(db_, totalBefore);
+        return tsql::rowsChanged(db_, antes);
     }
 
     void beginTransaction(IsolationLevel) override

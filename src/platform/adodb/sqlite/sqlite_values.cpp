@@ -25,6 +25,10 @@ tsql::Value toSqlValue(const rt::Variant &value)
             else if constexpr (std::is_same_v<T, rt::Currency>)
                 return v.raw() % rt::Currency::Scale == 0 ? tsql::Value(v.raw() / rt::Currency::Scale)
                                                           : tsql::Value(v.toDouble());
+            else if constexpr (std::is_same_v<T, rt::Decimal>)
+                return v.scale() == 0 && v.magnitude() <= rt::Decimal::Magnitude(INT64_MAX)
+                           ? tsql::Value(v.toLongLong())
+                           : tsql::Value(v.toDouble());
             else if constexpr (std::is_same_v<T, rt::DateTime>)
                 return v.toIso(); // dates are stored as ISO text
             else

@@ -85,6 +85,9 @@ public:
             return makeDate(n);
         case Op::InStr:
             return inStr(n);
+        case Op::Iif:
+            // Only the branch chosen is worked out, so the other may divide by zero.
+            return truth(*n.args[0]) ? eval(*n.args[1]) : eval(*n.args[2]);
         case Op::CurrentDate:
             return Value::ofDate(rt::DateTime::today(), true);
         }

@@ -34,7 +34,7 @@ struct FunctionInfo
 constexpr FunctionInfo Functions[] = {
     {"ISNULL", Op::IsNull, 1},           {"ABS", Op::Abs, 1},       {"TRIMLEFT", Op::TrimLeft, 1},
     {"TRIMRIGHT", Op::TrimRight, 1},     {"DATE", Op::MakeDate, 3}, {"INSTR", Op::InStr, 2},
-    {"CURRENTDATE", Op::CurrentDate, 0},
+    {"CURRENTDATE", Op::CurrentDate, 0}, {"IIF", Op::Iif, 3},
 };
 
 const FunctionInfo *findFunction(std::string_view name)

@@ -32,6 +32,11 @@ Value Value::fromVariant(const rt::Variant &v)
                 return Value::ofReal(double(x));
             } else if constexpr (std::is_same_v<T, rt::Currency>) {
                 return Value::ofExact(x);
+            } else if constexpr (std::is_same_v<T, rt::Decimal>) {
+                // Exact when four decimals hold it, as the formula's numbers are.
+                if (x.scale() <= 4 && rt::Decimal::fromInt(-ExactLimit) <= x && x <= rt::Decimal::fromInt(ExactLimit))
+                    return Value::ofExact(x.toCurrency());
+                return Value::ofReal(x.toDouble());
             } else if constexpr (std::is_same_v<T, rt::DateTime>) {
                 return Value::ofDate(x, false);
             } else {

@@ -191,6 +191,9 @@ TEST_F(FormulaEval, FormulaFieldsAndFunctions)
     EXPECT_TRUE(rf::evaluate("CurrentDate() >= Date(2024,1,1)", row).toBool());
     EXPECT_EQ(rf::evaluate("7 / 2", row).toCurrency(), cur("3.5"));
     EXPECT_EQ(rf::evaluate("1,5 + 0.25", row).toCurrency(), cur("1.75"));
+    // IIF takes one branch only: the other may fail.
+    EXPECT_EQ(rf::evaluate("IIF({ma_cuentas.CODIGO} = '1130', 'sí', 1 / 0)", row).toString(), "sí");
+    EXPECT_EQ(rf::evaluate("iif({T.N} = 1, 1 / 0, {@saldo})", row).toCurrency(), Currency::fromInt(12));
 }
 
 // A definition's own columns: names resolved once to its indices, rows read by index only.

@@ -1,0 +1,438 @@
+// The lenient reader. Its quirks are kept on purpose, because texts written
+// for it rely on them: a lone "/" or "*" between tokens is skipped, a failed
+// value ends its container while the parent goes on, a number that runs to the
+// end of the text is empty, "\q" reads as "q". Two things are bounded here
+// that would otherwise never end: an invalid literal inside an array is read
+// once and passed over, and nesting deeper than MaxNesting stops the parse.
+#include "json/json.h"
+
+#include "platform/errors/error.h"
+#include "json/string_builder.h"
+#include "json/text16.h"
+
+#include <memory>
+
+namespace JSON {
+
+namespace {
+
+// The module's state: the error text of the last parse, and the depth and
+// stop mark of the parse running.
+struct State
+{
+    std::u16string errors;
+    int depth = 0;
+    bool stopped = false;
+};
+
+State &state()
+{
+    static State s;
+    return s;
+}
+
+// Keeps the depth right on every way out of a container.
+class DepthGuard
+{
+public:
+    DepthGuard() { ++state().depth; }
+    ~DepthGuard() { --state().depth; }
+    DepthGuard(const DepthGuard &) = delete;
+    DepthGuard &operator=(const DepthGuard &) = delete;
+};
+
+constexpr char32_t None = 0xFFFFFFFF;
+
+bool within(const std::u16string &texto, std::int32_t posicion)
+{
+    return posicion >= 1 && static_cast<std::size_t>(posicion) <= texto.size();
+}
+
+// The unit at the position; past either end it equals no character tested.
+char32_t at(const std::u16string &texto, std::int32_t posicion)
+{
+    return within(texto, posicion) ? texto[static_cast<std::size_t>(posicion - 1)] : None;
+}
+
+std::u16string mid(const std::u16string &texto, std::int32_t posicion, std::size_t length = std::u16string::npos)
+{
+    if (posicion < 1 || static_cast<std::size_t>(posicion) > texto.size())
+        return {};
+    return texto.substr(static_cast<std::size_t>(posicion - 1), length);
+}
+
+std::u16string lastTwenty(const std::u16string &texto)
+{
+    return texto.size() <= 20 ? texto : texto.substr(texto.size() - 20);
+}
+
+std::u16string number(std::int32_t n)
+{
+    return json::toUtf16(std::to_string(n));
+}
+
+void addLine(const std::u16string &line)
+{
+    state().errors += line;
+    state().errors += u"\r\n";
+}
+
+bool isLetter(char32_t c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+bool isNumberCharacter(char32_t c)
+{
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
+
+int hexDigit(char32_t c)
+{
+    if (c >= '0' && c <= '9')
+        return int(c - '0');
+    if (c >= 'a' && c <= 'f')
+        return int(c - 'a') + 10;
+    if (c >= 'A' && c <= 'F')
+        return int(c - 'A') + 10;
+    return -1;
+}
+
+// The value of the leading hexadecimal digits of up to four units; 0 for none.
+char16_t leadingHex(const std::u16string &texto, std::int32_t posicion)
+{
+    unsigned code = 0;
+    for (std::int32_t i = 0; i < 4; ++i) {
+        int digit = hexDigit(at(texto, posicion + i));
+        if (digit < 0)
+            break;
+        code = code * 16 + unsigned(digit);
+    }
+    return static_cast<char16_t>(code);
+}
+
+// One more container may open at the position; otherwise the parse stops here.
+bool nestingAllows(const std::u16string &texto, std::int32_t posicion)
+{
+    if (state().depth < MaxNesting)
+        return true;
+    addLine(u"Nesting level exceeded at position " + number(posicion) + u" : " + mid(texto, posicion, 20));
+    state().stopped = true;
+    return false;
+}
+
+// The loop of both containers, after the opening character: up to the closing
+// one, commas optional, a member or element read by `readOne`, which says
+// whether the container goes on.
+template <class ReadOne>
+void readMembers(const std::u16string &texto, std::int32_t &posicion, char16_t close, const std::u16string &missing,
+                 ReadOne readOne)
+{
+    while (!state().stopped) {
+        SaltarBlancos(texto, posicion);
+        char32_t c = at(texto, posicion);
+        if (c == close) {
+            ++posicion;
+            return;
+        }
+        if (c == ',') {
+            ++posicion;
+            SaltarBlancos(texto, posicion);
+        } else if (!within(texto, posicion)) {
+            addLine(missing + lastTwenty(texto));
+            return;
+        }
+        if (!readOne())
+            return;
+    }
+}
+
+// A value whose reading met the nesting limit has nothing to add.
+bool cutByLimit(const json::Value &value)
+{
+    return state().stopped && value.kind() == json::Kind::Nothing;
+}
+
+} // namespace
+
+json::Value Analizar(const std::u16string &texto)
+{
+    State &s = state();
+    s.errors.clear();
+    s.depth = 0;
+    s.stopped = false;
+    std::int32_t posicion = 1;
+    try {
+        SaltarBlancos(texto, posicion);
+        char32_t c = at(texto, posicion);
+        if (c == '{')
+            return AnalizarObjeto(texto, posicion);
+        if (c == '[')
+            return AnalizarArreglo(texto, posicion);
+    } catch (const rt::Error &) {
+        return json::Value::nothing();
+    }
+    s.errors = u"Invalid JSON";
+    return json::Value::nothing();
+}
+
+std::u16string ErroresAnalisis()
+{
+    return state().errors;
+}
+
+void SaltarBlancos(const std::u16string &texto, std::int32_t &posicion)
+{
+    // marker: the last comment character seen was "/" or "*".
+    bool marker = false, comment = false, block = false;
+    while (within(texto, posicion)) {
+        char32_t c = at(texto, posicion);
+        if (c == '\r' || c == '\n') {
+            if (!block)
+                marker = comment = false;
+        } else if (c == '\t' || c == ' ' || c == '(' || c == ')') {
+        } else if (c == '/') {
+            if (!block && !marker) {
+                marker = true;
+                comment = block = false;
+            } else if (!block) {
+                marker = false;
+                comment = true;
+            } else if (marker) {
+                marker = comment = block = false;
+            }
+        } else if (c == '*') {
+            if (marker) {
+                marker = false;
+                comment = block = true;
+            } else {
+                marker = true;
+            }
+        } else if (!comment) {
+            return;
+        }
+        ++posicion;
+    }
+}
+
+json::Value AnalizarObjeto(const std::u16string &texto, std::int32_t &posicion)
+{
+    SaltarBlancos(texto, posicion);
+    if (at(texto, posicion) != '{') {
+        addLine(u"Invalid Object at position " + number(posicion) + u" : " + mid(texto, posicion));
+        return json::Value(std::make_unique<json::Object>());
+    }
+    if (!nestingAllows(texto, posicion))
+        return json::Value::nothing();
+    DepthGuard guard;
+    auto object = std::make_unique<json::Object>();
+    ++posicion;
+    readMembers(texto, posicion, u'}', u"Missing '}': ", [&] {
+        std::u16string key;
+        try {
+            key = AnalizarClave(texto, posicion);
+            json::Value value = AnalizarValor(texto, posicion);
+            if (cutByLimit(value))
+                return false;
+            object->add(key, std::move(value));
+        } catch (const rt::Error &e) {
+            addLine(json::toUtf16(e.description()) + u": " + key);
+            return false;
+        }
+        return true;
+    });
+    return json::Value(std::move(object));
+}
+
+json::Value AnalizarArreglo(const std::u16string &texto, std::int32_t &posicion)
+{
+    SaltarBlancos(texto, posicion);
+    if (at(texto, posicion) != '[') {
+        addLine(u"Invalid Array at position " + number(posicion) + u" : " + mid(texto, posicion, 20));
+        return json::Value(std::make_unique<json::Array>());
+    }
+    if (!nestingAllows(texto, posicion))
+        return json::Value::nothing();
+    DepthGuard guard;
+    auto array = std::make_unique<json::Array>();
+    ++posicion;
+    readMembers(texto, posicion, u']', u"Missing ']': ", [&] {
+        std::int32_t start = posicion;
+        try {
+            json::Value value = AnalizarValor(texto, posicion);
+            if (cutByLimit(value))
+                return false;
+            array->add(std::move(value));
+        } catch (const rt::Error &e) {
+            addLine(json::toUtf16(e.description()) + u": " + mid(texto, posicion, 20));
+            return false;
+        }
+        // An invalid literal leaves the position where it was; reading it
+        // again would never end, so its letters are passed over.
+        if (posicion == start) {
+            while (isLetter(at(texto, posicion)))
+                ++posicion;
+        }
+        return true;
+    });
+    return json::Value(std::move(array));
+}
+
+json::Value AnalizarValor(const std::u16string &texto, std::int32_t &posicion)
+{
+    SaltarBlancos(texto, posicion);
+    switch (at(texto, posicion)) {
+    case '{':
+        return AnalizarObjeto(texto, posicion);
+    case '[':
+        return AnalizarArreglo(texto, posicion);
+    case '"':
+    case '\'':
+        return json::Value(AnalizarTexto(texto, posicion));
+    case 't':
+    case 'f':
+        return json::Value(AnalizarBooleano(texto, posicion));
+    case 'n':
+        return AnalizarNulo(texto, posicion);
+    default:
+        return AnalizarNumero(texto, posicion);
+    }
+}
+
+std::u16string AnalizarTexto(const std::u16string &texto, std::int32_t &posicion)
+{
+    SaltarBlancos(texto, posicion);
+    char32_t quote = at(texto, posicion);
+    ++posicion;
+    std::unique_ptr<cStringBuilder> collected;
+    auto collect = [&collected](char16_t c) {
+        if (!collected)
+            collected = std::make_unique<cStringBuilder>();
+        collected->Append(std::u16string(1, c));
+    };
+    while (within(texto, posicion)) {
+        char32_t c = at(texto, posicion);
+        if (c == quote) {
+            ++posicion;
+            break;
+        }
+        if (c != '\\') {
+            collect(static_cast<char16_t>(c));
+            ++posicion;
+            continue;
+        }
+        ++posicion;
+        switch (at(texto, posicion)) {
+        case '"':
+        case '\\':
+        case '/':
+        case '\'':
+            collect(static_cast<char16_t>(at(texto, posicion)));
+            ++posicion;
+            break;
+        case 'b':
+            collect(u'\b');
+            ++posicion;
+            break;
+        case 'f':
+            collect(u'\f');
+            ++posicion;
+            break;
+        case 'n':
+            collect(u'\n');
+            ++posicion;
+            break;
+        case 'r':
+            collect(u'\r');
+            ++posicion;
+            break;
+        case 't':
+            collect(u'\t');
+            ++posicion;
+            break;
+        case 'u':
+            ++posicion;
+            collect(leadingHex(texto, posicion));
+            posicion += 4;
+            break;
+        default:
+            // Read on the next pass as an ordinary character: the backslash is dropped.
+            break;
+        }
+    }
+    return collected ? collected->toString() : std::u16string();
+}
+
+json::Value AnalizarNumero(const std::u16string &texto, std::int32_t &posicion)
+{
+    SaltarBlancos(texto, posicion);
+    std::string collected;
+    while (within(texto, posicion)) {
+        char32_t c = at(texto, posicion);
+        if (!isNumberCharacter(c))
+            return json::Value(rt::Decimal::parse(collected));
+        collected += static_cast<char>(c);
+        ++posicion;
+    }
+    return json::Value();
+}
+
+bool AnalizarBooleano(const std::u16string &texto, std::int32_t &posicion)
+{
+    SaltarBlancos(texto, posicion);
+    if (mid(texto, posicion, 4) == u"true") {
+        posicion += 4;
+        return true;
+    }
+    if (mid(texto, posicion, 5) == u"false") {
+        posicion += 5;
+        return false;
+    }
+    addLine(u"Invalid Boolean at position " + number(posicion) + u" : " + mid(texto, posicion));
+    return false;
+}
+
+json::Value AnalizarNulo(const std::u16string &texto, std::int32_t &posicion)
+{
+    SaltarBlancos(texto, posicion);
+    if (mid(texto, posicion, 4) == u"null") {
+        posicion += 4;
+        return json::Value::null();
+    }
+    addLine(u"Invalid null value at position " + number(posicion) + u" : " + mid(texto, posicion));
+    return json::Value();
+}
+
+std::u16string AnalizarClave(const std::u16string &texto, std::int32_t &posicion)
+{
+    bool doubleQuoted = false, singleQuoted = false;
+    std::u16string key;
+    SaltarBlancos(texto, posicion);
+    while (within(texto, posicion)) {
+        char32_t c = at(texto, posicion);
+        if (c == '"' || c == '\'') {
+            ++posicion;
+            bool &flag = c == '"' ? doubleQuoted : singleQuoted;
+            flag = !flag;
+            if (flag)
+                continue;
+            SaltarBlancos(texto, posicion);
+            if (at(texto, posicion) != ':') {
+                addLine(u"Invalid Key at position " + number(posicion) + u" : " + key);
+                return key;
+            }
+            continue;
+        }
+        ++posicion;
+        if (c == ':') {
+            if (!doubleQuoted && !singleQuoted)
+                return key;
+            key += u':';
+        } else if (c != '\r' && c != '\n' && c != '\t' && c != ' ') {
+            key += static_cast<char16_t>(c);
+        }
+    }
+    return key;
+}
+
+} // namespace JSON

@@ -1,0 +1,102 @@
+// The JSON value: what the parser builds and the command interpreter runs.
+// An object keeps its members in the order they were added, with keys
+// compared exactly; an array keeps positions from 1. Objects and arrays are
+// held by reference: a value owns the object or array it points to, so the
+// whole tree is owned by its root and freed with it. Besides the parsed kinds
+// a value may carry a runtime date (for callers of the interpreter) and
+// Nothing (the root of a text that is not JSON).
+#pragma once
+
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/decimal.h"
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <variant>
+
+namespace json {
+
+class Object;
+class Array;
+
+enum class Kind { Empty, Null, Boolean, Number, Text, Date, Object, Array, Nothing };
+
+class Value
+{
+public:
+    Value() = default; // Empty
+    static Value null();
+    static Value nothing();
+    explicit Value(bool b) : v_(b) {}
+    explicit Value(rt::Decimal d) : v_(d) {}
+    explicit Value(std::u16string text) : v_(std::move(text)) {}
+    explicit Value(rt::DateTime d) : v_(d) {}
+    explicit Value(std::unique_ptr<Object> object);
+    explicit Value(std::unique_ptr<Array> array);
+    Value(Value &&) noexcept = default;
+    Value &operator=(Value &&) noexcept = default;
+    ~Value();
+
+    Kind kind() const;
+    bool isEmpty() const { return kind() == Kind::Empty; }
+    bool isObjectOrArray() const { return kind() == Kind::Object || kind() == Kind::Array; }
+
+    bool boolean() const { return std::get<bool>(v_); }
+    const rt::Decimal &number() const { return std::get<rt::Decimal>(v_); }
+    const std::u16string &text() const { return std::get<std::u16string>(v_); }
+    rt::DateTime date() const { return std::get<rt::DateTime>(v_); }
+    Object &object() const { return *std::get<std::unique_ptr<Object>>(v_); }
+    Array &array() const { return *std::get<std::unique_ptr<Array>>(v_); }
+
+private:
+    struct NullTag
+    {
+    };
+    struct NothingTag
+    {
+    };
+    explicit Value(NullTag) : v_(NullTag{}) {}
+    explicit Value(NothingTag) : v_(NothingTag{}) {}
+
+    std::variant<std::monostate, NullTag, bool, rt::Decimal, std::u16string, rt::DateTime, std::unique_ptr<Object>,
+                 std::unique_ptr<Array>, NothingTag>
+        v_;
+};
+
+// Keyed members in insertion order. References to members stay valid while
+// members are added.
+class Object
+{
+public:
+    std::int32_t count() const { return static_cast<std::int32_t>(members_.size()); }
+    bool exists(const std::u16string &key) const { return index_.count(key) != 0; }
+    // Raises 457 when the key is already there; nothing changes then.
+    void add(std::u16string key, Value value);
+    // The member under `key`; a missing key is added with an empty value, as
+    // the dictionary the interpreter was written for does on a lookup.
+    Value &item(const std::u16string &key);
+    // 1-based, in insertion order; 9 outside.
+    const std::u16string &keyAt(std::int32_t position) const;
+    Value &valueAt(std::int32_t position);
+
+private:
+    std::deque<std::pair<std::u16string, Value>> members_;
+    std::unordered_map<std::u16string, std::size_t> index_;
+};
+
+class Array
+{
+public:
+    std::int32_t count() const { return static_cast<std::int32_t>(items_.size()); }
+    void add(Value value) { items_.push_back(std::move(value)); }
+    // 1-based; 9 outside.
+    Value &item(std::int32_t position);
+
+private:
+    std::deque<Value> items_;
+};
+
+} // namespace json

@@ -1,0 +1,3 @@
+// The data layer reaching up into the forms above it.
+#pragma once
+#include "forms/ventana.h"
