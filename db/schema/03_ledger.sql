@@ -6,8 +6,8 @@
 CREATE TABLE MV_EJERCICIOS (
     PERIODO        INTEGER NOT NULL PRIMARY KEY,
     DESCRIPCION    TEXT COLLATE TSQL,
-    [Fecha Desde]  TEXT,
-    [fecha hasta]  TEXT,
+    [Fecha Desde]  datetime,
+    [fecha hasta]  datetime,
     Cerrado        INTEGER,                        -- books closed
     Cancelacion    INTEGER,                        -- result accounts cancelled
     Cierre         INTEGER                         -- closing entry done
@@ -22,9 +22,9 @@ CREATE TABLE MV_ASIENTOS (
     MES_OPERATIVO       INTEGER NOT NULL,
     [NUMERO ASIENTO]    INTEGER NOT NULL,
     SECUENCIA           INTEGER NOT NULL,
-    FECHA               TEXT NOT NULL,                 -- 'YYYY-MM-DD'
-    FECHASUBDIARIO      TEXT,                          -- 'YYYY-MM-DD'
-    VENCIMIENTO         TEXT,                          -- 'YYYY-MM-DD'
+    FECHA               datetime NOT NULL,                 -- 'YYYY-MM-DD'
+    FECHASUBDIARIO      datetime,                          -- 'YYYY-MM-DD'
+    VENCIMIENTO         datetime,                          -- 'YYYY-MM-DD'
     TC                  TEXT COLLATE TSQL,
     SUCURSAL            TEXT COLLATE TSQL,
     NUMERO              TEXT COLLATE TSQL,
@@ -45,7 +45,7 @@ CREATE TABLE MV_ASIENTOS (
     ES_SALDO_APERTURA   INTEGER NOT NULL DEFAULT 0,
     EsCierre            INTEGER,
     CONCILIADO          INTEGER NOT NULL DEFAULT 0,
-    FechaHora_Grabacion TEXT,                          -- 'YYYY-MM-DD HH:MM:SS'
+    FechaHora_Grabacion datetime,                          -- 'YYYY-MM-DD HH:MM:SS'
     LIVA_TIPO           TEXT COLLATE TSQL,             -- 'VENTAS' / 'COMPRAS' on VAT-book lines
     LIVA_ImpNetoGrav    NUMERIC,
     LIVA_ImpNoGrav      NUMERIC,
@@ -80,7 +80,7 @@ CREATE TABLE MV_APLICACION (
     IDCOMPROBANTE_ORIGEN  TEXT COLLATE TSQL GENERATED ALWAYS AS (SUCURSAL_ORIGEN || NUMERO_ORIGEN || LETRA_ORIGEN) VIRTUAL,
     CUENTA                TEXT COLLATE TSQL NOT NULL,
     IMPORTE               NUMERIC NOT NULL,
-    FECHA                 TEXT,
+    FECHA                 datetime,
     UNEGOCIO              TEXT COLLATE TSQL
 );
 
@@ -114,8 +114,8 @@ CREATE TABLE MV_CONTROL_AS_RES (
     SUBDIARIO    TEXT COLLATE TSQL NOT NULL,
     PERIODO      INTEGER NOT NULL,
     ID           INTEGER NOT NULL,
-    Fecha_Desde  TEXT,                                 -- 'YYYY-MM-DD'
-    Fecha_Hasta  TEXT,                                 -- 'YYYY-MM-DD'
+    Fecha_Desde  datetime,                             -- 'YYYY-MM-DD'
+    Fecha_Hasta  datetime,                             -- 'YYYY-MM-DD'
     Anulado      INTEGER,
     PRIMARY KEY (SUBDIARIO, PERIODO, ID)
 );

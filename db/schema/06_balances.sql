@@ -10,6 +10,10 @@
 -- What settles a voucher: the applications whose origin it is. What a credit
 -- voucher has used up: the applications it makes, except the billing of
 -- delivery notes (origin 'RM'), which is no use of credit.
+-- Differences of amounts go through the dialect's tsql_sub, which subtracts
+-- exactly as the server's money does (a plain "-" of two doubles leaves
+-- residues such as 1e-12 where the server gives 0); computed texts carry the
+-- TSQL collation, which SQLite gives only to plain columns.
 
 CREATE VIEW VX_CPTES_MAYOR AS
     SELECT CUENTA, TC, SUCURSAL, NUMERO, LETRA,
@@ -39,11 +43,11 @@ CREATE VIEW VX_APLICADO_POR AS
 -- credit still unused (negative).
 CREATE VIEW VX_CPTES_CTACTE AS
     SELECT v.CUENTA, v.FECHA, v.TC, v.SUCURSAL, v.NUMERO, v.LETRA,
-           v.SUCURSAL || v.NUMERO || v.LETRA AS IDCOMPROBANTE,
+           (v.SUCURSAL || v.NUMERO || v.LETRA) COLLATE TSQL AS IDCOMPROBANTE,
            c.tipovista, c.DESCRIPCION,
-           CASE WHEN c.tipovista IN ('PR', 'PE') THEN 'C' ELSE 'V' END AS ORIGEN,
-           CASE WHEN c.tipovista IN ('PR', 'PE') THEN v.HABER - v.DEBE ELSE v.DEBE - v.HABER END AS IMPORTE,
-           IFNULL(a.IMPORTE, 0) - IFNULL(p.IMPORTE, 0) AS PAGO,
+           CASE WHEN c.tipovista IN ('PR', 'PE') THEN 'C' ELSE 'V' END COLLATE TSQL AS ORIGEN,
+           CASE WHEN c.tipovista IN ('PR', 'PE') THEN tsql_sub(v.HABER, v.DEBE) ELSE tsql_sub(v.DEBE, v.HABER) END AS IMPORTE,
+           tsql_sub(IFNULL(a.IMPORTE, 0), IFNULL(p.IMPORTE, 0)) AS PAGO,
            v.VENCIMIENTO, v.IDVENDEDOR, v.UNEGOCIO, v.DETALLE
     FROM VX_CPTES_MAYOR v
     JOIN MA_CUENTAS c ON c.CODIGO = v.CUENTA AND c.tipovista IN ('CL', 'CM', 'CB', 'PR', 'PE')
@@ -56,7 +60,7 @@ CREATE VIEW VX_CPTES_CTACTE AS
 -- settled (debit vouchers owed, credit vouchers not used up).
 CREATE VIEW VE_CPTES_SALDOS_UNEG AS
     SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, IMPORTE, PAGO,
-           IMPORTE - PAGO AS SALDO, VENCIMIENTO AS Vencimiento, IDVENDEDOR, UNEGOCIO, DESCRIPCION
+           tsql_sub(IMPORTE, PAGO) AS SALDO, VENCIMIENTO AS Vencimiento, IDVENDEDOR, UNEGOCIO, DESCRIPCION
     FROM VX_CPTES_CTACTE
     WHERE ORIGEN = 'V' AND ABS(IMPORTE - PAGO) >= 0.005;
 
@@ -81,13 +85,13 @@ CREATE VIEW VE_CPTES_IMPAGOS AS
 -- Customers' credit vouchers with credit left to apply; SALDO is positive.
 CREATE VIEW VE_CPTES_CREDITOS_PENDIENTES_SINREMITOS AS
     SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, -IMPORTE AS IMPORTE, -PAGO AS APLICADO,
-           PAGO - IMPORTE AS SALDO, VENCIMIENTO AS Vencimiento, IDVENDEDOR, UNEGOCIO
+           tsql_sub(PAGO, IMPORTE) AS SALDO, VENCIMIENTO AS Vencimiento, IDVENDEDOR, UNEGOCIO
     FROM VX_CPTES_CTACTE
     WHERE ORIGEN = 'V' AND IMPORTE < 0 AND PAGO - IMPORTE >= 0.005;
 
 CREATE VIEW CO_CPTES_SALDOS_UNEG AS
     SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, IMPORTE, PAGO,
-           IMPORTE - PAGO AS SALDO, VENCIMIENTO AS Vencimiento, IDVENDEDOR, UNEGOCIO, DESCRIPCION
+           tsql_sub(IMPORTE, PAGO) AS SALDO, VENCIMIENTO AS Vencimiento, IDVENDEDOR, UNEGOCIO, DESCRIPCION
     FROM VX_CPTES_CTACTE
     WHERE ORIGEN = 'C' AND ABS(IMPORTE - PAGO) >= 0.005;
 
@@ -98,7 +102,7 @@ CREATE VIEW CO_CPTES_SALDOS AS
 -- Suppliers' debit vouchers (payments, credit notes) with credit left.
 CREATE VIEW CO_CPTES_CREDITOS_PENDIENTES AS
     SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, -IMPORTE AS IMPORTE, -PAGO AS APLICADO,
-           PAGO - IMPORTE AS SALDO, VENCIMIENTO AS Vencimiento, IDVENDEDOR, UNEGOCIO
+           tsql_sub(PAGO, IMPORTE) AS SALDO, VENCIMIENTO AS Vencimiento, IDVENDEDOR, UNEGOCIO
     FROM VX_CPTES_CTACTE
     WHERE ORIGEN = 'C' AND IMPORTE < 0 AND PAGO - IMPORTE >= 0.005;
 

@@ -19,11 +19,6 @@ std::optional<rt::DateTime> Limite(const rt::Variant &valor)
 {
     if (valor.isNull() || valor.isEmpty())
         return std::nullopt;
-    if (valor.isString()) {
-        rt::DateTime iso;
-        if (rt::DateTime::parseIso(valor.str(), iso))
-            return iso;
-    }
     return rt::CDate(valor);
 }
 

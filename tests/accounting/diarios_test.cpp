@@ -170,17 +170,19 @@ TEST_F(Diario, DebitAndCreditLinesSideBySide)
 {
     std::string desde = "01/03/2026";
     objeto().GeneraAuxiliarSubdiarios(desde, "31/03/2026", "J");
+    // The ledger's date arrives as a date and goes into the text column as the
+    // regional short date, as a date written into a text column on the server.
     EXPECT_EQ(filas(901), (std::vector<std::string>{
-                              "2026-03-10|110101001|Caja principal|30|410101001|60|asiento 901|3|3|500|",
-                              "2026-03-10|110101002|Caja mostrador|20|-|-|asiento 901|3|3|500|",
-                              "2026-03-10|110102001|Banco Nación cuenta corriente|10|-|-|asiento 901|3|3|500|",
+                              "10/03/2026|110101001|Caja principal|30|410101001|60|asiento 901|3|3|500|",
+                              "10/03/2026|110101002|Caja mostrador|20|-|-|asiento 901|3|3|500|",
+                              "10/03/2026|110102001|Banco Nación cuenta corriente|10|-|-|asiento 901|3|3|500|",
                           }));
     EXPECT_EQ(filas(902), (std::vector<std::string>{
                               "10/03/26|110101001|Caja principal|50|210201001|10|asiento 902|3|3|500|",
                               "10/03/26|-|-|-|410101001|40|asiento 902|3|3|500|",
                           }));
     EXPECT_EQ(filas(903), (std::vector<std::string>{
-                              "2026-03-10|110101001|Caja principal|7|410101001|7|asiento 903|3|3|500|",
+                              "10/03/2026|110101001|Caja principal|7|410101001|7|asiento 903|3|3|500|",
                           }));
     EXPECT_EQ(filasDe("OPERADOR"), 6);
     EXPECT_EQ(filasDe("OTRO"), 1);

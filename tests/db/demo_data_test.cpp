@@ -186,7 +186,7 @@ TEST_F(DemoData, DeclaredLengthsRefuseLongerCodesAsTruncation)
     ASSERT_NE(rc, SQLITE_OK);
     const std::string text = message;
     sqlite3_free(message);
-    EXPECT_EQ(tsql::nativeErrorFor(sqlite3_extended_errcode(db().handle()), text), tsql::native::Truncation) << text;
+    EXPECT_EQ(rt::native::fromSqlite(sqlite3_extended_errcode(db().handle()), text), tsql::native::Truncation) << text;
 }
 
 std::string dump(const std::string &file)

@@ -3,6 +3,8 @@
 // every enumerator keeps its documented value.
 #pragma once
 
+#include "platform/errors/native_errors.h"
+
 #include <cstdint>
 
 namespace adodb {
@@ -99,15 +101,6 @@ constexpr std::int32_t ConnectionUnusable = 3709;
 
 // SQL Server's native numbers that the program tests, and the ones the
 // providers produce for the same situations on SQLite.
-namespace native {
-constexpr int UniqueKey = 2627;
-constexpr int Constraint = 547;
-constexpr int Truncation = 8152;
-constexpr int LostConnection = 11;
-constexpr int CannotOpenDatabase = 4060;
-constexpr int UnknownObject = 208;
-constexpr int Syntax = 102;
-constexpr int General = 50000;
-} // namespace native
+namespace native = rt::native;
 
 } // namespace adodb

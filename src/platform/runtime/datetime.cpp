@@ -14,8 +14,6 @@
 
 namespace rt {
 
-namespace {
-
 // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
 long long daysFromCivil(long long y, unsigned m, unsigned d)
 {
@@ -40,6 +38,8 @@ void civilFromDays(long long z, int &year, int &month, int &day)
     month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     year = static_cast<int>(y + (month <= 2));
 }
+
+namespace {
 
 // 1899-12-30 counted from 1970-01-01.
 const long long SerialEpoch = daysFromCivil(1899, 12, 30);

@@ -49,4 +49,9 @@ private:
     double serial_ = 0.0;
 };
 
+// Days counted from 1970-01-01 in the proleptic Gregorian calendar, and
+// back: the civil reckoning every layer's dates share.
+long long daysFromCivil(long long year, unsigned month, unsigned day);
+void civilFromDays(long long days, int &year, int &month, int &day);
+
 } // namespace rt

@@ -15,10 +15,12 @@ namespace {
     throw Error::runtime(errnum::InvalidProcedureCall);
 }
 
+} // namespace
+
 // Case pairs are mapped only where both letters take the same number of
 // UTF-8 bytes, so folding never moves a byte offset and text-mode searches
 // can report positions in the original text.
-char32_t toUpper(char32_t c)
+char32_t toUpperLetter(char32_t c)
 {
     if (c >= 'a' && c <= 'z')
         return c - 32;
@@ -41,7 +43,7 @@ char32_t toUpper(char32_t c)
     return c;
 }
 
-char32_t toLower(char32_t c)
+char32_t toLowerLetter(char32_t c)
 {
     if (c >= 'A' && c <= 'Z')
         return c + 32;
@@ -63,6 +65,8 @@ char32_t toLower(char32_t c)
         return c + 0x50;
     return c;
 }
+
+namespace {
 
 template <class F> std::string mapChars(std::string_view s, F f)
 {
@@ -205,12 +209,12 @@ long InStrRev(std::string_view s, std::string_view find, long start, CompareMode
 
 std::string UCase(std::string_view s)
 {
-    return mapChars(s, toUpper);
+    return mapChars(s, toUpperLetter);
 }
 
 std::string LCase(std::string_view s)
 {
-    return mapChars(s, toLower);
+    return mapChars(s, toLowerLetter);
 }
 
 std::string Replace(std::string_view s, std::string_view find, std::string_view with, long start, long count,

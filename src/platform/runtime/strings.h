@@ -33,6 +33,10 @@ long InStr(long start, std::string_view s, std::string_view find, CompareMode mo
 long InStrRev(std::string_view s, std::string_view find, long start = -1, CompareMode mode = CompareMode::Binary);
 
 // Letter case of Latin letters, Spanish accented ones and ñ included.
+// One character at a time: a letter and its other case always take the same
+// number of UTF-8 bytes.
+char32_t toUpperLetter(char32_t c);
+char32_t toLowerLetter(char32_t c);
 std::string UCase(std::string_view s);
 std::string LCase(std::string_view s);
 

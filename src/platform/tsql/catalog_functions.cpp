@@ -3,7 +3,7 @@
 // sqlite_master; tables have xtype 'U', views 'V'.
 #include "platform/tsql/registration.h"
 
-#include <sqlite3.h>
+#include "platform/tsql/sqlite_api.h"
 
 #include <cctype>
 #include <string>

@@ -1,17 +1,24 @@
-// tsql_convert(type, value[, style]): what CONVERT and CAST do on the suite's
-// server, for the types its SQL names. The translator hands the type over as
-// text ("varchar(10)", "decimal(18,2)", "datetime"), so one function serves all.
+// tsql_convert(type, value[, style[, column]]): what CONVERT and CAST do on the
+// suite's server, for the types its SQL names. The translator hands the type
+// over as text ("varchar(10)", "decimal(18,2)", "datetime"), so one function
+// serves all; when the value is a bare column it also hands over the column's
+// name, so that a number written as text keeps the scale of the column's type
+// ("12.50" from a decimal(12,2) or money column), as the server writes it.
+// A conversion to decimal or money marks its result with its scale (an SQLite
+// subtype, which lives as long as the expression) for the same purpose.
+#include "platform/runtime/utf8.h"
 #include "platform/tsql/date_text.h"
+#include "platform/tsql/exact_decimal.h"
 #include "platform/tsql/registration.h"
-#include "platform/tsql/text_fold.h"
 
-#include <sqlite3.h>
+#include "platform/tsql/sqlite_api.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 namespace tsql {
@@ -105,16 +112,83 @@ std::string dateStyled(const DateTime &d, int style)
     return buf;
 }
 
-std::string numberText(sqlite3_value *v)
+// The decimals a value of this type is written with: money's two (style 0),
+// a decimal's own scale; -1 when the type has none.
+int textScale(const TypeSpec &spec)
 {
-    if (sqlite3_value_type(v) == SQLITE_INTEGER)
+    if (spec.name == "money" || spec.name == "smallmoney")
+        return 2;
+    if (spec.name == "decimal" || spec.name == "numeric")
+        return spec.scale >= 0 ? spec.scale : (spec.length >= 0 ? 0 : 2);
+    return -1;
+}
+
+// Scales carried as subtypes are kept apart from others by this mark.
+constexpr unsigned ScaleMark = 0x40;
+
+std::string numberText(sqlite3_value *v, int scale)
+{
+    if (sqlite3_value_type(v) == SQLITE_INTEGER && scale <= 0)
         return std::to_string(sqlite3_value_int64(v));
+    if (scale >= 0) {
+        const auto d = sqlite3_value_type(v) == SQLITE_INTEGER
+                           ? std::optional(ExactDecimal::fromInteger(sqlite3_value_int64(v)))
+                           : ExactDecimal::fromDouble(sqlite3_value_double(v));
+        if (d)
+            return d->withScale(scale).text();
+    }
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.15g", sqlite3_value_double(v));
     return buf;
 }
 
-void toText(sqlite3_context *ctx, const TypeSpec &spec, sqlite3_value *v, int style)
+// Declared types of the main database's columns by name, read once per
+// connection: the scale a bare column's number is written with.
+class ColumnScales
+{
+public:
+    int scaleOf(sqlite3 *db, std::string_view column)
+    {
+        std::string key(column);
+        if (key.size() > 2 && (key.front() == '[' || key.front() == '"'))
+            key = key.substr(1, key.size() - 2);
+        for (auto &c : key)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (!loaded_)
+            load(db);
+        const auto it = scales_.find(key);
+        return it == scales_.end() ? -1 : it->second;
+    }
+
+private:
+    void load(sqlite3 *db)
+    {
+        loaded_ = true;
+        sqlite3_stmt *stmt = nullptr;
+        const char *sql = "SELECT lower(c.name), c.type FROM sqlite_master m, pragma_table_info(m.name) c "
+                          "WHERE m.type IN ('table', 'view')";
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
+            return;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto *name = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+            const auto *type = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1));
+            // A view's computed column declares nothing and says nothing.
+            if (!name || !type || !*type)
+                continue;
+            // A name declared with different scales in different tables stays unknown.
+            const int scale = textScale(parseType(type));
+            const auto [it, added] = scales_.emplace(name, scale);
+            if (!added && it->second != scale)
+                it->second = -1;
+        }
+        sqlite3_finalize(stmt);
+    }
+
+    bool loaded_ = false;
+    std::map<std::string, int> scales_;
+};
+
+void toText(sqlite3_context *ctx, const TypeSpec &spec, sqlite3_value *v, int style, int scale)
 {
     std::string out;
     const int type = sqlite3_value_type(v);
@@ -123,18 +197,18 @@ void toText(sqlite3_context *ctx, const TypeSpec &spec, sqlite3_value *v, int st
         const auto d = style >= 0 ? parseDateText(text) : std::nullopt;
         out = d ? dateStyled(*d, style) : std::string(text);
     } else {
-        out = numberText(v);
+        out = numberText(v, scale);
     }
     // CONVERT(varchar, x) without a length keeps 30 characters, as the server does.
     const std::size_t limit = spec.length >= 0 ? std::size_t(spec.length) : 30;
-    if (out.size() > limit && codePointCount(out) > limit) {
+    if (out.size() > limit && rt::utf8::count(out) > limit) {
         std::size_t pos = 0;
         for (std::size_t n = 0; n < limit; ++n)
-            nextCodePoint(out, pos);
+            pos += rt::utf8::charLength(out, pos);
         out.resize(pos);
     }
     if ((spec.name == "char" || spec.name == "nchar") && spec.length > 0) {
-        const std::size_t have = codePointCount(out);
+        const std::size_t have = rt::utf8::count(out);
         if (have < std::size_t(spec.length))
             out.append(std::size_t(spec.length) - have, ' ');
     }
@@ -236,16 +310,27 @@ void toNumber(sqlite3_context *ctx, const TypeSpec &spec, sqlite3_value *v)
         scale = 4;
     else if ((spec.name == "decimal" || spec.name == "numeric") && scale < 0)
         scale = 0;
+    if (scale < 0)
+        return sqlite3_result_double(ctx, x);
+    // Halves away from zero on the decimal the value stands for: 1.005 is
+    // 1.01 at two decimals, although the double below 1.005 would give 1.00.
+    std::optional<ExactDecimal> exact;
+    if (integral)
+        exact = ExactDecimal::fromInteger(i);
+    else if (sqlite3_value_type(v) == SQLITE_TEXT)
+        exact = ExactDecimal::fromText(textOf(v));
+    if (!exact && !integral)
+        exact = ExactDecimal::fromDouble(x);
     if (scale == 0) {
-        if (!integral)
+        if (exact)
+            i = (long long)exact->rounded(0).toDouble();
+        else if (!integral)
             i = std::llround(x);
-        return sqlite3_result_int64(ctx, i);
+        sqlite3_result_int64(ctx, i);
+    } else {
+        sqlite3_result_double(ctx, exact ? exact->rounded(scale).toDouble() : x);
     }
-    if (scale > 0 && !integral) {
-        const double f = std::pow(10.0, scale);
-        x = std::round(x * f) / f;
-    }
-    sqlite3_result_double(ctx, x);
+    sqlite3_result_subtype(ctx, ScaleMark | unsigned(textScale(spec) & 0x3F));
 }
 
 void convert(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -254,8 +339,16 @@ void convert(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         return sqlite3_result_null(ctx);
     const TypeSpec spec = parseType(textOf(argv[0]));
     const int style = argc > 2 && sqlite3_value_type(argv[2]) != SQLITE_NULL ? sqlite3_value_int(argv[2]) : -1;
-    if (isText(spec.name))
-        return toText(ctx, spec, argv[1], style);
+    if (isText(spec.name)) {
+        int scale = -1;
+        const unsigned subtype = sqlite3_value_subtype(argv[1]);
+        if (subtype & ScaleMark)
+            scale = int(subtype & 0x3F);
+        else if (argc > 3 && sqlite3_value_type(argv[3]) == SQLITE_TEXT)
+            scale = static_cast<ColumnScales *>(sqlite3_user_data(ctx))
+                        ->scaleOf(sqlite3_context_db_handle(ctx), textOf(argv[3]));
+        return toText(ctx, spec, argv[1], style, scale);
+    }
     if (isDate(spec.name))
         return toDate(ctx, spec, argv[1]);
     if (isInteger(spec.name) || isDecimal(spec.name))
@@ -264,13 +357,47 @@ void convert(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_error(ctx, msg.c_str(), -1);
 }
 
+// ROUND(x, length[, function]): halves away from zero on the decimal the
+// value stands for; a negative length rounds to tens, hundreds ...; a
+// function other than 0 cuts instead of rounding.
+void roundFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
+            return sqlite3_result_null(ctx);
+    const int length = argc > 1 ? sqlite3_value_int(argv[1]) : 0;
+    const bool truncate = argc > 2 && sqlite3_value_int(argv[2]) != 0;
+    const int type = sqlite3_value_numeric_type(argv[0]);
+    const auto exact = type == SQLITE_INTEGER ? std::optional(ExactDecimal::fromInteger(sqlite3_value_int64(argv[0])))
+                                              : ExactDecimal::fromDouble(sqlite3_value_double(argv[0]));
+    if (!exact)
+        return sqlite3_result_double(ctx, sqlite3_value_double(argv[0]));
+    const ExactDecimal r = exact->rounded(length, truncate);
+    if (type == SQLITE_INTEGER)
+        return sqlite3_result_int64(ctx, (long long)r.toDouble());
+    sqlite3_result_double(ctx, r.toDouble());
+}
+
 } // namespace
 
 void registerConvert(sqlite3 *db)
 {
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(db, "tsql_convert", 2, flags, nullptr, convert, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "tsql_convert", 3, flags, nullptr, convert, nullptr, nullptr, nullptr);
+#ifdef SQLITE_RESULT_SUBTYPE
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_SUBTYPE | SQLITE_RESULT_SUBTYPE;
+#else
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_SUBTYPE;
+#endif
+    // One cache of column scales per connection, freed with the last of the
+    // functions that share it.
+    auto *scales = new ColumnScales();
+    void (*destroy)(void *) = [](void *p) { delete static_cast<ColumnScales *>(p); };
+    for (int args = 2; args <= 4; ++args)
+        sqlite3_create_function_v2(db, "tsql_convert", args, flags, scales, convert, nullptr, nullptr,
+                                   args == 4 ? destroy : nullptr);
+    sqlite3_create_function_v2(db, "round", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, roundFunction, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_function_v2(db, "round", 3, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, roundFunction, nullptr,
+                               nullptr, nullptr);
 }
 
 } // namespace tsql

@@ -1,10 +1,11 @@
 // Date functions of the suite's server over the ISO texts the demo databases
 // store: getdate, day, month, year, datepart, dateadd, datediff, and the
 // suite's own fn_solo_fecha (the date without its time).
+#include "platform/runtime/datetime.h"
 #include "platform/tsql/date_text.h"
 #include "platform/tsql/registration.h"
 
-#include <sqlite3.h>
+#include "platform/tsql/sqlite_api.h"
 
 #include <cctype>
 #include <string>
@@ -58,11 +59,6 @@ std::string_view textOf(sqlite3_value *v)
 void resultText(sqlite3_context *ctx, const std::string &s)
 {
     sqlite3_result_text(ctx, s.data(), int(s.size()), SQLITE_TRANSIENT);
-}
-
-long long secondsOf(const DateTime &d)
-{
-    return dayNumber(d.year, d.month, d.day) * 86400LL + d.hour * 3600LL + d.minute * 60LL + d.second;
 }
 
 void getdate(sqlite3_context *ctx, int, sqlite3_value **)
@@ -125,23 +121,8 @@ DateTime addMonths(DateTime d, long long months)
     d.year = int(total / 12);
     d.month = int(total % 12) + 1;
     // The last day of a shorter month, as the server clips.
-    if (d.day > daysInMonth(d.year, d.month))
-        d.day = daysInMonth(d.year, d.month);
-    return d;
-}
-
-DateTime fromSeconds(long long secs, bool hasTime)
-{
-    long long days = secs / 86400, rest = secs % 86400;
-    if (rest < 0) {
-        rest += 86400;
-        --days;
-    }
-    DateTime d = fromDayNumber(days);
-    d.hour = int(rest / 3600);
-    d.minute = int(rest / 60 % 60);
-    d.second = int(rest % 60);
-    d.hasTime = hasTime;
+    if (d.day > rt::DaysInMonth(d.year, d.month))
+        d.day = rt::DaysInMonth(d.year, d.month);
     return d;
 }
 

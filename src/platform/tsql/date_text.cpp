@@ -1,5 +1,7 @@
 #include "platform/tsql/date_text.h"
 
+#include "platform/runtime/datetime.h"
+
 #include <cstdio>
 #include <ctime>
 
@@ -53,7 +55,7 @@ bool readTime(std::string_view s, std::size_t pos, DateTime &d)
 
 bool valid(const DateTime &d)
 {
-    return d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= daysInMonth(d.year, d.month);
+    return d.month >= 1 && d.month <= 12 && d.day >= 1 && d.day <= rt::DaysInMonth(d.year, d.month);
 }
 
 } // namespace
@@ -85,27 +87,13 @@ std::optional<DateTime> parseDateText(std::string_view s)
 
 long long dayNumber(int y, int m, int d)
 {
-    // Days from civil (proleptic Gregorian), 1970-01-01 = 0.
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const long long yoe = y - era * 400;
-    const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe - 719468;
+    return rt::daysFromCivil(y, unsigned(m), unsigned(d));
 }
 
-DateTime fromDayNumber(long long z)
+DateTime fromDayNumber(long long days)
 {
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const long long doe = z - era * 146097;
-    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const long long mp = (5 * doy + 2) / 153;
     DateTime d;
-    d.day = int(doy - (153 * mp + 2) / 5 + 1);
-    d.month = int(mp < 10 ? mp + 3 : mp - 9);
-    d.year = int(yoe + era * 400 + (d.month <= 2));
+    rt::civilFromDays(days, d.year, d.month, d.day);
     return d;
 }
 
@@ -116,12 +104,24 @@ int weekday(long long days)
     return int(w < 0 ? w + 7 : w);
 }
 
-int daysInMonth(int y, int m)
+long long secondsOf(const DateTime &d)
 {
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (m == 2 && ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0))
-        return 29;
-    return days[(m - 1) % 12];
+    return dayNumber(d.year, d.month, d.day) * 86400LL + d.hour * 3600LL + d.minute * 60LL + d.second;
+}
+
+DateTime fromSeconds(long long secs, bool hasTime)
+{
+    long long days = secs / 86400, rest = secs % 86400;
+    if (rest < 0) {
+        rest += 86400;
+        --days;
+    }
+    DateTime d = fromDayNumber(days);
+    d.hour = int(rest / 3600);
+    d.minute = int(rest / 60 % 60);
+    d.second = int(rest % 60);
+    d.hasTime = hasTime;
+    return d;
 }
 
 std::string isoText(const DateTime &d, bool withTime)

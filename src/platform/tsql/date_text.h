@@ -19,11 +19,14 @@ struct DateTime
 
 std::optional<DateTime> parseDateText(std::string_view text);
 
-// Days since an epoch (any fixed one); weekday: 0 Sunday .. 6 Saturday.
+// Days since 1970-01-01 (the runtime's civil day count); weekday: 0 Sunday .. 6 Saturday.
 long long dayNumber(int year, int month, int day);
 DateTime fromDayNumber(long long days);
 int weekday(long long days);
-int daysInMonth(int year, int month);
+
+// Seconds since the same epoch, and back (`hasTime` as given).
+long long secondsOf(const DateTime &d);
+DateTime fromSeconds(long long seconds, bool hasTime);
 
 // 'YYYY-MM-DD' or, with its time, 'YYYY-MM-DD HH:MM:SS'.
 std::string isoText(const DateTime &d, bool withTime);

@@ -261,7 +261,7 @@ void Executor::fail()
 {
     const int code = sqlite3_extended_errcode(db_);
     const std::string message = sqlite3_errmsg(db_);
-    throw SqlError(nativeErrorFor(code, message), code, message);
+    throw SqlError(native::fromSqlite(code, message), code, message);
 }
 
 } // namespace tsql

@@ -58,8 +58,40 @@ struct Piece
     bool chain = false;
     bool plainOperand = false; // a bare column, a number, a parameter or NULL
     bool number = false;
+    bool column = false; // a bare (possibly qualified) column name
+    bool single = false; // one operand without operators or signs
     bool comparison = false;
+    const Token *keyword = nullptr; // the word of a raw piece between operands
+    bool isWord(std::string_view upper) const { return keyword && keyword->isWord(upper); }
 };
+
+// The server compares every text under the database's collation, whatever
+// computes it; SQLite only gives a column's collation to a bare column. A
+// computed operand is marked so; a bare column keeps its own collation, and
+// with it the use of its index (a numeric column's index is BINARY and would
+// be lost to an explicit collation).
+void collate(Piece &p)
+{
+    if (p.column || p.text == "*")
+        return;
+    p.text = (p.single ? p.text : "(" + p.text + ")") + " COLLATE TSQL";
+    p.single = true;
+}
+
+// An implicit alias: a bare name or a literal (a call such as OVER (...) is not one).
+bool isAlias(const Piece &p)
+{
+    return p.column || (p.single && !p.text.empty() && p.text[0] == '\'');
+}
+
+bool endsClause(const Piece &p)
+{
+    for (std::string_view w : {"FROM", "INTO", "WHERE", "HAVING", "UNION", "EXCEPT", "INTERSECT", "LIMIT", "OFFSET",
+                               "GROUP", "ORDER", "WINDOW"})
+        if (p.isWord(w))
+            return true;
+    return false;
+}
 
 class Writer
 {
@@ -79,7 +111,9 @@ public:
         }
     }
 
-    std::string level(std::size_t b, std::size_t e) const
+    std::string level(std::size_t b, std::size_t e) const { return joined(pieces(b, e)); }
+
+    std::vector<Piece> pieces(std::size_t b, std::size_t e) const
     {
         std::vector<Piece> pieces;
         for (std::size_t i = b; i < e;) {
@@ -89,6 +123,7 @@ public:
                 Piece raw;
                 raw.text = t_[i].text;
                 raw.comparison = isComparison(t_[i]);
+                raw.keyword = &t_[i];
                 pieces.push_back(std::move(raw));
                 ++i;
             }
@@ -99,9 +134,18 @@ public:
             if (!pieces[k].comparison || !pieces[k - 1].chain || !pieces[k + 1].chain)
                 continue;
             for (auto [num, other] : {std::pair{k + 1, k - 1}, std::pair{k - 1, k + 1}})
-                if (pieces[num].number && !pieces[other].plainOperand)
+                if (pieces[num].number && !pieces[other].plainOperand) {
                     pieces[other].text = "CAST(" + pieces[other].text + " AS NUMERIC)";
+                    pieces[other].single = true;
+                }
         }
+        collateComparisons(pieces);
+        collateLists(pieces);
+        return pieces;
+    }
+
+    static std::string joined(const std::vector<Piece> &pieces)
+    {
         std::string out;
         for (const auto &p : pieces) {
             if (!out.empty() && p.text != ",")
@@ -112,6 +156,94 @@ public:
     }
 
 private:
+    // "a op b" with neither side a bare column, and the left operand of
+    // IN and BETWEEN, compare under the collation.
+    static void collateComparisons(std::vector<Piece> &pieces)
+    {
+        for (std::size_t k = 1; k < pieces.size(); ++k) {
+            if (pieces[k].comparison && k + 1 < pieces.size() && pieces[k - 1].chain && pieces[k + 1].chain) {
+                if (!pieces[k - 1].column && !pieces[k + 1].column)
+                    collate(pieces[k - 1]);
+                continue;
+            }
+            if (!pieces[k].isWord("IN") && !pieces[k].isWord("BETWEEN"))
+                continue;
+            std::size_t left = k - 1;
+            if (pieces[left].isWord("NOT") && left > 0)
+                --left;
+            if (pieces[left].chain)
+                collate(pieces[left]);
+        }
+    }
+
+    // The items of SELECT, GROUP BY and ORDER BY at this level: a computed
+    // item carries the collation, so that DISTINCT, UNION, GROUP BY, ORDER BY
+    // and comparisons with the result follow it as the server's do.
+    static void collateLists(std::vector<Piece> &pieces)
+    {
+        enum class List { None, Select, Group, Order } list = List::None;
+        std::size_t itemStart = 0;
+        auto endItem = [&](std::size_t end) {
+            if (list == List::None || itemStart >= end || !pieces[itemStart].chain)
+                return;
+            Piece &item = pieces[itemStart];
+            const std::size_t n = end - itemStart;
+            switch (list) {
+            case List::Select:
+                // expr | expr alias | expr AS alias
+                if (n == 1 && !item.column && item.text != "*") {
+                    // Without an alias the item keeps the name SQLite gave it.
+                    const std::string name = quoted(item.text, '"');
+                    collate(item);
+                    item.text += " AS " + name;
+                } else if ((n == 2 && isAlias(pieces[itemStart + 1])) ||
+                           (n == 3 && pieces[itemStart + 1].isWord("AS"))) {
+                    collate(item);
+                }
+                break;
+            case List::Group:
+                if (n == 1)
+                    collate(item);
+                break;
+            case List::Order:
+                // An ordinal names a select item, which carries its own collation.
+                if ((n == 1 || (n == 2 && (pieces[end - 1].isWord("ASC") || pieces[end - 1].isWord("DESC")))) &&
+                    !item.number)
+                    collate(item);
+                break;
+            case List::None:
+                break;
+            }
+        };
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+            const Piece &p = pieces[k];
+            if (p.chain)
+                continue;
+            if (p.isWord("SELECT")) {
+                endItem(k);
+                list = List::Select;
+                itemStart = k + 1;
+                while (itemStart < pieces.size() &&
+                       (pieces[itemStart].isWord("DISTINCT") || pieces[itemStart].isWord("ALL")))
+                    ++itemStart;
+                k = itemStart - 1;
+            } else if ((p.isWord("GROUP") || p.isWord("ORDER")) && k + 1 < pieces.size() &&
+                       pieces[k + 1].isWord("BY")) {
+                endItem(k);
+                list = p.isWord("GROUP") ? List::Group : List::Order;
+                itemStart = k + 2;
+                ++k;
+            } else if (endsClause(p)) {
+                endItem(k);
+                list = List::None;
+            } else if (p.text == "," && list != List::None) {
+                endItem(k);
+                itemStart = k + 1;
+            }
+        }
+        endItem(pieces.size());
+    }
+
     bool startsOperand(std::size_t i) const
     {
         const Token &t = t_[i];
@@ -132,11 +264,12 @@ private:
 
     // One operand: a literal, a (dotted) name, a call, a group or a CASE.
     // Returns its text; `plain` tells a bare name, number, parameter or NULL.
-    std::string primary(std::size_t &i, std::size_t e, bool &plain, bool &number) const
+    std::string primary(std::size_t &i, std::size_t e, bool &plain, bool &number, bool &column) const
     {
         const Token &t = t_[i];
         plain = false;
         number = false;
+        column = false;
         if (t.is('(')) {
             const std::size_t close = std::size_t(match_[i]);
             std::string s = "(" + level(i + 1, close) + ")";
@@ -145,7 +278,11 @@ private:
         }
         if (t.isWord("CASE") && caseEnd_[i] > int(i)) {
             const std::size_t end = std::size_t(caseEnd_[i]);
-            std::string s = "CASE " + level(i + 1, end) + " END";
+            auto inner = pieces(i + 1, end);
+            // CASE x WHEN a ...: x = a compares under the collation.
+            if (!inner.empty() && inner[0].chain)
+                collate(inner[0]);
+            std::string s = "CASE " + joined(inner) + " END";
             i = end + 1;
             return s;
         }
@@ -160,11 +297,16 @@ private:
             }
             if (i < e && t_[i].is('(')) {
                 const std::size_t close = std::size_t(match_[i]);
-                s += "(" + level(i + 1, close) + ")";
+                auto args = pieces(i + 1, close);
+                // MIN and MAX of a computed text pick by the collation.
+                if (args.size() == 1 && args[0].chain && (t.isWord("MIN") || t.isWord("MAX")) && s.find('.') == s.npos)
+                    collate(args[0]);
+                s += "(" + joined(args) + ")";
                 i = close + 1;
                 return s;
             }
             plain = true;
+            column = !t.isWord("NULL");
             return s;
         }
         plain = t.kind == Token::Number || t.kind == Token::Param;
@@ -176,7 +318,7 @@ private:
     Piece chain(std::size_t &i, std::size_t e) const
     {
         std::vector<std::string> operands, ops;
-        bool plain = false, number = false;
+        bool plain = false, number = false, column = false, prefixed = false;
         for (;;) {
             std::string prefix;
             while (i < e && (t_[i].is('-') || t_[i].is('+') || t_[i].is('~'))) {
@@ -189,8 +331,9 @@ private:
                 operands.push_back(prefix);
                 break;
             }
-            std::string text = primary(i, e, plain, number);
+            std::string text = primary(i, e, plain, number, column);
             if (!prefix.empty()) {
+                prefixed = true;
                 number = number && prefix == "-";
                 plain = plain && number;
                 if (text[0] == '-')
@@ -209,18 +352,21 @@ private:
         p.chain = true;
         p.plainOperand = operands.size() == 1 && plain;
         p.number = operands.size() == 1 && number;
+        p.column = operands.size() == 1 && column && !prefixed;
+        p.single = operands.size() == 1 && !prefixed;
         p.text = combine(operands, ops);
         return p;
     }
 
-    // Left to right, "*" "/" "%" binding tighter; "+" becomes tsql_add().
+    // Left to right, "*" "/" "%" binding tighter; "+" and "-" become
+    // tsql_add() and tsql_sub(), which know texts, dates and exact decimals.
     static std::string combine(const std::vector<std::string> &operands, const std::vector<std::string> &ops)
     {
-        bool hasPlus = false;
+        bool additive = false;
         for (const auto &op : ops)
-            hasPlus = hasPlus || op == "+";
+            additive = additive || op == "+" || op == "-";
         std::string acc = operands[0];
-        if (!hasPlus) {
+        if (!additive) {
             for (std::size_t k = 0; k < ops.size(); ++k)
                 acc += " " + ops[k] + " " + operands[k + 1];
             return acc;
@@ -237,7 +383,12 @@ private:
         while (k < ops.size()) {
             const std::string op = ops[k++];
             const std::string rhs = term(operands[k]); // operands[k] follows ops[k - 1]
-            acc = op == "+" ? "tsql_add(" + acc + ", " + rhs + ")" : acc + " " + op + " " + rhs;
+            if (op == "+")
+                acc = "tsql_add(" + acc + ", " + rhs + ")";
+            else if (op == "-")
+                acc = "tsql_sub(" + acc + ", " + rhs + ")";
+            else
+                acc = acc + " " + op + " " + rhs;
         }
         return acc;
     }

@@ -1,8 +1,6 @@
 #include "platform/tsql/executor.h"
 #include "platform/tsql/registration.h"
 
-#include <sqlite3.h>
-
 namespace tsql {
 
 void installFunctions(sqlite3 *db)
@@ -10,6 +8,7 @@ void installFunctions(sqlite3 *db)
     registerCollation(db);
     registerLike(db);
     registerPlus(db);
+    registerSum(db);
     registerConvert(db);
     registerTextFunctions(db);
     registerDateFunctions(db);

@@ -3,25 +3,14 @@
 // suite's server (which test 2627, 547, 8152, 2812 ...) keep working.
 #pragma once
 
+#include "platform/errors/native_errors.h"
+
 #include <stdexcept>
 #include <string>
 
 namespace tsql {
 
-namespace native {
-constexpr int UniqueKey = 2627;  // duplicate primary or unique key
-constexpr int Constraint = 547;  // foreign key or check constraint
-constexpr int NullNotAllowed = 515; // NULL into a column that refuses it
-constexpr int Truncation = 8152; // value longer than the declared length
-constexpr int UnknownProcedure = 2812;
-constexpr int LostConnection = 11; // the database file is gone or unusable
-constexpr int Syntax = 102;        // text the dialect or SQLite cannot parse
-constexpr int UnknownObject = 208; // table or view does not exist
-constexpr int NestedTooDeeply = 191; // more nested parentheses or CASEs than the translator takes
-constexpr int ArithmeticOverflow = 8115; // a value beyond its type (CAST, DATEADD's number)
-constexpr int DateOverflow = 517;        // DATEADD past the calendar's first or last day
-constexpr int General = 50000;
-} // namespace native
+namespace native = rt::native;
 
 class SqlError : public std::runtime_error
 {
@@ -37,10 +26,5 @@ private:
     int nativeError_;
     int sqliteCode_;
 };
-
-// Maps an SQLite failure (extended result code and message) to SQL Server's
-// native number. Check constraints named "len_..." are the schema's declared
-// text lengths and map to 8152.
-int nativeErrorFor(int sqliteExtendedCode, const std::string &message);
 
 } // namespace tsql

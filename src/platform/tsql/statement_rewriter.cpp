@@ -33,13 +33,7 @@ Token symbol(std::string text)
 // A text made one SQL literal whatever it holds.
 Token literal(const std::string &text)
 {
-    std::string quoted = "'";
-    for (char c : text) {
-        quoted += c;
-        if (c == '\'')
-            quoted += '\'';
-    }
-    return makeToken(Token::String, quoted + "'");
+    return makeToken(Token::String, quoted(text, '\''));
 }
 
 bool isName(const Token &t)
@@ -324,6 +318,43 @@ void rewriteAliases(const Tokens &t, const std::vector<int> &match, std::size_t 
     }
 }
 
+// The column a conversion's value is, when it is a bare (possibly qualified)
+// column: tokens [from, to) are a name or name.name.
+const Token *bareColumn(const Tokens &t, std::size_t from, std::size_t to)
+{
+    if (to == from + 1 && t[from].kind != Token::String && isName(t[from]) && !t[from].isWord("NULL"))
+        return &t[from];
+    if (to == from + 3 && isName(t[from]) && t[from + 1].is('.') && isName(t[from + 2]))
+        return &t[from + 2];
+    return nullptr;
+}
+
+bool isTextType(const Tokens &t, std::size_t at)
+{
+    for (const char *name : {"VARCHAR", "NVARCHAR", "CHAR", "NCHAR", "TEXT", "NTEXT"})
+        if (t[at].isWord(name))
+            return true;
+    return false;
+}
+
+// A number converted to text keeps its column's scale: the executor's
+// tsql_convert is told which column the value is.
+void nameColumnOfTextConversion(const Tokens &t, std::size_t typeAt, std::size_t valueFrom, std::size_t valueTo,
+                                bool styleGiven, std::size_t before, Edits &edits)
+{
+    if (!isTextType(t, typeAt))
+        return;
+    const Token *column = bareColumn(t, valueFrom, valueTo);
+    if (!column)
+        return;
+    Tokens hint;
+    if (!styleGiven)
+        hint = {symbol(","), word("NULL")};
+    hint.push_back(symbol(","));
+    hint.push_back(literal(nameKey(*column)));
+    edits.insertBefore(before, hint);
+}
+
 void rewriteFunctions(const Tokens &t, const std::vector<int> &match, Edits &edits)
 {
     for (std::size_t i = 0; i + 1 < t.size(); ++i) {
@@ -339,6 +370,10 @@ void rewriteFunctions(const Tokens &t, const std::vector<int> &match, Edits &edi
             edits.replace(i, word("tsql_convert"));
             edits.drop(open + 1, comma);
             edits.insertBefore(comma, {literal(joinedText(t, open + 1, comma))});
+            std::size_t valueEnd = comma + 1;
+            while (valueEnd < close && !t[valueEnd].is(','))
+                valueEnd = skipGroup(t, match, valueEnd);
+            nameColumnOfTextConversion(t, open + 1, comma + 1, valueEnd, valueEnd < close, close, edits);
         } else if (t[i].isWord("CAST")) {
             std::size_t as = 0;
             for (std::size_t k = open + 1; k < close; k = skipGroup(t, match, k))
@@ -349,6 +384,8 @@ void rewriteFunctions(const Tokens &t, const std::vector<int> &match, Edits &edi
             edits.replace(i, word("tsql_convert"));
             edits.insertBefore(open + 1, {literal(joinedText(t, as + 1, close)), symbol(",")});
             edits.drop(as, close);
+            if (as + 1 < close)
+                nameColumnOfTextConversion(t, as + 1, open + 1, as, false, close, edits);
         } else if (t[i].isWord("DATEADD") || t[i].isWord("DATEDIFF") || t[i].isWord("DATEPART")) {
             if (open + 2 < close && t[open + 1].kind == Token::Word && t[open + 2].is(','))
                 edits.replace(open + 1, literal(t[open + 1].text));

@@ -1,10 +1,12 @@
 // Text functions of the suite's server that SQLite lacks or does otherwise:
 // len, datalength, charindex, left/right, str, space, replicate, isnumeric,
 // and upper/lower that know accented letters.
+#include "platform/runtime/strings.h"
+#include "platform/runtime/text_collation.h"
+#include "platform/runtime/utf8.h"
 #include "platform/tsql/registration.h"
-#include "platform/tsql/text_fold.h"
 
-#include <sqlite3.h>
+#include "platform/tsql/sqlite_api.h"
 
 #include <cmath>
 #include <cstdio>
@@ -38,7 +40,7 @@ std::size_t offsetOf(std::string_view s, long long n)
 {
     std::size_t pos = 0;
     for (long long i = 0; i < n && pos < s.size(); ++i)
-        nextCodePoint(s, pos);
+        pos += rt::utf8::charLength(s, pos);
     return pos;
 }
 
@@ -46,7 +48,7 @@ void len(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    sqlite3_result_int64(ctx, (long long)codePointCount(trimTrailingBlanks(textOf(argv[0]))));
+    sqlite3_result_int64(ctx, (long long)rt::utf8::count(rt::trimTrailingBlanks(textOf(argv[0]))));
 }
 
 void datalength(sqlite3_context *ctx, int, sqlite3_value **argv)
@@ -61,33 +63,20 @@ void datalength(sqlite3_context *ctx, int, sqlite3_value **argv)
     if (type == SQLITE_FLOAT)
         return sqlite3_result_int(ctx, 8);
     // The suite's text columns hold one byte per character.
-    sqlite3_result_int64(ctx, (long long)codePointCount(textOf(argv[0])));
+    sqlite3_result_int64(ctx, (long long)rt::utf8::count(textOf(argv[0])));
 }
 
 void charindex(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (anyNull(argc, argv))
         return sqlite3_result_null(ctx);
-    std::vector<char32_t> needle, hay;
-    const auto n = textOf(argv[0]);
-    const auto h = textOf(argv[1]);
-    for (std::size_t p = 0; p < n.size();)
-        needle.push_back(foldCase(nextCodePoint(n, p)));
-    for (std::size_t p = 0; p < h.size();)
-        hay.push_back(foldCase(nextCodePoint(h, p)));
+    const auto needle = textOf(argv[0]);
     long long start = argc > 2 ? sqlite3_value_int64(argv[2]) : 1;
     if (start < 1)
         start = 1;
-    if (needle.empty())
+    if (needle.empty() || start > long(textOf(argv[1]).size()))
         return sqlite3_result_int(ctx, 0);
-    for (std::size_t i = std::size_t(start - 1); i + needle.size() <= hay.size(); ++i) {
-        bool same = true;
-        for (std::size_t k = 0; k < needle.size() && same; ++k)
-            same = hay[i + k] == needle[k];
-        if (same)
-            return sqlite3_result_int64(ctx, (long long)i + 1);
-    }
-    sqlite3_result_int(ctx, 0);
+    sqlite3_result_int64(ctx, rt::InStr(long(start), textOf(argv[1]), needle, rt::CompareMode::Text));
 }
 
 void left(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -109,7 +98,7 @@ void right(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     const long long n = sqlite3_value_int64(argv[1]);
     if (n < 0)
         return sqlite3_result_error(ctx, "Invalid length parameter passed to the right function.", -1);
-    const long long count = (long long)codePointCount(s);
+    const long long count = (long long)rt::utf8::count(s);
     resultText(ctx, std::string(s.substr(offsetOf(s, count > n ? count - n : 0))));
 }
 
@@ -214,21 +203,7 @@ template <bool Upper> void changeCase(sqlite3_context *ctx, int, sqlite3_value *
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
         return sqlite3_result_null(ctx);
-    const auto s = textOf(argv[0]);
-    std::string out;
-    out.reserve(s.size());
-    for (std::size_t p = 0; p < s.size();) {
-        const char32_t c = nextCodePoint(s, p);
-        char32_t r = c;
-        if (Upper) {
-            if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7))
-                r = c - 32;
-        } else {
-            r = foldCase(c);
-        }
-        appendCodePoint(out, r);
-    }
-    resultText(ctx, out);
+    resultText(ctx, Upper ? rt::UCase(textOf(argv[0])) : rt::LCase(textOf(argv[0])));
 }
 
 void ceiling(sqlite3_context *ctx, int, sqlite3_value **argv)

@@ -36,6 +36,17 @@ bool Token::isWord(std::string_view upper) const
     return true;
 }
 
+std::string quoted(std::string_view text, char delimiter)
+{
+    std::string out(1, delimiter);
+    for (char c : text) {
+        out += c;
+        if (c == delimiter)
+            out += delimiter;
+    }
+    return out + delimiter;
+}
+
 std::string nameKey(const Token &t)
 {
     std::string_view s = t.text;

@@ -34,6 +34,10 @@ using Tokens = std::vector<Token>;
 // Throws SqlError (native 102) for an unclosed literal, name or comment.
 Tokens tokenize(std::string_view sql);
 
+// `text` between two `delimiter`s, each one inside doubled: a literal
+// ('...') or a quoted name ("...") that holds exactly `text`.
+std::string quoted(std::string_view text, char delimiter);
+
 // The name a Word or Quoted token stands for, without delimiters, upper-cased.
 std::string nameKey(const Token &t);
 

@@ -167,13 +167,13 @@ TEST_F(DialectDb, ErrorsCarryTheServersNumbers)
 
 TEST(NativeErrors, MapSqliteCodes)
 {
-    EXPECT_EQ(nativeErrorFor(SQLITE_NOTADB, "file is not a database"), native::LostConnection);
-    EXPECT_EQ(nativeErrorFor(SQLITE_IOERR_READ, "disk I/O error"), native::LostConnection);
-    EXPECT_EQ(nativeErrorFor(SQLITE_CANTOPEN, "unable to open database file"), native::LostConnection);
-    EXPECT_EQ(nativeErrorFor(SQLITE_CORRUPT, "database disk image is malformed"), native::LostConnection);
-    EXPECT_EQ(nativeErrorFor(SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: len_NOMBRE"), native::Truncation);
-    EXPECT_EQ(nativeErrorFor(SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: V > 0"), native::Constraint);
-    EXPECT_EQ(nativeErrorFor(SQLITE_CONSTRAINT_NOTNULL, "NOT NULL constraint failed: T.C"), native::NullNotAllowed);
+    EXPECT_EQ(native::fromSqlite(SQLITE_NOTADB, "file is not a database"), native::LostConnection);
+    EXPECT_EQ(native::fromSqlite(SQLITE_IOERR_READ, "disk I/O error"), native::LostConnection);
+    EXPECT_EQ(native::fromSqlite(SQLITE_CANTOPEN, "unable to open database file"), native::LostConnection);
+    EXPECT_EQ(native::fromSqlite(SQLITE_CORRUPT, "database disk image is malformed"), native::LostConnection);
+    EXPECT_EQ(native::fromSqlite(SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: len_NOMBRE"), native::Truncation);
+    EXPECT_EQ(native::fromSqlite(SQLITE_CONSTRAINT_CHECK, "CHECK constraint failed: V > 0"), native::Constraint);
+    EXPECT_EQ(native::fromSqlite(SQLITE_CONSTRAINT_NOTNULL, "NOT NULL constraint failed: T.C"), native::NullNotAllowed);
 }
 
 // What the translator refuses fails before anything runs, naming the construct.

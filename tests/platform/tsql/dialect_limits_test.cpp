@@ -2,6 +2,7 @@
 // server's error, never in a crash, an uncaught exception or a wrapped value.
 #include "dialect_fixture.h"
 
+#include "platform/errors/native_errors.h"
 #include "platform/tsql/sql_error.h"
 
 #include <sqlite3.h>
@@ -29,7 +30,7 @@ protected:
             }
             if (rc == SQLITE_DONE)
                 return 0;
-            return nativeErrorFor(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
+            return rt::native::fromSqlite(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
         } catch (const SqlError &e) {
             return e.nativeError();
         } catch (const std::exception &e) {

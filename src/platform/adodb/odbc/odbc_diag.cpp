@@ -1,7 +1,7 @@
 #include "platform/adodb/odbc/odbc_diag.h"
 
 #include "platform/adodb/ado_error.h"
-#include "platform/tsql/sql_error.h"
+#include "platform/adodb/constants.h"
 
 #include <sqlext.h>
 #include <sqlite3.h>
@@ -33,7 +33,7 @@ int sqliteNative(int code, const std::string &message)
         else if (has(message, "NOT NULL"))
             extended = SQLITE_CONSTRAINT_NOTNULL;
     }
-    return tsql::nativeErrorFor(extended, message);
+    return native::fromSqlite(extended, message);
 }
 
 std::int32_t numberFor(const std::string &state, int nativeError, DiagContext context)

@@ -8,6 +8,7 @@
 #include "platform/tsql/executor.h"
 #include "platform/tsql/procedures/suite_procedures.h"
 #include "platform/tsql/sql_error.h"
+#include "platform/tsql/tokenizer.h"
 
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -30,7 +31,7 @@ ProviderError engineError(sqlite3 *db)
 {
     int code = sqlite3_extended_errcode(db);
     std::string message = sqlite3_errmsg(db);
-    return sqlError(tsql::nativeErrorFor(code, message), message);
+    return sqlError(native::fromSqlite(code, message), message);
 }
 
 struct StmtCloser
@@ -124,7 +125,8 @@ public:
         row.resize(columns_.size());
         for (std::size_t i = 0; i < columns_.size(); ++i) {
             const bool untyped = i < untypedColumns_.size() && untypedColumns_[i];
-            row[i] = untyped ? readUntypedColumn(s, static_cast<int>(i)) : readColumn(s, static_cast<int>(i), columns_[i]);
+            row[i] =
+                untyped ? readUntypedColumn(s, static_cast<int>(i)) : readColumn(s, static_cast<int>(i), columns_[i]);
         }
         return true;
     }
@@ -275,16 +277,7 @@ public:
 
     std::optional<std::int64_t> lastInsertId() override { return sqlite3_last_insert_rowid(db_); }
 
-    std::string quoteName(const std::string &name) const override
-    {
-        std::string out = "\"";
-        for (char c : name) {
-            out += c;
-            if (c == '"')
-                out += '"';
-        }
-        return out + "\"";
-    }
+    std::string quoteName(const std::string &name) const override { return tsql::quoted(name, '"'); }
 
     std::string currentDatabase() override { return database_; }
 

@@ -4,9 +4,9 @@
 #include "platform/report/formula/errors.h"
 #include "platform/report/formula/node.h"
 #include "platform/report/formula/rules.h"
+#include "platform/runtime/like_pattern.h"
 #include "platform/runtime/strings.h"
 #include "platform/runtime/variant.h"
-#include "platform/tsql/like.h"
 
 #include <cmath>
 
@@ -151,8 +151,8 @@ private:
         const std::string prepared = n.patternReady ? std::string() : likePattern(toText(pattern));
         const std::string_view p = n.patternReady ? std::string_view(n.pattern) : std::string_view(prepared);
         if (text.kind == Kind::Text)
-            return tsql::likeMatch(p, text.text(), U'\\');
-        return tsql::likeMatch(p, toText(text), U'\\');
+            return rt::likeMatch(p, text.text(), U'\\');
+        return rt::likeMatch(p, toText(text), U'\\');
     }
 
     Value add(const Node &n, const Value &a, const Value &b) const

@@ -2,8 +2,8 @@
 
 #include "platform/runtime/date_text.h"
 #include "platform/runtime/number_text.h"
+#include "platform/runtime/text_collation.h"
 #include "platform/runtime/variant.h"
-#include "platform/tsql/collation.h"
 
 namespace report::formula {
 
@@ -75,7 +75,7 @@ std::optional<int> order(const Value &a, const Value &b)
     if (a.isNull() || b.isNull())
         return std::nullopt;
     if (a.kind == Kind::Text && b.kind == Kind::Text) {
-        const int c = tsql::compareText(a.text(), b.text());
+        const int c = rt::compareCollated(a.text(), b.text());
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
     if (a.isNumber() && b.isNumber())

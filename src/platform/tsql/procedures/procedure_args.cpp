@@ -75,7 +75,7 @@ void run(sqlite3 *db, const std::string &sql, const Values &params)
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
         const std::string message = sqlite3_errmsg(db);
-        throw SqlError(nativeErrorFor(sqlite3_extended_errcode(db), message), sqlite3_extended_errcode(db), message);
+        throw SqlError(native::fromSqlite(sqlite3_extended_errcode(db), message), sqlite3_extended_errcode(db), message);
     }
     for (std::size_t i = 0; i < params.size(); ++i) {
         const int n = static_cast<int>(i + 1);
@@ -94,7 +94,7 @@ void run(sqlite3 *db, const std::string &sql, const Values &params)
         const std::string message = sqlite3_errmsg(db);
         const int code = sqlite3_extended_errcode(db);
         sqlite3_finalize(stmt);
-        throw SqlError(nativeErrorFor(code, message), code, message);
+        throw SqlError(native::fromSqlite(code, message), code, message);
     }
     sqlite3_finalize(stmt);
 }

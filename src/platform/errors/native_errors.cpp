@@ -1,8 +1,8 @@
-#include "platform/tsql/sql_error.h"
+#include "platform/errors/native_errors.h"
 
 #include <sqlite3.h>
 
-namespace tsql {
+namespace rt::native {
 
 namespace {
 
@@ -13,19 +13,18 @@ bool contains(const std::string &text, const char *part)
 
 } // namespace
 
-int nativeErrorFor(int code, const std::string &message)
+int fromSqlite(int code, const std::string &message)
 {
     switch (code) {
     case SQLITE_CONSTRAINT_PRIMARYKEY:
     case SQLITE_CONSTRAINT_UNIQUE:
-        return native::UniqueKey;
+        return UniqueKey;
     case SQLITE_CONSTRAINT_CHECK:
-        // The schema declares text lengths as checks named "len_<column>".
-        return contains(message, "len_") ? native::Truncation : native::Constraint;
+        return contains(message, "len_") ? Truncation : Constraint;
     case SQLITE_CONSTRAINT_FOREIGNKEY:
-        return native::Constraint;
+        return Constraint;
     case SQLITE_CONSTRAINT_NOTNULL:
-        return native::NullNotAllowed;
+        return NullNotAllowed;
     default:
         break;
     }
@@ -34,25 +33,25 @@ int nativeErrorFor(int code, const std::string &message)
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
     case SQLITE_CORRUPT:
-        return native::LostConnection;
+        return LostConnection;
     default:
         break;
     }
     if (contains(message, "no such table") || contains(message, "no such view"))
-        return native::UnknownObject;
+        return UnknownObject;
     if (contains(message, "unable to open database") || contains(message, "no such database"))
-        return native::LostConnection;
+        return LostConnection;
     // Raised by the dialect's own functions under the server's wording.
     if (contains(message, "Arithmetic overflow error"))
-        return native::ArithmeticOverflow;
+        return ArithmeticOverflow;
     if (contains(message, "caused an overflow"))
-        return native::DateOverflow;
+        return DateOverflow;
     if (contains(message, "nested too deeply"))
-        return native::NestedTooDeeply;
+        return NestedTooDeeply;
     if (contains(message, "syntax error") || contains(message, "incomplete input") ||
         contains(message, "unrecognized token"))
-        return native::Syntax;
-    return native::General;
+        return Syntax;
+    return General;
 }
 
-} // namespace tsql
+} // namespace rt::native
