@@ -5,12 +5,10 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
-#include "platform/utility/dll_equipo.h"
-#include "platform/utility/dll_funciones.h"
+#include "platform/utility/env_temp_folder.h"
 #include "platform/utility/program_folder.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 
 namespace ModGlobal {
@@ -18,12 +16,6 @@ namespace ModGlobal {
 namespace {
 
 constexpr long EstiloPorDefecto = 18; // Abort, Retry, Ignore with the critical icon
-
-std::string variable(const char *name)
-{
-    const char *value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
 
 std::string palabraRespuesta(int respuesta)
 {
@@ -74,15 +66,7 @@ struct ArchivoAbierto
 
 std::string ArchivoLogErrores()
 {
-    std::string carpeta;
-    // The folder is TMP's when TEMP is set, as the dialog always chose it.
-    if (!variable("TEMP").empty())
-        carpeta = variable("TMP");
-    carpeta = rt::Trim(carpeta);
-    if (carpeta.empty())
-        carpeta = Dll_Equipo().CarpetaTemporal();
-    carpeta = Dll_Funciones().BarraFinal(platform::toLocalPath(carpeta));
-    return platform::findFileNoCase(carpeta, "KVERR.LOG");
+    return platform::findFileNoCase(platform::envTemporaryFolder(), "KVERR.LOG");
 }
 
 int ManejaError(const rt::Error &error, std::optional<long> botones, const std::optional<std::string> &rutina)
