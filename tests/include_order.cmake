@@ -17,7 +17,8 @@ set(layers
     "data"
     "services"
     "startup;ledger_data"
-    "forms;controls;sending;accounting;json"
+    "forms;controls;accounting;json"
+    "sending"
     "report_form"
     "app")
 

@@ -105,6 +105,10 @@ void writeUsers(sqlite3 *db)
             user.text(9, login.seller);
         user.run();
     }
+    // The administrator has a whole mail account of his own (the password
+    // stored as typed, as the suite keeps it).
+    execSql(db, "UPDATE TA_USUARIOS SET eMail_Server = 'OTRO', email_Password = 'demo-mail', "
+                "email_ServerOtro = 'mail.demo.invalid', email_de = 'admin@demo.invalid' WHERE NOMBRE = 'ADMIN'");
 
     execSql(db, "INSERT INTO TA_MENU (Clave, Nombre, Proceso) VALUES "
                 "('REP01', 'Reportes de Ventas', 'trelvox.exe V'), "
