@@ -164,6 +164,7 @@ VentanaEnviar::VentanaEnviar(FrmEnviar &dueno) : dueno_(dueno)
     txtfields->operator()(0).setDataField("De");
     ubicar(new QLabel(Frame5), "lblTo0", 120, 700, 600, 285, "Para:");
     auto *para = forms::CargarCajaTexto(*txtfields, *Frame5, 1);
+    txtPara = para;
     para->setGeometry(RectTwips(800, 640, 4400, 375));
     txtfields->operator()(1).setDataField("Para");
     ubicar(new QLabel(Frame5), "lblTo3", 120, 1100, 700, 285, "Contacto");
@@ -219,6 +220,14 @@ VentanaEnviar::VentanaEnviar(FrmEnviar &dueno) : dueno_(dueno)
     txtfields->operator()(4).setDataField("RutaImagen");
 
     QObject::connect(cmdExit, &QPushButton::clicked, this, [this] { dueno_.cmdExit_Click(); });
+    QObject::connect(CmdConsultar, &QPushButton::clicked, this, [this] { dueno_.CmdConsultar_Click(); });
+    QObject::connect(cmdConsultarContacto, &QPushButton::clicked, this,
+                     [this] { dueno_.cmdConsultarContacto_Click(); });
+    QObject::connect(cmdBrowse, &QPushButton::clicked, this, [this] { dueno_.cmdBrowse_Click(); });
+    QObject::connect(CmdAbrir, &QPushButton::clicked, this, [this] { dueno_.CmdAbrir_Click(); });
+    TxtNombre->setToolTip(q("Nombre del contacto"));
+    TxtCargo->setToolTip(q("Cargo"));
+    TxtTelefono->setToolTip(q("Telefono"));
     QObject::connect(optMetodoEnvio[0], &QRadioButton::clicked, this, [this] { dueno_.Image2_Click(); });
     QObject::connect(optMetodoEnvio[1], &QRadioButton::clicked, this, [this] { dueno_.Image1_Click(); });
     UtilKorvel1->click = [this](const std::string &tag) { dueno_.UtilKorvel1_click(tag); };
@@ -238,8 +247,23 @@ int VentanaEnviar::execModal()
 
 bool VentanaEnviar::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) {
+        const bool entra = evento->type() == QEvent::FocusIn;
+        for (QLineEdit *c : {TxtNombre, TxtCargo, TxtTelefono})
+            if (objeto == c)
+                entra ? dueno_.ContactoGotFocus(*c) : dueno_.ContactoLostFocus(*c);
+        if (!entra && objeto == txtPara)
+            dueno_.txtfields_LostFocus(1);
+        return QDialog::eventFilter(objeto, evento);
+    }
     if (evento->type() != QEvent::KeyPress)
         return QDialog::eventFilter(objeto, evento);
+    if (static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Up) {
+        if (objeto == TxtCargo)
+            dueno_.TxtCargo_KeyDown(38, 0);
+        else if (objeto == TxtTelefono)
+            dueno_.TxtTelefono_KeyDown(38, 0);
+    }
     const auto *tecla = static_cast<QKeyEvent *>(evento);
     const int codigo = bars::codigoTeclaClasico(tecla->key());
     if (codigo != 27 && codigo != 113 && codigo != 116)
@@ -335,10 +359,7 @@ void FrmEnviar::Form_Load()
     run([&] {
         v.Frame3->findChild<QPlainTextEdit *>("txtfields")->show();
     });
-    run([&] {
-        if (acciones.VerificarContacto)
-            acciones.VerificarContacto(*this);
-    });
+    run([&] { VerificarContacto(); });
     run([&] {
         if (esPrograma(kProgramasCrm)) {
             v.optMetodoEnvio[1]->setChecked(false);
@@ -432,7 +453,10 @@ void FrmEnviar::Form_KeyDown(int KeyCode, int)
         correr(email ? acciones.cmdSend_Click : acciones.cmdEnviarWhatsapp_Click);
         break;
     case 116:
-        correr(email ? acciones.CmdConsultar_Click : acciones.cmdConsultarContacto_Click);
+        if (email)
+            CmdConsultar_Click();
+        else
+            cmdConsultarContacto_Click();
         break;
     case 27:
         if (email)
@@ -450,7 +474,7 @@ void FrmEnviar::UtilKorvel1_click(const std::string &Texto)
     if (nombre == "ENVIAR")
         correr(whatsapp ? acciones.cmdEnviarWhatsapp_Click : acciones.cmdSend_Click);
     else if (nombre == "CONSULTAR_50")
-        correr(whatsapp ? acciones.cmdConsultarContacto_Click : acciones.CmdConsultar_Click);
+        whatsapp ? cmdConsultarContacto_Click() : CmdConsultar_Click();
     else if (nombre == "SALIR_50") {
         if (whatsapp)
             correr(acciones.cmdSalir_Click);
@@ -474,7 +498,7 @@ void FrmEnviar::AccionBarraWhatsapp(const std::string &Nombre)
     if (n == "ENVIAR")
         correr(acciones.cmdEnviarWhatsapp_Click);
     else if (n == "CONSULTAR")
-        correr(acciones.cmdConsultarContacto_Click);
+        cmdConsultarContacto_Click();
     else if (n == "CERRAR")
         correr(acciones.cmdSalir_Click);
 }
@@ -513,7 +537,8 @@ void FrmEnviar::Form_Unload()
     if (!ventana_)
         return;
     rt::StepRunner run = pasosSilenciosos();
-    run([&] { eMailAux::gUltimoPara = rt::Trim(campo("Para").Text()); });
+    // The addresses themselves, never the "Seleccion Multiple" mark.
+    run([&] { eMailAux::gUltimoPara = Destinatarios(); });
     run([&] { eMailAux::gUltimoAsunto = rt::Trim(campo("Asunto").Text()); });
     run([&] { eMailAux::gUltimoMensaje = rt::Trim(campo("Mensaje").Text()); });
     run([&] { pSalir = true; });

@@ -90,18 +90,37 @@ public:
     void MostrarProgreso(long Porcentaje);
     void AgregarEstado(const std::string &Texto);
 
-    // The routes and contact lists the keys and the bar reach. Their own
-    // work is built elsewhere; until it is installed they do nothing.
+    // The send routes and the WhatsApp exit the keys and the bar reach.
+    // Their own work is built elsewhere; until it is installed they do nothing.
     struct Acciones
     {
         std::function<void(FrmEnviar &)> cmdSend_Click;
         std::function<void(FrmEnviar &)> cmdEnviarWhatsapp_Click;
-        std::function<void(FrmEnviar &)> CmdConsultar_Click;
-        std::function<void(FrmEnviar &)> cmdConsultarContacto_Click;
         std::function<void(FrmEnviar &)> cmdSalir_Click;
-        std::function<void(FrmEnviar &)> VerificarContacto;
     };
     Acciones acciones;
+
+    // ---- Contacts.
+    void CmdConsultar_Click();
+    void cmdConsultarContacto_Click();
+    void VerificarContacto();
+    void txtfields_LostFocus(int Index);
+    // The placeholder handlers of the three contact fields.
+    void ContactoGotFocus(QLineEdit &campo);
+    void ContactoLostFocus(QLineEdit &campo);
+    void TxtCargo_KeyDown(int KeyCode, int Shift);
+    void TxtTelefono_KeyDown(int KeyCode, int Shift);
+    void GrabarContacto(std::string &EMail, std::string &Cuenta, std::string &NombreCuenta);
+    long ObtenerIdContacto(const std::string &EMail);
+    void ActualizaContestado(const std::string &Usuario, const std::string &UIDL, const std::string &CuentaEmail);
+    // The addresses to send to: the trimmed recipient, or for "Seleccion
+    // Multiple" the addresses chosen in the address book joined by ";".
+    std::string Destinatarios();
+
+    // ---- File attachments.
+    void cmdBrowse_Click();
+    void CmdAbrir_Click();
+    void AbrirAdjunto(const std::string &QueArchivo, long MostrarVentana);
 
     // The account loaded at the last load.
     const CuentaCorreo &cuentaCorreo() const { return cuenta_; }
@@ -145,6 +164,7 @@ public:
     QGroupBox *Frame1 = nullptr;
     QGroupBox *Frame4 = nullptr;
     QGroupBox *Frame3 = nullptr;
+    QLineEdit *txtPara = nullptr; // txtfields element 1
     QLineEdit *TxtTelefono = nullptr;
     QLineEdit *TxtCargo = nullptr;
     QLineEdit *TxtNombre = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/ui/form_styler.h"
 #include "sending/email_aux.h"
 #include "sending/frm_enviar.h"
+#include "startup/dll_consulta.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -45,10 +46,6 @@ protected:
         f.acciones = {};
         f.acciones.cmdSend_Click = [this](FrmEnviar &) { llamadas_.push_back("cmdSend_Click"); };
         f.acciones.cmdEnviarWhatsapp_Click = [this](FrmEnviar &) { llamadas_.push_back("cmdEnviarWhatsapp_Click"); };
-        f.acciones.CmdConsultar_Click = [this](FrmEnviar &) { llamadas_.push_back("CmdConsultar_Click"); };
-        f.acciones.cmdConsultarContacto_Click = [this](FrmEnviar &) {
-            llamadas_.push_back("cmdConsultarContacto_Click");
-        };
         f.acciones.cmdSalir_Click = [this](FrmEnviar &) { llamadas_.push_back("cmdSalir_Click"); };
         f.IdEvento.clear();
         f.pSilencioso = false;
@@ -172,6 +169,12 @@ TEST_F(FrmEnviarTest, ClickingWhatsappSwitchesTheMethodAndCerradoRunsTheFramesEx
 TEST_F(FrmEnviarTest, KeysDependOnTheMethod)
 {
     FrmEnviar &f = comoElDriver();
+    // F5 opens the address book, then the account's contacts.
+    for (int i = 0; i < 2; ++i)
+        dialogs_->answerForm("frmConsulta", [this](ui::ModalForm &lista) {
+            llamadas_.push_back(dynamic_cast<VentanaConsulta &>(lista).CampoDevuelto);
+            return 0;
+        });
     f.Form_KeyDown(113, 0);
     f.Form_KeyDown(116, 0);
     f.Image1_Click();
@@ -179,8 +182,7 @@ TEST_F(FrmEnviarTest, KeysDependOnTheMethod)
     f.Form_KeyDown(116, 0);
     f.Form_KeyDown(27, 0);
     EXPECT_TRUE(f.cargada()); // Esc does nothing with WhatsApp
-    EXPECT_EQ(llamadas_, (std::vector<std::string>{"cmdSend_Click", "CmdConsultar_Click", "cmdEnviarWhatsapp_Click",
-                                                   "cmdConsultarContacto_Click"}));
+    EXPECT_EQ(llamadas_, (std::vector<std::string>{"cmdSend_Click", "email", "cmdEnviarWhatsapp_Click", "celular"}));
 }
 
 TEST_F(FrmEnviarTest, EscWithMailClosesAndLeavesTheTrimmedTextsForTheDriver)
