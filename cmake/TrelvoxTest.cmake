@@ -1,6 +1,6 @@
 # trelvox_test(<name> LABELS <label> SOURCES <files...> LIBS <targets...>)
 # One GoogleTest executable whose cases CTest lists one by one, each carrying
-# the label of its issue area so that an area can be run alone (ctest -L).
+# the label of its area so that an area can be run alone (ctest -L).
 include(GoogleTest)
 # Environment (offscreen Qt, locale, time zone) is pinned by the tests' own
 # main (tests/support/test_main.cpp), so that a test run directly behaves as

@@ -9,16 +9,17 @@
 set(layers
     "platform/errors"
     "platform/runtime"
+    "platform/tsql"
     "platform/ui"
     "platform/utility"
-    "platform/tsql"
+    "platform/mail;platform/ftp"
     "platform/adodb"
     "platform/report"
     "data"
     "services"
     "startup;ledger_data"
     "forms;controls;accounting;json"
-    "sending"
+    "sending;transfer"
     "report_form"
     "app")
 

@@ -10,7 +10,9 @@
 #include "platform/adodb/provider_settings.h"
 #include "platform/report/qt/preview_service.h"
 #include "platform/report/qt/print_services.h"
+#include "platform/ui/qt/fuentes_qt.h"
 #include "platform/ui/qt/qt_dialogs.h"
+#include "platform/ui/qt/traducciones_qt.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/dll_ini.h"
 #include "report_form/impresor_destino.h"
@@ -20,6 +22,7 @@
 
 #include <QApplication>
 #include <QFont>
+#include <curl/curl.h>
 
 #include <memory>
 #include <string>
@@ -40,12 +43,12 @@ void LeeDriversOdbc()
 
 int main(int argc, char **argv)
 {
+    // Once, before any thread or session: the mail and FTP layers use libcurl.
+    curl_global_init(CURL_GLOBAL_DEFAULT);
     QApplication app(argc, argv);
     QApplication::setApplicationName("trelvox");
-    // The forms were laid out for the narrow Windows faces; on Linux the
-    // condensed DejaVu face keeps their captions inside the same widths.
-    for (const char *face : {"Segoe UI", "MS Sans Serif", "Tahoma", "Arial"})
-        QFont::insertSubstitutions(face, {"DejaVu Sans Condensed", "DejaVu Sans"});
+    ui::installFontSubstitutions();
+    ui::installSpanishTranslations();
     ui::setDialogs(std::make_unique<ui::QtDialogs>());
     data::installQtFrmReconectar();
     // Styling, the notice window and the login window reach the lower layers

@@ -13,6 +13,7 @@
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
 #include "services/file_services.h"
+#include "startup/alta_pendiente.h"
 #include "startup/lbm_common.h"
 
 #include <QCoreApplication>
@@ -142,8 +143,20 @@ void ControlAcceso::bcCancelar_Click()
 
 void ControlAcceso::RegistrarBases()
 {
-    if (!ModGlobal::ExisteArchivoSinComillas(ArchivoBases::Ruta()))
-        CmdRegistrar_Click();
+    if (ModGlobal::ExisteArchivoSinComillas(ArchivoBases::Ruta()))
+        return;
+    // The same connection, tested on an earlier attempt of this login, waits
+    // for its user: testing it again would close the shared connection the
+    // start-up is checking the user on.
+    const std::string clave =
+        ArchivoBases::ClaveConexion(vista_.texto(data::LoginBox::TxtDbName), vista_.texto(data::LoginBox::TxtServidor));
+    if (LBM_Common::HayAltaPendiente(clave))
+        return;
+    // The record is written once the start-up accepts the user; until then the
+    // boxes keep what was typed, as the callers read them next.
+    registroDiferido_ = true;
+    CmdRegistrar_Click();
+    registroDiferido_ = false;
 }
 
 bool ControlAcceso::ExisteBaseDeDatos(const std::string &Servidor, const std::string &Db, const std::string &Usuario,
@@ -169,6 +182,10 @@ bool ControlAcceso::ExisteBaseDeDatos(const std::string &Servidor, const std::st
 void ControlAcceso::agregarRegistro(const std::string &clave, const std::string &servidor)
 {
     const std::string base = vista_.texto(data::LoginBox::TxtDbName);
+    if (registroDiferido_) {
+        LBM_Common::DejarAltaPendiente({clave, base, base, base, servidor});
+        return;
+    }
     const bool oracle = false;
     LBM_Common::AgregarBaseRegistrada(clave, base, base, base, servidor, {}, oracle);
 }
@@ -286,9 +303,7 @@ void ControlAcceso::CmdRegistrar_Click()
             const auto *propio = dynamic_cast<const rt::Error *>(&excepcion);
             const rt::Error error = propio ? *propio : rt::StepRunner::asError(excepcion);
             if (!seSigueConElSiguiente(error.number())) {
-                ui::dialogs().msgBox("SQL Server start failed.  \rSQL-DMO error:  " +
-                                         rt::Str(rt::Variant(error.number())) + " " + error.description(),
-                                     vb::OKOnly, {});
+                LBM_Common::MostrarErrorRegistro(error);
                 // The rest of the registration is skipped up to the program
                 // "ODBC.exe"; from there on every statement is tried once.
                 if (paso < Odbc)

@@ -81,4 +81,6 @@ private:
     ArchivoBases archivo_;
     std::string puerto_;
     bool enMensajeInicial_ = false;
+    // The registration runs for "Conectar": its record waits for the user check.
+    bool registroDiferido_ = false;
 };

@@ -1,5 +1,6 @@
 #include "forms/controles.h"
 
+#include "platform/runtime/strings.h"
 #include "platform/ui/command_bar_style.h"
 
 #include <QApplication>
@@ -18,12 +19,6 @@
 
 namespace forms {
 namespace {
-
-bool igualesSinCaso(std::string_view a, std::string_view b)
-{
-    return QString::fromUtf8(a.data(), static_cast<qsizetype>(a.size()))
-               .compare(QString::fromUtf8(b.data(), static_cast<qsizetype>(b.size())), Qt::CaseInsensitive) == 0;
-}
 
 // Where a colour of each kind of control shows.
 enum class Familia { Superficie, Entrada, Boton };
@@ -112,7 +107,7 @@ std::string NombreTipo(const QObject &control)
 
 bool EsTipo(const QObject &control, std::string_view nombre)
 {
-    return igualesSinCaso(NombreTipo(control), nombre);
+    return rt::SameText(NombreTipo(control), nombre);
 }
 
 std::vector<QWidget *> ControlesDe(QWidget &form)
@@ -130,7 +125,7 @@ std::vector<QWidget *> ControlesDe(QWidget &form)
 QWidget *BuscarControl(QWidget &form, std::string_view nombre)
 {
     for (QWidget *w : ControlesDe(form))
-        if (igualesSinCaso(w->objectName().toStdString(), nombre))
+        if (rt::SameText(w->objectName().toStdString(), nombre))
             return w;
     return nullptr;
 }
@@ -240,6 +235,24 @@ bool LeerBooleano(const QWidget &control, const char *propiedad)
         if (auto *boton = qobject_cast<const QPushButton *>(&control))
             return boton->isDefault();
     return false;
+}
+
+int ValorCasilla(const QCheckBox &casilla)
+{
+    switch (casilla.checkState()) {
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void PonerValorCasilla(QCheckBox &casilla, int valor)
+{
+    if (ValorCasilla(casilla) != valor)
+        casilla.setCheckState(valor == 1 ? Qt::Checked : valor == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
 } // namespace forms

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+class QCheckBox;
 class QColor;
 class QObject;
 class QWidget;
@@ -34,6 +35,11 @@ bool EsTipo(const QObject &control, std::string_view nombre); // letter case ign
 std::vector<QWidget *> ControlesDe(QWidget &form);
 // The control of that name, letter case ignored; nullptr when there is none.
 QWidget *BuscarControl(QWidget &form, std::string_view nombre);
+
+// A check box's Value as the original read it: 0 unticked, 1 ticked, 2 greyed;
+// setting it changes the box (and raises its click) only when it differs.
+int ValorCasilla(const QCheckBox &casilla);
+void PonerValorCasilla(QCheckBox &casilla, int valor);
 
 // The Caption (or Text) of a label, button, frame or window.
 void PonerCaption(QWidget &control, const std::string &texto);

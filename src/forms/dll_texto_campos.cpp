@@ -32,14 +32,9 @@ constexpr int kNoEncontrado = 3265; // an item the collection does not have
 constexpr int kSinFilaActual = 3021;
 constexpr int kLargoMaximo = 50000;
 
-bool igual(const std::string &a, const std::string &b)
-{
-    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
-}
-
 bool unoDe(const std::string &nombre, std::initializer_list<const char *> nombres)
 {
-    return std::any_of(nombres.begin(), nombres.end(), [&](const char *n) { return igual(nombre, n); });
+    return std::any_of(nombres.begin(), nombres.end(), [&](const char *n) { return rt::SameText(nombre, n); });
 }
 
 void vaciarTexto(QWidget &control)
@@ -127,19 +122,19 @@ void Dll_Texto::ClsInicializa(QWidget &Formular, std::optional<int> Desde, std::
         const bool rotulo = forms::EsTipo(*control, "LABEL");
 
         if (!SoloObjeto) {
-            if (caja && igual(campo_, "txtfields")) {
+            if (caja && rt::SameText(campo_, "txtfields")) {
                 if (indiceDesde(*control, desde))
                     vaciarTexto(*control);
             } else if (caja && unoDe(campo_, {"BrwTxt", "BrwtxtAux", "TxtTotal", "TxtFieldsAux"})) {
                 vaciarTexto(*control);
             } else if (rotulo &&
-                       (unoDe(campo_, {"lblDesc", "lblDetalle", "lblDescripcion"}) || igual(campo_, etiqueta))) {
+                       (unoDe(campo_, {"lblDesc", "lblDetalle", "lblDescripcion"}) || rt::SameText(campo_, etiqueta))) {
                 forms::PonerCaption(*control, "");
             }
             continue;
         }
 
-        if (!igual(campo_, *SoloObjeto))
+        if (!rt::SameText(campo_, *SoloObjeto))
             continue;
         if (caja) {
             if (indiceDesde(*control, desde))
@@ -226,7 +221,7 @@ void Dll_Texto::ClsLimitaTextos(forms::MatrizTextos &texto, const std::string &N
             const int largo = largoDeColumna(tipo, columnas["CHARACTER_MAXIMUM_LENGTH"].value());
             for (indice_ = texto.LBound(); indice_ <= texto.UBound(); ++indice_) {
                 forms::CajaTexto &caja = texto(indice_);
-                if (!igual(rt::Trim(caja.DataField()), campo_))
+                if (!rt::SameText(rt::Trim(caja.DataField()), campo_))
                     continue;
                 caja.setMaxLength(largo);
                 if (esFecha(tipo))

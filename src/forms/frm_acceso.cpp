@@ -189,8 +189,13 @@ void frmAcceso::conectar()
     connect(TxtUserPassword, &QLineEdit::textChanged, this,
             [this] { control_.MensajeInicial(data::LoginBox::TxtUserPassword); });
     connect(TxtDbName, &QLineEdit::textChanged, this, [this] { control_.MensajeInicial(data::LoginBox::TxtDbName); });
-    connect(TxtServidor, &QLineEdit::textChanged, this,
-            [this] { control_.MensajeInicial(data::LoginBox::TxtServidor); });
+    connect(TxtServidor, &QLineEdit::textChanged, this, [this] {
+        control_.MensajeInicial(data::LoginBox::TxtServidor);
+        mostrarPlataforma();
+    });
+    // A key in the list shows the entry it moves to, through this change. A
+    // key that moves nowhere (Tab, Shift, Enter) must not empty the typed
+    // user and password, so the list's key presses run nothing else.
     connect(lstBases, &QListWidget::currentRowChanged, this, [this] {
         if (!seleccionando_)
             control_.lstBases_Click();
@@ -233,8 +238,6 @@ bool frmAcceso::eventFilter(QObject *watched, QEvent *event)
             TxtServidor->setFocus();
         else if (enter && watched == TxtServidor)
             bcAceptar->setFocus();
-        else if (watched == lstBases)
-            control_.AsignarDatosBase();
         // Enter on a button presses it, as Space does.
         else if (auto *boton = qobject_cast<QPushButton *>(watched); boton && enter) {
             boton->click();
@@ -284,11 +287,37 @@ void frmAcceso::setText(data::LoginBox box, const std::string &value)
 }
 int frmAcceso::CboPlataformaDB() const
 {
-    return CboPlataformaDBLista->currentIndex();
+    // The embedded database speaks the SQL Server dialect: it is platform 0 to the callers.
+    return CboPlataformaDBLista->currentIndex() == IndiceIncrustada ? 0 : CboPlataformaDBLista->currentIndex();
 }
 void frmAcceso::setCboPlataformaDB(int index)
 {
     CboPlataformaDBLista->setCurrentIndex(index);
+    mostrarPlataforma();
+}
+
+// A server "sqlite:<folder>" is the embedded database, not a SQL Server on a
+// port: the list shows that platform, and the port box, which it does not
+// use, stands empty and disabled until the server text names a server again.
+void frmAcceso::mostrarPlataforma()
+{
+    const bool incrustada = ArchivoBases::EsServidorIncrustado(TxtServidor->text().toStdString());
+    const bool mostrada = CboPlataformaDBLista->count() > IndiceIncrustada;
+    if (incrustada && !mostrada) {
+        CboPlataformaDBLista->addItem(QStringLiteral("SQLite (carpeta)"));
+        CboPlataformaDBLista->setCurrentIndex(IndiceIncrustada);
+        puertoGuardado_ = TxtPuerto->text();
+        TxtPuerto->clear();
+        TxtPuerto->setEnabled(false);
+    } else if (!incrustada && mostrada) {
+        CboPlataformaDBLista->removeItem(IndiceIncrustada);
+        CboPlataformaDBLista->setCurrentIndex(0);
+        TxtPuerto->setEnabled(true);
+        if (TxtPuerto->text().isEmpty())
+            TxtPuerto->setText(puertoGuardado_);
+    } else if (incrustada && CboPlataformaDBLista->currentIndex() == 0) {
+        CboPlataformaDBLista->setCurrentIndex(IndiceIncrustada);
+    }
 }
 
 std::string frmAcceso::texto(data::LoginBox c) const

@@ -9,6 +9,7 @@
 #include "forms/control_acceso.h"
 
 #include <QDialog>
+#include <QString>
 
 #include <array>
 
@@ -83,8 +84,14 @@ private:
     void marcarMensaje(data::LoginBox caja, int largo) override;
     void ocultar() override;
 
+    void mostrarPlataforma();
+
+    // The entry the list adds for the embedded database, after "SQL Server" and "ORACLE".
+    static constexpr int IndiceIncrustada = 2;
+
     ControlAcceso control_;
     bool seleccionando_ = false;
+    QString puertoGuardado_;
 };
 
 // Makes frmAcceso the window the data-access object shows for its login.

@@ -26,11 +26,6 @@ struct Fila
     std::string tipo, nombre, propiedad, dataField, valor;
 };
 
-bool igualesSinCaso(const std::string &a, const std::string &b)
-{
-    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
-}
-
 std::string textoBooleano(bool valor)
 {
     return rt::Variant(valor).toString();
@@ -45,7 +40,7 @@ public:
                  const std::string &dataField, const std::string &valor)
     {
         // Only by name: the delete removes the rows of that name, so the rewrite covers the same rows.
-        if (!soloObjeto_.empty() && !igualesSinCaso(nombre, soloObjeto_))
+        if (!soloObjeto_.empty() && !rt::SameText(nombre, soloObjeto_))
             return;
         filas_.push_back({tipo, nombre, propiedad, dataField, valor});
     }
@@ -61,7 +56,7 @@ private:
 // opened on; it is never brought back from an earlier session.
 bool esCampoCodigo(const ControlGuardable &c)
 {
-    if (!igualesSinCaso(c.Name(), "Txtfields") || c.Index() != 0)
+    if (!rt::SameText(c.Name(), "Txtfields") || c.Index() != 0)
         return false;
     const Dll_Funciones f;
     const std::string campo = c.DataField();

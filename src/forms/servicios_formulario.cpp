@@ -4,8 +4,10 @@
 #include "forms/estilo_formulario.h"
 #include "forms/icono_formulario.h"
 #include "forms/imagenes.h"
+#include "platform/adodb/statement_pulse.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QIcon>
 
 namespace forms {
@@ -24,10 +26,16 @@ void InstalarServiciosFormulario()
 {
     ui::setFormStyler(std::make_unique<EstiloFormulario>());
     ui::setNoticeDisplay(std::make_unique<Dll_Display>());
+    // While a long statement runs the notice windows keep painting; the
+    // operator's clicks and keys wait for the statement's end.
+    adodb::setStatementPulse([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance())) {
         QApplication::setWindowIcon(IconoPrograma());
         // The notice window must go while the application still exists.
-        QObject::connect(app, &QCoreApplication::aboutToQuit, [] { ui::setNoticeDisplay(nullptr); });
+        QObject::connect(app, &QCoreApplication::aboutToQuit, [] {
+            adodb::setStatementPulse({});
+            ui::setNoticeDisplay(nullptr);
+        });
     }
 }
 

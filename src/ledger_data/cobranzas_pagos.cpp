@@ -27,10 +27,7 @@ void ConstruccionMayores::CargaCobranzasPagos()
         return;
     std::string desde;
     std::string hasta;
-    if (!Paso([&] {
-            desde = Fecha(p_.FechaDesde);
-            hasta = Fecha(p_.FechaHasta);
-        }))
+    if (!FechasLimite(desde, hasta))
         return;
     // The key goes in with the rows: keyless rows would be open to every
     // other workstation's build.

@@ -63,10 +63,7 @@ void ConstruccionMayores::CargaComprobantesIva()
         return;
     std::string desde;
     std::string hasta;
-    if (!Paso([&] {
-            desde = Fecha(p_.FechaDesde);
-            hasta = Fecha(p_.FechaHasta);
-        }))
+    if (!FechasLimite(desde, hasta))
         return;
     // Every insert carries the workstation key: rows without it would be
     // visible to, and claimed by, the builds of other workstations.

@@ -86,6 +86,11 @@ private:
     bool HayAsientosPosteriores();
 
     // Shared completion steps.
+    // The date literals of the request's bounds, as one step; false when the build ends.
+    bool FechasLimite(std::string &desde, std::string &hasta);
+    // The ledger line's own DETALLE into the workstation's rows (only those
+    // without one when `soloVacios`).
+    bool CompletaDetalle(bool soloVacios);
     void ActualizaSaldoCheques();
     void AsignaUsuario();
     void AsignaVendedorCuenta();

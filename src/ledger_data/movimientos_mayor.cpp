@@ -18,10 +18,7 @@ void ConstruccionMayores::MovimientosMayor()
         return;
     std::string desde;
     std::string hasta;
-    if (!Paso([&] {
-            desde = Fecha(p_.FechaDesde);
-            hasta = Fecha(p_.FechaHasta);
-        }))
+    if (!FechasLimite(desde, hasta))
         return;
 
     // With a seller range the account's own seller decides, and rows carry it;
@@ -68,12 +65,7 @@ void ConstruccionMayores::MovimientosMayor()
     if (!Aviso("80 % Completado"))
         return;
 
-    if (!EjecutaYPrueba("UPDATE Aux_Mayores SET DETALLE = MV_ASIENTOS.DETALLE FROM AUX_MAYORES INNER JOIN MV_ASIENTOS "
-                        "ON AUX_MAYORES.CUENTA = MV_ASIENTOS.CUENTA AND AUX_MAYORES.TC = MV_ASIENTOS.TC AND "
-                        "AUX_MAYORES.SUCURSAL = MV_ASIENTOS.SUCURSAL AND AUX_MAYORES.NUMERO = MV_ASIENTOS.NUMERO AND "
-                        "AUX_MAYORES.Letra = MV_ASIENTOS.Letra WHERE (AUX_MAYORES.DETALLE ='' OR AUX_MAYORES.DETALLE "
-                        "IS NULL) AND AUX_MAYORES.USUARIO =" +
-                        Clave()))
+    if (!CompletaDetalle(true))
         return;
     ActualizaSaldoActual();
     if (!Sigue())

@@ -1,6 +1,7 @@
 // Open items and pending credits: the kinds 1, 3 and 17. Every voucher with a
-// pending balance and every pending credit of the accounts, trimmed by date
-// (or due date for the collection projections), then the account balances.
+// pending balance and every pending credit of the accounts, kept to the
+// period by date (or due date for the collection projections), then the
+// account balances.
 #include "ledger_data/construccion_mayores.h"
 
 namespace ledger {
@@ -44,23 +45,31 @@ void ConstruccionMayores::PartidasAbiertas()
     if (!EjecutaYPrueba(creditos))
         return;
 
-    // Items before the start date go; later ones stay (the report shows what is still open).
-    std::string desde;
-    if (!Paso([&] { desde = Fecha(p_.FechaDesde); }))
+    // Items outside the period go, by due date for the collection
+    // projections: the page shows "Desde" and "Hasta", and a projection to
+    // June must not list what falls due in July.
+    std::string desde, hasta;
+    if (!Paso([&] {
+            desde = Fecha(p_.FechaDesde);
+            hasta = Fecha(p_.FechaHasta);
+        }))
         return;
-    if (!EjecutaYPrueba(std::string("Delete Aux_Mayores Where ") + (p_.PorVencimiento ? "VENCIMIENTO < " : "Fecha < ") +
-                        desde + " AND USUARIO =" + Clave()))
+    const std::string porFecha = p_.PorVencimiento ? "VENCIMIENTO" : "Fecha";
+    if (!EjecutaYPrueba("Delete Aux_Mayores Where " + porFecha + " < " + desde + " AND USUARIO =" + Clave()))
+        return;
+    if (!EjecutaYPrueba("Delete Aux_Mayores Where " + porFecha + " > " + hasta + " AND USUARIO =" + Clave()))
+        return;
+    // Proformas answered No (or not in use): the proforma vouchers are no part of the open items.
+    if (p_.IncluirProforma == 0 &&
+        !EjecutaYPrueba("Delete Aux_Mayores Where TC IN ('FP', 'NCFP', 'CBFP', 'FPC', 'NCCP', 'PGFP') AND USUARIO =" +
+                        Clave()))
         return;
     if (!Aviso("70 % Completado"))
         return;
 
     // The customers' summarised kind shows no detail.
     if (compras || p_.Tipo != TipoMayores::PartidasResumidas) {
-        if (!EjecutaYPrueba("UPDATE Aux_Mayores SET DETALLE = MV_ASIENTOS.DETALLE FROM AUX_MAYORES INNER JOIN "
-                            "MV_ASIENTOS ON AUX_MAYORES.CUENTA = MV_ASIENTOS.CUENTA AND AUX_MAYORES.TC = "
-                            "MV_ASIENTOS.TC AND AUX_MAYORES.SUCURSAL = MV_ASIENTOS.SUCURSAL AND AUX_MAYORES.NUMERO = "
-                            "MV_ASIENTOS.NUMERO AND AUX_MAYORES.Letra = MV_ASIENTOS.Letra  WHERE AUX_MAYORES.USUARIO =" +
-                            Clave()))
+        if (!CompletaDetalle(false))
             return;
     }
     if (!Aviso("90 % Completado"))

@@ -123,6 +123,25 @@ void ConstruccionMayores::AgregaDetalleCobranzas()
     EjecutaYPrueba("KVInsertaDetalleCobranzas " + Clave());
 }
 
+bool ConstruccionMayores::FechasLimite(std::string &desde, std::string &hasta)
+{
+    return Paso([&] {
+        desde = Fecha(p_.FechaDesde);
+        hasta = Fecha(p_.FechaHasta);
+    });
+}
+
+bool ConstruccionMayores::CompletaDetalle(bool soloVacios)
+{
+    return EjecutaYPrueba(
+        std::string("UPDATE Aux_Mayores SET DETALLE = MV_ASIENTOS.DETALLE FROM AUX_MAYORES INNER JOIN MV_ASIENTOS "
+                    "ON AUX_MAYORES.CUENTA = MV_ASIENTOS.CUENTA AND AUX_MAYORES.TC = MV_ASIENTOS.TC AND "
+                    "AUX_MAYORES.SUCURSAL = MV_ASIENTOS.SUCURSAL AND AUX_MAYORES.NUMERO = MV_ASIENTOS.NUMERO AND "
+                    "AUX_MAYORES.Letra = MV_ASIENTOS.Letra WHERE ") +
+        (soloVacios ? "(AUX_MAYORES.DETALLE ='' OR AUX_MAYORES.DETALLE IS NULL) AND " : "") +
+        "AUX_MAYORES.USUARIO =" + Clave());
+}
+
 // A tested statement failed: the operator is told once, the workstation's
 // rows go, and the build ends. The notice is closed too, so that it does not
 // stay on top of the request form after the failure.

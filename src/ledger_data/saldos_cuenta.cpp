@@ -8,6 +8,7 @@
 #include "data/db_dll.h"
 #include "platform/adodb/recordset.h"
 #include "platform/runtime/strings.h"
+#include "services/settings.h"
 
 namespace ledger {
 
@@ -59,7 +60,13 @@ void ConstruccionMayores::ActualizaSaldoActual()
     const std::string clausulaVista =
         unidad.empty() ? std::string() : " AND VE_SALDOSCTA_UNEG.UNEGOCIO=" + Texto(unidad);
 
-    const bool porLibro = !rt::Trim(referencia).empty() || RangoParcial || HayRangoVendedores();
+    // Proformas in use and not asked for: the balances leave them out as the
+    // report's rows do, so that every balance kind agrees with "Saldos"
+    // without proformas. Only the ledger can tell them apart.
+    const bool sinProformas = ModGlobal::gUsaFacturaProforma && p_.IncluirProforma == 0;
+    const std::string clausulaProformas =
+        sinProformas ? " AND MV_ASIENTOS.TC NOT IN ('FP', 'NCFP', 'CBFP', 'FPC', 'NCCP', 'PGFP')" : std::string();
+    const bool porLibro = !rt::Trim(referencia).empty() || RangoParcial || HayRangoVendedores() || sinProformas;
     if (porLibro) {
         if (!Aviso("96% Completado"))
             return;
@@ -75,14 +82,14 @@ void ConstruccionMayores::ActualizaSaldoActual()
                             "with(nolock)  WHERE (MV_ASIENTOS.EsResumen = 0) AND (MV_ASIENTOS.[DEBE-HABER]= 'D')" +
                             std::string(UnVendedor() ? " " : "") + "AND (MV_ASIENTOS.FECHA <= " + fecha +
                             ") AND MV_ASIENTOS.CUENTA = AUX_MAYORES.CUENTA" + vendedor +
-                            "AND AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaLinea +
+                            "AND AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaLinea + clausulaProformas +
                             "),0) Where AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaFila))
             return;
         if (!EjecutaYPrueba("UPDATE AUX_MAYORES SET SALDO_ACTUAL = SALDO_ACTUAL - isnull((SELECT SUM(IMPORTE) FROM "
                             "MV_ASIENTOS with(nolock)  WHERE (MV_ASIENTOS.EsResumen = 0) AND "
                             "(MV_ASIENTOS.[DEBE-HABER]= 'H')AND (MV_ASIENTOS.FECHA <= " +
                             fecha + ") AND MV_ASIENTOS.CUENTA = AUX_MAYORES.CUENTA" + vendedor +
-                            "AND AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaLinea +
+                            "AND AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaLinea + clausulaProformas +
                             "),0) Where AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaFila))
             return;
     } else {

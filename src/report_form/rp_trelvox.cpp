@@ -29,6 +29,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 
 using forms::RectTwips;
@@ -97,6 +98,11 @@ constexpr std::array<Tipo, CantidadTipos> kTipos{{
     {"Notas de Credito Pendientes", "RP_NCPE", 3480, 4200},
     {"Listado de Cobranzas", "RP_CtaCteListadoCobranzas", 120, 5640},
 }};
+
+// The white rule between the two columns of report kinds. It stood at 2760
+// twips; the longest kinds' captions run past that on the faces this machine
+// has, so it stands in the gap before the second column instead.
+constexpr int ReglaTipos = 3300;
 
 // One filter field: DataField, design Tag, MaxLength (0 none), tab order,
 // its frame row and column, and its caption label.
@@ -171,9 +177,30 @@ Rp_Trelvox::Rp_Trelvox(QWidget *parent) : QWidget(parent)
     instalarTeclas();
     conectarFiltros();
     conectarPlantillas();
+    ordenarTabulacion();
 }
 
 Rp_Trelvox::~Rp_Trelvox() = default;
+
+// The filter fields carry the designed tab order 0 to 12 (accounts, dates,
+// sellers, sale conditions, provinces, zones, fiscal year); the range field
+// (50) and the account's branch (73) come far later in it, after the
+// controls between. So the range follows its own check box "Ignorar los
+// saldos", the branch box closes the chain, and the window opens with the
+// focus on the field of order 0, as the design's first stop.
+void Rp_Trelvox::ordenarTabulacion()
+{
+    QWidget::setTabOrder(ChkSaldoCero, cajas_.at(13));
+    QWidget *primero = CampoQt("CUENTA_DESDE");
+    QWidget *sucursal = cajas_.at(14);
+    // The last stop before the route comes round to the first field again.
+    QWidget *ultimo = primero;
+    for (QWidget *w = primero->nextInFocusChain(); w != primero; w = w->nextInFocusChain())
+        if (w != sucursal && w != this && (w->focusPolicy() & Qt::TabFocus))
+            ultimo = w;
+    QWidget::setTabOrder(ultimo, sucursal);
+    primero->setFocus();
+}
 
 void Rp_Trelvox::crearControles()
 {
@@ -193,7 +220,8 @@ void Rp_Trelvox::crearBarras()
 {
     TBarRep1 = new bars::TBarRep(this);
     TBarRep1->setObjectName("TBarRep1");
-    TBarRep1->setGeometry(RectTwips(0, 0, 11775, 855));
+    // The band ends where the frames under it begin (840), not 15 twips into them.
+    TBarRep1->setGeometry(RectTwips(0, 0, 11775, 840));
     const std::string archivo = platform::findFileNoCase(platform::programFolder(), "Rp_Trelvox.TBarRep1.json");
     std::error_code ec;
     if (std::filesystem::is_regular_file(archivo, ec)) {
@@ -222,7 +250,7 @@ void Rp_Trelvox::crearBarras()
         TBarRep1->ReadProperties(diseno);
     }
 
-    FrmPlantilla = marco(this, "FrmPlantilla", "", 6360, 0, 5175, 855);
+    FrmPlantilla = marco(this, "FrmPlantilla", "", 6360, 0, 5175, 840);
     CboPlantilla = ubicar(new QComboBox(FrmPlantilla), "CboPlantilla", 120, 480, 4935, 315);
     CboPlantilla->setEditable(true);
     CboPlantilla->setEditText(q("General"));
@@ -271,8 +299,10 @@ void Rp_Trelvox::crearFiltros()
             caja->setText(q("0.01"));
 
         if (f.etiqueta >= 0) {
-            auto *l =
-                ubicar(new QLabel(q(f.titulo), padre), "lblTitulo", left == 3210 ? 2640 : 120, top + 30, 960, 210);
+            // A caption ends where its field begins.
+            const int izquierda = left == 3210 ? 2640 : 120;
+            auto *l = ubicar(new QLabel(q(f.titulo), padre), "lblTitulo", izquierda, top + 30,
+                             std::min(960, left - izquierda - 30), 210);
             lblTitulo[f.etiqueta] = elemento(l, f.etiqueta);
         }
     }
@@ -294,7 +324,8 @@ void Rp_Trelvox::crearOpciones()
     OptVC[1] = elemento(ubicar(new QRadioButton(q("Compras"), Frame1), "OptVC", 3960, 120, 1200, 240), 1);
     OptVC[0] = elemento(ubicar(new QRadioButton(q("Ventas"), Frame1), "OptVC", 4080, 240, 1100, 240), 0);
     OptVC[1]->setChecked(true);
-    CmbMoneda = ubicar(new QComboBox(Frame1), "CmbMoneda", 4080, 240, 1155, 315);
+    // Under the sales-or-purchases option, not over it: the two are shown together.
+    CmbMoneda = ubicar(new QComboBox(Frame1), "CmbMoneda", 3960, 480, 1275, 315);
     CmbMoneda->setEditable(true);
     CmbMoneda->setEditText(q("Combo1"));
     CmbMoneda->hide();
@@ -311,10 +342,18 @@ void Rp_Trelvox::crearOpciones()
 
 void Rp_Trelvox::crearTipos()
 {
-    Frame3 = marco(this, "Frame3", "Tipo de Reporte", 5400, 840, 6255, 6060);
+    // It ends on the status bar instead of 30 twips under it.
+    Frame3 = marco(this, "Frame3", "Tipo de Reporte", 5400, 840, 6255, 6030);
     for (int i = 0; i < CantidadTipos; ++i) {
         const Tipo &t = kTipos[static_cast<std::size_t>(i)];
-        auto *opcion = ubicar(new QRadioButton(q(t.caption), Frame3), "OptTipo", t.left, t.top, 2600, 240);
+        // Rows stand 225 twips apart; a kind reaches the rule of its column,
+        // or the control beside it.
+        int ancho = t.left < ReglaTipos ? ReglaTipos - 60 - t.left : 6255 - 120 - t.left;
+        if (i == 2)
+            ancho = 1200 - 30 - t.left; // "Por Unidad de Negocio" beside it
+        else if (i == 13 || i == 14)
+            ancho = 2280 - 30 - t.left; // "Configurar" beside them
+        auto *opcion = ubicar(new QRadioButton(q(t.caption), Frame3), "OptTipo", t.left, t.top, ancho, 225);
         opcion->setProperty("Tag", q(t.tag));
         OptTipo[static_cast<std::size_t>(i)] = elemento(opcion, i);
     }
@@ -322,18 +361,20 @@ void Rp_Trelvox::crearTipos()
 
     chkPorUnegocio = check(Frame3, "chkPorUnegocio", "Por Unidad de Negocio", 480, 480, 2200);
     chkXUnegocio = check(Frame3, "chkXUnegocio", "Por Unidad de Negocio", 480, 960, 2200);
-    chkSaldosPorUnegocio = check(Frame3, "chkSaldosPorUnegocio", "Por Unidad de Negocio", 1200, 2040, 1500);
+    // On the row of kind 2, so that it does not reach into kind 5 below.
+    chkSaldosPorUnegocio =
+        check(Frame3, "chkSaldosPorUnegocio", "Por Unidad de Negocio", 1200, 1965, ReglaTipos - 60 - 1200);
     for (QCheckBox *c : {chkPorUnegocio, chkXUnegocio, chkSaldosPorUnegocio})
         c->setEnabled(false);
     cmdCFG_detalledeuda = ubicar(new QPushButton(q("Configurar"), Frame3), "cmdCFG_detalledeuda", 2280, 1560, 900, 300);
     cmdCFG_detalledeuda->setToolTip(q("Le permite configurar los parametros de dias de vencimiento"));
     cmdCFG_detalledeuda->hide();
-    ChkCC = check(Frame3, "ChkCC", "Por Centro de Costo", 360, 2790, 2300);
-    ChkCorte = check(Frame3, "ChkCorte", "Corte por Cuenta", 360, 3030, 2300);
-    ChkOrden = check(Frame3, "ChkOrden", "Ordenar Alfabeticamente", 360, 3270, 2300);
+    ChkCC = check(Frame3, "ChkCC", "Por Centro de Costo", 360, 2790, ReglaTipos - 60 - 360);
+    ChkCorte = check(Frame3, "ChkCorte", "Corte por Cuenta", 360, 3030, ReglaTipos - 60 - 360);
+    ChkOrden = check(Frame3, "ChkOrden", "Ordenar Alfabeticamente", 360, 3270, ReglaTipos - 60 - 360);
     chkVendedor = check(Frame3, "chkVendedor", "Corte por Vendedor", 3480, 4680, 2500);
 
-    auto *linea = ubicar(new QFrame(Frame3), "Line1", 2760, 200, 15, 5760);
+    auto *linea = ubicar(new QFrame(Frame3), "Line1", ReglaTipos, 200, 15, 5760);
     linea->setProperty("Index", 1);
     linea->setFrameShape(QFrame::VLine);
     linea->setStyleSheet(q("color: white;"));
@@ -343,9 +384,11 @@ void Rp_Trelvox::crearUnidades()
 {
     // In front of the right part of the kinds' frame.
     frmUNeg = marco(this, "frmUNeg", " Unidades de Negocio ", 8880, 840, 2655, 3075);
-    LstUneg = ubicar(new QListWidget(frmUNeg), "LstUneg", 60, 240, 2520, 2310);
+    // The list ends above the buttons and the first button before the second,
+    // where the designed sizes reached 30 and 15 twips into them.
+    LstUneg = ubicar(new QListWidget(frmUNeg), "LstUneg", 60, 240, 2520, 2265);
     LstUneg->setSelectionMode(QAbstractItemView::MultiSelection);
-    cmdTodo = ubicar(new QPushButton(q("&Seleccionar"), frmUNeg), "cmdTodo", 120, 2520, 1215, 450);
+    cmdTodo = ubicar(new QPushButton(q("&Seleccionar"), frmUNeg), "cmdTodo", 120, 2520, 1185, 450);
     cmdNada = ubicar(new QPushButton(q("Deseleccionar"), frmUNeg), "cmdNada", 1320, 2520, 1215, 450);
     frmUNeg->raise();
 }

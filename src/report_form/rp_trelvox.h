@@ -189,6 +189,7 @@ protected:
 
 private:
     void crearControles();
+    void ordenarTabulacion();
     void crearBarras();
     void crearFiltros();
     void crearOpciones();

@@ -8,6 +8,7 @@
 
 #include "controls/bars/barra_widget.h"
 #include "data/login_values.h"
+#include "forms/controles.h"
 #include "platform/errors/end_program.h"
 #include "platform/errors/error.h"
 #include "platform/report/destino_impresion.h"
@@ -49,18 +50,6 @@ constexpr std::int16_t VerdaderoClasico = -1;
 constexpr int TeclaF5 = 116;
 // The saved-report format that goes with the ".RPT" name.
 constexpr std::int32_t FormatoReporteGuardado = 7;
-
-int valorCasilla(const QCheckBox *c)
-{
-    switch (c->checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    default:
-        return 0;
-    }
-}
 
 // Hands the window's key presses to Form_KeyDown before the focused control
 // gets them; the event always goes on.
@@ -205,22 +194,22 @@ FotoFormulario Rp_Trelvox::TomarFoto() const
         f.OptTipo[i].Tag = OptTipo[i]->property("Tag").toString().toStdString();
     }
     f.OptVCVentas = OptVC[0]->isChecked();
-    f.ChkDetalle = valorCasilla(ChkDetalle);
-    f.ChkImputacion = valorCasilla(ChkImputacion);
-    f.ChkCC = valorCasilla(ChkCC);
-    f.ChkCorte = valorCasilla(ChkCorte);
-    f.ChkOrden = valorCasilla(ChkOrden);
-    f.chkVendedor = valorCasilla(chkVendedor);
-    f.chkPorUnegocio = valorCasilla(chkPorUnegocio);
-    f.chkXUnegocio = valorCasilla(chkXUnegocio);
-    f.chkSaldosPorUnegocio = valorCasilla(chkSaldosPorUnegocio);
-    f.ChkTipo0 = ChkTipo.count(0) ? valorCasilla(ChkTipo.at(0)) : 0;
-    f.ChkSaldoCero = valorCasilla(ChkSaldoCero);
-    f.ChkNoMostrarAnuladas = valorCasilla(ChkNoMostrarAnuladas);
-    f.ChkResumenPie = valorCasilla(ChkResumenPie);
+    f.ChkDetalle = forms::ValorCasilla(*ChkDetalle);
+    f.ChkImputacion = forms::ValorCasilla(*ChkImputacion);
+    f.ChkCC = forms::ValorCasilla(*ChkCC);
+    f.ChkCorte = forms::ValorCasilla(*ChkCorte);
+    f.ChkOrden = forms::ValorCasilla(*ChkOrden);
+    f.chkVendedor = forms::ValorCasilla(*chkVendedor);
+    f.chkPorUnegocio = forms::ValorCasilla(*chkPorUnegocio);
+    f.chkXUnegocio = forms::ValorCasilla(*chkXUnegocio);
+    f.chkSaldosPorUnegocio = forms::ValorCasilla(*chkSaldosPorUnegocio);
+    f.ChkTipo0 = ChkTipo.count(0) ? forms::ValorCasilla(*ChkTipo.at(0)) : 0;
+    f.ChkSaldoCero = forms::ValorCasilla(*ChkSaldoCero);
+    f.ChkNoMostrarAnuladas = forms::ValorCasilla(*ChkNoMostrarAnuladas);
+    f.ChkResumenPie = forms::ValorCasilla(*ChkResumenPie);
     f.ChkResumenPieEnabled = ChkResumenPie->isEnabled();
-    f.chkIncluirNCPE = valorCasilla(chkIncluirNCPE);
-    f.chkExcluirNCPEConc = valorCasilla(chkExcluirNCPEConc);
+    f.chkIncluirNCPE = forms::ValorCasilla(*chkIncluirNCPE);
+    f.chkExcluirNCPEConc = forms::ValorCasilla(*chkExcluirNCPEConc);
     for (int i = 0; i < LstUneg->count(); ++i) {
         const QListWidgetItem *item = LstUneg->item(i);
         f.LstUneg.push_back({item->text().toStdString(), item->isSelected()});
@@ -238,10 +227,7 @@ FotoFormulario Rp_Trelvox::TomarFoto() const
 
 void Rp_Trelvox::DevolverFoto(const FotoFormulario &f)
 {
-    if (valorCasilla(ChkDetalle) != f.ChkDetalle)
-        ChkDetalle->setCheckState(f.ChkDetalle == 1   ? Qt::Checked
-                                  : f.ChkDetalle == 2 ? Qt::PartiallyChecked
-                                                      : Qt::Unchecked);
+    forms::PonerValorCasilla(*ChkDetalle, f.ChkDetalle);
     for (int i = 0; i < int(f.txtfields.size()); ++i)
         if (txtfields.Existe(i) && txtfields(i).Text() != f.txtfields[std::size_t(i)].Text)
             txtfields(i).setText(f.txtfields[std::size_t(i)].Text);

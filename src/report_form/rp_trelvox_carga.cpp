@@ -50,11 +50,6 @@ using report_form::OpcionesReporte;
 
 namespace {
 
-bool igual(const std::string &a, const std::string &b)
-{
-    return rt::UCase(a) == rt::UCase(b);
-}
-
 QString q(const char *texto)
 {
     return QString::fromUtf8(texto);
@@ -125,7 +120,7 @@ void Rp_Trelvox::Form_Load()
 
     auto usaMonedas = [] {
         std::string aux;
-        return igual(ModGlobal::Cfg("UsaMultilesMonedas", aux, "DATOS"), "SI");
+        return rt::SameText(ModGlobal::Cfg("UsaMultilesMonedas", aux, "DATOS"), "SI");
     };
     run([&] { CmbMoneda->setVisible(usaMonedas()); });
     run([&] { CmbMoneda->clear(); });
@@ -156,15 +151,15 @@ void Rp_Trelvox::Form_Load()
     run([&] { EjecutandoReporte = false; });
 
     bool ventas = true;
-    run([&] { ventas = igual(login.gModo, "V"); });
+    run([&] { ventas = rt::SameText(login.gModo, "V"); });
     if (ventas) {
         AjustarModoVentas(run);
     } else {
         bool compras = true;
-        run([&] { compras = igual(login.gModo, "C") || igual(login.gModo, "CNC"); });
+        run([&] { compras = rt::SameText(login.gModo, "C") || rt::SameText(login.gModo, "CNC"); });
         if (compras) {
             bool cnc = true;
-            run([&] { cnc = igual(login.gModo, "CNC"); });
+            run([&] { cnc = rt::SameText(login.gModo, "CNC"); });
             if (cnc) {
                 run([&] { SoloNCPendientes = true; });
                 // The program-wide mode: every later step and request sees "C".
@@ -246,7 +241,7 @@ void Rp_Trelvox::Form_Load()
     run([&] { Campo("PERIODO").setText(ModGlobal::UltimoPeriodo()); });
 
     bool plantillasCompras = true;
-    run([&] { plantillasCompras = igual(login.gModo, "C"); });
+    run([&] { plantillasCompras = rt::SameText(login.gModo, "C"); });
     if (plantillasCompras)
         run([&] { ModGlobal::CargarPlantillas("RP_COMPRAS", *this); });
     else
@@ -326,7 +321,7 @@ void Rp_Trelvox::ControlVersion()
         "IF EXISTS (SELECT * FROM sysobjects WHERE ID = object_id(N'[dbo].[CO_CPTES_SALDOS]') and "
         "OBJECTPROPERTY(id, N'IsView') = 1) SElect Existe = 'SI' ELSE SElect Existe = 'NO'",
         nullptr, -1);
-    if (!igual(rs["Existe"].value().toString(), "SI"))
+    if (!rt::SameText(rs["Existe"].value().toString(), "SI"))
         ui::dialogs().msgBox("Atención, su version de la Base de Datos es Distinta a la Version del Proceso, debe "
                              "Ejecutar el Mirvale, opcion Vistas, para Crear la Vista CO_CPTES_SALDOS",
                              vb::OKOnly, data::executableName());

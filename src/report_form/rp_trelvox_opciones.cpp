@@ -7,6 +7,7 @@
 #include "report_form/rp_trelvox.h"
 
 #include "controls/bars/barra_widget.h"
+#include "forms/controles.h"
 #include "services/settings.h"
 
 #include <QCheckBox>
@@ -30,18 +31,6 @@ namespace {
 bool habilitado(const QWidget *w)
 {
     return !w->testAttribute(Qt::WA_ForceDisabled);
-}
-
-int valorDe(const QCheckBox *c)
-{
-    switch (c->checkState()) {
-    case Qt::Checked:
-        return 1;
-    case Qt::PartiallyChecked:
-        return 2;
-    default:
-        return 0;
-    }
 }
 
 constexpr const char *kZonas[] = {"CpraVta_DESDE", "CpraVta_HASTA", "Pcia_DESDE",
@@ -94,7 +83,7 @@ EstadoOpciones Rp_Trelvox::leerOpciones() const
     e.CantidadUnidades = LstUneg->count();
     for (std::size_t i = 0; i < CantidadCasillas; ++i) {
         const QCheckBox *c = casilla(static_cast<Casilla>(i));
-        e.casillas[i] = {habilitado(c), !c->isHidden(), valorDe(c)};
+        e.casillas[i] = {habilitado(c), !c->isHidden(), forms::ValorCasilla(*c)};
     }
     e.frmUNegHabilitado = habilitado(frmUNeg);
     e.cmdCFGVisible = !cmdCFG_detalledeuda->isHidden();
@@ -111,8 +100,7 @@ void Rp_Trelvox::aplicarOpciones(const EstadoOpciones &e)
         const QSignalBlocker sinEventos(c);
         c->setEnabled(s.habilitada);
         c->setVisible(s.visible);
-        if (valorDe(c) != s.valor)
-            c->setCheckState(s.valor == 1 ? Qt::Checked : s.valor == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+        forms::PonerValorCasilla(*c, s.valor);
     }
     frmUNeg->setEnabled(e.frmUNegHabilitado);
     cmdCFG_detalledeuda->setVisible(e.cmdCFGVisible);

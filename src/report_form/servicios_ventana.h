@@ -14,11 +14,11 @@ namespace report_form {
 struct ServiciosVentana
 {
     ImpresorReporte impresor;                                    // empty: RT_Crystal2::ImprimirReporte
-    ConstructorMayores constructor;                              // empty: ModGlobal::GeneraAuxiliarMayores
+    ConstructorMayores constructor;                              // empty: ledger::GeneraMayores
     std::function<void(const ModGlobal::ClavesInicio &)> acceso; // empty: ModGlobal::VerificaConexion
     VentanaResumenes *resumenes = nullptr;                       // none: FrmResumidoPorVtaCpra
     VentanaEspera *espera = nullptr;                             // none: FrmEsperaRpts
-    ValidadorCampos *validador = nullptr;                        // none: the window's own field check
+    ValidadorCampos *validador = nullptr;                        // none: ValidacionCampos over the snapshot
 };
 
 ServiciosVentana &serviciosVentana();

@@ -31,11 +31,6 @@ constexpr int TipoProyeccion = 8;
 constexpr int TipoProyeccionResumido = 9;
 constexpr int TipoRetenciones = 15;
 
-bool mismoTexto(const std::string &a, const std::string &b)
-{
-    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
-}
-
 // A date read from the fiscal-year table as the window writes dates: the
 // embedded database keeps them as ISO text, the server hands a date value.
 std::string fechaComoTexto(const rt::Variant &v)
@@ -59,7 +54,7 @@ std::string fechaComoTexto(const rt::Variant &v)
 int FotoFormulario::ClsID(const std::string &key) const
 {
     for (std::size_t i = 0; i < txtfields.size(); ++i)
-        if (mismoTexto(txtfields[i].DataField, key))
+        if (rt::SameText(txtfields[i].DataField, key))
             return int(i);
     return -1;
 }
@@ -146,7 +141,7 @@ std::string SolicitudReporte::texto(const std::string &key) const
 {
     // Without the historical right the dates are the load's lock value: the
     // disabled fields may hold what a restore or a template put there.
-    if (!foto_.ConsultaHistorica && (mismoTexto(key, t::CampoFechaDesde) || mismoTexto(key, t::CampoFechaHasta)))
+    if (!foto_.ConsultaHistorica && (rt::SameText(key, t::CampoFechaDesde) || rt::SameText(key, t::CampoFechaHasta)))
         return foto_.FechaBloqueo;
     return foto_.Texto(key);
 }
@@ -169,7 +164,7 @@ std::string SolicitudReporte::nombrePorTipo() const
 
 bool SolicitudReporte::UsaTablaTrabajo() const
 {
-    return mismoTexto(e_.TablaBase, t::TablaTrabajo);
+    return rt::SameText(e_.TablaBase, t::TablaTrabajo);
 }
 
 void SolicitudReporte::Aceptar()
@@ -351,7 +346,7 @@ ledger::PedidoMayores SolicitudReporte::PedidoTablaTrabajo() const
     p.ConRemitos = foto_.ChkTipo0 != 0;
     p.ConDetalleArticulos = foto_.ChkDetalle != 0;
     p.ConDetalleCobranzas = foto_.ChkImputacion != 0;
-    p.Origen = mismoTexto(data::loginValues().gModo, "V") ? "VENTAS" : "COMPRAS";
+    p.Origen = rt::SameText(data::loginValues().gModo, "V") ? "VENTAS" : "COMPRAS";
     p.MostrarAvance = true;
     p.VendedorDesde = e_.VendedorDesde;
     p.VendedorHasta = e_.VendedorHasta;

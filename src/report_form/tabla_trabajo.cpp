@@ -47,11 +47,6 @@ constexpr std::array<const char *, 40> Columnas{"USUARIO",        "CUENTA",     
                                                 "Adicional4",     "Adicional5",     "Adicional6",
                                                 "UNEGOCIO"};
 
-bool igual(const std::string &a, const std::string &b)
-{
-    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
-}
-
 bool caracterPlano(char c)
 {
     return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
@@ -120,7 +115,8 @@ bool NombreBaseAceptable(const std::string &nombre)
 bool NombreServidorAceptable(const std::string &nombre)
 {
     constexpr std::string_view incrustado = "sqlite:";
-    if (nombre.size() > incrustado.size() && igual(nombre.substr(0, incrustado.size()), std::string(incrustado))) {
+    if (nombre.size() > incrustado.size() &&
+        rt::SameText(nombre.substr(0, incrustado.size()), std::string(incrustado))) {
         // The embedded database's folder: a path, still nothing that could
         // close the bracket or the statement.
         for (char c : nombre.substr(incrustado.size()))
@@ -211,7 +207,7 @@ TablaTrabajo::TablaTrabajo(const ledger::PedidoMayores &pedido, const std::strin
 LlenadoTabla TablaTrabajo::Llenar()
 {
     rt::StepRunner run(manejador_);
-    const bool reconstruye = !igual(rt::Right(nombreReporte_, 2), "KV");
+    const bool reconstruye = !rt::SameText(rt::Right(nombreReporte_, 2), "KV");
     if (reconstruye) {
         bool fallo = false;
         run([&] {

@@ -6,6 +6,7 @@
 #include "services/barra_estado.h"
 
 #include <QStatusBar>
+#include <QString>
 
 #include <array>
 
@@ -25,6 +26,8 @@ public:
     void refrescar();
 
 private:
+    void ajustarAnchos(const std::array<QString, 7> &textos, const std::array<int, 7> &partes);
+
     BarraEstado modelo_;
     std::array<QLabel *, 7> etiquetas_{};
     QTimer *reloj_ = nullptr;

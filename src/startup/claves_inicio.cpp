@@ -13,11 +13,6 @@ namespace ModGlobal {
 
 namespace {
 
-bool igual(const std::string &a, const std::string &b)
-{
-    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
-}
-
 std::string maquinaYUsuario()
 {
     const Dll_Equipo equipo;
@@ -84,11 +79,11 @@ void AplicaClaves(const ClavesInicio &Claves, data::LoginValues &Login)
         Login.gUsuarioLogeado = usuario;
     if (Claves.Password) {
         const std::string &password = *Claves.Password;
-        const bool esClaveDeLaBase = igual(password, Claves.DbName);
+        const bool esClaveDeLaBase = rt::SameText(password, Claves.DbName);
         // The database-name user is checked against the database's own
         // password, which is what was given; "* *" would fail that check.
         const bool usuarioDeLaBase =
-            !Claves.DbName.empty() && igual(rt::Trim(Login.gUsuarioLogeado), rt::Trim(Claves.DbName));
+            !Claves.DbName.empty() && rt::SameText(rt::Trim(Login.gUsuarioLogeado), rt::Trim(Claves.DbName));
         Login.gPasswordLogeado = esClaveDeLaBase && !usuarioDeLaBase ? "* *" : password;
     }
     Login.gCaja = Claves.Caja.value_or("1");

@@ -34,11 +34,6 @@ std::string escapado(const std::string &texto)
     return rt::Replace(texto, "'", "''");
 }
 
-bool igual(const std::string &a, const std::string &b)
-{
-    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
-}
-
 std::string ahoraAlMinuto()
 {
     rt::DateParts partes = rt::Now().parts();
@@ -85,12 +80,12 @@ void RegistraIngresoTarea(const std::string &Formulario)
             tarea = funciones.ValorCampo(rs["Nombre"].value()).toString();
             return;
         }
-        if (igual(db.gDBName, db.gUsuario) || igual(db.gUsuario, UsuarioServicio))
+        if (rt::SameText(db.gDBName, db.gUsuario) || rt::SameText(db.gUsuario, UsuarioServicio))
             tarea = ejecutable;
     });
     run([&] { db.CierraRecordset(rs); });
 
-    if (igual(ejecutable, "ZO000DO"))
+    if (rt::SameText(ejecutable, "ZO000DO"))
         return;
 
     bool fallo = true; // until the batch says otherwise

@@ -17,15 +17,10 @@ namespace ModGlobal {
 
 namespace {
 
-bool igual(const std::string &a, const std::string &b)
-{
-    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
-}
-
 std::string condicionSistema()
 {
     // Users of the sibling program live in the same table under their own system.
-    if (igual(data::executableName(), "MOLDAX"))
+    if (rt::SameText(data::executableName(), "MOLDAX"))
         return " AND SISTEMA = 'MOLDAX'";
     return " AND (SISTEMA = 'zo000do' OR SISTEMA = 'TALVEX')";
 }
@@ -40,8 +35,8 @@ bool UsuarioValido(const std::string &Usuario, const std::string &Password)
     const std::string usuario = Usuario;
     const std::string password = Password;
 
-    if (igual(usuario, db.gDBName)) {
-        if (!igual(password, db.gUserPassWord))
+    if (rt::SameText(usuario, db.gDBName)) {
+        if (!rt::SameText(password, db.gUserPassWord))
             return false;
         login.gUsuarioLogeado = usuario;
         return true;
@@ -60,7 +55,7 @@ bool UsuarioValido(const std::string &Usuario, const std::string &Password)
     const Dll_Funciones funciones;
     login.gUsuarioLogeado = usuario;
     const std::string guardada = funciones.ValorCampo(rs["Password"].value()).toString();
-    const bool coincide = igual(funciones.DecodificaClave(guardada), password);
+    const bool coincide = rt::SameText(funciones.DecodificaClave(guardada), password);
     if (coincide)
         db.gEsAdmin = funciones.ValorCampo(rs["Administrador"].value()).toBool();
     db.CierraRecordset(rs);

@@ -22,6 +22,7 @@
 #include "platform/utility/program_folder.h"
 #include "services/accion_comprobante.h"
 #include "services/cfg_mas_usadas.h"
+#include "startup/alta_pendiente.h"
 #include "startup/claves_inicio.h"
 #include "startup/conectar_estadisticas.h"
 #include "startup/dll_consulta.h"
@@ -46,11 +47,6 @@ std::vector<std::string> &argumentos()
 {
     static std::vector<std::string> lista;
     return lista;
-}
-
-bool igual(const std::string &a, const std::string &b)
-{
-    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
 }
 
 // The password stored in the user row is taken for this marker.
@@ -104,6 +100,7 @@ private:
 void Inicio::Correr(bool UltimoValor, const std::string *Parametros, const ClavesInicio *Claves)
 {
     ui::NoticeDisplay &cartel = ui::noticeDisplay();
+    LBM_Common::DescartarAltaPendiente();
     run_([&] { cartel.CartelInicio("Conectando Base de Datos", false); });
     run_([&] {
         bool cancelado = false;
@@ -169,6 +166,8 @@ void Inicio::Correr(bool UltimoValor, const std::string *Parametros, const Clave
         Conectar();
     }
 
+    // The user is accepted: a connection the login window registered may now be written.
+    LBM_Common::EscribirAltaPendiente();
     run_([&] { RegistraIngresoTarea({}); });
     run_([&] { cartel.CartelCerrar(); });
 }
@@ -267,7 +266,7 @@ Inicio::Intentos Inicio::Dialogo()
         if (Valido()) {
             const std::string base = form->text(LoginBox::TxtDbName);
             const std::string servidor = form->text(LoginBox::TxtServidor);
-            if (igual(base, db_.gDBName) && igual(servidor, db_.gServidor))
+            if (rt::SameText(base, db_.gDBName) && rt::SameText(servidor, db_.gServidor))
                 return Intentos::Exito;
             claves_.DbName = base;
             claves_.Servidor = servidor;

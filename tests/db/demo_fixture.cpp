@@ -107,6 +107,16 @@ std::string &folderPath()
     return path;
 }
 
+demodb::DemoOptions &chosenOptions()
+{
+    static demodb::DemoOptions options = [] {
+        demodb::DemoOptions o;
+        o.lines = 2000;
+        return o;
+    }();
+    return options;
+}
+
 void removeDemoFolder()
 {
     std::error_code ignored;
@@ -119,15 +129,21 @@ const std::string &demoFolder()
 {
     static const std::string folder = [] {
         const auto dir = std::filesystem::temp_directory_path() / ("trelvox-demo-db-test-" + std::to_string(getpid()));
-        demodb::DemoOptions options;
+        demodb::DemoOptions options = chosenOptions();
         options.folder = dir.string();
-        options.lines = 2000;
         folderPath() = dir.string();
         std::atexit(removeDemoFolder);
         demodb::createDemoDatabases(options);
         return dir.string();
     }();
     return folder;
+}
+
+void setDemoOptions(long long lines, std::uint64_t seed)
+{
+    chosenOptions().lines = lines;
+    if (seed != 0)
+        chosenOptions().seed = seed;
 }
 
 Db *DemoDbTest::db_ = nullptr;

@@ -58,8 +58,12 @@ std::map<VoucherKey, std::int64_t> voucherAmounts(const Db &db, const std::set<s
 void applications(const Db &db, std::map<VoucherKey, std::int64_t> &appliedTo,
                   std::map<VoucherKey, std::int64_t> &appliedBy);
 
-// Folder of the shared demo databases (2,000 ledger lines, default seed).
+// Folder of the shared demo databases (2,000 ledger lines, default seed,
+// unless setDemoOptions chose otherwise before its first use).
 const std::string &demoFolder();
+// The size and seed of the databases demoFolder makes; seed 0 keeps the
+// generator's default. Has no effect once they are made.
+void setDemoOptions(long long lines, std::uint64_t seed = 0);
 
 class DemoDbTest : public ::testing::Test
 {

@@ -1,5 +1,6 @@
 #include "qt_application.h"
 #include "entorno_acceso.h"
+#include "environment.h"
 
 #include "data/db_dll.h"
 #include "data/login_form.h"
@@ -7,6 +8,7 @@
 #include "platform/adodb/sqlite/sqlite_database.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
+#include "startup/alta_pendiente.h"
 
 #include <QThread>
 
@@ -32,6 +34,8 @@ void EntornoAcceso::SetUp()
     fs::remove_all(carpeta_);
     fs::create_directories(carpeta());
     anterior_ = platform::programFolder();
+    for (const char *nombre : {"TEMP", "TMP", "HOME", "XDG_CONFIG_HOME"})
+        entorno_.emplace_back(nombre, testsupport::variable(nombre));
     platform::setProgramFolder(carpeta().string());
     Dll_Funciones::setClaveCodificacion("clave-de-prueba");
     const std::string temporal = (carpeta_ / "tmp").string();
@@ -42,15 +46,21 @@ void EntornoAcceso::SetUp()
     ::setenv("XDG_CONFIG_HOME", (carpeta_ / "casa" / "config").c_str(), 1);
     data::loginValues() = {};
     DB_Dll::releaseShared();
+    LBM_Common::DescartarAltaPendiente();
 }
 
 void EntornoAcceso::TearDown()
 {
+    LBM_Common::DescartarAltaPendiente();
     DB_Dll::releaseShared();
     data::setLoginFormFactory({});
     data::loginValues() = {};
     platform::setProgramFolder(anterior_);
     Dll_Funciones::setClaveCodificacion({});
+    // The next test of the same program needs a temporary folder that exists.
+    for (const auto &[nombre, valor] : entorno_)
+        testsupport::restore(nombre.c_str(), valor);
+    entorno_.clear();
     fs::remove_all(carpeta_);
 }
 

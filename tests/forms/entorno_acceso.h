@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,4 +42,5 @@ protected:
 private:
     std::filesystem::path carpeta_;
     std::string anterior_;
+    std::vector<std::pair<std::string, std::optional<std::string>>> entorno_;
 };

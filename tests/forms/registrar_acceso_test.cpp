@@ -10,6 +10,7 @@
 #include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
+#include "startup/alta_pendiente.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -180,7 +181,7 @@ TEST_F(RegistrarAcceso, AnUnreadablePortSkipsToTheEndWithTheServerMessage)
     EXPECT_EQ(t(f.TxtDbName), "Otra");
 }
 
-TEST_F(RegistrarAcceso, ConectarWithoutTheFileRegistersTheConnectionFirst)
+TEST_F(RegistrarAcceso, ConectarWithoutTheFileRegistersTheConnectionOnceTheUserIsAccepted)
 {
     const fs::path servidor = carpetaConBase("gestion");
     frmAcceso f;
@@ -194,11 +195,17 @@ TEST_F(RegistrarAcceso, ConectarWithoutTheFileRegistersTheConnectionFirst)
     EXPECT_FALSE(f.isVisible());
     EXPECT_EQ(data::loginValues().gUsuarioLogeado, "juan");
     EXPECT_EQ(data::loginValues().gPasswordLogeado, "pw");
+    // Tested, not yet written: the user has not been checked. The boxes keep
+    // what was typed, for the caller that reads them.
+    EXPECT_FALSE(fs::exists(carpeta() / "BASES.TXT"));
+    EXPECT_EQ(t(f.TxtUserId), "juan");
+    EXPECT_EQ(t(f.TxtUserPassword), "pw");
+    LBM_Common::EscribirAltaPendiente();
     const std::string bases = leerBases();
     EXPECT_EQ(std::count(bases.begin(), bases.end(), '\n'), 1);
-    // The registration ends showing the registered entry without its user.
-    EXPECT_EQ(t(f.TxtUserId), "");
-    EXPECT_EQ(t(f.TxtUserPassword), "");
+    EXPECT_EQ(bases.rfind("GESTION / SQLITE:", 0), 0u) << bases;
+    LBM_Common::EscribirAltaPendiente();
+    EXPECT_EQ(leerBases(), bases);
 }
 
 TEST_F(RegistrarAcceso, OdbcExeGetsTheConnectionAsOneArgument)

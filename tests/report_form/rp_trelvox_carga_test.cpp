@@ -325,7 +325,8 @@ TEST_F(Carga, FieldsAndLabelsAreFoundByDataFieldInAnyCase)
     EXPECT_EQ(v.Campo("CUENTA_DESDE").MaxLength(), 15);
     EXPECT_EQ(v.OptTipo[16]->property("Tag").toString().toStdString(), "RP_NCPE");
     EXPECT_EQ(v.size(), QSize(781, 475));
-    EXPECT_EQ(v.Frame3->geometry(), QRect(360, 56, 417, 404));
+    // The kinds' frame ends on the status bar.
+    EXPECT_EQ(v.Frame3->geometry(), QRect(360, 56, 417, 402));
     // A fresh window: kind 0, the per-unit boxes off, "Configurar" and the payments box hidden.
     EXPECT_TRUE(v.OptTipo[0]->isChecked());
     EXPECT_FALSE(habilitado(v.chkPorUnegocio) || habilitado(v.chkXUnegocio) || habilitado(v.chkSaldosPorUnegocio));

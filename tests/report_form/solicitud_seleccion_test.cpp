@@ -4,11 +4,11 @@
 
 #include "data/login_values.h"
 #include "ledger_data/ast.h"
+#include "ledger_data/pedido_mayores.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/formula/named_row.h"
 #include "report_form/textos_seleccion.h"
-#include "report_form/tipos_reporte.h"
 #include "services/settings.h"
 
 namespace solicitudtest {
@@ -18,99 +18,131 @@ namespace t = report_form::textos;
 
 const std::string Clientes =
     " ({ma_cuentas.tipovista} = 'CL' OR {ma_cuentas.tipovista} = 'CM' OR {ma_cuentas.tipovista} = 'CB' )";
-const std::string Proveedores = " ({ma_cuentas.tipovista} = 'PR' OR {ma_cuentas.tipovista} = 'PE')";
 
-TEST(TiposReporte, BuilderKindTitleAndCutOfEachKind)
+// The fixed selection texts, each run as the report runs it, over rows that
+// it must and must not select.
+TEST(TextosSeleccion, FixedTextsSelectTheRowsTheyName)
 {
-    struct Fila
+    using report::formula::NamedRow;
+    const rt::Variant nulo = rt::Variant::null();
+    auto cuenta = [](const char *vista) {
+        NamedRow r;
+        r.set("ma_cuentas.tipovista", rt::Variant(vista)).set("aux_mayores.tipovista", rt::Variant(vista));
+        return r;
+    };
+    auto asiento = [](const char *tc, rt::Variant liva, int secuencia, const char *vista = "PR") {
+        NamedRow r;
+        r.set("MV_ASIENTOS.TC", rt::Variant(tc))
+            .set("MV_ASIENTOS.LIVA_TIPO", std::move(liva))
+            .set("MV_ASIENTOS.SECUENCIA", rt::Variant(std::int32_t(secuencia)))
+            .set("ma_cuentas.tipovista", rt::Variant(vista));
+        return r;
+    };
+    auto aplicacion = [](const char *tc, const char *origen, int secuencia) {
+        NamedRow r;
+        r.set("MV_APLICACION.TC", rt::Variant(tc))
+            .set("MV_APLICACION.TCO_ORIGEN", rt::Variant(origen))
+            .set("MV_ASIENTOS.SECUENCIA", rt::Variant(std::int32_t(secuencia)))
+            .set("MV_ASIENTOS_1.SECUENCIA", rt::Variant(std::int32_t(1)));
+        return r;
+    };
+    struct Caso
     {
-        int builder;
-        const char *titulo;
-        bool borraCorte;
+        const char *nombre;
+        const char *texto;
+        NamedRow fila;
+        bool selecciona;
     };
-    const Fila filas[18] = {
-        {2, nullptr, false},
-        {3, nullptr, false},
-        {4, nullptr, true},
-        {41, nullptr, true},
-        {1, nullptr, false},
-        {42, nullptr, true},
-        {6, nullptr, true},
-        {6, nullptr, true},
-        {1, nullptr, true},
-        {1, nullptr, true},
-        {7, nullptr, true},
-        {7, nullptr, true},
-        {0, nullptr, false},
-        {1, "Detalle Deuda Cliente", false},
-        {1, "Detalle Deuda Cliente", false},
-        {7, "Detalle de Retenciones efectuadas", true},
-        {16, "Detalle de Notas de Credito PENDIENTES", true},
-        {17, "Listado de Cobranzas", true},
+    const Caso casos[] = {
+        {"Clientes CL", t::Clientes, cuenta("CL"), true},
+        {"Clientes CB", t::Clientes, cuenta("CB"), true},
+        {"Clientes PR", t::Clientes, cuenta("PR"), false},
+        {"Proveedores PE", t::Proveedores, cuenta("PE"), true},
+        {"Proveedores CM", t::Proveedores, cuenta("CM"), false},
+        {"trabajo clientes CM", t::VistaClientesTrabajo, cuenta("CM"), true},
+        {"trabajo clientes PE", t::VistaClientesTrabajo, cuenta("PE"), false},
+        {"trabajo proveedores PR", t::VistaProveedoresTrabajo, cuenta("PR"), true},
+        {"trabajo proveedores CL", t::VistaProveedoresTrabajo, cuenta("CL"), false},
+        {"ventas sin proforma FC", t::VentasSinProforma, asiento("FC", nulo, 1), true},
+        {"ventas sin proforma NCFP", t::VentasSinProforma, asiento("NCFP", nulo, 1), false},
+        {"ventas sin proforma CBFP", t::VentasSinProforma, asiento("CBFP", nulo, 1), false},
+        {"compras sin proforma FC", t::ComprasSinProforma, asiento("FC", nulo, 1), true},
+        {"compras sin proforma PGFP", t::ComprasSinProforma, asiento("PGFP", nulo, 1), false},
+        {"libro ventas Ventas", t::LibroVentas, asiento("FC", rt::Variant("Ventas"), 2), true},
+        {"libro ventas COMPRAS", t::LibroVentas, asiento("FC", rt::Variant("COMPRAS"), 1), false},
+        {"libro compras COMPRAS", t::LibroCompras, asiento("FC", rt::Variant("COMPRAS"), 2), true},
+        {"libro compras VENTAS", t::LibroCompras, asiento("FC", rt::Variant("VENTAS"), 1), false},
+        // A proforma voucher has no VAT book: its first line stands for it.
+        {"ventas con proforma FP 1", t::LibroVentasConProforma, asiento("FP", nulo, 1), true},
+        {"ventas con proforma FP 2", t::LibroVentasConProforma, asiento("FP", nulo, 2), false},
+        {"ventas con proforma FC sin libro", t::LibroVentasConProforma, asiento("FC", nulo, 1), false},
+        {"ventas con proforma VENTAS", t::LibroVentasConProforma, asiento("FC", rt::Variant("VENTAS"), 3), true},
+        {"compras con proforma NCCP 1", t::LibroComprasConProforma, asiento("NCCP", nulo, 1), true},
+        {"compras con proforma FP", t::LibroComprasConProforma, asiento("FP", nulo, 1), false},
+        {"NCPE de proveedor", t::ProveedoresNCPE, asiento("NCPE", nulo, 1, "PR"), true},
+        {"NCPE de cliente", t::ProveedoresNCPE, asiento("NCPE", nulo, 1, "CL"), false},
+        {"factura de proveedor", t::ProveedoresNCPE, asiento("FC", nulo, 1, "PR"), false},
+        {"atraso de factura", t::AtrasosCobranzas, aplicacion("CBCT", "FC", 1), true},
+        {"atraso de remito", t::AtrasosCobranzas, aplicacion("CB", "RM", 1), false},
+        {"atraso de pago", t::AtrasosCobranzas, aplicacion("PG", "FC", 1), false},
+        {"atraso segunda linea", t::AtrasosCobranzas, aplicacion("CB", "ND", 2), false},
     };
-    const char *tags[18] = {"RP_CTACTE2",
-                            "RP_AnaliticoCtaCteKV",
-                            "RP_CtaCteSaldos02",
-                            "RP_CtaCteSaldos02c",
-                            "RP_CtaCteResumidoKV",
-                            "RP_CtaCteSaldos01",
-                            "RP_TrelvoxResumen2",
-                            "RP_Trelvox2",
-                            "RP_CtaCteProyeccion",
-                            "RP_CtaCteProyeccionResumido",
-                            "RP_CobPag",
-                            "RP_CobPagResumen",
-                            "RP_AtrasoCBs",
-                            "RP_DeudaClienteKV",
-                            "RP_DeudaCliente2KV",
-                            "RP_CobPagRetenciones",
-                            "RP_NCPE",
-                            "RP_CtaCteListadoCobranzas"};
-    for (int k = 0; k < 18; ++k) {
-        const auto &r = report_form::TiposReporte[std::size_t(k)];
-        EXPECT_EQ(r.TipoBuilder, filas[k].builder) << k;
-        EXPECT_EQ(r.Titulo ? std::string(r.Titulo) : "", filas[k].titulo ? filas[k].titulo : "") << k;
-        EXPECT_EQ(r.BorraCorte, filas[k].borraCorte) << k;
-        EXPECT_STREQ(r.Tag, tags[k]) << k;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ASSERT_TRUE(Parsea(c.texto));
+        EXPECT_EQ(report::formula::selects(c.texto, c.fila), c.selecciona);
     }
 }
 
-TEST(TextosSeleccion, FixedTextsAsTheReportsExpectThem)
-{
-    EXPECT_STREQ(t::TablaAsientos, "mv_asientos");
-    EXPECT_STREQ(t::TablaSaldosVentas, "ve_cptes_saldos_ventasv");
-    EXPECT_STREQ(t::TablaTrabajo, "Aux_Mayores");
-    EXPECT_STREQ(t::CorteSinCorte, "Corte = '0'");
-    EXPECT_STREQ(t::CorteConCorte, "Corte = '-1'");
-    EXPECT_STREQ(t::ComprasSinProforma,
-                 " ({MV_ASIENTOS.TC} <> 'FPC' AND {MV_ASIENTOS.TC} <> 'NCCP' AND {MV_ASIENTOS.TC} <> 'PGFP') ");
-    EXPECT_STREQ(t::LibroComprasConProforma,
-                 " ((ISNULL({MV_ASIENTOS.LIVA_TIPO}) AND (({MV_ASIENTOS.TC} = 'FPC' OR {MV_ASIENTOS.TC} = 'NCCP'  ) "
-                 "AND {MV_ASIENTOS.SECUENCIA} = 1)) OR ({MV_ASIENTOS.LIVA_TIPO} = 'COMPRAS'))");
-    EXPECT_STREQ(t::LibroCompras, " ({mV_ASIENTOS.LIVA_TIPO} = 'COMPRAS')");
-    EXPECT_STREQ(t::ProveedoresNCPE,
-                 " ({ma_cuentas.tipovista} = 'PR' OR {ma_cuentas.tipovista} = 'PE') AND ({mv_asientos.tc}='NCPE')");
-    EXPECT_STREQ(t::Proveedores, Proveedores.c_str());
-    EXPECT_STREQ(t::VentasSinProforma,
-                 " ({MV_ASIENTOS.TC} <> 'FP' AND {MV_ASIENTOS.TC} <> 'NCFP' AND {MV_ASIENTOS.TC} <> 'CBFP') ");
-    EXPECT_STREQ(t::LibroVentasConProforma,
-                 " ((ISNULL({MV_ASIENTOS.LIVA_TIPO}) AND (({MV_ASIENTOS.TC} = 'FP' or {MV_ASIENTOS.TC} = 'NCFP' ) "
-                 "AND {MV_ASIENTOS.SECUENCIA} = 1)) OR ({MV_ASIENTOS.LIVA_TIPO} = 'Ventas' OR "
-                 "{MV_ASIENTOS.LIVA_TIPO} = 'VENTAS'))");
-    EXPECT_STREQ(t::LibroVentas, " ({mV_ASIENTOS.LIVA_TIPO} = 'Ventas' OR {mV_ASIENTOS.LIVA_TIPO} = 'VENTAS')");
-    EXPECT_STREQ(t::AtrasosCobranzas,
-                 " ({MV_APLICACION.TC}='CB' or {MV_APLICACION.TC}='CBCT' or {MV_APLICACION.TC}='CBFP') AND "
-                 "({MV_APLICACION.TCO_ORIGEN}='FC' OR {MV_APLICACION.TCO_ORIGEN}='FP' OR "
-                 "{MV_APLICACION.TCO_ORIGEN}='TK' OR {MV_APLICACION.TCO_ORIGEN}='TKFC' OR "
-                 "{MV_APLICACION.TCO_ORIGEN}='ND' OR {MV_APLICACION.TCO_ORIGEN}='NDFP') AND "
-                 "{MV_ASIENTOS.SECUENCIA}=1 AND {MV_ASIENTOS_1.SECUENCIA}=1 ");
-    EXPECT_STREQ(t::Clientes, Clientes.c_str());
-    EXPECT_STREQ(t::VistaProveedoresTrabajo, " ({aux_mayores.tipovista} = 'PR' OR {aux_mayores.tipovista} = 'PE' )");
-    EXPECT_STREQ(t::VistaClientesTrabajo, " ({aux_mayores.tipovista} = 'CL' OR {aux_mayores.tipovista} = 'CM' OR "
-                                          "{aux_mayores.tipovista} = 'CB' )");
-}
-
 using Seleccion = SolicitudTest;
+
+// What the request takes from each kind: the builder kind it asks for, the
+// report title and whether the cut text goes.
+TEST_F(Seleccion, EachKindGivesItsBuilderTitleAndCut)
+{
+    using K = ledger::TipoMayores;
+    struct Fila
+    {
+        K builder;
+        const char *titulo; // nullptr: the option's caption
+        bool borraCorte;
+    };
+    const Fila filas[18] = {
+        {K::Movimientos, nullptr, false},
+        {K::PartidasAnaliticas, nullptr, false},
+        {K::Saldos, nullptr, true},
+        {K::SaldosPorVendedor, nullptr, true},
+        {K::PartidasResumidas, nullptr, false},
+        {K::SaldosControlCredito, nullptr, true},
+        {K::ComprobantesIva, nullptr, true},
+        {K::ComprobantesIva, nullptr, true},
+        {K::PartidasResumidas, nullptr, true},
+        {K::PartidasResumidas, nullptr, true},
+        {K::CobranzasPagos, nullptr, true},
+        {K::CobranzasPagos, nullptr, true},
+        {K::SoloCuentas, nullptr, false},
+        {K::PartidasResumidas, "Detalle Deuda Cliente", false},
+        {K::PartidasResumidas, "Detalle Deuda Cliente", false},
+        {K::CobranzasPagos, "Detalle de Retenciones efectuadas", true},
+        {K::NotasCreditoPendientes, "Detalle de Notas de Credito PENDIENTES", true},
+        {K::ListadoCobranzas, "Listado de Cobranzas", true},
+    };
+    dialogs->alwaysAnswerFor("Atención", vb::No);
+    for (int k = 0; k < 18; ++k) {
+        SCOPED_TRACE(k);
+        foto = report_form::FotoFormulario::Diseno(false);
+        foto.EjecutandoReporte = true;
+        foto.ChkCorte = 1;
+        tipo(k);
+        report_form::SolicitudReporte s(foto, servicios());
+        s.Inicio();
+        ASSERT_TRUE(s.Sigue());
+        EXPECT_EQ(s.PedidoTablaTrabajo().Tipo, filas[k].builder);
+        EXPECT_EQ(s.estado().TituloReporte, filas[k].titulo ? filas[k].titulo : foto.OptTipo[std::size_t(k)].Caption);
+        EXPECT_EQ(s.estado().Corte, filas[k].borraCorte ? "" : "Corte = '-1'");
+        EXPECT_EQ(s.estado().NombreReporte, foto.OptTipo[std::size_t(k)].Tag);
+    }
+}
 
 TEST_F(Seleccion, LedgerBranchWithEveryFilterEmpty)
 {

@@ -72,7 +72,7 @@ void LedgerReportsTest::prepara(const Caso &c)
         c.opciones(foto);
 }
 
-const report::RenderedDocument &LedgerReportsTest::ejecuta()
+const report::RenderedDocument &LedgerReportsTest::ejecuta(bool pantalla)
 {
     namespace kp = KorvelPrint2;
     std::error_code ec;
@@ -81,7 +81,7 @@ const report::RenderedDocument &LedgerReportsTest::ejecuta()
     frm_RT_Crystal2::unload();
     RT_Crystal2::CrystalAsignarValor("PrintFileName", rt::Variant(archivo_));
     RT_Crystal2::CrystalAsignarValor("PrintFileType", rt::Variant(std::int32_t(7)));
-    kp::DestinoImpresion::instance().Destino = 2;
+    kp::DestinoImpresion::instance().Destino = pantalla ? 0 : 2;
 
     report_form::ServiciosSolicitud s = servicios();
     s.tablaTrabajo = report_form::ServiciosTablaTrabajo{};

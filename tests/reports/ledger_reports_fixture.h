@@ -37,7 +37,9 @@ protected:
     // and the case's options.
     void prepara(const Caso &c);
     // Runs the request through the real driver; the document it rendered.
-    const report::RenderedDocument &ejecuta();
+    // `pantalla`: to the screen (the recording preview) instead of through
+    // the saved-report file, for long reports whose file is only overhead.
+    const report::RenderedDocument &ejecuta(bool pantalla = false);
 
     // Lines of the main table (layout 0) of one kind.
     static std::vector<const report::Line *> lineas(const report::RenderedDocument &doc, report::LineKind kind,

@@ -135,7 +135,8 @@ TEST_F(StatusBarTest, TheQtBarShowsThePanels)
 {
     data::loginValues().gCaja = "7";
     sbStatusBar barra;
-    barra.resize(1000, 24);
+    // Wide enough for every text whole, whatever the test folder's name.
+    barra.resize(1600, 24);
     ModGlobal::CargarBarraEstado(barra.modelo(), "Hola");
 
     EXPECT_EQ(barra.etiqueta(1)->text(), "V.1.0.0");
@@ -144,11 +145,36 @@ TEST_F(StatusBarTest, TheQtBarShowsThePanels)
     EXPECT_EQ(barra.etiqueta(5)->text(), "7 CAJA 7");
     EXPECT_EQ(barra.etiqueta(6)->text().toStdString(), rt::Format(rt::Variant(rt::Date()), "Short Date"));
     EXPECT_EQ(barra.etiqueta(7)->text(), "Hola");
-    EXPECT_EQ(barra.etiqueta(2)->maximumWidth(), 150);
+    // At least its share of the bar, and wider where its text needs it.
+    EXPECT_GE(barra.etiqueta(2)->maximumWidth(), 240);
+    EXPECT_GE(barra.etiqueta(2)->contentsRect().width(),
+              barra.etiqueta(2)->fontMetrics().horizontalAdvance(barra.etiqueta(2)->text()));
     EXPECT_EQ(barra.etiqueta(7)->objectName(), "MENSAJE");
 
     ModGlobal::CargarBarraEstado(barra.modelo(), "Chau");
     EXPECT_EQ(barra.etiqueta(7)->text(), "Chau");
+}
+
+TEST_F(StatusBarTest, ANarrowBarShortensTheLongestTextAndKeepsTheShortOnesWhole)
+{
+    data::loginValues().gCaja = "1";
+    sbStatusBar barra;
+    barra.resize(500, 24);
+    ModGlobal::CargarBarraEstado(barra.modelo(), {});
+
+    // The version's share (25 pixels) is too narrow for it: its panel grows.
+    EXPECT_EQ(barra.etiqueta(1)->text(), "V.1.0.0");
+    EXPECT_GE(barra.etiqueta(1)->contentsRect().width(),
+              barra.etiqueta(1)->fontMetrics().horizontalAdvance(QStringLiteral("V.1.0.0")));
+    // The server's folder gives way, shortened in the middle, whole in its tooltip.
+    const QString servidor = barra.etiqueta(2)->text();
+    EXPECT_TRUE(servidor.contains(QChar(0x2026))) << servidor.toStdString();
+    EXPECT_TRUE(servidor.startsWith(QStringLiteral("Srv:"))) << servidor.toStdString();
+    EXPECT_EQ(barra.etiqueta(2)->toolTip().toStdString(), "Srv: " + this->servidor());
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_GE(barra.etiqueta(i)->contentsRect().width(),
+                  barra.etiqueta(i)->fontMetrics().horizontalAdvance(barra.etiqueta(i)->text()))
+            << i;
 }
 
 TEST(BarraEstado, PanelsByKeyAndPosition)

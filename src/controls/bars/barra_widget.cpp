@@ -116,7 +116,11 @@ bool BarraWidget::event(QEvent *event)
             const Elemento &e = controles().at(it->arreglo, it->indice);
             if (e.visible && e.contiene(x, y)) {
                 if (!e.toolTip.empty()) {
-                    QToolTip::showText(ayuda->globalPos(), QString::fromStdString(e.toolTip), this);
+                    // The key that presses the button, where one does.
+                    std::string texto = e.toolTip;
+                    if (const std::string tecla = TeclaDelItem(it->indice); !tecla.empty())
+                        texto += " (" + tecla + ")";
+                    QToolTip::showText(ayuda->globalPos(), QString::fromStdString(texto), this);
                     return true;
                 }
                 break;

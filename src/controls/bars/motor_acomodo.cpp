@@ -4,26 +4,16 @@
 #include "controls/bars/motor_barra.h"
 
 #include "controls/bars/medidor_texto.h"
+#include "controls/bars/paso_guardado.h"
 #include "controls/bars/twips.h"
 #include "platform/errors/error.h"
 #include "platform/runtime/strings.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace bars {
 
 namespace {
-
-// The whole-bar arrangement skips a failing step and goes on with the next,
-// reporting nothing.
-template <class Paso> void guardado(Paso &&paso)
-{
-    try {
-        paso();
-    } catch (const std::exception &) {
-    }
-}
 
 // Blanks become non-breaking blanks, so that a label never breaks a caption.
 std::string sinCortes(const std::string &texto)

@@ -170,6 +170,10 @@ public:
     // The key code is read, never changed. An rt::Error of the host's `click`
     // handler goes back to the caller.
     void KeyAnalisis(const std::int16_t &KeyCode);
+    // The item a key presses through KeyAnalisis now (empty: none), and the
+    // key ("Esc", "F5"...) that presses the item of a slot now (empty: none).
+    std::string ItemDeTecla(std::int16_t KeyCode) const;
+    std::string TeclaDelItem(int slot) const;
     void CambiarHover(int Index);
     void RefrescarItem(int Index);
     void ProcesarClick(int Index);

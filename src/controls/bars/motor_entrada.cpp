@@ -82,40 +82,55 @@ bool MotorBarra::ItemDisponible(const std::string &Name) const
     return slot >= 0 && items_[slot].Visible && items_[slot].Habilitado;
 }
 
+namespace {
+
+// The keys the bars answer, with the item name each one presses and the name
+// an operator reads on the keyboard.
+struct TeclaBarra
+{
+    std::int16_t codigo;
+    const char *nombre;
+    const char *leyenda;
+};
+constexpr TeclaBarra kTeclasBarra[] = {
+    {27, "CANCELAR", "Esc"}, {113, "GRABAR", "F2"},    {114, "NUEVO", "F3"}, {115, "REPORTE", "F4"},
+    {116, "CONSULTAR", "F5"}, {117, "PLANILLA", "F6"}, {121, "BORRAR", "F10"},
+};
+
+} // namespace
+
+std::string MotorBarra::ItemDeTecla(std::int16_t KeyCode) const
+{
+    for (const TeclaBarra &t : kTeclasBarra) {
+        if (t.codigo != KeyCode)
+            continue;
+        if (ItemDisponible(t.nombre))
+            return t.nombre;
+        // Without a usable "CANCELAR", Esc closes.
+        if (KeyCode == 27 && ItemDisponible("CERRAR"))
+            return "CERRAR";
+        return {};
+    }
+    return {};
+}
+
+std::string MotorBarra::TeclaDelItem(int slot) const
+{
+    if (slot < 0 || slot >= static_cast<int>(items_.size()))
+        return {};
+    for (const TeclaBarra &t : kTeclasBarra)
+        if (rt::StrComp(ItemDeTecla(t.codigo), items_[static_cast<std::size_t>(slot)].Nombre, rt::CompareMode::Text) ==
+                0 &&
+            !items_[static_cast<std::size_t>(slot)].Nombre.empty())
+            return t.leyenda;
+    return {};
+}
+
 void MotorBarra::KeyAnalisis(const std::int16_t &KeyCode)
 {
-    std::string nombre;
-    switch (KeyCode) {
-    case 27:
-        nombre = "CANCELAR";
-        break;
-    case 113:
-        nombre = "GRABAR";
-        break;
-    case 114:
-        nombre = "NUEVO";
-        break;
-    case 115:
-        nombre = "REPORTE";
-        break;
-    case 116:
-        nombre = "CONSULTAR";
-        break;
-    case 117:
-        nombre = "PLANILLA";
-        break;
-    case 121:
-        nombre = "BORRAR";
-        break;
-    default:
+    const std::string nombre = ItemDeTecla(KeyCode);
+    if (nombre.empty())
         return;
-    }
-    if (!ItemDisponible(nombre)) {
-        if (KeyCode == 27 && ItemDisponible("CERRAR"))
-            nombre = "CERRAR";
-        else
-            return;
-    }
     // Not trapped: an error of the host's handler reaches the caller.
     RaiseClick(rt::UCase(nombre));
 }

@@ -2,22 +2,14 @@
 // the item's face, caption and badge, the check box and the attention dot.
 #include "controls/bars/motor_barra.h"
 
+#include "controls/bars/paso_guardado.h"
 #include "platform/runtime/strings.h"
 
 #include <algorithm>
-#include <exception>
 
 namespace bars {
 
 namespace {
-
-template <class Paso> void guardado(Paso &&paso)
-{
-    try {
-        paso();
-    } catch (const std::exception &) {
-    }
-}
 
 std::string textoBadge(std::int32_t contador)
 {

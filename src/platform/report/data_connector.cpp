@@ -25,7 +25,7 @@ public:
             text = ct.toString();
         }
         if (logon.empty())
-            throw engineError(errnum::NoConnection, "The report has no connection to a database");
+            throw engineError(errnum::NoConnection, "El reporte no tiene conexión con una base de datos");
         auto it = open_.find(text);
         if (it != open_.end() && it->second.state() == adodb::ObjectState::Open)
             return it->second;

@@ -91,7 +91,7 @@ Split split(const std::string &name, const std::string &path)
     auto dot = name.find('.');
     if (dot == std::string::npos)
         throw engineError(errnum::DefinitionInvalid,
-                          "Invalid report definition \"" + path + "\": \"" + name + "\" is not TABLE.FIELD");
+                          "Definición de reporte no válida \"" + path + "\": \"" + name + "\" no es TABLA.CAMPO");
     std::string t = name.substr(0, dot), f = name.substr(dot + 1);
     if (t.front() == '{')
         t.erase(0, 1);
@@ -220,9 +220,9 @@ Dataset fetchRows(const Definition &d, adodb::Connection &connection,
             for (const JoinPair &p : t.on) {
                 Split a = split(p.first, d.path), b = split(p.second, d.path);
                 if (aliasIndex(d, a.table) < 0 || aliasIndex(d, b.table) < 0)
-                    throw engineError(errnum::DefinitionInvalid, "Invalid report definition \"" + d.path +
-                                                                     "\": the join of " + t.alias +
-                                                                     " names a table the source does not have");
+                    throw engineError(errnum::DefinitionInvalid, "Definición de reporte no válida \"" + d.path +
+                                                                     "\": la unión de " + t.alias +
+                                                                     " nombra una tabla que el origen no tiene");
                 on += (on.empty() ? "" : " AND ") + bracket(a.table) + "." + bracket(a.field) + " = " +
                       bracket(b.table) + "." + bracket(b.field);
             }
@@ -265,7 +265,7 @@ Dataset fetchRows(const Definition &d, adodb::Connection &connection,
         for (const SourceColumn &c : p.columns) {
             int at = rs.fields().indexOf(c.name);
             if (at < 0)
-                throw engineError(errnum::DefinitionInvalid, "The result of " + p.name + " has no column " + c.name);
+                throw engineError(errnum::DefinitionInvalid, "El resultado de " + p.name + " no tiene la columna " + c.name);
             index.push_back(at);
             types.push_back(c.type);
         }
@@ -286,9 +286,9 @@ Dataset fetchRows(const Definition &d, adodb::Connection &connection,
                 if (sameName(t.columns[c].name, b.field))
                     own = int(c);
             if (rowField < 0 || own < 0 || !sameName(b.table, t.alias))
-                throw engineError(errnum::DefinitionInvalid, "Invalid report definition \"" + d.path +
-                                                                 "\": the join of " + t.alias +
-                                                                 " names a column the source does not declare");
+                throw engineError(errnum::DefinitionInvalid, "Definición de reporte no válida \"" + d.path +
+                                                                 "\": la unión de " + t.alias +
+                                                                 " nombra una columna que el origen no declara");
             keys.emplace_back(rowField, own);
         }
         std::string select;

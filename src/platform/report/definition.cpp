@@ -21,7 +21,7 @@ namespace {
 
 [[noreturn]] void invalid(const std::string &path, const std::string &what)
 {
-    throw engineError(errnum::DefinitionInvalid, "Invalid report definition \"" + path + "\": " + what);
+    throw engineError(errnum::DefinitionInvalid, "Definición de reporte no válida \"" + path + "\": " + what);
 }
 
 struct Reader
@@ -207,12 +207,23 @@ struct Reader
     {
         allow(root,
               {"format", "version", "title", "source", "fields", "formulas", "groups", "columns", "suppress",
-               "summaries", "subreports", "page"},
+               "exclude", "broughtForward", "summaries", "subreports", "page"},
               "the definition");
         Definition d;
         d.path = path;
         d.title = text(root, "title", "the definition");
         d.suppress = text(root, "suppress", "the definition");
+        d.exclude = text(root, "exclude", "the definition");
+        if (root.contains("broughtForward")) {
+            QJsonObject b = object(root.value("broughtForward"), "\"broughtForward\"");
+            allow(b, {"date", "closing", "label"}, "\"broughtForward\"");
+            BroughtForward f;
+            f.date = text(b, "date", "\"broughtForward\"", true);
+            f.closing = text(b, "closing", "\"broughtForward\"");
+            if (b.contains("label"))
+                f.label = text(b, "label", "\"broughtForward\"");
+            d.broughtForward = f;
+        }
 
         QJsonObject src = object(root.value("source"), "\"source\"");
         allow(src, {"tables", "procedure"}, "\"source\"");
@@ -252,10 +263,12 @@ struct Reader
         }
         for (const QJsonValue &v : array(root, "groups", "the definition")) {
             QJsonObject g = object(v, "a group");
-            allow(g, {"key", "header", "footer", "when", "pageBreak", "descending"}, "a group");
+            allow(g, {"key", "header", "footer", "when", "pageBreak", "descending", "collapsed", "repeatHeader"},
+                  "a group");
             d.groups.push_back({text(g, "key", "a group", true), text(g, "header", "a group"),
                                 text(g, "footer", "a group"), text(g, "when", "a group"),
-                                flag(g, "pageBreak", "a group"), flag(g, "descending", "a group")});
+                                flag(g, "pageBreak", "a group"), flag(g, "descending", "a group"),
+                                flag(g, "collapsed", "a group"), flag(g, "repeatHeader", "a group")});
         }
         d.columns = columnList(array(root, "columns", "the definition"), "the report");
         for (const QJsonValue &v : array(root, "summaries", "the definition")) {
@@ -319,7 +332,7 @@ std::string findDefinitionFile(const std::string &path)
     std::string found = platform::findFileNoCase(folder, p.filename().string());
     std::error_code ec;
     if (!fs::is_regular_file(found, ec))
-        throw engineError(errnum::DefinitionNotFound, "Report file not found: " + path);
+        throw engineError(errnum::DefinitionNotFound, "No se encontró el archivo del reporte: " + path);
     return found;
 }
 
@@ -339,7 +352,7 @@ Definition loadDefinition(const std::string &path)
     std::string file = findDefinitionFile(path);
     QFile f(QString::fromStdString(file));
     if (!f.open(QIODevice::ReadOnly))
-        throw engineError(errnum::DefinitionNotFound, "Report file cannot be read: " + path);
+        throw engineError(errnum::DefinitionNotFound, "No se puede leer el archivo del reporte: " + path);
     return parseDefinition(f.readAll().toStdString(), file);
 }
 

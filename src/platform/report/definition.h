@@ -3,6 +3,7 @@
 // shape only; formula texts inside it are parsed when a run binds them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,6 +70,12 @@ struct Group
     std::string when;   // the group is left out when this is false (blank: always)
     bool pageBreak = false;
     bool descending = false;
+    // The innermost group printed as one line per group: its totals, labelled
+    // with its header, without a header line or detail lines.
+    bool collapsed = false;
+    // A group that goes on over a page break shows its header again at the
+    // top of the new page, marked "(continuación)".
+    bool repeatHeader = false;
 };
 
 enum class Align { Left, Right, Center };
@@ -104,6 +111,20 @@ struct Subreport
     std::string when;
 };
 
+// A statement's balance brought forward: each section of the innermost group
+// opens with a line (`label`) holding, in every column with a running group
+// sum, what the section's earlier rows add up to; the running sums start
+// from it. The earlier rows are either those the selection leaves out only by
+// its lower bound on `date` (fetched again with "before that day" in its
+// place) or, when `closing` is given, the closing balance (read on the
+// section's first row) less the section's own rows.
+struct BroughtForward
+{
+    std::string date;    // a field reference, "{TABLE.FIELD}"
+    std::string closing; // expression; blank: from the earlier rows
+    std::string label = "Saldo anterior";
+};
+
 struct PageSetup
 {
     bool landscape = false;
@@ -121,6 +142,8 @@ struct Definition
     std::vector<Group> groups;
     std::vector<Column> columns;
     std::string suppress;
+    std::string exclude; // rows for which it holds are no part of the report: not listed, not counted
+    std::optional<BroughtForward> broughtForward;
     std::vector<Summary> summaries;
     std::vector<Subreport> subreports;
     PageSetup page;

@@ -79,7 +79,7 @@ void DestinoImpresion::ImprimirReporte(std::string &NombreReporte, std::vector<s
                                        std::string &Subreporte3) const
 {
     if (!impresor())
-        throw report::engineError(report::errnum::NoOutputService, "No report driver is installed");
+        throw report::engineError(report::errnum::NoOutputService, "No hay un controlador de reportes instalado");
     const std::array<Formula, 5> formulas{Formula0, Formula1, Formula2, Formula3, Formula4};
     Impresion impresion{NombreReporte, CamposOrden, Seleccion,   Conexion, formulas,
                         Subreporte1,   Subreporte2, Subreporte3, Destino};

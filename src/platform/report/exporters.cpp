@@ -40,7 +40,7 @@ void exportDocument(const RenderedDocument &document, const std::string &path, l
 {
     auto it = registry().find(code);
     if (it == registry().end())
-        throw engineError(errnum::UnknownExportType, "Export type " + std::to_string(code) + " is not supported");
+        throw engineError(errnum::UnknownExportType, "El tipo de exportación " + std::to_string(code) + " no está disponible");
     std::error_code ec;
     // A file left from an earlier run must not pass for this run's output.
     std::filesystem::remove(path, ec);
@@ -52,7 +52,7 @@ void exportDocument(const RenderedDocument &document, const std::string &path, l
         throw;
     }
     if (!std::filesystem::is_regular_file(path, ec))
-        throw engineError(errnum::FileNotWritten, "The report file was not written: " + path);
+        throw engineError(errnum::FileNotWritten, "No se escribió el archivo del reporte: " + path);
 }
 
 void convertSavedReport(const std::string &source, const std::string &destination, long code)

@@ -3,6 +3,7 @@
 // the engine put on it.
 #include "platform/report/page_painter.h"
 
+#include "platform/report/page_fit.h"
 #include "platform/report/rendered_document.h"
 
 #include <QFont>
@@ -19,12 +20,6 @@ namespace {
 int rowsOf(const Line &line)
 {
     return line.kind == LineKind::PageHeader ? 4 : 1;
-}
-
-bool isBold(LineKind k)
-{
-    return k == LineKind::Headings || k == LineKind::GroupHeader || k == LineKind::GroupFooter ||
-           k == LineKind::ReportFooter || k == LineKind::Title || k == LineKind::SummaryTotal;
 }
 
 Qt::Alignment alignOf(ColumnLayout::Align a)
@@ -46,10 +41,8 @@ public:
         : doc_(doc), p_(p), width_(width), mm_(unitsPerMm)
     {
         rowHeight_ = height / std::max(doc.linesPerPage, 10);
-        regular_ = QFont(QStringLiteral("DejaVu Sans"));
-        regular_.setPointSizeF(doc.fontSize);
-        bold_ = regular_;
-        bold_.setBold(true);
+        regular_ = reportFont(doc.fontSize, false);
+        bold_ = reportFont(doc.fontSize, true);
     }
 
     void page(const Page &page)
@@ -69,23 +62,6 @@ private:
         return doc_.layouts[std::size_t(std::clamp(layout, 0, int(doc_.layouts.size()) - 1))].columns;
     }
 
-    // Column boxes of a layout, narrowed together when they do not fit.
-    std::vector<QRectF> boxes(const std::vector<ColumnLayout> &cols, double y) const
-    {
-        std::vector<QRectF> out;
-        double total = 0;
-        for (const ColumnLayout &c : cols)
-            total += c.width * mm_;
-        double scale = total > width_ && total > 0 ? width_ / total : 1.0;
-        double x = 0;
-        for (const ColumnLayout &c : cols) {
-            double w = c.width * mm_ * scale;
-            out.push_back(QRectF(x, y, w, rowHeight_));
-            x += w;
-        }
-        return out;
-    }
-
     void text(const QRectF &r, Qt::Alignment a, const std::string &s)
     {
         p_.drawText(r.adjusted(mm_ * 0.5, 0, -mm_ * 0.5, 0), int(a) | Qt::TextSingleLine, QString::fromStdString(s));
@@ -93,10 +69,10 @@ private:
 
     void paint(const Line &line, double y)
     {
-        p_.setFont(isBold(line.kind) ? bold_ : regular_);
+        const QFont &font = isBoldLine(line.kind) ? bold_ : regular_;
+        p_.setFont(font);
         auto at = [&](std::size_t i) { return i < line.texts.size() ? line.texts[i] : std::string(); };
-        switch (line.kind) {
-        case LineKind::PageHeader:
+        if (line.kind == LineKind::PageHeader) {
             p_.setFont(bold_);
             text(row(y), Qt::AlignLeft | Qt::AlignVCenter, at(0));
             text(row(y + rowHeight_), Qt::AlignHCenter | Qt::AlignVCenter, at(1));
@@ -105,30 +81,40 @@ private:
             text(row(y + 3 * rowHeight_), Qt::AlignLeft | Qt::AlignVCenter, at(3));
             text(row(y + 3 * rowHeight_), Qt::AlignRight | Qt::AlignVCenter, at(4));
             return;
-        case LineKind::GroupHeader:
-        case LineKind::Title:
-            text(row(y, line.level * 4 * mm_), Qt::AlignLeft | Qt::AlignVCenter, at(0));
+        }
+        const std::vector<CellPlan> cells = planLine(doc_, line, width_ / mm_);
+        if (line.kind == LineKind::GroupHeader || line.kind == LineKind::Title) {
+            if (!cells.empty())
+                cell(cells[0], Qt::AlignLeft | Qt::AlignVCenter, y, font);
             return;
-        default:
-            break;
         }
         const std::vector<ColumnLayout> &cols = columnsOf(line.layout);
-        std::vector<QRectF> cells = boxes(cols, y);
-        for (std::size_t i = 0; i < cells.size(); ++i) {
-            // A left-aligned text runs on over the empty cells after it, as a
-            // total's label ("Total 110301001") over the columns without totals.
-            QRectF box = cells[i];
-            if (alignOf(cols[i].align) & Qt::AlignLeft)
-                for (std::size_t j = i + 1; j < cells.size() && at(j).empty(); ++j)
-                    box.setRight(cells[j].right());
-            text(box, alignOf(cols[i].align), at(i));
-        }
+        for (std::size_t i = 0; i < cells.size() && i < cols.size(); ++i)
+            cell(cells[i], alignOf(cols[i].align), y, font);
         if (line.kind == LineKind::Headings || line.kind == LineKind::GroupFooter ||
             line.kind == LineKind::ReportFooter || line.kind == LineKind::SummaryTotal) {
             double ly = line.kind == LineKind::Headings ? y + rowHeight_ : y;
-            double right = cells.empty() ? width_ : cells.back().right();
+            double right = cells.empty() ? width_ : (cells.back().x + cells.back().width) * mm_;
             p_.drawLine(QPointF(0, ly), QPointF(right, ly));
         }
+    }
+
+    // A cell's text, clipped to the cell; a whole value too wide for it is
+    // drawn in a smaller size instead of losing a digit.
+    void cell(const CellPlan &c, Qt::Alignment a, double y, const QFont &font)
+    {
+        if (c.text.empty())
+            return;
+        const QRectF box(c.x * mm_, y, c.width * mm_, rowHeight_);
+        p_.save();
+        p_.setClipRect(box);
+        if (c.fontScale < 1) {
+            QFont smaller = font;
+            smaller.setPointSizeF(font.pointSizeF() * c.fontScale * 0.98);
+            p_.setFont(smaller);
+        }
+        text(box, a, c.text);
+        p_.restore();
     }
 
     const RenderedDocument &doc_;

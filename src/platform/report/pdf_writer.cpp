@@ -18,12 +18,12 @@ namespace report {
 void writePdf(const RenderedDocument &document, const std::string &path)
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        throw engineError(errnum::FileNotWritten, "PDF output needs the program's graphical application object");
+        throw engineError(errnum::FileNotWritten, "La salida en PDF necesita la interfaz gráfica del programa");
     if (document.layouts.empty())
-        throw engineError(errnum::SavedReportInvalid, "The report has no layout to paint");
+        throw engineError(errnum::SavedReportInvalid, "El reporte no tiene diseño para dibujar");
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly))
-        throw engineError(errnum::FileNotWritten, "The PDF file could not be written: " + path);
+        throw engineError(errnum::FileNotWritten, "No se pudo escribir el archivo PDF: " + path);
     {
         QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("Trelvox"));
@@ -32,7 +32,7 @@ void writePdf(const RenderedDocument &document, const std::string &path)
         writer.setPageLayout(pageLayoutOf(document));
         QPainter p;
         if (!p.begin(&writer))
-            throw engineError(errnum::FileNotWritten, "The PDF file could not be written: " + path);
+            throw engineError(errnum::FileNotWritten, "No se pudo escribir el archivo PDF: " + path);
         const double mm = writer.resolution() / 25.4;
         for (std::size_t i = 0; i < document.pages.size(); ++i) {
             if (i > 0)
@@ -40,10 +40,10 @@ void writePdf(const RenderedDocument &document, const std::string &path)
             paintPage(document, i, p, writer.width(), writer.height(), mm);
         }
         if (!p.end())
-            throw engineError(errnum::FileNotWritten, "The PDF file could not be written: " + path);
+            throw engineError(errnum::FileNotWritten, "No se pudo escribir el archivo PDF: " + path);
     }
     if (!file.commit())
-        throw engineError(errnum::FileNotWritten, "The PDF file could not be written: " + path);
+        throw engineError(errnum::FileNotWritten, "No se pudo escribir el archivo PDF: " + path);
 }
 
 } // namespace report

@@ -54,6 +54,93 @@ std::vector<std::string> topLevelTerms(const std::string &text)
     return out;
 }
 
+bool isWholeGroup(const std::vector<formula::Token> &tokens)
+{
+    if (tokens.size() < 3 || tokens.front().kind != formula::Token::Kind::LParen)
+        return false;
+    int depth = 0;
+    for (std::size_t i = 0; i + 1 < tokens.size(); ++i) { // the last token is End
+        if (tokens[i].kind == formula::Token::Kind::LParen)
+            ++depth;
+        else if (tokens[i].kind == formula::Token::Kind::RParen && --depth == 0)
+            return i + 2 == tokens.size();
+    }
+    return false;
+}
+
+// No AND or OR outside parentheses: the term is one comparison.
+bool isOneComparison(const std::vector<formula::Token> &tokens)
+{
+    int depth = 0;
+    for (const formula::Token &t : tokens) {
+        if (t.kind == formula::Token::Kind::LParen)
+            ++depth;
+        else if (t.kind == formula::Token::Kind::RParen)
+            --depth;
+        else if (depth == 0 && t.kind == formula::Token::Kind::Name &&
+                 (sameName(t.text, "AND") || sameName(t.text, "OR")))
+            return false;
+    }
+    return true;
+}
+
+// The AND chain's terms, parenthesised chains opened up.
+void flatTerms(const std::string &text, std::vector<std::string> &out)
+{
+    for (std::string term : topLevelTerms(text)) {
+        term = rt::Trim(term);
+        std::vector<formula::Token> tokens = formula::tokenize(term);
+        if (isWholeGroup(tokens)) {
+            const std::size_t open = tokens.front().offset, close = tokens[tokens.size() - 2].offset;
+            const std::string inner = term.substr(open + 1, close - open - 1);
+            if (topLevelTerms(inner).size() > 1) {
+                flatTerms(inner, out);
+                continue;
+            }
+        }
+        if (!term.empty())
+            out.push_back(term);
+    }
+}
+
+} // namespace
+
+std::optional<std::string> selectionBefore(const std::string &selection, const std::string &dateField)
+{
+    using K = formula::Token::Kind;
+    const std::vector<formula::Token> date = formula::tokenize(dateField);
+    if (date.empty() || date.front().kind != K::Field)
+        return std::nullopt;
+    std::vector<std::string> terms;
+    flatTerms(selection, terms);
+    std::string out;
+    bool bounded = false;
+    for (const std::string &term : terms) {
+        std::string piece = term;
+        const std::vector<formula::Token> t = formula::tokenize(term);
+        if (t.size() > 3 && t[0].kind == K::Field && sameName(t[0].text, date.front().text) &&
+            sameName(t[0].field, date.front().field) && isOneComparison(t)) {
+            const std::string field = rt::Trim(term.substr(t[0].offset, t[1].offset - t[0].offset));
+            const std::string bound = term.substr(t[2].offset);
+            if (t[1].kind == K::Ge || t[1].kind == K::Eq) {
+                piece = field + " < " + bound;
+                bounded = true;
+            } else if (t[1].kind == K::Gt) {
+                piece = field + " <= " + bound;
+                bounded = true;
+            } else if (t[1].kind == K::Le || t[1].kind == K::Lt) {
+                continue;
+            }
+        }
+        out += (out.empty() ? "" : " AND ") + piece;
+    }
+    if (!bounded)
+        return std::nullopt;
+    return out;
+}
+
+namespace {
+
 // The translatable terms of the selection, ANDed: a superset of the rows the
 // evaluator selects, which it then narrows to the exact set.
 std::optional<formula::SqlFilter> sqlPrefilter(const Definition &d, const std::string &selection)
@@ -114,6 +201,7 @@ PreparedReport::PreparedReport(Definition definition, const PrepareInput &input,
     nullRow_.assign(fields.size(), rt::Variant::null());
     resolveFormulas(input.formulaSlots);
     auto selection = bind(input.selection, "the selection formula");
+    auto exclude = rt::Trim(d.exclude).empty() ? nullptr : bind(d.exclude, "the exclusion");
 
     std::vector<std::unique_ptr<formula::BoundExpression>> aliases;
     for (const AliasField &a : d.fields)
@@ -157,7 +245,7 @@ PreparedReport::PreparedReport(Definition definition, const PrepareInput &input,
     }
 
     if (!input.logon)
-        throw engineError(errnum::NoConnection, "The report has no connection to a database");
+        throw engineError(errnum::NoConnection, "El reporte no tiene conexión con una base de datos");
     adodb::Connection connection = connector.connect(*input.logon);
     std::optional<formula::SqlFilter> where = sqlPrefilter(d, input.selection);
     try {
@@ -180,7 +268,7 @@ PreparedReport::PreparedReport(Definition definition, const PrepareInput &input,
         }
         current_ = nullptr;
         at(row);
-        if (selection->selects(*this))
+        if (selection->selects(*this) && !(exclude && exclude->selects(*this)))
             selected.push_back(r);
     }
     current_ = nullptr;
@@ -350,7 +438,7 @@ const rt::Variant &PreparedReport::formula(int index) const
     if (state == 2)
         return cache_[std::size_t(index)];
     if (state == 1)
-        throw engineError(errnum::FormulaCycle, "Formula {@" + f.name + "} needs its own value");
+        throw engineError(errnum::FormulaCycle, "La fórmula {@" + f.name + "} necesita su propio valor");
     state = 1;
     try {
         cache_[std::size_t(index)] = f.bound->evaluate(*this);

@@ -23,6 +23,12 @@ struct Logon;
 // formula language's ordering (texts in the server's collation).
 int compareValues(const rt::Variant &a, const rt::Variant &b);
 
+// The selection of the rows before the period: the selection's terms joined
+// by AND, with each lower bound on `dateField` ("{T.F} >= x", "{T.F} = x",
+// "{T.F} > x") turned into "before x" and each upper bound dropped. Nothing
+// when no term bounds the field from below.
+std::optional<std::string> selectionBefore(const std::string &selection, const std::string &dateField);
+
 struct PrepareInput
 {
     std::string selection;

@@ -5,7 +5,7 @@
 
 namespace report {
 namespace {
-constexpr std::array<std::pair<LineKind, const char *>, 9> Names{{
+constexpr std::array<std::pair<LineKind, const char *>, 10> Names{{
     {LineKind::PageHeader, "pageHeader"},
     {LineKind::Headings, "headings"},
     {LineKind::GroupHeader, "groupHeader"},
@@ -15,6 +15,7 @@ constexpr std::array<std::pair<LineKind, const char *>, 9> Names{{
     {LineKind::Title, "title"},
     {LineKind::SummaryRow, "summaryRow"},
     {LineKind::SummaryTotal, "summaryTotal"},
+    {LineKind::BroughtForward, "broughtForward"},
 }};
 } // namespace
 

@@ -21,6 +21,7 @@ enum class LineKind {
     Title,        // texts[0]: the title of a summary or subreport
     SummaryRow,   // one key of a summary: per column its value or aggregate
     SummaryTotal, // the summary's totals
+    BroughtForward, // a section's opening balance: the label in the first column, the running columns' start
 };
 
 const char *lineKindName(LineKind kind);

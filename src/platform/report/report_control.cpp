@@ -164,7 +164,7 @@ void ReportControl::deliver(const RenderedDocument &document)
     case destination::Screen: {
         PreviewService *preview = previewService();
         if (!preview)
-            throw engineError(errnum::NoOutputService, "No report preview is available");
+            throw engineError(errnum::NoOutputService, "No hay vista previa de reportes disponible");
         PreviewOptions options;
         options.maximised = windowState_ == 2;
         options.windowOptions = windowOptions_;
@@ -174,18 +174,18 @@ void ReportControl::deliver(const RenderedDocument &document)
     case destination::Printer: {
         PrintService *printer = printService();
         if (!printer)
-            throw engineError(errnum::NoOutputService, "No printer is available for reports");
+            throw engineError(errnum::NoOutputService, "No hay una impresora disponible para los reportes");
         printer->print(document);
         return;
     }
     case destination::File:
         if (rt::Trim(printFileName_).empty())
-            throw engineError(errnum::NoPrintFileName, "No file name was given for the report (PrintFileName)");
+            throw engineError(errnum::NoPrintFileName, "No se indicó el nombre del archivo del reporte");
         exportDocument(document, platform::toLocalPath(printFileName_), printFileType_);
         return;
     default:
         throw engineError(errnum::UnknownDestination,
-                          "Destination " + std::to_string(destination_) + " is not a report destination");
+                          "El destino " + std::to_string(destination_) + " no es un destino de reportes");
     }
 }
 

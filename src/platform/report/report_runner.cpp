@@ -8,6 +8,7 @@
 #include "platform/report/data_connector.h"
 #include "platform/report/engine_errors.h"
 #include "platform/report/formula/field_ref.h"
+#include "platform/report/page_fit.h"
 #include "platform/report/prepared_report.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/format.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <unordered_map>
 
 namespace report {
@@ -29,6 +31,7 @@ struct BodyLine
 {
     Line line;
     bool breakBefore = false;
+    bool repeat = false; // a group header shown again on each page its group goes on to
 };
 
 std::string display(const rt::Variant &v, const std::string &pattern)
@@ -121,6 +124,17 @@ struct LinkedSubreport
     std::unordered_map<std::string, std::vector<std::size_t>> byKey;
 };
 
+PrepareInput prepareInput(const RunSettings &settings, const std::string &selection)
+{
+    PrepareInput in;
+    in.selection = selection;
+    in.logon = &settings.main.logon;
+    in.formulaSlots = &settings.formulas;
+    in.orderSlots = &settings.order;
+    in.procedureSlots = &settings.procedureParameters;
+    return in;
+}
+
 class Renderer
 {
 public:
@@ -135,6 +149,7 @@ public:
     {
         BoundTable table = bindTable(main, main.definition().columns, "a column");
         prepareSubreports(main);
+        prepareBroughtForward(main, table);
 
         for (LinkedSubreport &s : subs_)
             if (s.spec->placement == Subreport::Placement::ReportHeader)
@@ -240,6 +255,7 @@ private:
             footers.push_back(rt::Trim(gr.footer).empty() ? nullptr : r.bind(gr.footer, "a group footer"));
         }
         auto suppress = rt::Trim(d.suppress).empty() ? nullptr : r.bind(d.suppress, "the detail suppression");
+        const bool collapsed = !groups.empty() && d.groups[std::size_t(groups.back())].collapsed;
 
         const std::size_t levels = groups.size();
         std::vector<std::vector<Aggregator>> totals(levels + 1, freshTotals(t));
@@ -275,14 +291,30 @@ private:
                 current[g] = keyNow[g];
                 firstRow[g] = row;
                 headerText[g] = display(headers[g] ? r.evaluate(*headers[g], row) : keyNow[g], {});
-                footerText[g] = footers[g] ? display(r.evaluate(*footers[g], row), {}) : "Total " + headerText[g];
+                footerText[g] = footers[g] ? display(r.evaluate(*footers[g], row), {})
+                                : collapsed && g + 1 == levels ? headerText[g]
+                                                               : "Total " + headerText[g];
                 bool pageBreak = d.groups[std::size_t(groups[g])].pageBreak && isMain;
-                emit(LineKind::GroupHeader, t.layout, baseLevel + int(g), {headerText[g]}, {keyNow[g]},
-                     pageBreak && !firstBreak);
+                if (!(collapsed && g + 1 == levels)) {
+                    emit(LineKind::GroupHeader, t.layout, baseLevel + int(g), {headerText[g]}, {keyNow[g]},
+                         pageBreak && !firstBreak);
+                    body.back().repeat = isMain && d.groups[std::size_t(groups[g])].repeatHeader;
+                }
                 if (pageBreak)
                     firstBreak = false;
-                if (g + 1 == levels)
+                if (g + 1 == levels) {
                     std::fill(runningGroup.begin(), runningGroup.end(), rt::Variant());
+                    if (isMain && forward_) {
+                        runningGroup = opening(t, keyNow);
+                        std::vector<std::string> texts(t.columns.size());
+                        for (std::size_t c = 0; c < t.columns.size(); ++c)
+                            texts[c] = display(runningGroup[c], t.columns[c].format);
+                        if (!texts.empty())
+                            texts[0] = forward_->label;
+                        emit(LineKind::BroughtForward, t.layout, baseLevel + int(levels), std::move(texts),
+                             runningGroup);
+                    }
+                }
             }
             if (levels > 0 && changed == levels && !any)
                 std::fill(runningGroup.begin(), runningGroup.end(), rt::Variant());
@@ -292,6 +324,10 @@ private:
             std::vector<std::string> texts(t.columns.size());
             for (std::size_t c = 0; c < t.columns.size(); ++c) {
                 rt::Variant v = r.evaluate(*t.values[c], row);
+                // An amount the column sums reads 0,00 on its line as in its
+                // total, not blank on the line and 0,00 below it.
+                if (t.columns[c].total == Aggregate::Sum && (v.isNull() || v.isEmpty()))
+                    v = rt::Currency();
                 for (auto &level : totals)
                     level[c].add(v);
                 if (t.columns[c].running != Column::Running::None) {
@@ -305,7 +341,7 @@ private:
                 texts[c] = display(v, t.columns[c].format);
                 values[c] = std::move(v);
             }
-            if (suppress && r.selects(*suppress, row))
+            if (collapsed || (suppress && r.selects(*suppress, row)))
                 continue;
             emit(LineKind::Detail, t.layout, baseLevel + int(levels), std::move(texts), std::move(values));
         }
@@ -313,6 +349,85 @@ private:
             close(0);
         if (t.anyTotal)
             emitTotals(LineKind::ReportFooter, t, totals[levels], isMain ? "Total general" : "Total", baseLevel);
+    }
+
+    // Per section of the innermost group (by its key): the sums of the
+    // running-group columns over the earlier rows, or the closing balance
+    // and the sums of the section's own rows.
+    void prepareBroughtForward(const PreparedReport &main, const BoundTable &t)
+    {
+        const Definition &d = main.definition();
+        if (!d.broughtForward || main.activeGroups().empty())
+            return;
+        forward_ = &*d.broughtForward;
+        // A section is the innermost group within its outer ones: keyed by every level.
+        auto sectionKey = [&](const PreparedReport &r) {
+            std::vector<std::shared_ptr<BoundExpression>> keys;
+            for (int g : r.activeGroups())
+                keys.push_back(r.bind(d.groups[std::size_t(g)].key, "a group key"));
+            return [&r, keys](std::size_t row) {
+                std::string k;
+                for (const auto &e : keys)
+                    k += matchKey(r.evaluate(*e, row)) + "|";
+                return k;
+            };
+        };
+        auto sums = [&](const PreparedReport &r, const std::vector<std::size_t> &rows) {
+            std::unordered_map<std::string, std::vector<Aggregator>> out;
+            auto key = sectionKey(r);
+            std::vector<std::shared_ptr<BoundExpression>> values;
+            for (const Column &c : t.columns)
+                values.push_back(c.running == Column::Running::Group ? r.bind(c.value, "a column") : nullptr);
+            for (std::size_t row : rows) {
+                auto [it, fresh] = out.try_emplace(key(row));
+                if (fresh)
+                    it->second.assign(t.columns.size(), Aggregator(Aggregate::Sum));
+                for (std::size_t c = 0; c < values.size(); ++c)
+                    if (values[c])
+                        it->second[c].add(r.evaluate(*values[c], row));
+            }
+            return out;
+        };
+        if (!rt::Trim(forward_->closing).empty()) {
+            sectionSums_ = sums(main, main.rows());
+            auto key = sectionKey(main);
+            auto closing = main.bind(forward_->closing, "the closing balance");
+            for (std::size_t row : main.rows())
+                closing_.try_emplace(key(row), main.evaluate(*closing, row));
+            return;
+        }
+        std::optional<std::string> before = selectionBefore(settings_.main.selection, forward_->date);
+        if (!before)
+            return; // the period starts with the ledger: nothing is brought forward
+        PreparedReport earlier(d, prepareInput(settings_, *before), connector_);
+        earlierSums_ = sums(earlier, earlier.rows());
+    }
+
+    // The opening balance of the section whose group keys are `keys`, per
+    // column (Empty where the column has no running group sum).
+    std::vector<rt::Variant> opening(const BoundTable &t, const std::vector<rt::Variant> &keys) const
+    {
+        std::vector<rt::Variant> out(t.columns.size());
+        std::string k;
+        for (const rt::Variant &v : keys)
+            k += matchKey(v) + "|";
+        for (std::size_t c = 0; c < t.columns.size(); ++c) {
+            if (t.columns[c].running != Column::Running::Group)
+                continue;
+            rt::Currency v;
+            if (!rt::Trim(forward_->closing).empty()) {
+                auto cl = closing_.find(k);
+                auto sm = sectionSums_.find(k);
+                if (cl != closing_.end() && !cl->second.isNull() && !cl->second.isEmpty())
+                    v = cl->second.toCurrency();
+                if (sm != sectionSums_.end())
+                    v = v - sm->second[c].value().toCurrency();
+            } else if (auto e = earlierSums_.find(k); e != earlierSums_.end()) {
+                v = e->second[c].value().toCurrency();
+            }
+            out[c] = v;
+        }
+        return out;
     }
 
     void prepareSubreports(const PreparedReport &main)
@@ -342,8 +457,8 @@ private:
                     int m = main.data().indexOf(fieldRef(link.first));
                     int f = s.report->data().indexOf(fieldRef(link.second));
                     if (m < 0 || f < 0)
-                        throw engineError(errnum::DefinitionInvalid, "Subreport " + spec.name +
-                                                                         " is linked by a field it does not have: " +
+                        throw engineError(errnum::DefinitionInvalid, "El subreporte " + spec.name +
+                                                                         " está vinculado por un campo que no tiene: " +
                                                                          (m < 0 ? link.first : link.second));
                     s.mainFields.push_back(m);
                     subFields.push_back(f);
@@ -443,6 +558,9 @@ private:
     const RunSettings &settings_;
     DataConnector &connector_;
     std::vector<LinkedSubreport> subs_;
+    const BroughtForward *forward_ = nullptr;
+    std::unordered_map<std::string, std::vector<Aggregator>> earlierSums_, sectionSums_;
+    std::unordered_map<std::string, rt::Variant> closing_;
 };
 
 int defaultLinesPerPage(const PageSetup &page)
@@ -469,10 +587,33 @@ void paginate(RenderedDocument &doc, std::vector<BodyLine> &body)
     };
     newPage();
     int used = 0;
+    // The main table's group headers still open, by level; those that repeat
+    // are shown again when their group goes on over a page break.
+    std::vector<std::optional<Line>> open; // set where the header repeats
     for (BodyLine &b : body) {
         if ((b.breakBefore && used > 0) || used >= bodyRows) {
+            const bool continues = !b.breakBefore;
             newPage();
             used = 0;
+            if (continues && b.line.kind != LineKind::GroupHeader)
+                for (const std::optional<Line> &h : open)
+                    if (h && used + 1 < bodyRows) {
+                        Line again = *h;
+                        again.texts.at(0) += " (continuación)";
+                        doc.pages.back().lines.push_back(std::move(again));
+                        ++used;
+                    }
+        }
+        if (b.line.layout == 0) {
+            const std::size_t level = std::size_t(std::max(0, b.line.level));
+            if (b.line.kind == LineKind::GroupHeader) {
+                open.resize(level);
+                open.push_back(b.repeat ? std::optional<Line>(b.line) : std::nullopt);
+            } else if (b.line.kind == LineKind::GroupFooter) {
+                open.resize(std::min(open.size(), level));
+            } else if (b.line.kind == LineKind::ReportFooter) {
+                open.clear();
+            }
         }
         doc.pages.back().lines.push_back(std::move(b.line));
         ++used;
@@ -493,13 +634,7 @@ std::string textOf(const rt::Variant &v)
 RenderedDocument runReport(const RunSettings &settings, DataConnector &connector)
 {
     Definition definition = loadDefinition(settings.reportFile);
-    PrepareInput in;
-    in.selection = settings.main.selection;
-    in.logon = &settings.main.logon;
-    in.formulaSlots = &settings.formulas;
-    in.orderSlots = &settings.order;
-    in.procedureSlots = &settings.procedureParameters;
-    PreparedReport main(std::move(definition), in, connector);
+    PreparedReport main(std::move(definition), prepareInput(settings, settings.main.selection), connector);
 
     RenderedDocument doc;
     const Definition &d = main.definition();
@@ -518,6 +653,11 @@ RenderedDocument runReport(const RunSettings &settings, DataConnector &connector
     Renderer renderer(doc, settings, connector);
     renderer.renderMain(main);
     paginate(doc, renderer.body);
+    // Fonts can only be measured with the window system's application
+    // object, which the program always has; a run without it keeps the
+    // definition's widths and the painter draws too-wide values smaller.
+    if (canMeasureText())
+        fitColumns(doc);
     return doc;
 }
 

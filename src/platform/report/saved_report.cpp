@@ -71,7 +71,7 @@ struct Reader
 
     [[noreturn]] void bad(const std::string &what) const
     {
-        throw engineError(errnum::SavedReportInvalid, "Invalid saved report \"" + path + "\": " + what);
+        throw engineError(errnum::SavedReportInvalid, "Reporte guardado no válido \"" + path + "\": " + what);
     }
 
     rt::Variant value(const QJsonValue &j) const
@@ -234,14 +234,14 @@ void writeSavedReport(const RenderedDocument &document, const std::string &path)
     std::string json = toSavedReportJson(document);
     if (!f.open(QIODevice::WriteOnly) || f.write(json.data(), qint64(json.size())) != qint64(json.size()) ||
         !f.commit())
-        throw engineError(errnum::FileNotWritten, "The report file could not be written: " + path);
+        throw engineError(errnum::FileNotWritten, "No se pudo escribir el archivo del reporte: " + path);
 }
 
 RenderedDocument readSavedReport(const std::string &path)
 {
     QFile f(QString::fromStdString(path));
     if (!f.open(QIODevice::ReadOnly))
-        throw engineError(errnum::SavedReportInvalid, "The saved report cannot be read: " + path);
+        throw engineError(errnum::SavedReportInvalid, "No se puede leer el reporte guardado: " + path);
     return fromSavedReportJson(f.readAll().toStdString(), path);
 }
 

@@ -55,13 +55,6 @@ long long floorDiv(long long a, long long b)
     return q;
 }
 
-int daysInMonth(int year, int month)
-{
-    static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    return month == 2 && leap ? 29 : days[month - 1];
-}
-
 std::string intervalOf(std::string_view interval)
 {
     return LCase(Trim(interval));
@@ -118,7 +111,7 @@ DateTime DateAdd(std::string_view interval, double number, DateTime date)
         int m = static_cast<int>(total - y * 12) + 1;
         if (y < 100 || y > 9999)
             invalidCall();
-        int d = std::min(p.day, daysInMonth(static_cast<int>(y), m));
+        int d = std::min(p.day, DaysInMonth(static_cast<int>(y), m));
         long long day = static_cast<long long>(DateTime::fromYmd(static_cast<int>(y), m, d).serial());
         return compose(day, s.seconds);
     }

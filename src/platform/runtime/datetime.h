@@ -9,6 +9,11 @@
 
 namespace rt {
 
+// The Gregorian calendar's rule: 28 to 31 days; February has 29 in a leap
+// year. `month` is 1..12.
+bool IsLeapYear(int year);
+int DaysInMonth(int year, int month);
+
 struct DateParts
 {
     int year = 1899, month = 12, day = 30;

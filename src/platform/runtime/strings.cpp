@@ -1,6 +1,7 @@
 #include "platform/runtime/strings.h"
 
 #include "platform/errors/error.h"
+#include "platform/runtime/code_page.h"
 #include "platform/runtime/utf8.h"
 
 #include <algorithm>
@@ -98,10 +99,6 @@ long charIndexOf(std::string_view s, std::size_t byte)
 {
     return static_cast<long>(utf8::count(s.substr(0, byte)));
 }
-
-const char32_t Cp1252High[32] = {0x20AC, 0x81,   0x201A, 0x192,  0x201E, 0x2026, 0x2020, 0x2021, 0x2C6,  0x2030, 0x160,
-                                 0x2039, 0x152,  0x8D,   0x17D,  0x8F,   0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-                                 0x2013, 0x2014, 0x2DC,  0x2122, 0x161,  0x203A, 0x153,  0x9D,   0x17E,  0x178};
 
 } // namespace
 
@@ -306,7 +303,7 @@ std::string Chr(long code)
 {
     if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
         invalidCall();
-    char32_t cp = code >= 0x80 && code <= 0x9F ? Cp1252High[code - 0x80] : static_cast<char32_t>(code);
+    char32_t cp = code <= 0xFF ? cp1252::toUnicode(static_cast<unsigned char>(code)) : static_cast<char32_t>(code);
     std::string out;
     utf8::append(out, cp);
     return out;
@@ -317,17 +314,19 @@ long Asc(std::string_view s)
     if (s.empty())
         invalidCall();
     char32_t cp = utf8::decode(s, 0);
-    for (long k = 0; k < 32; ++k) {
-        if (Cp1252High[k] == cp)
-            return 0x80 + k;
-    }
-    return static_cast<long>(cp);
+    const int byte = cp1252::fromUnicode(cp);
+    return byte >= 0 ? byte : static_cast<long>(cp);
 }
 
 int StrComp(std::string_view a, std::string_view b, CompareMode mode)
 {
     int c = fold(a, mode).compare(fold(b, mode));
     return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+bool SameText(std::string_view a, std::string_view b)
+{
+    return StrComp(a, b, CompareMode::Text) == 0;
 }
 
 std::string StrReverse(std::string_view s)

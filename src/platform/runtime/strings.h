@@ -57,6 +57,8 @@ long Asc(std::string_view s);
 
 // -1, 0 or 1.
 int StrComp(std::string_view a, std::string_view b, CompareMode mode = CompareMode::Binary);
+// Case-blind equality of two texts, as StrComp's text mode compares them.
+bool SameText(std::string_view a, std::string_view b);
 
 std::string StrReverse(std::string_view s);
 

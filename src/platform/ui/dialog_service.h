@@ -18,6 +18,8 @@ public:
     virtual ~ModalForm() = default;
     virtual std::string formName() const = 0;
     virtual int execModal() = 0;
+    // Shows the window without waiting for it (the runtime's Show without vbModal).
+    virtual void showModeless() { execModal(); }
 };
 
 struct FileChoice
@@ -46,6 +48,8 @@ public:
     // none when cancelled. By default the one-file choice.
     virtual std::vector<std::string> openFiles(const FileChoice &choice);
     virtual int showModal(ModalForm &form) = 0;
+    // A form shown not modal: the call returns at once.
+    virtual void showModeless(ModalForm &form) { form.showModeless(); }
     // The timed message box: `window` is the message window, already filled
     // with `text`, `style` (a MsgBox style; only its icon matters), `title`
     // and `waitSeconds` (0 or less: it stays until its button closes it).

@@ -154,6 +154,11 @@ std::string ScriptedDialogs::saveFile(const FileChoice &choice)
     return box.textAnswer;
 }
 
+void ScriptedDialogs::showModeless(ModalForm &form)
+{
+    shown_.push_back(ShownBox{"ModelessForm", {}, form.formName(), 0, 0, {}});
+}
+
 int ScriptedDialogs::showModal(ModalForm &form)
 {
     ShownBox box{"Form", {}, form.formName(), 0, 0, {}};

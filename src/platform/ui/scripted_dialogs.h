@@ -16,7 +16,7 @@ namespace ui {
 
 struct ShownBox
 {
-    std::string kind; // "MsgBox", "InputBox", "OpenFile", "OpenFiles", "SaveFile", "Form", "TimedMessage"
+    std::string kind; // "MsgBox", "InputBox", "OpenFile", "OpenFiles", "SaveFile", "Form", "ModelessForm", "TimedMessage"
     std::string prompt;
     std::string title;
     int style = 0;
@@ -54,6 +54,8 @@ public:
     std::string saveFile(const FileChoice &choice) override;
     std::vector<std::string> openFiles(const FileChoice &choice) override;
     int showModal(ModalForm &form) override;
+    // Recorded as "ModelessForm" with the form's name as title; the form is not shown.
+    void showModeless(ModalForm &form) override;
     // Recorded; the window closes by itself, so no answer is needed. When an
     // action is queued for the window's form name, it runs (the window is
     // filled and can be inspected).

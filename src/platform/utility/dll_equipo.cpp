@@ -1,5 +1,6 @@
 #include "platform/utility/dll_equipo.h"
 
+#include "platform/runtime/strings.h"
 #include "platform/utility/program_folder.h"
 
 #include <climits>
@@ -62,6 +63,17 @@ std::string Dll_Equipo::CarpetaTemporal() const
         }
     }
     return "/tmp";
+}
+
+std::string Dll_Equipo::CarpetaTemporalModulos() const
+{
+    // Kept as the modules always chose it, odd as it is.
+    std::string carpeta;
+    if (!envOr("TEMP").empty())
+        carpeta = envOr("TMP");
+    if (rt::Trim(carpeta).empty())
+        carpeta = CarpetaTemporal();
+    return carpeta;
 }
 
 void Dll_Equipo::AbrirArchivo(long, const std::string &, const std::string &file, const std::string &parameters,

@@ -13,6 +13,10 @@ public:
     std::string NombreUsuario() const;
     // $TEMP, else $TMP, else /tmp; without a final separator.
     std::string CarpetaTemporal() const;
+    // The folder the suite's modules write their temporary files to: $TMP as
+    // it stands when $TEMP is set (TMP is read only then), CarpetaTemporal()
+    // when that gives a blank one.
+    std::string CarpetaTemporalModulos() const;
     // Opens `file` (a path or an address) with its associated program through
     // xdg-open, started with an argument vector and never through a shell.
     // `result` is 33 when the program could be started, 2 otherwise (the

@@ -81,6 +81,28 @@ std::size_t finDeCita(const std::string &s, std::size_t pos, char cierre)
     return s.size();
 }
 
+// The walk both field replacements share: quoted literals ('..' and "..")
+// go over as they are, since a name inside one is text, not a field; at any
+// other position `paso(i, out)` copies or replaces what starts there and
+// returns where the walk goes on.
+template <class Paso> std::string fueraDeLiterales(const std::string &condicion, Paso &&paso)
+{
+    std::string out;
+    out.reserve(condicion.size());
+    std::size_t i = 0;
+    while (i < condicion.size()) {
+        const char c = condicion[i];
+        if (c == '\'' || c == '"') {
+            const std::size_t fin = finDeCita(condicion, i, c);
+            out.append(condicion, i, fin - i);
+            i = fin;
+            continue;
+        }
+        i = paso(i, out);
+    }
+    return out;
+}
+
 } // namespace
 
 // `text` in exactly `width` characters: cut to its first `width`, or
@@ -348,17 +370,7 @@ std::string reemplazaNombreCompuesto(const std::string &condicion, const std::st
 {
     const bool letraInicial = esLetraDeNombre(static_cast<unsigned char>(campo.front()));
     const bool letraFinal = esLetraDeNombre(static_cast<unsigned char>(campo.back()));
-    std::string out;
-    out.reserve(condicion.size());
-    std::size_t i = 0;
-    while (i < condicion.size()) {
-        const char c = condicion[i];
-        if (c == '\'' || c == '"') {
-            const std::size_t fin = finDeCita(condicion, i, c);
-            out.append(condicion, i, fin - i);
-            i = fin;
-            continue;
-        }
+    return fueraDeLiterales(condicion, [&](std::size_t i, std::string &out) {
         const bool cabe = i + campo.size() <= condicion.size() && mismoNombre(condicion, i, campo.size(), campo);
         const bool bordeIzquierdo =
             !letraInicial || i == 0 || !esLetraDeNombre(static_cast<unsigned char>(condicion[i - 1]));
@@ -367,13 +379,11 @@ std::string reemplazaNombreCompuesto(const std::string &condicion, const std::st
                                   !esLetraDeNombre(static_cast<unsigned char>(condicion[despues]));
         if (cabe && bordeIzquierdo && bordeDerecho) {
             out += nuevo;
-            i = despues;
-            continue;
+            return despues;
         }
-        out += c;
-        ++i;
-    }
-    return out;
+        out += condicion[i];
+        return i + 1;
+    });
 }
 
 } // namespace
@@ -386,24 +396,18 @@ std::string Dll_Funciones::ReemplazaCampo(const std::string &condicion, const st
     for (char c : campo)
         if (!esLetraDeNombre(static_cast<unsigned char>(c)))
             return reemplazaNombreCompuesto(condicion, campo, nuevo);
-    std::string out;
-    out.reserve(condicion.size());
-    std::size_t i = 0;
-    while (i < condicion.size()) {
+    return fueraDeLiterales(condicion, [&](std::size_t i, std::string &out) {
         const char c = condicion[i];
-        if (c == '\'' || c == '"') {
-            const std::size_t fin = finDeCita(condicion, i, c);
-            out.append(condicion, i, fin - i);
-            i = fin;
-        } else if (c == '[') {
+        if (c == '[') {
             const std::size_t fin = finDeCita(condicion, i, ']');
             const bool cerrado = fin <= condicion.size() && condicion[fin - 1] == ']' && fin - i >= 2;
             if (cerrado && mismoNombre(condicion, i + 1, fin - i - 2, campo))
                 out += "[" + nuevo + "]";
             else
                 out.append(condicion, i, fin - i);
-            i = fin;
-        } else if (esLetraDeNombre(static_cast<unsigned char>(c))) {
+            return fin;
+        }
+        if (esLetraDeNombre(static_cast<unsigned char>(c))) {
             std::size_t fin = i;
             while (fin < condicion.size() && esLetraDeNombre(static_cast<unsigned char>(condicion[fin])))
                 ++fin;
@@ -411,13 +415,11 @@ std::string Dll_Funciones::ReemplazaCampo(const std::string &condicion, const st
                 out += nuevo;
             else
                 out.append(condicion, i, fin - i);
-            i = fin;
-        } else {
-            out += c;
-            ++i;
+            return fin;
         }
-    }
-    return out;
+        out += c;
+        return i + 1;
+    });
 }
 
 namespace {

@@ -5,29 +5,11 @@
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
 
-#include <cstdlib>
-
 namespace platform {
-
-namespace {
-
-std::string variable(const char *name)
-{
-    const char *value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
-
-} // namespace
 
 std::string envTemporaryFolder()
 {
-    std::string folder;
-    if (!variable("TEMP").empty())
-        folder = variable("TMP");
-    folder = rt::Trim(folder);
-    if (folder.empty())
-        folder = Dll_Equipo().CarpetaTemporal();
-    return Dll_Funciones().BarraFinal(toLocalPath(folder));
+    return Dll_Funciones().BarraFinal(toLocalPath(rt::Trim(Dll_Equipo().CarpetaTemporalModulos())));
 }
 
 } // namespace platform

@@ -7,8 +7,8 @@
 
 namespace platform {
 
-// TMP, trimmed, when TEMP is not empty; else (or when that is blank) the
-// workstation's temporary folder. Always ends in one folder separator.
+// Dll_Equipo::CarpetaTemporalModulos (TMP when TEMP is set, else the
+// workstation's folder), trimmed, as a local path ending in one separator.
 std::string envTemporaryFolder();
 
 } // namespace platform

@@ -2,10 +2,15 @@
 // 300 a line) and 15 twips per pixel.
 #include "entorno_barras.h"
 
+#include "controls/bars/paso_guardado.h"
 #include "controls/bars/twips.h"
 #include "platform/errors/error.h"
 
 #include <gtest/gtest.h>
+
+#include <new>
+#include <stdexcept>
+#include <vector>
 
 using namespace bars;
 
@@ -289,3 +294,20 @@ TEST_F(Layout, EnabledOffLeavesPositionsAndClearsTheHover)
     EXPECT_EQ(lefts(*b, 2), antes);
     EXPECT_EQ(b->IndiceHover(), -1);
 }
+
+namespace {
+
+// A step of the arrangement that fails with a runtime error or an item index
+// outside the list is skipped; any other failure is a fault and goes on up.
+TEST(PasoGuardado, SkipsOnlyTheFailuresOfAStep)
+{
+    int siguiente = 0;
+    guardado([] { throw rt::Error(340, "Control array element '3' doesn't exist"); });
+    guardado([] { (void)std::vector<int>{}.at(2); });
+    guardado([&] { ++siguiente; });
+    EXPECT_EQ(siguiente, 1);
+    EXPECT_THROW(guardado([] { throw std::logic_error("fault"); }), std::logic_error);
+    EXPECT_THROW(guardado([] { throw std::bad_alloc(); }), std::bad_alloc);
+}
+
+} // namespace

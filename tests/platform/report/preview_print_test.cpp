@@ -204,7 +204,10 @@ TEST_F(DriverOutput, FailuresReachTheBoxAndLeaveNoFile)
         EXPECT_EQ(prompt.substr(0, start.size()), start) << prompt;
         EXPECT_EQ(prompt.substr(prompt.size() - 13), " ContErr% = 0") << prompt;
         if (c.error == errnum::UnknownExportType) {
-            EXPECT_NE(prompt.find("type 0 "), std::string::npos) << prompt;
+            EXPECT_NE(prompt.find("exportación 0 "), std::string::npos) << prompt;
+        }
+        if (std::string(c.name) == "no printer") {
+            EXPECT_EQ(prompt, start + "No hay ninguna impresora instalada para imprimir el reporte ContErr% = 0");
         }
     }
     EXPECT_FALSE(fs::exists(file));

@@ -44,6 +44,25 @@ TEST_F(DatesTest, SerialsOfKnownDates)
     }
 }
 
+TEST_F(DatesTest, DaysInMonthFollowTheLeapYears)
+{
+    struct Case
+    {
+        int year, month, days;
+    };
+    const std::vector<Case> cases = {
+        {2025, 1, 31}, {2025, 2, 28}, {2024, 2, 29},  {1900, 2, 28},  {2000, 2, 29},
+        {2100, 2, 28}, {2025, 4, 30}, {2025, 11, 30}, {2025, 12, 31}, {100, 2, 28},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.year) + "-" + std::to_string(c.month));
+        EXPECT_EQ(DaysInMonth(c.year, c.month), c.days);
+        // The last day is a date; the day after it is not.
+        EXPECT_NO_THROW(DateTime::fromYmd(c.year, c.month, c.days));
+        EXPECT_THROW(DateTime::fromYmd(c.year, c.month, c.days + 1), Error);
+    }
+}
+
 TEST_F(DatesTest, PartsRoundToTheSecond)
 {
     // 10:30 built from fractions is not exact in binary; it still reads 10:30:00.

@@ -1,5 +1,7 @@
 #include "platform/runtime/strings.h"
 
+#include "platform/runtime/code_page.h"
+
 #include "runtime_fixture.h"
 
 #include <vector>
@@ -190,6 +192,39 @@ TEST_F(StringsTest, CharactersAndFillers)
     EXPECT_EQ(Asc("abc"), 97);
     EXPECT_EQ(errorOf([] { Asc(""); }), 5);
     EXPECT_EQ(errorOf([] { Chr(-1); }), 5);
+}
+
+// Every byte of the code page maps to one character and back; characters it
+// lacks have no byte.
+TEST_F(StringsTest, CodePageRoundTripsEveryByte)
+{
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(b);
+        EXPECT_EQ(cp1252::fromUnicode(cp1252::toUnicode(static_cast<unsigned char>(b))), b);
+    }
+    EXPECT_EQ(cp1252::toUnicode(0x80), U'\u20AC');
+    EXPECT_EQ(cp1252::toUnicode(0x9F), U'\u0178');
+    EXPECT_EQ(cp1252::toUnicode(0xF1), U'\u00F1');
+    for (char32_t sin : {U'\u0080', U'\u0100', U'\u263A', U'\U0001F600'})
+        EXPECT_EQ(cp1252::fromUnicode(sin), -1) << static_cast<long>(sin);
+}
+
+TEST_F(StringsTest, SameTextIgnoresCaseOnly)
+{
+    struct Case
+    {
+        const char *a, *b;
+        bool same;
+    };
+    const std::vector<Case> cases = {
+        {"Ventas", "VENTAS", true}, {"ñandú", "ÑANDÚ", true}, {"", "", true},
+        {"KV", "kv ", false},       {"a", "á", false},        {"V", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.a) + "|" + c.b);
+        EXPECT_EQ(SameText(c.a, c.b), c.same);
+        EXPECT_EQ(SameText(c.b, c.a), c.same);
+    }
 }
 
 TEST_F(StringsTest, StrComp)

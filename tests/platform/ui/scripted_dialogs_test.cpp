@@ -54,6 +54,11 @@ TEST(ScriptedDialogs, FormsTextsAndFileChoices)
     EXPECT_EQ(form.user, "ADMIN");
     EXPECT_EQ(dialogs->last().kind, "Form");
     EXPECT_EQ(dialogs->last().title, "frmAcceso");
+
+    // A form shown not modal needs no answer and is only recorded.
+    ui::dialogs().showModeless(form);
+    EXPECT_EQ(dialogs->last().kind, "ModelessForm");
+    EXPECT_EQ(dialogs->last().title, "frmAcceso");
 }
 
 TEST(ScriptedDialogs, NoServiceInstalledRefusesInsteadOfBlocking)

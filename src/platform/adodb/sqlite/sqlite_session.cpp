@@ -3,6 +3,7 @@
 #include "platform/adodb/ado_error.h"
 #include "platform/adodb/data_types.h"
 #include "platform/adodb/provider_factory.h"
+#include "platform/adodb/statement_pulse.h"
 #include "platform/adodb/sqlite/sqlite_values.h"
 #include "platform/tsql/executor.h"
 #include "platform/tsql/procedures/suite_procedures.h"
@@ -334,6 +335,15 @@ private:
             throw cannotOpen(name, text, "3051");
         }
         setCommandTimeout(commandTimeout_);
+        // Every few thousand virtual-machine steps of a running statement the
+        // program may repaint its notice windows; the call never stops it.
+        sqlite3_progress_handler(
+            db_, 4000,
+            [](void *) {
+                statementPulse();
+                return 0;
+            },
+            nullptr);
         tsql::installFunctions(db_);
         // The suite's database answers its stored procedures on every connection.
         static const bool suiteProcedures = (tsql::registerSuiteProcedures(), true);

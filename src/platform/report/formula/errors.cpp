@@ -36,11 +36,11 @@ rt::Error formulaError(std::int32_t number, std::string_view what, std::string_v
         position += startsCharacter(text[i]) ? 1 : 0;
 
     std::string description(what);
-    description += " at position " + std::to_string(position);
+    description += " en la posición " + std::to_string(position);
     const std::string_view near = cutChars(text.substr(offset), NearChars);
-    description += near.empty() ? std::string(" (end of text)") : " near \"" + std::string(near) + "\"";
+    description += near.empty() ? std::string(" (fin del texto)") : " cerca de \"" + std::string(near) + "\"";
     const std::string_view whole = cutChars(text, WholeChars);
-    description += " in formula \"" + std::string(whole) + (whole.size() < text.size() ? "...\"" : "\"");
+    description += " en la fórmula \"" + std::string(whole) + (whole.size() < text.size() ? "...\"" : "\"");
     return rt::Error(number, std::move(description), "Report formula");
 }
 

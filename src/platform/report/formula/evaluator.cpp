@@ -85,6 +85,9 @@ public:
             return makeDate(n);
         case Op::InStr:
             return inStr(n);
+        case Op::Iif:
+            // Only the branch chosen is worked out, so the other may divide by zero.
+            return truth(*n.args[0]) ? eval(*n.args[1]) : eval(*n.args[2]);
         case Op::CurrentDate:
             return Value::ofDate(rt::DateTime::today(), true);
         }
@@ -106,7 +109,7 @@ public:
         case Kind::Real:
             return v.real != 0.0;
         default:
-            fail(errnum::TypeMismatch, "True or false expected", n);
+            fail(errnum::TypeMismatch, "Se esperaba verdadero o falso", n);
         }
     }
 
@@ -169,7 +172,7 @@ private:
             const Value &other = a.isNull() ? b : a;
             if (other.isNumber() || other.isDate())
                 return other;
-            fail(errnum::TypeMismatch, "Numbers, dates or texts expected", n);
+            fail(errnum::TypeMismatch, "Se esperaban números, fechas o textos", n);
         }
         if (a.isNumber() && b.isNumber())
             return arithmetic(n, a, b);
@@ -177,13 +180,13 @@ private:
             return shiftDate(a, b, false);
         if (a.isNumber() && b.isDate())
             return shiftDate(b, a, false);
-        fail(errnum::TypeMismatch, "Numbers, dates or texts expected", n);
+        fail(errnum::TypeMismatch, "Se esperaban números, fechas o textos", n);
     }
 
     Value subtract(const Node &n, const Value &a, const Value &b) const
     {
         if (a.kind == Kind::Text || b.kind == Kind::Text)
-            fail(errnum::TypeMismatch, "Numbers or dates expected", n);
+            fail(errnum::TypeMismatch, "Se esperaban números o fechas", n);
         if (a.isNull() && b.isNull())
             return Value::null();
         if (b.isNull() && (a.isNumber() || a.isDate()))
@@ -202,7 +205,7 @@ private:
                 return number(a.when.dateOnly().serial() - b.when.dateOnly().serial());
             return number(a.when.serial() - b.when.serial());
         }
-        fail(errnum::TypeMismatch, "Numbers or dates expected", n);
+        fail(errnum::TypeMismatch, "Se esperaban números o fechas", n);
     }
 
     Value multiply(const Node &n, const Value &a, const Value &b) const
@@ -210,7 +213,7 @@ private:
         if (a.isNull() || b.isNull())
             return Value::null();
         if (!a.isNumber() || !b.isNumber())
-            fail(errnum::TypeMismatch, "Numbers expected", n);
+            fail(errnum::TypeMismatch, "Se esperaban números", n);
         return arithmetic(n, a, b);
     }
 
@@ -219,7 +222,7 @@ private:
     Value arithmetic(const Node &n, const Value &a, const Value &b) const
     {
         if (n.op == Op::Div && (b.kind == Kind::Exact ? b.exact.raw() == 0 : b.real == 0.0))
-            fail(errnum::DivisionByZero, "Division by zero", n);
+            fail(errnum::DivisionByZero, "División por cero", n);
         if (a.kind == Kind::Exact && b.kind == Kind::Exact) {
             try {
                 switch (n.op) {
@@ -257,7 +260,7 @@ private:
             return Value::ofExact(-v.exact);
         if (v.kind == Kind::Real)
             return Value::ofReal(-v.real);
-        fail(errnum::TypeMismatch, "Number expected", n);
+        fail(errnum::TypeMismatch, "Se esperaba un número", n);
     }
 
     Value absolute(const Node &n, const Value &v) const
@@ -268,7 +271,7 @@ private:
             return Value::ofExact(v.exact < rt::Currency() ? -v.exact : v.exact);
         if (v.kind == Kind::Real)
             return Value::ofReal(std::abs(v.real));
-        fail(errnum::TypeMismatch, "ABS takes a number", n);
+        fail(errnum::TypeMismatch, "ABS lleva un número", n);
     }
 
     Value trim(const Node &n, const Value &v) const
@@ -276,7 +279,7 @@ private:
         if (v.isNull())
             return v;
         if (v.kind != Kind::Text)
-            fail(errnum::TypeMismatch, "A text expected", n);
+            fail(errnum::TypeMismatch, "Se esperaba un texto", n);
         std::string_view s = v.text();
         if (n.op == Op::TrimLeft) {
             while (!s.empty() && s.front() == ' ')
@@ -296,16 +299,16 @@ private:
             if (v.isNull())
                 return v;
             if (v.kind != Kind::Exact || v.exact.raw() % rt::Currency::Scale != 0)
-                fail(errnum::TypeMismatch, "Date takes whole numbers", *n.args[std::size_t(i)]);
+                fail(errnum::TypeMismatch, "Date lleva números enteros", *n.args[std::size_t(i)]);
             const std::int64_t whole = v.exact.raw() / rt::Currency::Scale;
             if (whole < 0 || whole > 9999)
-                fail(errnum::InvalidDate, "Date names no day", n);
+                fail(errnum::InvalidDate, "Date no indica un día existente", n);
             parts[i] = int(whole);
         }
         try {
             return Value::ofDate(rt::DateTime::fromYmd(parts[0], parts[1], parts[2]), true);
         } catch (const rt::Error &) {
-            fail(errnum::InvalidDate, "Date names no day", n);
+            fail(errnum::InvalidDate, "Date no indica un día existente", n);
         }
     }
 
@@ -316,7 +319,7 @@ private:
         if (s.isNull() || part.isNull())
             return Value::null();
         if (s.kind != Kind::Text || part.kind != Kind::Text)
-            fail(errnum::TypeMismatch, "INSTR takes texts", n);
+            fail(errnum::TypeMismatch, "INSTR lleva textos", n);
         // Letter case ignored, as every text comparison of the language.
         return Value::ofExact(rt::Currency::fromInt(rt::InStr(1, s.text(), part.text(), rt::CompareMode::Text)));
     }
@@ -350,7 +353,7 @@ BoundExpression::BoundExpression(std::shared_ptr<const Expression> expression, c
     for (const FieldRef &f : e.fields()) {
         const int index = columns.fieldIndex(f);
         if (index < 0)
-            throw formulaError(errnum::UnknownName, "Unknown field {" + f.table + "." + f.field + "}", e.text(),
+            throw formulaError(errnum::UnknownName, "Campo desconocido {" + f.table + "." + f.field + "}", e.text(),
                                firstUse(*e.root(), Op::Field, int(fieldIndex_.size())));
         fieldIndex_.push_back(index);
     }
@@ -358,7 +361,7 @@ BoundExpression::BoundExpression(std::shared_ptr<const Expression> expression, c
     for (const std::string &name : e.formulas()) {
         const int index = columns.formulaIndex(name);
         if (index < 0)
-            throw formulaError(errnum::UnknownName, "Unknown formula {@" + name + "}", e.text(),
+            throw formulaError(errnum::UnknownName, "Fórmula desconocida {@" + name + "}", e.text(),
                                firstUse(*e.root(), Op::Formula, int(formulaIndex_.size())));
         formulaIndex_.push_back(index);
     }

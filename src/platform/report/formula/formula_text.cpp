@@ -31,11 +31,11 @@ std::optional<FormulaAssignment> parseFormulaText(std::string_view text)
         return std::nullopt;
     const std::size_t eq = text.find('=');
     if (eq == std::string_view::npos)
-        throw formulaError(errnum::FormulaText, "\"=\" expected after the formula name", text, text.size());
+        throw formulaError(errnum::FormulaText, "Se esperaba \"=\" después del nombre de la fórmula", text, text.size());
     FormulaAssignment a;
     a.name = trimBlanks(text.substr(0, eq));
     if (a.name.empty())
-        throw formulaError(errnum::FormulaText, "Formula name expected", text, 0);
+        throw formulaError(errnum::FormulaText, "Se esperaba el nombre de una fórmula", text, 0);
     const std::string_view expr = trimBlanks(text.substr(eq + 1));
     if (expr.empty())
         return a; // a setting left blank: the report keeps its own default
@@ -60,10 +60,10 @@ std::optional<SortField> parseRecordOrder(std::string_view text)
         return std::nullopt;
     const std::size_t start = std::size_t(t.data() - text.data());
     if (t.front() != '+' && t.front() != '-')
-        throw formulaError(errnum::RecordOrder, "Record order must start with \"+\" or \"-\"", text, start);
+        throw formulaError(errnum::RecordOrder, "El orden de registros debe empezar con \"+\" o \"-\"", text, start);
     const std::vector<Token> tokens = tokenize(t.substr(1));
     if (tokens.size() != 2 || tokens[0].kind != Token::Kind::Field)
-        throw formulaError(errnum::RecordOrder, "One field {table.field} expected", text, start + 1);
+        throw formulaError(errnum::RecordOrder, "Se esperaba un campo {tabla.campo}", text, start + 1);
     return SortField{FieldRef{tokens[0].text, tokens[0].field}, t.front() == '-'};
 }
 
@@ -74,17 +74,17 @@ std::optional<ProcedureParameter> parseProcedureParameter(std::string_view text)
     const std::size_t first = text.find(';');
     const std::size_t last = text.rfind(';');
     if (first == std::string_view::npos || first == last)
-        throw formulaError(errnum::ProcedureParameter, "\"@NAME;value;TRUE\" expected", text, text.size());
+        throw formulaError(errnum::ProcedureParameter, "Se esperaba \"@NOMBRE;valor;TRUE\"", text, text.size());
     ProcedureParameter p;
     p.name = trimBlanks(text.substr(0, first));
     if (p.name.empty())
-        throw formulaError(errnum::ProcedureParameter, "Parameter name expected", text, 0);
+        throw formulaError(errnum::ProcedureParameter, "Se esperaba el nombre del parámetro", text, 0);
     p.value = text.substr(first + 1, last - first - 1);
     const std::string_view flag = trimBlanks(text.substr(last + 1));
     if (sameName(flag, "TRUE"))
         p.flag = true;
     else if (!sameName(flag, "FALSE"))
-        throw formulaError(errnum::ProcedureParameter, "TRUE or FALSE expected", text, last + 1);
+        throw formulaError(errnum::ProcedureParameter, "Se esperaba TRUE o FALSE", text, last + 1);
     return p;
 }
 

@@ -97,7 +97,7 @@ private:
         ++i_;
         for (;;) {
             if (i_ >= s_.size())
-                throw formulaError(errnum::UnterminatedText, "Text literal without its closing apostrophe", s_,
+                throw formulaError(errnum::UnterminatedText, "Texto sin su apóstrofo de cierre", s_,
                                    t.offset);
             if (s_[i_] == '\'') {
                 // A doubled apostrophe stands for one, so a value can never end its literal early.
@@ -117,22 +117,22 @@ private:
     {
         const std::size_t close = s_.find('}', i_);
         if (close == std::string_view::npos)
-            throw formulaError(errnum::UnterminatedText, "Field reference without its closing \"}\"", s_, t.offset);
+            throw formulaError(errnum::UnterminatedText, "Referencia a campo sin su \"}\" de cierre", s_, t.offset);
         const std::string_view inner = trimBlanks(s_.substr(i_ + 1, close - i_ - 1));
         if (!inner.empty() && inner.front() == '@') {
             t.kind = Token::Kind::Formula;
             t.text = trimBlanks(inner.substr(1));
             if (t.text.empty())
-                throw formulaError(errnum::Syntax, "Formula name expected", s_, t.offset);
+                throw formulaError(errnum::Syntax, "Se esperaba el nombre de una fórmula", s_, t.offset);
         } else {
             const std::size_t dot = inner.find('.');
             if (dot == std::string_view::npos)
-                throw formulaError(errnum::Syntax, "Field reference without \"table.field\"", s_, t.offset);
+                throw formulaError(errnum::Syntax, "Referencia a campo sin \"tabla.campo\"", s_, t.offset);
             t.kind = Token::Kind::Field;
             t.text = trimBlanks(inner.substr(0, dot));
             t.field = trimBlanks(inner.substr(dot + 1));
             if (t.text.empty() || t.field.empty())
-                throw formulaError(errnum::Syntax, "Field reference without \"table.field\"", s_, t.offset);
+                throw formulaError(errnum::Syntax, "Referencia a campo sin \"tabla.campo\"", s_, t.offset);
         }
         i_ = close + 1;
     }
@@ -202,7 +202,7 @@ private:
             }
             break;
         default:
-            throw formulaError(errnum::Syntax, "Unexpected character", s_, i_);
+            throw formulaError(errnum::Syntax, "Carácter inesperado", s_, i_);
         }
         i_ += len;
     }

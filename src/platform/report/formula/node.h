@@ -37,6 +37,7 @@ enum class Op : unsigned char {
     TrimRight,
     MakeDate,
     InStr,
+    Iif,
     CurrentDate,
 };
 

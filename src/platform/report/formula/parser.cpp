@@ -34,7 +34,7 @@ struct FunctionInfo
 constexpr FunctionInfo Functions[] = {
     {"ISNULL", Op::IsNull, 1},           {"ABS", Op::Abs, 1},       {"TRIMLEFT", Op::TrimLeft, 1},
     {"TRIMRIGHT", Op::TrimRight, 1},     {"DATE", Op::MakeDate, 3}, {"INSTR", Op::InStr, 2},
-    {"CURRENTDATE", Op::CurrentDate, 0},
+    {"CURRENTDATE", Op::CurrentDate, 0}, {"IIF", Op::Iif, 3},
 };
 
 const FunctionInfo *findFunction(std::string_view name)
@@ -57,7 +57,7 @@ public:
             return nullptr;
         NodePtr root = orExpr();
         if (peek().kind != K::End)
-            fail(errnum::Syntax, peek().kind == K::RParen ? "\")\" without its \"(\"" : "Operator expected");
+            fail(errnum::Syntax, peek().kind == K::RParen ? "\")\" sin su \"(\"" : "Se esperaba un operador");
         return root;
     }
 
@@ -77,7 +77,7 @@ private:
     NodePtr make(Op op, std::size_t offset)
     {
         if (++nodes_ > MaxNodes)
-            throw formulaError(errnum::Syntax, "Formula too long", text_, offset);
+            throw formulaError(errnum::Syntax, "Fórmula demasiado larga", text_, offset);
         auto n = std::make_unique<Node>();
         n->op = op;
         n->offset = offset;
@@ -227,14 +227,14 @@ private:
             Nest nest(*this);
             NodePtr inner = orExpr();
             if (peek().kind != K::RParen)
-                fail(errnum::Syntax, "\")\" expected");
+                fail(errnum::Syntax, "Se esperaba \")\"");
             take();
             return inner;
         }
         case K::End:
-            fail(errnum::Syntax, "Value expected");
+            fail(errnum::Syntax, "Se esperaba un valor");
         default:
-            fail(errnum::Syntax, "Value expected");
+            fail(errnum::Syntax, "Se esperaba un valor");
         }
     }
 
@@ -295,12 +295,12 @@ private:
         }
         const FunctionInfo *f = findFunction(t.text);
         if (!f)
-            throw formulaError(errnum::UnknownFunction, "Unknown function \"" + t.text + "\"", text_, t.offset);
+            throw formulaError(errnum::UnknownFunction, "Función desconocida \"" + t.text + "\"", text_, t.offset);
         NodePtr n = make(f->op, t.offset);
         if (peek().kind != K::LParen) {
             if (f->arity == 0)
                 return n; // CurrentDate needs no parentheses
-            fail(errnum::Syntax, "\"(\" expected");
+            fail(errnum::Syntax, "Se esperaba \"(\"");
         }
         take();
         Nest nest(*this);
@@ -312,10 +312,10 @@ private:
             }
         }
         if (peek().kind != K::RParen)
-            fail(errnum::Syntax, "\")\" expected");
+            fail(errnum::Syntax, "Se esperaba \")\"");
         if (n->args.size() != f->arity) {
             throw formulaError(errnum::ArgumentCount,
-                               std::string(f->name) + " takes " + std::to_string(f->arity) + " argument(s)", text_,
+                               std::string(f->name) + " lleva " + std::to_string(f->arity) + " argumento(s)", text_,
                                t.offset);
         }
         take();
@@ -333,10 +333,10 @@ private:
             if (a.op != Op::Literal)
                 return n;
             if (a.literalKind != Value::Kind::Exact || a.exact.raw() % rt::Currency::Scale != 0)
-                throw formulaError(errnum::TypeMismatch, "Date takes whole numbers", text_, a.offset);
+                throw formulaError(errnum::TypeMismatch, "Date lleva números enteros", text_, a.offset);
             const std::int64_t whole = a.exact.raw() / rt::Currency::Scale;
             if (whole < 0 || whole > 9999)
-                throw formulaError(errnum::InvalidDate, "Date names no day", text_, n->offset);
+                throw formulaError(errnum::InvalidDate, "Date no indica un día existente", text_, n->offset);
             parts[i] = int(whole);
         }
         NodePtr d = make(Op::Literal, n->offset);
@@ -344,7 +344,7 @@ private:
         try {
             d->when = rt::DateTime::fromYmd(parts[0], parts[1], parts[2]);
         } catch (const rt::Error &) {
-            throw formulaError(errnum::InvalidDate, "Date names no day", text_, n->offset);
+            throw formulaError(errnum::InvalidDate, "Date no indica un día existente", text_, n->offset);
         }
         return d;
     }
@@ -363,7 +363,7 @@ private:
         explicit Nest(Parser &p) : parser(p)
         {
             if (++parser.depth_ > MaxNesting)
-                parser.fail(errnum::Syntax, "Formula nested too deeply");
+                parser.fail(errnum::Syntax, "Fórmula anidada demasiado profundamente");
         }
         ~Nest() { --parser.depth_; }
         Parser &parser;

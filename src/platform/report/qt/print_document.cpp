@@ -14,10 +14,10 @@ namespace report {
 void printDocument(const RenderedDocument &document, QPrinter &printer)
 {
     if (document.layouts.empty())
-        throw engineError(errnum::SavedReportInvalid, "The report has no layout to paint");
+        throw engineError(errnum::SavedReportInvalid, "El reporte no tiene diseño para dibujar");
     const std::string where = printer.outputFileName().isEmpty() ? printer.printerName().toStdString()
                                                                  : printer.outputFileName().toStdString();
-    auto fail = [&] { return engineError(errnum::PrintFailed, "The report could not be printed on " + where); };
+    auto fail = [&] { return engineError(errnum::PrintFailed, "No se pudo imprimir el reporte en " + where); };
     printer.setDocName(QString::fromStdString(document.title));
     printer.setPageLayout(pageLayoutOf(document));
     QPainter p;

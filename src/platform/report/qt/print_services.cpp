@@ -20,7 +20,7 @@ void QtPrintService::print(const RenderedDocument &document)
     const std::string name = defaultPrinter_ ? defaultPrinter_() : QPrinterInfo::defaultPrinterName().toStdString();
     QPrinterInfo info = name.empty() ? QPrinterInfo() : QPrinterInfo::printerInfo(QString::fromStdString(name));
     if (info.isNull())
-        throw engineError(errnum::PrintFailed, "No printer is installed to print the report on");
+        throw engineError(errnum::PrintFailed, "No hay ninguna impresora instalada para imprimir el reporte");
     QPrinter printer(info, QPrinter::HighResolution);
     printDocument(document, printer);
 }
@@ -43,7 +43,7 @@ void PdfPrintService::print(const RenderedDocument &document)
     std::filesystem::rename(part, path_, ec);
     if (ec) {
         std::filesystem::remove(part, ec);
-        throw engineError(errnum::PrintFailed, "The report could not be printed on " + path_);
+        throw engineError(errnum::PrintFailed, "No se pudo imprimir el reporte en " + path_);
     }
     ++printed_;
 }

@@ -55,13 +55,13 @@ QMessageBox::Icon iconFor(int icon)
 }
 
 // The answer of a box closed without a button, as the runtime gives it:
-// Cancel where there is one, else the only or first button.
+// Cancel where there is one, else the first button (the only one of an OK box).
 int escapeAnswer(const std::vector<ButtonSpec> &specs)
 {
     for (const auto &s : specs)
         if (s.answer == vb::Cancel)
             return vb::Cancel;
-    return specs.size() == 1 ? specs.front().answer : specs.front().answer;
+    return specs.front().answer;
 }
 
 } // namespace

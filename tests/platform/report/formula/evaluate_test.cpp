@@ -191,6 +191,9 @@ TEST_F(FormulaEval, FormulaFieldsAndFunctions)
     EXPECT_TRUE(rf::evaluate("CurrentDate() >= Date(2024,1,1)", row).toBool());
     EXPECT_EQ(rf::evaluate("7 / 2", row).toCurrency(), cur("3.5"));
     EXPECT_EQ(rf::evaluate("1,5 + 0.25", row).toCurrency(), cur("1.75"));
+    // IIF takes one branch only: the other may fail.
+    EXPECT_EQ(rf::evaluate("IIF({ma_cuentas.CODIGO} = '1130', 'sí', 1 / 0)", row).toString(), "sí");
+    EXPECT_EQ(rf::evaluate("iif({T.N} = 1, 1 / 0, {@saldo})", row).toCurrency(), Currency::fromInt(12));
 }
 
 // A definition's own columns: names resolved once to its indices, rows read by index only.
@@ -239,7 +242,7 @@ TEST_F(FormulaEval, BindingResolvesNamesOnceAndRowsByIndex)
         FAIL() << "an unknown field must not bind";
     } catch (const rt::Error &e) {
         EXPECT_EQ(e.number(), 20507);
-        EXPECT_NE(e.description().find("position 28"), std::string::npos) << e.description();
+        EXPECT_NE(e.description().find("posición 28"), std::string::npos) << e.description();
     }
 }
 
@@ -275,14 +278,14 @@ TEST_P(Faults, RaiseNumberedErrorNamingThePlace)
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, Faults,
-    ::testing::Values(FaultCase{"({A.B} = 1", 20500, "position 11"},
-                      FaultCase{"{A.B} = 1)", 20500, "position 10 near \")\""},
-                      FaultCase{"{A.B} = 'open", 20501, "position 9"}, FaultCase{"{A.B = 1", 20501, "position 1"},
-                      FaultCase{"FOO({A.B})", 20502, "\"FOO\""}, FaultCase{"ABS({A.B}, 2) > 0", 20503, "position 1"},
-                      FaultCase{"{A.B} = Date(2024,02,30)", 20506, "position 9"},
+    ::testing::Values(FaultCase{"({A.B} = 1", 20500, "posición 11"},
+                      FaultCase{"{A.B} = 1)", 20500, "posición 10 cerca de \")\""},
+                      FaultCase{"{A.B} = 'open", 20501, "posición 9"}, FaultCase{"{A.B = 1", 20501, "posición 1"},
+                      FaultCase{"FOO({A.B})", 20502, "\"FOO\""}, FaultCase{"ABS({A.B}, 2) > 0", 20503, "posición 1"},
+                      FaultCase{"{A.B} = Date(2024,02,30)", 20506, "posición 9"},
                       FaultCase{"{A.C} = 1", 20507, "{A.C}"}, FaultCase{"{@Nada} = 1", 20507, "{@Nada}"},
-                      FaultCase{"{T.S} * 2 = 1", 20504, "position 7"}, FaultCase{"{A.B} / 0 = 1", 20505, "position 7"},
-                      FaultCase{"{T.S}", 20504, "position 1"}, FaultCase{"{A.B} = 1 ,5", 20500, "position 11"},
-                      FaultCase{"{A.B} # 1", 20500, "position 7"}));
+                      FaultCase{"{T.S} * 2 = 1", 20504, "posición 7"}, FaultCase{"{A.B} / 0 = 1", 20505, "posición 7"},
+                      FaultCase{"{T.S}", 20504, "posición 1"}, FaultCase{"{A.B} = 1 ,5", 20500, "posición 11"},
+                      FaultCase{"{A.B} # 1", 20500, "posición 7"}));
 
 } // namespace

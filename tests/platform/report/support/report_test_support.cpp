@@ -2,6 +2,7 @@
 
 #include "demo_database.h"
 #include "platform/adodb/data_sources.h"
+#include "platform/report/report_control.h"
 #include "platform/utility/program_folder.h"
 
 #include <QGuiApplication>
@@ -173,6 +174,21 @@ std::string readFile(const std::string &path)
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+RenderedDocument runOnDemo(const Workspace &workspace, const std::string &file, const std::string &selection)
+{
+    ReportControl ctl;
+    ctl.setCadenaConexionReporte(Workspace::connectionText());
+    ctl.setServidorLogon("demo");
+    ctl.setUsuarioLogon("sa");
+    ctl.setClaveLogon(Workspace::password());
+    ctl.setArchivoReporte(workspace.programFolder() + "/" + file);
+    if (!selection.empty())
+        ctl.setFormulaSeleccion(selection);
+    ctl.setAccionImprimir(1);
+    ctl.LlamadaFinal();
+    return ctl.lastDocument() ? *ctl.lastDocument() : RenderedDocument{};
 }
 
 std::vector<const Line *> allLines(const RenderedDocument &document)

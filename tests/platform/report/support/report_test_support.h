@@ -69,6 +69,11 @@ std::vector<std::string> pdfPageTexts(const std::string &path);
 
 std::string readFile(const std::string &path);
 
+// Runs the definition `file` of the workspace's program folder on the demo
+// database, selected by `selection`; the rendered document (empty when the
+// run left none).
+RenderedDocument runOnDemo(const Workspace &workspace, const std::string &file, const std::string &selection = {});
+
 // Every line of every page, in order.
 std::vector<const Line *> allLines(const RenderedDocument &document);
 

@@ -1,0 +1,285 @@
+#include "platform/ftp/ftp_session.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <cstring>
+
+namespace ftp {
+
+struct FtpSession::Handle
+{
+    CURL *curl = nullptr;
+    char errorText[CURL_ERROR_SIZE] = {};
+    std::string lastReply;
+    ~Handle()
+    {
+        if (curl)
+            curl_easy_cleanup(curl);
+    }
+};
+
+namespace {
+
+// Every server answer passes here, as libcurl hands reply lines to the header callback.
+size_t keepReply(char *data, size_t size, size_t count, void *user)
+{
+    auto *reply = static_cast<std::string *>(user);
+    std::string line(data, size * count);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    if (line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0])))
+        *reply = line;
+    return size * count;
+}
+
+// What libcurl hands outside a transfer (the sizes it reports as headers) goes nowhere.
+size_t discard(char *, size_t size, size_t count, void *)
+{
+    return size * count;
+}
+
+struct Transfer
+{
+    const FtpSession::Reader *reader = nullptr;
+    const FtpSession::Writer *writer = nullptr;
+    std::string *text = nullptr;
+};
+
+size_t readData(char *buffer, size_t size, size_t count, void *user)
+{
+    const std::size_t n = (*static_cast<Transfer *>(user)->reader)(buffer, size * count);
+    return n == FtpSession::AbortRead ? CURL_READFUNC_ABORT : n;
+}
+
+size_t writeData(char *data, size_t size, size_t count, void *user)
+{
+    auto *transfer = static_cast<Transfer *>(user);
+    if (transfer->text) {
+        transfer->text->append(data, size * count);
+        return size * count;
+    }
+    return (*transfer->writer)(data, size * count) ? size * count : 0;
+}
+
+Failure failureOf(CURLcode code, int replyCode)
+{
+    switch (code) {
+    case CURLE_OK:
+        return Failure::None;
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return Failure::HostNotFound;
+    case CURLE_COULDNT_CONNECT:
+        return Failure::CannotConnect;
+    case CURLE_OPERATION_TIMEDOUT:
+        return Failure::TimedOut;
+    case CURLE_LOGIN_DENIED:
+    case CURLE_REMOTE_ACCESS_DENIED:
+    case CURLE_QUOTE_ERROR:
+    case CURLE_UPLOAD_FAILED:
+    case CURLE_REMOTE_FILE_NOT_FOUND:
+    case CURLE_FTP_COULDNT_RETR_FILE:
+        return Failure::Refused;
+    default:
+        return replyCode >= 400 && code != CURLE_ABORTED_BY_CALLBACK && code != CURLE_WRITE_ERROR &&
+                       code != CURLE_READ_ERROR
+                   ? Failure::Refused
+                   : Failure::Other;
+    }
+}
+
+} // namespace
+
+FtpSession::FtpSession() = default;
+FtpSession::~FtpSession() = default;
+FtpSession::FtpSession(FtpSession &&) noexcept = default;
+FtpSession &FtpSession::operator=(FtpSession &&) noexcept = default;
+
+std::string FtpSession::urlPath(const std::string &absolutePath, bool folder)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out = "%2F";
+    bool first = true;
+    std::size_t at = 0;
+    while (at <= absolutePath.size()) {
+        std::size_t slash = absolutePath.find('/', at);
+        if (slash == std::string::npos)
+            slash = absolutePath.size();
+        const std::string segment = absolutePath.substr(at, slash - at);
+        at = slash + 1;
+        if (segment.empty())
+            continue;
+        if (!first)
+            out += '/';
+        first = false;
+        for (unsigned char c : segment) {
+            if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+                out += static_cast<char>(c);
+            } else {
+                out += '%';
+                out += hex[c >> 4];
+                out += hex[c & 15];
+            }
+        }
+    }
+    if (folder)
+        out += '/';
+    return out;
+}
+
+void FtpSession::close()
+{
+    handle_.reset();
+    connected_ = false;
+}
+
+Result FtpSession::login(const Settings &settings)
+{
+    close();
+    settings_ = settings;
+    handle_ = std::make_unique<Handle>();
+    handle_->curl = curl_easy_init();
+    if (!handle_->curl) {
+        handle_.reset();
+        return {Failure::Other, "libcurl could not start a session", {}, 0};
+    }
+    connected_ = true;
+    curl_easy_setopt(handle_->curl, CURLOPT_WRITEFUNCTION, discard);
+    Result result = perform("/", true);
+    if (!result.ok()) {
+        close();
+        return result;
+    }
+    char *entry = nullptr;
+    curl_easy_getinfo(handle_->curl, CURLINFO_FTP_ENTRY_PATH, &entry);
+    entryPath_ = entry && *entry ? entry : "/";
+    if (entryPath_.front() != '/')
+        entryPath_ = "/" + entryPath_;
+    return result;
+}
+
+// One request on the kept handle: every option that a call may have set is
+// put back, so that one request never inherits another's.
+Result FtpSession::perform(const std::string &path, bool folder)
+{
+    if (!connected_ || !handle_)
+        return {Failure::NotConnected, "Not connected", {}, 0};
+    CURL *h = handle_->curl;
+    const std::string url =
+        "ftp://" + settings_.host + ":" + std::to_string(settings_.port) + "/" + urlPath(path, folder);
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, handle_->errorText);
+    curl_easy_setopt(h, CURLOPT_USERNAME, settings_.user.c_str());
+    curl_easy_setopt(h, CURLOPT_PASSWORD, settings_.password.c_str());
+    curl_easy_setopt(h, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings_.connectTimeout.count()));
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(settings_.idleTimeout.count()));
+    // A transfer that moves nothing for the idle time fails.
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(settings_.idleTimeout.count()));
+    if (settings_.passive) {
+        curl_easy_setopt(h, CURLOPT_FTPPORT, nullptr);
+        curl_easy_setopt(h, CURLOPT_FTP_USE_EPSV, 1L);
+    } else {
+        curl_easy_setopt(h, CURLOPT_FTPPORT, "-");
+    }
+    curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, binary_ ? 0L : 1L);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, keepReply);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &handle_->lastReply);
+    handle_->errorText[0] = '\0';
+    handle_->lastReply.clear();
+
+    const CURLcode code = curl_easy_perform(h);
+
+    // The options of this one request go back to their defaults.
+    curl_easy_setopt(h, CURLOPT_QUOTE, nullptr);
+    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
+    curl_easy_setopt(h, CURLOPT_READFUNCTION, nullptr);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
+
+    Result result;
+    result.reply = handle_->lastReply;
+    result.replyCode = result.reply.size() >= 3 ? std::atoi(result.reply.substr(0, 3).c_str()) : 0;
+    result.failure = failureOf(code, result.replyCode);
+    if (code != CURLE_OK)
+        result.text = handle_->errorText[0] ? handle_->errorText : curl_easy_strerror(code);
+    return result;
+}
+
+Result FtpSession::commands(const std::vector<std::string> &lines)
+{
+    if (!connected_ || !handle_)
+        return {Failure::NotConnected, "Not connected", {}, 0};
+    curl_slist *list = nullptr;
+    for (const auto &line : lines)
+        list = curl_slist_append(list, line.c_str());
+    curl_easy_setopt(handle_->curl, CURLOPT_QUOTE, list);
+    curl_easy_setopt(handle_->curl, CURLOPT_NOBODY, 1L);
+    Result result = perform("/", true);
+    curl_slist_free_all(list);
+    return result;
+}
+
+Result FtpSession::size(const std::string &path, std::int64_t &bytes)
+{
+    bytes = -1;
+    if (!connected_ || !handle_)
+        return {Failure::NotConnected, "Not connected", {}, 0};
+    curl_easy_setopt(handle_->curl, CURLOPT_NOBODY, 1L);
+    // SIZE counts bytes: servers refuse it, or answer another count, in ASCII mode.
+    const bool binary = binary_;
+    binary_ = true;
+    Result result = perform(path, false);
+    binary_ = binary;
+    if (result.ok()) {
+        curl_off_t length = -1;
+        curl_easy_getinfo(handle_->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        bytes = length;
+    }
+    return result;
+}
+
+Result FtpSession::upload(const std::string &path, std::int64_t bytes, const Reader &reader)
+{
+    if (!connected_ || !handle_)
+        return {Failure::NotConnected, "Not connected", {}, 0};
+    Transfer transfer;
+    transfer.reader = &reader;
+    curl_easy_setopt(handle_->curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(handle_->curl, CURLOPT_READFUNCTION, readData);
+    curl_easy_setopt(handle_->curl, CURLOPT_READDATA, &transfer);
+    curl_easy_setopt(handle_->curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes));
+    return perform(path, false);
+}
+
+Result FtpSession::download(const std::string &path, const Writer &writer)
+{
+    if (!connected_ || !handle_)
+        return {Failure::NotConnected, "Not connected", {}, 0};
+    Transfer transfer;
+    transfer.writer = &writer;
+    curl_easy_setopt(handle_->curl, CURLOPT_WRITEFUNCTION, writeData);
+    curl_easy_setopt(handle_->curl, CURLOPT_WRITEDATA, &transfer);
+    return perform(path, false);
+}
+
+Result FtpSession::list(const std::string &path, const std::string &command, std::string &text)
+{
+    text.clear();
+    if (!connected_ || !handle_)
+        return {Failure::NotConnected, "Not connected", {}, 0};
+    Transfer transfer;
+    transfer.text = &text;
+    curl_easy_setopt(handle_->curl, CURLOPT_CUSTOMREQUEST, command.c_str());
+    curl_easy_setopt(handle_->curl, CURLOPT_WRITEFUNCTION, writeData);
+    curl_easy_setopt(handle_->curl, CURLOPT_WRITEDATA, &transfer);
+    return perform(path, true);
+}
+
+} // namespace ftp

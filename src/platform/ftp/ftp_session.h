@@ -1,0 +1,104 @@
+// FtpSession: one FTP control connection over one libcurl easy handle, kept
+// between calls (libcurl reuses the connection while host, port and login
+// stay the same). It knows absolute remote paths only: the caller keeps its
+// own current folder, because libcurl has none that lasts between calls.
+// Every path goes into the URL one percent-encoded segment at a time, and
+// libcurl sends it whole (no CWD walk), so a name is never split or read as
+// a command. Commands (CWD, MKD, RMD, DELE, RNFR/RNTO) go as quote commands;
+// callers refuse names holding CR, LF or NUL before they get here.
+//
+// No password reaches the URL, an error text or any output: libcurl runs
+// without verbose output, and the credentials go as options of their own.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ftp {
+
+enum class Failure {
+    None,
+    Refused,       // the server answered with an error (login, folder, file, transfer)
+    HostNotFound,  // the name did not resolve
+    CannotConnect, // nothing answered at that address and port
+    TimedOut,
+    NotConnected,
+    Other,
+};
+
+struct Result
+{
+    Failure failure = Failure::None;
+    std::string text;  // libcurl's text of the failure
+    std::string reply; // the server's last reply line, without its line end
+    int replyCode = 0; // its three-digit code
+
+    bool ok() const { return failure == Failure::None; }
+};
+
+struct Settings
+{
+    std::string host;
+    int port = 21;
+    std::string user;
+    std::string password;
+    bool passive = true; // false: an active data port on the control connection's address
+    std::chrono::seconds connectTimeout{15};
+    std::chrono::seconds idleTimeout{60};
+};
+
+class FtpSession
+{
+public:
+    // Hands at most `room` bytes into `buffer`; answers the count, 0 at the
+    // end, or AbortRead to stop the transfer.
+    using Reader = std::function<std::size_t(char *buffer, std::size_t room)>;
+    static constexpr std::size_t AbortRead = static_cast<std::size_t>(-1);
+    // Takes `size` bytes; false stops the transfer.
+    using Writer = std::function<bool(const char *data, std::size_t size)>;
+
+    FtpSession();
+    ~FtpSession();
+    FtpSession(const FtpSession &) = delete;
+    FtpSession &operator=(const FtpSession &) = delete;
+    FtpSession(FtpSession &&) noexcept;
+    FtpSession &operator=(FtpSession &&) noexcept;
+
+    // Closes any connection, then connects and logs in at once.
+    Result login(const Settings &settings);
+    void close();
+    bool connected() const { return connected_; }
+    // The server's folder after login ("/" when it named none).
+    const std::string &entryPath() const { return entryPath_; }
+
+    // ASCII or binary, for the next transfers.
+    void setBinary(bool binary) { binary_ = binary; }
+
+    // Quote commands sent in order; the first refused one ends the call.
+    Result commands(const std::vector<std::string> &lines);
+    // SIZE of an absolute path; Failure::Refused with reply code 550 for a missing file.
+    Result size(const std::string &path, std::int64_t &bytes);
+    Result upload(const std::string &path, std::int64_t bytes, const Reader &reader);
+    Result download(const std::string &path, const Writer &writer);
+    // `command` ("MLSD", "LIST") on the absolute folder `path`; the listing text into `text`.
+    Result list(const std::string &path, const std::string &command, std::string &text);
+
+    // The URL path for an absolute path: "%2F" then each segment percent-encoded.
+    static std::string urlPath(const std::string &absolutePath, bool folder);
+
+private:
+    struct Handle;
+    Result perform(const std::string &path, bool folder);
+
+    std::unique_ptr<Handle> handle_;
+    Settings settings_;
+    bool connected_ = false;
+    bool binary_ = false;
+    std::string entryPath_ = "/";
+};
+
+} // namespace ftp

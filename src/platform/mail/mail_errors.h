@@ -1,0 +1,19 @@
+// The error numbers of the mail component that the sending route tells apart,
+// and the one number of our own for every other failure (its description is
+// libcurl's text).
+#pragma once
+
+#include <cstdint>
+
+namespace mail {
+
+// The server could not be reached: name, connection or time-out.
+constexpr std::int32_t CannotConnect = static_cast<std::int32_t>(0x80040213);
+// No sender, or no recipient the server accepted.
+constexpr std::int32_t MissingData = static_cast<std::int32_t>(0x8004020D);
+// The server refused the login while sending.
+constexpr std::int32_t LoginRefused = static_cast<std::int32_t>(0x80040211);
+// Any other failure of the transport (TLS, certificate, protocol).
+constexpr std::int32_t TransportFailed = static_cast<std::int32_t>(0x80040220);
+
+} // namespace mail

@@ -1,0 +1,186 @@
+#include "platform/mail/mail_message.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+
+namespace mail {
+
+namespace {
+
+bool isPlainAscii(const std::string &text)
+{
+    return std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= 32 && c < 127; });
+}
+
+// A header value may never carry a line end: a CR or LF typed into a
+// subject or an address would start a header of its own.
+std::string oneLine(const std::string &text)
+{
+    std::string out = text;
+    std::replace_if(
+        out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
+    return out;
+}
+
+std::string lower(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string textPart(const std::string &type, const std::string &text)
+{
+    return "Content-Type: " + type + "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(text);
+}
+
+std::string attachmentPart(const Attachment &file)
+{
+    std::string disposition;
+    if (isPlainAscii(file.name) && file.name.find('"') == std::string::npos &&
+        file.name.find('\\') == std::string::npos) {
+        disposition = "attachment; filename=\"" + file.name + "\"";
+    } else {
+        // RFC 2231: the name percent-encoded in UTF-8.
+        disposition = "attachment; filename*=UTF-8''";
+        static const char hex[] = "0123456789ABCDEF";
+        for (unsigned char c : file.name) {
+            if (std::isalnum(c) || c == '.' || c == '-' || c == '_') {
+                disposition += static_cast<char>(c);
+            } else {
+                disposition += '%';
+                disposition += hex[c >> 4];
+                disposition += hex[c & 15];
+            }
+        }
+    }
+    return "Content-Type: " + file.contentType +
+           "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: " + disposition + "\r\n\r\n" +
+           base64Lines(file.bytes);
+}
+
+std::string multipart(const std::string &subtype, const std::string &boundary, const std::vector<std::string> &parts)
+{
+    std::string out = "Content-Type: multipart/" + subtype + "; boundary=\"" + boundary + "\"\r\n\r\n";
+    for (const auto &part : parts)
+        out += "--" + boundary + "\r\n" + part + "\r\n";
+    out += "--" + boundary + "--\r\n";
+    return out;
+}
+
+} // namespace
+
+std::string base64(const std::string &bytes)
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 2 < bytes.size(); i += 3) {
+        const unsigned v = (static_cast<unsigned char>(bytes[i]) << 16) |
+                           (static_cast<unsigned char>(bytes[i + 1]) << 8) | static_cast<unsigned char>(bytes[i + 2]);
+        out += alphabet[(v >> 18) & 63];
+        out += alphabet[(v >> 12) & 63];
+        out += alphabet[(v >> 6) & 63];
+        out += alphabet[v & 63];
+    }
+    if (i < bytes.size()) {
+        unsigned v = static_cast<unsigned char>(bytes[i]) << 16;
+        if (i + 1 < bytes.size())
+            v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        out += alphabet[(v >> 18) & 63];
+        out += alphabet[(v >> 12) & 63];
+        out += i + 1 < bytes.size() ? alphabet[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+std::string base64Lines(const std::string &bytes)
+{
+    const std::string encoded = base64(bytes);
+    std::string out;
+    for (std::size_t at = 0; at < encoded.size(); at += 76)
+        out += encoded.substr(at, 76) + "\r\n";
+    return out;
+}
+
+std::string encodeHeaderText(const std::string &text)
+{
+    const std::string flat = oneLine(text);
+    if (isPlainAscii(flat))
+        return flat;
+    return "=?UTF-8?B?" + base64(flat) + "?=";
+}
+
+std::string contentTypeOf(const std::string &fileName)
+{
+    const auto dot = fileName.rfind('.');
+    const std::string extension = dot == std::string::npos ? std::string() : lower(fileName.substr(dot + 1));
+    struct Kind
+    {
+        const char *extension;
+        const char *type;
+    };
+    static const Kind kinds[] = {
+        {"pdf", "application/pdf"}, {"htm", "text/html"},   {"html", "text/html"},  {"css", "text/css"},
+        {"jpg", "image/jpeg"},      {"jpeg", "image/jpeg"}, {"png", "image/png"},   {"gif", "image/gif"},
+        {"bmp", "image/bmp"},       {"tif", "image/tiff"},  {"tiff", "image/tiff"}, {"webp", "image/webp"},
+        {"svg", "image/svg+xml"},
+    };
+    for (const auto &kind : kinds)
+        if (extension == kind.extension)
+            return kind.type;
+    return "application/octet-stream";
+}
+
+std::string headerDate()
+{
+    static const char *days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char *months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const long offset = local.tm_gmtoff / 60;
+    char text[64];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d %c%02ld%02ld", days[local.tm_wday], local.tm_mday,
+                  months[local.tm_mon], local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec,
+                  offset < 0 ? '-' : '+', std::labs(offset) / 60, std::labs(offset) % 60);
+    return text;
+}
+
+std::string MailMessage::render(const std::string &boundarySeed) const
+{
+    std::string head = "Date: " + headerDate() + "\r\n";
+    head += "From: " + oneLine(sender) + "\r\n";
+    if (!replyTo.empty())
+        head += "Reply-To: " + oneLine(replyTo) + "\r\n";
+    if (!recipients.empty()) {
+        head += "To: ";
+        for (std::size_t i = 0; i < recipients.size(); ++i)
+            head += (i ? ", " : "") + oneLine(recipients[i]);
+        head += "\r\n";
+    }
+    head += "Subject: " + encodeHeaderText(subject) + "\r\n";
+    head += "Message-ID: <" + boundarySeed + "@trelvox.mail>\r\n";
+    head += "MIME-Version: 1.0\r\n";
+
+    std::string body;
+    if (!html.empty() && !plain.empty())
+        body = multipart("alternative", "alt-" + boundarySeed,
+                         {textPart("text/plain", plain), textPart("text/html", html)});
+    else if (!html.empty())
+        body = textPart("text/html", html);
+    else
+        body = textPart("text/plain", plain);
+
+    if (attachments.empty())
+        return head + body;
+    std::vector<std::string> parts{body};
+    for (const auto &file : attachments)
+        parts.push_back(attachmentPart(file));
+    return head + multipart("mixed", "mix-" + boundarySeed, parts);
+}
+
+} // namespace mail

@@ -1,0 +1,253 @@
+#include "platform/mail/smtp_session.h"
+
+#include "platform/errors/error.h"
+#include "platform/mail/mail_errors.h"
+#include "platform/runtime/strings.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+
+namespace mail {
+
+namespace {
+
+struct CurlDeleter
+{
+    void operator()(CURL *handle) const { curl_easy_cleanup(handle); }
+};
+using Curl = std::unique_ptr<CURL, CurlDeleter>;
+
+struct ListDeleter
+{
+    void operator()(curl_slist *list) const { curl_slist_free_all(list); }
+};
+using List = std::unique_ptr<curl_slist, ListDeleter>;
+
+bool unreachable(CURLcode code)
+{
+    return code == CURLE_COULDNT_RESOLVE_HOST || code == CURLE_COULDNT_CONNECT || code == CURLE_OPERATION_TIMEDOUT;
+}
+
+// The session's URL and TLS options; the credentials go as options of their
+// own, never inside the URL.
+Curl openHandle(const SmtpSettings &settings, char *errorText)
+{
+    Curl handle(curl_easy_init());
+    if (!handle)
+        throw rt::Error(TransportFailed, "libcurl could not start a session", "SmtpSession");
+    const bool implicitTls = settings.secure && settings.port == settings.implicitTlsPort;
+    const std::string url =
+        std::string(implicitTls ? "smtps://" : "smtp://") + settings.host + ":" + std::to_string(settings.port);
+    CURL *h = handle.get();
+    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings.connectTimeout.count()));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(settings.sendTimeout.count()));
+    if (settings.secure && !implicitTls)
+        curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    if (!settings.caFile.empty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, settings.caFile.c_str());
+    if (!settings.user.empty()) {
+        curl_easy_setopt(h, CURLOPT_USERNAME, settings.user.c_str());
+        curl_easy_setopt(h, CURLOPT_PASSWORD, settings.password.c_str());
+    }
+    return handle;
+}
+
+std::string describe(CURLcode code, const char *errorText)
+{
+    return errorText[0] ? std::string(errorText) : std::string(curl_easy_strerror(code));
+}
+
+[[noreturn]] void raise(std::int32_t number, CURLcode code, const char *errorText)
+{
+    throw rt::Error(number, describe(code, errorText), "SmtpSession");
+}
+
+struct Upload
+{
+    const std::string *text;
+    std::size_t at = 0;
+};
+
+size_t readMessage(char *buffer, size_t size, size_t count, void *user)
+{
+    auto *upload = static_cast<Upload *>(user);
+    const std::size_t room = size * count;
+    const std::size_t left = upload->text->size() - upload->at;
+    const std::size_t n = std::min(room, left);
+    std::memcpy(buffer, upload->text->data() + upload->at, n);
+    upload->at += n;
+    return n;
+}
+
+std::string uniqueSeed()
+{
+    static std::atomic<unsigned> counter{0};
+    std::random_device device;
+    std::ostringstream out;
+    out << std::hex << device() << device() << '.' << ++counter;
+    return out.str();
+}
+
+} // namespace
+
+bool SmtpSession::available()
+{
+    const curl_version_info_data *info = curl_version_info(CURLVERSION_NOW);
+    if (!info || !info->protocols)
+        return false;
+    for (const char *const *protocol = info->protocols; *protocol; ++protocol)
+        if (std::strcmp(*protocol, "smtp") == 0)
+            return true;
+    return false;
+}
+
+SmtpSession::SmtpSession(std::string caFile)
+{
+    settings_.caFile = std::move(caFile);
+}
+
+void SmtpSession::setTimeouts(std::chrono::seconds connect, std::chrono::seconds send)
+{
+    settings_.connectTimeout = connect;
+    settings_.sendTimeout = send;
+}
+
+bool SmtpSession::connect(const std::string &host, const std::string &user, const std::string &password, int port,
+                          bool secure)
+{
+    settings_.host = host;
+    settings_.user = user;
+    settings_.password = password;
+    settings_.port = port;
+    settings_.secure = secure;
+
+    char errorText[CURL_ERROR_SIZE] = {};
+    Curl handle = openHandle(settings_, errorText);
+    // Connect only: greeting, EHLO, STARTTLS and AUTH, then stop.
+    curl_easy_setopt(handle.get(), CURLOPT_CONNECT_ONLY, 1L);
+    const CURLcode code = curl_easy_perform(handle.get());
+    if (code == CURLE_OK)
+        return true;
+    if (code == CURLE_LOGIN_DENIED)
+        return false;
+    if (unreachable(code))
+        raise(CannotConnect, code, errorText);
+    raise(TransportFailed, code, errorText);
+}
+
+bool SmtpSession::create()
+{
+    message_ = MailMessage{};
+    return true;
+}
+
+void SmtpSession::setSender(const std::string &address)
+{
+    message_.sender = rt::Trim(address);
+}
+
+void SmtpSession::setReplyTo(const std::string &address)
+{
+    message_.replyTo = rt::Trim(address);
+}
+
+bool SmtpSession::addRecipient(const std::string &address)
+{
+    const std::string clean = rt::Trim(address);
+    if (clean.empty() || clean.find('@') == std::string::npos)
+        return false;
+    message_.recipients.push_back(clean);
+    return true;
+}
+
+void SmtpSession::setSubject(const std::string &subject)
+{
+    message_.subject = subject;
+}
+
+void SmtpSession::setPlain(const std::string &text)
+{
+    message_.plain = text;
+}
+
+void SmtpSession::setHtml(const std::string &html)
+{
+    message_.html = html;
+}
+
+bool SmtpSession::attach(const std::string &path)
+{
+    std::error_code error;
+    if (path.empty() || !std::filesystem::is_regular_file(path, error))
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    if (file.bad())
+        return false;
+    const std::string name = std::filesystem::path(path).filename().string();
+    message_.attachments.push_back({name, contentTypeOf(name), bytes.str()});
+    return true;
+}
+
+bool SmtpSession::send()
+{
+    if (message_.sender.empty())
+        throw rt::Error(MissingData, "The message has no sender", "SmtpSession");
+    if (message_.recipients.empty())
+        throw rt::Error(MissingData, "The message has no recipient", "SmtpSession");
+
+    char errorText[CURL_ERROR_SIZE] = {};
+    Curl handle = openHandle(settings_, errorText);
+    CURL *h = handle.get();
+    const std::string from = "<" + message_.sender + ">";
+    curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.c_str());
+    curl_slist *raw = nullptr;
+    for (const auto &recipient : message_.recipients)
+        raw = curl_slist_append(raw, ("<" + recipient + ">").c_str());
+    List recipients(raw);
+    curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients.get());
+    // One refused recipient must not drop the others.
+    curl_easy_setopt(h, CURLOPT_MAIL_RCPT_ALLLOWFAILS, 1L);
+
+    const std::string text = message_.render(uniqueSeed());
+    Upload upload{&text};
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(h, CURLOPT_READFUNCTION, readMessage);
+    curl_easy_setopt(h, CURLOPT_READDATA, &upload);
+    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(text.size()));
+
+    const CURLcode code = curl_easy_perform(h);
+    if (code == CURLE_OK)
+        return true;
+    if (unreachable(code))
+        raise(CannotConnect, code, errorText);
+    if (code == CURLE_LOGIN_DENIED)
+        raise(LoginRefused, code, errorText);
+    // With every recipient refused libcurl ends with "RCPT failed".
+    if (code == CURLE_SEND_ERROR && std::strstr(errorText, "RCPT") != nullptr)
+        raise(MissingData, code, errorText);
+    // The server answered the envelope or the message with a refusal.
+    if (code == CURLE_SEND_ERROR || code == CURLE_WEIRD_SERVER_REPLY)
+        return false;
+    raise(TransportFailed, code, errorText);
+}
+
+} // namespace mail

@@ -1,0 +1,78 @@
+// SmtpSession: the mail component of the sending route, over libcurl. One
+// object serves one sending, as the route creates one component per sending:
+// connect (a real login probe), create a message, fill it, send. Every call
+// blocks until the server has answered.
+//
+// Security: with `secure` on, port 465 (`implicitTlsPort`) speaks implicit TLS ("smtps") and any
+// other port requires STARTTLS; off, plain SMTP. The server's certificate and
+// host name are always checked, against `caFile` or, when it is empty, the
+// system's store. The password goes to the server and nowhere else: libcurl
+// runs without verbose output, the URL carries no credentials and no error
+// description holds it.
+//
+// Failures raise rt::Error with the numbers of mail_errors.h.
+#pragma once
+
+#include "platform/mail/mail_message.h"
+
+#include <chrono>
+#include <string>
+
+namespace mail {
+
+struct SmtpSettings
+{
+    std::string host;
+    std::string user;
+    std::string password;
+    int port = 25;
+    bool secure = false;
+    // The port on which a secure session starts in TLS at once.
+    int implicitTlsPort = 465;
+    std::string caFile; // empty: the system's store
+    std::chrono::seconds connectTimeout{30};
+    std::chrono::seconds sendTimeout{300};
+};
+
+class SmtpSession
+{
+public:
+    // True when the libcurl in use speaks SMTP.
+    static bool available();
+
+    explicit SmtpSession(std::string caFile = {});
+
+    // Greeting, EHLO, TLS and, when `user` is not empty, the login. True when
+    // the server accepted the login (or there was none to make); False when
+    // it refused it. Raises CannotConnect when the server cannot be reached,
+    // TransportFailed for any other failure.
+    bool connect(const std::string &host, const std::string &user, const std::string &password, int port, bool secure);
+
+    // Starts an empty message; True.
+    bool create();
+    void setSender(const std::string &address);
+    void setReplyTo(const std::string &address);
+    // False for an empty text or one without "@" (after trimming).
+    bool addRecipient(const std::string &address);
+    void setSubject(const std::string &subject);
+    void setPlain(const std::string &text);
+    void setHtml(const std::string &html);
+    // False when the file cannot be read.
+    bool attach(const std::string &path);
+
+    // True when the server accepted the message, False when it refused it.
+    // Raises CannotConnect, MissingData (no sender, no recipient accepted),
+    // LoginRefused or TransportFailed.
+    bool send();
+
+    const MailMessage &message() const { return message_; }
+    const SmtpSettings &settings() const { return settings_; }
+    void setTimeouts(std::chrono::seconds connect, std::chrono::seconds send);
+    void setImplicitTlsPort(int port) { settings_.implicitTlsPort = port; }
+
+private:
+    SmtpSettings settings_;
+    MailMessage message_;
+};
+
+} // namespace mail

@@ -1,0 +1,296 @@
+// Texts are measured on an image of the PDF's resolution, where the font's
+// advances are those the PDF and the printer use, and turned into
+// millimetres; the preview, drawing at screen size, scales the same page.
+#include "platform/report/page_fit.h"
+
+#include "platform/report/report_flow.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QImage>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+
+namespace report {
+namespace {
+
+constexpr double Dpi = 300.0;
+constexpr double PxPerMm = Dpi / 25.4;
+constexpr double CellMargins = 1.0; // the painter leaves half a millimetre on each side
+constexpr double GroupIndentMm = 4.0;
+
+class Measure
+{
+public:
+    static Measure &instance()
+    {
+        static Measure m;
+        return m;
+    }
+
+    const QFontMetricsF &metrics(double points, bool bold)
+    {
+        const auto key = std::make_pair(int(std::lround(points * 100)), bold);
+        auto it = cache_.find(key);
+        if (it == cache_.end()) {
+            QFont f = reportFont(points, bold);
+            it = cache_.emplace(key, std::make_unique<QFontMetricsF>(f, &device_)).first;
+        }
+        return *it->second;
+    }
+
+private:
+    Measure() : device_(1, 1, QImage::Format_RGB32)
+    {
+        device_.setDotsPerMeterX(int(std::lround(Dpi / 0.0254)));
+        device_.setDotsPerMeterY(int(std::lround(Dpi / 0.0254)));
+    }
+
+    QImage device_;
+    std::map<std::pair<int, bool>, std::unique_ptr<QFontMetricsF>> cache_;
+};
+
+double widthMm(const QString &text, double points, bool bold)
+{
+    return Measure::instance().metrics(points, bold).horizontalAdvance(text) / PxPerMm;
+}
+
+bool spansPage(LineKind k)
+{
+    return k == LineKind::GroupHeader || k == LineKind::Title;
+}
+
+bool runsOver(const Line &line)
+{
+    return isTotalLine(line) || line.kind == LineKind::BroughtForward;
+}
+
+bool isWholeValue(const rt::Variant &v)
+{
+    switch (v.type()) {
+    case rt::VarType::Boolean:
+    case rt::VarType::Byte:
+    case rt::VarType::Integer:
+    case rt::VarType::Long:
+    case rt::VarType::LongLong:
+    case rt::VarType::Currency:
+    case rt::VarType::Decimal:
+    case rt::VarType::Single:
+    case rt::VarType::Double:
+    case rt::VarType::Date:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isWhole(const Line &line, std::size_t i)
+{
+    return line.kind == LineKind::Headings || (i < line.values.size() && isWholeValue(line.values[i]));
+}
+
+const std::vector<ColumnLayout> *columnsOf(const RenderedDocument &doc, int layout)
+{
+    if (doc.layouts.empty())
+        return nullptr;
+    return &doc.layouts[std::size_t(std::clamp(layout, 0, int(doc.layouts.size()) - 1))].columns;
+}
+
+std::string textAt(const Line &line, std::size_t i)
+{
+    return i < line.texts.size() ? line.texts[i] : std::string();
+}
+
+void settle(CellPlan &p, double points, bool bold)
+{
+    if (p.text.empty())
+        return;
+    const QString text = QString::fromStdString(p.text);
+    p.neededMm = widthMm(text, points, bold) + CellMargins;
+    p.fits = p.neededMm <= p.width + 1e-6;
+    if (p.fits)
+        return;
+    const double room = std::max(0.0, p.width - CellMargins);
+    if (p.whole) {
+        p.fontScale = room / (p.neededMm - CellMargins);
+        return;
+    }
+    p.text = Measure::instance()
+                 .metrics(points, bold)
+                 .elidedText(text, Qt::ElideRight, room * PxPerMm)
+                 .toStdString();
+}
+
+} // namespace
+
+bool canMeasureText()
+{
+    return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+QFont reportFont(double points, bool bold)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+bool isBoldLine(LineKind k)
+{
+    return k == LineKind::Headings || k == LineKind::GroupHeader || k == LineKind::GroupFooter ||
+           k == LineKind::ReportFooter || k == LineKind::Title || k == LineKind::SummaryTotal ||
+           k == LineKind::BroughtForward;
+}
+
+double printableWidthMm(const RenderedDocument &document)
+{
+    return document.landscape ? 277.0 : 190.0;
+}
+
+std::vector<CellPlan> planLine(const RenderedDocument &document, const Line &line, double widthMm)
+{
+    std::vector<CellPlan> out;
+    const bool bold = isBoldLine(line.kind);
+    if (line.kind == LineKind::PageHeader)
+        return out;
+    if (spansPage(line.kind)) {
+        CellPlan p;
+        p.x = line.level * GroupIndentMm;
+        p.width = std::max(0.0, widthMm - p.x);
+        p.text = textAt(line, 0);
+        settle(p, document.fontSize, bold);
+        out.push_back(std::move(p));
+        return out;
+    }
+    const std::vector<ColumnLayout> *cols = columnsOf(document, line.layout);
+    if (!cols)
+        return out;
+    double total = 0;
+    for (const ColumnLayout &c : *cols)
+        total += c.width;
+    const double scale = total > widthMm && total > 0 ? widthMm / total : 1.0;
+    double x = 0;
+    for (const ColumnLayout &c : *cols) {
+        CellPlan p;
+        p.x = x;
+        p.width = c.width * scale;
+        x += p.width;
+        out.push_back(p);
+    }
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        CellPlan &p = out[i];
+        p.text = textAt(line, i);
+        p.whole = isWhole(line, i);
+        // A total's label ("Total 110301001") and a balance's ("Saldo
+        // anterior") run on over the empty columns after them; nothing else
+        // leaves its cell.
+        if (!p.whole && runsOver(line) && (*cols)[i].align == ColumnLayout::Align::Left)
+            for (std::size_t j = i + 1; j < out.size() && textAt(line, j).empty(); ++j)
+                p.width = out[j].x + out[j].width - p.x;
+        settle(p, document.fontSize, bold);
+    }
+    return out;
+}
+
+std::vector<UnfitField> unfitFields(const RenderedDocument &document, std::size_t index)
+{
+    std::vector<UnfitField> out;
+    if (index >= document.pages.size())
+        return out;
+    const Page &page = document.pages[index];
+    for (std::size_t l = 0; l < page.lines.size(); ++l) {
+        const Line &line = page.lines[l];
+        const std::vector<CellPlan> cells = planLine(document, line, printableWidthMm(document));
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            if (cells[c].fits)
+                continue;
+            UnfitField u;
+            u.line = l;
+            u.column = c;
+            u.kind = line.kind;
+            u.whole = cells[c].whole;
+            u.text = textAt(line, c);
+            u.neededMm = cells[c].neededMm;
+            u.availableMm = cells[c].width;
+            out.push_back(std::move(u));
+        }
+    }
+    return out;
+}
+
+void fitColumns(RenderedDocument &document)
+{
+    const double points = document.fontSize;
+    const std::size_t n = document.layouts.size();
+    // Per layout and column: the widest whole text, and the widest text that
+    // may be cut (total labels left out: they run over empty cells).
+    std::vector<std::vector<double>> whole(n), cut(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const auto &cols = document.layouts[k].columns;
+        whole[k].assign(cols.size(), 0.0);
+        cut[k].assign(cols.size(), 0.0);
+        for (std::size_t i = 0; i < cols.size(); ++i)
+            if (!cols[i].heading.empty())
+                whole[k][i] = widthMm(QString::fromStdString(cols[i].heading), points, true) + CellMargins;
+    }
+    for (const Page &page : document.pages)
+        for (const Line &line : page.lines) {
+            if (line.kind == LineKind::PageHeader || spansPage(line.kind) || line.kind == LineKind::Headings ||
+                line.layout < 0 || std::size_t(line.layout) >= n)
+                continue;
+            const std::size_t k = std::size_t(line.layout);
+            const bool bold = isBoldLine(line.kind);
+            for (std::size_t i = 0; i < whole[k].size() && i < line.texts.size(); ++i) {
+                if (line.texts[i].empty())
+                    continue;
+                const bool w = isWhole(line, i);
+                if (!w && runsOver(line))
+                    continue;
+                double need = widthMm(QString::fromStdString(line.texts[i]), points, bold) + CellMargins;
+                double &slot = w ? whole[k][i] : cut[k][i];
+                slot = std::max(slot, need);
+            }
+        }
+    for (std::size_t k = 0; k < n; ++k) {
+        auto &cols = document.layouts[k].columns;
+        // Room for rounding each width up below.
+        const double page = printableWidthMm(document) - 0.1 * double(cols.size());
+        std::vector<double> w(cols.size()), floor(cols.size());
+        double sum = 0;
+        for (std::size_t i = 0; i < cols.size(); ++i) {
+            w[i] = std::max(cols[i].width, whole[k][i]);
+            floor[i] = cut[k][i] > 0 ? std::max(whole[k][i], cols[i].width / 2) : w[i];
+            sum += w[i];
+        }
+        if (sum > page) {
+            double slack = 0;
+            for (std::size_t i = 0; i < w.size(); ++i)
+                slack += w[i] - floor[i];
+            const double take = slack > 0 ? std::min(1.0, (sum - page) / slack) : 0.0;
+            sum = 0;
+            for (std::size_t i = 0; i < w.size(); ++i) {
+                w[i] -= (w[i] - floor[i]) * take;
+                sum += w[i];
+            }
+        } else {
+            double short_ = 0;
+            for (std::size_t i = 0; i < w.size(); ++i)
+                short_ += std::max(0.0, cut[k][i] - w[i]);
+            const double give = short_ > 0 ? std::min(1.0, (page - sum) / short_) : 0.0;
+            for (std::size_t i = 0; i < w.size(); ++i)
+                w[i] += std::max(0.0, cut[k][i] - w[i]) * give;
+        }
+        // Rounded up to a tenth of a millimetre: the saved file stays readable
+        // and a column is never narrower than its widest value.
+        for (std::size_t i = 0; i < cols.size(); ++i)
+            cols[i].width = std::ceil(w[i] * 10 - 1e-6) / 10;
+    }
+}
+
+} // namespace report

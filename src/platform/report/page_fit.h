@@ -1,0 +1,70 @@
+// How each field's text sits in its cell on a page: measured with the fonts
+// the painter draws with, so that what the check reports is what the paper
+// shows. A number, a date and a heading are never cut: the engine widens
+// their columns when it lays the document out, and where even that leaves
+// them too wide the painter draws them smaller. Other texts are cut at their
+// cell's edge, marked with "…", and never run into the next cell; only the
+// label of a total runs on over the empty cells after it.
+//
+#pragma once
+
+#include "platform/report/rendered_document.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class QFont;
+
+namespace report {
+
+// Measuring needs the window system's application object (its font
+// database): false without one.
+bool canMeasureText();
+
+// The font of every report page, and the kinds of line drawn in bold.
+QFont reportFont(double points, bool bold);
+bool isBoldLine(LineKind kind);
+
+// The width the page offers the columns, in millimetres (A4 less the margins).
+double printableWidthMm(const RenderedDocument &document);
+
+// One cell of a line as the painter draws it.
+struct CellPlan
+{
+    double x = 0;          // millimetres from the left of the printable area
+    double width = 0;      // the cell's width, including what a total's label runs over
+    std::string text;      // what is drawn: the text, or its cut form ending in "…"
+    double fontScale = 1;  // below 1 where a whole value is drawn smaller to fit
+    bool whole = false;    // a number, date, yes/no or heading: shown whole, never cut
+    bool fits = true;      // the text fits the cell at the document's font size
+    double neededMm = 0;   // the text's width at that size, with the cell's margins
+};
+
+// The cells of a table line (headings, detail, totals, summary rows) laid on
+// `widthMm` millimetres; empty for the lines that span the page.
+std::vector<CellPlan> planLine(const RenderedDocument &document, const Line &line, double widthMm);
+
+// A field whose text did not fit its cell.
+struct UnfitField
+{
+    std::size_t line = 0; // index in the page's lines
+    std::size_t column = 0;
+    LineKind kind = LineKind::Detail;
+    bool whole = false; // drawn smaller (a number, date or heading); otherwise cut
+    std::string text;   // the full text
+    double neededMm = 0;
+    double availableMm = 0;
+};
+
+// Every field of page `index` whose text did not fit its cell at the
+// document's font size, as the page is printed.
+std::vector<UnfitField> unfitFields(const RenderedDocument &document, std::size_t index);
+
+// Widens each layout's columns so that every number, date and heading the
+// document holds fits at its font size, taking the room from the text
+// columns (down to half their width) where the page is full, and gives room
+// left over to text columns whose texts are cut.
+void fitColumns(RenderedDocument &document);
+
+} // namespace report

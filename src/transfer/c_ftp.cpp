@@ -1,0 +1,530 @@
+#include "transfer/c_ftp.h"
+
+#include "platform/errors/error.h"
+#include "platform/errors/step_runner.h"
+#include "platform/runtime/conversions.h"
+#include "platform/runtime/format.h"
+#include "platform/runtime/strings.h"
+#include "services/maneja_error.h"
+#include "transfer/listado_ftp.h"
+#include "transfer/mod_ftp.h"
+#include "transfer/ventanas_transferencia.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+constexpr std::size_t Bloque = 255;
+
+// WinInet's numbers, which the last error text carries.
+constexpr std::int32_t ServidorRechazo = 12003;
+constexpr std::int32_t NombreNoResuelto = 12007;
+constexpr std::int32_t SinConexion = 12029;
+constexpr std::int32_t TiempoAgotado = 12002;
+constexpr std::int32_t OtroError = 12004;
+constexpr std::int32_t ManejadorInvalido = 6;
+constexpr std::int32_t NombreInvalido = 123;
+
+std::int32_t codigoDe(ftp::Failure falla)
+{
+    switch (falla) {
+    case ftp::Failure::Refused:
+        return ServidorRechazo;
+    case ftp::Failure::HostNotFound:
+        return NombreNoResuelto;
+    case ftp::Failure::CannotConnect:
+        return SinConexion;
+    case ftp::Failure::TimedOut:
+        return TiempoAgotado;
+    case ftp::Failure::NotConnected:
+        return ManejadorInvalido;
+    default:
+        return OtroError;
+    }
+}
+
+bool nombreSeguro(const std::string &nombre)
+{
+    return nombre.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
+
+// A local file to read whole: a regular file that opens.
+bool abrirLocal(const std::string &ruta, std::ifstream &archivo, std::int64_t &largo, int &error)
+{
+    std::error_code falla;
+    if (!std::filesystem::is_regular_file(ruta, falla)) {
+        error = std::filesystem::is_directory(ruta, falla) ? EISDIR : ENOENT;
+        return false;
+    }
+    archivo.open(ruta, std::ios::binary);
+    if (!archivo) {
+        error = errno ? errno : EACCES;
+        return false;
+    }
+    largo = static_cast<std::int64_t>(std::filesystem::file_size(ruta, falla));
+    if (falla) {
+        error = falla.value();
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+cFTP::cFTP(VentanasTransferencia &ventanas, std::function<void()> ceder) : ventanas_(ventanas), ceder_(std::move(ceder))
+{
+}
+
+cFTP::~cFTP() = default;
+cFTP::cFTP(cFTP &&) noexcept = default;
+
+cDirList &cFTP::Directory()
+{
+    if (!lista_)
+        lista_ = std::make_unique<cDirList>();
+    return *lista_;
+}
+
+void cFTP::RegistrarErrorFTP(std::int32_t codigo, const std::string &rutina, const std::string &texto)
+{
+    ultimoError_ = rutina + " error code: " + std::to_string(codigo) + " Message: " + texto;
+}
+
+void cFTP::registrar(const ftp::Result &resultado, const std::string &rutina)
+{
+    const std::int32_t codigo = codigoDe(resultado.failure);
+    if (codigo == ServidorRechazo && !resultado.reply.empty()) {
+        // The server's own answer replaces the whole text.
+        ultimoError_ = resultado.reply;
+        if (!OcultarMsg)
+            ventanas_.FrmMsgLblArchivo(resultado.reply);
+        return;
+    }
+    const std::string texto =
+        resultado.failure == ftp::Failure::NotConnected ? "The handle is invalid." : resultado.text;
+    RegistrarErrorFTP(codigo, rutina, texto);
+}
+
+bool cFTP::resolver(const std::string &nombre, const std::string &rutina, std::string &ruta)
+{
+    if (!nombreSeguro(nombre)) {
+        RegistrarErrorFTP(NombreInvalido, rutina, "The file name holds a line break or a null character.");
+        return false;
+    }
+    std::vector<std::string> partes;
+    if (nombre.empty() || nombre.front() != '/') {
+        for (const auto &parte : rt::Split(carpeta_, "/"))
+            if (!parte.empty())
+                partes.push_back(parte);
+    }
+    for (const auto &parte : rt::Split(nombre, "/")) {
+        if (parte.empty() || parte == ".")
+            continue;
+        if (parte == "..") {
+            if (!partes.empty())
+                partes.pop_back();
+            continue;
+        }
+        partes.push_back(parte);
+    }
+    ruta.clear();
+    for (const auto &parte : partes)
+        ruta += "/" + parte;
+    if (ruta.empty())
+        ruta = "/";
+    return true;
+}
+
+bool cFTP::comandos(const std::vector<std::string> &lineas, const std::string &rutina)
+{
+    const ftp::Result resultado = sesion_.commands(lineas);
+    if (!resultado.ok())
+        registrar(resultado, rutina);
+    return resultado.ok();
+}
+
+void cFTP::CloseConnection()
+{
+    sesion_.close();
+    carpeta_.clear();
+}
+
+bool cFTP::OpenConnection(const std::string &sServer, const std::string &sUser, const std::string &sPassword,
+                          const rt::Variant &sPort)
+{
+    CloseConnection();
+    const std::int16_t puerto = rt::CInt(sPort);
+    ftp::Settings datos;
+    datos.host = sServer;
+    datos.port = puerto;
+    datos.user = sUser;
+    datos.password = sPassword;
+    datos.passive = pasivo_;
+    const ftp::Result resultado = sesion_.login(datos);
+    if (!resultado.ok()) {
+        registrar(resultado, "InternetConnect");
+        return false;
+    }
+    carpeta_ = sesion_.entryPath();
+    return true;
+}
+
+bool cFTP::RenameFTPFile(const std::string &sExisting, const std::string &sNewName)
+{
+    std::string desde, hacia;
+    if (!resolver(sExisting, "RenameFTPFile", desde) || !resolver(sNewName, "RenameFTPFile", hacia))
+        return false;
+    return comandos({"RNFR " + desde, "RNTO " + hacia}, "RenameFTPFile");
+}
+
+bool cFTP::CreateFTPDirectory(const std::string &sDirectory)
+{
+    std::string ruta;
+    return resolver(sDirectory, "CreateFTPDirectory", ruta) && comandos({"MKD " + ruta}, "CreateFTPDirectory");
+}
+
+bool cFTP::RemoveFTPDirectory(const std::string &sDirectory)
+{
+    std::string ruta;
+    return resolver(sDirectory, "RemoveFTPDirectory", ruta) && comandos({"RMD " + ruta}, "RemoveFTPDirectory");
+}
+
+bool cFTP::DeleteFTPFile(const std::string &sRemote)
+{
+    std::string ruta;
+    return resolver(sRemote, "DeleteFTPFile", ruta) && comandos({"DELE " + ruta}, "DeleteFTPFile");
+}
+
+std::string cFTP::GetFTPDirectory()
+{
+    if (!sesion_.connected()) {
+        registrar({ftp::Failure::NotConnected, {}, {}, 0}, "FtpGetCurrentDirectory");
+        return {};
+    }
+    return carpeta_;
+}
+
+bool cFTP::SetFTPDirectory(const std::string &sDir)
+{
+    std::string ruta;
+    if (!resolver(sDir, "FtpSetCurrentDirectory", ruta) || !comandos({"CWD " + ruta}, "FtpSetCurrentDirectory"))
+        return false;
+    carpeta_ = ruta;
+    return true;
+}
+
+void cFTP::FtpCreaArbolDirectorios(const rt::Variant &sDir)
+{
+    const std::string carpeta = sDir.toString();
+    // A direct try that records nothing: when the whole path exists, each level is only entered.
+    std::string ruta;
+    bool existe = false;
+    if (nombreSeguro(carpeta) && resolver(carpeta, "FtpSetCurrentDirectory", ruta))
+        existe = sesion_.commands({"CWD " + ruta}).ok();
+    if (existe)
+        carpeta_ = ruta;
+
+    std::string hastaAqui;
+    std::int16_t nivel = 0;
+    for (const auto &parte : rt::Split(carpeta, "/")) {
+        if (rt::Trim(parte).empty())
+            continue;
+        ++nivel;
+        hastaAqui += "/" + rt::Trim(parte);
+        if (existe) {
+            SetFTPDirectory(hastaAqui);
+            continue;
+        }
+        SetFTPDirectory(hastaAqui);
+        CreateFTPDirectory(rt::Trim(hastaAqui));
+        SetFTPDirectory(hastaAqui);
+    }
+}
+
+std::int32_t cFTP::GetFTPFileSize(const std::string &sFile)
+{
+    std::string ruta;
+    if (!resolver(sFile, "FtpFindFirstFile", ruta))
+        return -2;
+    std::int64_t largo = -1;
+    const ftp::Result resultado = sesion_.size(ruta, largo);
+    if (resultado.failure == ftp::Failure::Refused && resultado.replyCode == 550)
+        return -1;
+    if (!resultado.ok() || largo < 0) {
+        registrar(resultado, "FtpFindFirstFile");
+        return -2;
+    }
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(largo & 0xFFFFFFFF));
+}
+
+std::string cFTP::MuestraMB(std::int32_t sum, std::int32_t size) const
+{
+    try {
+        const char *patron = "###,###,###,###.#0";
+        return rt::Format(static_cast<double>(sum) / 1024 / 1024, patron) + " de " +
+               rt::Format(static_cast<double>(size) / 1024 / 1024, patron) + " MB";
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+bool cFTP::FTPUploadFile(const std::string &sLocal, const std::string &sRemote)
+{
+    const std::string local = rt::Trim(sLocal);
+    const std::string remoto = rt::Trim(sRemote);
+    if (local.empty() || remoto.empty())
+        return false;
+    std::string ruta;
+    if (!resolver(remoto, "FtpOpenFile:PutFile", ruta))
+        return false;
+    // The local file first: a file that cannot be read sends nothing, so no
+    // good remote file is replaced by an empty one.
+    std::ifstream archivo;
+    std::int64_t largo = 0;
+    int error = 0;
+    if (!abrirLocal(local, archivo, largo, error)) {
+        RegistrarErrorFTP(error, "FTPUploadFile", std::strerror(error));
+        return false;
+    }
+    if (!sesion_.connected()) {
+        registrar({ftp::Failure::NotConnected, {}, {}, 0}, "FtpOpenFile:PutFile");
+        return false;
+    }
+    std::int32_t total = static_cast<std::int32_t>(largo);
+    if (OcultarMsg) {
+        ventanas_.PbMax(static_cast<float>(total));
+        ventanas_.PbMin(0);
+        ventanas_.PbValue(0);
+    }
+    const std::int32_t bloques = total / static_cast<std::int32_t>(Bloque);
+    std::int32_t entregados = 0;
+    std::int32_t hechos = 0;
+    int errorLectura = 0;
+    const ftp::Result resultado = sesion_.upload(ruta, largo, [&](char *buffer, std::size_t lugar) -> std::size_t {
+        const std::size_t quedan = static_cast<std::size_t>(total - entregados);
+        const std::size_t n = std::min({Bloque, lugar, quedan});
+        if (n == 0)
+            return 0;
+        archivo.read(buffer, static_cast<std::streamsize>(n));
+        if (archivo.gcount() != static_cast<std::streamsize>(n)) {
+            errorLectura = errno ? errno : EIO;
+            return ftp::FtpSession::AbortRead;
+        }
+        entregados += static_cast<std::int32_t>(n);
+        if (n == Bloque && hechos < bloques) {
+            ++hechos;
+            if (ceder_)
+                ceder_();
+            std::int32_t enviados = hechos * static_cast<std::int32_t>(Bloque);
+            if (OcultarMsg) {
+                ventanas_.PbValue(static_cast<float>(enviados));
+                ventanas_.LblProgreso(MuestraMB(enviados, total));
+            }
+            if (FileTransferProgress)
+                FileTransferProgress(enviados, total);
+        }
+        return n;
+    });
+    if (!resultado.ok()) {
+        if (errorLectura != 0)
+            RegistrarErrorFTP(errorLectura, "FTPUploadFile", std::strerror(errorLectura));
+        else if (entregados == 0 && resultado.failure == ftp::Failure::Refused)
+            registrar(resultado, "FtpOpenFile:PutFile");
+        else
+            registrar(resultado, hechos < bloques ? "InternetWriteFile" : "InternetWriteFile2");
+        return false;
+    }
+    std::int32_t enviados = entregados;
+    total = enviados;
+    if (FileTransferProgress)
+        FileTransferProgress(enviados, total);
+    ventanas_.LblProgreso(MuestraMB(enviados, total));
+    return true;
+}
+
+bool cFTP::FTPDownloadFile(const std::string &sLocal, const std::string &sRemote)
+{
+    const std::string local = rt::Trim(sLocal);
+    const std::string remoto = rt::Trim(sRemote);
+    if (local.empty() || remoto.empty())
+        return false;
+    std::string ruta;
+    if (!resolver(remoto, "FtpOpenFile:GetFile", ruta))
+        return false;
+    std::int32_t tamano = GetFTPFileSize(remoto);
+    if (tamano < 1)
+        return false;
+    if (OcultarMsg) {
+        ventanas_.PbMax(static_cast<float>(tamano));
+        ventanas_.PbMin(0);
+        ventanas_.PbValue(0);
+    }
+    const std::int32_t bloques = tamano / static_cast<std::int32_t>(Bloque);
+    std::ofstream archivo;
+    std::string pendiente;
+    std::int32_t recibidos = 0;
+    std::int32_t hechos = 0;
+    bool completo = false;
+    bool fallaEscritura = false;
+
+    auto escribir = [&](const char *datos, std::size_t n) {
+        archivo.write(datos, static_cast<std::streamsize>(n));
+        if (!archivo)
+            fallaEscritura = true;
+        return !fallaEscritura;
+    };
+
+    rt::StepRunner paso([](const rt::Error &e) { return ModGlobal::ManejaError(e, "ftpdownloadfile"); });
+    paso([&] {
+        // Truncated first: a longer old file keeps no stale tail.
+        archivo.close();
+        archivo.clear();
+        errno = 0;
+        archivo.open(local, std::ios::binary | std::ios::trunc);
+        if (!archivo)
+            throw rt::Error(75, std::string("Path/File access error: ") + std::strerror(errno ? errno : EACCES));
+    });
+    paso([&] {
+        pendiente.clear();
+        recibidos = 0;
+        hechos = 0;
+        fallaEscritura = false;
+        const ftp::Result resultado = sesion_.download(ruta, [&](const char *datos, std::size_t n) {
+            pendiente.append(datos, n);
+            // libcurl hands what arrived; the blocks are re-cut at 255 bytes.
+            while (pendiente.size() >= Bloque && hechos < bloques) {
+                if (!escribir(pendiente.data(), Bloque))
+                    return false;
+                pendiente.erase(0, Bloque);
+                ++hechos;
+                if (ceder_)
+                    ceder_();
+                recibidos += static_cast<std::int32_t>(Bloque);
+                if (FileTransferProgress)
+                    FileTransferProgress(recibidos, tamano);
+                if (OcultarMsg)
+                    ventanas_.PbValue(static_cast<float>(recibidos));
+            }
+            return true;
+        });
+        if (fallaEscritura)
+            throw rt::Error(61, "Disk full or write error: " + local);
+        if (!resultado.ok()) {
+            if (recibidos == 0 && pendiente.empty() && resultado.failure == ftp::Failure::Refused)
+                registrar(resultado, "FtpOpenFile:GetFile");
+            else
+                registrar(resultado, hechos < bloques ? "InternetReadFile" : "InternetReadFile2");
+            return;
+        }
+        if (!pendiente.empty() && !escribir(pendiente.data(), pendiente.size()))
+            throw rt::Error(61, "Disk full or write error: " + local);
+        recibidos += static_cast<std::int32_t>(pendiente.size());
+        tamano = recibidos;
+        if (FileTransferProgress)
+            FileTransferProgress(recibidos, tamano);
+        completo = true;
+    });
+    archivo.close();
+    if (!completo) {
+        // A transfer that did not end leaves no half file that looks whole.
+        std::error_code ignorado;
+        std::filesystem::remove(local, ignorado);
+    }
+    return completo;
+}
+
+bool cFTP::SimpleFTPPutFile(const std::string &sLocal, const std::string &sRemote)
+{
+    std::string ruta;
+    if (!resolver(sRemote, "SimpleFtpPutFile", ruta))
+        return false;
+    std::ifstream archivo;
+    std::int64_t largo = 0;
+    int error = 0;
+    if (!abrirLocal(sLocal, archivo, largo, error)) {
+        RegistrarErrorFTP(error, "SimpleFtpPutFile", std::strerror(error));
+        return false;
+    }
+    const ftp::Result resultado = sesion_.upload(ruta, largo, [&](char *buffer, std::size_t lugar) -> std::size_t {
+        archivo.read(buffer, static_cast<std::streamsize>(lugar));
+        if (archivo.bad())
+            return ftp::FtpSession::AbortRead;
+        return static_cast<std::size_t>(archivo.gcount());
+    });
+    if (!resultado.ok())
+        registrar(resultado, "SimpleFtpPutFile");
+    return resultado.ok();
+}
+
+bool cFTP::SimpleFTPGetFile(const std::string &sLocal, const std::string &sRemote)
+{
+    std::string ruta;
+    if (!resolver(sRemote, "SimpleFtpGetFile", ruta))
+        return false;
+    if (!sesion_.connected()) {
+        registrar({ftp::Failure::NotConnected, {}, {}, 0}, "SimpleFtpGetFile");
+        return false;
+    }
+    std::ofstream archivo(sLocal, std::ios::binary | std::ios::trunc);
+    if (!archivo) {
+        const int error = errno ? errno : EACCES;
+        RegistrarErrorFTP(error, "SimpleFtpGetFile", std::strerror(error));
+        return false;
+    }
+    const ftp::Result resultado = sesion_.download(ruta, [&](const char *datos, std::size_t n) {
+        archivo.write(datos, static_cast<std::streamsize>(n));
+        return static_cast<bool>(archivo);
+    });
+    archivo.close();
+    if (!resultado.ok()) {
+        registrar(resultado, "SimpleFtpGetFile");
+        std::error_code ignorado;
+        std::filesystem::remove(sLocal, ignorado);
+    }
+    return resultado.ok();
+}
+
+bool cFTP::listar(const std::string &comando, std::string &texto, ftp::Result &resultado)
+{
+    resultado = sesion_.list(carpeta_.empty() ? "/" : carpeta_, comando, texto);
+    return resultado.ok();
+}
+
+cDirList *cFTP::GetDirectoryListing(const std::string &sFilter)
+{
+    lista_.reset();
+    std::string texto;
+    ftp::Result resultado;
+    std::vector<listado_ftp::Entrada> entradas;
+    if (listar("MLSD", texto, resultado)) {
+        entradas = listado_ftp::LeerMlsd(texto);
+    } else if (resultado.failure == ftp::Failure::Refused && resultado.replyCode >= 500 && resultado.replyCode <= 504) {
+        // MLSD is not understood there: the "ls -l" or DOS listing.
+        if (!listar("LIST", texto, resultado)) {
+            registrar(resultado, "FtpFindFirstFile");
+            return nullptr;
+        }
+        std::time_t ahora = std::time(nullptr);
+        std::tm hoy{};
+        gmtime_r(&ahora, &hoy);
+        entradas = listado_ftp::LeerList(texto, hoy.tm_year + 1900);
+    } else {
+        registrar(resultado, "FtpFindFirstFile");
+        return nullptr;
+    }
+    for (const auto &entrada : entradas) {
+        if (!listado_ftp::CoincideFiltro(entrada.nombre, sFilter))
+            continue;
+        const auto tiempo = modFTP::FechaArchivoFTP(static_cast<std::uint32_t>(entrada.tiempo & 0xFFFFFFFF),
+                                                    static_cast<std::uint32_t>(entrada.tiempo >> 32));
+        Directory().Add(entrada.carpeta ? 16 : 128, tiempo, tiempo, tiempo,
+                        static_cast<std::int32_t>(static_cast<std::uint32_t>(entrada.tamano & 0xFFFFFFFF)),
+                        entrada.nombre);
+    }
+    // Nothing matched: no list, as an empty folder gives.
+    return lista_ ? lista_.get() : nullptr;
+}

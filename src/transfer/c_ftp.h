@@ -1,0 +1,92 @@
+// cFTP: the program's FTP client. One object keeps at most one connection
+// (one FtpSession) between calls. Failures answer False, -1/-2, "" or no
+// list, and leave "<routine> error code: <n> Message: <text>" as the last
+// error text, with codes in WinInet's numbering: the server refused 12003
+// (the text is then its reply line), host not found 12007, cannot connect
+// 12029, timed out 12002, not connected 6, anything else 12004.
+//
+// The client keeps its own absolute current folder (libcurl has none that
+// lasts): relative names and ".." are resolved against it. A remote name
+// holding CR, LF or NUL is refused before anything is sent.
+//
+// Block transfers move 255 bytes per block and, after each one, run the
+// yield hook, update the progress window and raise FileTransferProgress.
+#pragma once
+
+#include "platform/ftp/ftp_session.h"
+#include "platform/runtime/variant.h"
+#include "transfer/c_dir_list.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class VentanasTransferencia;
+
+class cFTP
+{
+public:
+    // The hook runs after every block; the program passes
+    // ModGlobal::ServirEventosPendientes (repaints, no user input).
+    cFTP(VentanasTransferencia &ventanas, std::function<void()> ceder);
+    ~cFTP();
+    cFTP(cFTP &&) noexcept;
+
+    // Held only: no connection uses them.
+    rt::Variant pProxyName;
+    rt::Variant pProxyPass;
+    bool OcultarMsg = false;
+
+    // FileTransferProgress(lCurrentBytes, lTotalBytes).
+    std::function<void(std::int32_t &lCurrentBytes, std::int32_t &lTotalBytes)> FileTransferProgress;
+
+    // The folder list of the last listing; an empty one when none is held.
+    cDirList &Directory();
+    const std::string &GetLastErrorMessage() const { return ultimoError_; }
+
+    void CloseConnection();
+    bool SimpleFTPPutFile(const std::string &sLocal, const std::string &sRemote);
+    bool RenameFTPFile(const std::string &sExisting, const std::string &sNewName);
+    bool CreateFTPDirectory(const std::string &sDirectory);
+    bool RemoveFTPDirectory(const std::string &sDirectory);
+    bool DeleteFTPFile(const std::string &sRemote);
+    // Logs in at once, closing an old connection first. The port converts as
+    // CInt: a text that is no number raises 13, above 32767 raises 6.
+    bool OpenConnection(const std::string &sServer, const std::string &sUser, const std::string &sPassword,
+                        const rt::Variant &sPort);
+    bool FTPUploadFile(const std::string &sLocal, const std::string &sRemote);
+    std::string MuestraMB(std::int32_t sum, std::int32_t size) const;
+    bool FTPDownloadFile(const std::string &sLocal, const std::string &sRemote);
+    bool SimpleFTPGetFile(const std::string &sLocal, const std::string &sRemote);
+    std::string GetFTPDirectory();
+    bool SetFTPDirectory(const std::string &sDir);
+    void FtpCreaArbolDirectorios(const rt::Variant &sDir);
+    // -1 for a missing file (nothing recorded), -2 for any other failure.
+    std::int32_t GetFTPFileSize(const std::string &sFile);
+    // The folder list when the listing ran to its end, else nullptr; the
+    // entries found are in Directory() either way.
+    cDirList *GetDirectoryListing(const std::string &sFilter);
+    void SetTransferASCII() { sesion_.setBinary(false); }
+    void SetTransferBinary() { sesion_.setBinary(true); }
+    void SetModeActive() { pasivo_ = false; }
+    void SetModePassive() { pasivo_ = true; }
+
+    bool Conectado() const { return sesion_.connected(); }
+
+private:
+    void RegistrarErrorFTP(std::int32_t codigo, const std::string &rutina, const std::string &texto);
+    void registrar(const ftp::Result &resultado, const std::string &rutina);
+    // The absolute path of `nombre`; false (recorded under `rutina`) for a name with CR, LF or NUL.
+    bool resolver(const std::string &nombre, const std::string &rutina, std::string &ruta);
+    bool comandos(const std::vector<std::string> &lineas, const std::string &rutina);
+    bool listar(const std::string &comando, std::string &texto, ftp::Result &resultado);
+
+    VentanasTransferencia &ventanas_;
+    std::function<void()> ceder_;
+    ftp::FtpSession sesion_;
+    bool pasivo_ = false;
+    std::string carpeta_;
+    std::string ultimoError_;
+    std::unique_ptr<cDirList> lista_;
+};

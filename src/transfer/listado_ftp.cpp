@@ -1,0 +1,209 @@
+#include "transfer/listado_ftp.h"
+
+#include "platform/runtime/strings.h"
+#include "transfer/mod_ftp.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <sstream>
+
+namespace listado_ftp {
+
+namespace {
+
+std::vector<std::string> lines(const std::string &texto)
+{
+    std::vector<std::string> out;
+    std::istringstream in(texto);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (!line.empty())
+            out.push_back(line);
+    }
+    return out;
+}
+
+bool digits(const std::string &text)
+{
+    if (text.empty())
+        return false;
+    for (unsigned char c : text)
+        if (!std::isdigit(c))
+            return false;
+    return true;
+}
+
+int month(const std::string &name)
+{
+    static const char *names[] = {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+    const std::string lower = rt::LCase(name);
+    for (int i = 0; i < 12; ++i)
+        if (lower == names[i])
+            return i + 1;
+    return 0;
+}
+
+// The text after the first `count` blank-separated words, blanks inside it kept.
+std::string restAfterWords(const std::string &line, int count)
+{
+    std::size_t at = 0;
+    for (int i = 0; i < count; ++i) {
+        at = line.find_first_not_of(' ', at);
+        if (at == std::string::npos)
+            return {};
+        at = line.find(' ', at);
+        if (at == std::string::npos)
+            return {};
+    }
+    at = line.find_first_not_of(' ', at);
+    return at == std::string::npos ? std::string() : line.substr(at);
+}
+
+std::vector<std::string> words(const std::string &line)
+{
+    std::istringstream in(line);
+    std::vector<std::string> out;
+    std::string word;
+    while (in >> word)
+        out.push_back(word);
+    return out;
+}
+
+std::optional<Entrada> unixLine(const std::string &line, int anioActual)
+{
+    // perms links owner group size month day (hh:mm | year) name
+    const auto w = words(line);
+    if (w.size() < 9 || !digits(w[4]) || month(w[5]) == 0 || !digits(w[6]))
+        return std::nullopt;
+    Entrada e;
+    e.carpeta = line[0] == 'd';
+    // A folder's size is the server's bookkeeping, not content: 0, as DOS lines give.
+    e.tamano = e.carpeta ? 0 : std::atoll(w[4].c_str());
+    int year = anioActual, hour = 0, minute = 0;
+    if (w[7].find(':') != std::string::npos) {
+        hour = std::atoi(w[7].c_str());
+        minute = std::atoi(w[7].c_str() + w[7].find(':') + 1);
+    } else {
+        year = std::atoi(w[7].c_str());
+    }
+    e.tiempo = modFTP::TiempoArchivo(year, month(w[5]), std::atoi(w[6].c_str()), hour, minute, 0);
+    e.nombre = restAfterWords(line, 8);
+    if (e.nombre.empty())
+        return std::nullopt;
+    return e;
+}
+
+std::optional<Entrada> dosLine(const std::string &line)
+{
+    // mm-dd-yy  hh:mmAM  (<DIR> | size)  name
+    const auto w = words(line);
+    if (w.size() < 4 || w[0].size() < 8 || w[0][2] != '-' || w[0][5] != '-')
+        return std::nullopt;
+    const int mm = std::atoi(w[0].substr(0, 2).c_str());
+    const int dd = std::atoi(w[0].substr(3, 2).c_str());
+    int yy = std::atoi(w[0].substr(6).c_str());
+    if (w[0].size() == 8)
+        yy += yy < 70 ? 2000 : 1900;
+    const auto colon = w[1].find(':');
+    if (colon == std::string::npos)
+        return std::nullopt;
+    int hour = std::atoi(w[1].c_str());
+    const int minute = std::atoi(w[1].c_str() + colon + 1);
+    const std::string half = rt::UCase(w[1].size() >= 2 ? w[1].substr(w[1].size() - 2) : std::string());
+    if (half == "PM" && hour < 12)
+        hour += 12;
+    if (half == "AM" && hour == 12)
+        hour = 0;
+    Entrada e;
+    e.carpeta = rt::UCase(w[2]) == "<DIR>";
+    if (!e.carpeta && !digits(w[2]))
+        return std::nullopt;
+    e.tamano = e.carpeta ? 0 : std::atoll(w[2].c_str());
+    e.tiempo = modFTP::TiempoArchivo(yy, mm, dd, hour, minute, 0);
+    e.nombre = restAfterWords(line, 3);
+    if (e.nombre.empty())
+        return std::nullopt;
+    return e;
+}
+
+bool wildcard(const char *name, const char *pattern)
+{
+    if (*pattern == '\0')
+        return *name == '\0';
+    if (*pattern == '*')
+        return wildcard(name, pattern + 1) || (*name && wildcard(name + 1, pattern));
+    if (*name == '\0')
+        return false;
+    return (*pattern == '?' || *pattern == *name) && wildcard(name + 1, pattern + 1);
+}
+
+} // namespace
+
+std::vector<Entrada> LeerMlsd(const std::string &texto)
+{
+    std::vector<Entrada> out;
+    for (const auto &line : lines(texto)) {
+        const auto blank = line.find(' ');
+        if (blank == std::string::npos)
+            continue;
+        Entrada e;
+        e.nombre = line.substr(blank + 1);
+        std::string type;
+        std::istringstream facts(line.substr(0, blank));
+        std::string fact;
+        while (std::getline(facts, fact, ';')) {
+            const auto eq = fact.find('=');
+            if (eq == std::string::npos)
+                continue;
+            const std::string key = rt::LCase(fact.substr(0, eq));
+            const std::string value = fact.substr(eq + 1);
+            if (key == "type")
+                type = rt::LCase(value);
+            else if (key == "size" || key == "sizd")
+                e.tamano = std::atoll(value.c_str());
+            else if (key == "modify" && value.size() >= 14 && digits(value.substr(0, 14)))
+                e.tiempo = modFTP::TiempoArchivo(
+                    std::atoi(value.substr(0, 4).c_str()), std::atoi(value.substr(4, 2).c_str()),
+                    std::atoi(value.substr(6, 2).c_str()), std::atoi(value.substr(8, 2).c_str()),
+                    std::atoi(value.substr(10, 2).c_str()), std::atoi(value.substr(12, 2).c_str()));
+        }
+        if (type == "cdir" || type == "pdir" || e.nombre.empty())
+            continue;
+        e.carpeta = type == "dir";
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+std::optional<Entrada> LeerLineaList(const std::string &linea, int anioActual)
+{
+    if (linea.empty())
+        return std::nullopt;
+    if (std::isdigit(static_cast<unsigned char>(linea[0])))
+        return dosLine(linea);
+    return unixLine(linea, anioActual);
+}
+
+std::vector<Entrada> LeerList(const std::string &texto, int anioActual)
+{
+    std::vector<Entrada> out;
+    for (const auto &line : lines(texto)) {
+        auto e = LeerLineaList(line, anioActual);
+        if (e && e->nombre != "." && e->nombre != "..")
+            out.push_back(std::move(*e));
+    }
+    return out;
+}
+
+bool CoincideFiltro(const std::string &nombre, const std::string &filtro)
+{
+    if (filtro == "*.*" || filtro == "*" || filtro.empty())
+        return true;
+    const std::string n = rt::LCase(nombre);
+    const std::string f = rt::LCase(filtro);
+    return wildcard(n.c_str(), f.c_str());
+}
+
+} // namespace listado_ftp

@@ -1,0 +1,31 @@
+// The entries of a remote folder from the server's listing text: MLSD lines
+// ("type=file;size=3;modify=20261212190000; name") and, from servers that
+// refuse MLSD, LIST lines in the Unix "ls -l" form or the DOS form.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace listado_ftp {
+
+struct Entrada
+{
+    std::string nombre;
+    bool carpeta = false;
+    std::int64_t tamano = 0;
+    std::uint64_t tiempo = 0; // file time of the last change, universal time
+};
+
+// The current folder and its parent ("cdir", "pdir") are left out.
+std::vector<Entrada> LeerMlsd(const std::string &texto);
+// `anioActual` dates Unix lines that carry an hour instead of a year.
+std::vector<Entrada> LeerList(const std::string &texto, int anioActual);
+std::optional<Entrada> LeerLineaList(const std::string &linea, int anioActual);
+
+// "*.*" matches every name; any other pattern is a wildcard ("*", "?")
+// matched without regard to case.
+bool CoincideFiltro(const std::string &nombre, const std::string &filtro);
+
+} // namespace listado_ftp

@@ -1,0 +1,53 @@
+#include "transfer/mod_ftp.h"
+
+#include "platform/ui/dialog_service.h"
+
+#include <cerrno>
+#include <ctime>
+#include <string>
+
+namespace modFTP {
+
+namespace {
+
+constexpr std::int64_t TicksPerSecond = 10000000;
+// Seconds from 1 January 1601 to 1 January 1970.
+constexpr std::int64_t SecondsTo1970 = 11644473600LL;
+
+// Days from 1 January 1970 to a civil date (proleptic Gregorian).
+std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
+{
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+} // namespace
+
+std::uint64_t TiempoArchivo(int anio, int mes, int dia, int hora, int minuto, int segundo)
+{
+    const std::int64_t seconds = daysFromCivil(anio, static_cast<unsigned>(mes), static_cast<unsigned>(dia)) * 86400 +
+                                 hora * 3600 + minuto * 60 + segundo + SecondsTo1970;
+    return static_cast<std::uint64_t>(seconds * TicksPerSecond);
+}
+
+rt::DateTime FechaArchivoFTP(std::uint32_t dwLowDateTime, std::uint32_t dwHighDateTime)
+{
+    const std::int64_t ticks =
+        static_cast<std::int64_t>((static_cast<std::uint64_t>(dwHighDateTime) << 32) | dwLowDateTime);
+    const std::time_t unixSeconds = static_cast<std::time_t>(ticks / TicksPerSecond - SecondsTo1970);
+    std::tm local{};
+    errno = 0;
+    if (!localtime_r(&unixSeconds, &local)) {
+        ui::dialogs().msgBox(std::to_string(errno ? errno : EOVERFLOW), 0);
+        return rt::DateTime(0.0);
+    }
+    const std::int64_t localTicks = ticks + static_cast<std::int64_t>(local.tm_gmtoff) * TicksPerSecond;
+    // Milliseconds, days, then the days from 1601 to the runtime's day 0.
+    return rt::DateTime(static_cast<double>(localTicks) / 10000.0 / 86400000.0 - 109205.0);
+}
+
+} // namespace modFTP

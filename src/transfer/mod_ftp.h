@@ -1,0 +1,19 @@
+// modFTP: the file time of a listed remote entry as a local date.
+#pragma once
+
+#include "platform/runtime/datetime.h"
+
+#include <cstdint>
+
+namespace modFTP {
+
+// A file time (100-nanosecond ticks since 1 January 1601, universal time, in
+// two 32-bit halves, low first) as the local date and time by the system's
+// zone rules. A time the system cannot convert shows its error code in a box
+// and gives the date 0 (30/12/1899 00:00).
+rt::DateTime FechaArchivoFTP(std::uint32_t dwLowDateTime, std::uint32_t dwHighDateTime);
+
+// The file time of a universal date and time.
+std::uint64_t TiempoArchivo(int anio, int mes, int dia, int hora, int minuto, int segundo);
+
+} // namespace modFTP

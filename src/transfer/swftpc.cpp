@@ -1,0 +1,318 @@
+#include "transfer/swftpc.h"
+
+#include "platform/errors/error.h"
+#include "platform/errors/msgbox_codes.h"
+#include "platform/errors/step_runner.h"
+#include "platform/runtime/strings.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/utility/dll_funciones.h"
+#include "platform/utility/dll_ini.h"
+#include "platform/utility/program_folder.h"
+#include "platform/utility/text_encoding.h"
+#include "transfer/c_ftp.h"
+#include "transfer/frm_main_ftp.h"
+#include "transfer/ventanas_transferencia.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace SWFTPc {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int Opacidad = 220;
+constexpr int Paso = 5;
+constexpr int Ancho = 6375;
+constexpr int Alto = 2190;
+
+bool igual(const std::string &a, const char *b)
+{
+    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
+}
+
+// The values and state of one run.
+struct Corrida
+{
+    VentanasTransferencia &ventanas;
+    const std::function<void()> &ceder;
+    std::string DOWNLOAD, SERVER, USUARIO, PASSWORD, PUERTO, ARCHIVO, DIRWEB, DIRDESTINO, PROXY, PROXYPASS;
+    std::string linea;
+    bool conectado = false;
+    cFTP cliente;
+
+    Corrida(VentanasTransferencia &v, const std::function<void()> &c) : ventanas(v), ceder(c), cliente(v, c) {}
+
+    void dejarCorrer()
+    {
+        if (ceder)
+            ceder();
+    }
+    void ubicar(long cerrar) { ventanas.UbicarNotificacion(cerrar, Opacidad, Paso, Ancho, Alto); }
+    std::string local(const std::string &nombre) const { return platform::toLocalPath(DIRDESTINO + nombre); }
+
+    void Conectar()
+    {
+        conectado = false;
+        if (cliente.OpenConnection(SERVER, USUARIO, PASSWORD, rt::Variant(PUERTO))) {
+            conectado = true;
+        } else {
+            // For the rest of the run, reconnections included.
+            SERVER = Dll_Ini().LeeIni("zo000do.ini", "TransferenciaFTP", "ServidorAlternativo", "");
+            conectado = cliente.OpenConnection(SERVER, USUARIO, PASSWORD, rt::Variant(PUERTO));
+        }
+        if (!conectado)
+            return;
+        if (rt::Trim(DIRWEB).empty())
+            DIRWEB = "/";
+        else if (DIRWEB.front() != '/')
+            DIRWEB = "/" + DIRWEB;
+        cliente.FtpCreaArbolDirectorios(rt::Variant(DIRWEB));
+        cliente.SetFTPDirectory(DIRWEB);
+        // Created writable: a read-only folder would refuse the downloads.
+        const fs::path destino = platform::toLocalPath(DIRDESTINO);
+        std::error_code falla;
+        if (!destino.empty() && !fs::exists(destino, falla))
+            fs::create_directories(destino);
+    }
+};
+
+std::string textoError(const rt::Error &e, const Corrida &c)
+{
+    return "Error " + e.description() + "\r\nArchivo:" + c.ARCHIVO + "\r\nDest: " + c.DIRDESTINO +
+           "\r\nimagen: " + c.linea + "\r\nDirWeb " + c.DIRWEB;
+}
+
+void SubirComandos(Corrida &c, rt::StepRunner &paso, bool &estado, const std::string &carpetaComandos)
+{
+    std::string ruta = carpetaComandos;
+    if (ruta.empty() || (ruta.back() != '\\' && ruta.back() != '/'))
+        ruta += "/";
+    ruta = platform::toLocalPath(ruta);
+    ruta = platform::findFileNoCase(ruta.substr(0, ruta.size() - 1), c.ARCHIVO);
+
+    std::vector<std::string> lineas;
+    paso([&] {
+        std::ifstream archivo(ruta, std::ios::binary);
+        if (!archivo)
+            throw rt::Error::runtime(rt::errnum::FileNotFound);
+        lineas.clear();
+        std::string linea;
+        while (std::getline(archivo, linea)) {
+            if (!linea.empty() && linea.back() == '\r')
+                linea.pop_back();
+            lineas.push_back(platform::toUtf8(linea));
+        }
+    });
+    if (!paso)
+        return;
+    const std::string total = std::to_string(static_cast<std::int16_t>(lineas.size()));
+    std::int16_t numero = 0;
+    for (const auto &linea : lineas) {
+        ++numero;
+        c.linea = linea;
+        if (linea.empty())
+            continue;
+        const std::string titulo = "Subiendo " + std::to_string(numero) + " de " + total;
+        paso([&] {
+            c.ventanas.Caption("||FTP Subiendo||");
+            c.ventanas.LblTitulo(titulo);
+            c.ventanas.LblInfo("Subiendo " + linea);
+            c.ubicar(0);
+            c.dejarCorrer();
+        });
+        bool subido = false;
+        paso([&] { subido = c.cliente.FTPUploadFile(c.local(linea), linea); });
+        if (subido)
+            estado = false;
+        if (!subido && paso) {
+            paso([&] {
+                c.ventanas.Caption("||FTP Subiendo||");
+                c.ventanas.LblTitulo(titulo);
+                c.ventanas.LblInfo("** FALLO  " + linea);
+            });
+            paso([&] { c.Conectar(); });
+            if (c.conectado) {
+                paso([&] {
+                    c.ventanas.LblInfo("** REINTENTANDO  " + linea);
+                    if (c.cliente.FTPUploadFile(c.local(linea), linea)) {
+                        estado = false;
+                        c.ventanas.LblInfo("** OK  " + linea);
+                    }
+                });
+            }
+            paso([&] { c.ubicar(0); });
+        }
+        paso([&] { c.dejarCorrer(); });
+        if (!paso)
+            return;
+    }
+}
+
+void SubirTodos(Corrida &c, rt::StepRunner &paso)
+{
+    std::vector<std::string> nombres;
+    paso([&] {
+        nombres.clear();
+        for (const auto &entrada : fs::directory_iterator(platform::toLocalPath(c.DIRDESTINO)))
+            if (entrada.is_regular_file())
+                nombres.push_back(entrada.path().filename().string());
+        std::sort(nombres.begin(), nombres.end());
+    });
+    for (const auto &nombre : nombres) {
+        if (!paso)
+            return;
+        bool subido = false;
+        paso([&] {
+            c.ventanas.Caption("||FTP Subiendo||");
+            c.ventanas.LblTitulo("Subiendo Información");
+            c.ventanas.LblInfo("Subiendo " + nombre);
+            c.ubicar(0);
+            c.dejarCorrer();
+        });
+        paso([&] { subido = c.cliente.FTPUploadFile(c.local(nombre), nombre); });
+        if (!subido) {
+            paso([&] {
+                c.ventanas.Caption("||FTP Subiendo||");
+                c.ventanas.LblTitulo("Subiendo ");
+                c.ventanas.LblInfo("** FALLO  " + nombre);
+            });
+            paso([&] { c.Conectar(); });
+            if (c.conectado)
+                paso([&] { c.cliente.FTPUploadFile(c.local(nombre), nombre); });
+            paso([&] { c.ubicar(0); });
+        }
+        paso([&] { c.dejarCorrer(); });
+    }
+}
+
+void BajarTodos(Corrida &c, rt::StepRunner &paso)
+{
+    paso([&] { c.cliente.GetDirectoryListing("*.*"); });
+    std::vector<std::string> nombres;
+    for (const auto &item : c.cliente.Directory())
+        if (!item.Directory)
+            nombres.push_back(rt::Trim(item.Filename));
+    for (const auto &nombre : nombres) {
+        // Nothing is written outside DIRDESTINO, whatever the server lists.
+        if (!NombreLocalSeguro(nombre))
+            continue;
+        paso([&] { c.cliente.FTPDownloadFile(c.local(nombre), nombre); });
+        if (!paso)
+            return;
+    }
+}
+
+void UnArchivo(Corrida &c, rt::StepRunner &paso, bool bajar)
+{
+    paso([&] {
+        c.ventanas.Caption(bajar ? "||FTP Descargando||" : "||FTP Subiendo||");
+        c.ventanas.LblTitulo(bajar ? "Descargando Información" : "Subiendo Información");
+        c.ventanas.LblInfo((bajar ? "Descargando " : "Subiendo ") + c.ARCHIVO);
+        c.ubicar(0);
+    });
+    paso([&] {
+        if (bajar)
+            c.cliente.FTPDownloadFile(c.local(c.ARCHIVO), c.ARCHIVO);
+        else
+            c.cliente.FTPUploadFile(c.local(c.ARCHIVO), c.ARCHIVO);
+    });
+}
+
+} // namespace
+
+std::string ValorClave(const std::string &texto, const std::string &clave)
+{
+    const long posicion = rt::InStr(1, texto, clave, rt::CompareMode::Text);
+    if (posicion > 32767)
+        throw rt::Error::runtime(rt::errnum::Overflow);
+    if (posicion == 0)
+        return {};
+    const long desde = posicion + rt::Len(clave) + 1;
+    const long fin = rt::InStr(posicion + rt::Len(clave), texto, ";");
+    if (fin > 32767)
+        throw rt::Error::runtime(rt::errnum::Overflow);
+    // Without a ";" the length is negative: the runtime's Mid refuses it.
+    if (fin - desde < 0)
+        throw rt::Error::runtime(rt::errnum::InvalidProcedureCall);
+    return rt::Mid(texto, desde, fin - desde);
+}
+
+bool NombreLocalSeguro(const std::string &nombre)
+{
+    if (nombre.empty() || nombre == "." || nombre == "..")
+        return false;
+    return nombre.find_first_of(std::string("/\\\r\n\0", 5)) == std::string::npos;
+}
+
+void EjecutarFTP(const std::string &parametros, bool &estado, std::string &carpetaComandos,
+                 VentanasTransferencia &ventanas, const std::function<void()> &ceder)
+{
+    if (carpetaComandos.empty())
+        carpetaComandos = Dll_Funciones().BarraFinal(platform::programFolder());
+    estado = true;
+    if (rt::Trim(parametros).empty()) {
+        ui::dialogs().showModeless(frmMainFTP());
+        return;
+    }
+
+    Corrida c(ventanas, ceder);
+    rt::StepRunner paso(
+        [&c](const rt::Error &e) { return ui::dialogs().msgBox(textoError(e, c), vb::AbortRetryIgnore, "Atencion"); });
+
+    struct Clave
+    {
+        const char *nombre;
+        std::string Corrida::*valor;
+    };
+    const Clave claves[] = {
+        {"DOWNLOAD", &Corrida::DOWNLOAD},   {"SERVER", &Corrida::SERVER},         {"USUARIO", &Corrida::USUARIO},
+        {"PASSWORD", &Corrida::PASSWORD},   {"PUERTO", &Corrida::PUERTO},         {"ARCHIVO", &Corrida::ARCHIVO},
+        {"DIRWEB", &Corrida::DIRWEB},       {"DIRDESTINO", &Corrida::DIRDESTINO}, {"PROXY", &Corrida::PROXY},
+        {"PROXYPASS", &Corrida::PROXYPASS},
+    };
+    for (const auto &clave : claves)
+        paso([&] { c.*clave.valor = ValorClave(parametros, clave.nombre); });
+    if (!paso)
+        return;
+
+    if (rt::Trim(c.PUERTO).empty())
+        c.PUERTO = "21";
+    c.cliente.OcultarMsg = true;
+    c.cliente.pProxyName = rt::Variant(c.PROXY);
+    c.cliente.pProxyPass = rt::Variant(c.PROXYPASS);
+    c.cliente.SetModePassive();
+    c.cliente.SetTransferBinary();
+
+    paso([&] { c.Conectar(); });
+    if (!paso)
+        return;
+
+    if (c.conectado) {
+        if (igual(c.ARCHIVO, "TODOS")) {
+            if (igual(c.DOWNLOAD, "SI"))
+                BajarTodos(c, paso);
+            else
+                SubirTodos(c, paso);
+        } else if (igual(c.ARCHIVO, "ComandosI.txt")) {
+            SubirComandos(c, paso, estado, carpetaComandos);
+        } else if (igual(c.DOWNLOAD, "SI") || igual(c.DOWNLOAD, "NO")) {
+            UnArchivo(c, paso, igual(c.DOWNLOAD, "SI"));
+        } else if (igual(c.DOWNLOAD, "BORRAR")) {
+            paso([&] { c.cliente.DeleteFTPFile(c.ARCHIVO); });
+        }
+    }
+    if (!paso)
+        return;
+
+    paso([&] { c.ubicar(1); });
+    paso([&] {
+        if (frmMainFTP().Abierta())
+            frmMainFTP().Unload();
+    });
+}
+
+} // namespace SWFTPc

@@ -1,0 +1,11 @@
+// The scripted FTP job as the program runs it: on the Qt transfer windows,
+// letting repaints and timers run (no user input) between its steps.
+#pragma once
+
+#include <string>
+
+namespace SWFTPc {
+
+void EjecutarFTP(const std::string &parametros, bool &estado, std::string &carpetaComandos);
+
+} // namespace SWFTPc

@@ -1,0 +1,60 @@
+#include "smtp_fixture.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QJsonDocument>
+#include <filesystem>
+#include <netinet/in.h>
+#include <stdexcept>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace mailtest {
+
+SmtpServer::SmtpServer() : folder(testsupport::makeTemporaryFolder("smtp-test-"))
+{
+    if (!server.start(testsupport::supportFolder() + "/smtp_server.py", {folder, User, Password},
+                      std::chrono::seconds(20)))
+        throw std::runtime_error("the SMTP test server did not start: " + server.error());
+}
+
+SmtpServer::~SmtpServer()
+{
+    server.stop();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+}
+
+SmtpServer &SmtpServer::instance()
+{
+    static SmtpServer shared;
+    return shared;
+}
+
+std::vector<QJsonObject> SmtpServer::saved() const
+{
+    std::vector<QJsonObject> out;
+    for (int n = 1;; ++n) {
+        QFile file(QString::fromStdString(folder + "/" + std::to_string(n) + ".json"));
+        if (!file.open(QIODevice::ReadOnly))
+            break;
+        out.push_back(QJsonDocument::fromJson(file.readAll()).object());
+    }
+    return out;
+}
+
+int closedPort()
+{
+    // Bound and closed again: nothing listens there afterwards.
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    ::getsockname(s, reinterpret_cast<sockaddr *>(&address), &length);
+    ::close(s);
+    return ntohs(address.sin_port);
+}
+
+} // namespace mailtest

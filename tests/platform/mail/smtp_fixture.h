@@ -1,0 +1,34 @@
+// The SMTP test server of this program, started once and shared by its tests
+// (tests/support/smtp_server.py on 127.0.0.1), and the messages it saved.
+#pragma once
+
+#include "test_server.h"
+
+#include <QJsonObject>
+#include <string>
+#include <vector>
+
+namespace mailtest {
+
+constexpr const char *User = "remitente@x.test";
+constexpr const char *Password = "Cl4ve-de-prueba-7781";
+
+struct SmtpServer
+{
+    static SmtpServer &instance();
+    SmtpServer();
+    ~SmtpServer();
+    testsupport::TestServer server;
+    std::string folder;
+    int plain() const { return server.port("plain"); }
+    int starttls() const { return server.port("starttls"); }
+    int smtps() const { return server.port("smtps"); }
+    std::string certificate() const { return server.value("cert"); }
+    // The summaries of the messages saved so far, in order.
+    std::vector<QJsonObject> saved() const;
+};
+
+// A port on 127.0.0.1 that nothing listens on.
+int closedPort();
+
+} // namespace mailtest

@@ -1,0 +1,183 @@
+// Whole figures and readable cells: what the page check reports, how the
+// layout makes room for numbers and headings, and that a total too wide for
+// any column still reaches the paper whole.
+#include "platform/report/page_fit.h"
+#include "platform/report/pdf_writer.h"
+#include "platform/runtime/currency.h"
+#include "report_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace report {
+namespace {
+
+const std::string Total12 = "123.456.789.012,34";
+
+rt::Variant importe(const char *text)
+{
+    return rt::Variant(rt::Currency::parse(text));
+}
+
+Line line(LineKind kind, std::vector<std::string> texts, std::vector<rt::Variant> values = {})
+{
+    Line l;
+    l.kind = kind;
+    l.texts = std::move(texts);
+    l.values = std::move(values);
+    return l;
+}
+
+// One page: headings, a detail line and a grand total, over a text column
+// and an amount column of the given widths.
+RenderedDocument documento(double detalle, double importeMm, const std::string &total, const std::string &texto)
+{
+    RenderedDocument d;
+    d.title = "Prueba";
+    d.fontSize = 8;
+    d.linesPerPage = 60;
+    Layout l;
+    l.columns.push_back({"Detalle", detalle, ColumnLayout::Align::Left});
+    l.columns.push_back({"Importe", importeMm, ColumnLayout::Align::Right});
+    d.layouts.push_back(l);
+    Page p;
+    p.lines.push_back(line(LineKind::PageHeader, {"", "Prueba", "", "", "Página 1 de 1"}));
+    p.lines.push_back(line(LineKind::Headings, {"Detalle", "Importe"}));
+    p.lines.push_back(line(LineKind::Detail, {texto, "12,34"}, {rt::Variant(texto), importe("12.34")}));
+    p.lines.push_back(line(LineKind::ReportFooter, {"Total general", total}, {rt::Variant(), importe("1")}));
+    d.pages.push_back(p);
+    return d;
+}
+
+// Each case: the cell sizes, what the page holds, and which fields the check
+// must find too wide before the layout is fitted (line, column, whole).
+TEST(PageFit, ReportsEachFieldThatDoesNotFitItsCell)
+{
+    struct Caso
+    {
+        const char *nombre;
+        double detalle, importe;
+        std::string total, texto;
+        std::vector<std::tuple<std::size_t, std::size_t, bool>> esperado;
+    };
+    const std::string largo = "Factura de servicios de electricidad del período completo de marzo";
+    const Caso casos[] = {
+        {"everything fits", 60, 40, "1.234,56", "Cobranza", {}},
+        {"a total wider than its column", 60, 20, Total12, "Cobranza", {{3, 1, true}}},
+        {"a heading wider than its column", 60, 10, "1,00", "Cobranza", {{1, 1, true}}},
+        {"a long text", 30, 40, "1,00", largo, {{2, 0, false}}},
+    };
+    test::ensureGuiApplication();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        RenderedDocument d = documento(c.detalle, c.importe, c.total, c.texto);
+        std::vector<UnfitField> u = unfitFields(d, 0);
+        ASSERT_EQ(u.size(), c.esperado.size());
+        for (std::size_t i = 0; i < u.size(); ++i) {
+            EXPECT_EQ(u[i].line, std::get<0>(c.esperado[i]));
+            EXPECT_EQ(u[i].column, std::get<1>(c.esperado[i]));
+            EXPECT_EQ(u[i].whole, std::get<2>(c.esperado[i]));
+            EXPECT_GT(u[i].neededMm, u[i].availableMm);
+        }
+        // Once the layout is fitted to the page nothing is left over the edge.
+        fitColumns(d);
+        EXPECT_TRUE(unfitFields(d, 0).empty());
+    }
+}
+
+// A cut text ends in "…" inside its cell; a whole value too wide is drawn in
+// a smaller size that fits instead; a total's label runs on over the empty
+// cells after it.
+TEST(PageFit, CutTextsStayInTheirCellAndWholeValuesShrink)
+{
+    test::ensureGuiApplication();
+    RenderedDocument d = documento(30, 20, Total12, "Factura de servicios de electricidad de marzo");
+    d.pages[0].lines.push_back(line(LineKind::GroupFooter, {"Total 110301003 Electricidad del Norte", ""}));
+    d.layouts[0].columns.push_back({"Saldo", 20, ColumnLayout::Align::Right});
+    const auto texto = planLine(d, d.pages[0].lines[2], 190);
+    EXPECT_FALSE(texto[0].fits);
+    EXPECT_EQ(texto[0].text.substr(texto[0].text.size() - 3), "…");
+    EXPECT_EQ(texto[0].fontScale, 1);
+
+    const auto total = planLine(d, d.pages[0].lines[3], 190);
+    EXPECT_FALSE(total[1].fits);
+    EXPECT_EQ(total[1].text, Total12);
+    EXPECT_LT(total[1].fontScale, 1);
+    EXPECT_LE((total[1].neededMm - 1) * total[1].fontScale + 1, total[1].width + 1e-9);
+
+    const auto etiqueta = planLine(d, d.pages[0].lines[4], 190);
+    EXPECT_TRUE(etiqueta[0].fits);
+    EXPECT_DOUBLE_EQ(etiqueta[0].width, 70);
+}
+
+// The layout gives the amount columns what their widest values need, taking
+// it from the text columns where the page is full, never below the text
+// columns' headings; a page too narrow for the amounts alone keeps them
+// whole on paper.
+TEST(PageFit, TwelveDigitTotalsReachThePaperWhole)
+{
+    test::ensureGuiApplication();
+    RenderedDocument d = documento(150, 30, Total12, "Cobranza");
+    fitColumns(d);
+    const auto &cols = d.layouts[0].columns;
+    EXPECT_GT(cols[1].width, 30);
+    EXPECT_LE(cols[0].width + cols[1].width, 190 + 1e-9);
+    EXPECT_TRUE(unfitFields(d, 0).empty());
+
+    // Eight amount columns of twelve-digit totals cannot fit a portrait page.
+    RenderedDocument ancho = documento(10, 20, Total12, "x");
+    Line &pie = ancho.pages[0].lines[3];
+    for (int i = 0; i < 7; ++i) {
+        ancho.layouts[0].columns.push_back({"Importe", 20, ColumnLayout::Align::Right});
+        pie.texts.push_back(Total12);
+        pie.values.push_back(importe("123456789012.34"));
+    }
+    fitColumns(ancho);
+    int enteros = 0;
+    for (const UnfitField &f : unfitFields(ancho, 0))
+        if (f.text == Total12) {
+            EXPECT_TRUE(f.whole);
+            ++enteros;
+        }
+    EXPECT_EQ(enteros, 8);
+
+    const std::string pdf = (std::filesystem::temp_directory_path() / "page_fit_test.pdf").string();
+    writePdf(ancho, pdf);
+    const std::vector<std::string> paginas = test::pdfPageTexts(pdf);
+    std::filesystem::remove(pdf);
+    ASSERT_EQ(paginas.size(), 1u);
+    std::size_t vistos = 0;
+    for (std::size_t at = paginas[0].find(Total12); at != std::string::npos; at = paginas[0].find(Total12, at + 1))
+        ++vistos;
+    EXPECT_EQ(vistos, 8u);
+}
+
+// Through the engine: a column of 20 mm summing amounts a million times the
+// ledger's prints its grand total whole, the run having widened it.
+TEST(PageFit, EngineWidensAColumnForItsGrandTotal)
+{
+    test::ensureGuiApplication();
+    test::Workspace ws;
+    test::ScopedOutputDoubles outputs;
+    ws.write("RP_GRANDE.rpt", R"json({
+  "format": "trelvox-report", "version": 1, "title": "Grande",
+  "source": {"tables": [{"name": "MV_ASIENTOS", "columns": {"IMPORTE": "number", "CUENTA": "text"}}]},
+  "fields": {"MV_ASIENTOS.GRANDE": "{MV_ASIENTOS.IMPORTE} * 1000000"},
+  "columns": [{"heading": "Cuenta", "value": "{MV_ASIENTOS.CUENTA}", "width": 30},
+              {"heading": "Importe", "value": "{MV_ASIENTOS.GRANDE}", "width": 20, "align": "right",
+               "format": "#,##0.00", "total": "sum"}]
+})json");
+    const RenderedDocument d = test::runOnDemo(ws, "RP_GRANDE.rpt");
+    ASSERT_FALSE(d.pages.empty());
+    const Line &total = d.pages.back().lines.back();
+    ASSERT_EQ(total.kind, LineKind::ReportFooter);
+    EXPECT_GE(total.texts[1].size(), 18u) << total.texts[1];
+    EXPECT_GT(d.layouts[0].columns[1].width, 20);
+    for (std::size_t p = 0; p < d.pages.size(); ++p)
+        for (const UnfitField &f : unfitFields(d, p))
+            EXPECT_FALSE(f.whole) << "page " << p + 1 << ": " << f.text;
+}
+
+} // namespace
+} // namespace report

@@ -1,0 +1,52 @@
+"""FTP server of the FTP tests, on 127.0.0.1 only.
+
+Usage: ftp_server.py <root folder> <user> <password>
+
+One virtual user whose home is <root folder>, listening on the first free
+port from 21021 (below 32768, for the client's 16-bit port), with passive
+ports below 32768 too. Prints "port <n>" and "ready".
+"""
+import errno
+import logging
+import socket
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+root, user, password = sys.argv[1], sys.argv[2], sys.argv[3]
+logging.basicConfig(level=logging.CRITICAL)
+
+authorizer = DummyAuthorizer()
+authorizer.add_user(user, password, root, perm="elradfmwMT")
+
+
+class Handler(FTPHandler):
+    pass
+
+
+Handler.authorizer = authorizer
+Handler.passive_ports = range(30000, 32700)
+# A refused login answers at once: the tests do not wait for the usual delay.
+Handler.auth_failed_timeout = 0
+Handler.banner = "test server ready"
+
+listener = None
+for port in range(21021, 32000):
+    candidate = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    try:
+        candidate.bind(("127.0.0.1", port))
+    except OSError as error:
+        candidate.close()
+        if error.errno == errno.EADDRINUSE:
+            continue
+        raise
+    candidate.listen(5)
+    listener = candidate
+    break
+
+server = FTPServer(listener, Handler)
+print("port", listener.getsockname()[1])
+print("ready", flush=True)
+server.serve_forever()

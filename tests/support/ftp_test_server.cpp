@@ -1,0 +1,61 @@
+#include "ftp_test_server.h"
+
+#include "test_server.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace testsupport {
+
+namespace {
+
+class FtpServerEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        root = makeTemporaryFolder("ftp-root-");
+        if (!server.start(supportFolder() + "/ftp_server.py", {root, FtpUser, FtpPassword}))
+            throw std::runtime_error("the FTP test server did not start: " + server.error());
+    }
+    void TearDown() override
+    {
+        server.stop();
+        std::error_code ignored;
+        std::filesystem::remove_all(root, ignored);
+    }
+
+    TestServer server;
+    std::string root;
+};
+
+FtpServerEnvironment *environment()
+{
+    static auto *shared =
+        static_cast<FtpServerEnvironment *>(::testing::AddGlobalTestEnvironment(new FtpServerEnvironment));
+    return shared;
+}
+
+// Registered before main runs the tests.
+[[maybe_unused]] const auto registered = environment();
+
+} // namespace
+
+int FtpTestServer::port()
+{
+    return environment()->server.port("port");
+}
+
+std::string FtpTestServer::root()
+{
+    return environment()->root;
+}
+
+void FtpTestServer::clear()
+{
+    for (const auto &entry : std::filesystem::directory_iterator(root()))
+        std::filesystem::remove_all(entry.path());
+}
+
+} // namespace testsupport

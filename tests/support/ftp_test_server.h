@@ -1,0 +1,22 @@
+// The FTP test server of one test program: tests/support/ftp_server.py on
+// 127.0.0.1 over a temporary root, started by a GoogleTest environment
+// before the first test and stopped by its process id after the last.
+#pragma once
+
+#include <string>
+
+namespace testsupport {
+
+constexpr const char *FtpUser = "prueba";
+constexpr const char *FtpPassword = "Cl4ve-ftp-5521";
+
+struct FtpTestServer
+{
+    static int port();
+    // The server's root folder on the local disk.
+    static std::string root();
+    // Empties the root, for a fresh folder per test.
+    static void clear();
+};
+
+} // namespace testsupport

@@ -1,0 +1,121 @@
+"""SMTP server of the mail tests, on 127.0.0.1 only.
+
+Usage: smtp_server.py <folder> <user> <password>
+
+Listens on three free ports: "plain" (AUTH PLAIN and LOGIN allowed without
+TLS), "starttls" (STARTTLS required before anything else) and "smtps"
+(implicit TLS), with a self-signed certificate for 127.0.0.1 made at start
+in <folder>. Prints "plain <port>", "starttls <port>", "smtps <port>",
+"cert <path>" and "ready". Recipients whose address starts with "refused"
+are refused. Every accepted message is saved as <n>.eml, with <n>.json
+holding the envelope and the message as Python's email package reads it
+(subject, text parts, attachments written to <n>.att<i>).
+"""
+import asyncio
+import json
+import os
+import ssl
+import subprocess
+import sys
+from email import policy
+from email.parser import BytesParser
+
+from aiosmtpd.smtp import SMTP, AuthResult
+
+folder, user, password = sys.argv[1], sys.argv[2], sys.argv[3]
+count = 0
+
+
+def authenticate(server, session, envelope, mechanism, auth_data):
+    ok = (auth_data.login.decode() == user and auth_data.password.decode() == password)
+    return AuthResult(success=ok, handled=False)
+
+
+class Handler:
+    async def handle_RCPT(self, server, session, envelope, address, options):
+        if address.lower().startswith("refused"):
+            return "550 5.1.1 no such mailbox"
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
+
+    async def handle_DATA(self, server, session, envelope):
+        global count
+        count += 1
+        base = os.path.join(folder, str(count))
+        with open(base + ".eml", "wb") as raw:
+            raw.write(envelope.original_content)
+        message = BytesParser(policy=policy.default).parsebytes(envelope.original_content)
+        summary = {
+            "mail_from": envelope.mail_from,
+            "rcpt_tos": envelope.rcpt_tos,
+            "subject": str(message["subject"] or ""),
+            "from": str(message["from"] or ""),
+            "reply_to": str(message["reply-to"] or ""),
+            "to": str(message["to"] or ""),
+            "date": str(message["date"] or ""),
+            "message_id": str(message["message-id"] or ""),
+            "top_type": message.get_content_type(),
+            "texts": {},
+            "attachments": [],
+        }
+        for part in message.walk():
+            if part.is_multipart():
+                continue
+            if part.get_content_disposition() == "attachment":
+                path = "%s.att%d" % (base, len(summary["attachments"]))
+                with open(path, "wb") as out:
+                    out.write(part.get_payload(decode=True))
+                summary["attachments"].append({
+                    "filename": part.get_filename(),
+                    "type": part.get_content_type(),
+                    "path": path,
+                })
+            else:
+                summary["texts"][part.get_content_type()] = part.get_content()
+        with open(base + ".json", "w", encoding="utf-8") as out:
+            json.dump(summary, out, ensure_ascii=False)
+        return "250 Message accepted"
+
+
+def make_certificate():
+    cert = os.path.join(folder, "cert.pem")
+    key = os.path.join(folder, "key.pem")
+    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+                    "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost",
+                    "-keyout", key, "-out", cert], check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL)
+    context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    context.load_cert_chain(cert, key)
+    return cert, context
+
+
+async def main():
+    # The library logs every refused handshake; the tests only need the files.
+    sys.stderr = open(os.path.join(folder, "server.log"), "w")
+    cert, context = make_certificate()
+    loop = asyncio.get_running_loop()
+    handler = Handler()
+
+    def plain():
+        return SMTP(handler, authenticator=authenticate, auth_require_tls=False, hostname="test.local")
+
+    def starttls():
+        return SMTP(handler, authenticator=authenticate, tls_context=context, require_starttls=True,
+                    hostname="test.local")
+
+    def smtps():
+        return SMTP(handler, authenticator=authenticate, auth_require_tls=False, hostname="test.local")
+
+    servers = [
+        ("plain", await loop.create_server(plain, "127.0.0.1", 0)),
+        ("starttls", await loop.create_server(starttls, "127.0.0.1", 0)),
+        ("smtps", await loop.create_server(smtps, "127.0.0.1", 0, ssl=context)),
+    ]
+    for name, server in servers:
+        print(name, server.sockets[0].getsockname()[1])
+    print("cert", cert)
+    print("ready", flush=True)
+    await asyncio.Event().wait()
+
+
+asyncio.run(main())

@@ -1,0 +1,230 @@
+// The FTP client against a real FTP server on 127.0.0.1: block transfers
+// and their events, the remote folder operations, the last error texts and
+// the refusals that keep remote files safe.
+#include "c_ftp_fixture.h"
+
+#include "platform/errors/error.h"
+#include "platform/runtime/variant.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::FtpTestServer;
+namespace fs = std::filesystem;
+
+TEST_F(CFtpTest, UploadRaisesOneEventPerBlockAndOneAtTheEnd)
+{
+    struct Case
+    {
+        std::size_t bytes;
+        std::vector<std::pair<int, int>> events;
+    };
+    const Case cases[] = {
+        {300, {{255, 300}, {300, 300}}},
+        {510, {{255, 510}, {510, 510}, {510, 510}}},
+        {0, {{0, 0}}},
+    };
+    for (const bool passive : {true, false}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(passive ? "passive " : "active ") + std::to_string(c.bytes));
+            cFTP cliente = conectado(passive);
+            const std::string datos = bytes(c.bytes);
+            const std::string local = escribirLocal("subida.bin", datos);
+            eventos.clear();
+            cedidos = 0;
+            ASSERT_TRUE(cliente.FTPUploadFile(local, " subida.bin ")) << cliente.GetLastErrorMessage();
+            EXPECT_EQ(eventos, c.events);
+            EXPECT_EQ(cedidos, static_cast<int>(c.bytes / 255));
+            EXPECT_EQ(leer(FtpTestServer::root() + "/subida.bin"), datos);
+        }
+    }
+}
+
+TEST_F(CFtpTest, HiddenMessagesDriveTheProgressWindow)
+{
+    cFTP cliente = conectado();
+    cliente.OcultarMsg = true;
+    ASSERT_TRUE(cliente.FTPUploadFile(escribirLocal("a.bin", bytes(300)), "a.bin"));
+    EXPECT_EQ(ventanas.llamadas, (std::vector<std::string>{"pb.Max=300", "pb.Min=0", "pb.Value=0", "pb.Value=255",
+                                                           "LblProgreso=,00 de ,00 MB", "LblProgreso=,00 de ,00 MB"}));
+    ventanas.llamadas.clear();
+    cliente.OcultarMsg = false;
+    ASSERT_TRUE(cliente.FTPUploadFile(escribirLocal("a.bin", bytes(300)), "a.bin"));
+    // The last progress line is written whatever OcultarMsg holds.
+    EXPECT_EQ(ventanas.llamadas, (std::vector<std::string>{"LblProgreso=,00 de ,00 MB"}));
+}
+
+TEST_F(CFtpTest, MuestraMBFormatsMegabytesUnderTheRegionalSettings)
+{
+    cFTP cliente(ventanas, {});
+    EXPECT_EQ(cliente.MuestraMB(0, 0), ",00 de ,00 MB");
+    EXPECT_EQ(cliente.MuestraMB(1048576, 1572864), "1,00 de 1,50 MB");
+    EXPECT_EQ(cliente.MuestraMB(2147483647, 2147483647), "2.048,00 de 2.048,00 MB");
+}
+
+TEST_F(CFtpTest, DownloadReplacesTheLocalFileBlockByBlock)
+{
+    for (const bool passive : {true, false}) {
+        SCOPED_TRACE(passive ? "passive" : "active");
+        const std::string datos = bytes(255);
+        escribirRemoto("r.bin", datos);
+        const std::string local = escribirLocal("r.bin", bytes(1000));
+        cFTP cliente = conectado(passive);
+        eventos.clear();
+        ASSERT_TRUE(cliente.FTPDownloadFile(local, "r.bin")) << cliente.GetLastErrorMessage();
+        EXPECT_EQ(eventos, (std::vector<std::pair<int, int>>{{255, 255}, {255, 255}}));
+        EXPECT_EQ(leer(local), datos);
+
+        const std::string largo = bytes(70000);
+        escribirRemoto("largo.bin", largo);
+        ASSERT_TRUE(cliente.FTPDownloadFile(local, "largo.bin"));
+        EXPECT_EQ(leer(local), largo);
+        EXPECT_EQ(eventos.back(), std::make_pair(70000, 70000));
+        EXPECT_EQ(eventos.size(), 2u + 70000 / 255 + 1);
+    }
+}
+
+TEST_F(CFtpTest, MissingOrEmptyRemoteFilesDownloadNothing)
+{
+    escribirRemoto("vacio.bin", "");
+    cFTP cliente = conectado();
+    cliente.RenameFTPFile("no-existe", "otro"); // leaves a last error text
+    const std::string antes = cliente.GetLastErrorMessage();
+    ASSERT_FALSE(antes.empty());
+    for (const char *remoto : {"no-existe.bin", "vacio.bin"}) {
+        SCOPED_TRACE(remoto);
+        const std::string local = directorio + "/bajado.bin";
+        EXPECT_FALSE(cliente.FTPDownloadFile(local, remoto));
+        EXPECT_FALSE(fs::exists(local));
+    }
+    EXPECT_EQ(cliente.GetLastErrorMessage(), antes);
+    EXPECT_EQ(cliente.GetFTPFileSize("no-existe.bin"), -1);
+    EXPECT_EQ(cliente.GetFTPFileSize("vacio.bin"), 0);
+    EXPECT_EQ(cliente.GetLastErrorMessage(), antes);
+}
+
+TEST_F(CFtpTest, FolderTreeIsCreatedLevelByLevel)
+{
+    fs::create_directory(FtpTestServer::root() + "/Clientes");
+    cFTP cliente = conectado();
+    cliente.FtpCreaArbolDirectorios(rt::Variant("Clientes/a/b/"));
+    EXPECT_TRUE(fs::is_directory(FtpTestServer::root() + "/Clientes/a/b"));
+    EXPECT_EQ(cliente.GetFTPDirectory(), "/Clientes/a/b");
+    // Relative names and ".." resolve against the kept folder.
+    ASSERT_TRUE(cliente.SetFTPDirectory(".."));
+    EXPECT_EQ(cliente.GetFTPDirectory(), "/Clientes/a");
+    ASSERT_TRUE(cliente.FTPUploadFile(escribirLocal("x.txt", "x"), "b/x.txt"));
+    EXPECT_EQ(leer(FtpTestServer::root() + "/Clientes/a/b/x.txt"), "x");
+    // An existing path is only entered.
+    ASSERT_TRUE(cliente.SetFTPDirectory("/"));
+    cliente.FtpCreaArbolDirectorios(rt::Variant("Clientes/a"));
+    EXPECT_EQ(cliente.GetFTPDirectory(), "/Clientes/a");
+}
+
+TEST_F(CFtpTest, RemoteOperationsChangeTheServerFolderOrAnswerTheRefusal)
+{
+    escribirRemoto("uno.txt", "1");
+    cFTP cliente = conectado();
+    ASSERT_TRUE(cliente.CreateFTPDirectory("nueva"));
+    EXPECT_TRUE(fs::is_directory(FtpTestServer::root() + "/nueva"));
+    ASSERT_TRUE(cliente.RenameFTPFile("uno.txt", "nueva/dos.txt"));
+    EXPECT_EQ(leer(FtpTestServer::root() + "/nueva/dos.txt"), "1");
+    ASSERT_TRUE(cliente.DeleteFTPFile("/nueva/dos.txt"));
+    ASSERT_TRUE(cliente.RemoveFTPDirectory("nueva"));
+    EXPECT_TRUE(fs::is_empty(FtpTestServer::root()));
+
+    struct Case
+    {
+        const char *name;
+        std::function<bool()> call;
+    };
+    const Case refused[] = {
+        {"rename", [&] { return cliente.RenameFTPFile("falta.txt", "otro.txt"); }},
+        {"delete", [&] { return cliente.DeleteFTPFile("falta.txt"); }},
+        {"create", [&] { return cliente.CreateFTPDirectory("falta/adentro"); }},
+        {"remove", [&] { return cliente.RemoveFTPDirectory("falta"); }},
+        {"set", [&] { return cliente.SetFTPDirectory("falta"); }},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.name);
+        ventanas.llamadas.clear();
+        EXPECT_FALSE(c.call());
+        EXPECT_EQ(cliente.GetLastErrorMessage().substr(0, 4), "550 ");
+        // Shown in the status window, as OcultarMsg is False.
+        EXPECT_EQ(ventanas.llamadas, std::vector<std::string>{"lblArchivo=" + cliente.GetLastErrorMessage()});
+    }
+    EXPECT_EQ(cliente.GetFTPDirectory(), "/");
+}
+
+TEST_F(CFtpTest, ConnectionFailuresLeaveTheirText)
+{
+    cFTP cliente(ventanas, {});
+    EXPECT_FALSE(cliente.OpenConnection("127.0.0.1", testsupport::FtpUser, "otra", rt::Variant(FtpTestServer::port())));
+    EXPECT_EQ(cliente.GetLastErrorMessage().substr(0, 4), "530 ");
+    EXPECT_FALSE(cliente.OpenConnection("127.0.0.2", testsupport::FtpUser, testsupport::FtpPassword,
+                                        rt::Variant(std::to_string(FtpTestServer::port()))));
+    EXPECT_EQ(cliente.GetLastErrorMessage().rfind("InternetConnect error code: 12029 Message: ", 0), 0u)
+        << cliente.GetLastErrorMessage();
+    EXPECT_EQ(cliente.GetFTPDirectory(), "");
+    EXPECT_EQ(cliente.GetLastErrorMessage(), "FtpGetCurrentDirectory error code: 6 Message: The handle is invalid.");
+    EXPECT_FALSE(cliente.DeleteFTPFile("x"));
+
+    const std::pair<const char *, int> puertos[] = {{"40000", rt::errnum::Overflow},
+                                                    {"veintiuno", rt::errnum::TypeMismatch}};
+    for (const auto &[puerto, error] : puertos) {
+        try {
+            cliente.OpenConnection("127.0.0.1", testsupport::FtpUser, testsupport::FtpPassword, rt::Variant(puerto));
+            ADD_FAILURE() << puerto << " raised nothing";
+        } catch (const rt::Error &e) {
+            EXPECT_EQ(e.number(), error) << puerto;
+        }
+    }
+    EXPECT_EQ(cliente.GetLastErrorMessage().find(testsupport::FtpPassword), std::string::npos);
+}
+
+TEST_F(CFtpTest, UnreadableLocalFilesAndUnsafeNamesSendNothing)
+{
+    escribirRemoto("bueno.txt", "contenido bueno");
+    cFTP cliente = conectado();
+    for (const std::string &local : {directorio + "/no-existe.txt", directorio}) {
+        SCOPED_TRACE(local);
+        EXPECT_FALSE(cliente.FTPUploadFile(local, "bueno.txt"));
+        EXPECT_EQ(cliente.GetLastErrorMessage().rfind("FTPUploadFile error code: ", 0), 0u);
+        EXPECT_EQ(leer(FtpTestServer::root() + "/bueno.txt"), "contenido bueno");
+    }
+    const std::string local = escribirLocal("x.txt", "x");
+    const std::string malos[] = {"malo\r\nDELE bueno.txt", "malo\n", std::string("ma\0lo", 5)};
+    for (const auto &nombre : malos) {
+        EXPECT_FALSE(cliente.FTPUploadFile(local, nombre));
+        EXPECT_FALSE(cliente.DeleteFTPFile(nombre));
+        EXPECT_FALSE(cliente.CreateFTPDirectory(nombre));
+        EXPECT_FALSE(cliente.SetFTPDirectory(nombre));
+    }
+    EXPECT_EQ(listaRaiz(), std::vector<std::string>{"bueno.txt"});
+    EXPECT_EQ(cliente.GetFTPDirectory(), "/");
+}
+
+TEST_F(CFtpTest, ALocalFileThatCannotBeOpenedGoesToTheErrorDialog)
+{
+    escribirRemoto("r.bin", bytes(10));
+    cFTP cliente = conectado();
+    const std::string destino = directorio + "/luego/r.bin";
+
+    dialogos->answerFor("ftpdownloadfile", vb::Ignore);
+    dialogos->answerFor("ftpdownloadfile", vb::Ignore);
+    EXPECT_FALSE(cliente.FTPDownloadFile(destino, "r.bin"));
+    ASSERT_FALSE(dialogos->shown().empty());
+    EXPECT_EQ(dialogos->shown()[0].buttons(), vb::AbortRetryIgnore);
+    EXPECT_FALSE(fs::exists(destino));
+
+    // Retry runs the failing step again: the operator made the folder meanwhile.
+    dialogos->clearShown();
+    CarpetaAlReintentar reintento(fs::path(destino).parent_path().string());
+    EXPECT_TRUE(cliente.FTPDownloadFile(destino, "r.bin"));
+    EXPECT_EQ(reintento.preguntas(), 1);
+    EXPECT_EQ(leer(destino), bytes(10));
+}
+
+} // namespace
