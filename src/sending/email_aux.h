@@ -9,15 +9,6 @@
 
 namespace eMailAux {
 
-// Export codes handed to the report engine.
-namespace formato {
-constexpr long PDF = 31;
-constexpr long HTML = 22;
-constexpr long RTF = 15;
-constexpr long XLS = 25;
-constexpr long RPT = 7;
-} // namespace formato
-
 // How the last send window was left: 0 not yet, 1 sent, 2 closed by the user.
 extern int gEnvioAutomatico;
 // Recipient, subject and message of the last window, offered by the next one.
@@ -38,7 +29,8 @@ std::string NombreArchivoTemporal(const std::string &Prefijo, std::string &Exten
 std::string NombreArchivoTemporal(const std::string &Prefijo, const std::string &Extension);
 
 // Converts the saved report `ArchivoReporte` into `ArchivoDestino` in the
-// format of `Formato` (the codes above). A missing source shows the
+// format of `Formato` (report::exportcode: 31 PDF, 22 HTML, 15 RTF, 25 the
+// spreadsheet, 7 a saved report). A missing source shows the
 // not-found box and writes nothing. ConvertirReporte ignores every other
 // error; ExportarArchivo asks the operator (Abort, Retry, Ignore).
 void ConvertirReporte(const std::string &ArchivoReporte, const std::string &ArchivoDestino, long Formato);

@@ -13,6 +13,7 @@
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/errors/step_runner.h"
+#include "platform/report/exporters.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/form_styler.h"
@@ -339,7 +340,7 @@ void FrmEnviar::Form_Load()
         if (rt::InStr(rt::UCase(archAdjunto), ".RPT") == 0)
             return;
         const std::string pdf = eMailAux::NombreArchivoTemporal("", "PDF");
-        eMailAux::ConvertirReporte(archAdjunto, pdf, eMailAux::formato::PDF);
+        eMailAux::ConvertirReporte(archAdjunto, pdf, report::exportcode::Pdf);
         archAdjunto = pdf;
         v.txtAttach->setText(q(archAdjunto));
     });

@@ -87,11 +87,11 @@ TEST_F(ExportarArchivo, WritesEachFormatOfTheCodeTable)
         const char *comienzo;
     };
     const Caso casos[] = {
-        {eMailAux::formato::PDF, "a.pdf", "%PDF"},
-        {eMailAux::formato::HTML, "a.htm", "<!DOCTYPE html>"},
-        {eMailAux::formato::RTF, "a.rtf", "{\\rtf1"},
-        {eMailAux::formato::XLS, "a.xls", ""},
-        {eMailAux::formato::RPT, "copia.rpt", ""},
+        {report::exportcode::Pdf, "a.pdf", "%PDF"},
+        {report::exportcode::Html, "a.htm", "<!DOCTYPE html>"},
+        {report::exportcode::Rtf, "a.rtf", "{\\rtf1"},
+        {report::exportcode::Spreadsheet, "a.xls", ""},
+        {report::exportcode::SavedReport, "copia.rpt", ""},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.archivo);
@@ -112,7 +112,7 @@ TEST_F(ExportarArchivo, AMissingReportShowsTheNotFoundBoxAndWritesNothing)
     const std::string destino = folder_ + "/a.pdf";
     for (auto convertir : {&eMailAux::ExportarArchivo, &eMailAux::ConvertirReporte}) {
         dialogs_->answer(vb::OK);
-        convertir(faltante, destino, eMailAux::formato::PDF);
+        convertir(faltante, destino, report::exportcode::Pdf);
         EXPECT_EQ(dialogs_->last().prompt, "No se encontró el Reporte: \r\n" + faltante);
         EXPECT_EQ(dialogs_->last().title, "Aviso al Operador!!!");
         EXPECT_EQ(dialogs_->last().icon(), vb::Information);
