@@ -20,8 +20,8 @@ set(layers
     "services"
     "startup;ledger_data"
     "voucher_print"
-    "forms;controls;sending;accounting;json;print_data"
-    "transfer"
+    "forms;controls;accounting;json;print_data"
+    "sending;transfer"
     "report_form"
     "app")
 

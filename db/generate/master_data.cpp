@@ -105,6 +105,10 @@ void writeUsers(sqlite3 *db)
             user.text(9, login.seller);
         user.run();
     }
+    // The administrator has a whole mail account of his own (the password
+    // stored as typed, as the suite keeps it).
+    execSql(db, "UPDATE TA_USUARIOS SET eMail_Server = 'OTRO', email_Password = 'demo-mail', "
+                "email_ServerOtro = 'mail.demo.invalid', email_de = 'admin@demo.invalid' WHERE NOMBRE = 'ADMIN'");
 
     execSql(db, "INSERT INTO TA_MENU (Clave, Nombre, Proceso) VALUES "
                 "('REP01', 'Reportes de Ventas', 'trelvox.exe V'), "
@@ -478,6 +482,40 @@ void writeAccountKinds(sqlite3 *db)
     execSql(db, sql.c_str());
 }
 
+// Classifications with a row colour (one without), the customers' additional
+// mail, and contacts for the first customers: two that receive payments and
+// collections, one of them also work orders, and one for work orders alone.
+void writeContacts(sqlite3 *db)
+{
+    execSql(db, "INSERT INTO ta_clasificaciones (codigo, descripcion, Color) VALUES "
+                "('A1', 'Clientes preferenciales', '255'), ('B1', 'Clientes habituales', '65280'), "
+                "('C1', 'Ocasionales', '');"
+                "UPDATE MA_CUENTASADIC SET mail = EMAIL;");
+    Statement contact(db, "INSERT INTO MA_CONTACTOS (Nombre_y_Apellido, Cargo, CELULAR, email, CuentaRel, MAILPGCB, "
+                          "MAILOT, MAILOC, Domicilio, Localidad, Telefono) "
+                          "SELECT ?, ?, ?, ?, CODIGO, ?, ?, 0, DOMICILIO, LOCALIDAD, TELEFONO FROM MA_CUENTASADIC "
+                          "WHERE CODIGO = (SELECT CODIGO FROM VT_CLIENTES ORDER BY CODIGO LIMIT 1 OFFSET ?)");
+    for (int n = 1; n <= 5; ++n) {
+        const std::string number = std::to_string(n);
+        struct Person
+        {
+            std::string name, post, mobile, mail;
+            int payments, orders;
+        };
+        const Person people[] = {
+            {"Cobranzas " + number, "Tesorería", "11 4000-10" + number, "cobranzas" + number + "@demo.invalid", 1, 1},
+            {"Pagos " + number, "Administración", "", "pagos" + number + "@demo.invalid", 1, 0},
+            {"Taller " + number, "Jefe de taller", "11 4000-20" + number, "taller" + number + "@demo.invalid", 0, 1},
+        };
+        for (const Person &p : people) {
+            contact.text(1, p.name).text(2, p.post).text(3, p.mobile).text(4, p.mail)
+                .integer(5, p.payments).integer(6, p.orders).integer(7, n - 1).run();
+            execSql(db, "INSERT INTO MA_CONTACTOS_CUENTAS (IDCONTACTO, CUENTA) SELECT IdContacto, CuentaRel "
+                        "FROM MA_CONTACTOS WHERE IdContacto = last_insert_rowid()");
+        }
+    }
+}
+
 } // namespace
 
 void writeVoucherContacts(sqlite3 *db)
@@ -521,6 +559,7 @@ Masters writeMasterData(sqlite3 *db, DemoRandom &random, int customers, int supp
     writeAccountingRules(db);
     writeAccountKinds(db);
     writeMotiveAccounts(db);
+    writeContacts(db);
     return m;
 }
 

@@ -117,3 +117,25 @@ CREATE TABLE TA_TITCOPIADORES (
     Desde        TEXT COLLATE TSQL,
     Hasta        TEXT COLLATE TSQL
 );
+
+-- The sending log of the send window: one row per sending (e-mail or
+-- WhatsApp). A table under the name the program writes through.
+CREATE TABLE v_ma_emailmov (
+    ID               INTEGER PRIMARY KEY AUTOINCREMENT,
+    De               TEXT COLLATE TSQL,
+    Para             TEXT COLLATE TSQL,
+    Asunto           TEXT COLLATE TSQL,
+    mensaje          TEXT COLLATE TSQL,
+    Adjunto          TEXT COLLATE TSQL,
+    CodigoActivador  TEXT COLLATE TSQL,
+    FechaHora        TEXT,
+    Usuario          TEXT COLLATE TSQL,
+    TC               TEXT COLLATE TSQL,
+    idcomprobante    TEXT COLLATE TSQL,
+    status           TEXT COLLATE TSQL,
+    Cuenta           TEXT COLLATE TSQL,
+    CuentaEmail      TEXT COLLATE TSQL,
+    Tipo             TEXT COLLATE TSQL,
+    uidl             TEXT COLLATE TSQL,
+    contestadopor    TEXT COLLATE TSQL
+);

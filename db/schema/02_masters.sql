@@ -33,6 +33,7 @@ CREATE TABLE MA_CUENTASADIC (
     ZONA             TEXT COLLATE TSQL,
     TELEFONO         TEXT COLLATE TSQL,
     EMAIL            TEXT COLLATE TSQL,
+    mail             TEXT COLLATE TSQL,
     IdVendedor       TEXT COLLATE TSQL,
     IDCOND_CPRA_VTA  TEXT COLLATE TSQL,
     UNEGOCIO         TEXT COLLATE TSQL,
@@ -40,6 +41,38 @@ CREATE TABLE MA_CUENTASADIC (
     CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 15),
     CONSTRAINT len_IdVendedor CHECK (length(IdVendedor) <= 4),
     CONSTRAINT len_UNEGOCIO CHECK (length(UNEGOCIO) <= 4)
+);
+
+-- Classifications of accounts, with the colour (a colour number as text) of
+-- their rows in the mailed tables.
+CREATE TABLE ta_clasificaciones (
+    codigo       TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    descripcion  TEXT COLLATE TSQL,
+    Color        TEXT COLLATE TSQL
+);
+
+-- Contacts: people with an address, and which vouchers' mail each receives
+-- (payments and collections, work orders, purchase orders).
+CREATE TABLE MA_CONTACTOS (
+    IdContacto         INTEGER PRIMARY KEY AUTOINCREMENT,
+    Nombre_y_Apellido  TEXT COLLATE TSQL,
+    Cargo              TEXT COLLATE TSQL,
+    CELULAR            TEXT COLLATE TSQL,
+    email              TEXT COLLATE TSQL,
+    CuentaRel          TEXT COLLATE TSQL,
+    MAILPGCB           INTEGER,
+    MAILOT             INTEGER,
+    MAILOC             INTEGER,
+    Domicilio          TEXT COLLATE TSQL,
+    Localidad          TEXT COLLATE TSQL,
+    Telefono           TEXT COLLATE TSQL
+);
+
+-- The accounts a contact speaks for.
+CREATE TABLE MA_CONTACTOS_CUENTAS (
+    IDCONTACTO  INTEGER NOT NULL,
+    CUENTA      TEXT COLLATE TSQL NOT NULL,
+    PRIMARY KEY (IDCONTACTO, CUENTA)
 );
 
 -- Branches of an account (a customer's shops or depots).
@@ -301,3 +334,25 @@ CREATE TABLE TA_COTIZACION (
     MONEDA2     NUMERIC,
     MONEDA3     NUMERIC
 );
+
+-- The address book: every contact with an address, under the name of the
+-- account it speaks for (linked, else its own account) when it has one.
+CREATE VIEW vt_e_mail AS
+    SELECT COALESCE((SELECT m.DESCRIPCION FROM MA_CONTACTOS_CUENTAS l JOIN MA_CUENTAS m ON m.CODIGO = l.CUENTA
+                     WHERE l.IDCONTACTO = c.IdContacto ORDER BY l.CUENTA LIMIT 1),
+                    (SELECT m.DESCRIPCION FROM MA_CUENTAS m WHERE m.CODIGO = c.CuentaRel), '') AS razonsocial,
+           c.email AS email, c.Nombre_y_Apellido AS Contacto, c.Cargo AS Cargo,
+           COALESCE(NULLIF(c.CELULAR, ''), c.Telefono) AS Telefono
+    FROM MA_CONTACTOS c
+    WHERE c.email IS NOT NULL AND c.email <> '';
+
+-- The contacts of each account, through its links and through the contact's
+-- own account.
+CREATE VIEW vt_ma_cuentas_contactos AS
+    SELECT l.CUENTA AS cuenta, c.Nombre_y_Apellido AS nombre_y_apellido, c.CELULAR AS celular,
+           c.Telefono AS telefono
+    FROM MA_CONTACTOS_CUENTAS l JOIN MA_CONTACTOS c ON c.IdContacto = l.IDCONTACTO
+    UNION
+    SELECT c.CuentaRel, c.Nombre_y_Apellido, c.CELULAR, c.Telefono
+    FROM MA_CONTACTOS c
+    WHERE c.CuentaRel IS NOT NULL AND c.CuentaRel <> '';

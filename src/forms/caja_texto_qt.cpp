@@ -7,6 +7,8 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QVariant>
 
 #include <algorithm>
@@ -161,6 +163,115 @@ int CajaTextoQt::TabIndex() const
 void CajaTextoQt::setTabIndex(int orden)
 {
     QLineEdit &c = caja();
+    c.setProperty("TabIndex", orden);
+    OrdenarTabulacion(*c.window());
+}
+
+CajaTextoMultilinea::CajaTextoMultilinea(QPlainTextEdit &caja) : caja_(&caja) {}
+
+QPlainTextEdit *CajaTextoMultilinea::plainTextEdit() const
+{
+    return caja_.data();
+}
+
+QPlainTextEdit &CajaTextoMultilinea::caja() const
+{
+    if (!caja_)
+        throw rt::Error(errnum::NoExisteElemento, "Control array element doesn't exist");
+    return *caja_;
+}
+
+std::string CajaTextoMultilinea::DataField() const
+{
+    return caja().property("DataField").toString().toStdString();
+}
+void CajaTextoMultilinea::setDataField(const std::string &campo)
+{
+    caja().setProperty("DataField", q(campo));
+}
+std::string CajaTextoMultilinea::Tag() const
+{
+    return caja().property("Tag").toString().toStdString();
+}
+void CajaTextoMultilinea::setTag(const std::string &tag)
+{
+    caja().setProperty("Tag", q(tag));
+}
+
+// The box keeps CR LF as the program writes it: Qt's plain text holds line
+// feeds only, so the carriage returns are put back on reading.
+std::string CajaTextoMultilinea::Text() const
+{
+    QString texto = caja().toPlainText();
+    texto.replace(QChar(0x2029), QChar('\n'));
+    return texto.replace(QStringLiteral("\n"), QStringLiteral("\r\n")).toStdString();
+}
+
+void CajaTextoMultilinea::setText(const std::string &texto)
+{
+    QString t = q(texto);
+    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    t.replace(QChar('\r'), QChar('\n'));
+    caja().setPlainText(t);
+    setSelStart(0);
+}
+
+int CajaTextoMultilinea::MaxLength() const
+{
+    const QVariant v = caja().property("MaxLength");
+    return v.isValid() ? v.toInt() : 0;
+}
+
+void CajaTextoMultilinea::setMaxLength(int largo)
+{
+    if (largo < 0)
+        throw rt::Error(380, "Invalid property value");
+    caja().setProperty("MaxLength", largo);
+}
+
+int CajaTextoMultilinea::SelStart() const
+{
+    return caja().textCursor().selectionStart();
+}
+
+void CajaTextoMultilinea::setSelStart(int posicion)
+{
+    if (posicion < 0)
+        throw rt::Error(380, "Invalid property value");
+    QPlainTextEdit &c = caja();
+    QTextCursor cursor = c.textCursor();
+    cursor.setPosition(std::min<int>(posicion, static_cast<int>(c.toPlainText().size())));
+    c.setTextCursor(cursor);
+}
+
+int CajaTextoMultilinea::SelLength() const
+{
+    const QTextCursor cursor = caja().textCursor();
+    return cursor.selectionEnd() - cursor.selectionStart();
+}
+
+void CajaTextoMultilinea::setSelLength(int largo)
+{
+    if (largo < 0)
+        throw rt::Error(380, "Invalid property value");
+    QPlainTextEdit &c = caja();
+    QTextCursor cursor = c.textCursor();
+    const int inicio = cursor.selectionStart();
+    const int fin = std::min<int>(inicio + largo, static_cast<int>(c.toPlainText().size()));
+    cursor.setPosition(inicio);
+    cursor.setPosition(fin, QTextCursor::KeepAnchor);
+    c.setTextCursor(cursor);
+}
+
+int CajaTextoMultilinea::TabIndex() const
+{
+    const QVariant v = caja().property("TabIndex");
+    return v.isValid() ? v.toInt() : 0;
+}
+
+void CajaTextoMultilinea::setTabIndex(int orden)
+{
+    QPlainTextEdit &c = caja();
     c.setProperty("TabIndex", orden);
     OrdenarTabulacion(*c.window());
 }

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace forms {
@@ -47,6 +48,37 @@ public:
 private:
     QLineEdit &caja() const;
     QPointer<QLineEdit> caja_;
+};
+
+// The multi-line text box (a message body) seen through the same
+// properties. MaxLength limits nothing here: it is kept for the rules that
+// read it. Positions count characters of the whole text, line breaks
+// included.
+class CajaTextoMultilinea : public CajaTexto
+{
+public:
+    explicit CajaTextoMultilinea(QPlainTextEdit &caja);
+
+    QPlainTextEdit *plainTextEdit() const;
+
+    std::string DataField() const override;
+    void setDataField(const std::string &campo) override;
+    std::string Tag() const override;
+    void setTag(const std::string &tag) override;
+    std::string Text() const override;
+    void setText(const std::string &texto) override;
+    int MaxLength() const override;
+    void setMaxLength(int largo) override;
+    int SelStart() const override;
+    void setSelStart(int posicion) override;
+    int SelLength() const override;
+    void setSelLength(int largo) override;
+    int TabIndex() const override;
+    void setTabIndex(int orden) override;
+
+private:
+    QPlainTextEdit &caja() const;
+    QPointer<QPlainTextEdit> caja_;
 };
 
 // Turns the Qt key events of one text box into the host's handlers, in

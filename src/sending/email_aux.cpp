@@ -1,14 +1,34 @@
 #include "sending/email_aux.h"
 
+#include "data/db_dll.h"
+#include "platform/adodb/recordset.h"
+#include "platform/errors/error.h"
+#include "platform/errors/msgbox_codes.h"
+#include "platform/errors/step_runner.h"
+#include "platform/report/exporters.h"
+#include "platform/runtime/conversions.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/format.h"
 #include "platform/runtime/strings.h"
-#include "platform/utility/dll_equipo.h"
+#include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/env_temp_folder.h"
+#include "platform/utility/program_folder.h"
+#include "services/file_services.h"
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <initializer_list>
 
 namespace eMailAux {
+
+int gEnvioAutomatico = 0;
+std::string gUltimoPara;
+std::string gUltimoAsunto;
+std::string gUltimoMensaje;
+std::vector<std::string> gMailsElegidos;
+std::string gArchivoEstilos;
 
 namespace {
 
@@ -22,21 +42,167 @@ std::string horaMinutoSegundo()
     return texto;
 }
 
+// The first step of both conversions: false (after the box) when no file
+// answers to the path.
+bool reporteExiste(const std::string &ArchivoReporte)
+{
+    if (ModGlobal::ExisteArchivoSinComillas(ArchivoReporte))
+        return true;
+    ui::dialogs().msgBox("No se encontró el Reporte: \r\n" + ArchivoReporte, vb::Information,
+                         "Aviso al Operador!!!");
+    return false;
+}
+
+void convertir(const std::string &ArchivoReporte, const std::string &ArchivoDestino, long Formato,
+               const rt::StepRunner::Handler &handler)
+{
+    if (!reporteExiste(ArchivoReporte))
+        return;
+    rt::StepRunner run(handler);
+    run([&] { report::convertSavedReport(platform::toLocalPath(ArchivoReporte), ArchivoDestino, Formato); });
+}
+
+const char *const kEstilosIniciales[] = {
+    "/* Control de Diferencias: style sheet */",
+    "/* Define colores, fuentes y atributos de estilo  */",
+    "/* Background de página */",
+    "body { background-color: #FFFFFF }",
+    "/* Colores de los enlaces */",
+    "A:active { COLOR: red; text-decoration: none}",
+    "A:link { COLOR: black; text-decoration: none }",
+    "A:visited { COLOR: black; text-decoration: none }",
+    "A {COLOR: black; text-decoration: none }",
+    "/* Colores generales */",
+    ".Header { background: #EEEEEE; font-size: 17; FONT-WEIGHT: bolder; color: black;}",
+    ".SubroutineHeader { COLOR: #3333cc; FONT-SIZE: 15; FONT-WEIGHT: bolder; Text-Decoration: Underline;}",
+    "/* Colores de tabla */",
+    ".TableTitulo{ background: #000066; font-size: 11; FONT-FAMILY: Verdana; Text-Decoration: Bold; color: #FFFFFF; }",
+    ".TableCaption { background: #000066; font-size: 10; FONT-FAMILY: Verdana; color: #FFFFFF;}",
+    ".TableSubcaption { background: #EEEEEE; font-size: 12; FONT-WEIGHT: bolder; color: #AA00AA;}",
+    ".TableDetalles{ Border=0 CellPadding=3 CellSpacing=1;}",
+    ".TableRow{ background: #E6E6E6; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}",
+    ".TableRow2{ background: #f0dab9; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}",
+    ".TableRowPar{ background: #E6E6E6; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}",
+    ".TableRowImpar{ background: white; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}",
+    ".TableNormal{ background: #E6E6E6; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}",
+};
+
+const char *const kEstilosFinales[] = {
+    ".TableRowAbierto{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}",
+    ".TableRowColor { background: #FFFFFF; }",
+    ".RowHeader { background: #EEEEFF;}",
+    ".TableCABDetalle{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Bold;}",
+    ".TableRowDetalle{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Italic;}",
+    ".TableCabeceraCaption{ font-size: 11; FONT-FAMILY: arial; font-color: black; Text-Decoration: Bold;}",
+    ".TableCabeceraValor{ font-size: 10; FONT-FAMILY: arial; font-color: black; Text-Decoration: Bold;}",
+    ".TableCABpIE{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Bold;}",
+    "/* Barra de navegación */",
+    ".BotonEnabled {background-color:#EEEEFF; color:#0000FF;}",
+    ".BotonDisabled {background-color:#CCCCFF; color:#000000;}",
+};
+
+void escribirLineas(std::ofstream &archivo, const auto &lineas)
+{
+    for (const char *linea : lineas)
+        archivo << linea << "\r\n";
+}
+
+// The classifications' row styles, in the order the query returns them.
+void escribirClasificaciones(std::ofstream &archivo)
+{
+    const Dll_Funciones funciones;
+    DB_Dll &db = DB_Dll::shared();
+    adodb::Recordset rs;
+    db.AbrirRecordset("select * from ta_clasificaciones", rs);
+    struct Cierre
+    {
+        DB_Dll &db;
+        adodb::Recordset &rs;
+        ~Cierre() { db.CierraRecordset(rs); }
+    } cierre{db, rs};
+    if (rs.state() != adodb::ObjectState::Open)
+        return;
+    while (!rs.eof()) {
+        const std::string color = rt::Trim(funciones.ValorCampo(rs["Color"].value()).toString());
+        if (!color.empty()) {
+            const std::string codigo = rt::Trim(funciones.ValorCampo(rs["codigo"].value()).toString());
+            // The whole line first: a colour that is no number writes nothing of it.
+            const std::string linea = ".TableRowClasificacion" + codigo + "{ background: " + ColorHex(color) +
+                                      "; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}\r\n";
+            archivo << linea;
+        }
+        rs.moveNext();
+    }
+}
+
 } // namespace
 
-std::string NombreArchivoTemporal(const std::string &Prefijo, const std::string &Extension)
+std::string NombreArchivoTemporal(const std::string &Prefijo, std::string &Extension)
 {
-    std::string extension = Extension;
-    if (!extension.empty() && extension.front() != '.')
-        extension = "." + extension;
+    if (Extension.empty() || Extension.front() != '.')
+        Extension = "." + Extension;
 
-    const std::string carpeta = Dll_Funciones().BarraFinal(Dll_Equipo().CarpetaTemporalModulos());
-
-    const std::string nombre = (Prefijo.empty() ? horaMinutoSegundo() : Prefijo) + extension;
+    const std::string carpeta = platform::envTemporaryFolder();
+    const std::string nombre = (Prefijo.empty() ? horaMinutoSegundo() : Prefijo) + Extension;
     const std::string ruta = carpeta + nombre;
     std::error_code ec;
     std::filesystem::remove(ruta, ec);
     return ruta;
+}
+
+std::string NombreArchivoTemporal(const std::string &Prefijo, const std::string &Extension)
+{
+    std::string extension = Extension;
+    return NombreArchivoTemporal(Prefijo, extension);
+}
+
+void ConvertirReporte(const std::string &ArchivoReporte, const std::string &ArchivoDestino, long Formato)
+{
+    convertir(ArchivoReporte, ArchivoDestino, Formato, [](const rt::Error &) { return vb::Ignore; });
+}
+
+void ExportarArchivo(const std::string &ArchivoReporte, const std::string &ArchivoDestino, long Formato)
+{
+    convertir(ArchivoReporte, ArchivoDestino, Formato, [](const rt::Error &e) {
+        return ui::dialogs().msgBox("Ha ocurrido el siguiente error al intentar exportar el Archivo " +
+                                        std::to_string(e.number()) + " " + e.description(),
+                                    vb::Question | vb::AbortRetryIgnore, "ExportarArchivo");
+    });
+}
+
+std::string TextoAHtml(std::string &Texto)
+{
+    Texto = rt::Replace(Texto, "\r", "<BR>");
+    return "<HTML><BODY>" + Texto + "</BODY></HTML>";
+}
+
+std::string ColorHex(const std::string &Color)
+{
+    const std::string hex = rt::Right("00000" + rt::Hex(rt::Variant(Color)), 6);
+    return "#" + hex.substr(4, 2) + hex.substr(2, 2) + hex.substr(0, 2);
+}
+
+void EstilosHTML(const std::string &Carpeta)
+{
+    const std::string carpeta = Dll_Funciones().BarraFinal(platform::toLocalPath(Carpeta));
+    std::ofstream archivo;
+    gArchivoEstilos = carpeta + "Style_CtrlDIFF.css";
+    archivo.open(gArchivoEstilos, std::ios::binary | std::ios::trunc);
+    if (!archivo) {
+        // Held by another program: the sheet goes to a name of its own.
+        gArchivoEstilos = carpeta + "Style_CtrlDIFF_" + rt::Format(rt::Variant(rt::Now()), "yyyymmdd_hhnnss") + ".css";
+        archivo.clear();
+        archivo.open(gArchivoEstilos, std::ios::binary | std::ios::trunc);
+        if (!archivo)
+            return;
+    }
+    try {
+        escribirLineas(archivo, kEstilosIniciales);
+        escribirClasificaciones(archivo);
+        escribirLineas(archivo, kEstilosFinales);
+    } catch (const std::exception &) {
+        // A colour that is no number ends the sheet where it stands, silently.
+    }
 }
 
 } // namespace eMailAux

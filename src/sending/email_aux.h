@@ -1,16 +1,53 @@
-// eMailAux: the sending module's file helpers that the main window uses
-// before a report is exported for sending.
+// eMailAux: the sending module's helpers: temporary names for exported
+// reports, the conversion of a saved report into the attachment's format,
+// the text routines of HTML mail and the style sheet of the special mail;
+// and the program-wide values the send window leaves for its callers.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace eMailAux {
 
-// A path for a new temporary file. An extension without its "." gets one.
-// The folder is TMP when TEMP is set, else the workstation's temporary folder
-// (also when TMP is blank); with an empty prefix the name is the current
-// time's hhnnss. A file of that path is deleted first. Never raises: a step
-// that fails is skipped.
+// How the last send window was left: 0 not yet, 1 sent, 2 closed by the user.
+extern int gEnvioAutomatico;
+// Recipient, subject and message of the last window, offered by the next one.
+extern std::string gUltimoPara;
+extern std::string gUltimoAsunto;
+extern std::string gUltimoMensaje;
+// Addresses chosen in the address book; the choices start at index 1.
+extern std::vector<std::string> gMailsElegidos;
+// The style sheet EstilosHTML wrote last.
+extern std::string gArchivoEstilos;
+
+// A path for a new temporary file. An extension without its "." gets one
+// (the caller's variable too). The folder is TMP when TEMP is set, else the
+// workstation's temporary folder (also when TMP is blank); with an empty
+// prefix the name is the current time's hhnnss. A file of that path is
+// deleted first. Never raises: a step that fails is skipped.
+std::string NombreArchivoTemporal(const std::string &Prefijo, std::string &Extension);
 std::string NombreArchivoTemporal(const std::string &Prefijo, const std::string &Extension);
+
+// Converts the saved report `ArchivoReporte` into `ArchivoDestino` in the
+// format of `Formato` (report::exportcode: 31 PDF, 22 HTML, 15 RTF, 25 the
+// spreadsheet, 7 a saved report). A missing source shows the
+// not-found box and writes nothing. ConvertirReporte ignores every other
+// error; ExportarArchivo asks the operator (Abort, Retry, Ignore).
+void ConvertirReporte(const std::string &ArchivoReporte, const std::string &ArchivoDestino, long Formato);
+void ExportarArchivo(const std::string &ArchivoReporte, const std::string &ArchivoDestino, long Formato);
+
+// Every carriage return of `Texto` becomes "<BR>" (line feeds stay), in the
+// caller's variable too; returns the text inside <HTML><BODY>.
+std::string TextoAHtml(std::string &Texto);
+
+// "#RRGGBB" of a colour number (red in its low byte). Raises Type mismatch
+// for a text that is no number.
+std::string ColorHex(const std::string &Color);
+
+// Writes "Style_CtrlDIFF.css" into `Carpeta` (another name stamped with the
+// date and time when that file cannot be written) with a row style per
+// classification that has a colour, and names it in gArchivoEstilos. Any
+// other failure ends it without a message.
+void EstilosHTML(const std::string &Carpeta);
 
 } // namespace eMailAux

@@ -5,12 +5,10 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
-#include "platform/utility/dll_equipo.h"
-#include "platform/utility/dll_funciones.h"
+#include "platform/utility/env_temp_folder.h"
 #include "platform/utility/program_folder.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 
 namespace ModGlobal {
@@ -68,9 +66,7 @@ struct ArchivoAbierto
 
 std::string ArchivoLogErrores()
 {
-    const std::string carpeta =
-        Dll_Funciones().BarraFinal(platform::toLocalPath(rt::Trim(Dll_Equipo().CarpetaTemporalModulos())));
-    return platform::findFileNoCase(carpeta, "KVERR.LOG");
+    return platform::findFileNoCase(platform::envTemporaryFolder(), "KVERR.LOG");
 }
 
 int ManejaError(const rt::Error &error, std::optional<long> botones, const std::optional<std::string> &rutina)

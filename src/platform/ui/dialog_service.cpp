@@ -50,4 +50,12 @@ std::unique_ptr<DialogService> setDialogs(std::unique_ptr<DialogService> service
     return previous;
 }
 
+std::vector<std::string> DialogService::openFiles(const FileChoice &choice)
+{
+    std::string path = openFile(choice);
+    if (path.empty())
+        return {};
+    return {path};
+}
+
 } // namespace ui

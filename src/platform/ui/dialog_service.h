@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -27,6 +28,7 @@ struct FileChoice
     std::string filter;       // the runtime's form: "Texto (*.txt)|*.txt|Todos (*.*)|*.*"
     std::string initialDir;
     std::string defaultName;
+    int filterIndex = 1; // the filter shown first, from 1
 };
 
 class DialogService
@@ -42,6 +44,9 @@ public:
     // A chosen path, "" when cancelled.
     virtual std::string openFile(const FileChoice &choice) = 0;
     virtual std::string saveFile(const FileChoice &choice) = 0;
+    // Several files chosen at once: their full paths in the order given;
+    // none when cancelled. By default the one-file choice.
+    virtual std::vector<std::string> openFiles(const FileChoice &choice);
     virtual int showModal(ModalForm &form) = 0;
     // A form shown not modal: the call returns at once.
     virtual void showModeless(ModalForm &form) { form.showModeless(); }

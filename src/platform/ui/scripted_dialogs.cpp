@@ -126,6 +126,26 @@ std::string ScriptedDialogs::openFile(const FileChoice &choice)
     return box.textAnswer;
 }
 
+ScriptedDialogs &ScriptedDialogs::answerFiles(std::vector<std::string> paths)
+{
+    files_.push_back(std::move(paths));
+    return *this;
+}
+
+// The prompt records the filter and its index ("<filter>#<index>").
+std::vector<std::string> ScriptedDialogs::openFiles(const FileChoice &choice)
+{
+    ShownBox box{"OpenFiles", choice.filter + "#" + std::to_string(choice.filterIndex), choice.title, 0, 0, {}};
+    if (files_.empty())
+        unexpected(box);
+    std::vector<std::string> paths = std::move(files_.front());
+    files_.pop_front();
+    for (const std::string &p : paths)
+        box.textAnswer += (box.textAnswer.empty() ? "" : ";") + p;
+    shown_.push_back(box);
+    return paths;
+}
+
 std::string ScriptedDialogs::saveFile(const FileChoice &choice)
 {
     ShownBox box{"SaveFile", choice.filter, choice.title, 0, 0, {}};

@@ -16,7 +16,7 @@ namespace ui {
 
 struct ShownBox
 {
-    std::string kind; // "MsgBox", "InputBox", "OpenFile", "SaveFile", "Form", "ModelessForm", "TimedMessage"
+    std::string kind; // "MsgBox", "InputBox", "OpenFile", "OpenFiles", "SaveFile", "Form", "ModelessForm", "TimedMessage"
     std::string prompt;
     std::string title;
     int style = 0;
@@ -39,6 +39,8 @@ public:
     // Answers every box whose title contains `titlePart` with `code`, without limit.
     ScriptedDialogs &alwaysAnswerFor(const std::string &titlePart, int code);
     ScriptedDialogs &answerText(const std::string &text); // input boxes and file choices
+    // The paths of the next multiple file choice; none is a cancel.
+    ScriptedDialogs &answerFiles(std::vector<std::string> paths);
     ScriptedDialogs &answerForm(const std::string &formName, FormAction action);
 
     const std::vector<ShownBox> &shown() const { return shown_; }
@@ -50,6 +52,7 @@ public:
     std::string inputBox(const std::string &prompt, const std::string &title, const std::string &defaultText) override;
     std::string openFile(const FileChoice &choice) override;
     std::string saveFile(const FileChoice &choice) override;
+    std::vector<std::string> openFiles(const FileChoice &choice) override;
     int showModal(ModalForm &form) override;
     // Recorded as "ModelessForm" with the form's name as title; the form is not shown.
     void showModeless(ModalForm &form) override;
@@ -66,6 +69,7 @@ private:
     std::vector<std::pair<std::string, std::deque<int>>> byTitle_;
     std::map<std::string, int> always_;
     std::deque<std::string> texts_;
+    std::deque<std::vector<std::string>> files_;
     std::map<std::string, std::deque<FormAction>> forms_;
     std::vector<ShownBox> shown_;
 };

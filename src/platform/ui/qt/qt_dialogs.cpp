@@ -116,6 +116,19 @@ std::string QtDialogs::openFile(const FileChoice &c)
     return QFileDialog::getOpenFileName(nullptr, q(c.title), dir, q(qtFileFilter(c.filter))).toStdString();
 }
 
+std::vector<std::string> QtDialogs::openFiles(const FileChoice &c)
+{
+    QString dir = q(c.initialDir);
+    if (!c.defaultName.empty())
+        dir = dir.isEmpty() ? q(c.defaultName) : dir + "/" + q(c.defaultName);
+    const QStringList filtros = q(qtFileFilter(c.filter)).split(QStringLiteral(";;"));
+    QString elegido = c.filterIndex >= 1 && c.filterIndex <= filtros.size() ? filtros[c.filterIndex - 1] : QString();
+    std::vector<std::string> paths;
+    for (const QString &p : QFileDialog::getOpenFileNames(nullptr, q(c.title), dir, q(qtFileFilter(c.filter)), &elegido))
+        paths.push_back(p.toStdString());
+    return paths;
+}
+
 std::string QtDialogs::saveFile(const FileChoice &c)
 {
     QString dir = q(c.initialDir);

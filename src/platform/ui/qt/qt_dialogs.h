@@ -12,6 +12,7 @@ public:
     int msgBox(const std::string &prompt, int style, const std::string &title) override;
     std::string inputBox(const std::string &prompt, const std::string &title, const std::string &defaultText) override;
     std::string openFile(const FileChoice &choice) override;
+    std::vector<std::string> openFiles(const FileChoice &choice) override;
     std::string saveFile(const FileChoice &choice) override;
     int showModal(ModalForm &form) override;
 };

@@ -1,0 +1,637 @@
+#include "sending/frm_enviar.h"
+
+#include "controls/bars/almacen_propiedades.h"
+#include "controls/bars/barra_widget.h"
+#include "data/db_dll.h"
+#include "data/executable_name.h"
+#include "data/login_values.h"
+#include "forms/caja_texto_qt.h"
+#include "forms/dll_texto.h"
+#include "forms/frm_msg_box.h"
+#include "forms/matriz_textos.h"
+#include "forms/twips.h"
+#include "platform/errors/error.h"
+#include "platform/errors/msgbox_codes.h"
+#include "platform/errors/step_runner.h"
+#include "platform/report/exporters.h"
+#include "platform/runtime/conversions.h"
+#include "platform/runtime/strings.h"
+#include "platform/ui/form_styler.h"
+#include "platform/utility/dll_equipo.h"
+#include "platform/utility/dll_funciones.h"
+#include "platform/utility/dll_ini.h"
+#include "platform/utility/program_folder.h"
+#include "sending/email_aux.h"
+#include "sending/registro_envio.h"
+#include "services/config_store.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFont>
+#include <QFrame>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <array>
+#include <filesystem>
+
+namespace envios {
+
+namespace {
+
+using forms::RectTwips;
+
+// The suite's programs the window compares the running one with. Their
+// executable names are not known here, so nothing ever matches.
+constexpr std::array<const char *, 0> kProgramasCrm{};
+constexpr std::array<const char *, 0> kProgramasFacturacionAutomatica{};
+constexpr std::array<const char *, 0> kProgramasTimerTareas{};
+
+template <std::size_t N>
+bool esPrograma(const std::array<const char *, N> &nombres)
+{
+    const std::string actual = rt::UCase(rt::Trim(data::executableName()));
+    for (const char *nombre : nombres)
+        if (actual == rt::UCase(nombre))
+            return true;
+    return false;
+}
+
+QString q(const std::string &texto)
+{
+    return QString::fromStdString(texto);
+}
+
+std::string ajuste(const std::string &clave)
+{
+    std::string aux;
+    return ModGlobal::Cfg(clave, aux, "DATOS");
+}
+
+template <class W>
+W *ubicar(W *w, const char *nombre, int left, int top, int width, int height, const std::string &texto = {})
+{
+    w->setObjectName(nombre);
+    w->setGeometry(RectTwips(left, top, width, height));
+    if constexpr (std::is_base_of_v<QLabel, W> || std::is_base_of_v<QPushButton, W> ||
+                  std::is_base_of_v<QCheckBox, W> || std::is_base_of_v<QRadioButton, W>)
+        if (!texto.empty())
+            w->setText(q(texto));
+    return w;
+}
+
+QGroupBox *marco(QWidget *padre, const char *nombre, const std::string &titulo, int left, int top, int width,
+                 int height)
+{
+    auto *f = new QGroupBox(q(titulo), padre);
+    f->setObjectName(nombre);
+    f->setGeometry(RectTwips(left, top, width, height));
+    return f;
+}
+
+// Every load and unload step: a failing one is passed over in silence.
+rt::StepRunner pasosSilenciosos()
+{
+    return rt::StepRunner([](const rt::Error &) { return vb::Ignore; });
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- window
+
+VentanaEnviar::VentanaEnviar(FrmEnviar &dueno) : dueno_(dueno)
+{
+    setObjectName("FrmEnviar");
+    setWindowTitle(q("Formulario Envio de eMail"));
+    resize(forms::Px(11820), forms::Px(9000));
+
+    UtilKorvel1 = new bars::UtilKorvel(this);
+    UtilKorvel1->setObjectName("UtilKorvel1");
+    UtilKorvel1->setGeometry(RectTwips(0, 0, 11820, 1200));
+    const std::string almacen = platform::findFileNoCase(platform::programFolder(), "FrmEnviar.UtilKorvel1.json");
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(almacen, ec))
+        UtilKorvel1->ReadProperties(bars::AlmacenPropiedades::cargarArchivo(almacen));
+
+    frmEspera = marco(this, "frmEspera", "", 120, 1920, 6000, 1500);
+    ubicar(new QLabel(frmEspera), "Label6", 120, 240, 5700, 285,
+           "Al enviar mensaje, el sistema pedirá que tenga abierto WhatsApp Web");
+    ubicar(new QLabel(frmEspera), "Label4", 120, 600, 5700, 285, "Aguarde por favor");
+    ubicar(new QLabel(frmEspera), "Label3", 120, 960, 5700, 285, "SUBIENDO ARCHIVO");
+    frmEspera->hide();
+
+    frameWhatsapp = marco(this, "frameWhatsapp", "Datos de Whatsapp", 120, 1320, 11580, 7500);
+    CmdCopiar = ubicar(new QPushButton(frameWhatsapp), "CmdCopiar", 120, 6900, 1600, 400, "Copiar mensaje");
+    CmdCopiar->setToolTip(q("copiar el mensaje a memoria"));
+    cmdPegar = ubicar(new QPushButton(frameWhatsapp), "cmdPegar", 1800, 6900, 1600, 400, "Pegar imagen");
+    CmdBuscar = ubicar(new QPushButton(frameWhatsapp), "CmdBuscar", 3480, 6900, 1200, 400, "Buscar");
+    cmdAbrirImg = ubicar(new QPushButton(frameWhatsapp), "cmdAbrirImg", 4760, 6900, 1200, 400, "Abrir");
+    cmdAbrirImg->setToolTip(q("Abrir URL"));
+    cmdEnviarWhatsapp =
+        ubicar(new QPushButton(frameWhatsapp), "cmdEnviarWhatsapp", 7400, 240, 2000, 400, "[F2] Enviar Mensaje");
+    cmdSalir = ubicar(new QPushButton(frameWhatsapp), "cmdSalir", 9480, 240, 1900, 400, "[ESC] Salir");
+    cmdConsultarContacto =
+        ubicar(new QPushButton(frameWhatsapp), "cmdConsultarContacto", 5300, 240, 2000, 400, "[F5] Consultar");
+    ubicar(new QLabel(frameWhatsapp), "lblTo1", 120, 300, 600, 285, "Para:");
+    txtParaWhatsapp = ubicar(new QLineEdit(frameWhatsapp), "txtParaWhatsapp", 800, 240, 4400, 375);
+    ubicar(new QLabel(frameWhatsapp), "lblTo2", 120, 720, 11000, 285,
+           "Mensaje : (Recuerde que tambien puede copiar el mensaje y pegarlo en un whatsapp)");
+    txtMensajeWhatsapp = ubicar(new QPlainTextEdit(frameWhatsapp), "txtMensajeWhatsapp", 120, 1080, 11300, 4200);
+    lblAviso = ubicar(new QLabel(frameWhatsapp), "lblAviso", 120, 6480, 1600, 285, "COPIADO");
+    lblAviso->hide();
+    ubicar(new QLabel(frameWhatsapp), "Label5", 120, 5400, 11000, 285,
+           "Al pegar o buscar una imagen, se adjuntara automáticamente al mensaje.");
+    ubicar(new QLabel(frameWhatsapp), "Label2", 120, 5760, 11000, 285, "Si lo desea, puede pegar una imagen.");
+    ubicar(new QLabel(frameWhatsapp), "PicLogo", 6100, 6480, 1000, 900);
+    ubicar(new QLabel(frameWhatsapp), "imglogo", 7200, 6480, 1000, 900);
+    frameWhatsapp->hide();
+
+    txtfields = std::make_unique<forms::MatrizTextos>();
+
+    Frame5 = marco(this, "Frame5", "Datos de email", 120, 1320, 11580, 1900);
+    Frame5->setProperty("Index", 0);
+    ubicar(new QLabel(Frame5), "lblFrom", 120, 300, 600, 285, "De:");
+    auto *de = forms::CargarCajaTexto(*txtfields, *Frame5, 0);
+    de->setGeometry(RectTwips(800, 240, 4400, 375));
+    txtfields->operator()(0).setDataField("De");
+    ubicar(new QLabel(Frame5), "lblTo0", 120, 700, 600, 285, "Para:");
+    auto *para = forms::CargarCajaTexto(*txtfields, *Frame5, 1);
+    txtPara = para;
+    para->setGeometry(RectTwips(800, 640, 4400, 375));
+    txtfields->operator()(1).setDataField("Para");
+    ubicar(new QLabel(Frame5), "lblTo3", 120, 1100, 700, 285, "Contacto");
+    TxtNombre = ubicar(new QLineEdit(Frame5), "TxtNombre", 800, 1040, 1800, 375);
+    TxtCargo = ubicar(new QLineEdit(Frame5), "TxtCargo", 2640, 1040, 1400, 375);
+    TxtTelefono = ubicar(new QLineEdit(Frame5), "TxtTelefono", 4080, 1040, 1400, 375);
+    ubicar(new QLabel(Frame5), "Label1", 5600, 300, 600, 285, "SMTP");
+    txtServer = ubicar(new QLineEdit(Frame5), "txtServer", 6240, 240, 2200, 375);
+    CmdConsultar = ubicar(new QPushButton(Frame5), "CmdConsultar", 5600, 1040, 1800, 400, "[F5] Consultar");
+    cmdSend = ubicar(new QPushButton(Frame5), "cmdSend", 7480, 1040, 1900, 400, "[F2] Enviar Email");
+    cmdExit = ubicar(new QPushButton(Frame5), "cmdExit", 9460, 1040, 1900, 400, "[ESC] Salir");
+
+    Frame1 = marco(this, "Frame1", "Método de envío", 120, 3300, 5600, 1000);
+    ChkAutomatico = ubicar(new QCheckBox(Frame1), "ChkAutomatico", 120, 240, 2400, 285, "ENVIO AUTOMATICO");
+    ChkAutomatico->setToolTip(q("No pide confirmacion"));
+    optMetodoEnvio[0] = ubicar(new QRadioButton(Frame1), "optMetodoEnvio0", 120, 600, 1200, 285, "Email");
+    optMetodoEnvio[0]->setProperty("Index", 0);
+    optMetodoEnvio[1] = ubicar(new QRadioButton(Frame1), "optMetodoEnvio1", 1400, 600, 1400, 285, "Whatsapp");
+    optMetodoEnvio[1]->setProperty("Index", 1);
+    optMetodoEnvio[0]->setChecked(true);
+    lblinfo2 = ubicar(new QLabel(Frame1), "lblinfo2", 2700, 240, 1600, 285, "USA OUTLOOK ");
+    Image2 = ubicar(new QLabel(Frame1), "Image2", 4400, 240, 480, 480);
+    Image2->setToolTip(q("Email"));
+    Image1 = ubicar(new QLabel(Frame1), "Image1", 4960, 240, 480, 480);
+    Image1->setToolTip(q("Whatsapp"));
+    LblMailWSapp = ubicar(new QLabel(Frame1), "LblMailWSapp", 2900, 600, 2600, 285);
+
+    Frame4 = marco(this, "Frame4", "Estado", 5800, 3300, 5900, 1000);
+    lstStatus = ubicar(new QListWidget(Frame4), "lstStatus", 120, 240, 4400, 700);
+    lblProgress = ubicar(new QLabel(Frame4), "lblProgress", 4600, 240, 1200, 285);
+
+    Frame3 = marco(this, "Frame3", "Mensaje", 120, 4380, 11580, 6400);
+    auto *asunto = forms::CargarCajaTexto(*txtfields, *Frame3, 2);
+    asunto->setGeometry(RectTwips(120, 240, 11300, 375));
+    txtfields->operator()(2).setDataField("Asunto");
+    auto *mensaje = new QPlainTextEdit(Frame3);
+    mensaje->setObjectName("txtfields");
+    mensaje->setProperty("Index", 3);
+    mensaje->setGeometry(RectTwips(120, 680, 11300, 5460));
+    mensaje->setFont(QFont(QStringLiteral("Arial")));
+    txtfields->Poner(3, std::make_unique<forms::CajaTextoMultilinea>(*mensaje));
+    txtfields->operator()(3).setDataField("Mensaje");
+    WebBrowser1 = ubicar(new QTextBrowser(Frame3), "WebBrowser1", 10, 680, 11300, 4000);
+    WebBrowser1->setAcceptDrops(false);
+    WebBrowser1->hide();
+    txtAttach = ubicar(new QLineEdit(Frame3), "txtAttach", 120, 6180, 8400, 375);
+    txtAttach->setProperty("DataField", "Adjunto");
+    cmdBrowse = ubicar(new QPushButton(Frame3), "cmdBrowse", 8600, 6180, 1300, 400, "Agregar");
+    cmdBrowse->setToolTip(q("Buscar"));
+    CmdAbrir = ubicar(new QPushButton(Frame3), "CmdAbrir", 10000, 6180, 1300, 400, "Abrir");
+    auto *elemento4 = forms::CargarCajaTexto(*txtfields, *frameWhatsapp, 4);
+    elemento4->setGeometry(RectTwips(120, 6480, 5800, 375));
+    txtfields->operator()(4).setDataField("RutaImagen");
+
+    QObject::connect(cmdExit, &QPushButton::clicked, this, [this] { dueno_.cmdExit_Click(); });
+    QObject::connect(CmdConsultar, &QPushButton::clicked, this, [this] { dueno_.CmdConsultar_Click(); });
+    QObject::connect(cmdConsultarContacto, &QPushButton::clicked, this,
+                     [this] { dueno_.cmdConsultarContacto_Click(); });
+    QObject::connect(cmdBrowse, &QPushButton::clicked, this, [this] { dueno_.cmdBrowse_Click(); });
+    QObject::connect(CmdAbrir, &QPushButton::clicked, this, [this] { dueno_.CmdAbrir_Click(); });
+    TxtNombre->setToolTip(q("Nombre del contacto"));
+    TxtCargo->setToolTip(q("Cargo"));
+    TxtTelefono->setToolTip(q("Telefono"));
+    QObject::connect(optMetodoEnvio[0], &QRadioButton::clicked, this, [this] { dueno_.Image2_Click(); });
+    QObject::connect(optMetodoEnvio[1], &QRadioButton::clicked, this, [this] { dueno_.Image1_Click(); });
+    UtilKorvel1->click = [this](const std::string &tag) { dueno_.UtilKorvel1_click(tag); };
+
+    // Key preview: the window sees every key before the control with the focus.
+    for (QWidget *w : findChildren<QWidget *>())
+        w->installEventFilter(this);
+    installEventFilter(this);
+}
+
+VentanaEnviar::~VentanaEnviar() = default;
+
+int VentanaEnviar::execModal()
+{
+    return exec();
+}
+
+bool VentanaEnviar::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::FocusIn || evento->type() == QEvent::FocusOut) {
+        const bool entra = evento->type() == QEvent::FocusIn;
+        for (QLineEdit *c : {TxtNombre, TxtCargo, TxtTelefono})
+            if (objeto == c)
+                entra ? dueno_.ContactoGotFocus(*c) : dueno_.ContactoLostFocus(*c);
+        if (!entra && objeto == txtPara)
+            dueno_.txtfields_LostFocus(1);
+        return QDialog::eventFilter(objeto, evento);
+    }
+    if (evento->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(objeto, evento);
+    if (static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Up) {
+        if (objeto == TxtCargo)
+            dueno_.TxtCargo_KeyDown(38, 0);
+        else if (objeto == TxtTelefono)
+            dueno_.TxtTelefono_KeyDown(38, 0);
+    }
+    const auto *tecla = static_cast<QKeyEvent *>(evento);
+    const int codigo = bars::codigoTeclaClasico(tecla->key());
+    if (codigo != 27 && codigo != 113 && codigo != 116)
+        return QDialog::eventFilter(objeto, evento);
+    dueno_.Form_KeyDown(codigo, 0);
+    return true;
+}
+
+void VentanaEnviar::closeEvent(QCloseEvent *evento)
+{
+    evento->accept();
+    if (dueno_.cargada())
+        dueno_.Form_Unload();
+}
+
+// Esc is the window's key handler's business, never a silent close.
+void VentanaEnviar::reject() {}
+
+// ---------------------------------------------------------------- object
+
+FrmEnviar &FrmEnviar::instancia()
+{
+    static FrmEnviar *objeto = new FrmEnviar();
+    return *objeto;
+}
+
+VentanaEnviar &FrmEnviar::ventana()
+{
+    if (!ventana_) {
+        ventana_ = new VentanaEnviar(*this);
+        Form_Load();
+    }
+    return *ventana_;
+}
+
+forms::MatrizTextos &FrmEnviar::txtfields()
+{
+    return *ventana().txtfields;
+}
+
+forms::CajaTexto &FrmEnviar::campo(const std::string &nombre)
+{
+    forms::MatrizTextos &textos = txtfields();
+    return textos(Dll_Texto::shared().ClsID(nombre, textos));
+}
+
+bars::UtilKorvel &FrmEnviar::UtilKorvel1()
+{
+    return *ventana().UtilKorvel1;
+}
+
+int FrmEnviar::Show()
+{
+    return ui::dialogs().showModal(ventana());
+}
+
+void FrmEnviar::Unload()
+{
+    if (!ventana_)
+        return;
+    Form_Unload();
+}
+
+void FrmEnviar::Form_Load()
+{
+    VentanaEnviar &v = *ventana_;
+    rt::StepRunner run = pasosSilenciosos();
+    run([&] {
+        if (pSilencioso)
+            v.setWindowState(Qt::WindowMinimized);
+    });
+    run([&] {
+        if (rt::InStr(rt::UCase(archAdjunto), ".RPT") == 0)
+            return;
+        const std::string pdf = eMailAux::NombreArchivoTemporal("", "PDF");
+        eMailAux::ConvertirReporte(archAdjunto, pdf, report::exportcode::Pdf);
+        archAdjunto = pdf;
+        v.txtAttach->setText(q(archAdjunto));
+    });
+    run([&] { v.lblinfo2->setVisible(rt::UCase(rt::Trim(ajuste("eMail_Outlook"))) == "SI"); });
+    run([&] {
+        v.frameWhatsapp->move(forms::Px(120), forms::Px(1320));
+        v.frmEspera->move(forms::Px(120), forms::Px(1920));
+    });
+    run([&] { usaLinkPresupuesto_ = ajuste("GeneralinkPrespuesto"); });
+    run([&] { CargarCuentaCorreo(); });
+    run([&] { CargaMensaje(); });
+    run([&] {
+        forms::CajaTexto &de = campo("De");
+        if (rt::Trim(de.Text()).empty())
+            de.setText(cuenta_.DireccionRemitente);
+    });
+    run([&] {
+        v.Frame3->findChild<QPlainTextEdit *>("txtfields")->show();
+    });
+    run([&] { VerificarContacto(); });
+    run([&] {
+        if (esPrograma(kProgramasCrm)) {
+            v.optMetodoEnvio[1]->setChecked(false);
+            v.optMetodoEnvio[1]->setEnabled(false);
+            v.Image1->setEnabled(false);
+        }
+    });
+    run([&] {
+        bars::UtilKorvel &bar = *v.UtilKorvel1;
+        for (const char *p : {"NuevoVisible", "BorrarVisible", "ReporteVisible", "CancelarVisible", "GrabarVisible"})
+            bar.SetPropiedadBoton(p, rt::Variant(false));
+        bar.ClearItems();
+        bar.LoadIconsFromFolder(Dll_Funciones().BarraFinal(platform::programFolder()) + "img_menu/");
+        bar.AddItem("ENVIAR", "Enviar", "Enviar");
+        bar.AddItem("CONSULTAR_50", "Consultar", "Consultar");
+        bar.AddItem("SALIR_50", "Cerrar", "Cerrar");
+        bar.AddItem("Email", "Email", "Email", true);
+        bar.AddItem("Whatsapp", "Whatsapp", "Whatsapp", true);
+        bar.SetItemChecked("Email", true);
+        bar.SetTopOffset(90);
+    });
+    run([&] {
+        const std::string seccion = rt::UCase(Dll_Equipo().NombreUsuario()) + "_" +
+                                    rt::UCase(DB_Dll::shared().gDBName) + "Styles";
+        const std::string estilo = Dll_Ini().LeeIni("zo000do.ini", seccion, "Styles", "1");
+        v.UtilKorvel1->SetEstilo(static_cast<std::int16_t>(rt::Val(rt::Variant(estilo)) + 1));
+    });
+    run([&] { ui::formStyler().AplicarEstiloFormulario(v, true, -1); });
+}
+
+void FrmEnviar::CargarCuentaCorreo()
+{
+    VentanaEnviar &v = *ventana_;
+    envios::CargarCuentaCorreo(data::loginValues().gUsuarioLogeado, cuenta_);
+    Dll_Funciones().AsignaFormulario(&v, false);
+    eMailAux::gMailsElegidos.assign(1, std::string());
+    v.WebBrowser1->setAcceptDrops(false);
+    QPlainTextEdit *mensaje = v.Frame3->findChild<QPlainTextEdit *>("txtfields");
+    if (!ArchivoWeb.empty() && MostrarAntes) {
+        v.WebBrowser1->show();
+        v.WebBrowser1->setGeometry(forms::Px(10), v.WebBrowser1->y(), v.width() - forms::Px(260),
+                                   v.WebBrowser1->height());
+        v.WebBrowser1->setSource(QUrl::fromLocalFile(q(platform::toLocalPath(ArchivoWeb))));
+    }
+    if (ArchivoWeb.empty() || EnvioManual)
+        v.WebBrowser1->hide();
+    mensaje->show();
+    if (esPrograma(kProgramasTimerTareas)) {
+        v.WebBrowser1->setGeometry(v.WebBrowser1->x(), mensaje->y(), v.WebBrowser1->width(), forms::Px(5460));
+        return;
+    }
+    mensaje->resize(mensaje->width(), forms::Px(v.WebBrowser1->isVisibleTo(&v) ? 1260 : 5460));
+}
+
+void FrmEnviar::CargaMensaje()
+{
+    forms::CajaTexto &mensaje = campo("Mensaje");
+    if (rt::Trim(mensaje.Text()).empty()) {
+        std::string texto;
+        if (!esPrograma(kProgramasFacturacionAutomatica)) {
+            std::string aux;
+            ModGlobal::Cfg("UM_" + rt::Trim(data::loginValues().gUsuarioLogeado) +
+                               rt::Trim(data::executableName()),
+                           aux, "DATOS");
+            texto = aux;
+            if (rt::InStr(rt::UCase(texto), "HTTP:") > 0)
+                texto.clear();
+        }
+        mensaje.setText(texto);
+    }
+    if (rt::Trim(Dll_Funciones().LimpiaTexto(mensaje.Text())).empty())
+        mensaje.setText("\r\n\r\n" + rt::Trim(ajuste("Nombre")));
+}
+
+bool FrmEnviar::metodoEmail()
+{
+    return ventana().optMetodoEnvio[0]->isChecked();
+}
+
+void FrmEnviar::correr(const std::function<void(FrmEnviar &)> &accion)
+{
+    if (accion)
+        accion(*this);
+}
+
+void FrmEnviar::Form_KeyDown(int KeyCode, int)
+{
+    const bool email = metodoEmail();
+    switch (KeyCode) {
+    case 113:
+        correr(email ? acciones.cmdSend_Click : acciones.cmdEnviarWhatsapp_Click);
+        break;
+    case 116:
+        if (email)
+            CmdConsultar_Click();
+        else
+            cmdConsultarContacto_Click();
+        break;
+    case 27:
+        if (email)
+            cmdExit_Click();
+        break;
+    default:
+        break;
+    }
+}
+
+void FrmEnviar::UtilKorvel1_click(const std::string &Texto)
+{
+    const std::string nombre = rt::UCase(Texto);
+    const bool whatsapp = ventana().frameWhatsapp->isVisibleTo(ventana_);
+    if (nombre == "ENVIAR")
+        correr(whatsapp ? acciones.cmdEnviarWhatsapp_Click : acciones.cmdSend_Click);
+    else if (nombre == "CONSULTAR_50")
+        whatsapp ? cmdConsultarContacto_Click() : CmdConsultar_Click();
+    else if (nombre == "SALIR_50") {
+        if (whatsapp)
+            correr(acciones.cmdSalir_Click);
+        else
+            cmdExit_Click();
+    }
+    if (!ventana_)
+        return; // the exit closed the window
+    if (nombre == "EMAIL") {
+        ventana_->UtilKorvel1->SetItemChecked("Whatsapp", false);
+        Image2_Click();
+    } else if (nombre == "WHATSAPP") {
+        ventana_->UtilKorvel1->SetItemChecked("EMAIL", false);
+        Image1_Click();
+    }
+}
+
+void FrmEnviar::AccionBarraWhatsapp(const std::string &Nombre)
+{
+    const std::string n = rt::UCase(Nombre);
+    if (n == "ENVIAR")
+        correr(acciones.cmdEnviarWhatsapp_Click);
+    else if (n == "CONSULTAR")
+        cmdConsultarContacto_Click();
+    else if (n == "CERRAR")
+        correr(acciones.cmdSalir_Click);
+}
+
+// Only the method and its frames here; the WhatsApp page fills itself on top.
+void FrmEnviar::Image1_Click()
+{
+    VentanaEnviar &v = ventana();
+    v.optMetodoEnvio[1]->setChecked(true);
+    v.frameWhatsapp->show();
+    v.Frame5->hide();
+    v.Frame3->hide();
+}
+
+void FrmEnviar::Image2_Click()
+{
+    VentanaEnviar &v = ventana();
+    v.optMetodoEnvio[0]->setChecked(true);
+    v.frameWhatsapp->hide();
+    v.Frame5->show();
+    v.Frame3->show();
+}
+
+void FrmEnviar::cmdExit_Click()
+{
+    eMailAux::gEnvioAutomatico = 2;
+    EnvioManual = false;
+    pSalir = true;
+    Unload();
+}
+
+void FrmEnviar::Rtf_Html_EliminarTemp(const std::string &) {}
+
+void FrmEnviar::Form_Unload()
+{
+    if (!ventana_)
+        return;
+    rt::StepRunner run = pasosSilenciosos();
+    // The addresses themselves, never the "Seleccion Multiple" mark.
+    run([&] { eMailAux::gUltimoPara = Destinatarios(); });
+    run([&] { eMailAux::gUltimoAsunto = rt::Trim(campo("Asunto").Text()); });
+    run([&] { eMailAux::gUltimoMensaje = rt::Trim(campo("Mensaje").Text()); });
+    run([&] { pSalir = true; });
+    run([&] {
+        if (!cerradoDesdeWhatsapp_) {
+            Rtf_Html_EliminarTemp(ArchivoWeb);
+            EnvioManual = false;
+        }
+    });
+    // An attachment of this window must not be converted by the next load.
+    archAdjunto.clear();
+    VentanaEnviar *v = ventana_;
+    ventana_ = nullptr;
+    v->hide();
+    v->done(QDialog::Rejected);
+    v->deleteLater();
+}
+
+// ---------------------------------------------------------------- outcomes
+
+void FrmEnviar::RegistrarEnvio(bool HayError, std::string &TextoError, const std::string &CodigoActivador,
+                               bool esWhatsapp)
+{
+    DatosEnvio d;
+    VentanaEnviar &v = ventana();
+    d.De = campo("De").Text();
+    d.Para = campo("Para").Text();
+    d.Asunto = campo("Asunto").Text();
+    d.Mensaje = campo("Mensaje").Text();
+    d.Adjunto = v.txtAttach->text().toStdString();
+    d.ParaWhatsapp = v.txtParaWhatsapp->text().toStdString();
+    d.MensajeWhatsapp = v.txtMensajeWhatsapp->toPlainText().toStdString();
+    d.TC = TC;
+    d.idcomprobante = idcomprobante;
+    d.Cuenta = Cuenta;
+    d.CuentaEmail = cuenta_.UsuarioCorreo;
+    envios::RegistrarEnvio(d, HayError, TextoError, CodigoActivador, esWhatsapp);
+}
+
+void FrmEnviar::MensajeEnviado()
+{
+    rt::StepRunner run = pasosSilenciosos();
+    run([&] {
+        std::string vacio;
+        RegistrarEnvio(false, vacio, "", false);
+    });
+    if (!IdEvento.empty()) {
+        run([&] { ventana().lblProgress->clear(); });
+        run([&] { ventana().hide(); });
+        return;
+    }
+    if (eMailAux::gMailsElegidos.size() >= 3) {
+        run([&] { ventana().lblProgress->clear(); });
+        return;
+    }
+    run([&] {
+        if (!pSilencioso)
+            MsgBoxTemporal::MostrarMensajeTemporal("Mensaje Enviado correctamente", 0, "Aviso del mail", 2);
+    });
+    run([&] { ventana().lblProgress->clear(); });
+}
+
+void FrmEnviar::MensajeNoEnviado()
+{
+    EnvioFallido("No se pudo enviar el correo, verifique la configuracion de la cuenta");
+}
+
+void FrmEnviar::EnvioFallido(const std::string &Texto)
+{
+    if (MostrarAntes && !pSilencioso)
+        ui::dialogs().msgBox("El envío del Email falló por las posibles razones:: \r\n" + Texto, vb::OKOnly,
+                             data::executableName());
+    VentanaEnviar &v = ventana();
+    v.lblProgress->clear();
+    QApplication::restoreOverrideCursor();
+    v.cmdSend->setEnabled(true);
+    std::string texto = Texto;
+    RegistrarEnvio(true, texto, "", false);
+}
+
+void FrmEnviar::MostrarProgreso(long Porcentaje)
+{
+    ventana().lblProgress->setText(q(std::to_string(Porcentaje) + "%"));
+}
+
+void FrmEnviar::AgregarEstado(const std::string &Texto)
+{
+    QListWidget &lista = *ventana().lstStatus;
+    lista.addItem(q(Texto));
+    lista.setCurrentRow(lista.count() - 1);
+    lista.scrollToItem(lista.item(lista.count() - 1));
+    lista.clearSelection();
+}
+
+} // namespace envios

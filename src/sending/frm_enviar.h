@@ -1,0 +1,211 @@
+// FrmEnviar: the send window. One object for the whole run holds the
+// caller's public values, the window's private ones and what its controls
+// keep; the Qt window itself is built by the load and destroyed by the
+// unload. Touching any control or the window loads it again; setting a
+// public value does not.
+#pragma once
+
+#include "platform/runtime/variant.h"
+#include "platform/ui/dialog_service.h"
+#include "sending/cuenta_correo.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QCheckBox;
+class QTextBrowser;
+
+namespace bars {
+class UtilKorvel;
+}
+namespace forms {
+class CajaTexto;
+class MatrizTextos;
+} // namespace forms
+
+namespace envios {
+
+class VentanaEnviar;
+
+class FrmEnviar
+{
+public:
+    // The window object of the run, made on first use.
+    static FrmEnviar &instancia();
+
+    // ---- Public values, in their order.
+    std::string IdEvento;
+    bool desdeTablero = false;
+    std::string nroOt;
+    bool seEnvio = false;
+    bool MostrarAntes = false;
+    std::string ArchivoWeb;
+    std::string TC;
+    std::string idcomprobante;
+    std::string Cuenta;
+    bool EnvioManual = false;
+    std::string archAdjunto;
+    std::string pTC;
+    std::string pIDCPTE;
+    bool pSalir = false;
+    bool pSilencioso = false;
+    rt::Variant pAutomatico;
+
+    // ---- The window and its controls (each loads the window when missing).
+    VentanaEnviar &ventana();
+    bool cargada() const { return ventana_ != nullptr; }
+    forms::MatrizTextos &txtfields();
+    // The element whose DataField is `campo` ("De", "Para", "Asunto", "Mensaje").
+    forms::CajaTexto &campo(const std::string &campo);
+    bars::UtilKorvel &UtilKorvel1();
+
+    // Shows the window modally through the dialog service.
+    int Show();
+    // Closes the window (the unload step runs first).
+    void Unload();
+
+    // ---- Routines of the window.
+    void CargaMensaje();
+    void Form_KeyDown(int KeyCode, int Shift);
+    void UtilKorvel1_click(const std::string &Texto);
+    void cmdExit_Click();
+    void Rtf_Html_EliminarTemp(const std::string &Archivo);
+    void Image1_Click(); // the WhatsApp method
+    void Image2_Click(); // the e-mail method
+
+    void RegistrarEnvio(bool HayError, std::string &TextoError, const std::string &CodigoActivador, bool esWhatsapp);
+    void MensajeEnviado();
+    void MensajeNoEnviado();
+    void EnvioFallido(const std::string &Texto);
+    void MostrarProgreso(long Porcentaje);
+    void AgregarEstado(const std::string &Texto);
+
+    // The send routes and the WhatsApp exit the keys and the bar reach.
+    // Their own work is built elsewhere; until it is installed they do nothing.
+    struct Acciones
+    {
+        std::function<void(FrmEnviar &)> cmdSend_Click;
+        std::function<void(FrmEnviar &)> cmdEnviarWhatsapp_Click;
+        std::function<void(FrmEnviar &)> cmdSalir_Click;
+    };
+    Acciones acciones;
+
+    // ---- Contacts.
+    void CmdConsultar_Click();
+    void cmdConsultarContacto_Click();
+    void VerificarContacto();
+    void txtfields_LostFocus(int Index);
+    // The placeholder handlers of the three contact fields.
+    void ContactoGotFocus(QLineEdit &campo);
+    void ContactoLostFocus(QLineEdit &campo);
+    void TxtCargo_KeyDown(int KeyCode, int Shift);
+    void TxtTelefono_KeyDown(int KeyCode, int Shift);
+    void GrabarContacto(std::string &EMail, std::string &Cuenta, std::string &NombreCuenta);
+    long ObtenerIdContacto(const std::string &EMail);
+    void ActualizaContestado(const std::string &Usuario, const std::string &UIDL, const std::string &CuentaEmail);
+    // The addresses to send to: the trimmed recipient, or for "Seleccion
+    // Multiple" the addresses chosen in the address book joined by ";".
+    std::string Destinatarios();
+
+    // ---- File attachments.
+    void cmdBrowse_Click();
+    void CmdAbrir_Click();
+    void AbrirAdjunto(const std::string &QueArchivo, long MostrarVentana);
+
+    // The account loaded at the last load.
+    const CuentaCorreo &cuentaCorreo() const { return cuenta_; }
+    const std::string &UsaLinkPresupuesto() const { return usaLinkPresupuesto_; }
+    bool CerradoDesdeWhatsapp() const { return cerradoDesdeWhatsapp_; }
+    void setCerradoDesdeWhatsapp(bool valor) { cerradoDesdeWhatsapp_ = valor; }
+    std::string &LinkDocumento() { return linkDocumento_; }
+    rt::Variant PuertoCorreo;
+
+    // Called by the window's close event.
+    void Form_Unload();
+
+private:
+    FrmEnviar() = default;
+    void Form_Load();
+    void CargarCuentaCorreo();
+    void AccionBarraWhatsapp(const std::string &Nombre);
+    bool metodoEmail();
+    void correr(const std::function<void(FrmEnviar &)> &accion);
+
+    VentanaEnviar *ventana_ = nullptr;
+    bool cargando_ = false;
+    CuentaCorreo cuenta_;
+    std::string usaLinkPresupuesto_;
+    bool cerradoDesdeWhatsapp_ = false;
+    std::string linkDocumento_;
+};
+
+// The Qt window of FrmEnviar: its controls by their names. Keys reach the
+// object before the control that has the focus (key preview).
+class VentanaEnviar : public QDialog, public ui::ModalForm
+{
+public:
+    explicit VentanaEnviar(FrmEnviar &dueno);
+    ~VentanaEnviar() override;
+
+    bars::UtilKorvel *UtilKorvel1 = nullptr;
+    QGroupBox *frmEspera = nullptr;
+    QGroupBox *frameWhatsapp = nullptr;
+    QGroupBox *Frame5 = nullptr;
+    QGroupBox *Frame1 = nullptr;
+    QGroupBox *Frame4 = nullptr;
+    QGroupBox *Frame3 = nullptr;
+    QLineEdit *txtPara = nullptr; // txtfields element 1
+    QLineEdit *TxtTelefono = nullptr;
+    QLineEdit *TxtCargo = nullptr;
+    QLineEdit *TxtNombre = nullptr;
+    QLineEdit *txtServer = nullptr;
+    QLineEdit *txtAttach = nullptr;
+    QLineEdit *txtParaWhatsapp = nullptr;
+    QPlainTextEdit *txtMensajeWhatsapp = nullptr;
+    QPushButton *CmdConsultar = nullptr;
+    QPushButton *cmdExit = nullptr;
+    QPushButton *cmdSend = nullptr;
+    QPushButton *CmdAbrir = nullptr;
+    QPushButton *cmdBrowse = nullptr;
+    QPushButton *CmdCopiar = nullptr;
+    QPushButton *cmdPegar = nullptr;
+    QPushButton *CmdBuscar = nullptr;
+    QPushButton *cmdAbrirImg = nullptr;
+    QPushButton *cmdEnviarWhatsapp = nullptr;
+    QPushButton *cmdSalir = nullptr;
+    QPushButton *cmdConsultarContacto = nullptr;
+    QCheckBox *ChkAutomatico = nullptr;
+    QRadioButton *optMetodoEnvio[2] = {nullptr, nullptr};
+    QLabel *lblinfo2 = nullptr;
+    QLabel *Image1 = nullptr;
+    QLabel *Image2 = nullptr;
+    QLabel *LblMailWSapp = nullptr;
+    QLabel *lblProgress = nullptr;
+    QLabel *lblAviso = nullptr;
+    QListWidget *lstStatus = nullptr;
+    QTextBrowser *WebBrowser1 = nullptr;
+    std::unique_ptr<forms::MatrizTextos> txtfields;
+
+    std::string formName() const override { return "FrmEnviar"; }
+    int execModal() override;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+    void closeEvent(QCloseEvent *evento) override;
+    void reject() override;
+
+private:
+    FrmEnviar &dueno_;
+};
+
+} // namespace envios

@@ -1,0 +1,395 @@
+// The send window's contact side: the address book and the account's
+// contact list, the three contact fields with their placeholders, storing a
+// contact; and its attachment box.
+#include "sending/frm_enviar.h"
+
+#include "data/db_dll.h"
+#include "data/login_values.h"
+#include "forms/caja_texto.h"
+#include "forms/matriz_textos.h"
+#include "platform/adodb/recordset.h"
+#include "platform/errors/error.h"
+#include "platform/errors/msgbox_codes.h"
+#include "platform/errors/step_runner.h"
+#include "platform/runtime/strings.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/utility/dll_equipo.h"
+#include "platform/utility/dll_funciones.h"
+#include "sending/email_aux.h"
+#include "sending/publicacion_adjuntos.h"
+#include "services/actualizar_script.h"
+#include "services/campos_pendientes.h"
+#include "services/maneja_error.h"
+#include "services/statement_builder.h"
+#include "startup/dll_consulta.h"
+
+#include <QLineEdit>
+#include <QPalette>
+
+namespace envios {
+
+namespace {
+
+// The system colours the fields keep (grey text and window text), painted
+// through the palette.
+constexpr long ColorTextoGris = -2147483631;
+constexpr long ColorTextoVentana = -2147483640;
+
+constexpr const char *SeleccionMultiple = "Seleccion Multiple";
+
+const char *marcador(const VentanaEnviar &v, const QLineEdit &campo)
+{
+    if (&campo == v.TxtNombre)
+        return "Ingrese el Nombre";
+    if (&campo == v.TxtCargo)
+        return "Ingrese el Cargo";
+    return "Ingrese el Celular";
+}
+
+void pintar(QLineEdit &campo, long color)
+{
+    campo.setProperty("ForeColor", static_cast<qlonglong>(color));
+    QPalette p = campo.palette();
+    const QPalette base = QPalette();
+    p.setColor(QPalette::Text, color == ColorTextoGris ? base.color(QPalette::PlaceholderText)
+                                                       : base.color(QPalette::Text));
+    campo.setPalette(p);
+}
+
+void poner(QLineEdit &campo, const std::string &texto, long color)
+{
+    campo.setText(QString::fromStdString(texto));
+    pintar(campo, color);
+}
+
+bool esMarcador(const VentanaEnviar &v, const QLineEdit &campo)
+{
+    return rt::UCase(campo.text().toStdString()) == rt::UCase(marcador(v, campo));
+}
+
+std::string texto(const QLineEdit &campo)
+{
+    return campo.text().toStdString();
+}
+
+std::string literal(const std::string &valor)
+{
+    return DB_Dll::shared().SQLValue(rt::Variant(valor));
+}
+
+} // namespace
+
+std::string FrmEnviar::Destinatarios()
+{
+    const std::string para = rt::Trim(campo("Para").Text());
+    if (rt::UCase(para) != rt::UCase(SeleccionMultiple))
+        return para;
+    std::string lista;
+    for (std::size_t i = 1; i < eMailAux::gMailsElegidos.size(); ++i) {
+        const std::string mail = rt::Trim(eMailAux::gMailsElegidos[i]);
+        if (!mail.empty())
+            lista += (lista.empty() ? "" : ";") + mail;
+    }
+    return lista;
+}
+
+void FrmEnviar::CmdConsultar_Click()
+{
+    VentanaEnviar &v = ventana();
+    rt::StepRunner run([](const rt::Error &e) { return ModGlobal::ManejaError(e, "CmdConsultar_Click"); });
+    Dll_Consulta &lista = Dll_Consulta::shared();
+    std::string resultado;
+    run([&] {
+        lista.SeleccionMultiple = true;
+        lista.CampoDevuelto = "email";
+        lista.Consultar("Select * from vt_e_mail order by razonsocial", nullptr, "", "", "", "", false, "");
+    });
+    if (!run)
+        return;
+    if (!lista.Resultados.empty()) {
+        eMailAux::gMailsElegidos.assign(lista.Resultados.size() + 1, std::string());
+        for (std::size_t i = 0; i < lista.Resultados.size(); ++i) {
+            eMailAux::gMailsElegidos[i + 1] = lista.Resultados[i].toString();
+            resultado = resultado.empty() ? eMailAux::gMailsElegidos[i + 1] : SeleccionMultiple;
+        }
+    }
+    v.txtfields->operator()(1).setText(resultado);
+}
+
+void FrmEnviar::cmdConsultarContacto_Click()
+{
+    VentanaEnviar &v = ventana();
+    rt::StepRunner run([](const rt::Error &e) { return ModGlobal::ManejaError(e, "cmdConsultarContacto_Click"); });
+    Dll_Consulta &lista = Dll_Consulta::shared();
+    std::string telefono;
+    run([&] {
+        lista.SeleccionMultiple = false;
+        lista.CampoDevuelto = "celular";
+        lista.Columnas = {"celular", "telefono"};
+        lista.Consultar("select nombre_y_apellido,celular,telefono From vt_ma_cuentas_contactos where cuenta=" +
+                            literal(Cuenta) + " order by nombre_y_apellido ",
+                        nullptr, "", "", "", "", false, "");
+        telefono = lista.ValorElegido.isNull() ? std::string() : lista.ValorElegido.toString();
+        if (!lista.Resultados.empty()) {
+            telefono = Dll_Funciones().ValorCampo(lista.Resultados[0]).toString();
+            if (rt::Trim(telefono).empty() && lista.Resultados.size() > 1)
+                telefono = Dll_Funciones().ValorCampo(lista.Resultados[1]).toString();
+        }
+    });
+    v.txtParaWhatsapp->setText(QString::fromStdString(telefono));
+}
+
+void FrmEnviar::VerificarContacto()
+{
+    VentanaEnviar &v = ventana();
+    const Dll_Funciones funciones;
+    rt::StepRunner run([](const rt::Error &) { return vb::Ignore; });
+    const auto nuevo = [&] {
+        poner(*v.TxtNombre, "", ColorTextoVentana);
+        poner(*v.TxtCargo, marcador(v, *v.TxtCargo), ColorTextoGris);
+        poner(*v.TxtTelefono, marcador(v, *v.TxtTelefono), ColorTextoGris);
+        if (v.isVisible())
+            v.TxtNombre->setFocus();
+    };
+    std::string para;
+    run([&] { para = rt::Trim(campo("Para").Text()); });
+    if (!para.empty()) {
+        DB_Dll &db = DB_Dll::shared();
+        adodb::Recordset rs;
+        bool hay = false;
+        run([&] {
+            db.AbrirRecordset("select Contacto as Nombre_y_Apellido, Cargo, Telefono, email  from vt_e_mail where "
+                              "email = " + literal(para),
+                              rs);
+            hay = rs.state() == adodb::ObjectState::Open && !rs.eof();
+        });
+        if (hay) {
+            const std::pair<const char *, QLineEdit *> pares[] = {
+                {"Nombre_y_Apellido", v.TxtNombre}, {"Cargo", v.TxtCargo}, {"Telefono", v.TxtTelefono}};
+            for (const auto &[columna, campoContacto] : pares)
+                run([&] {
+                    const std::string valor = funciones.ValorCampo(rs[columna].value()).toString();
+                    if (valor.empty())
+                        poner(*campoContacto, marcador(v, *campoContacto), ColorTextoGris);
+                    else
+                        poner(*campoContacto, valor, ColorTextoVentana);
+                });
+        } else {
+            run(nuevo);
+        }
+        db.CierraRecordset(rs);
+    } else {
+        run(nuevo);
+    }
+    if (rt::UCase(data::loginValues().gModo) == rt::UCase("Email_Prueba")) {
+        run([&] { campo("Asunto").setText("MENSAJE DE PRUEBA Talvex Gestion"); });
+        run([&] {
+            campo("Mensaje").setText("Este es un mensaje de prueba para ajustar el envio de e-mail, si lo recibe le "
+                                     "agradecira responder. \r\nMuchas gracias\r\n\r\nMesa de Ayuda\r\n"
+                                     "Talvex Gestion - Sistema de gestion comercial");
+        });
+    }
+}
+
+void FrmEnviar::txtfields_LostFocus(int Index)
+{
+    if (Index != 1)
+        return;
+    VerificarContacto();
+    DocumentoVentana documento;
+    documento.TC = TC;
+    documento.idcomprobante = idcomprobante;
+    documento.Cuenta = Cuenta;
+    documento.pSilencioso = pSilencioso;
+    std::string mensaje = campo("Mensaje").Text();
+    std::string adjuntos = ventana().txtAttach->text().toStdString();
+    documento.Mensaje = &mensaje;
+    documento.Adjuntos = &adjuntos;
+    documento.LinkDocumento = &LinkDocumento();
+    std::string suc, nro, letra, archivo, adjunto;
+    bool cambiar = true;
+    publicacionAdjuntos().ObtenerLink(documento, suc, nro, letra, cambiar, archivo, adjunto);
+    if (mensaje != campo("Mensaje").Text())
+        campo("Mensaje").setText(mensaje);
+    if (adjuntos != ventana().txtAttach->text().toStdString())
+        ventana().txtAttach->setText(QString::fromStdString(adjuntos));
+}
+
+void FrmEnviar::ContactoGotFocus(QLineEdit &c)
+{
+    if (esMarcador(ventana(), c))
+        poner(c, "", ColorTextoVentana);
+}
+
+void FrmEnviar::ContactoLostFocus(QLineEdit &c)
+{
+    if (c.text().isEmpty())
+        poner(c, marcador(ventana(), c), ColorTextoGris);
+}
+
+void FrmEnviar::TxtCargo_KeyDown(int KeyCode, int)
+{
+    if (KeyCode == 38)
+        ventana().TxtNombre->setFocus();
+}
+
+void FrmEnviar::TxtTelefono_KeyDown(int KeyCode, int)
+{
+    if (KeyCode == 38)
+        ventana().TxtCargo->setFocus();
+}
+
+long FrmEnviar::ObtenerIdContacto(const std::string &EMail)
+{
+    DB_Dll &db = DB_Dll::shared();
+    adodb::Recordset rs;
+    long id = 0;
+    db.AbrirRecordset("SELECT TOP 1 * FROM MA_CONTACTOS where email = " + literal(rt::Trim(campo("Para").Text())) +
+                          " or email = " + literal(rt::Trim(EMail)),
+                      rs, &db.gCnn);
+    if (rs.state() == adodb::ObjectState::Open && !rs.eof())
+        id = rs["IdContacto"].value().toLong();
+    db.CierraRecordset(rs);
+    return id;
+}
+
+void FrmEnviar::GrabarContacto(std::string &EMail, std::string &Cuenta, std::string &NombreCuenta)
+{
+    VentanaEnviar &v = ventana();
+    DB_Dll &db = DB_Dll::shared();
+    rt::StepRunner run([](const rt::Error &e) { return ModGlobal::ManejaError(e, "GrabarContacto"); });
+    std::string numero;
+    bool conocido = false;
+    std::string para;
+
+    run([&] { para = rt::Trim(campo("Para").Text()); });
+    if (rt::UCase(para) == rt::UCase(SeleccionMultiple))
+        return;
+    run([&] {
+        adodb::Recordset rs;
+        db.AbrirRecordset("select Contacto as Nombre_y_Apellido, Cargo, Telefono, email  from vt_e_mail where "
+                          "email = " + literal(para) + " or email = " + literal(rt::Trim(EMail)),
+                          rs);
+        const bool hay = rs.state() == adodb::ObjectState::Open && !rs.eof();
+        db.CierraRecordset(rs);
+        if (hay) {
+            conocido = true;
+            const long id = ObtenerIdContacto(EMail);
+            numero = id ? std::to_string(id) : std::string();
+        }
+    });
+    if (!run)
+        return;
+    if (numero.empty())
+        conocido = false;
+    else if (NombreCuenta.empty())
+        return;
+
+    std::string nombre, cargo, celular;
+    run([&] {
+        if (!esMarcador(v, *v.TxtNombre))
+            nombre = texto(*v.TxtNombre);
+        if (!esMarcador(v, *v.TxtCargo))
+            cargo = texto(*v.TxtCargo);
+        if (!esMarcador(v, *v.TxtTelefono))
+            celular = texto(*v.TxtTelefono);
+        if (EMail.empty())
+            EMail = para;
+        if (nombre.empty() && !NombreCuenta.empty())
+            nombre = NombreCuenta;
+    });
+    std::vector<std::string> sentencias(1);
+    run([&] {
+        ModGlobal::AgregaCampo("Nombre_y_Apellido", nombre, "'", true);
+        ModGlobal::AgregaCampo("Cargo", cargo, "'", false);
+        ModGlobal::AgregaCampo("CELULAR", celular, "'", false);
+        ModGlobal::AgregaCampo("email", EMail, "'", false);
+        ModGlobal::ArmaSentencia(ModGlobal::gCamposPendientes, sentencias, "MA_CONTACTOS", conocido,
+                                 conocido ? " where idcontacto = " + numero : std::string(), false);
+    });
+    const auto ejecutar = [&] {
+        bool fallo = false;
+        long nativo = 0;
+        std::string script, mensaje;
+        ModGlobal::GActualizarDatoScript(sentencias, fallo, nativo, false, false, script, mensaje, true);
+    };
+    run(ejecutar);
+    sentencias.assign(1, std::string());
+    const std::string cuenta = rt::Trim(Cuenta);
+    if (!cuenta.empty()) {
+        run([&] { numero = std::to_string(ObtenerIdContacto(EMail)); });
+        run([&] {
+            adodb::Recordset rs;
+            db.AbrirRecordset("SELECT * FROM MA_CONTACTOS_CUENTAS WHERE IDCONTACTO = " + numero +
+                                  " AND CUENTA = " + literal(cuenta),
+                              rs);
+            conocido = rs.state() == adodb::ObjectState::Open && !rs.eof();
+            db.CierraRecordset(rs);
+        });
+        run([&] {
+            ModGlobal::AgregaCampo("IDCONTACTO", numero, "@", true);
+            ModGlobal::AgregaCampo("CUENTA", cuenta, "'", false);
+            ModGlobal::ArmaSentencia(ModGlobal::gCamposPendientes, sentencias, "MA_CONTACTOS_CUENTAS", conocido,
+                                     "where IDCONTACTO = " + numero + " AND CUENTA = " + literal(cuenta), false);
+        });
+    }
+    run(ejecutar);
+}
+
+void FrmEnviar::ActualizaContestado(const std::string &Usuario, const std::string &UIDL, const std::string &)
+{
+    if (rt::Trim(UIDL).empty())
+        return;
+    DB_Dll::shared().EjecutaConsultaSQL("Update V_MA_EMAILMOV set STATUS='HTML',contestadopor=" +
+                                        literal(rt::Trim(Usuario)) + " where uidl=" + literal(UIDL));
+}
+
+// ---------------------------------------------------------------- attachments
+
+void FrmEnviar::cmdBrowse_Click()
+{
+    VentanaEnviar &v = ventana();
+    try {
+        ui::FileChoice eleccion;
+        eleccion.title = "Select File Attachment(s)";
+        eleccion.filter = "All Files (*.*)|*.*|HTML Files (*.htm;*.html;*.shtml)|*.htm;*.html;*.shtml|Images "
+                          "(*.bmp;*.jpg;*.gif)|*.bmp;*.jpg;*.gif";
+        eleccion.filterIndex = 1;
+        const std::vector<std::string> archivos = ui::dialogs().openFiles(eleccion);
+        // The common dialog raised its cancel error when nothing was chosen.
+        if (archivos.empty())
+            throw rt::Error(32755, "Se seleccionó Cancelar.");
+        std::string lista = v.txtAttach->text().toStdString();
+        for (const std::string &archivo : archivos)
+            lista = lista.empty() ? archivo : lista + ";" + archivo;
+        v.txtAttach->setText(QString::fromStdString(lista));
+    } catch (const rt::Error &e) {
+        if (!pSilencioso)
+            ui::dialogs().msgBox(e.description(), vb::Critical, "Error");
+    }
+}
+
+void FrmEnviar::CmdAbrir_Click()
+{
+    AbrirAdjunto(ventana().txtAttach->text().toStdString(), 2);
+}
+
+// Each path on its own, handed over as one argument: no quoting is needed.
+void FrmEnviar::AbrirAdjunto(const std::string &QueArchivo, long MostrarVentana)
+{
+    const Dll_Equipo equipo;
+    std::size_t desde = 0;
+    while (desde <= QueArchivo.size()) {
+        std::size_t fin = QueArchivo.find(';', desde);
+        if (fin == std::string::npos)
+            fin = QueArchivo.size();
+        const std::string ruta = QueArchivo.substr(desde, fin - desde);
+        if (!rt::Trim(ruta).empty()) {
+            long resultado = 0;
+            equipo.AbrirArchivo(0, "", ruta, "", "", MostrarVentana ? 6 : 0, resultado);
+        }
+        desde = fin + 1;
+    }
+}
+
+} // namespace envios

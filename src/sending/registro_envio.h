@@ -1,0 +1,29 @@
+// The sending log: one row of v_ma_emailmov per sending of the send window,
+// written by the outcome routines and the routes.
+#pragma once
+
+#include <string>
+
+namespace envios {
+
+// What the window holds when a sending ends.
+struct DatosEnvio
+{
+    std::string De, Para, Asunto, Mensaje, Adjunto; // the e-mail fields as they stand
+    std::string ParaWhatsapp, MensajeWhatsapp;      // the WhatsApp fields
+    std::string TC, idcomprobante, Cuenta;          // the document sent
+    std::string CuentaEmail;                        // the account user (never its password)
+};
+
+// Appends the row: the e-mail columns, or with `esWhatsapp` the WhatsApp
+// ones. A failed e-mail sending with an empty `TextoError` logs (and leaves
+// in `TextoError`) "ERROR AL ENVIAR: ". Errors go to the common error dialog
+// ("RegistrarEnvio"): Retry repeats the step, Ignore goes on, any other
+// answer leaves; the row exists only when its save step ran.
+void RegistrarEnvio(const DatosEnvio &datos, bool HayError, std::string &TextoError,
+                    const std::string &CodigoActivador, bool esWhatsapp);
+
+// The WhatsApp number as logged: blanks, "-" and "/" removed, then cleaned.
+std::string NumeroWhatsapp(const std::string &texto);
+
+} // namespace envios

@@ -1,0 +1,54 @@
+#include "sending_fixture.h"
+
+#include "environment.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace sendingtest {
+
+void SendingTest::SetUp()
+{
+    ConfigTest::SetUp();
+    temporal_ = folder_ + "/temporal";
+    std::filesystem::create_directory(temporal_);
+    temp_ = testsupport::variable("TEMP");
+    tmp_ = testsupport::variable("TMP");
+    setenv("TEMP", temporal_.c_str(), 1);
+    setenv("TMP", temporal_.c_str(), 1);
+}
+
+void SendingTest::TearDown()
+{
+    testsupport::restore("TEMP", temp_);
+    testsupport::restore("TMP", tmp_);
+    ConfigTest::TearDown();
+}
+
+std::string leer(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+std::vector<std::string> lineasCrLf(const std::string &path)
+{
+    const std::string texto = leer(path);
+    std::vector<std::string> lineas;
+    std::size_t desde = 0;
+    while (desde < texto.size()) {
+        const std::size_t fin = texto.find("\r\n", desde);
+        if (fin == std::string::npos) {
+            lineas.push_back(texto.substr(desde));
+            break;
+        }
+        lineas.push_back(texto.substr(desde, fin - desde));
+        desde = fin + 2;
+    }
+    return lineas;
+}
+
+} // namespace sendingtest

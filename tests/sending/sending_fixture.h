@@ -1,0 +1,31 @@
+// The demo schema behind the shared data-access object (ConfigTest), with
+// TEMP and TMP pointing at a folder of the test's own, so that the files
+// the sending routines leave in the temporary folder are the test's.
+#pragma once
+
+#include "config_fixture.h"
+
+#include <optional>
+#include <string>
+
+namespace sendingtest {
+
+class SendingTest : public configtest::ConfigTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The temporary folder as the routines see it, with its final "/".
+    std::string temporal() const { return temporal_ + "/"; }
+
+private:
+    std::string temporal_;
+    std::optional<std::string> temp_, tmp_;
+};
+
+// The lines of a text file split at CR LF (a final CR LF ends the last line).
+std::vector<std::string> lineasCrLf(const std::string &path);
+std::string leer(const std::string &path);
+
+} // namespace sendingtest
