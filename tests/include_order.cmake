@@ -18,7 +18,7 @@ set(layers
     "data"
     "services"
     "startup;ledger_data"
-    "forms;controls;sending;accounting;json"
+    "forms;controls;sending;accounting;json;print_data"
     "transfer"
     "report_form"
     "app")

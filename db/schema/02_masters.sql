@@ -260,7 +260,24 @@ CREATE TABLE V_TA_CPTE (
     M_SUC_DEFAULT INTEGER,
     M_ULTIMO_NRO  INTEGER,
     R_SUC_DEFAULT INTEGER,
-    R_ULTIMO_NRO  INTEGER
+    R_ULTIMO_NRO  INTEGER,
+    SISTEMA       TEXT COLLATE TSQL            -- 'VENTAS' or 'COMPRAS'
+);
+
+-- The one row of retention, perception and discount accounts: collections
+-- (CB_), payments (PG_) and the tax accounts of both sides (CFI_).
+CREATE TABLE TA_CUENTASIVA (
+    CB_RETIVA     TEXT COLLATE TSQL,
+    CB_RETIB      TEXT COLLATE TSQL,
+    CB_RETGAN     TEXT COLLATE TSQL,
+    CB_DESCUENTO  TEXT COLLATE TSQL,
+    PG_RETIVA     TEXT COLLATE TSQL,
+    PG_RETIB      TEXT COLLATE TSQL,
+    PG_RETGAN     TEXT COLLATE TSQL,
+    PG_DESCUENTO  TEXT COLLATE TSQL,
+    CFI_RETPERC   TEXT COLLATE TSQL,
+    CFI_RETIBTOS  TEXT COLLATE TSQL,
+    CFI_RETIGAN   TEXT COLLATE TSQL
 );
 
 -- Fixed assets (numeric codes) and their events, numbered per asset.

@@ -81,7 +81,10 @@ CREATE TABLE MV_APLICACION (
     CUENTA                TEXT COLLATE TSQL NOT NULL,
     IMPORTE               NUMERIC NOT NULL,
     FECHA                 TEXT,
-    UNEGOCIO              TEXT COLLATE TSQL
+    UNEGOCIO              TEXT COLLATE TSQL,
+    -- The receipt on whose printout the application is listed.
+    TC_PRINT              TEXT COLLATE TSQL,
+    IDCOMPROBANTE_PRINT   TEXT COLLATE TSQL
 );
 
 -- Journal account lists (named by the restricted-view rule).

@@ -1,0 +1,90 @@
+// ConstruccionRecibo: one run of the receipt print builder. The run state
+// (listings, counts, flags, accounts, totals) lives here for one receipt;
+// each section is a method and each statement a step of one StepRunner, so
+// that Retry, Ignore and Abort act on the statement that failed.
+#pragma once
+
+#include "platform/adodb/recordset.h"
+#include "platform/errors/step_runner.h"
+#include "platform/runtime/currency.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace IMP_Recibos {
+
+class ConstruccionRecibo
+{
+public:
+    ConstruccionRecibo(const std::string &TC, const std::string &Sucursal, const std::string &Numero,
+                       const std::string &Letra, const std::string &Cuenta, std::vector<std::string> &Formulas,
+                       std::int32_t CopiasPorPagina, std::int32_t ItemsPorPagina);
+    ~ConstruccionRecibo();
+
+    // True when the run reached its end.
+    bool Ejecuta();
+
+    // Running totals of the applied vouchers.
+    rt::Currency TotalImporteCpte() const { return totalImporteCpte_; }
+    rt::Currency TotalAplicado() const { return totalAplicado_; }
+    rt::Currency TotalSaldo() const { return totalSaldo_; }
+
+private:
+    // Sections, in the order they run.
+    void LeeConfiguracion();
+    void LeeCuentas();
+    void BorraFilasPuesto();
+    void AbreTablaTrabajo();
+    void AbreListados();
+    void RecorreFilas();
+
+    // One row of the loop and its parts.
+    void AgregaFila();
+    void LlenaAplicado();
+    void MetodoA(const std::string &tipo, const std::string &origen);
+    void MetodoB(const std::string &tipo, const std::string &origen);
+    void LeeSaldo(const std::string &tipo, const std::string &cierre);
+    void SumaTotales();
+    void PasoMedioPago();
+    void AvanzaListados();
+
+    // Helpers over the current look-up and the row being written.
+    void Consulta(const std::string &sql);
+    void Escribe(const char *columna, const std::function<std::string()> &valor);
+    std::string Leido(adodb::Recordset &rs, const char *columna);
+    std::string FiltroCuenta() const;
+    std::string Texto(const std::string &valor) const;
+    long Cuenta(adodb::Recordset &rs);
+    static bool HayFila(adodb::Recordset &rs);
+
+    // Parameters.
+    std::string TC_;
+    std::string Sucursal_;
+    std::string Numero_;
+    std::string Letra_;
+    std::string Cuenta_;
+    std::vector<std::string> &Formulas_;
+    std::int32_t CopiasPorPagina_;
+    std::int32_t ItemsPorPagina_;
+
+    // Run state.
+    rt::StepRunner run_;
+    std::string tipoSQL_;       // the receipt's type code as it enters statements
+    std::string idComprobante_; // Sucursal + Numero + Letra, as passed
+    bool incluirCuitLibrador_ = false;
+    std::string cuentaIVA_, cuentaIB_, cuentaGanancias_, cuentaDescuento_;
+    adodb::Recordset aux_;        // the work table, rows added through it
+    adodb::Recordset aplicados_;  // the applied-voucher listing
+    adodb::Recordset asientos_;   // the entry listing
+    adodb::Recordset consulta_;   // the last look-up
+    long cantAplicados_ = 0;
+    long cantAsientos_ = 0;
+    bool aplicadosGuian_ = true;  // which listing drives the row loop
+    rt::Currency totalImporteCpte_;
+    rt::Currency totalAplicado_;
+    rt::Currency totalSaldo_;
+};
+
+} // namespace IMP_Recibos
