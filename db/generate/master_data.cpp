@@ -478,6 +478,12 @@ void writeAccountKinds(sqlite3 *db)
                     chart::RetGananciasSufrida + "', '" + chart::RetGananciasDepositar + "');" +
                     "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'RB' WHERE CODIGO IN ('" + chart::RetIibbSufrida + "', '" +
                     chart::RetIibbDepositar + "');" +
+                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'EF' WHERE CODIGO IN ('" + chart::Caja + "', '" +
+                    chart::CajaMostrador + "');" + "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'CH' WHERE CODIGO IN ('" +
+                    chart::ChequesCartera + "', '" + chart::ChequesDiferidos + "');" +
+                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'DB' WHERE CODIGO = '" + chart::Banco + "';" +
+                    "INSERT INTO V_TA_BANCOS (IDBANCO, DESCRIPCION) VALUES ('7', 'Banco del Plata'), "
+                    "('11', 'Banco Provincial'), ('72', 'Banco del Sur');"
                     "UPDATE MA_CUENTAS SET Dada_De_Baja = 1 WHERE CodigoOpcional LIKE 'C%' "
                     "AND CAST(substr(CodigoOpcional, 2) AS INTEGER) % 25 = 0;";
     execSql(db, sql.c_str());

@@ -190,11 +190,6 @@ void ConstruccionRecibo::AvanzaListados()
     });
 }
 
-void ConstruccionRecibo::PasoMedioPago()
-{
-    // The means-of-payment columns come from their own step, built separately.
-}
-
 void ConstruccionRecibo::Consulta(const std::string &sql)
 {
     run_([&] {

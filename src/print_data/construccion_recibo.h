@@ -30,6 +30,15 @@ public:
     rt::Currency TotalImporteCpte() const { return totalImporteCpte_; }
     rt::Currency TotalAplicado() const { return totalAplicado_; }
     rt::Currency TotalSaldo() const { return totalSaldo_; }
+    // Running totals of the means-of-payment step, and its concept.
+    rt::Currency TotalMediosPago() const { return totalMediosPago_; }
+    rt::Currency TotalRetSUSS() const { return totalRetSUSS_; }
+    rt::Currency TotalRetOtras() const { return totalRetOtras_; }
+    rt::Currency TotalRetIVA() const { return totalRetIVA_; }
+    rt::Currency TotalRetIBrutos() const { return totalRetIBrutos_; }
+    rt::Currency TotalRetGanancias() const { return totalRetGanancias_; }
+    rt::Currency TotalDescuentos() const { return totalDescuentos_; }
+    const std::string &Concepto() const { return concepto_; }
 
 private:
     // Sections, in the order they run.
@@ -48,6 +57,13 @@ private:
     void LeeSaldo(const std::string &tipo, const std::string &cierre);
     void SumaTotales();
     void PasoMedioPago();
+    enum class Clase { Ninguna, RO, RI, RB, RG, Descuento, Efectivo, ChequeBanco, Tarjeta, DC };
+    Clase ClaseDeLinea(const std::string &cuentaLinea, bool propia, std::string &descripcion);
+    void SumaRetencion(Clase clase, const std::string &cuentaLinea);
+    void ImporteMoneda();
+    void ImportesSimples();
+    void LineaChequeBanco(const std::string &descripcion);
+    void LineaTarjeta(const std::string &descripcion);
     void AvanzaListados();
 
     // Helpers over the current look-up and the row being written.
@@ -85,6 +101,14 @@ private:
     rt::Currency totalImporteCpte_;
     rt::Currency totalAplicado_;
     rt::Currency totalSaldo_;
+    std::string concepto_;
+    rt::Currency totalMediosPago_;
+    rt::Currency totalRetSUSS_;
+    rt::Currency totalRetOtras_;
+    rt::Currency totalRetIVA_;
+    rt::Currency totalRetIBrutos_;
+    rt::Currency totalRetGanancias_;
+    rt::Currency totalDescuentos_;
 };
 
 } // namespace IMP_Recibos

@@ -60,6 +60,22 @@ void ReciboTest::comprobante(const std::string &tc, const std::string &id, const
                q(id) + ", " + q(origen) + ", " + q(cuenta) + ", " + q(fecha) + ", " + importe + ")");
 }
 
+void ReciboTest::cuenta(const std::string &codigo, const std::string &opcional, const std::string &medio,
+                        const std::string &tipoVista, const std::string &descripcion)
+{
+    sql().exec("INSERT INTO MA_CUENTAS (CODIGO, CodigoOpcional, DESCRIPCION, tipovista, MEDIODEPAGO) VALUES (" +
+               q(codigo) + ", " + q(opcional) + ", " + q(descripcion) + ", " + q(tipoVista) + ", " + q(medio) + ")");
+}
+
+void ReciboTest::lineaMP(const std::string &cuenta, const std::string &dh, const std::string &importe,
+                         const std::string &columnas, const std::string &valores, const std::string &tc)
+{
+    sql().exec("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, TC, SUCURSAL, "
+               "NUMERO, LETRA, CUENTA, [DEBE-HABER], IMPORTE" +
+               columnas + ") VALUES (3, 5, 9999, 1, '2024-05-02', " + q(tc) + ", " + q(Sucursal) + ", " + q(Numero) +
+               ", " + q(Letra) + ", " + q(cuenta) + ", " + q(dh) + ", " + importe + valores + ")");
+}
+
 bool ReciboTest::genera(std::string tc, std::string cuenta)
 {
     std::string suc = Sucursal, num = Numero, letra = Letra;
@@ -70,7 +86,9 @@ bool ReciboTest::genera(std::string tc, std::string cuenta)
 std::vector<Fila> ReciboTest::filas(const std::string &puesto)
 {
     static const char *columnas[] = {"USUARIO",  "TC",       "IDCOMPROBANTE", "IDCOMPLEMENTO", "TIPO",
-                                     "COLUMNA1", "COLUMNA2", "COLUMNA3",      "COLUMNA9",      "COLUMNA11"};
+                                     "COLUMNA1", "COLUMNA2", "COLUMNA3",      "COLUMNA9",      "COLUMNA11",
+                                     "COLUMNA4", "COLUMNA5", "COLUMNA6",      "COLUMNA7",      "COLUMNA8",
+                                     "COLUMNA10", "COLUMNA12", "COLUMNA13"};
     std::string select = "SELECT ";
     for (const char *c : columnas)
         select += std::string(c) + ", ";

@@ -39,6 +39,14 @@ protected:
     void comprobante(const std::string &tc, const std::string &id, const std::string &origen,
                      const std::string &cuenta, const std::string &fecha, const std::string &importe);
 
+    // A chart account with its means of payment.
+    void cuenta(const std::string &codigo, const std::string &opcional, const std::string &medio,
+                const std::string &tipoVista, const std::string &descripcion);
+    // An entry line of our receipt with further columns: `columnas` and `valores` are SQL lists, each starting
+    // with a comma, or empty.
+    void lineaMP(const std::string &cuenta, const std::string &dh, const std::string &importe,
+                 const std::string &columnas = {}, const std::string &valores = {}, const std::string &tc = "CB");
+
     // Runs the builder for our receipt with the given type code and account.
     bool genera(std::string tc = "CB", std::string cuenta = {});
     std::vector<Fila> filas(const std::string &puesto = ledgertest::Puesto);
