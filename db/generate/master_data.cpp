@@ -218,12 +218,18 @@ const ChartRow kChart[] = {
     {"110102002", "Banco Provincia cuenta corriente", 0, "OT", 0},
     {"110103", "VALORES A DEPOSITAR", 1, "OT", 0},
     {"110103001", "Cheques en cartera", 0, "OT", 0},
+    {"110103002", "Cheques bancarios a depositar", 0, "BC", 0},
+    {"110104", "TARJETAS Y DEBITOS", 1, "OT", 0},
+    {"110104001", "Cupones de tarjetas a cobrar", 0, "OT", 0},
+    {"110104002", "Débitos en cuenta a cobrar", 0, "OT", 0},
     {"1102", "CREDITOS FISCALES", 1, "OT", 0},
     {"110201", "IVA Y RETENCIONES", 1, "OT", 0},
     {"110201001", "IVA crédito fiscal", 0, "OT", 0},
     {"110201002", "Retenciones de IVA sufridas", 0, "OT", 0},
     {"110201003", "Retenciones de ganancias sufridas", 0, "OT", 0},
     {"110201004", "Retenciones de ingresos brutos sufridas", 0, "OT", 0},
+    {"110201005", "Retenciones de seguridad social sufridas", 0, "OT", 0},
+    {"110201006", "Otras retenciones sufridas", 0, "OT", 0},
     {"1103", "CREDITOS POR VENTAS", 1, "OT", 0},
     {"110301", "DEUDORES POR VENTAS", 1, "CL", 0},
     {"110399", "DEUDORES POR VENTAS - RESUMEN", 1, "OT", 0},
@@ -482,6 +488,12 @@ void writeAccountKinds(sqlite3 *db)
                     chart::CajaMostrador + "');" + "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'CH' WHERE CODIGO IN ('" +
                     chart::ChequesCartera + "', '" + chart::ChequesDiferidos + "');" +
                     "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'DB' WHERE CODIGO = '" + chart::Banco + "';" +
+                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'CH' WHERE CODIGO = '110103002';"
+                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'TJ' WHERE CODIGO = '110104001';"
+                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'DC' WHERE CODIGO = '110104002';"
+                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'RO' WHERE CODIGO IN ('110201005', '110201006');"
+                    "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "
+                    "('DATOS', 'CTA_RET_OTRA_110201005', 'SU', ''), ('DATOS', 'CTA_RET_OTRA_110201006', 'OTRA', '');" +
                     "INSERT INTO V_TA_BANCOS (IDBANCO, DESCRIPCION) VALUES ('7', 'Banco del Plata'), "
                     "('11', 'Banco Provincial'), ('72', 'Banco del Sur');"
                     "UPDATE MA_CUENTAS SET Dada_De_Baja = 1 WHERE CodigoOpcional LIKE 'C%' "
@@ -499,7 +511,12 @@ void writeVoucherContacts(sqlite3 *db)
                 "UPDATE MV_CPTE SET TELEFONO = 'a confirmar', NOMBRE = 'Sin numero' "
                 "WHERE ORIGEN = 'V' AND rowid % 5 = 1 AND rowid % 3 = 0;"
                 "UPDATE MV_CPTE SET TELEFONO = '4555', NOMBRE = NULL WHERE ORIGEN = 'V' AND rowid % 5 = 2 "
-                "AND rowid % 3 = 0;");
+                "AND rowid % 3 = 0;"
+                // The bank, number and drawer of each cheque received with a receipt.
+                "UPDATE MV_ASIENTOS SET ChPropio = 0, NROCOMPROBANTEBANCARIO = printf('%08d', ID), "
+                "IdBanco = CASE ID % 4 WHEN 0 THEN '7' WHEN 1 THEN '11' WHEN 2 THEN '72' ELSE '99' END, "
+                "tj_observaciones = CASE WHEN ID % 2 = 0 THEN '20-' || printf('%08d', ID) || '-3' END "
+                "WHERE TC = 'CB' AND CUENTA = '110103001';");
 }
 
 const std::vector<DemoLogin> &demoLogins()
