@@ -33,7 +33,7 @@ bool EsCobranza(const std::string &tc)
 {
     const std::string t = rt::Trim(tc);
     for (const char *c : {"CB", "CBFP", "CBCT"})
-        if (rt::StrComp(t, c, rt::CompareMode::Text) == 0)
+        if (rt::SameText(t, c))
             return true;
     return false;
 }
@@ -79,7 +79,7 @@ void ConstruccionRecibo::LeeConfiguracion()
     run_([&] {
         std::string aux;
         incluirCuitLibrador_ =
-            rt::StrComp(ModGlobal::Cfg("IncluirCuitLibrador", aux, "DATOS"), "SI", rt::CompareMode::Text) == 0;
+            rt::SameText(ModGlobal::Cfg("IncluirCuitLibrador", aux, "DATOS"), "SI");
     });
 }
 

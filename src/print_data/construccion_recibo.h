@@ -51,10 +51,16 @@ private:
 
     // One row of the loop and its parts.
     void AgregaFila();
+    // The origin voucher's parts as the applied listing stores them.
+    struct Origen
+    {
+        std::string sucursal, numero, letra;
+        std::string id() const { return sucursal + numero + letra; }
+    };
     void LlenaAplicado();
-    void MetodoA(const std::string &tipo, const std::string &origen);
-    void MetodoB(const std::string &tipo, const std::string &origen);
-    void LeeSaldo(const std::string &tipo, const std::string &cierre);
+    void MetodoA(const std::string &tipo, const Origen &origen);
+    void MetodoB(const std::string &tipo, const Origen &origen);
+    void LeeSaldo(const std::string &tipo, const Origen &origen, const std::string &cierre);
     void SumaTotales();
     void PasoMedioPago();
     enum class Clase { Ninguna, RO, RI, RB, RG, Descuento, Efectivo, ChequeBanco, Tarjeta, DC };

@@ -36,11 +36,6 @@ struct Esquema
     bool (*prueba)(const std::string &medio, const std::string &tipoVista);
 };
 
-bool Igual(const std::string &a, const char *b)
-{
-    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
-}
-
 std::string Campo(adodb::Recordset &rs, const char *nombre)
 {
     return rt::CStr(Dll_Funciones().ValorCampo(rs[nombre]));
@@ -106,20 +101,20 @@ bool Evalua(const Esquema &e, const std::string &CodigoOpcional, std::string &Co
 const Esquema EfectivoRetencion{Primera::PorCodigo, Segunda::ExisteCuentaSiHay, true, false, true,
                                 [](const std::string &m, const std::string &) {
                                     for (const char *c : {"EF", "RI", "RG", "RB", "RO"})
-                                        if (Igual(m, c))
+                                        if (rt::SameText(m, c))
                                             return true;
                                     return false;
                                 }};
 const Esquema Cheque{Primera::PorCodigo, Segunda::OpcionalSiHay, true, false, false,
-                     [](const std::string &m, const std::string &) { return Igual(m, "CH"); }};
+                     [](const std::string &m, const std::string &) { return rt::SameText(m, "CH"); }};
 const Esquema Tarjeta{Primera::PorCodigo, Segunda::OpcionalSiHay, true, false, false,
-                      [](const std::string &m, const std::string &) { return Igual(m, "TJ"); }};
+                      [](const std::string &m, const std::string &) { return rt::SameText(m, "TJ"); }};
 const Esquema BancoCheque{Primera::PorOpcional, Segunda::CodigoSiHay, true, true, false,
-                          [](const std::string &m, const std::string &v) { return Igual(v, "BC") && Igual(m, "CH"); }};
+                          [](const std::string &m, const std::string &v) { return rt::SameText(v, "BC") && rt::SameText(m, "CH"); }};
 const Esquema DC{Primera::PorOpcional, Segunda::CodigoSiempre, false, true, false,
-                 [](const std::string &m, const std::string &) { return Igual(m, "DC"); }};
+                 [](const std::string &m, const std::string &) { return rt::SameText(m, "DC"); }};
 const Esquema DB{Primera::PorOpcional, Segunda::CodigoSiHay, false, true, false,
-                 [](const std::string &m, const std::string &) { return Igual(m, "DB"); }};
+                 [](const std::string &m, const std::string &) { return rt::SameText(m, "DB"); }};
 
 } // namespace
 

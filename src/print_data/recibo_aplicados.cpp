@@ -34,14 +34,13 @@ std::string TextoFecha(const rt::Variant &valor)
 void ConstruccionRecibo::LlenaAplicado()
 {
     std::string tipo;
-    std::string sucursal, numero, letra;
+    Origen origen;
     run_([&] { tipo = Dll_Funciones().NormalizaCodigo(Leido(aplicados_, "TCO_ORIGEN"), 4); });
-    run_([&] { sucursal = Leido(aplicados_, "SUCURSAL_ORIGEN"); });
-    run_([&] { numero = Leido(aplicados_, "NUMERO_ORIGEN"); });
-    run_([&] { letra = Leido(aplicados_, "LETRA_ORIGEN"); });
-    const std::string origen = sucursal + numero + letra;
+    run_([&] { origen.sucursal = Leido(aplicados_, "SUCURSAL_ORIGEN"); });
+    run_([&] { origen.numero = Leido(aplicados_, "NUMERO_ORIGEN"); });
+    run_([&] { origen.letra = Leido(aplicados_, "LETRA_ORIGEN"); });
 
-    Escribe("COLUMNA2", [&] { return Leido(aplicados_, "TCO_ORIGEN") + "-" + origen; });
+    Escribe("COLUMNA2", [&] { return Leido(aplicados_, "TCO_ORIGEN") + "-" + origen.id(); });
     if (aplicadosGuian_)
         MetodoA(tipo, origen);
     else
@@ -49,7 +48,7 @@ void ConstruccionRecibo::LlenaAplicado()
     Escribe("COLUMNA3", [&] { return TextoMoneda(Leido(aplicados_, "IMPORTE")); });
 }
 
-void ConstruccionRecibo::MetodoA(const std::string &tipo, const std::string &origen)
+void ConstruccionRecibo::MetodoA(const std::string &tipo, const Origen &origen)
 {
     std::string sistema;
     run_([&] {
@@ -58,36 +57,32 @@ void ConstruccionRecibo::MetodoA(const std::string &tipo, const std::string &ori
                                                                  {}, true, false)));
     });
     const std::string vista =
-        rt::StrComp(sistema, "COMPRAS", rt::CompareMode::Text) == 0 ? "C_MV_CPTE" : "V_MV_CPTE";
+        rt::SameText(sistema, "COMPRAS") ? "C_MV_CPTE" : "V_MV_CPTE";
     Consulta("SELECT FECHA,IMPORTE FROM " + vista + " WHERE TC = " + Texto(tipo) + " AND IDCOMPROBANTE = " +
-             Texto(origen) + " " + FiltroCuenta());
+             Texto(origen.id()) + " " + FiltroCuenta());
     bool sinFila = false;
     run_([&] { sinFila = !HayFila(consulta_); });
     if (sinFila)
         Consulta("SELECT FECHA,IMPORTE FROM MV_ASIENTOS WHERE TC = " + Texto(tipo) +
-                 " AND SUCURSAL + NUMERO + LETRA = " + Texto(origen) + " " + FiltroCuenta());
+                 " AND SUCURSAL + NUMERO + LETRA = " + Texto(origen.id()) + " " + FiltroCuenta());
     Escribe("COLUMNA1", [&] { return TextoFecha(Dll_Funciones().ValorCampo(consulta_["FECHA"])); });
     Escribe("COLUMNA9", [&] { return TextoMoneda(Leido(consulta_, "IMPORTE")); });
-    LeeSaldo(tipo, " ");
+    LeeSaldo(tipo, origen, " ");
 }
 
-void ConstruccionRecibo::MetodoB(const std::string &tipo, const std::string &origen)
+void ConstruccionRecibo::MetodoB(const std::string &tipo, const Origen &origen)
 {
     Consulta("SELECT FECHA,IMPORTE FROM V_MV_CPTE WHERE TC = " + Texto(tipo) + " AND IDCOMPROBANTE = " +
-             Texto(origen) + " " + FiltroCuenta());
+             Texto(origen.id()) + " " + FiltroCuenta());
     bool sinFila = false;
     run_([&] { sinFila = !HayFila(consulta_); });
     if (!sinFila) {
         Escribe("COLUMNA1", [&] { return TextoFecha(Dll_Funciones().ValorCampo(consulta_["FECHA"])); });
         Escribe("COLUMNA9", [&] { return TextoMoneda(Leido(consulta_, "IMPORTE")); });
     } else {
-        std::string sucursal, numero, letra;
-        run_([&] { sucursal = Leido(aplicados_, "SUCURSAL_ORIGEN"); });
-        run_([&] { numero = Leido(aplicados_, "NUMERO_ORIGEN"); });
-        run_([&] { letra = Leido(aplicados_, "LETRA_ORIGEN"); });
         Consulta("SELECT FECHA,CABIMPORTE, FECHASUBDIARIO FROM MV_ASIENTOS WHERE TC = " + Texto(tipo) +
-                 " AND SUCURSAL = " + Texto(sucursal) + " AND NUMERO = " + Texto(numero) +
-                 " AND LETRA = " + Texto(letra) + " " + FiltroCuenta());
+                 " AND SUCURSAL = " + Texto(origen.sucursal) + " AND NUMERO = " + Texto(origen.numero) +
+                 " AND LETRA = " + Texto(origen.letra) + " " + FiltroCuenta());
         Escribe("COLUMNA1", [&] {
             const rt::Variant subdiario = consulta_["FECHASUBDIARIO"].value();
             return TextoFecha(Dll_Funciones().ValorCampo(subdiario.isNull() ? consulta_["FECHA"].value()
@@ -95,20 +90,16 @@ void ConstruccionRecibo::MetodoB(const std::string &tipo, const std::string &ori
         });
         Escribe("COLUMNA9", [&] { return TextoMoneda(Leido(consulta_, "CABIMPORTE")); });
     }
-    LeeSaldo(tipo, "");
+    LeeSaldo(tipo, origen, "");
 }
 
 // `cierre` is what follows the letter's closing apostrophe: the two methods
 // differ there, and the account filter brings its own blank anyway.
-void ConstruccionRecibo::LeeSaldo(const std::string &tipo, const std::string &cierre)
+void ConstruccionRecibo::LeeSaldo(const std::string &tipo, const Origen &origen, const std::string &cierre)
 {
-    std::string sucursal, numero, letra;
-    run_([&] { sucursal = Leido(aplicados_, "SUCURSAL_ORIGEN"); });
-    run_([&] { numero = Leido(aplicados_, "NUMERO_ORIGEN"); });
-    run_([&] { letra = Leido(aplicados_, "LETRA_ORIGEN"); });
     Consulta("SELECT SALDO FROM VE_SALDOAPLICACION WHERE TCO_ORIGEN = " + Texto(tipo) +
-             " AND SUCURSAL_ORIGEN = " + Texto(sucursal) + " AND NUMERO_ORIGEN = " + Texto(numero) +
-             " AND LETRA_ORIGEN = " + Texto(letra) + cierre + FiltroCuenta());
+             " AND SUCURSAL_ORIGEN = " + Texto(origen.sucursal) + " AND NUMERO_ORIGEN = " + Texto(origen.numero) +
+             " AND LETRA_ORIGEN = " + Texto(origen.letra) + cierre + FiltroCuenta());
     bool hay = false;
     run_([&] { hay = HayFila(consulta_); });
     // The balance is taken as stored: a null one cannot become text and goes

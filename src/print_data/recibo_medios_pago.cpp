@@ -20,15 +20,10 @@ namespace {
 
 constexpr const char *PatronImporte = "########0.00";
 
-bool Igual(const std::string &a, const std::string &b)
-{
-    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
-}
-
 bool EsUnoDe(const std::string &valor, std::initializer_list<const char *> codigos)
 {
     for (const char *c : codigos)
-        if (Igual(valor, c))
+        if (rt::SameText(valor, c))
             return true;
     return false;
 }
@@ -48,15 +43,15 @@ void ConstruccionRecibo::PasoMedioPago()
         run_([&] {
             // Rows past the end of the applied listing have no paired account.
             const std::string cuentaAplicada = HayFila(aplicados_) ? Leido(aplicados_, "CUENTA") : std::string();
-            propia = !Cuenta_.empty() && Igual(cuentaLinea, cuentaAplicada) && Igual(cuentaAplicada, Cuenta_);
+            propia = !Cuenta_.empty() && rt::SameText(cuentaLinea, cuentaAplicada) && rt::SameText(cuentaAplicada, Cuenta_);
         });
         if (!propia)
             run_([&] {
                 std::string descripcion;
-                propia = ast::EsMedioPagoEfectivoRetencion({}, descripcion, cuentaLinea) && Igual(cuentaLinea, Cuenta_);
+                propia = ast::EsMedioPagoEfectivoRetencion({}, descripcion, cuentaLinea) && rt::SameText(cuentaLinea, Cuenta_);
             });
         run_([&] {
-            if (!propia && Igual(cuentaDescuento_, Cuenta_))
+            if (!propia && rt::SameText(cuentaDescuento_, Cuenta_))
                 cuentaDescuento_.clear();
         });
         run_([&] {
@@ -107,14 +102,14 @@ ConstruccionRecibo::Clase ConstruccionRecibo::ClaseDeLinea(const std::string &cu
     for (const Retencion &r : {Retencion{Clase::RO, &EsMedioRO}, Retencion{Clase::RI, &EsMedioRI},
                                Retencion{Clase::RB, &EsMedioRB}, Retencion{Clase::RG, &EsMedioRG}}) {
         run_([&] {
-            if (Igual(r.prueba(cuentaLinea), cuentaLinea))
+            if (rt::SameText(r.prueba(cuentaLinea), cuentaLinea))
                 clase = r.clase;
         });
         if (clase != Clase::Ninguna || !run_)
             return clase;
     }
     run_([&] {
-        if (Igual(cuentaLinea, cuentaDescuento_))
+        if (rt::SameText(cuentaLinea, cuentaDescuento_))
             clase = Clase::Descuento;
     });
     if (clase != Clase::Ninguna || !run_)
@@ -161,7 +156,7 @@ void ConstruccionRecibo::SumaRetencion(Clase clase, const std::string &cuentaLin
         switch (clase) {
         case Clase::RO: {
             std::string aux;
-            if (Igual(ModGlobal::Cfg("CTA_RET_OTRA_" + cuentaLinea, aux, "DATOS"), "SU"))
+            if (rt::SameText(ModGlobal::Cfg("CTA_RET_OTRA_" + cuentaLinea, aux, "DATOS"), "SU"))
                 totalRetSUSS_ += importe;
             else
                 totalRetOtras_ += importe;
@@ -184,8 +179,8 @@ void ConstruccionRecibo::ImporteMoneda()
     run_([&] {
         const std::string tipo = rt::Trim(TC_);
         const std::string lado = rt::Trim(Leido(asientos_, "Debe-Haber"));
-        const bool cobranzaHaber = EsUnoDe(tipo, {"CB", "CBFP"}) && Igual(lado, "H");
-        const bool pagoDebe = EsUnoDe(tipo, {"PGFP", "OPG", "PG"}) && Igual(lado, "D");
+        const bool cobranzaHaber = EsUnoDe(tipo, {"CB", "CBFP"}) && rt::SameText(lado, "H");
+        const bool pagoDebe = EsUnoDe(tipo, {"PGFP", "OPG", "PG"}) && rt::SameText(lado, "D");
         negado = cobranzaHaber || (aplicadosGuian_ && pagoDebe);
     });
     rt::Currency importe;

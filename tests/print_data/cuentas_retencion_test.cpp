@@ -64,13 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"ci", "cb", "cg", "OTO"}},
         CasoCuentas{"both empty give empty; missing setting gives a blank",
                     "('', '', '', NULL, '', '', '', '', NULL, '', '  ')", false, 0, {"", "", "", " "}}),
-    [](const auto &info) {
-        std::string n = info.param.caso;
-        for (char &ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return n;
-    });
+    [](const auto &info) { return nombreDeCaso(info.param.caso); });
 
 TEST_F(ReciboTest, RetentionAccountsErrorAsksUnderItsOwnNameAndAbortKeepsTheOutputs)
 {

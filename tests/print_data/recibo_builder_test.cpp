@@ -173,13 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         Fuente{"general view", false, "C", "", "01/04/2024", "500,00"},
         Fuente{"ledger with subdiary date", false, "", "2024-06-30", "30/06/2024", "300,00"},
         Fuente{"ledger without subdiary date", false, "", "", "10/06/2024", "300,00"}),
-    [](const auto &info) {
-        std::string n = info.param.caso;
-        for (char &ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return n;
-    });
+    [](const auto &info) { return nombreDeCaso(info.param.caso); });
 
 TEST_F(ReciboTest, MissingVoucherAsksAndIgnoreGoesOnWithTheBalance)
 {

@@ -5,11 +5,22 @@
 #include "print_data/imp_recibos.h"
 #include "services/settings.h"
 
+#include <cctype>
+
 namespace recibotest {
 
 std::string q(const std::string &s)
 {
     return data::SQLValue(rt::Variant(s), "'");
+}
+
+std::string nombreDeCaso(const std::string &caso)
+{
+    std::string n = caso;
+    for (char &ch : n)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return n;
 }
 
 void ReciboTest::SetUp()

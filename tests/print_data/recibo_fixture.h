@@ -58,5 +58,7 @@ private:
 };
 
 std::string q(const std::string &s);
+// A parameterised case's description as a test name.
+std::string nombreDeCaso(const std::string &caso);
 
 } // namespace recibotest
