@@ -46,6 +46,25 @@ void removeIfPresent(const fs::path &file)
     fs::remove(file, ignored);
 }
 
+// SQLite keeps a file's pending work beside it ("-wal", "-shm", a hot
+// "-journal") and applies it when the file is next opened: left beside a new
+// file of the same name, an old database's sidecars would be replayed into it
+// (a corrupt file, or reports on the old data).
+void removeWithSidecars(const fs::path &file)
+{
+    removeIfPresent(file);
+    for (const char *sidecar : {"-wal", "-shm", "-journal"})
+        removeIfPresent(file.string() + sidecar);
+}
+
+// Puts the new file in place of the old one, the old one's sidecars gone first.
+void replaceDatabase(const fs::path &fresh, const fs::path &target)
+{
+    for (const char *sidecar : {"-wal", "-shm", "-journal"})
+        removeIfPresent(target.string() + sidecar);
+    fs::rename(fresh, target);
+}
+
 int customerCount(long long lines)
 {
     return static_cast<int>(std::clamp(lines / 60, 150LL, 999LL));
@@ -80,8 +99,8 @@ DemoResult createDemoDatabases(const DemoOptions &options)
     result.loginFile = (folder / "LOGIN.txt").string();
     const fs::path mainTemp = folder / "DEMO.db.new";
     const fs::path statsTemp = folder / "KV_ESTADISTICAS.db.new";
-    removeIfPresent(mainTemp);
-    removeIfPresent(statsTemp);
+    removeWithSidecars(mainTemp);
+    removeWithSidecars(statsTemp);
 
     DemoRandom random(options.seed);
     {
@@ -94,6 +113,7 @@ DemoResult createDemoDatabases(const DemoOptions &options)
         result.ledger = writeLedger(c.db, random, masters, options.lines);
         writeVoucherContacts(c.db);
         writeSummaryControl(c.db);
+        writeVoucherWork(c.db);
         execSql(c.db, "COMMIT");
         result.ledgerSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ledgerStarted).count();
         execSql(c.db, indexText());
@@ -105,8 +125,8 @@ DemoResult createDemoDatabases(const DemoOptions &options)
         execSql(c.db, statisticsSchemaText());
         writeStatisticsData(c.db);
     }
-    fs::rename(mainTemp, result.mainFile);
-    fs::rename(statsTemp, result.statisticsFile);
+    replaceDatabase(mainTemp, result.mainFile);
+    replaceDatabase(statsTemp, result.statisticsFile);
 
     std::ofstream login(result.loginFile, std::ios::binary | std::ios::trunc);
     login << loginText(fs::absolute(folder).lexically_normal().string());

@@ -124,7 +124,7 @@ void writeUsers(sqlite3 *db)
 void writeCodeTables(sqlite3 *db)
 {
     execSql(db, "INSERT INTO TA_MONEDAS (CODIGO, DESCRIPCION, SIMBOLO, COTIZACION) VALUES "
-                "('1', 'Pesos', '$', 1), ('2', 'Dolares', 'U$S', 1050), ('3', 'Euros', 'EUR', 1130);"
+                "('   1', 'Pesos', '$', 1), ('   2', 'Dolares', 'U$S', 1050), ('   3', 'Euros', 'EUR', 1130);"
                 "INSERT INTO TA_TITCOPIADORES (DESCRIPCION, Desde, Hasta) VALUES "
                 "('Cuentas patrimoniales', '1', '399999999'), ('Cuentas de resultado', '4', '599999999');"
                 "INSERT INTO TA_ESTADOS (CODIGO, DESCRIPCION) VALUES "
@@ -561,6 +561,63 @@ void writeSummaryControl(sqlite3 *db)
                 "FROM MV_ASIENTOS WHERE ESRESUMEN = 1 GROUP BY PERIODO, [NUMERO ASIENTO];"
                 "UPDATE MV_CONTROL_AS_RES SET Anulado = 1 WHERE PERIODO = 3 AND ID = "
                 "(SELECT MIN(ID) FROM MV_CONTROL_AS_RES WHERE PERIODO = 3);");
+}
+
+void writeVoucherWork(sqlite3 *db)
+{
+    // A quote and a work order of the first customer, with their task lines
+    // (one with an RTF additional description), and diary entries of a task
+    // the quote has no line of, one with an apostrophe in its observation.
+    execSql(db,
+            "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, ORIGEN, CUENTA, FECHA, VENCIMIENTO, UNEGOCIO, Moneda, Cotizacion, "
+            "NETOGRAVADO, IMPORTEIVA, IMPORTE, CondicionIva) "
+            "SELECT t.TC, t.IDC, 'V', (SELECT MIN(CODIGO) FROM MA_CUENTAS WHERE tipovista = 'CL' AND TITULO = 0), "
+            "'2026-03-02', '2026-03-02', '   1', '1', 1, t.NETO, t.IVA, t.NETO + t.IVA, '1' FROM ("
+            "SELECT 'PR' AS TC, '000100000001X' AS IDC, 4000 AS NETO, 840 AS IVA "
+            "UNION ALL SELECT 'OT', '000100000001X', 3000, 630) t;"
+            "INSERT INTO MV_CPTETAREAS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Descripcion, Horas, ValorHora, "
+            "Total, valorHora_S_Iva, descripcionadicional) VALUES "
+            "('PR', '000100000001X', 0, 'T1', 'Relevamiento', 60, 1210, 1210, 1000, NULL),"
+            "('PR', '000100000001X', 0, 'T2', 'Instalacion', 90, 2420, 3630, 2000, "
+            "'{\\rtf1\\ansi Cableado y configuraci\\f3n del equipo}'),"
+            "('OT', '000100000001X', 0, 'T1', 'Mano d''obra', 120, 1512.5, 3025, 1250, '');"
+            "INSERT INTO MV_DIARIOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Fecha, Descripcion, Observaciones, "
+            "Minutos) VALUES "
+            "('PR', '000100000001X', 0, 'T9', '2026-03-03', 'Visita', '{\\rtf1\\ansi Se midio el local}', 45),"
+            "('PR', '000100000001X', 0, 'T9', '2026-03-04', 'Prueba', '{\\rtf1\\ansi Cliente: ''listo''}', 30);"
+            // Header, footer and other-concept observations of the quote,
+            // and the day's dollar quotes (the later one counts).
+            "INSERT INTO MV_CPTE_OBSERV (TC, IDCOMPROBANTE, IDCOMPLEMENTO, Tipo_Obs, Observacion, Importe, "
+            "importe_s_iva, fechavj, NroViaje) VALUES "
+            "('PR', '000100000001X', 0, 'EN', 'Entrega en obra', NULL, NULL, NULL, NULL),"
+            "('PR', '000100000001X', 0, 'PP', 'Validez de la oferta: 15 dias', NULL, NULL, NULL, NULL),"
+            "('PR', '000100000001X', 0, 'OC', 'Flete', 121, 100, '2026-03-05', 'V-12');"
+            "INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2, MONEDA3) VALUES "
+            "('2026-03-02 09:00:00', 1050.5, 1130), ('2026-03-02 15:30:00', 1062.25, 1141);"
+            // A "B" invoice with batches (one line priced without VAT), an
+            // order with one line still pending and the delivery note that
+            // comes from it; a dispatch record and a supplier's code.
+            "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, ORIGEN, CUENTA, FECHA, VENCIMIENTO, UNEGOCIO, Moneda, Cotizacion, "
+            "NETOGRAVADO, IMPORTEIVA, IMPORTE, CondicionIva, TcOrigen, ComprobanteOrigen) "
+            "SELECT t.TC, t.IDC, 'V', (SELECT MIN(CODIGO) FROM MA_CUENTAS WHERE tipovista = 'CL' AND TITULO = 0), "
+            "'2026-03-06', '2026-03-06', '   1', '1', 1, t.IMPORTE, 0, t.IMPORTE, '5', t.TCO, t.ORIGEN FROM ("
+            "SELECT 'FC' AS TC, '000900000001B' AS IDC, 362 AS IMPORTE, NULL AS TCO, NULL AS ORIGEN "
+            "UNION ALL SELECT 'NP', '000900000002X', 700, NULL, NULL "
+            "UNION ALL SELECT 'RM', '000900000003R', 200, 'NP', '000900000002X') t;"
+            "INSERT INTO MV_CPTE_ARTICULOS (TC, IDCOMPROBANTE, RENGLON, IDARTICULO, DESCRIPCION, IdUnidad, CANTIDAD, "
+            "PRECIO, importe_s_iva, IMPORTE, AlicIVA, Nro_Lote, Nro_Serie, Entregado) "
+            "SELECT t.TC, t.IDC, t.R, CASE t.D WHEN 'Martillo' THEN (SELECT MAX(IDARTICULO) FROM MA_ARTICULOS) "
+            "ELSE (SELECT MIN(IDARTICULO) FROM MA_ARTICULOS) END, t.D, 'u', t.C, t.P, t.PS, t.C * t.P, "
+            "t.A, t.L, t.S, t.E FROM ("
+            "SELECT 'FC' AS TC, '000900000001B' AS IDC, 1 AS R, 'Caja de clavos' AS D, 2 AS C, 100 AS P, 100 AS PS, "
+            "21 AS A, 'LT-01|LT-02' AS L, '1|1' AS S, NULL AS E "
+            "UNION ALL SELECT 'FC', '000900000001B', 2, 'Martillo', 1, 121, 100, 21, 'LT-01', '1', NULL "
+            "UNION ALL SELECT 'NP', '000900000002X', 1, 'Caja de clavos', 5, 100, 100, 21, NULL, NULL, 0 "
+            "UNION ALL SELECT 'NP', '000900000002X', 2, 'Martillo', 2, 100, 100, 21, NULL, NULL, 2 "
+            "UNION ALL SELECT 'RM', '000900000003R', 1, 'Martillo', 2, 100, 100, 21, NULL, NULL, NULL) t;"
+            "INSERT INTO stk_despachos (NroLote, ControladoPor, Descripcion) VALUES ('LT-01', 'Aduana Buenos Aires', '');"
+            "UPDATE MA_ARTICULOS SET CodigoArtProveedor = 'PRV-0001' "
+            "WHERE IDARTICULO = (SELECT MIN(IDARTICULO) FROM MA_ARTICULOS)");
 }
 
 void writeStatisticsData(sqlite3 *db)

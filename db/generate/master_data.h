@@ -65,6 +65,9 @@ Masters writeMasterData(sqlite3 *db, DemoRandom &random, int customers, int supp
 
 // The control rows of the subdiaries' summary entries, from the ledger written.
 void writeSummaryControl(sqlite3 *db);
+// The quote and work order with task lines and diary entries that voucher
+// printing reads.
+void writeVoucherWork(sqlite3 *db);
 
 // The statistics database's settings.
 void writeStatisticsData(sqlite3 *db);

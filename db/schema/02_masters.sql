@@ -191,10 +191,24 @@ CREATE TABLE MA_ARTICULOS (
     IdFamilia    TEXT COLLATE TSQL,
     PRECIO       NUMERIC,
     ALICUOTAIVA  NUMERIC,
+    idrubro      TEXT COLLATE TSQL,            -- sector code, stored right-aligned ("   1")
+    Pesable      INTEGER NOT NULL DEFAULT 0,
+    talledefault TEXT COLLATE TSQL,
+    CodigoArtProveedor TEXT COLLATE TSQL,      -- the supplier's own code, printed on voucher lines
     CONSTRAINT len_IDARTICULO CHECK (length(IDARTICULO) <= 20)
 );
 CREATE VIEW V_MA_ARTICULOS AS
-    SELECT IDARTICULO, DESCRIPCION, IdFamilia, PRECIO, ALICUOTAIVA FROM MA_ARTICULOS;
+    SELECT IDARTICULO, DESCRIPCION, IdFamilia, PRECIO, ALICUOTAIVA, idrubro, Pesable, talledefault,
+           CodigoArtProveedor
+    FROM MA_ARTICULOS;
+
+-- Import dispatch records of batches.
+CREATE TABLE stk_despachos (
+    ID            INTEGER PRIMARY KEY AUTOINCREMENT,
+    NroLote       TEXT COLLATE TSQL NOT NULL,
+    ControladoPor TEXT COLLATE TSQL,
+    Descripcion   TEXT COLLATE TSQL
+);
 
 -- Customers and suppliers as the lookups show them.
 CREATE VIEW VT_CLIENTES AS
@@ -300,4 +314,13 @@ CREATE TABLE MA_BIENES_novedades (
     FECHA        TEXT,
     DESCRIPCION  TEXT COLLATE TSQL,
     PRIMARY KEY (CODIGO, ID)
+);
+
+-- Exchange rates of the currencies other than the peso, several a day; the
+-- latest of a day (highest ID) counts. MONEDA<n> is the rate of currency n.
+CREATE TABLE TA_COTIZACION (
+    ID          INTEGER PRIMARY KEY AUTOINCREMENT,
+    FECHA_HORA  TEXT NOT NULL,
+    MONEDA2     NUMERIC,
+    MONEDA3     NUMERIC
 );

@@ -32,6 +32,16 @@ CREATE TABLE MV_CPTE (
     TELEFONO         TEXT COLLATE TSQL,            -- contact written on the voucher, when any
     NOMBRE           TEXT COLLATE TSQL,
     ANULADO          INTEGER NOT NULL DEFAULT 0,
+    -- Electronic-invoice and printing data: the tax agency's voucher code,
+    -- the customer's VAT condition, the origin voucher (type and number),
+    -- the receiver's document and the carrier.
+    CodCpteAfip      INTEGER,
+    CondicionIva     TEXT COLLATE TSQL,
+    TcOrigen         TEXT COLLATE TSQL,
+    ComprobanteOrigen TEXT COLLATE TSQL,
+    documentotipo    TEXT COLLATE TSQL,
+    DOCUMENTONUMERO  TEXT COLLATE TSQL,
+    transporte       TEXT COLLATE TSQL,
     CONSTRAINT len_TC CHECK (length(TC) <= 6),
     CONSTRAINT len_IDCOMPROBANTE CHECK (length(IDCOMPROBANTE) = 13)
 );
@@ -45,8 +55,43 @@ CREATE TABLE MV_CPTE_ARTICULOS (
     DESCRIPCION    TEXT COLLATE TSQL,
     CANTIDAD       NUMERIC,
     PRECIO         NUMERIC,
-    IMPORTE        NUMERIC
+    IMPORTE        NUMERIC,
+    -- Printing data of a line: unit, VAT rate and net unit price, batches
+    -- and their quantities ("|" lists), discount, taxes, unit conversion,
+    -- the quantity of the origin voucher and the lumber price unit.
+    IdUnidad           TEXT COLLATE TSQL,
+    AlicIVA            NUMERIC,
+    importe_s_iva      NUMERIC,
+    EntregadoMOstrador NUMERIC,
+    Nro_Lote           TEXT COLLATE TSQL,
+    Nro_Serie          TEXT COLLATE TSQL,
+    PorcDto            NUMERIC,
+    Impuestos          NUMERIC,
+    ControladoPor      TEXT COLLATE TSQL,
+    CantidadUd         NUMERIC,
+    IdUnidadBase       TEXT COLLATE TSQL,
+    Equiv_UDBase       NUMERIC,
+    CANTIDAD_ORIGEN    NUMERIC,
+    Ud_Pr              TEXT COLLATE TSQL,
+    Importe_Ud         NUMERIC,
+    Entregado          NUMERIC
 );
+
+-- Article lines as the voucher printing reads them: the unit price as
+-- Importe (and without VAT as importe_s_iva), the line amount as Total.
+CREATE VIEW V_MV_CPTEINSUMOS AS
+    SELECT rowid AS ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, RENGLON, IDARTICULO, DESCRIPCION, CANTIDAD,
+           PRECIO AS Importe, IFNULL(importe_s_iva, PRECIO) AS importe_s_iva, IMPORTE AS Total, IdUnidad, AlicIVA,
+           EntregadoMOstrador, Nro_Lote, Nro_Serie, PorcDto, Impuestos, ControladoPor, CantidadUd, IdUnidadBase,
+           Equiv_UDBase, CANTIDAD_ORIGEN, Ud_Pr, Importe_Ud
+    FROM MV_CPTE_ARTICULOS;
+
+-- Lines of the orders ('NP') not yet wholly delivered.
+CREATE VIEW VT_V_MV_Insumos_NPPendiente AS
+    SELECT TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, DESCRIPCION, CANTIDAD, IFNULL(Entregado, 0) AS Entregado,
+           CANTIDAD - IFNULL(Entregado, 0) AS Pendiente
+    FROM MV_CPTE_ARTICULOS
+    WHERE TC = 'NP' AND CANTIDAD - IFNULL(Entregado, 0) > 0;
 
 -- TIPO 'R': received from a customer (CuentaOrigen) with a receipt;
 -- TIPO 'E': given to a supplier (CuentaOrigen) with a payment order.
@@ -72,8 +117,80 @@ CREATE VIEW V_MV_CPTE AS
            substr(IDCOMPROBANTE, 13, 1) AS LETRA,
            ORIGEN, CUENTA, FECHA, VENCIMIENTO, IDVENDEDOR, UNEGOCIO, IDCOND_CPRA_VTA, IdCajas, SucursalCuenta,
            Moneda, Cotizacion, NETOGRAVADO, IMPORTEIVA, IMPORTEIVAREC, LIVA_IMPIVA2, LIVA_IMPIVA3, LIVA_IMPIVA4,
-           IMPORTE, RETGAN_Importe, RETIBR_Importe, RETIVA_Importe, OBSERVACIONES, ANULADO, TELEFONO, NOMBRE
+           IMPORTE, RETGAN_Importe, RETIBR_Importe, RETIVA_Importe, OBSERVACIONES, ANULADO, TELEFONO, NOMBRE,
+           rowid AS ID, CodCpteAfip, CondicionIva, TcOrigen, ComprobanteOrigen, documentotipo, DOCUMENTONUMERO,
+           transporte
     FROM MV_CPTE;
+
+-- Observations of a voucher by kind: 'EN' header, 'PP' footer, 'OC' other
+-- concepts (with amounts of their own and the trip's date and number).
+CREATE TABLE MV_CPTE_OBSERV (
+    ID             INTEGER PRIMARY KEY AUTOINCREMENT,
+    TC             TEXT COLLATE TSQL NOT NULL,
+    IDCOMPROBANTE  TEXT COLLATE TSQL NOT NULL,
+    IDCOMPLEMENTO  INTEGER NOT NULL DEFAULT 0,
+    Tipo_Obs       TEXT COLLATE TSQL NOT NULL,
+    Observacion    TEXT COLLATE TSQL,
+    Importe        NUMERIC,
+    importe_s_iva  NUMERIC,
+    fechavj        TEXT,
+    NroViaje       TEXT COLLATE TSQL
+);
+
+CREATE VIEW V_MV_CPTE_Observ AS
+    SELECT ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, Tipo_Obs, Observacion, Importe, importe_s_iva, fechavj, NroViaje
+    FROM MV_CPTE_OBSERV;
+
+-- The electronic authorisation (CAE) of the vouchers the tax agency approved.
+CREATE TABLE MV_CPTE_ELECTRONICOS (
+    TC             TEXT COLLATE TSQL NOT NULL,
+    IDCOMPROBANTE  TEXT COLLATE TSQL NOT NULL,
+    IDCOMPLEMENTO  INTEGER NOT NULL DEFAULT 0,
+    Fecha_CPTE     TEXT,
+    CAE            TEXT COLLATE TSQL,
+    Vto_CAE        TEXT
+);
+
+CREATE VIEW V_MV_CPTE_ELECTRONICOS AS
+    SELECT TC, IDCOMPROBANTE, IDCOMPLEMENTO, Fecha_CPTE, CAE, Vto_CAE FROM MV_CPTE_ELECTRONICOS;
+
+-- The work of a quote or a work order: one line per task, with hours (in
+-- minutes), the hour rate and an optional RTF description.
+CREATE TABLE MV_CPTETAREAS (
+    ID                   INTEGER PRIMARY KEY AUTOINCREMENT,
+    TC                   TEXT COLLATE TSQL NOT NULL,
+    IDCOMPROBANTE        TEXT COLLATE TSQL NOT NULL,
+    IDCOMPLEMENTO        INTEGER NOT NULL DEFAULT 0,
+    IDTAREA              TEXT COLLATE TSQL,
+    Descripcion          TEXT COLLATE TSQL,
+    Horas                NUMERIC,
+    ValorHora            NUMERIC,
+    Total                NUMERIC,
+    valorHora_S_Iva      NUMERIC,
+    descripcionadicional TEXT COLLATE TSQL
+);
+
+CREATE VIEW V_MV_CPTETAREAS AS
+    SELECT ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Descripcion, Horas, ValorHora, Total, valorHora_S_Iva,
+           descripcionadicional
+    FROM MV_CPTETAREAS;
+
+-- The diary of the work done on a voucher's tasks; observations are RTF.
+CREATE TABLE MV_DIARIOS (
+    ID             INTEGER PRIMARY KEY AUTOINCREMENT,
+    TC             TEXT COLLATE TSQL NOT NULL,
+    IDCOMPROBANTE  TEXT COLLATE TSQL NOT NULL,
+    IDCOMPLEMENTO  INTEGER NOT NULL DEFAULT 0,
+    IDTAREA        TEXT COLLATE TSQL,
+    Fecha          TEXT,
+    Descripcion    TEXT COLLATE TSQL,
+    Observaciones  TEXT COLLATE TSQL,
+    Minutos        NUMERIC
+);
+
+CREATE VIEW V_MV_DIARIOS AS
+    SELECT ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Fecha, Descripcion, Observaciones, Minutos
+    FROM MV_DIARIOS;
 
 -- The purchases side alone.
 CREATE VIEW C_MV_CPTE AS

@@ -51,14 +51,31 @@ CREATE TABLE AUX_MAYORES (
     PROVINCIA               TEXT COLLATE TSQL,
     IDCOND_CPRA_VTA         TEXT COLLATE TSQL,
     SALDO                   NUMERIC,
-    CONSTRAINT len_USUARIO CHECK (length(USUARIO) <= 50),
-    CONSTRAINT len_SUCURSAL CHECK (length(SUCURSAL) <= 4),
-    CONSTRAINT len_NUMERO CHECK (length(NUMERO) <= 8),
-    CONSTRAINT len_LETRA CHECK (length(LETRA) <= 1),
-    CONSTRAINT len_IdVendedor CHECK (length(IdVendedor) <= 4),
-    CONSTRAINT len_UNEGOCIO CHECK (length(UNEGOCIO) <= 4)
+    -- The owner's key is never cut: two keys cut alike would share rows.
+    CONSTRAINT len_USUARIO CHECK (length(USUARIO) <= 50)
 );
 CREATE INDEX IX_AUX_MAYORES_USUARIO ON AUX_MAYORES (USUARIO, CUENTA);
+
+-- The builder copies whole ledger lines with one INSERT ... SELECT; the
+-- suite's server cuts an over-long voucher text to the column's width and
+-- keeps the row, so one odd line must not cost the statement every row.
+-- The cut runs after the row is in (SQLite cannot change NEW before it).
+CREATE TRIGGER AUX_MAYORES_ANCHOS_INS AFTER INSERT ON AUX_MAYORES
+WHEN length(NEW.SUCURSAL) > 4 OR length(NEW.NUMERO) > 8 OR length(NEW.LETRA) > 1
+  OR length(NEW.IdVendedor) > 4 OR length(NEW.UNEGOCIO) > 4
+BEGIN
+    UPDATE AUX_MAYORES SET SUCURSAL = substr(SUCURSAL, 1, 4), NUMERO = substr(NUMERO, 1, 8),
+        LETRA = substr(LETRA, 1, 1), IdVendedor = substr(IdVendedor, 1, 4), UNEGOCIO = substr(UNEGOCIO, 1, 4)
+    WHERE ID = NEW.ID;
+END;
+CREATE TRIGGER AUX_MAYORES_ANCHOS_UPD AFTER UPDATE OF SUCURSAL, NUMERO, LETRA, IdVendedor, UNEGOCIO ON AUX_MAYORES
+WHEN length(NEW.SUCURSAL) > 4 OR length(NEW.NUMERO) > 8 OR length(NEW.LETRA) > 1
+  OR length(NEW.IdVendedor) > 4 OR length(NEW.UNEGOCIO) > 4
+BEGIN
+    UPDATE AUX_MAYORES SET SUCURSAL = substr(SUCURSAL, 1, 4), NUMERO = substr(NUMERO, 1, 8),
+        LETRA = substr(LETRA, 1, 1), IdVendedor = substr(IdVendedor, 1, 4), UNEGOCIO = substr(UNEGOCIO, 1, 4)
+    WHERE ID = NEW.ID;
+END;
 
 CREATE TABLE AUX_TMP (
     USUARIO  TEXT COLLATE TSQL,
@@ -66,38 +83,46 @@ CREATE TABLE AUX_TMP (
 );
 CREATE INDEX IX_AUX_TMP_USUARIO ON AUX_TMP (USUARIO);
 
--- Printable lines of the vouchers being printed.
+-- The printable lines of the vouchers a workstation is about to print. The
+-- receipt builder copies rows by position (an insert without a column list),
+-- so the nineteen value columns TC .. COLUMNA11 keep this order; ID, an
+-- identity the copy does not name, gives the order of writing; the later
+-- columns follow the nineteen.
 CREATE TABLE AUX_MV_CPTE (
-    ID             INTEGER PRIMARY KEY AUTOINCREMENT,
-    USUARIO        TEXT COLLATE TSQL,
-    TC             TEXT COLLATE TSQL,
-    IDCOMPROBANTE  TEXT COLLATE TSQL,
-    IDCOMPLEMENTO  INTEGER,
-    TIPO           TEXT COLLATE TSQL,
-    SECCION        TEXT COLLATE TSQL,
-    ENCABEZADO     TEXT COLLATE TSQL,
-    PIEDEPAGINA    TEXT COLLATE TSQL,
-    FORMADEPAGO    TEXT COLLATE TSQL,
-    IDARTICULO     TEXT COLLATE TSQL,
+    ID              INTEGER PRIMARY KEY AUTOINCREMENT,
+    TC              TEXT COLLATE TSQL,
+    USUARIO         TEXT COLLATE TSQL,
+    TIPO            TEXT COLLATE TSQL,
+    SECCION         TEXT COLLATE TSQL,
+    IDCOMPROBANTE   TEXT COLLATE TSQL,
+    IDCOMPLEMENTO   INTEGER,
     COLUMNA1 TEXT COLLATE TSQL, COLUMNA2 TEXT COLLATE TSQL, COLUMNA3 TEXT COLLATE TSQL,
     COLUMNA4 TEXT COLLATE TSQL, COLUMNA5 TEXT COLLATE TSQL, COLUMNA6 TEXT COLLATE TSQL,
-    COLUMNA7 TEXT COLLATE TSQL, COLUMNA8 TEXT COLLATE TSQL, COLUMNA9 TEXT COLLATE TSQL,
-    COLUMNA10 TEXT COLLATE TSQL, COLUMNA11 TEXT COLLATE TSQL, COLUMNA12 TEXT COLLATE TSQL,
-    COLUMNA13 TEXT COLLATE TSQL, COLUMNA14 TEXT COLLATE TSQL, COLUMNA15 TEXT COLLATE TSQL,
-    COLUMNA16 TEXT COLLATE TSQL, COLUMNA17 TEXT COLLATE TSQL
+    COLUMNA7 TEXT COLLATE TSQL, COLUMNA8 TEXT COLLATE TSQL,
+    ENCABEZADO      TEXT COLLATE TSQL,
+    PIEDEPAGINA     TEXT COLLATE TSQL,
+    COLUMNA9 TEXT COLLATE TSQL, COLUMNA10 TEXT COLLATE TSQL, COLUMNA11 TEXT COLLATE TSQL,
+    COLUMNA12 TEXT COLLATE TSQL, COLUMNA13 TEXT COLLATE TSQL, COLUMNA14 TEXT COLLATE TSQL,
+    COLUMNA15 TEXT COLLATE TSQL, COLUMNA16 TEXT COLLATE TSQL, COLUMNA17 TEXT COLLATE TSQL,
+    FORMADEPAGO     VARCHAR(250) COLLATE TSQL,
+    IDARTICULO      TEXT COLLATE TSQL,
+    CANTIDAD_ORIGEN NUMERIC,
+    IMPORTEENLETRAS TEXT COLLATE TSQL
 );
 CREATE INDEX IX_AUX_MV_CPTE_USUARIO ON AUX_MV_CPTE (USUARIO);
 
--- QR image and logos of the voucher being printed.
+-- One row of images per voucher (no workstation in its key: building a
+-- voucher again replaces its row): the electronic-invoice QR, the tax
+-- agency's image and the company logo, as the files' bytes.
 CREATE TABLE AUX_MV_CPTEQR (
     ID             INTEGER PRIMARY KEY AUTOINCREMENT,
-    USUARIO        TEXT COLLATE TSQL,
+    Usuario        TEXT COLLATE TSQL,
     TC             TEXT COLLATE TSQL,
-    IDCOMPROBANTE  TEXT COLLATE TSQL,
-    IDCOMPLEMENTO  INTEGER,
-    QR             BLOB,
-    LOGO1          BLOB,
-    LOGO2          BLOB
+    idcomprobante  TEXT COLLATE TSQL,
+    muestra_logo   TEXT COLLATE TSQL,
+    QR_AFIP        BLOB,
+    IMG_AFIP       BLOB,
+    LOGO_EMPRESA   BLOB
 );
 
 -- The subdiary journal in two columns, keyed by the application user: each

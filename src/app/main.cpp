@@ -8,6 +8,7 @@
 #include "forms/frm_acceso.h"
 #include "forms/servicios_formulario.h"
 #include "platform/adodb/provider_settings.h"
+#include "platform/report/data_connector.h"
 #include "platform/report/qt/preview_service.h"
 #include "platform/report/qt/print_services.h"
 #include "platform/ui/qt/fuentes_qt.h"
@@ -18,6 +19,7 @@
 #include "report_form/impresor_destino.h"
 #include "report_form/rp_trelvox.h"
 #include "report_form/ventanas_filtros.h"
+#include "startup/clave_argumentos.h"
 #include "startup/verifica_conexion.h"
 
 #include <QApplication>
@@ -66,10 +68,15 @@ int main(int argc, char **argv)
     Dll_Funciones::setEscritorFechaSQL(&data::sqlDateLiteral);
     // Styled forms read the open database and the toolbar setting at each use.
     ModGlobal::setFuenteNombreBase([] { return DB_Dll::shared().gDBName; });
+    // The report engine reads the tables a user may not see whole through the
+    // same restricted views as the program's own queries.
+    report::setTableNames([](const std::string &tabla) { return DB_Dll::shared().TablaParaLeer(tabla); });
     ModGlobal::setFuenteBarrasPlanas([] { return ModGlobal::valoresInicio().gFlatToolbars.toDouble() != 0; });
 
     // The command line, less what Qt took for itself, is the start-up's command text.
     ModGlobal::setArgumentosPrograma(std::vector<std::string>(argv + 1, argv + argc));
+    // Copied above: the process list need not show the password any longer.
+    ModGlobal::OcultaClaveEnArgumentos(argc, argv);
     LeeDriversOdbc();
 
     // The main window's load is the program's start: it refuses a second

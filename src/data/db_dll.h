@@ -161,6 +161,9 @@ public:
     // The statement with the restricted views of a user who is not an
     // administrator, and the "@Admin_" markers removed.
     std::string SS_TSinonimos(const std::string &sql) const;
+    // The name under which this user reads `tabla`: its restricted view where
+    // a query naming the table would read one, else the table itself.
+    std::string TablaParaLeer(const std::string &tabla) const;
 
     rt::Variant ArchivoErrores() const;
     void setArchivoErrores(const rt::Variant &vNewValue);

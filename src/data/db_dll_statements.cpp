@@ -117,6 +117,11 @@ std::string DB_Dll::SS_TSinonimos(const std::string &sql) const
     return quitaMarcadores(out);
 }
 
+std::string DB_Dll::TablaParaLeer(const std::string &tabla) const
+{
+    return rt::Trim(SS_TSinonimos(" " + tabla + " "));
+}
+
 std::string DB_Dll::FiltraSentencia(std::string &sql) const
 {
     if (containsOutsideLiterals(sql, "SET NOCOUNT") || containsOutsideLiterals(sql, "IF NOT EXIST"))
@@ -218,8 +223,9 @@ void DB_Dll::EjecutaConsultaSQL(std::string &SentenciaSQL, long *RecordsAffected
                 errores.assign(perdida);
                 return;
             }
-            if (errores.item(0).nativeError() == adodb::native::Truncation)
-                errores.clear();
+            // A truncation that stopped the statement stays in the list: the
+            // statement wrote nothing, and a caller that reads the list must
+            // not take it for one that ran with a warning.
             return;
         } catch (const std::exception &e) {
             RegistraFallo(rt::StepRunner::asError(e));

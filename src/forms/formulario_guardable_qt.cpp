@@ -397,10 +397,16 @@ void RecuperaUltimosValoresDB(QWidget &Form, const std::string &OtrosParametros,
     RecuperaUltimosValoresDB(f, OtrosParametros, OnlyObjectName);
 }
 
-void GrabarPlantilla(const std::string &Prefijo, QWidget &Form)
+long LargoMaximoPlantilla(const std::string &Prefijo, QWidget &Form)
+{
+    const forms::FormularioQt f(Form);
+    return LargoMaximoPlantilla(Prefijo, f);
+}
+
+std::string GrabarPlantilla(const std::string &Prefijo, QWidget &Form)
 {
     forms::FormularioQt f(Form);
-    GrabarPlantilla(Prefijo, f);
+    return GrabarPlantilla(Prefijo, f);
 }
 
 void RecuperarPlantilla(const std::string &Prefijo, QWidget &Form)
@@ -409,10 +415,10 @@ void RecuperarPlantilla(const std::string &Prefijo, QWidget &Form)
     RecuperarPlantilla(Prefijo, f);
 }
 
-void EliminarPlantilla(const std::string &Prefijo, QWidget &Form)
+std::string EliminarPlantilla(const std::string &Prefijo, QWidget &Form)
 {
     forms::FormularioQt f(Form);
-    EliminarPlantilla(Prefijo, f);
+    return EliminarPlantilla(Prefijo, f);
 }
 
 void CargarPlantillas(const std::string &Prefijo, QWidget &Form)

@@ -54,9 +54,10 @@ namespace ModGlobal {
 void GrabaUltimosValoresDB(QWidget &Form, const std::string &OtrosParametros, const std::string &OnlyObjectName,
                            bool GrabarListas = false);
 void RecuperaUltimosValoresDB(QWidget &Form, const std::string &OtrosParametros, const std::string &OnlyObjectName);
-void GrabarPlantilla(const std::string &Prefijo, QWidget &Form);
+long LargoMaximoPlantilla(const std::string &Prefijo, QWidget &Form);
+std::string GrabarPlantilla(const std::string &Prefijo, QWidget &Form);
 void RecuperarPlantilla(const std::string &Prefijo, QWidget &Form);
-void EliminarPlantilla(const std::string &Prefijo, QWidget &Form);
+std::string EliminarPlantilla(const std::string &Prefijo, QWidget &Form);
 void CargarPlantillas(const std::string &Prefijo, QWidget &Form);
 
 } // namespace ModGlobal

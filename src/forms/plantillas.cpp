@@ -28,16 +28,41 @@ std::string contexto(const std::string &prefijo, const std::string &nombre)
     return "@" + prefijo + "@" + nombre;
 }
 
+// The save leaves a refused statement in the shared connection's list; the
+// list is read before the next query clears it.
+std::string errorDeLaBase()
+{
+    const adodb::Errors &errores = DB_Dll::shared().gCnn.errors();
+    if (errores.empty())
+        return {};
+    const std::string descripcion = errores.item(0).description();
+    return descripcion.empty() ? std::string("error ") + std::to_string(errores.item(0).number()) : descripcion;
+}
+
 } // namespace
 
-void GrabarPlantilla(const std::string &Prefijo, forms::FormularioGuardable &Form)
+long LargoMaximoPlantilla(const std::string &Prefijo, const forms::FormularioGuardable &Form)
+{
+    return cf::AnchoFormulario - rt::Len(Form.Name() + contexto(Prefijo, {}));
+}
+
+std::string GrabarPlantilla(const std::string &Prefijo, forms::FormularioGuardable &Form)
 {
     rt::StepRunner run = pasosQueSiguen();
     std::string nombre;
+    std::string error;
     run([&] { nombre = Form.Control(Combo).Text(); });
-    run([&] { GrabaUltimosValoresDB(Form, contexto(Prefijo, nombre), {}, false); });
+    run([&] {
+        DB_Dll::shared().gCnn.errors().clear();
+        GrabaUltimosValoresDB(Form, contexto(Prefijo, nombre), {}, false);
+        error = errorDeLaBase();
+    });
+    // A step that failed before the save finished stored nothing either.
+    if (error.empty() && run.lastError())
+        error = run.lastError()->description();
     run([&] { CargarPlantillas(Prefijo, Form); });
     run([&] { Form.Control(Combo).setText(nombre); });
+    return error;
 }
 
 void RecuperarPlantilla(const std::string &Prefijo, forms::FormularioGuardable &Form)
@@ -46,15 +71,18 @@ void RecuperarPlantilla(const std::string &Prefijo, forms::FormularioGuardable &
     run([&] { RecuperaUltimosValoresDB(Form, contexto(Prefijo, Form.Control(Combo).Text()), {}); });
 }
 
-void EliminarPlantilla(const std::string &Prefijo, forms::FormularioGuardable &Form)
+std::string EliminarPlantilla(const std::string &Prefijo, forms::FormularioGuardable &Form)
 {
     rt::StepRunner run = pasosQueSiguen();
+    std::string error;
     run([&] {
         const std::string clave = Form.Name() + contexto(Prefijo, rt::Trim(Form.Control(Combo).Text()));
         DB_Dll::shared().EjecutaConsultaSQL("Delete ta_config_form where formulario = " +
                                             cf::Literal(cf::Ajustar(clave, cf::AnchoFormulario)));
+        error = errorDeLaBase();
     });
     run([&] { CargarPlantillas(Prefijo, Form); });
+    return error;
 }
 
 void CargarPlantillas(const std::string &Prefijo, forms::FormularioGuardable &Form)

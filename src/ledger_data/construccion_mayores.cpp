@@ -49,7 +49,7 @@ rt::DateTime ConstruccionMayores::Hoy()
 }
 
 ConstruccionMayores::ConstruccionMayores(const PedidoMayores &pedido, std::string clavePuesto)
-    : p_(pedido), puesto_(std::move(clavePuesto)), db_(DB_Dll::shared()),
+    : p_(pedido), puesto_(rt::Trim(clavePuesto)), db_(DB_Dll::shared()),
       run_([this](const rt::Error &e) { return db_.TratamientoErrores(e, std::nullopt, std::string(RutinaErrores)); })
 {
 }
@@ -80,6 +80,9 @@ void ConstruccionMayores::Genera()
         return;
 
     Despacha();
+    if (!Sigue())
+        return;
+    QuitaConfidenciales();
     if (!Sigue())
         return;
 
@@ -179,6 +182,20 @@ void ConstruccionMayores::Despacha()
         // Any other kind builds the account list alone.
         break;
     }
+}
+
+// The kinds copy from the ledger and run the suite's procedures, which read
+// the tables whole; a user who reads the journal through its restricted view
+// must not find the confidential accounts in the work table either.
+void ConstruccionMayores::QuitaConfidenciales()
+{
+    if (rt::StrComp(db_.TablaParaLeer("MV_ASIENTOS"), "MV_ASIENTOS", rt::CompareMode::Text) == 0)
+        return;
+    const std::string ocultas = " IN (SELECT CODIGO FROM @Admin_MA_CUENTAS) AND CUENTA NOT IN (SELECT CODIGO FROM " +
+                                db_.TablaParaLeer("MA_CUENTAS") + ")";
+    if (!EjecutaYPrueba("DELETE AUX_MAYORES WHERE USUARIO = " + Texto(ClaveRecortada()) + " AND CUENTA" + ocultas))
+        return;
+    EjecutaYPrueba("DELETE AUX_TMP WHERE USUARIO = " + Texto(ClaveRecortada()) + " AND CUENTA" + ocultas);
 }
 
 void ConstruccionMayores::PasosOpcionales(bool conRemitos)

@@ -67,6 +67,7 @@ private:
     void CondicionesCuenta();
     void Despacha();
     void PasosOpcionales(bool conRemitos);
+    void QuitaConfidenciales();
 
     // Kinds.
     void PartidasAbiertas();

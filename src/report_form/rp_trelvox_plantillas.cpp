@@ -69,18 +69,38 @@ void Rp_Trelvox::AplicarPlantilla(const std::string &Accion)
         return;
     }
 
+    // A name cut to fit the stored key would be another template's: refused
+    // before anything is read, written or deleted.
+    const long largo = ModGlobal::LargoMaximoPlantilla(prefijo, *this);
+    if (rt::Len(nombre) > largo) {
+        ui::dialogs().msgBox("El nombre de la plantilla no puede tener más de " + std::to_string(largo) +
+                                 " caracteres",
+                             vb::OKOnly + vb::Information, TituloAviso);
+        return;
+    }
+    const auto informa = [&](const std::string &que, const std::string &error) {
+        if (!error.empty())
+            ui::dialogs().msgBox("No se pudo " + que + " la plantilla " + nombre + "\r\n" + error,
+                                 vb::OKOnly + vb::Critical, TituloAviso);
+    };
+
     const std::string accion = rt::UCase(Accion);
     if (accion == "APLICAR") {
         run([&] { ModGlobal::RecuperarPlantilla(prefijo, *this); });
     } else if (accion == "GRABAR") {
-        run([&] { ModGlobal::GrabarPlantilla(prefijo, *this); });
+        std::string error;
+        run([&] { error = ModGlobal::GrabarPlantilla(prefijo, *this); });
+        informa("grabar", run.lastError() && error.empty() ? run.lastError()->description() : error);
     } else if (accion == "ELIMINAR") {
         int respuesta = vb::No;
         run([&] {
             respuesta = ui::dialogs().msgBox("Seguro desea borrar la plantilla " + nombre,
                                              vb::YesNo + vb::DefaultButton2, TituloAviso);
         });
-        if (respuesta == vb::Yes)
-            run([&] { ModGlobal::EliminarPlantilla(prefijo, *this); });
+        if (respuesta == vb::Yes) {
+            std::string error;
+            run([&] { error = ModGlobal::EliminarPlantilla(prefijo, *this); });
+            informa("borrar", error);
+        }
     }
 }

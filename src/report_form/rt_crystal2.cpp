@@ -3,6 +3,7 @@
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/errors/step_runner.h"
+#include "platform/report/data_connector.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
@@ -74,13 +75,11 @@ void ImprimirReporte(std::string &NombreReporte, std::vector<std::string> &Campo
     if (carpeta.back() != '/' && carpeta.back() != '\\')
         carpeta += '/';
 
-    // The box never quotes the password, whatever an error text holds.
+    // The box never quotes the password where an error text gives it as the
+    // password; the same word as the database's name stays readable.
     std::string clave;
     rt::StepRunner run([&](const rt::Error &e) {
-        std::string description = e.description();
-        if (!clave.empty())
-            for (auto at = description.find(clave); at != std::string::npos; at = description.find(clave, at + 3))
-                description.replace(at, clave.size(), "***");
+        const std::string description = report::withoutSecret(e.description(), clave);
         return ui::dialogs().msgBox("Ha ocurrido el siguiente error: " + std::to_string(e.number()) + " " +
                                         description + " ContErr% = 0",
                                     vb::Critical | vb::AbortRetryIgnore, "Aviso al operador");

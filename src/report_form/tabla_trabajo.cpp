@@ -8,9 +8,11 @@
 #include "ledger_data/genera_auxiliar_mayores.h"
 #include "platform/adodb/recordset.h"
 #include "platform/errors/error.h"
+#include "platform/errors/msgbox_codes.h"
 #include "platform/errors/step_runner.h"
 #include "platform/runtime/strings.h"
 #include "platform/runtime/variant.h"
+#include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
 #include "report_form/textos_seleccion.h"
@@ -221,6 +223,28 @@ LlenadoTabla TablaTrabajo::Llenar()
     return {BaseDeDatosAdicional(reconstruye), pedido_.IncluirProforma};
 }
 
+namespace {
+
+// Opens the further database on a connection of its own, as the log-in there
+// would open it (its login and password are the database name), and lets it go.
+bool BaseAlcanzable(const BaseAdicional &otra)
+{
+    DB_Dll prueba;
+    prueba.gUsuario = prueba.gDBName = prueba.gUserPassWord = otra.Base;
+    prueba.gServidor = ModGlobal::HostDeServidor(otra.Servidor);
+    try {
+        prueba.OpenServerADODB(false, 3, {}, false, false);
+    } catch (const rt::Error &) {
+        return false;
+    }
+    const bool abierta = prueba.gOpenFlag && prueba.gCnn.state() == adodb::ObjectState::Open;
+    if (abierta)
+        prueba.gCnn.close();
+    return abierta;
+}
+
+} // namespace
+
 bool TablaTrabajo::BaseDeDatosAdicional(bool reconstruida)
 {
     rt::StepRunner run(manejador_);
@@ -267,6 +291,16 @@ bool TablaTrabajo::BaseDeDatosAdicional(bool reconstruida)
         c.Caja = login.gCaja;
         return c;
     };
+
+    // The log-in there ends the program when it cannot connect; a further
+    // database that cannot be reached fails this report instead, with the
+    // first database still open.
+    if (!BaseAlcanzable(otra)) {
+        ui::dialogs().msgBox("No se pudo conectar con la base de datos " + otra.Base + " del servidor " +
+                                 otra.Servidor + " (BasesMar.txt)." + "\r\n" + "El reporte no se generó.",
+                             vb::Critical + vb::OKOnly, "Aviso al operador");
+        return false;
+    }
 
     cerrarConexion(db, true);
     run([&] { s_.acceso(claves(otra.Servidor, otra.Base, otra.Usuario)); });

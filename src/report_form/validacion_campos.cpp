@@ -14,6 +14,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
 #include "report_form/foto_formulario.h"
+#include "report_form/valores_campo.h"
 #include "services/date_services.h"
 #include "services/existe_cuenta.h"
 #include "services/settings.h"
@@ -55,11 +56,13 @@ void ValidacionCampos::CampoValida(int Index, FotoFormulario &foto)
     CampoFiltro &campo = foto.txtfields[std::size_t(Index)];
 
     // Error 5 goes on silently; any other asks: Retry repeats the failing
-    // statement, every other answer goes on with the next one.
+    // statement, Abort ("Anular") fails the check so that no report runs on
+    // a field left half checked, every other answer goes on with the next one.
     rt::StepRunner run([](const rt::Error &e) {
         if (e.number() == rt::errnum::InvalidProcedureCall)
             return vb::Ignore;
-        return Dll_Funciones().TrataError(e, {}) == vb::Retry ? vb::Retry : vb::Ignore;
+        const int respuesta = Dll_Funciones().TrataError(e, {});
+        return respuesta == vb::Retry || respuesta == vb::Abort ? respuesta : vb::Ignore;
     });
 
     foto.CampoInvalido = false;
@@ -69,6 +72,16 @@ void ValidacionCampos::CampoValida(int Index, FotoFormulario &foto)
     run([&] { texto = rt::Trim(campo.Text); });
     run([&] { clave = rt::UCase(campo.DataField); });
     DB_Dll &db = DB_Dll::shared();
+    const auto rechaza = [&] {
+        foto.CampoInvalido = true;
+        ui::dialogs().msgBox(mensaje, vb::OKOnly + vb::Information, TituloAviso);
+        vista_.EnfocarCampo(Index);
+    };
+    run([&] { mensaje = ValorCampoInvalido(clave, campo.Text); });
+    if (!mensaje.empty()) {
+        rechaza();
+        return;
+    }
 
     // Whether the account typed exists; when it does, `cuenta` is its code.
     auto buscaCuenta = [&](std::string &cuenta) {
@@ -164,11 +177,12 @@ void ValidacionCampos::CampoValida(int Index, FotoFormulario &foto)
         }
     }
 
-    if (mensaje.empty())
+    if (!run) {
+        foto.CampoInvalido = true;
         return;
-    foto.CampoInvalido = true;
-    ui::dialogs().msgBox(mensaje, vb::OKOnly + vb::Information, TituloAviso);
-    vista_.EnfocarCampo(Index);
+    }
+    if (!mensaje.empty())
+        rechaza();
 }
 
 } // namespace report_form

@@ -9,6 +9,9 @@
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/dll_ini.h"
 
+#include <cstdint>
+#include <cstdio>
+
 namespace ModGlobal {
 
 namespace {
@@ -103,12 +106,23 @@ std::string HostDeServidor(const std::string &Servidor)
     return host;
 }
 
+// Every work table reads and deletes its rows by this key, so it is trimmed
+// here, once: a builder that wrote " PC01|JUAN" and deleted "PC01|JUAN" would
+// pile up its own rows and delete a neighbour's. A key that does not fit the
+// column keeps its head and ends in a digest of the whole key, so that two
+// users of a host with a long name do not share (and delete) each other's rows.
 std::string PuestoDeTrabajo()
 {
-    const std::string puesto = maquinaYUsuario();
-    if (rt::Len(rt::Trim(puesto)) > 50)
-        return rt::Left(puesto, 50);
-    return puesto;
+    constexpr long Ancho = 50;
+    const std::string puesto = rt::Trim(maquinaYUsuario());
+    if (rt::Len(puesto) <= Ancho)
+        return puesto;
+    std::uint32_t resumen = 2166136261u; // FNV-1a: the same key gives the same digest on every run
+    for (const unsigned char c : puesto)
+        resumen = (resumen ^ c) * 16777619u;
+    char cola[10];
+    std::snprintf(cola, sizeof cola, "~%08X", static_cast<unsigned>(resumen));
+    return rt::Left(puesto, Ancho - 9) + cola;
 }
 
 } // namespace ModGlobal

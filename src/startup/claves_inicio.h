@@ -53,8 +53,10 @@ void AplicaClaves(const ClavesInicio &Claves, data::LoginValues &Login);
 // embedded database ("sqlite:<folder>") is a folder and passes whole.
 std::string HostDeServidor(const std::string &Servidor);
 
-// The workstation key: upper-case machine name, "|", upper-case user name, at
-// most 50 characters.
+// The workstation key: upper-case machine name, "|", upper-case user name,
+// trimmed. A key longer than 50 characters keeps its first 41, then "~" and
+// eight hexadecimal digits of a digest of the whole key: 50 in all, and still
+// one per machine and user.
 std::string PuestoDeTrabajo();
 
 } // namespace ModGlobal

@@ -195,9 +195,11 @@ TEST_F(DbDllTest, DuplicateKeyReturnsWithItsNativeNumberInTheList)
     EXPECT_EQ(db_.gCnn.errors().item(0).nativeError(), 2627);
     EXPECT_TRUE(dialogs_->shown().empty());
 
-    // A truncation is cleared, unless the statement controls a transaction.
+    // A truncation that stopped the statement stays: nothing was written.
     db_.EjecutaConsultaSQL("INSERT INTO MV_ASIENTOS (ID, DETALLE) VALUES (9, 'demasiado largo')");
-    EXPECT_TRUE(db_.gCnn.errors().empty());
+    ASSERT_EQ(db_.gCnn.errors().count(), 1);
+    EXPECT_EQ(db_.gCnn.errors().item(0).nativeError(), 8152);
+    EXPECT_TRUE(dialogs_->shown().empty());
     db_.EjecutaConsultaSQL("INSERT INTO MV_ASIENTOS (ID, DETALLE) SELECT 9 AS TRANSITO, 'demasiado largo'");
     ASSERT_EQ(db_.gCnn.errors().count(), 1);
     EXPECT_EQ(db_.gCnn.errors().item(0).nativeError(), 8152);
@@ -220,7 +222,7 @@ TEST_F(DbDllTest, HandlersReadTheirOwnInstance)
     open(db_);
     db_.EjecutaConsultaSQL("INSERT INTO MA_CUENTAS (IDCUENTA) VALUES ('1000')");
     ASSERT_EQ(db_.gCnn.errors().count(), 1);
-    db_.EjecutaConsultaSQL("INSERT INTO MV_ASIENTOS (ID, DETALLE) VALUES (9, 'demasiado largo')");
+    db_.EjecutaConsultaSQL("INSERT INTO MV_ASIENTOS (ID, DETALLE) VALUES (9, 'corto')");
     EXPECT_TRUE(db_.gCnn.errors().empty());
     EXPECT_EQ(DB_Dll::shared().gCnn.errors().count(), 1);
 }

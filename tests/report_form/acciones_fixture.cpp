@@ -5,6 +5,7 @@
 #include "db/demo_fixture.h"
 #include "forms/caja_texto.h"
 #include "platform/errors/end_program.h"
+#include "platform/report/data_connector.h"
 #include "platform/utility/program_folder.h"
 #include "report_form/envio_mensaje.h"
 #include "report_form/frm_espera_rpts.h"
@@ -130,6 +131,24 @@ Rp_Trelvox &AccionesTest::ventana(int k)
     v.Campo("CUENTA_DESDE").setText("1");
     v.Campo("CUENTA_HASTA").setText("9");
     return v;
+}
+
+void AccionesConDriver::SetUp()
+{
+    AccionesTest::SetUp();
+    for (const auto &entry : fs::directory_iterator(TRELVOX_REPORTS_DIR))
+        if (entry.path().extension() == ".rpt")
+            fs::copy_file(entry.path(), fs::path(carpeta()) / entry.path().filename());
+    report::setDataConnector(report::makeFixedConnector(DB_Dll::shared().gCnn));
+    anterior_ = report::setPreviewService(std::make_unique<VistasContadas>(vistas));
+    report_form::serviciosVentana().validador = &validador;
+}
+
+void AccionesConDriver::TearDown()
+{
+    report::setPreviewService(std::move(anterior_));
+    report::setDataConnector(report::makeLogonConnector());
+    AccionesTest::TearDown();
 }
 
 } // namespace accionestest

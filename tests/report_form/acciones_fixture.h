@@ -8,6 +8,7 @@
 
 #include "solicitud_fixture.h"
 
+#include "platform/report/output_services.h"
 #include "platform/ui/notice_display.h"
 #include "report_form/rp_trelvox.h"
 
@@ -42,6 +43,32 @@ protected:
 
 private:
     std::optional<std::string> equipo_, usuario_, temp_, tmp_;
+};
+
+// The preview window of the report engine, counting what it is given.
+class VistasContadas : public report::PreviewService
+{
+public:
+    explicit VistasContadas(int &veces) : veces_(veces) {}
+    void show(const report::RenderedDocument &, const report::PreviewOptions &) override { ++veces_; }
+
+private:
+    int &veces_;
+};
+
+// The request with the real driver and engine: the shipped definitions in the
+// program folder, the engine on the shared connection, the previews counted
+// and the scripted field check.
+class AccionesConDriver : public AccionesTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    int vistas = 0;
+
+private:
+    std::unique_ptr<report::PreviewService> anterior_;
 };
 
 } // namespace accionestest

@@ -358,42 +358,7 @@ TEST_F(AccionesVentana, DatesTheRequestFoundEmptyStayEmpty)
 
 namespace {
 
-// The preview window of the report engine, counting what it is given.
-class VistasContadas : public report::PreviewService
-{
-public:
-    explicit VistasContadas(int &veces) : veces_(veces) {}
-    void show(const report::RenderedDocument &, const report::PreviewOptions &) override { ++veces_; }
-
-private:
-    int &veces_;
-};
-
-class AccionesConDriver : public AccionesTest
-{
-protected:
-    void SetUp() override
-    {
-        AccionesTest::SetUp();
-        for (const auto &entry : fs::directory_iterator(TRELVOX_REPORTS_DIR))
-            if (entry.path().extension() == ".rpt")
-                fs::copy_file(entry.path(), fs::path(carpeta()) / entry.path().filename());
-        report::setDataConnector(report::makeFixedConnector(DB_Dll::shared().gCnn));
-        anterior_ = report::setPreviewService(std::make_unique<VistasContadas>(vistas));
-        report_form::serviciosVentana().validador = &validador;
-    }
-    void TearDown() override
-    {
-        report::setPreviewService(std::move(anterior_));
-        report::setDataConnector(report::makeLogonConnector());
-        AccionesTest::TearDown();
-    }
-
-    int vistas = 0;
-
-private:
-    std::unique_ptr<report::PreviewService> anterior_;
-};
+using accionestest::AccionesConDriver;
 
 TEST_F(AccionesConDriver, ScreenShowsOnePreviewAndMensajeLeavesASavedReport)
 {

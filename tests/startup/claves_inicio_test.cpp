@@ -99,7 +99,10 @@ TEST_F(ClavesIniTest, WorkstationKeyIsMachineAndUserInCapitalsUpToFifty)
     EXPECT_EQ(ModGlobal::PuestoDeTrabajo(), "EQUIPO1|ANA");
     setenv("COMPUTERNAME", std::string(30, 'm').c_str(), 1);
     setenv("USERNAME", std::string(30, 'u').c_str(), 1);
-    EXPECT_EQ(ModGlobal::PuestoDeTrabajo(), std::string(30, 'M') + "|" + std::string(19, 'U'));
+    const std::string largo = ModGlobal::PuestoDeTrabajo();
+    EXPECT_EQ(largo.size(), 50u);
+    EXPECT_EQ(largo.substr(0, 42), std::string(30, 'M') + "|" + std::string(10, 'U') + "~");
+    EXPECT_EQ(ModGlobal::PuestoDeTrabajo(), largo); // the same key on every call
 }
 
 TEST_F(ClavesIniTest, ConnectionSectionOfTheIniBuildsACommandText)

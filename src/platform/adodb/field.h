@@ -31,6 +31,9 @@ public:
     void setValue(const rt::Variant &value);
     // The value as read, before the pending edit.
     rt::Variant originalValue() const;
+    // Appends bytes (a text's bytes) to the value of the pending edit: a Null
+    // or Empty value becomes the chunk itself. Starts an edit like setValue.
+    void appendChunk(const rt::Variant &chunk);
 
     DataType type() const;
     long definedSize() const;

@@ -612,6 +612,14 @@ void Field::setValue(const rt::Variant &value)
 {
     rs_->setValueAt(index_, value);
 }
+void Field::appendChunk(const rt::Variant &chunk)
+{
+    const rt::Variant current = value();
+    if (current.isNull() || current.isEmpty())
+        setValue(chunk);
+    else
+        setValue(rt::Variant(current.toString() + chunk.toString()));
+}
 rt::Variant Field::originalValue() const
 {
     return rs_->originalAt(index_);

@@ -7,6 +7,7 @@
 // or a saved report.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,9 @@ public:
     virtual ~DataConnector() = default;
     // An open connection for `logon`; throws rt::Error when there is none.
     virtual adodb::Connection connect(const Logon &logon) = 0;
+    // Drops what is kept for `logon` (a connection that was lost), so that
+    // the next connect opens it again.
+    virtual void forget(const Logon &) {}
 };
 
 // Opens "DSN=server; UID=user; PWD=password" (or the connection text when the
@@ -44,7 +48,15 @@ std::shared_ptr<DataConnector> makeFixedConnector(const adodb::Connection &conne
 DataConnector &dataConnector();
 void setDataConnector(std::shared_ptr<DataConnector> connector);
 
-// `text` with every occurrence of `secret` replaced by "***".
+// The name under which the engine reads a definition's table. The program
+// reads some tables through restricted views for users who may not see them
+// whole; until it installs its rule, every table is read as named.
+using TableNames = std::function<std::string(const std::string &table)>;
+void setTableNames(TableNames names);
+std::string tableToRead(const std::string &table);
+
+// `text` with `secret` replaced by "***" wherever it stands as the value of a
+// password key ("PWD=", "Password="); elsewhere the same word stays.
 std::string withoutSecret(std::string text, const std::string &secret);
 
 } // namespace report

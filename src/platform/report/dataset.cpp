@@ -1,4 +1,5 @@
 #include "platform/report/dataset.h"
+#include "platform/report/data_connector.h"
 
 #include "platform/adodb/command.h"
 #include "platform/adodb/connection.h"
@@ -211,7 +212,7 @@ Dataset fetchRows(const Definition &d, adodb::Connection &connection,
                 index.push_back(int(index.size()));
                 types.push_back(c.type);
             }
-            std::string table = bracket(t.name) + " AS " + bracket(t.alias);
+            std::string table = bracket(tableToRead(t.name)) + " AS " + bracket(t.alias);
             if (ti == 0) {
                 from = table;
                 continue;
@@ -302,7 +303,7 @@ Dataset fetchRows(const Definition &d, adodb::Connection &connection,
         adodb::Command q;
         q.setActiveConnection(connection);
         q.setCommandType(adodb::CommandType::Text);
-        q.setCommandText("SELECT " + select + " FROM " + bracket(t.name));
+        q.setCommandText("SELECT " + select + " FROM " + bracket(tableToRead(t.name)));
         adodb::Recordset rs;
         openStreaming(rs, q);
         std::vector<std::vector<rt::Variant>> tableRows;

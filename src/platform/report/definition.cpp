@@ -166,6 +166,9 @@ struct Reader
         c.heading = text(o, "heading", where);
         c.value = text(o, "value", where, true);
         c.width = number(o, "width", 25, where);
+        // Pages are laid out by dividing by the widths: a column must take room.
+        if (!(c.width > 0))
+            invalid(path, "width in " + where + " must be above 0");
         std::string align = text(o, "align", where);
         if (align == "right")
             c.align = Align::Right;

@@ -1,6 +1,8 @@
 #include "platform/report/prepared_report.h"
 
 #include "platform/adodb/connection.h"
+#include "platform/adodb/constants.h"
+#include "platform/adodb/errors.h"
 #include "platform/errors/error.h"
 #include "platform/report/data_connector.h"
 #include "platform/report/engine_errors.h"
@@ -248,10 +250,26 @@ PreparedReport::PreparedReport(Definition definition, const PrepareInput &input,
         throw engineError(errnum::NoConnection, "El reporte no tiene conexión con una base de datos");
     adodb::Connection connection = connector.connect(*input.logon);
     std::optional<formula::SqlFilter> where = sqlPrefilter(d, input.selection);
-    try {
-        data_ = fetchRows(d, connection, arguments, where ? &*where : nullptr);
-    } catch (const rt::Error &e) {
-        throw rt::Error(e.number(), withoutSecret(e.description(), input.logon->password), e.source());
+    // A kept connection whose database went away (a file restored by copy and
+    // rename, a server restarted) is opened again once, as the data layer
+    // reconnects its own; any other failure, or a second loss, is the report's.
+    for (int intento = 0;; ++intento) {
+        try {
+            data_ = fetchRows(d, connection, arguments, where ? &*where : nullptr);
+            break;
+        } catch (const rt::Error &e) {
+            const adodb::Errors &errors = connection.errors();
+            const bool lost = !errors.empty() && errors.item(0).nativeError() == adodb::native::LostConnection;
+            if (!lost || intento > 0)
+                throw rt::Error(e.number(), withoutSecret(e.description(), input.logon->password), e.source());
+        }
+        connector.forget(*input.logon);
+        try {
+            connection.close();
+        } catch (const rt::Error &) {
+            // Already unusable: nothing to release but the handle.
+        }
+        connection = connector.connect(*input.logon);
     }
 
     // Alias fields, then the selection.

@@ -7,6 +7,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -164,6 +165,45 @@ void toDate(sqlite3_context *ctx, const TypeSpec &spec, sqlite3_value *v)
     sqlite3_result_text(ctx, out.data(), int(out.size()), SQLITE_TRANSIENT);
 }
 
+void overflow(sqlite3_context *ctx, const std::string &type)
+{
+    const std::string msg = "Arithmetic overflow error converting expression to data type " + type + ".";
+    sqlite3_result_error(ctx, msg.c_str(), -1);
+}
+
+// Whether the value lies in the type's range, as the server checks it before
+// converting (a cast never wraps: 3000000000 is no int).
+bool fitsType(const TypeSpec &spec, bool integral, long long i, double x)
+{
+    if (!integral && !std::isfinite(x))
+        return false; // no type of the server holds an infinity
+    const auto within = [&](double lo, double hi) {
+        if (integral)
+            return double(i) >= lo && double(i) <= hi;
+        const double t = std::trunc(x);
+        return t >= lo && t <= hi;
+    };
+    if (spec.name == "int" || spec.name == "integer")
+        return within(-2147483648.0, 2147483647.0);
+    if (spec.name == "smallint")
+        return within(-32768.0, 32767.0);
+    if (spec.name == "tinyint")
+        return within(0.0, 255.0);
+    if (spec.name == "bigint")
+        return integral || (x >= -9223372036854775808.0 && x < 9223372036854775808.0);
+    if (spec.name == "money")
+        return within(-922337203685477.0, 922337203685477.0);
+    if (spec.name == "smallmoney")
+        return within(-214748.0, 214748.0);
+    if ((spec.name == "decimal" || spec.name == "numeric") && spec.length > 0) {
+        // decimal(p, s) holds p - s digits before the point.
+        const int entero = spec.length - std::max(spec.scale, 0);
+        const double limite = std::pow(10.0, entero);
+        return integral ? std::fabs(double(i)) < limite : std::fabs(x) < limite;
+    }
+    return true;
+}
+
 void toNumber(sqlite3_context *ctx, const TypeSpec &spec, sqlite3_value *v)
 {
     double x = 0;
@@ -180,6 +220,8 @@ void toNumber(sqlite3_context *ctx, const TypeSpec &spec, sqlite3_value *v)
     } else {
         x = sqlite3_value_double(v);
     }
+    if (!fitsType(spec, integral, i, x))
+        return overflow(ctx, spec.name);
     if (isInteger(spec.name)) {
         if (!integral)
             i = (long long)std::trunc(x);

@@ -155,6 +155,10 @@ void dateadd(sqlite3_context *ctx, int, sqlite3_value **argv)
     const auto d = dateArg(argv[2]);
     if (!d)
         return sqlite3_result_null(ctx);
+    // The number is an int on the server: anything wider overflows there.
+    const double asked = sqlite3_value_double(argv[1]);
+    if (!(asked >= -2147483648.0 && asked <= 2147483647.0))
+        return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type int.", -1);
     const long long n = sqlite3_value_int64(argv[1]);
     DateTime r = *d;
     switch (part) {
@@ -187,6 +191,8 @@ void dateadd(sqlite3_context *ctx, int, sqlite3_value **argv)
     case Part::Unknown:
         break;
     }
+    if (r.year < 1 || r.year > 9999)
+        return sqlite3_result_error(ctx, "Adding a value to a 'datetime' column caused an overflow.", -1);
     // A date-only text stays date-only, so that it still compares with date columns.
     resultText(ctx, isoText(r, r.hasTime));
 }

@@ -1,5 +1,6 @@
 #include "platform/tsql/expression_writer.h"
 
+#include "platform/tsql/sql_error.h"
 #include "platform/tsql/statement_rewriter.h"
 
 #include <array>
@@ -69,6 +70,8 @@ public:
         for (std::size_t i = 0; i < t.size(); ++i) {
             if (t[i].isWord("CASE")) {
                 open.push_back(i);
+                if (open.size() > MaxNesting)
+                    throw SqlError(native::NestedTooDeeply, 0, "Some part of your SQL statement is nested too deeply.");
             } else if (t[i].isWord("END") && !open.empty()) {
                 caseEnd_[open.back()] = int(i);
                 open.pop_back();

@@ -42,6 +42,13 @@ int nativeErrorFor(int code, const std::string &message)
         return native::UnknownObject;
     if (contains(message, "unable to open database") || contains(message, "no such database"))
         return native::LostConnection;
+    // Raised by the dialect's own functions under the server's wording.
+    if (contains(message, "Arithmetic overflow error"))
+        return native::ArithmeticOverflow;
+    if (contains(message, "caused an overflow"))
+        return native::DateOverflow;
+    if (contains(message, "nested too deeply"))
+        return native::NestedTooDeeply;
     if (contains(message, "syntax error") || contains(message, "incomplete input") ||
         contains(message, "unrecognized token"))
         return native::Syntax;

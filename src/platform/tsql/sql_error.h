@@ -17,6 +17,9 @@ constexpr int UnknownProcedure = 2812;
 constexpr int LostConnection = 11; // the database file is gone or unusable
 constexpr int Syntax = 102;        // text the dialect or SQLite cannot parse
 constexpr int UnknownObject = 208; // table or view does not exist
+constexpr int NestedTooDeeply = 191; // more nested parentheses or CASEs than the translator takes
+constexpr int ArithmeticOverflow = 8115; // a value beyond its type (CAST, DATEADD's number)
+constexpr int DateOverflow = 517;        // DATEADD past the calendar's first or last day
 constexpr int General = 50000;
 } // namespace native
 

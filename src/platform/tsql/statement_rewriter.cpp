@@ -445,8 +445,14 @@ Tokens rewriteUpdateFrom(const Tokens &t)
     const std::size_t from = findAtTop(t, match, 0, t.size(), "FROM");
     if (from == t.size() || t.size() < 2)
         return t;
+    // "UPDATE <target> SET <column> = ..." stands before FROM, or there is no statement to rewrite.
+    if (from < 4)
+        throw SqlError(native::Syntax, 0, "Incorrect syntax near 'FROM'.");
     const std::size_t where = findAtTop(t, match, from, t.size(), "WHERE");
     const std::string target = nameKey(t[1]);
+    const auto incompleta = [] {
+        throw SqlError(native::Syntax, 0, "Incorrect syntax near the end of the FROM clause.");
+    };
 
     std::vector<TableRef> refs;
     std::size_t k = from + 1;
@@ -465,8 +471,11 @@ Tokens rewriteUpdateFrom(const Tokens &t)
                 }
             }
         }
+        // A list or a join that ends before its table ("FROM T,", "FROM T INNER JOIN").
+        if (k >= where)
+            incompleta();
         ref.begin = k;
-        if (k < where && t[k].is('(')) {
+        if (t[k].is('(')) {
             k = std::size_t(match[k]) + 1;
         } else {
             while (k + 2 < where && t[k + 1].is('.'))
@@ -488,6 +497,11 @@ Tokens rewriteUpdateFrom(const Tokens &t)
             while (k < where && !t[k].is(',') && !isJoinWord(t[k]))
                 k = skipGroup(t, match, k);
             ref.onEnd = k;
+            if (ref.onEnd == ref.onBegin)
+                incompleta();
+        } else if (!refs.empty() && ref.joinKind != "," && ref.joinKind != "CROSS") {
+            // The server refuses a join without its condition.
+            incompleta();
         }
         refs.push_back(ref);
     }
@@ -546,6 +560,9 @@ std::vector<int> matchParens(const Tokens &t)
     for (std::size_t i = 0; i < t.size(); ++i) {
         if (t[i].is('(')) {
             stack.push_back(int(i));
+            // The translator and SQLite's parser descend once per level.
+            if (stack.size() > MaxNesting)
+                throw SqlError(native::NestedTooDeeply, 0, "Some part of your SQL statement is nested too deeply.");
         } else if (t[i].is(')')) {
             if (stack.empty())
                 throw SqlError(native::Syntax, 0, "Incorrect syntax near ')'.");

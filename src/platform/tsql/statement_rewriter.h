@@ -16,6 +16,10 @@ namespace tsql {
 Tokens rewriteStatement(const Tokens &statement, std::vector<std::string> &attach);
 
 // Index of the matching parenthesis for every "(" and ")", -1 elsewhere.
+// Deepest nesting of parentheses (and of CASE) the translator takes: it
+// descends once per level, and SQLite's own parser stops at 1000.
+constexpr std::size_t MaxNesting = 1000;
+
 std::vector<int> matchParens(const Tokens &t);
 
 } // namespace tsql

@@ -80,6 +80,15 @@ const Case cases[] = {
      "IF NOT EXISTS (SELECT * FROM TA_CONFIGURACION WHERE CLAVE = 'NUEVA') INSERT INTO TA_CONFIGURACION (CLAVE, "
      "GRUPO) VALUES ('NUEVA', 'G')",
      "SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE = 'nueva'", "1"},
+    {"lower-case if not exists skips a present row",
+     "INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO) VALUES ('YA', 'G');",
+     "if not exists(select CLAVE,GRUPO from TA_CONFIGURACION where CLAVE = 'ya' and GRUPO = 'G') "
+     " INSERT INTO TA_CONFIGURACION(CLAVE,GRUPO) VALUES ('YA','G')",
+     "SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE = 'YA'", "1"},
+    {"lower-case if not exists inserts a missing row", "",
+     "if not exists(select CLAVE from TA_CONFIGURACION where CLAVE = 'otra') "
+     " INSERT INTO TA_CONFIGURACION(CLAVE,GRUPO) VALUES ('OTRA','G')",
+     "SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE = 'OTRA'", "1"},
     {"alias assignment in select list", "", "SELECT Total = COUNT(*), Primero = MIN(Codigo) FROM T", "", "3|   7"},
     {"set nocount around a batch", "",
      "SET NOCOUNT ON\nINSERT INTO AUX_ERR (Texto) VALUES ('uno')\nINSERT INTO AUX_ERR (Texto) VALUES ('dos')\n"

@@ -317,6 +317,12 @@ private:
         std::filesystem::path file = findFile(wanted);
         if (file.empty())
             throw cannotOpen(name, "the file " + wanted + " does not exist", "3024");
+        // SQLite takes an empty file for a new, empty database and would write
+        // a header into it: a database cut to nothing (a failed copy, a full
+        // disk) would then open as good and fail at every query instead.
+        std::error_code sizeError;
+        if (std::filesystem::file_size(file, sizeError) == 0 && !sizeError)
+            throw cannotOpen(name, "the file " + file.string() + " is empty (0 bytes): it holds no database", "3051");
         sqlite3 *db = nullptr;
         int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK) {

@@ -7,6 +7,9 @@
 #include "platform/report/formula/lexer.h"
 #include "platform/report/formula/node.h"
 
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <mutex>
 #include <unordered_map>
 
@@ -250,7 +253,13 @@ private:
             n->exact = rt::Currency::parse(t.text);
         } else {
             n->literalKind = Value::Kind::Real;
-            n->real = std::stod(t.text);
+            // strtod reads the whole literal (the tokenizer took digits and one
+            // point only); a value beyond a double is an error of the formula,
+            // not an exception of the library.
+            errno = 0;
+            n->real = std::strtod(t.text.c_str(), nullptr);
+            if (errno == ERANGE && std::isinf(n->real))
+                throw formulaError(errnum::Syntax, "Number out of range", text_, t.offset);
         }
         return n;
     }
