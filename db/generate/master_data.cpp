@@ -213,9 +213,11 @@ const ChartRow kChart[] = {
     {"110101", "CAJA", 1, "OT", 0},
     {"110101001", "Caja principal", 0, "OT", 0},
     {"110101002", "Caja mostrador", 0, "OT", 0},
+    {"110101003", "Caja de cobranzas", 0, "OT", 0},
     {"110102", "BANCOS", 1, "OT", 0},
     {"110102001", "Banco Nación cuenta corriente", 0, "OT", 0},
     {"110102002", "Banco Provincia cuenta corriente", 0, "OT", 0},
+    {"110102003", "Banco cuenta recaudadora", 0, "OT", 0},
     {"110103", "VALORES A DEPOSITAR", 1, "OT", 0},
     {"110103001", "Cheques en cartera", 0, "OT", 0},
     {"110103002", "Cheques bancarios a depositar", 0, "BC", 0},
@@ -484,10 +486,12 @@ void writeAccountKinds(sqlite3 *db)
                     chart::RetGananciasSufrida + "', '" + chart::RetGananciasDepositar + "');" +
                     "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'RB' WHERE CODIGO IN ('" + chart::RetIibbSufrida + "', '" +
                     chart::RetIibbDepositar + "');" +
-                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'EF' WHERE CODIGO IN ('" + chart::Caja + "', '" +
-                    chart::CajaMostrador + "');" + "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'CH' WHERE CODIGO IN ('" +
+                    // The cash-and-bank lookup lists only accounts without a means of payment, so the
+                    // receipts' cash and bank means have accounts of their own.
+                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'EF' WHERE CODIGO = '110101003';"
+                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'CH' WHERE CODIGO IN ('" +
                     chart::ChequesCartera + "', '" + chart::ChequesDiferidos + "');" +
-                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'DB' WHERE CODIGO = '" + chart::Banco + "';" +
+                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'DB' WHERE CODIGO = '110102003';" +
                     "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'CH' WHERE CODIGO = '110103002';"
                     "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'TJ' WHERE CODIGO = '110104001';"
                     "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'DC' WHERE CODIGO = '110104002';"

@@ -51,7 +51,7 @@ TEST_P(PairsListings, TheLongerListingDrivesAndEqualCountsGoToTheApplied)
         aplicacion("FC", "0098", num, "A", "110301001", "10");
     }
     for (int i = 0; i < p.lineas; ++i)
-        linea("110101001", "5");
+        linea("110101003", "5");
 
     EXPECT_TRUE(genera(" cb "));
 
@@ -114,7 +114,7 @@ TEST_F(ReciboTest, TotalsAddEveryRowAndRowsWithoutVoucherAddNothing)
     aplicacion("FC", "0098", "00000001", "A", "110301001", "100");
     aplicacion("NC", "0098", "00000002", "B", "110301001", "50.50");
     for (int i = 0; i < 3; ++i)
-        linea("110101001", "5");
+        linea("110101003", "5");
 
     std::string tc = "CB", suc = Sucursal, num = Numero, letra = Letra;
     IMP_Recibos::ConstruccionRecibo construccion(tc, suc, num, letra, "", formulas_, 1, -1);
@@ -150,8 +150,8 @@ TEST_P(VoucherSources, PurchaseVouchersAndLedgerFallbacks)
     linea("210101001", "80", "FCC", "0002", "00000055", "A", "2024-06-10", c.subdiario, "300");
     aplicacion("FCC", "0002", "00000055", "A", "210101001", "80", "PG");
     if (!c.aplicadosGuian) {
-        linea("110101001", "40", "PG");
-        linea("110101001", "40", "PG");
+        linea("110101003", "40", "PG");
+        linea("110101003", "40", "PG");
     }
 
     EXPECT_TRUE(genera("PG"));
