@@ -134,8 +134,8 @@ public:
           article_(db, "INSERT INTO MV_CPTE_ARTICULOS (TC, IDCOMPROBANTE, RENGLON, IDARTICULO, DESCRIPCION, "
                        "CANTIDAD, PRECIO, IMPORTE) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
           application_(db, "INSERT INTO MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, "
-                           "NUMERO_ORIGEN, LETRA_ORIGEN, CUENTA, IMPORTE, FECHA, UNEGOCIO) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           "NUMERO_ORIGEN, LETRA_ORIGEN, CUENTA, IMPORTE, FECHA, UNEGOCIO, TC_PRINT, "
+                           "IDCOMPROBANTE_PRINT) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
           cheque_(db, "INSERT INTO MV_CHEQUES (TIPO, BANCO, NUMEROCHEQUE, IMPORTE, FECHA, VENCIMIENTO, CUENTAORIGEN, "
                       "TC, IDCOMPROBANTE, UNEGOCIO, ESTADO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)")
     {
@@ -355,7 +355,10 @@ void LedgerWriter::apply(const Voucher &v, const Key &origin, const std::string 
 {
     application_.text(1, v.key.tc).text(2, v.key.suc).text(3, v.key.num).text(4, v.key.letra);
     application_.text(5, origin.tc).text(6, origin.suc).text(7, origin.num).text(8, origin.letra);
-    application_.text(9, cuenta).cents(10, cents).text(11, days_[v.day].iso).text(12, *v.unit).run();
+    application_.text(9, cuenta).cents(10, cents).text(11, days_[v.day].iso).text(12, *v.unit);
+    // Every application prints on the voucher that makes it (the id outlives the bound text).
+    const std::string impreso = idComprobante(v.key);
+    application_.text(13, v.key.tc).text(14, impreso).run();
     ++summary_.applications;
 }
 

@@ -217,17 +217,25 @@ const ChartRow kChart[] = {
     {"110101", "CAJA", 1, "OT", 0},
     {"110101001", "Caja principal", 0, "OT", 0},
     {"110101002", "Caja mostrador", 0, "OT", 0},
+    {"110101003", "Caja de cobranzas", 0, "OT", 0},
     {"110102", "BANCOS", 1, "OT", 0},
     {"110102001", "Banco Nación cuenta corriente", 0, "OT", 0},
     {"110102002", "Banco Provincia cuenta corriente", 0, "OT", 0},
+    {"110102003", "Banco cuenta recaudadora", 0, "OT", 0},
     {"110103", "VALORES A DEPOSITAR", 1, "OT", 0},
     {"110103001", "Cheques en cartera", 0, "OT", 0},
+    {"110103002", "Cheques bancarios a depositar", 0, "BC", 0},
+    {"110104", "TARJETAS Y DEBITOS", 1, "OT", 0},
+    {"110104001", "Cupones de tarjetas a cobrar", 0, "OT", 0},
+    {"110104002", "Débitos en cuenta a cobrar", 0, "OT", 0},
     {"1102", "CREDITOS FISCALES", 1, "OT", 0},
     {"110201", "IVA Y RETENCIONES", 1, "OT", 0},
     {"110201001", "IVA crédito fiscal", 0, "OT", 0},
     {"110201002", "Retenciones de IVA sufridas", 0, "OT", 0},
     {"110201003", "Retenciones de ganancias sufridas", 0, "OT", 0},
     {"110201004", "Retenciones de ingresos brutos sufridas", 0, "OT", 0},
+    {"110201005", "Retenciones de seguridad social sufridas", 0, "OT", 0},
+    {"110201006", "Otras retenciones sufridas", 0, "OT", 0},
     {"1103", "CREDITOS POR VENTAS", 1, "OT", 0},
     {"110301", "DEUDORES POR VENTAS", 1, "CL", 0},
     {"110399", "DEUDORES POR VENTAS - RESUMEN", 1, "OT", 0},
@@ -423,6 +431,11 @@ void writeAccountingRules(sqlite3 *db)
             "('FC', '   1', 1, 1, 1200, 1, 800, NULL, NULL), ('FC', '   2', 2, 2, 310, 2, 150, NULL, NULL), "
             "('NC', '   1', 3, 1, 90, 1, 60, NULL, NULL), ('ND', '   1', 4, 1, 40, 1, 25, NULL, NULL), "
             "('CB', '   1', 5, NULL, NULL, NULL, NULL, 1, 900), ('CB', '   2', 6, NULL, NULL, NULL, NULL, 2, 120);"
+            "UPDATE V_TA_CPTE SET SISTEMA = 'VENTAS';"
+            "INSERT INTO TA_CUENTASIVA (CB_RETIVA, CB_RETIB, CB_RETGAN, CB_DESCUENTO, PG_RETIVA, PG_RETIB, PG_RETGAN, "
+            "PG_DESCUENTO, CFI_RETPERC, CFI_RETIBTOS, CFI_RETIGAN) VALUES "
+            "('110105001', '110105002', NULL, '', '210105001', NULL, '210105003', NULL, '110105009', '110105008', "
+            "'110105007');"
             "INSERT INTO MA_SUBDIARIOSCOMPROBANTES (SUBDIARIO, TC) VALUES "
             "('V', 'FC'), ('V', 'ND'), ('V', 'NC'), ('V', 'CB'), "
             "('C', 'FC'), ('C', 'ND'), ('C', 'NC'), ('C', 'NCPE'), ('C', 'PG');"
@@ -477,6 +490,20 @@ void writeAccountKinds(sqlite3 *db)
                     chart::RetGananciasSufrida + "', '" + chart::RetGananciasDepositar + "');" +
                     "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'RB' WHERE CODIGO IN ('" + chart::RetIibbSufrida + "', '" +
                     chart::RetIibbDepositar + "');" +
+                    // The cash-and-bank lookup lists only accounts without a means of payment, so the
+                    // receipts' cash and bank means have accounts of their own.
+                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'EF' WHERE CODIGO = '110101003';"
+                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'CH' WHERE CODIGO IN ('" +
+                    chart::ChequesCartera + "', '" + chart::ChequesDiferidos + "');" +
+                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'DB' WHERE CODIGO = '110102003';" +
+                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'CH' WHERE CODIGO = '110103002';"
+                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'TJ' WHERE CODIGO = '110104001';"
+                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'DC' WHERE CODIGO = '110104002';"
+                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'RO' WHERE CODIGO IN ('110201005', '110201006');"
+                    "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "
+                    "('DATOS', 'CTA_RET_OTRA_110201005', 'SU', ''), ('DATOS', 'CTA_RET_OTRA_110201006', 'OTRA', '');" +
+                    "INSERT INTO V_TA_BANCOS (IDBANCO, DESCRIPCION) VALUES ('7', 'Banco del Plata'), "
+                    "('11', 'Banco Provincial'), ('72', 'Banco del Sur');"
                     "UPDATE MA_CUENTAS SET Dada_De_Baja = 1 WHERE CodigoOpcional LIKE 'C%' "
                     "AND CAST(substr(CodigoOpcional, 2) AS INTEGER) % 25 = 0;";
     execSql(db, sql.c_str());
@@ -526,7 +553,12 @@ void writeVoucherContacts(sqlite3 *db)
                 "UPDATE MV_CPTE SET TELEFONO = 'a confirmar', NOMBRE = 'Sin numero' "
                 "WHERE ORIGEN = 'V' AND rowid % 5 = 1 AND rowid % 3 = 0;"
                 "UPDATE MV_CPTE SET TELEFONO = '4555', NOMBRE = NULL WHERE ORIGEN = 'V' AND rowid % 5 = 2 "
-                "AND rowid % 3 = 0;");
+                "AND rowid % 3 = 0;"
+                // The bank, number and drawer of each cheque received with a receipt.
+                "UPDATE MV_ASIENTOS SET ChPropio = 0, NROCOMPROBANTEBANCARIO = printf('%08d', ID), "
+                "IdBanco = CASE ID % 4 WHEN 0 THEN '7' WHEN 1 THEN '11' WHEN 2 THEN '72' ELSE '99' END, "
+                "tj_observaciones = CASE WHEN ID % 2 = 0 THEN '20-' || printf('%08d', ID) || '-3' END "
+                "WHERE TC = 'CB' AND CUENTA = '110103001';");
 }
 
 const std::vector<DemoLogin> &demoLogins()

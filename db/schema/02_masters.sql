@@ -14,7 +14,7 @@ CREATE TABLE MA_CUENTAS (
     BLOQUEO         INTEGER NOT NULL DEFAULT 0,   -- 1: blocked
     BIENES          INTEGER NOT NULL DEFAULT 0,   -- 1: fixed-asset account
     Ajuste          INTEGER NOT NULL DEFAULT 0,   -- 1: adjusted for inflation
-    MEDIODEPAGO     TEXT COLLATE TSQL,            -- RI/RG/RB retention accounts, blank otherwise
+    MEDIODEPAGO     TEXT COLLATE TSQL,            -- EF cash, RI/RG/RB/RO retentions, CH cheque, TJ card, DB bank, DC
     CAJAYBANCO      INTEGER NOT NULL DEFAULT 0,   -- 1: a cash or bank account
     CONSTRAINT len_CODIGO CHECK (length(CODIGO) <= 15),
     CONSTRAINT len_CodigoOpcional CHECK (length(CodigoOpcional) <= 15)
@@ -307,7 +307,30 @@ CREATE TABLE V_TA_CPTE (
     M_SUC_DEFAULT INTEGER,
     M_ULTIMO_NRO  INTEGER,
     R_SUC_DEFAULT INTEGER,
-    R_ULTIMO_NRO  INTEGER
+    R_ULTIMO_NRO  INTEGER,
+    SISTEMA       TEXT COLLATE TSQL            -- 'VENTAS' or 'COMPRAS'
+);
+
+-- The one row of retention, perception and discount accounts: collections
+-- (CB_), payments (PG_) and the tax accounts of both sides (CFI_).
+CREATE TABLE TA_CUENTASIVA (
+    CB_RETIVA     TEXT COLLATE TSQL,
+    CB_RETIB      TEXT COLLATE TSQL,
+    CB_RETGAN     TEXT COLLATE TSQL,
+    CB_DESCUENTO  TEXT COLLATE TSQL,
+    PG_RETIVA     TEXT COLLATE TSQL,
+    PG_RETIB      TEXT COLLATE TSQL,
+    PG_RETGAN     TEXT COLLATE TSQL,
+    PG_DESCUENTO  TEXT COLLATE TSQL,
+    CFI_RETPERC   TEXT COLLATE TSQL,
+    CFI_RETIBTOS  TEXT COLLATE TSQL,
+    CFI_RETIGAN   TEXT COLLATE TSQL
+);
+
+-- Banks named by cheque and bank lines.
+CREATE TABLE V_TA_BANCOS (
+    IDBANCO      TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    DESCRIPCION  TEXT COLLATE TSQL
 );
 
 -- Fixed assets (numeric codes) and their events, numbered per asset.

@@ -60,6 +60,14 @@ CREATE TABLE MV_ASIENTOS (
     CabImporte          NUMERIC,                       -- and its amount
     EsAjuste            INTEGER NOT NULL DEFAULT 0,    -- 1 on the lines of an adjustment entry
     Ajuste_Hasta        INTEGER,                       -- the fiscal year the adjustment runs to
+    -- Means-of-payment details of receipt lines: cheques and bank, cards.
+    ChPropio               INTEGER,                    -- 1 own cheque
+    tj_observaciones       TEXT COLLATE TSQL,
+    NROCOMPROBANTEBANCARIO TEXT COLLATE TSQL,
+    IdBanco                TEXT COLLATE TSQL,
+    TJ_NroCupon            TEXT COLLATE TSQL,
+    TJ_NroSocio            TEXT COLLATE TSQL,
+    TJ_cuotas              INTEGER,
     CONSTRAINT ck_DEBE_HABER CHECK ([DEBE-HABER] IN ('D', 'H'))
 );
 
@@ -81,7 +89,10 @@ CREATE TABLE MV_APLICACION (
     CUENTA                TEXT COLLATE TSQL NOT NULL,
     IMPORTE               NUMERIC NOT NULL,
     FECHA                 datetime,
-    UNEGOCIO              TEXT COLLATE TSQL
+    UNEGOCIO              TEXT COLLATE TSQL,
+    -- The receipt on whose printout the application is listed.
+    TC_PRINT              TEXT COLLATE TSQL,
+    IDCOMPROBANTE_PRINT   TEXT COLLATE TSQL
 );
 
 -- Journal account lists (named by the restricted-view rule).

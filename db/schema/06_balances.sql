@@ -185,3 +185,10 @@ CREATE VIEW C_RemitosPendientes AS
     SELECT Cuenta, Fecha, TC, idcomprobante, NetoGravado, ImporteIVA, ImporteIVAREC, Liva_ImpIva2, Liva_ImpIva3,
            Liva_ImpIva4, Importe, Facturado, IdVendedor, UNEGOCIO, Vencimiento, DESCRIPCION
     FROM VX_REMITOSPENDIENTES WHERE ORIGEN = 'C';
+
+-- What is still pending of each origin voucher, per account, as the receipt
+-- printout shows it beside the applied amount.
+CREATE VIEW VE_SALDOAPLICACION AS
+    SELECT CUENTA, TC AS TCO_ORIGEN, SUCURSAL AS SUCURSAL_ORIGEN, NUMERO AS NUMERO_ORIGEN, LETRA AS LETRA_ORIGEN,
+           IDCOMPROBANTE AS IDCOMPROBANTE_ORIGEN, IMPORTE, PAGO, IMPORTE - PAGO AS SALDO
+    FROM VX_CPTES_CTACTE;

@@ -31,6 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SourceCase{"select a, (select max(x) from otra) from T1 where a = 'FROM x, y'", {"T1"}},
                       SourceCase{"SELECT * FROM dbo.MA_CUENTAS with(nolock) WHERE Codigo = 1", {"dbo", "MA_CUENTAS"}},
                       SourceCase{"SELECT c.* FROM clientes AS c ORDER BY c.nombre", {"clientes"}},
+                      SourceCase{"SELECT TOP 1 * FROM AUX_MV_CPTE ", {"AUX_MV_CPTE"}},
                       SourceCase{"SELECT c.* FROM clientes c WHERE c.x = 1", {"clientes"}},
                       SourceCase{"SELECT * FROM a JOIN b ON a.id = b.id", {}}, SourceCase{"SELECT * FROM a, b", {}},
                       SourceCase{"SELECT DISTINCT x FROM a", {}},

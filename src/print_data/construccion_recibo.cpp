@@ -1,0 +1,233 @@
+// The frame of the receipt print builder: setting, accounts, the work table,
+// the two listings and the row loop that pairs them.
+#include "print_data/construccion_recibo.h"
+
+#include "data/db_dll.h"
+#include "data/login_values.h"
+#include "platform/adodb/constants.h"
+#include "platform/errors/msgbox_codes.h"
+#include "platform/runtime/conversions.h"
+#include "platform/runtime/strings.h"
+#include "platform/runtime/variant.h"
+#include "platform/utility/dll_funciones.h"
+#include "print_data/cuentas_retencion.h"
+#include "services/config_store.h"
+#include "services/maneja_error.h"
+
+namespace IMP_Recibos {
+
+namespace {
+
+constexpr const char *Rutina = "GeneraAuxiliarRecibo_PagoCobranza";
+
+int Manejador(const rt::Error &e)
+{
+    // A refused statement and error 401 are passed over without a word, as
+    // the routine always did; everything else is the operator's to decide.
+    if (e.number() == 401 || e.number() == adodb::errnum::ErrorsInCommand)
+        return vb::Ignore;
+    return ModGlobal::ManejaError(e, std::string(Rutina));
+}
+
+bool EsCobranza(const std::string &tc)
+{
+    const std::string t = rt::Trim(tc);
+    for (const char *c : {"CB", "CBFP", "CBCT"})
+        if (rt::SameText(t, c))
+            return true;
+    return false;
+}
+
+} // namespace
+
+ConstruccionRecibo::ConstruccionRecibo(const std::string &TC, const std::string &Sucursal, const std::string &Numero,
+                                       const std::string &Letra, const std::string &Cuenta,
+                                       std::vector<std::string> &Formulas, std::int32_t CopiasPorPagina,
+                                       std::int32_t ItemsPorPagina)
+    : TC_(TC), Sucursal_(Sucursal), Numero_(Numero), Letra_(Letra), Cuenta_(Cuenta), Formulas_(Formulas),
+      CopiasPorPagina_(CopiasPorPagina), ItemsPorPagina_(ItemsPorPagina), run_(Manejador)
+{
+    tipoSQL_ = Dll_Funciones().NormalizaCodigo(rt::Trim(TC_), 4);
+    idComprobante_ = Sucursal_ + Numero_ + Letra_;
+}
+
+ConstruccionRecibo::~ConstruccionRecibo()
+{
+    DB_Dll &db = DB_Dll::shared();
+    for (adodb::Recordset *rs : {&consulta_, &asientos_, &aplicados_, &aux_})
+        db.CierraRecordset(*rs);
+}
+
+bool ConstruccionRecibo::Ejecuta()
+{
+    LeeConfiguracion();
+    LeeCuentas();
+    BorraFilasPuesto();
+    AbreTablaTrabajo();
+    AbreListados();
+    if (!run_)
+        return false;
+    if (cantAplicados_ == 0 && cantAsientos_ == 0)
+        return true;
+    aplicadosGuian_ = cantAplicados_ >= cantAsientos_;
+    RecorreFilas();
+    return !run_.left();
+}
+
+void ConstruccionRecibo::LeeConfiguracion()
+{
+    run_([&] {
+        std::string aux;
+        incluirCuitLibrador_ =
+            rt::SameText(ModGlobal::Cfg("IncluirCuitLibrador", aux, "DATOS"), "SI");
+    });
+}
+
+void ConstruccionRecibo::LeeCuentas()
+{
+    run_([&] {
+        cuentaIVA_.clear();
+        cuentaIB_.clear();
+        cuentaGanancias_.clear();
+        cuentaDescuento_.clear();
+        ast::CuentasRetencion(cuentaIVA_, cuentaIB_, cuentaGanancias_, cuentaDescuento_, EsCobranza(TC_) ? -1 : 0);
+    });
+}
+
+void ConstruccionRecibo::BorraFilasPuesto()
+{
+    run_([&] {
+        DB_Dll::shared().EjecutaConsultaSQL("DELETE AUX_MV_CPTE WHERE USUARIO = " +
+                                            Texto(data::loginValues().gPuesto));
+    });
+}
+
+void ConstruccionRecibo::AbreTablaTrabajo()
+{
+    run_([&] {
+        DB_Dll::shared().AbrirRecordset("SELECT TOP 1 * FROM AUX_MV_CPTE ", aux_, nullptr, adodb::CursorType::Dynamic,
+                                        adodb::LockType::Optimistic, -1, true);
+    });
+}
+
+void ConstruccionRecibo::AbreListados()
+{
+    DB_Dll &db = DB_Dll::shared();
+    run_([&] {
+        db.AbrirRecordset("SELECT CUENTA,TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, SUM(IMPORTE) AS IMPORTE, TC_PRINT, "
+                          "IDCOMPROBANTE_PRINT, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN From MV_APLICACION "
+                          " WHERE TC_PRINT = " +
+                              Texto(tipoSQL_) + " AND IDCOMPROBANTE_PRINT = " + Texto(idComprobante_) +
+                              " GROUP BY CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN, TC_PRINT, IDCOMPROBANTE_PRINT, "
+                              "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN ORDER BY TCO_ORIGEN, IDCOMPROBANTE_ORIGEN",
+                          aplicados_, nullptr, adodb::CursorType::ForwardOnly, adodb::LockType::ReadOnly, -1, true);
+    });
+    run_([&] { cantAplicados_ = Cuenta(aplicados_); });
+    run_([&] {
+        db.AbrirRecordset("SELECT * FROM MV_ASIENTOS WHERE TC = " + Texto(tipoSQL_) + " AND SUCURSAL = " +
+                              Texto(Sucursal_) + " AND NUMERO = " + Texto(Numero_) + " AND LETRA = " + Texto(Letra_),
+                          asientos_, nullptr, adodb::CursorType::ForwardOnly, adodb::LockType::ReadOnly, -1, true);
+    });
+    run_([&] { cantAsientos_ = Cuenta(asientos_); });
+}
+
+long ConstruccionRecibo::Cuenta(adodb::Recordset &rs)
+{
+    // A listing the data-access object could not open counts as empty.
+    if (rs.state() != adodb::ObjectState::Open || (rs.bof() && rs.eof()))
+        return 0;
+    rs.moveLast();
+    const long cantidad = rs.recordCount();
+    rs.moveFirst();
+    return cantidad;
+}
+
+bool ConstruccionRecibo::HayFila(adodb::Recordset &rs)
+{
+    return rs.state() == adodb::ObjectState::Open && !rs.eof() && !rs.bof();
+}
+
+void ConstruccionRecibo::RecorreFilas()
+{
+    adodb::Recordset &guia = aplicadosGuian_ ? aplicados_ : asientos_;
+    while (run_) {
+        bool hay = false;
+        run_([&] { hay = HayFila(guia); });
+        if (!hay || !run_)
+            break;
+        AgregaFila();
+        if (HayFila(aplicados_))
+            LlenaAplicado();
+        SumaTotales();
+        if (HayFila(asientos_))
+            PasoMedioPago();
+        run_([&] { aux_.update(); });
+        AvanzaListados();
+    }
+}
+
+void ConstruccionRecibo::AgregaFila()
+{
+    run_([&] { aux_.addNew(); });
+    Escribe("USUARIO", [&] { return data::loginValues().gPuesto; });
+    Escribe("TC", [&] { return TC_; });
+    Escribe("IDCOMPROBANTE", [&] { return idComprobante_; });
+    run_([&] { aux_["IDCOMPLEMENTO"] = rt::Variant(std::string("0")); });
+    Escribe("TIPO", [] { return std::string("1"); });
+}
+
+void ConstruccionRecibo::AvanzaListados()
+{
+    adodb::Recordset &guia = aplicadosGuian_ ? aplicados_ : asientos_;
+    adodb::Recordset &otro = aplicadosGuian_ ? asientos_ : aplicados_;
+    run_([&] {
+        if (HayFila(guia))
+            guia.moveNext();
+    });
+    run_([&] {
+        if (HayFila(guia) && HayFila(otro))
+            otro.moveNext();
+    });
+}
+
+void ConstruccionRecibo::Consulta(const std::string &sql)
+{
+    run_([&] {
+        DB_Dll &db = DB_Dll::shared();
+        db.CierraRecordset(consulta_);
+        consulta_ = db.gCnn.execute(sql, nullptr, -1);
+    });
+}
+
+void ConstruccionRecibo::Escribe(const char *columna, const std::function<std::string()> &valor)
+{
+    run_([&] { aux_[columna] = rt::Variant(valor()); });
+}
+
+std::string ConstruccionRecibo::Leido(adodb::Recordset &rs, const char *columna)
+{
+    return rt::CStr(Dll_Funciones().ValorCampo(rs[columna]));
+}
+
+std::string ConstruccionRecibo::Texto(const std::string &valor) const
+{
+    return DB_Dll::shared().SQLValue(rt::Variant(valor), "'");
+}
+
+std::string ConstruccionRecibo::FiltroCuenta() const
+{
+    const std::string cuenta = rt::Trim(Cuenta_);
+    if (cuenta.empty())
+        return {};
+    return " AND CUENTA = " + Texto(cuenta) + " ";
+}
+
+bool GeneraAuxiliarRecibo_PagoCobranza(std::string &TC, std::string &Sucursal, std::string &Numero,
+                                       std::string &Letra, std::string &Cuenta, std::vector<std::string> &Formulas,
+                                       std::int32_t &CopiasPorPagina, std::int32_t &ItemsPorPagina)
+{
+    ConstruccionRecibo construccion(TC, Sucursal, Numero, Letra, Cuenta, Formulas, CopiasPorPagina, ItemsPorPagina);
+    return construccion.Ejecuta();
+}
+
+} // namespace IMP_Recibos

@@ -1,0 +1,120 @@
+// ConstruccionRecibo: one run of the receipt print builder. The run state
+// (listings, counts, flags, accounts, totals) lives here for one receipt;
+// each section is a method and each statement a step of one StepRunner, so
+// that Retry, Ignore and Abort act on the statement that failed.
+#pragma once
+
+#include "platform/adodb/recordset.h"
+#include "platform/errors/step_runner.h"
+#include "platform/runtime/currency.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace IMP_Recibos {
+
+class ConstruccionRecibo
+{
+public:
+    ConstruccionRecibo(const std::string &TC, const std::string &Sucursal, const std::string &Numero,
+                       const std::string &Letra, const std::string &Cuenta, std::vector<std::string> &Formulas,
+                       std::int32_t CopiasPorPagina, std::int32_t ItemsPorPagina);
+    ~ConstruccionRecibo();
+
+    // True when the run reached its end.
+    bool Ejecuta();
+
+    // Running totals of the applied vouchers.
+    rt::Currency TotalImporteCpte() const { return totalImporteCpte_; }
+    rt::Currency TotalAplicado() const { return totalAplicado_; }
+    rt::Currency TotalSaldo() const { return totalSaldo_; }
+    // Running totals of the means-of-payment step, and its concept.
+    rt::Currency TotalMediosPago() const { return totalMediosPago_; }
+    rt::Currency TotalRetSUSS() const { return totalRetSUSS_; }
+    rt::Currency TotalRetOtras() const { return totalRetOtras_; }
+    rt::Currency TotalRetIVA() const { return totalRetIVA_; }
+    rt::Currency TotalRetIBrutos() const { return totalRetIBrutos_; }
+    rt::Currency TotalRetGanancias() const { return totalRetGanancias_; }
+    rt::Currency TotalDescuentos() const { return totalDescuentos_; }
+    const std::string &Concepto() const { return concepto_; }
+
+private:
+    // Sections, in the order they run.
+    void LeeConfiguracion();
+    void LeeCuentas();
+    void BorraFilasPuesto();
+    void AbreTablaTrabajo();
+    void AbreListados();
+    void RecorreFilas();
+
+    // One row of the loop and its parts.
+    void AgregaFila();
+    // The origin voucher's parts as the applied listing stores them.
+    struct Origen
+    {
+        std::string sucursal, numero, letra;
+        std::string id() const { return sucursal + numero + letra; }
+    };
+    void LlenaAplicado();
+    void MetodoA(const std::string &tipo, const Origen &origen);
+    void MetodoB(const std::string &tipo, const Origen &origen);
+    void LeeSaldo(const std::string &tipo, const Origen &origen, const std::string &cierre);
+    void SumaTotales();
+    void PasoMedioPago();
+    enum class Clase { Ninguna, RO, RI, RB, RG, Descuento, Efectivo, ChequeBanco, Tarjeta, DC };
+    Clase ClaseDeLinea(const std::string &cuentaLinea, bool propia, std::string &descripcion);
+    void SumaRetencion(Clase clase, const std::string &cuentaLinea);
+    void ImporteMoneda();
+    void ImportesSimples();
+    void LineaChequeBanco(const std::string &descripcion);
+    void LineaTarjeta(const std::string &descripcion);
+    void AvanzaListados();
+
+    // Helpers over the current look-up and the row being written.
+    void Consulta(const std::string &sql);
+    void Escribe(const char *columna, const std::function<std::string()> &valor);
+    std::string Leido(adodb::Recordset &rs, const char *columna);
+    std::string FiltroCuenta() const;
+    std::string Texto(const std::string &valor) const;
+    long Cuenta(adodb::Recordset &rs);
+    static bool HayFila(adodb::Recordset &rs);
+
+    // Parameters.
+    std::string TC_;
+    std::string Sucursal_;
+    std::string Numero_;
+    std::string Letra_;
+    std::string Cuenta_;
+    std::vector<std::string> &Formulas_;
+    std::int32_t CopiasPorPagina_;
+    std::int32_t ItemsPorPagina_;
+
+    // Run state.
+    rt::StepRunner run_;
+    std::string tipoSQL_;       // the receipt's type code as it enters statements
+    std::string idComprobante_; // Sucursal + Numero + Letra, as passed
+    bool incluirCuitLibrador_ = false;
+    std::string cuentaIVA_, cuentaIB_, cuentaGanancias_, cuentaDescuento_;
+    adodb::Recordset aux_;        // the work table, rows added through it
+    adodb::Recordset aplicados_;  // the applied-voucher listing
+    adodb::Recordset asientos_;   // the entry listing
+    adodb::Recordset consulta_;   // the last look-up
+    long cantAplicados_ = 0;
+    long cantAsientos_ = 0;
+    bool aplicadosGuian_ = true;  // which listing drives the row loop
+    rt::Currency totalImporteCpte_;
+    rt::Currency totalAplicado_;
+    rt::Currency totalSaldo_;
+    std::string concepto_;
+    rt::Currency totalMediosPago_;
+    rt::Currency totalRetSUSS_;
+    rt::Currency totalRetOtras_;
+    rt::Currency totalRetIVA_;
+    rt::Currency totalRetIBrutos_;
+    rt::Currency totalRetGanancias_;
+    rt::Currency totalDescuentos_;
+};
+
+} // namespace IMP_Recibos
