@@ -1,4 +1,5 @@
 #include "comanderas_cfg.h"
+#include "platform/serial/pseudo_terminal.h"
 #include "print_data/print_fixture.h"
 
 #include "platform/errors/msgbox_codes.h"
@@ -11,10 +12,8 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <poll.h>
-#include <pty.h>
+#include <memory>
 #include <termios.h>
-#include <unistd.h>
 
 using comandertest::Comandera;
 
@@ -29,10 +28,9 @@ protected:
     void SetUp() override
     {
         PrintDataTest::SetUp();
-        char name[256] = {};
-        ASSERT_EQ(::openpty(&master_, &slave_, name, nullptr, nullptr), 0);
-        device_ = name;
-        puertos({{"COM3", device_}, {"COM12", device_}});
+        pty_ = std::make_unique<serialtest::PseudoTerminal>();
+        ASSERT_FALSE(pty_->device().empty());
+        puertos({{"COM3", pty_->device()}, {"COM12", pty_->device()}});
         ModImprimeEnComandera::setReloj(
             [] { return rt::DateTime(rt::DateTime::fromYmd(2026, 12, 12).serial() + (13 * 60 + 10) / 1440.0); });
 
@@ -45,8 +43,7 @@ protected:
     void TearDown() override
     {
         ModImprimeEnComandera::setReloj({});
-        ::close(master_);
-        ::close(slave_);
+        pty_.reset();
         PrintDataTest::TearDown();
     }
     void puertos(const std::vector<std::pair<std::string, std::string>> &mapa)
@@ -76,19 +73,7 @@ protected:
         comandertest::escribe(folder_, comandertest::registro(c));
         stuff3::ImprimeEnComandera("PE", Numero, destino, cocina, barra);
     }
-    std::string recibido() const
-    {
-        std::string out;
-        char buf[4096];
-        pollfd p{master_, POLLIN, 0};
-        while (::poll(&p, 1, 200) > 0) {
-            const ssize_t n = ::read(master_, buf, sizeof buf);
-            if (n <= 0)
-                break;
-            out.append(buf, static_cast<std::size_t>(n));
-        }
-        return out;
-    }
+    std::string recibido() const { return pty_->received(); }
     // The lines received, mode sequences left in place.
     std::vector<std::string> lineas() const
     {
@@ -113,9 +98,8 @@ protected:
         return items;
     }
 
-    int master_ = -1, slave_ = -1;
+    std::unique_ptr<serialtest::PseudoTerminal> pty_;
     int renglon_ = 0;
-    std::string device_;
 };
 
 Comandera parrilla()
@@ -166,7 +150,7 @@ TEST_F(ComanderaTest, KitchenOrderBytesAndLineSettings)
     EXPECT_EQ(recibido(), esperado);
 
     termios t{};
-    ASSERT_EQ(::tcgetattr(slave_, &t), 0);
+    ASSERT_EQ(::tcgetattr(pty_->slave(), &t), 0);
     EXPECT_EQ(::cfgetospeed(&t), B9600);
     EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
     EXPECT_EQ(t.c_cflag & PARENB, 0u);
@@ -337,6 +321,29 @@ TEST_F(ComanderaTest, OtherErrorsGoToTheCommonDialog)
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     EXPECT_NE(dialogs_->shown()[0].title.find("ImprimeEnComandera"), std::string::npos);
     EXPECT_EQ(recibido(), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComanderaTest, TheDemoTableOrderSplitsBetweenKitchenAndBar)
+{
+    comandertest::escribe(folder_, comandertest::registro(parrilla()));
+    const std::string demo = "000100000001X";
+    auto items = [this] {
+        std::vector<std::string> v = lineas();
+        std::vector<std::string> out;
+        for (const std::string &l : v)
+            if (l.size() > 6 && l.substr(1, 5) == ",00  ")
+                out.push_back(l);
+        return out;
+    };
+    stuff3::ImprimeEnComandera("PE", demo, "Comandera :", -1, 0);
+    EXPECT_EQ(items(), (std::vector<std::string>{"1,00  Bife de chorizo", "1,00  Papas fritas",
+                                                 "1,00  Flan con dulce de leche"}));
+    stuff3::ImprimeEnComandera("PE", demo, "Comandera :", 0, -1);
+    EXPECT_EQ(items(), (std::vector<std::string>{"1,00  Cerveza tirada", "1,00  Flan con dulce de leche"}));
 }
 
 } // namespace

@@ -1,59 +1,26 @@
 #include "platform/serial/serial_port.h"
+#include "pseudo_terminal.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fcntl.h>
-#include <poll.h>
-#include <pty.h>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
 
 namespace {
 
-// A pseudo-terminal pair: the port opens the slave, the test reads the master.
-struct Pty
-{
-    int master = -1, slave = -1;
-    std::string device;
-    Pty()
-    {
-        char name[256] = {};
-        if (::openpty(&master, &slave, name, nullptr, nullptr) == 0)
-            device = name;
-    }
-    ~Pty()
-    {
-        if (master >= 0)
-            ::close(master);
-        if (slave >= 0)
-            ::close(slave);
-    }
-    std::string readAll() const
-    {
-        std::string out;
-        char buf[4096];
-        pollfd p{master, POLLIN, 0};
-        while (::poll(&p, 1, 200) > 0) {
-            const ssize_t n = ::read(master, buf, sizeof buf);
-            if (n <= 0)
-                break;
-            out.append(buf, static_cast<std::size_t>(n));
-        }
-        return out;
-    }
-};
+using Pty = serialtest::PseudoTerminal;
 
 TEST(SerialPort, ConfiguresTheLineAndSendsBytesUnchanged)
 {
     Pty pty;
-    ASSERT_FALSE(pty.device.empty());
+    ASSERT_FALSE(pty.device().empty());
     platform::SerialPort port;
-    ASSERT_EQ(port.open(pty.device), platform::SerialPort::OpenResult::Opened);
+    ASSERT_EQ(port.open(pty.device()), platform::SerialPort::OpenResult::Opened);
 
     termios t{};
-    ASSERT_EQ(::tcgetattr(pty.slave, &t), 0);
+    ASSERT_EQ(::tcgetattr(pty.slave(), &t), 0);
     EXPECT_EQ(::cfgetospeed(&t), B9600);
     EXPECT_EQ(::cfgetispeed(&t), B9600);
     EXPECT_EQ(t.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
@@ -67,11 +34,11 @@ TEST(SerialPort, ConfiguresTheLineAndSendsBytesUnchanged)
     // terminal's buffer loops until everything is out.
     std::string bytes("A\nB\r\x00\x1d\x56\x00\xe9", 9);
     ASSERT_TRUE(port.write(bytes));
-    EXPECT_EQ(pty.readAll(), bytes);
+    EXPECT_EQ(pty.received(), bytes);
 
     std::string big(3000, 'x');
     ASSERT_TRUE(port.write(big));
-    EXPECT_EQ(pty.readAll(), big);
+    EXPECT_EQ(pty.received(), big);
     port.close();
     EXPECT_FALSE(port.isOpen());
     EXPECT_FALSE(port.write("z"));
