@@ -13,7 +13,7 @@ set(layers
     "platform/ui"
     "platform/qr"
     "platform/utility"
-    "platform/mail;platform/ftp"
+    "platform/mail;platform/ftp;platform/serial"
     "platform/adodb"
     "platform/report"
     "data"

@@ -663,6 +663,28 @@ void writeVoucherWork(sqlite3 *db)
             "WHERE IDARTICULO = (SELECT MIN(IDARTICULO) FROM MA_ARTICULOS)");
 }
 
+void writeKitchenOrder(sqlite3 *db)
+{
+    // Codes inside the range of the catalogue, so that its first and last
+    // articles stay what they were.
+    execSql(db, "INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, IdFamilia, PRECIO, ALICUOTAIVA, talledefault) "
+                "VALUES ('ART0507', 'Bife de chorizo', 'GAS', 15000, 21, 'C'),"
+                "('ART0508', 'Papas fritas', 'GAS', 4500, 21, 'C'),"
+                "('ART0509', 'Cerveza tirada', 'GAS', 3500, 21, 'B'),"
+                "('ART0510', 'Flan con dulce de leche', 'GAS', 4000, 21, 'CB');"
+                "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, ORIGEN, CUENTA, FECHA, VENCIMIENTO, UNEGOCIO, Moneda, "
+                "Cotizacion, NETOGRAVADO, IMPORTEIVA, IMPORTE, IDVENDEDOR, transporte) "
+                "SELECT 'PE', '000100000001X', 'V', (SELECT MIN(CODIGO) FROM MA_CUENTAS WHERE tipovista = 'CL' AND "
+                "TITULO = 0), '2026-03-06', '2026-03-06', '   1', '1', 1, 45500, 0, 45500, "
+                "(SELECT MIN(IDVENDEDOR) FROM TA_VENDEDORES), '5';"
+                "INSERT INTO MV_CPTE_ARTICULOS (TC, IDCOMPROBANTE, RENGLON, IDARTICULO, DESCRIPCION, IdUnidad, CANTIDAD, "
+                "PRECIO, importe_s_iva, IMPORTE, AlicIVA, Cantidadpreparada, CANTIDADAFACTURAR) VALUES "
+                "('PE', '000100000001X', 1, 'ART0507', 'Bife de chorizo', 'u', 2, 15000, 12396.69, 30000, 21, 1, 0),"
+                "('PE', '000100000001X', 2, 'ART0508', 'Papas fritas', 'u', 1, 4500, 3719.01, 4500, 21, 0, 0),"
+                "('PE', '000100000001X', 3, 'ART0509', 'Cerveza tirada', 'u', 2, 3500, 2892.56, 7000, 21, 0, 1),"
+                "('PE', '000100000001X', 4, 'ART0510', 'Flan con dulce de leche', 'u', 1, 4000, 3305.79, 4000, 21, 0, 0)");
+}
+
 void writeStatisticsData(sqlite3 *db)
 {
     execSql(db, "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "

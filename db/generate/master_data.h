@@ -68,6 +68,9 @@ void writeSummaryControl(sqlite3 *db);
 // The quote and work order with task lines and diary entries that voucher
 // printing reads.
 void writeVoucherWork(sqlite3 *db);
+// A table's order for the kitchen and bar printers: kitchen articles, a bar
+// article and one served by both.
+void writeKitchenOrder(sqlite3 *db);
 
 // The statistics database's settings.
 void writeStatisticsData(sqlite3 *db);

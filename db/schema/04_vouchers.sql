@@ -74,7 +74,11 @@ CREATE TABLE MV_CPTE_ARTICULOS (
     CANTIDAD_ORIGEN    NUMERIC,
     Ud_Pr              TEXT COLLATE TSQL,
     Importe_Ud         NUMERIC,
-    Entregado          NUMERIC
+    Entregado          NUMERIC,
+    -- Kitchen and bar orders: what the kitchen already prepared and what
+    -- was already passed on to be invoiced.
+    Cantidadpreparada  NUMERIC,
+    CANTIDADAFACTURAR  NUMERIC
 );
 
 -- Article lines as the voucher printing reads them: the unit price as
@@ -83,7 +87,7 @@ CREATE VIEW V_MV_CPTEINSUMOS AS
     SELECT rowid AS ID, TC, IDCOMPROBANTE, IDCOMPLEMENTO, RENGLON, IDARTICULO, DESCRIPCION, CANTIDAD,
            PRECIO AS Importe, IFNULL(importe_s_iva, PRECIO) AS importe_s_iva, IMPORTE AS Total, IdUnidad, AlicIVA,
            EntregadoMOstrador, Nro_Lote, Nro_Serie, PorcDto, Impuestos, ControladoPor, CantidadUd, IdUnidadBase,
-           Equiv_UDBase, CANTIDAD_ORIGEN, Ud_Pr, Importe_Ud
+           Equiv_UDBase, CANTIDAD_ORIGEN, Ud_Pr, Importe_Ud, Cantidadpreparada, CANTIDADAFACTURAR
     FROM MV_CPTE_ARTICULOS;
 
 -- Lines of the orders ('NP') not yet wholly delivered.

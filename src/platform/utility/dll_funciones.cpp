@@ -333,6 +333,14 @@ std::string Dll_Funciones::BarraFinal(const std::string &folder) const
     return f + "/";
 }
 
+std::string Dll_Funciones::LimpiaCampoFijo(const std::string &campo) const
+{
+    std::size_t fin = campo.size();
+    while (fin > 0 && (campo[fin - 1] == ' ' || campo[fin - 1] == '\0'))
+        --fin;
+    return campo.substr(0, fin);
+}
+
 bool Dll_Funciones::EsMatrizControl(const QObject *control) const
 {
     return control && control->property("Index").isValid();

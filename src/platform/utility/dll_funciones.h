@@ -74,6 +74,9 @@ public:
     std::string DecodificaClave(const std::string &stored) const;
     // The folder ending in exactly one separator ("/"; a trailing "\" or "/" counts as one).
     std::string BarraFinal(const std::string &folder) const;
+    // A fixed-length field as stored: the text without its trailing blanks and
+    // NUL characters (a field never written holds NULs instead of blanks).
+    std::string LimpiaCampoFijo(const std::string &campo) const;
     // True for an element of a control array (a widget with the dynamic property "Index").
     bool EsMatrizControl(const QObject *control) const;
     bool EstaEnLista(const rt::Variant &value, const std::vector<rt::Variant> &list) const;

@@ -173,3 +173,19 @@ TEST(DllFunciones, WaitPointerIsOneSwitch)
 }
 
 } // namespace
+
+TEST(DllFunciones, LimpiaCampoFijoDropsTrailingBlanksAndNuls)
+{
+    Dll_Funciones f;
+    const std::pair<std::string, std::string> cases[] = {
+        {"PC1|juan   ", "PC1|juan"},
+        {std::string("COM3\0\0", 6), "COM3"},
+        {std::string("A \0 \0", 5), "A"},
+        {std::string("\0\0\0", 3), ""},
+        {"    ", ""},
+        {"  lead", "  lead"},
+        {std::string("in\0side ", 8), std::string("in\0side", 7)},
+    };
+    for (const auto &[stored, clean] : cases)
+        EXPECT_EQ(f.LimpiaCampoFijo(stored), clean);
+}
