@@ -95,6 +95,7 @@ DemoResult createDemoDatabases(const DemoOptions &options)
         writeVoucherContacts(c.db);
         writeSummaryControl(c.db);
         writeVoucherWork(c.db);
+        writePrintChoices(c.db);
         execSql(c.db, "COMMIT");
         result.ledgerSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ledgerStarted).count();
         execSql(c.db, indexText());

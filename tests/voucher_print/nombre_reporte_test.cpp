@@ -31,7 +31,7 @@ protected:
     void reporte(const std::string &nombre, const std::string &archivo, const std::string &archivo2 = {},
                  const std::string &archivo3 = {})
     {
-        sql().exec("INSERT INTO TA_REPORTES (NOMBRE, Archivo, Archivo2, Archivo3) VALUES ('" + nombre + "', '" +
+        sql().exec("INSERT OR REPLACE INTO TA_REPORTES (NOMBRE, Archivo, Archivo2, Archivo3) VALUES ('" + nombre + "', '" +
                    archivo + "', '" + archivo2 + "', '" + archivo3 + "')");
     }
     std::string cache() const { return folder_ + "/tmp/QDX_RPT_CACHE/"; }

@@ -88,6 +88,16 @@ TEST_F(ResumenPagosTest, LinesAreSummedByMeansOfPaymentAndTheLastLineDecidesTheT
     }
 }
 
+TEST_F(ResumenPagosTest, TheDemoInvoicePaidAtTheCounterShowsItsCashAndCard)
+{
+    const Resumen r = resumen("FC", "000900000004A");
+    EXPECT_EQ(r.efectivo, pesos("1000"));
+    EXPECT_EQ(r.textoEfectivo, "Caja cobranzas");
+    EXPECT_EQ(r.tarjeta, pesos("210"));
+    EXPECT_EQ(r.textoTarjeta, "Tarjetas a cobrar");
+    EXPECT_EQ(r.cheque + r.otros, rt::Currency());
+}
+
 TEST_F(ResumenPagosTest, CardChequeAndOtherMeansLandApartAndLinesWithoutMeansAreLeftOut)
 {
     cobranza("CBCT", "00000010", "00000010",
