@@ -594,34 +594,8 @@ void writeVoucherWork(sqlite3 *db)
 
 void writePrintChoices(sqlite3 *db)
 {
-    execSql(db,
-            "INSERT INTO TA_REPORTES (NOMBRE, Archivo, Archivo2, Archivo3, Archivo4) VALUES "
-            "('FC-A', 'FacturaA', NULL, NULL, NULL), ('PR-X', 'Presupuesto', NULL, NULL, NULL);"
-            // Accounts that take the payments of the counter, by means of payment.
-            "INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO, NIVEL, tipovista, Confidencial, MEDIODEPAGO) "
-            "SELECT t.C, t.D, 0, (SELECT NIVEL FROM MA_CUENTAS WHERE CODIGO = '110101001'), 'OT', 0, t.M FROM ("
-            "SELECT '110101003' AS C, 'Caja cobranzas' AS D, 'EF' AS M "
-            "UNION ALL SELECT '110101004', 'Tarjetas a cobrar', 'TJ') t;"
-            "INSERT INTO AC_CUENTASDIARIO (CUENTA, DESCRIPCION, Confidencial) "
-            "SELECT CODIGO, DESCRIPCION, 0 FROM MA_CUENTAS WHERE CODIGO IN ('110101003', '110101004');"
-            "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, ORIGEN, CUENTA, FECHA, VENCIMIENTO, UNEGOCIO, Moneda, Cotizacion, "
-            "NETOGRAVADO, IMPORTEIVA, IMPORTE, CondicionIva) "
-            "SELECT t.TC, t.IDC, 'V', (SELECT MIN(CODIGO) FROM MA_CUENTAS WHERE tipovista = 'CL' AND TITULO = 0), "
-            "'2026-03-06', '2026-03-06', '   1', '1', 1, t.NETO, t.IVA, t.NETO + t.IVA, '1' FROM ("
-            "SELECT 'FC' AS TC, '000900000004A' AS IDC, 1000 AS NETO, 210 AS IVA "
-            "UNION ALL SELECT 'CBCT', '000900000004X', 1210, 0) t;"
-            "INSERT INTO MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, "
-            "LETRA_ORIGEN, CUENTA, IMPORTE, FECHA, UNEGOCIO) "
-            "SELECT 'CBCT', '0009', '00000004', 'X', 'FC', '0009', '00000004', 'A', "
-            "(SELECT MIN(CODIGO) FROM MA_CUENTAS WHERE tipovista = 'CL' AND TITULO = 0), 1210, '2026-03-06', '   1';"
-            "INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, TC, SUCURSAL, "
-            "NUMERO, LETRA, CUENTA, [DEBE-HABER], IMPORTE, DETALLE, UNEGOCIO) "
-            "SELECT 2026, 3, (SELECT COALESCE(MAX([NUMERO ASIENTO]), 0) + 1 FROM MV_ASIENTOS), t.S, '2026-03-06', "
-            "'CBCT', '0009', '00000004', 'X', t.C, t.DH, t.I, 'Cobranza contado', '   1' FROM ("
-            "SELECT 1 AS S, (SELECT MIN(CODIGO) FROM MA_CUENTAS WHERE tipovista = 'CL' AND TITULO = 0) AS C, "
-            "'H' AS DH, 1210 AS I "
-            "UNION ALL SELECT 2, '110101003', 'D', 1000 "
-            "UNION ALL SELECT 3, '110101004', 'D', 210) t");
+    execSql(db, "INSERT INTO TA_REPORTES (NOMBRE, Archivo, Archivo2, Archivo3, Archivo4) VALUES "
+                "('FC-A', 'FacturaA', NULL, NULL, NULL), ('PR-X', 'Presupuesto', NULL, NULL, NULL)");
 }
 
 void writeStatisticsData(sqlite3 *db)

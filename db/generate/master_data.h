@@ -68,8 +68,7 @@ void writeSummaryControl(sqlite3 *db);
 // The quote and work order with task lines and diary entries that voucher
 // printing reads.
 void writeVoucherWork(sqlite3 *db);
-// Report files of two documents, and an invoice paid on the spot by a
-// collection with a cash line and a card line.
+// Report files of two documents.
 void writePrintChoices(sqlite3 *db);
 
 // The statistics database's settings.

@@ -1,6 +1,7 @@
 // How an invoice paid on the spot was paid, from the collection applied to it.
 #include "voucher_db_fixture.h"
 
+#include "platform/errors/error.h"
 #include "voucher_print/resumen_pagos.h"
 
 #include <vector>
@@ -31,7 +32,7 @@ protected:
                    "('990000001', 'Caja Pesos', 'EF'), ('990000002', 'Caja Dolares', 'ef'), "
                    "('990000003', 'A', 'EF'), ('990000004', 'B', 'EF'), ('990000005', 'Visa', 'TJ'), "
                    "('990000006', 'Cheques', 'CH'), ('990000007', 'Deposito', 'DC'), "
-                   "('990000008', 'Sin medio', NULL)");
+                   "('990000008', 'Sin medio', NULL), ('990000009', NULL, 'TJ')");
     }
     // The collection `numero` (point of sale 0077, letter X) of type `tc`
     // applied to the invoice 0077 `origen` A, with its ledger lines.
@@ -88,16 +89,6 @@ TEST_F(ResumenPagosTest, LinesAreSummedByMeansOfPaymentAndTheLastLineDecidesTheT
     }
 }
 
-TEST_F(ResumenPagosTest, TheDemoInvoicePaidAtTheCounterShowsItsCashAndCard)
-{
-    const Resumen r = resumen("FC", "000900000004A");
-    EXPECT_EQ(r.efectivo, pesos("1000"));
-    EXPECT_EQ(r.textoEfectivo, "Caja cobranzas");
-    EXPECT_EQ(r.tarjeta, pesos("210"));
-    EXPECT_EQ(r.textoTarjeta, "Tarjetas a cobrar");
-    EXPECT_EQ(r.cheque + r.otros, rt::Currency());
-}
-
 TEST_F(ResumenPagosTest, CardChequeAndOtherMeansLandApartAndLinesWithoutMeansAreLeftOut)
 {
     cobranza("CBCT", "00000010", "00000010",
@@ -132,6 +123,22 @@ TEST_F(ResumenPagosTest, TheCollectionTypeFollowsTheVoucherTypeAndOnlyTheFirstAp
         EXPECT_EQ(nada.cheque, rt::Currency());
         EXPECT_EQ(nada.textoEfectivo + nada.textoTarjeta + nada.textoOtros + nada.textoCheque, "");
     }
+}
+
+TEST_F(ResumenPagosTest, AFailingLineReachesTheCallerWithTheTotalsStillZero)
+{
+    cobranza("CBCT", "00000040", "00000040", {{"990000001", "D", "100"}, {"990000009", "D", "5"}});
+    rt::Currency efectivo = rt::Currency::fromInt(7), tarjeta, otros, cheque;
+    std::string textoEfectivo, textoTarjeta, textoOtros, textoCheque;
+    try {
+        ModGlobal::ResumenPagos("FC", "007700000040A", efectivo, tarjeta, textoEfectivo, textoTarjeta, textoOtros,
+                                otros, textoCheque, cheque);
+        FAIL() << "a line without description was read";
+    } catch (const rt::Error &e) {
+        EXPECT_EQ(e.number(), 94);
+    }
+    EXPECT_EQ(efectivo, rt::Currency());
+    EXPECT_EQ(textoEfectivo, "Caja Pesos");
 }
 
 } // namespace
