@@ -115,6 +115,7 @@ DemoResult createDemoDatabases(const DemoOptions &options)
         writeSummaryControl(c.db);
         writeVoucherWork(c.db);
         writeKitchenOrder(c.db);
+        writePrintChoices(c.db);
         execSql(c.db, "COMMIT");
         result.ledgerSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ledgerStarted).count();
         execSql(c.db, indexText());

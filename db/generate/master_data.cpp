@@ -685,6 +685,12 @@ void writeKitchenOrder(sqlite3 *db)
                 "('PE', '000100000001X', 4, 'ART0510', 'Flan con dulce de leche', 'u', 1, 4000, 3305.79, 4000, 21, 0, 0)");
 }
 
+void writePrintChoices(sqlite3 *db)
+{
+    execSql(db, "INSERT INTO TA_REPORTES (NOMBRE, Archivo, Archivo2, Archivo3, Archivo4) VALUES "
+                "('FC-A', 'FacturaA', NULL, NULL, NULL), ('PR-X', 'Presupuesto', NULL, NULL, NULL)");
+}
+
 void writeStatisticsData(sqlite3 *db)
 {
     execSql(db, "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "

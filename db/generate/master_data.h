@@ -71,6 +71,8 @@ void writeVoucherWork(sqlite3 *db);
 // A table's order for the kitchen and bar printers: kitchen articles, a bar
 // article and one served by both.
 void writeKitchenOrder(sqlite3 *db);
+// Report files of two documents.
+void writePrintChoices(sqlite3 *db);
 
 // The statistics database's settings.
 void writeStatisticsData(sqlite3 *db);

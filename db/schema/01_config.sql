@@ -13,6 +13,17 @@ CREATE TABLE TA_CONFIGURACION (
 );
 CREATE UNIQUE INDEX IX_TA_CONFIGURACION ON TA_CONFIGURACION (CLAVE, GRUPO);
 
+-- Report files of each document: one name per voucher type and letter, fixed
+-- report or workstation ("computer|user|FC-A"); a bare name or a ".rpt" path
+-- per copy.
+CREATE TABLE TA_REPORTES (
+    NOMBRE    TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    Archivo   TEXT COLLATE TSQL,
+    Archivo2  TEXT COLLATE TSQL,
+    Archivo3  TEXT COLLATE TSQL,
+    Archivo4  TEXT COLLATE TSQL
+);
+
 CREATE TABLE TA_USUARIOS (
     NOMBRE               TEXT COLLATE TSQL NOT NULL,
     SISTEMA              TEXT COLLATE TSQL NOT NULL DEFAULT 'zo000do',

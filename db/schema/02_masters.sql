@@ -192,10 +192,12 @@ CREATE TABLE TA_UNIDADNEGOCIO (
     razon_social  TEXT COLLATE TSQL,
     Cuit          TEXT COLLATE TSQL,
     PDV           TEXT COLLATE TSQL,
+    ruta_reporte  TEXT COLLATE TSQL,             -- folder of the unit's voucher forms
+    usaefc        INTEGER NOT NULL DEFAULT 0,    -- 1: the unit issues electronic vouchers
     CONSTRAINT len_codigo CHECK (length(codigo) <= 4)
 );
 CREATE VIEW V_TA_UNIDADNEGOCIO AS
-    SELECT codigo, Descripcion, razon_social, Cuit, PDV FROM TA_UNIDADNEGOCIO;
+    SELECT codigo, Descripcion, razon_social, Cuit, PDV, ruta_reporte, usaefc FROM TA_UNIDADNEGOCIO;
 
 -- Cash boxes. A table under the name the program writes to: the status bar
 -- creates the row of an unknown cash box.

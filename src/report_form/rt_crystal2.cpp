@@ -66,6 +66,18 @@ void ImprimirReporte(std::string &NombreReporte, std::vector<std::string> &Campo
                      const rt::Variant &Destino, bool OpcionVentana, int EnviarPorMail, std::string &TituloEnvio,
                      std::string &Subreporte5)
 {
+    ImprimirReporteEn(NombreReporte, CamposOrden, Seleccion, Conexion, Formula0, Formula1, Formula2, Formula3,
+                      Formula4, Subreporte1, Subreporte2, Subreporte3, Subreporte4, Destino, OpcionVentana,
+                      EnviarPorMail, TituloEnvio, Subreporte5, {});
+}
+
+void ImprimirReporteEn(std::string &NombreReporte, std::vector<std::string> &CamposOrden, std::string &Seleccion,
+                       std::string &Conexion, const Formula &Formula0, const Formula &Formula1,
+                       const Formula &Formula2, const Formula &Formula3, const Formula &Formula4,
+                       std::string &Subreporte1, std::string &Subreporte2, std::string &Subreporte3,
+                       std::string &Subreporte4, const rt::Variant &Destino, bool OpcionVentana, int EnviarPorMail,
+                       std::string &TituloEnvio, std::string &Subreporte5, const std::string &Impresora)
+{
     std::string carpeta = platform::programFolder();
     if (rt::Trim(carpeta).empty()) {
         ui::dialogs().msgBox("Se debe informar la Variable pPathSistema$ del Control DLL_Print",
@@ -137,6 +149,7 @@ void ImprimirReporte(std::string &NombreReporte, std::vector<std::string> &Campo
         }
         run([&] { ctl.setSubreporteActivo(""); });
         run([&] { ctl.setDestinoSalida(rt::CLng(Destino)); });
+        run([&] { ctl.setNombreImpresora(Impresora); });
         run([&] { ctl.setOpcionesVentana(OpcionCerrar, true); });
         run([&] { ctl.setOpcionesVentana(OpcionVentanaCaller, OpcionVentana); });
         run([&] { ctl.setEstadoVentana(2); });

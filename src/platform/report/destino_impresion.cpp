@@ -82,7 +82,8 @@ void DestinoImpresion::ImprimirReporte(std::string &NombreReporte, std::vector<s
         throw report::engineError(report::errnum::NoOutputService, "No hay un controlador de reportes instalado");
     const std::array<Formula, 5> formulas{Formula0, Formula1, Formula2, Formula3, Formula4};
     Impresion impresion{NombreReporte, CamposOrden, Seleccion,   Conexion, formulas,
-                        Subreporte1,   Subreporte2, Subreporte3, Destino};
+                        Subreporte1,   Subreporte2, Subreporte3, Destino,
+                        Destino == CodigoImpresora() ? nombreImpresora_ : std::string()};
     impresor()(impresion);
 }
 

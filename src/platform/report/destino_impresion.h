@@ -39,6 +39,14 @@ public:
     // The program folder with a final separator; the start-up gives it.
     std::string CarpetaPrograma;
 
+    // The printer of a printer run: "" is the default printer. The two set
+    // operations of the print library store the same one value.
+    std::string NombreImpresora() const { return nombreImpresora_; }
+    void LetNombreImpresora(const std::string &nombre) { nombreImpresora_ = nombre; }
+    void SetNombreImpresora(const std::string &nombre) { nombreImpresora_ = nombre; }
+    // Kept for the callers that set it: a Linux print queue has no port.
+    std::string PuertoImpresora;
+
     static constexpr std::int16_t CodigoPantalla() { return 0; }
     static constexpr std::int16_t CodigoImpresora() { return 1; }
     static constexpr std::int16_t CodigoCorreo() { return 2; }
@@ -64,6 +72,7 @@ public:
         std::string &Subreporte2;
         std::string &Subreporte3;
         std::int16_t Destino;
+        std::string Impresora; // "" for the default printer
     };
     using Impresor = std::function<void(Impresion &)>;
     // The report driver installs itself here; returns the one installed before.
@@ -75,6 +84,9 @@ public:
                          std::string &Conexion, const Formula &Formula0, const Formula &Formula1,
                          const Formula &Formula2, const Formula &Formula3, const Formula &Formula4,
                          std::string &Subreporte1, std::string &Subreporte2, std::string &Subreporte3) const;
+
+private:
+    std::string nombreImpresora_;
 };
 
 } // namespace KorvelPrint2

@@ -30,8 +30,8 @@ class PrintService
 {
 public:
     virtual ~PrintService() = default;
-    // Prints on the default printer.
-    virtual void print(const RenderedDocument &document) = 0;
+    // Prints on the printer of that name, "" for the default printer.
+    virtual void print(const RenderedDocument &document, const std::string &printerName) = 0;
 };
 
 PreviewService *previewService();

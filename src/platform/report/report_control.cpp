@@ -175,7 +175,7 @@ void ReportControl::deliver(const RenderedDocument &document)
         PrintService *printer = printService();
         if (!printer)
             throw engineError(errnum::NoOutputService, "No hay una impresora disponible para los reportes");
-        printer->print(document);
+        printer->print(document, printerName_);
         return;
     }
     case destination::File:

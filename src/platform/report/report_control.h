@@ -59,6 +59,9 @@ public:
     const std::string &SubreporteActivo() const { return active_; }
 
     void setDestinoSalida(long code) { destination_ = code; }
+    // The printer of the printer destination, "" for the default one.
+    void setNombreImpresora(const std::string &name) { printerName_ = name; }
+    const std::string &NombreImpresora() const { return printerName_; }
     long DestinoSalida() const { return destination_; }
     void setOpcionesVentana(int option, bool on) { windowOptions_[option] = on; }
     bool OpcionesVentana(int option) const;
@@ -94,6 +97,7 @@ private:
     RunSettings settings_;
     std::string active_;
     long destination_ = 0;
+    std::string printerName_;
     std::map<int, bool> windowOptions_;
     long windowState_ = 0;
     int action_ = 0;

@@ -175,6 +175,23 @@ TEST_F(DriverOutput, ScreenAndPrinterShowTheSamePages)
     EXPECT_FALSE(fs::exists(pdf + ".part"));
 }
 
+TEST_F(DriverOutput, ANamedPrinterReceivesThePrintAndABlankOneMeansTheDefault)
+{
+    std::string pdf = ws.programFolder() + "/impreso.pdf";
+    auto printer = std::make_unique<PdfPrintService>(pdf);
+    PdfPrintService *service = printer.get();
+    previousPrinter = setPrintService(std::move(printer));
+    RT_Crystal2::ImprimirReporteEn(nombre, orden, seleccion, conexion, f0, f1, f2, f3, f4, sub1, sub2, sub3, sub4,
+                                   rt::Variant(destination::Printer), false, 0, titulo, sub5, "Laser 1020");
+    EXPECT_EQ(service->printedCount(), 1);
+    EXPECT_EQ(service->lastPrinterName(), "Laser 1020");
+    // The control does not keep the name of an earlier run.
+    imprimir(destination::Printer);
+    EXPECT_EQ(service->printedCount(), 2);
+    EXPECT_EQ(service->lastPrinterName(), "");
+    EXPECT_TRUE(boxes->shown().empty());
+}
+
 TEST_F(DriverOutput, FailuresReachTheBoxAndLeaveNoFile)
 {
     struct Case

@@ -15,9 +15,11 @@ QtPrintService::QtPrintService(std::function<std::string()> defaultPrinter) : de
 {
 }
 
-void QtPrintService::print(const RenderedDocument &document)
+void QtPrintService::print(const RenderedDocument &document, const std::string &printerName)
 {
-    const std::string name = defaultPrinter_ ? defaultPrinter_() : QPrinterInfo::defaultPrinterName().toStdString();
+    const std::string name = !printerName.empty() ? printerName
+                             : defaultPrinter_    ? defaultPrinter_()
+                                                  : QPrinterInfo::defaultPrinterName().toStdString();
     QPrinterInfo info = name.empty() ? QPrinterInfo() : QPrinterInfo::printerInfo(QString::fromStdString(name));
     if (info.isNull())
         throw engineError(errnum::PrintFailed, "No hay ninguna impresora instalada para imprimir el reporte");
@@ -25,8 +27,9 @@ void QtPrintService::print(const RenderedDocument &document)
     printDocument(document, printer);
 }
 
-void PdfPrintService::print(const RenderedDocument &document)
+void PdfPrintService::print(const RenderedDocument &document, const std::string &printerName)
 {
+    lastPrinter_ = printerName;
     // The printer writes its file as it goes: beside the target first, so
     // that a failed job leaves no half-printed file under the target's name.
     const std::string part = path_ + ".part";

@@ -17,8 +17,9 @@ public:
     // `defaultPrinter` names the printer to use ("" = none installed); by
     // default the system's.
     explicit QtPrintService(std::function<std::string()> defaultPrinter = {});
-    // Error PrintFailed with no printer installed or a refused job.
-    void print(const RenderedDocument &document) override;
+    // Error PrintFailed with no printer installed, a named printer that is
+    // not installed or a refused job.
+    void print(const RenderedDocument &document, const std::string &printerName) override;
 
 private:
     std::function<std::string()> defaultPrinter_;
@@ -30,11 +31,14 @@ public:
     explicit PdfPrintService(std::string path) : path_(std::move(path)) {}
     // Replaces the file at `path` with the printed pages, or leaves it as it
     // was when the printing fails.
-    void print(const RenderedDocument &document) override;
+    void print(const RenderedDocument &document, const std::string &printerName) override;
     int printedCount() const { return printed_; }
+    // The printer name of the last print ("" = the default printer).
+    const std::string &lastPrinterName() const { return lastPrinter_; }
 
 private:
     std::string path_;
+    std::string lastPrinter_;
     int printed_ = 0;
 };
 

@@ -150,15 +150,22 @@ std::vector<RenderedDocument> &RecordingPrinter::printed()
     static std::vector<RenderedDocument> list;
     return list;
 }
-void RecordingPrinter::print(const RenderedDocument &document)
+std::vector<std::string> &RecordingPrinter::printerNames()
+{
+    static std::vector<std::string> list;
+    return list;
+}
+void RecordingPrinter::print(const RenderedDocument &document, const std::string &printerName)
 {
     printed().push_back(document);
+    printerNames().push_back(printerName);
 }
 
 ScopedOutputDoubles::ScopedOutputDoubles()
 {
     RecordingPreview::shown().clear();
     RecordingPrinter::printed().clear();
+    RecordingPrinter::printerNames().clear();
     setPreviewService(std::make_unique<RecordingPreview>());
     setPrintService(std::make_unique<RecordingPrinter>());
 }

@@ -53,7 +53,9 @@ class RecordingPrinter : public PrintService
 {
 public:
     static std::vector<RenderedDocument> &printed();
-    void print(const RenderedDocument &document) override;
+    // The printer name of each print, in order ("" = the default printer).
+    static std::vector<std::string> &printerNames();
+    void print(const RenderedDocument &document, const std::string &printerName) override;
 };
 
 // Installs both doubles for the life of a test.

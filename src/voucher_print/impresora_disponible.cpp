@@ -1,0 +1,120 @@
+#include "voucher_print/impresora_disponible.h"
+
+#include "platform/errors/error.h"
+#include "platform/errors/msgbox_codes.h"
+#include "platform/report/destino_impresion.h"
+#include "platform/runtime/strings.h"
+#include "platform/ui/dialog_service.h"
+
+#include <QPrinterInfo>
+
+namespace ModGlobal {
+
+namespace {
+
+// A Linux print queue has no port in the sense of the configuration text, so
+// every printer comes with an empty one.
+class ImpresorasQt : public ListaImpresoras
+{
+public:
+    std::vector<ImpresoraInstalada> instaladas() const override
+    {
+        std::vector<ImpresoraInstalada> lista;
+        for (const QPrinterInfo &info : QPrinterInfo::availablePrinters())
+            lista.push_back({info.printerName().toStdString(), {}});
+        return lista;
+    }
+};
+
+std::unique_ptr<ListaImpresoras> &instalada()
+{
+    static std::unique_ptr<ListaImpresoras> lista = std::make_unique<ImpresorasQt>();
+    return lista;
+}
+
+} // namespace
+
+ListaImpresoras &impresoras() { return *instalada(); }
+
+std::unique_ptr<ListaImpresoras> setImpresoras(std::unique_ptr<ListaImpresoras> lista)
+{
+    std::unique_ptr<ListaImpresoras> anterior = std::move(instalada());
+    instalada() = lista ? std::move(lista) : std::make_unique<ImpresorasQt>();
+    return anterior;
+}
+
+std::string NombreImpresoraSinRedireccion(const std::string &NombreDispositivo)
+{
+    const long parentesis = rt::InStrRev(NombreDispositivo, "(", -1, rt::CompareMode::Text);
+    if (parentesis > 0 && rt::InStr(rt::LCase(rt::Mid(NombreDispositivo, parentesis)), "redir") > 0)
+        return rt::Trim(rt::Left(NombreDispositivo, parentesis - 1));
+    return rt::Trim(NombreDispositivo);
+}
+
+bool ImpresoraDisponible(const std::string &NombreBuscado, std::string &NombreEncontrado,
+                         std::string &PuertoEncontrado)
+{
+    NombreEncontrado = NombreBuscado;
+    const std::vector<ImpresoraInstalada> lista = impresoras().instaladas();
+    const std::string buscado = rt::Trim(NombreBuscado);
+    if (buscado.empty())
+        return !lista.empty();
+    for (const ImpresoraInstalada &i : lista)
+        if (rt::SameText(rt::Trim(i.Nombre), buscado))
+            return true;
+    const std::string sinRedireccion = NombreImpresoraSinRedireccion(NombreBuscado);
+    for (const ImpresoraInstalada &i : lista) {
+        if (rt::SameText(NombreImpresoraSinRedireccion(rt::Trim(i.Nombre)), sinRedireccion)) {
+            NombreEncontrado = rt::Trim(i.Nombre);
+            PuertoEncontrado = rt::Trim(i.Puerto);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool VerificaImpresoraComprobante(const std::string &ImpresoraConfigurada)
+{
+    std::string nombre;
+    std::string puerto;
+    const std::string texto = rt::Trim(ImpresoraConfigurada);
+    if (!texto.empty()) {
+        const std::size_t barra = texto.find('|');
+        if (barra == std::string::npos)
+            throw rt::Error::runtime(5);
+        nombre = rt::Trim(texto.substr(0, barra));
+        puerto = rt::Trim(texto.substr(barra + 1));
+    }
+
+    KorvelPrint2::DestinoImpresion &destino = KorvelPrint2::DestinoImpresion::instance();
+    for (;;) {
+        std::string encontrado;
+        std::string puertoEncontrado = puerto;
+        if (ImpresoraDisponible(nombre, encontrado, puertoEncontrado)) {
+            nombre = encontrado;
+            puerto = puertoEncontrado;
+            break;
+        }
+        const std::string crlf = "\r\n";
+        const int respuesta = ui::dialogs().msgBox(
+            "La impresora configurada para este comprobante no esta disponible:" + crlf + nombre + crlf + crlf +
+                "Debe reconfigurarse desde Utilidades > Configuracion de impresion de comprobantes (lo debe hacer "
+                "un administrador)." +
+                crlf + crlf + "Si = Reintentar" + crlf + "No = Ver el comprobante en pantalla" + crlf +
+                "Cancelar = No imprimir",
+            vb::YesNoCancel | vb::Exclamation, "No se pudo imprimir el comprobante");
+        if (respuesta == vb::Yes)
+            continue;
+        if (respuesta == vb::No) {
+            destino.Destino = KorvelPrint2::DestinoImpresion::CodigoPantalla();
+            break;
+        }
+        return false;
+    }
+    destino.SetNombreImpresora(nombre);
+    destino.LetNombreImpresora(nombre);
+    destino.PuertoImpresora = puerto;
+    return true;
+}
+
+} // namespace ModGlobal

@@ -1,0 +1,46 @@
+// Whether the printer a voucher is configured for is installed here, allowing
+// for the tail a remote desktop adds to the names of redirected printers.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace ModGlobal {
+
+struct ImpresoraInstalada
+{
+    std::string Nombre; // device name
+    std::string Puerto;
+};
+
+// Where the list of installed printers comes from: the Qt one by default,
+// tests install their own.
+class ListaImpresoras
+{
+public:
+    virtual ~ListaImpresoras() = default;
+    virtual std::vector<ImpresoraInstalada> instaladas() const = 0;
+};
+ListaImpresoras &impresoras();
+// Installs `lista`; null returns to the Qt list. Returns the one installed before.
+std::unique_ptr<ListaImpresoras> setImpresoras(std::unique_ptr<ListaImpresoras> lista);
+
+// "Laser 1020 (redirected 2)" gives "Laser 1020"; a parenthesised tail
+// without "redir" ("Laser (copia)") stays. Trimmed either way.
+std::string NombreImpresoraSinRedireccion(const std::string &NombreDispositivo);
+
+// True when `NombreBuscado` is installed (an exact name, case aside, keeps the
+// name as asked and the port as given; a redirected one gives its device name
+// and port), or, for a blank name, when any printer is.
+bool ImpresoraDisponible(const std::string &NombreBuscado, std::string &NombreEncontrado,
+                         std::string &PuertoEncontrado);
+
+// The check before a voucher goes to the printer: `ImpresoraConfigurada` is
+// "name|port". A missing printer asks Retry / screen / do not print. Sets
+// the print-destination object's printer name and port (also after choosing
+// the screen). False when the user chose not to print. A non-blank text
+// without "|" raises error 5 (invalid argument).
+bool VerificaImpresoraComprobante(const std::string &ImpresoraConfigurada);
+
+} // namespace ModGlobal
