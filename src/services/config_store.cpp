@@ -34,6 +34,18 @@ std::string texto(const adodb::Field &campo)
     return Dll_Funciones().ValorCampo(campo.value()).toString();
 }
 
+// A key with no row reads as one blank, as the suite's readers expect.
+void leeValores(adodb::Recordset &rs, std::string &valor, std::string &valorAux)
+{
+    if (rs.bof()) {
+        valor = " ";
+        valorAux.clear();
+        return;
+    }
+    valor = texto(rs["Valor"]);
+    valorAux = texto(rs["ValorAux"]);
+}
+
 // The two date-range keys were stored by an old release in capitals, and
 // their statements still run that way.
 std::string reglaMayusculas(const std::string &clave, const std::string &sentencia)
@@ -96,13 +108,7 @@ std::string Cfg(const std::string &Clave, std::string &ValorAux, const std::stri
     rt::StepRunner run(soloIgnorar("Cfg"));
     run([&] { db.AbrirRecordset(sql, rs); });
     run([&] {
-        if (rs.bof()) {
-            valor = " ";
-            ValorAux.clear();
-        } else {
-            valor = texto(rs["Valor"]);
-            ValorAux = texto(rs["ValorAux"]);
-        }
+        leeValores(rs, valor, ValorAux);
     });
     run([&] { db.CierraRecordset(rs); });
     if (!run) {
@@ -207,13 +213,7 @@ std::string CfgKV(const std::string &Clave, std::string &ValorAux)
     rt::StepRunner run([](const rt::Error &e) { return ManejaError(e, "CfgKV"); });
     run([&] { estadisticas().AbrirRecordset(sql, rs); });
     run([&] {
-        if (rs.bof()) {
-            valor = " ";
-            ValorAux.clear();
-        } else {
-            valor = texto(rs["Valor"]);
-            ValorAux = texto(rs["ValorAux"]);
-        }
+        leeValores(rs, valor, ValorAux);
     });
     run([&] { estadisticas().CierraRecordset(rs); });
     if (!run) {
