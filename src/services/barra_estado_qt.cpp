@@ -104,7 +104,11 @@ void sbStatusBar::ajustarAnchos(const std::array<QString, 7> &textos, const std:
             continue;
         }
         etiqueta->setFixedWidth(anchos[i]);
-        const QString visible = fontMetrics().elidedText(textos[i], Qt::ElideMiddle, anchos[i] - marco);
+        // A panel sized to its text holds it whole: eliding to the rounded
+        // advance would cut a text whose exact width is a fraction wider.
+        const bool cabe = anchos[i] >= fontMetrics().horizontalAdvance(textos[i]) + marco;
+        const QString visible =
+            cabe ? textos[i] : fontMetrics().elidedText(textos[i], Qt::ElideMiddle, anchos[i] - marco);
         etiqueta->setText(visible);
         if (visible != textos[i] && etiqueta->toolTip().isEmpty())
             etiqueta->setToolTip(textos[i]);

@@ -177,6 +177,20 @@ TEST_F(StatusBarTest, ANarrowBarShortensTheLongestTextAndKeepsTheShortOnesWhole)
             << i;
 }
 
+TEST_F(StatusBarTest, ACashBoxThatFitsItsPanelIsShownWhole)
+{
+    principal().exec("INSERT INTO V_TA_CAJAS (IdCajas, Descripcion, Restringida) VALUES ('   3', 'Caja principal', 0)");
+    data::loginValues().gCaja = "3";
+    sbStatusBar barra;
+    // The main window's width: the panel is sized to the text, whose exact
+    // width is a fraction wider than its rounded advance.
+    barra.resize(780, 24);
+    ModGlobal::CargarBarraEstado(barra.modelo(), {});
+
+    EXPECT_EQ(barra.etiqueta(5)->text().toStdString(), "3 Caja principal");
+    EXPECT_EQ(barra.etiqueta(3)->text(), "Db: EMPRESA");
+}
+
 TEST(BarraEstado, PanelsByKeyAndPosition)
 {
     BarraEstado barra;
