@@ -11,6 +11,7 @@
 #include "platform/report/data_connector.h"
 #include "platform/report/qt/preview_service.h"
 #include "platform/report/qt/print_services.h"
+#include "platform/runtime/random.h"
 #include "platform/ui/qt/fuentes_qt.h"
 #include "platform/ui/qt/qt_dialogs.h"
 #include "platform/ui/qt/traducciones_qt.h"
@@ -49,6 +50,7 @@ int main(int argc, char **argv)
     curl_global_init(CURL_GLOBAL_DEFAULT);
     QApplication app(argc, argv);
     QApplication::setApplicationName("trelvox");
+    rt::Randomize();
     ui::installFontSubstitutions();
     ui::installSpanishTranslations();
     ui::setDialogs(std::make_unique<ui::QtDialogs>());
