@@ -14,11 +14,14 @@ struct AjustesEnvios
     std::string RemitenteProveedor2; // its second sender address
     std::string HostProveedor;       // its host for the other-server choice
     std::string ClaveProveedor;      // its password, decoded
+    std::string SmtpHotmail;         // host of the "Hotmail" server choice
+    std::string SmtpGmail;           // host of the "Gmail" server choice
+    std::string CertificadosCA;      // CA file the mail server is checked against; empty: the system's
 };
 
 // Reads the section at every call. Every key is empty by default except
 // "ClaveProveedor", which is stored encoded and defaults to the account's
-// password as it always was.
+// password as it always was, and the two well-known mail hosts.
 AjustesEnvios LeerAjustesEnvios();
 
 // The ini file and its section.
