@@ -28,6 +28,10 @@ class QTextBrowser;
 
 namespace rt {
 class Error;
+class StepRunner;
+} // namespace rt
+namespace adodb {
+class Recordset;
 }
 namespace bars {
 class UtilKorvel;
@@ -108,6 +112,24 @@ public:
     // The Outlook companion route; only its time-out comes back as an error.
     void EnviarDesdeOutLook();
 
+    // ---- The automatic mailing of one voucher.
+    // Mails the voucher's documents when its kind has an active definition in
+    // v_ma_email, or always with `ForzarEnvio` (set by "ENVIO AUTOMATICO");
+    // sends at once when the definition (or, forced, the last sending) says
+    // so, else shows the window for the user to confirm. `Cuenta` takes the
+    // voucher id when blank; forced mode clears `PorPantalla`. Errors go to
+    // the common error dialog ("VerificaeMail").
+    void VerificaeMail(std::string &Cuenta, std::string &TC, rt::Variant &idcomprobante, bool &PorPantalla,
+                       bool &ForzarEnvio, std::string &eMailFijo);
+
+    // ---- The special mail.
+    // Prepares the window to mail the HTML file `Arch` to the account's
+    // stored address from the user's own, and shows it without waiting; with
+    // no file the window is only prepared. Errors reach the caller.
+    void EnviarMail_Especial(std::string &Cuenta, std::string &Arch);
+    // "#RRGGBB" of a colour number written with red in its low byte.
+    std::string ColorARGB(std::string &Color);
+
     // The routes the keys and the bar reach. A route left empty here runs the
     // window's own (the e-mail send action) or, for the others, nothing until
     // their work installs them.
@@ -171,6 +193,22 @@ private:
     void cierreEnvio();
     void ErrorEnvio(const rt::Error &error);
     void enfocar(const std::string &campo);
+
+    // What the document step leaves for the message.
+    struct DocumentosCorreo
+    {
+        std::string Adjuntos;    // paths joined by ";", empty when none
+        std::string ArchivoHtml; // the intermediate page of the last document
+    };
+    // The voucher's documents; false when the mailing must end here (the
+    // operator left on an error, or the documents went to the screen).
+    bool DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, std::string &TC,
+                               const std::string &IdComprobante, bool PorPantalla, DocumentosCorreo &docs);
+    // Fills the window from the definition (or, forced, only its blank
+    // fields), then sends or shows it; false when the operator left.
+    bool PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::string &TC, const std::string &Id,
+                     const std::string &eMailFijo, bool sinConfirmacion, adodb::Recordset *definicion,
+                     const DocumentosCorreo &docs);
     // Whether a message box may be shown (the window is not silent).
     bool avisa() const { return !pSilencioso; }
 
@@ -181,6 +219,7 @@ private:
     bool cerradoDesdeWhatsapp_ = false;
     std::string linkDocumento_;
     std::string cuerpoHtml_;
+    std::string carpetaEspecial_;
 };
 
 // The Qt window of FrmEnviar: its controls by their names. Keys reach the
@@ -232,6 +271,7 @@ public:
 
     std::string formName() const override { return "FrmEnviar"; }
     int execModal() override;
+    void showModeless() override { show(); }
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
