@@ -21,8 +21,7 @@ class PublicacionAdjuntos
 public:
     virtual ~PublicacionAdjuntos() = default;
     virtual std::string uploadAdjuntoWeb(FrmEnviar &ventana, std::string &archivoOriginal, std::string &nombreArchivo,
-                                         std::string &Ext, bool &MantenerNombre, bool &EsContrato,
-                                         bool &EsPresupuesto);
+                                         std::string &Ext, bool &MantenerNombre, bool &EsContrato, bool &EsPresupuesto);
     virtual bool ExisteArchivoHTTPS(FrmEnviar &ventana, const std::string &sURL);
     virtual rt::Variant crearArchivo(FrmEnviar &ventana, const std::string &ruta, const std::string &dato,
                                      bool NoAgrega);

@@ -9,11 +9,11 @@
 
 struct CuentaSubida
 {
-    std::string Servidor; // "Servidor": the FTP host (default empty)
-    std::string Puerto;   // "Puerto" (default "21")
-    std::string Usuario;  // "Usuario"
-    std::string Password; // "Password", stored encoded with Dll_Funciones::CodificaClave; held here in the clear
-    std::string UrlWeb;   // "UrlWeb": the start of every link (default "https://" and the host)
+    std::string Servidor;       // "Servidor": the FTP host (default empty)
+    std::string Puerto;         // "Puerto" (default "21")
+    std::string Usuario;        // "Usuario"
+    std::string Password;       // "Password", stored encoded with Dll_Funciones::CodificaClave; held here in the clear
+    std::string UrlWeb;         // "UrlWeb": the start of every link (default "https://" and the host)
     std::string CertificadosCA; // "CertificadosCA": a PEM file trusted by the check; empty: the system's store
 
     static CuentaSubida leer();

@@ -35,11 +35,6 @@ constexpr const char *CierreAncla = "' </a>.";
 // address; past this many suffixes the last one is used.
 constexpr int SufijosMaximos = 99;
 
-bool igual(const std::string &a, const char *b)
-{
-    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
-}
-
 void borrar(const std::string &ruta)
 {
     std::error_code ignorado;
@@ -70,11 +65,10 @@ Destino destinoDe(const std::string &codigo, bool EsContrato, bool EsPresupuesto
 } // namespace
 
 FrmEnviarEnlaces::FrmEnviarEnlaces()
-    : FrmEnviarEnlaces(Servicios{
-          [](const std::string &parametros, bool &estado, std::string &carpeta) {
-              SWFTPc::EjecutarFTP(parametros, estado, carpeta);
-          },
-          &ModGlobal::FechaServidor, &ModGlobal::ServirEventosPendientes})
+    : FrmEnviarEnlaces(Servicios{[](const std::string &parametros, bool &estado, std::string &carpeta) {
+                                     SWFTPc::EjecutarFTP(parametros, estado, carpeta);
+                                 },
+                                 &ModGlobal::FechaServidor, &ModGlobal::ServirEventosPendientes})
 {
 }
 
@@ -125,6 +119,13 @@ std::string FrmEnviarEnlaces::uploadAdjuntoWeb(envios::FrmEnviar &ventana, std::
     const std::string inicioUrl = destino.urlRecortada ? rt::Trim(cuenta.UrlWeb) : cuenta.UrlWeb;
     auto enlace = [&](const std::string &nombre) { return inicioUrl + destino.rutaEnlace + nombre; };
 
+    // Looked for before naming, so that no check goes to the web server for
+    // an upload that cannot be tried.
+    bool hayPrograma = false;
+    paso([&] {
+        hayPrograma = ModGlobal::ExisteArchivo(platform::findFileNoCase(platform::programFolder(), ProgramaFTP));
+    });
+
     std::string nombreSubida;
     paso([&] {
         if (nombreArchivo.empty())
@@ -158,7 +159,7 @@ std::string FrmEnviarEnlaces::uploadAdjuntoWeb(envios::FrmEnviar &ventana, std::
     // can give the same name: a stamped name already served gets "_2", "_3"...
     // before its extension rather than replacing another recipient's document.
     paso([&] {
-        if (!estampado)
+        if (!estampado || !hayPrograma)
             return;
         const std::string base = nombreSubida.substr(0, nombreSubida.size() - Ext.size() - 1);
         for (int sufijo = 2; sufijo <= SufijosMaximos && ExisteArchivoHTTPS(ventana, enlace(nombreSubida)); ++sufijo)
@@ -171,8 +172,6 @@ std::string FrmEnviarEnlaces::uploadAdjuntoWeb(envios::FrmEnviar &ventana, std::
             ModGlobal::CopiarArchivo(archivoOriginal, copia);
     });
 
-    bool hayPrograma = false;
-    paso([&] { hayPrograma = ModGlobal::ExisteArchivo(platform::findFileNoCase(platform::programFolder(), ProgramaFTP)); });
     if (hayPrograma) {
         paso([&] {
             dejarCorrer();
@@ -230,8 +229,7 @@ rt::Variant FrmEnviarEnlaces::crearArchivo(envios::FrmEnviar &, const std::strin
     rt::StepRunner paso([](const rt::Error &) { return vb::Ignore; });
     std::ofstream archivo;
     paso([&] {
-        archivo.open(platform::toLocalPath(ruta),
-                     std::ios::binary | (NoAgrega ? std::ios::trunc : std::ios::app));
+        archivo.open(platform::toLocalPath(ruta), std::ios::binary | (NoAgrega ? std::ios::trunc : std::ios::app));
     });
     paso([&] {
         if (archivo)
@@ -251,7 +249,7 @@ void FrmEnviarEnlaces::ObtenerLink(envios::FrmEnviar &ventana, std::string &, st
     if (!CambiarLink)
         return;
 
-    const bool esPresupuesto = igual(ventana.TC, "PR") && igual(ventana.UsaLinkPresupuesto(), "SI");
+    const bool esPresupuesto = rt::SameText(ventana.TC, "PR") && rt::SameText(ventana.UsaLinkPresupuesto(), "SI");
     const std::string textoLink = esPresupuesto ? "LINK PARA VISUALIZAR Y FIRMAR NUESTRA PROPUESTA, AQUI" : "";
 
     std::string mensaje = ventana.campo("Mensaje").Text();

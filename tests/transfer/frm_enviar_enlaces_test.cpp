@@ -151,12 +151,13 @@ protected:
     static HttpsTestServer *https_;
     VentanasGrabadas ventanas_;
     std::vector<std::string> trabajos_;
-    FrmEnviarEnlaces enlaces_{FrmEnviarEnlaces::Servicios{
-        [this](const std::string &parametros, bool &estado, std::string &carpeta) {
-            trabajos_.push_back(parametros);
-            SWFTPc::EjecutarFTP(parametros, estado, carpeta, ventanas_, {});
-        },
-        [] { return horaServidor(); }, {}}};
+    FrmEnviarEnlaces enlaces_{
+        FrmEnviarEnlaces::Servicios{[this](const std::string &parametros, bool &estado, std::string &carpeta) {
+                                        trabajos_.push_back(parametros);
+                                        SWFTPc::EjecutarFTP(parametros, estado, carpeta, ventanas_, {});
+                                    },
+                                    [] { return horaServidor(); },
+                                    {}}};
     std::string archivo_, nombre_, ext_;
     bool mantener_ = false, contrato_ = false, presupuesto_ = false;
 };
@@ -215,8 +216,8 @@ TEST_F(EnlacesTest, KeptNamesGoToTheirFolderAndReplace)
     };
     const Caso casos[] = {
         {"contrato.pdf", "FC0001", "pdf", false, true, true, "Clientes/C1/CONTRATOS/FC0001.pdf", "pdf"},
-        {"presupuesto.pdf", "0001000000042A", ".PDF", true, false, true,
-         "Clientes/C1/PRESUPUESTOS/0001000000042A.PDF", "PDF"},
+        {"presupuesto.pdf", "0001000000042A", ".PDF", true, false, true, "Clientes/C1/PRESUPUESTOS/0001000000042A.PDF",
+         "PDF"},
         {"anexo.pdf", "ANEXO", "pdf", true, false, false, "Clientes/C1/MES/ANEXO.pdf", "pdf"},
         // A page keeps its own name and extension, whatever the caller asks.
         {"Pagina.HTML", "FC0001", "pdf", false, false, false, "Clientes/C1/MES/Pagina.HTML", "HTML"},

@@ -49,8 +49,8 @@ TEST_F(HttpClientTest, HeadAnswersTheStatusOnlyTwoHundredsSucceed)
         bool succeeded;
     } cases[] = {
         {"/Clientes/C1/FC0001.pdf", 200, true},
-        {"/Clientes/C1/", 200, true},        // the folder's listing
-        {"/Clientes/C1", 301, false},        // its address without the final "/": not followed
+        {"/Clientes/C1/", 200, true}, // the folder's listing
+        {"/Clientes/C1", 301, false}, // its address without the final "/": not followed
         {"/Clientes/C1/FC0002.pdf", 404, false},
         {"/clientes/c1/FC0001.pdf", 404, false}, // paths keep their capitals
     };
