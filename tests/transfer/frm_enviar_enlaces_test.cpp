@@ -17,6 +17,7 @@
 #include "platform/utility/dll_funciones.h"
 #include "sending/frm_enviar.h"
 #include "sending/mod_help_desk_web.h"
+#include "sending/publicacion_adjuntos.h"
 #include "transfer/frm_enviar_enlaces.h"
 #include "transfer/swftpc.h"
 
@@ -450,6 +451,30 @@ TEST_F(EnlacePresupuestoTest, TheQuoteAnchorIsCutOutAndAFreshOneAppended)
         EXPECT_EQ(refrescar(c.copia, c.tc, c.para, c.mensaje), c.esperado) << c.tc << " " << c.mensaje;
     EXPECT_NE(ancla("7").find("https://sitio.test/ac/budget_file?id="), std::string::npos);
     EXPECT_NE(ancla("7").find("&idc=7'>"), std::string::npos);
+}
+
+TEST_F(EnlacePresupuestoTest, TheRecipientLosingFocusRefreshesThroughTheInstalledMembers)
+{
+    principal().exec(
+        "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'GeneralinkPrespuesto', 'SI')");
+    FrmEnviar &f = FrmEnviar::instancia();
+    f.Unload();
+    f.TC = "PR";
+    f.Cuenta = "C0001";
+    f.campo("Para").setText("ana@cliente.test");
+    f.campo("Mensaje").setText("hola");
+
+    // Without the transfer layer installed the window changes nothing.
+    rt::Rnd(-5);
+    f.txtfields_LostFocus(1);
+    EXPECT_EQ(f.campo("Mensaje").Text(), "hola");
+
+    auto anterior = envios::setPublicacionAdjuntos(std::make_unique<FrmEnviarEnlaces>(FrmEnviarEnlaces::Servicios{
+        [](const std::string &, bool &, std::string &) {}, [] { return horaServidor(); }, {}}));
+    rt::Rnd(-5);
+    f.txtfields_LostFocus(1);
+    EXPECT_EQ(f.campo("Mensaje").Text(), "hola\r\n" + ancla("7"));
+    envios::setPublicacionAdjuntos(std::move(anterior));
 }
 
 } // namespace
