@@ -68,6 +68,17 @@ Failure failureOf(CURLcode code)
     return Failure::Other;
 }
 
+// libcurl reads "https:///a/b" as the host "a": an address whose host is
+// empty (a site setting left blank) must not send a name lookup anywhere.
+bool hasHost(const std::string &url)
+{
+    const auto marker = url.find("://");
+    if (marker == std::string::npos)
+        return false;
+    const auto start = marker + 3;
+    return start < url.size() && url.find_first_of("/?#", start) != start;
+}
+
 } // namespace
 
 std::string Response::header(const std::string &name) const
@@ -90,6 +101,11 @@ Request headRequest(const std::string &url, const std::string &certificateFile)
 Response send(const Request &request)
 {
     Response response;
+    if (!hasHost(request.url)) {
+        response.failure = Failure::HostNotFound;
+        response.text = "no host name in the address";
+        return response;
+    }
     std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
     if (!handle) {
         response.failure = Failure::Other;
