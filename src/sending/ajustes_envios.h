@@ -17,11 +17,14 @@ struct AjustesEnvios
     std::string SmtpHotmail;         // host of the "Hotmail" server choice
     std::string SmtpGmail;           // host of the "Gmail" server choice
     std::string CertificadosCA;      // CA file the mail server is checked against; empty: the system's
+    std::string WhatsappWeb;         // where WhatsApp Web's send link starts
+    std::string SitioWeb;            // the suite's web site, where the budget-file link starts
 };
 
 // Reads the section at every call. Every key is empty by default except
 // "ClaveProveedor", which is stored encoded and defaults to the account's
-// password as it always was, and the two well-known mail hosts.
+// password as it always was, "WhatsappWeb", which defaults to the public
+// WhatsApp Web address, and the two well-known mail hosts.
 AjustesEnvios LeerAjustesEnvios();
 
 // The ini file and its section.

@@ -44,7 +44,6 @@ class MatrizTextos;
 namespace envios {
 
 class VentanaEnviar;
-struct DocumentoVentana;
 
 class FrmEnviar
 {
@@ -169,6 +168,15 @@ public:
     bool CerradoDesdeWhatsapp() const { return cerradoDesdeWhatsapp_; }
     void setCerradoDesdeWhatsapp(bool valor) { cerradoDesdeWhatsapp_ = valor; }
     std::string &LinkDocumento() { return linkDocumento_; }
+
+    // ---- Publishing on the suite's web site (the installed PublicacionAdjuntos does the work).
+    // Leaves the link of the published file, or the failure text, in LinkDocumento; answers "".
+    std::string uploadAdjuntoWeb(std::string &archivoOriginal, std::string &nombreArchivo, std::string &Ext,
+                                 bool &MantenerNombre, bool &EsContrato, bool &EsPresupuesto);
+    bool ExisteArchivoHTTPS(const std::string &sURL);
+    rt::Variant crearArchivo(const std::string &ruta, const std::string &dato, bool NoAgrega);
+    void ObtenerLink(std::string &Suc, std::string &Nro, std::string &Letra, bool &CambiarLink, std::string &Archivo,
+                     std::string &ArchivoAdjunto);
     rt::Variant PuertoCorreo;
 
     // Called by the window's close event.
@@ -182,9 +190,6 @@ private:
     bool metodoEmail();
     void correr(const std::function<void(FrmEnviar &)> &accion);
     void accionEnviar();
-    // Runs `accion` on the window's documents for publishing and writes back
-    // the message and attachment texts it changed.
-    void publicar(const std::function<void(DocumentoVentana &)> &accion);
     // The steps of the e-mail route; an error raised here ends the route
     // through ErrorEnvio.
     void enviarCorreo();

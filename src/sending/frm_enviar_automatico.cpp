@@ -14,7 +14,6 @@
 #include "platform/utility/dll_funciones.h"
 #include "sending/email_aux.h"
 #include "sending/mails_contactos.h"
-#include "sending/publicacion_adjuntos.h"
 #include "services/config_store.h"
 #include "services/maneja_error.h"
 
@@ -165,12 +164,10 @@ bool FrmEnviar::PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::strin
     run([&] {
         if (rt::UCase(TC) != "PR" || rt::UCase(UsaLinkPresupuesto()) != "SI")
             return;
-        publicar([&](DocumentoVentana &d) {
-            std::string suc = rt::Left(Id, 4), nro = rt::Mid(Id, 5, 8), letra = rt::Mid(Id, 13, 1);
-            std::string archivo, adjuntos = docs.Adjuntos;
-            bool cambiar = true;
-            publicacionAdjuntos().ObtenerLink(d, suc, nro, letra, cambiar, archivo, adjuntos);
-        });
+        std::string suc = rt::Left(Id, 4), nro = rt::Mid(Id, 5, 8), letra = rt::Mid(Id, 13, 1);
+        std::string archivo, adjuntos = docs.Adjuntos;
+        bool cambiar = true;
+        ObtenerLink(suc, nro, letra, cambiar, archivo, adjuntos);
     });
     run([&] {
         VentanaEnviar &v = ventana();

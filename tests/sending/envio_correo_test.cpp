@@ -47,13 +47,12 @@ class PublicacionGrabada : public envios::PublicacionAdjuntos
 public:
     std::vector<std::string> subidas;
     std::string link;
-    std::string uploadAdjuntoWeb(envios::DocumentoVentana &d, std::string &archivo, std::string &nombre,
-                                 std::string &ext, std::int16_t &mantener, std::int16_t &contrato,
-                                 std::int16_t &presupuesto) override
+    std::string uploadAdjuntoWeb(FrmEnviar &ventana, std::string &archivo, std::string &nombre, std::string &ext,
+                                 bool &mantener, bool &contrato, bool &presupuesto) override
     {
         subidas.push_back(archivo + "|" + nombre + "|" + ext + "|" + std::to_string(mantener) +
                           std::to_string(contrato) + std::to_string(presupuesto));
-        *d.LinkDocumento = link + nombre;
+        ventana.LinkDocumento() = link + nombre;
         return {};
     }
 };
@@ -434,7 +433,7 @@ TEST_F(EnvioCorreo, AHiddenMessageBoxSendsTheLinkOfThisUploadOnly)
     g.ventana().Frame3->findChild<QPlainTextEdit *>("txtfields")->hide();
     g.cmdSend_Click();
     const std::string hoy = rt::formatDate(rt::Date(), "yyyymmdd");
-    EXPECT_EQ(p.subidas, (std::vector<std::string>{"/t/informe.final.pdf|informe|pdf|-100",
+    EXPECT_EQ(p.subidas, (std::vector<std::string>{"/t/informe.final.pdf|informe|pdf|100",
                                                    "/t/tabla.xls|" + hoy + "|xls|000"}));
     EXPECT_EQ(r.texto, "Adjunto link con la informacion: https://web.test/docs/" + hoy);
     EXPECT_EQ(r.html, r.texto);
