@@ -101,7 +101,8 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         });
         run(unaImpresion);
         run([&] {
-            if (!pdf)
+            // On the screen nothing was written that could be converted.
+            if (!pdf || destino.Destino != DestinoImpresion::CodigoCorreo())
                 return;
             adjunto = base + formato;
             eMailAux::ExportarArchivo(base + "RPT", adjunto, report::exportcode::Pdf);
