@@ -50,8 +50,8 @@ struct Certificado
     const char *columna;
 };
 constexpr std::array<Certificado, 3> Certificados{{{"IBR", "RETIBR", "LIVA_Ret_IBtos"},
-                                                  {"GAN", "RETIGAN", "LIVA_Ret_Ganancias"},
-                                                  {"IVA", "RETIVA", "LIVA_Ret_Perc"}}};
+                                                   {"GAN", "RETIGAN", "LIVA_Ret_Ganancias"},
+                                                   {"IVA", "RETIVA", "LIVA_Ret_Perc"}}};
 
 } // namespace
 
@@ -82,8 +82,7 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
             std::vector<std::string> formulas;
             bool asiento = false;
             impresionComprobante().ImprimirComprobante(tipoImpresion, IdComprobante, "0", documento, formulas, sel,
-                                                       formulasRecibo, destino.Destino, 0, "", copias, asiento,
-                                                       true);
+                                                       formulasRecibo, destino.Destino, 0, "", copias, asiento, true);
         };
         run(unaImpresion);
         run([&] {
@@ -151,8 +150,8 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         copiasEItems(copias, items);
         run(nombraHtml);
         run([&] {
-            datosRecibo().GeneraAuxiliarRecibo_PagoCobranza(TC, sucursal, numero, letra, Cuenta, formulasRecibo,
-                                                            copias, items);
+            datosRecibo().GeneraAuxiliarRecibo_PagoCobranza(TC, sucursal, numero, letra, Cuenta, formulasRecibo, copias,
+                                                            items);
         });
         const std::string liquidacion = imprimir(TC, "LiqOPG", seleccion, "");
         if (!run)
@@ -198,8 +197,7 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
     } else {
         run([&] {
             std::string tipo = TC; // the builder may normalise its own copy
-            datosComprobante().GeneraAuxiliarComprobante(tipo, sucursal, numero, letra, "0", 3, {},
-                                                         rt::Variant(false));
+            datosComprobante().GeneraAuxiliarComprobante(tipo, sucursal, numero, letra, "0", 3, {}, rt::Variant(false));
         });
         docs.Adjuntos = imprimir(TC, TC, seleccion, "Todos");
     }

@@ -28,9 +28,8 @@ void FrmEnviar::EnviarMail_Especial(std::string &Cuenta, std::string &Arch)
     ArchivoWeb = Arch;
 
     std::string para;
-    LeerFila("MA_CUENTASADIC", Cuenta, "CODIGO", [&](adodb::Recordset &rs) {
-        para = funciones.ValorCampo(rs["Mail"].value()).toString();
-    });
+    LeerFila("MA_CUENTASADIC", Cuenta, "CODIGO",
+             [&](adodb::Recordset &rs) { para = funciones.ValorCampo(rs["Mail"].value()).toString(); });
     LeerFilaUsuario(data::loginValues().gUsuarioLogeado, [&](adodb::Recordset &rs) {
         txtfields()(0).setText(funciones.ValorCampo(rs["email_usuario"].value()).toString());
     });

@@ -11,22 +11,19 @@ namespace {
     throw rt::Error(ServicioNoInstalado, "No está instalado " + rutina, "FrmEnviar");
 }
 
-template <class T>
-std::unique_ptr<T> &instalado()
+template <class T> std::unique_ptr<T> &instalado()
 {
     static std::unique_ptr<T> s;
     return s;
 }
 
-template <class T>
-T &servicio()
+template <class T> T &servicio()
 {
     static T porDefecto;
     return instalado<T>() ? *instalado<T>() : porDefecto;
 }
 
-template <class T>
-std::unique_ptr<T> instalar(std::unique_ptr<T> s)
+template <class T> std::unique_ptr<T> instalar(std::unique_ptr<T> s)
 {
     std::swap(instalado<T>(), s);
     return s;
@@ -43,15 +40,15 @@ void ImpresionComprobante::ImprimirComprobante(const std::string &, const std::s
 }
 
 void DatosComprobante::GeneraAuxiliarComprobante(std::string &, const std::string &, const std::string &,
-                                                 const std::string &, const std::string &, std::int16_t,
-                                                 const Listas &, const rt::Variant &)
+                                                 const std::string &, const std::string &, std::int16_t, const Listas &,
+                                                 const rt::Variant &)
 {
     sinServicio("GeneraAuxiliarComprobante");
 }
 
 void DatosRecibo::GeneraAuxiliarRecibo_PagoCobranza(const std::string &, const std::string &, const std::string &,
-                                                     const std::string &, const std::string &,
-                                                     std::vector<std::string> &, long, long)
+                                                    const std::string &, const std::string &,
+                                                    std::vector<std::string> &, long, long)
 {
     sinServicio("GeneraAuxiliarRecibo_PagoCobranza");
 }

@@ -38,8 +38,8 @@ public:
     virtual ~DatosComprobante() = default;
     using Listas = std::array<std::string, 7>; // ranges and lists, empty for one voucher
     virtual void GeneraAuxiliarComprobante(std::string &TC, const std::string &Sucursal, const std::string &Numero,
-                                           const std::string &Letra, const std::string &Complemento,
-                                           std::int16_t Modo, const Listas &Rangos, const rt::Variant &Bandera);
+                                           const std::string &Letra, const std::string &Complemento, std::int16_t Modo,
+                                           const Listas &Rangos, const rt::Variant &Bandera);
 };
 
 // Fills the workstation's printable rows of a collection receipt or payment

@@ -56,8 +56,10 @@ public:
                              bool) override
     {
         const DestinoImpresion &d = DestinoImpresion::instance();
-        Impresion i{TC, Doc, Seleccion, d.Propiedad("PrintFileName").toString(), Destino,
-                    d.Propiedad("PrintFileType").toLong(), Copias};
+        Impresion i{TC,        Doc,
+                    Seleccion, d.Propiedad("PrintFileName").toString(),
+                    Destino,   d.Propiedad("PrintFileType").toLong(),
+                    Copias};
         impresiones.push_back(i);
         Seleccion += std::string(Seleccion.empty() ? "" : " AND ") + "{" + Doc + "}";
         if (Destino != DestinoImpresion::CodigoCorreo())
@@ -116,13 +118,15 @@ protected:
     void definicion(const std::string &tipos, const std::string &sinConfirmacion, const std::string &baja = "0")
     {
         principal().exec("INSERT INTO v_ma_email (codigoactivador, baja, SinConfirmacion, De, Para, Asunto, mensaje) "
-                         "VALUES ('" + tipos + "', " + baja + ", " + sinConfirmacion +
+                         "VALUES ('" +
+                         tipos + "', " + baja + ", " + sinConfirmacion +
                          ", 'envios@x.test', 'fijo@x.test', 'Comprobante ', 'Le adjuntamos su comprobante.')");
     }
     void contacto(const std::string &mail)
     {
         principal().exec("INSERT INTO MA_CONTACTOS (Nombre_y_Apellido, email, CuentaRel, MAILPGCB, MAILOT, MAILOC) "
-                         "VALUES ('x', '" + mail + "', 'C1', 1, 0, 0)");
+                         "VALUES ('x', '" +
+                         mail + "', 'C1', 1, 0, 0)");
     }
     void cuentaDelServidor()
     {
@@ -138,8 +142,7 @@ protected:
         envios::setFabricaCorreo([this] { return std::make_unique<sendingtest::Grabadora>(correo_); });
         return correo_;
     }
-    void verifica(std::string cuenta, std::string tc, bool forzar = false, bool pantalla = false,
-                  std::string fijo = {})
+    void verifica(std::string cuenta, std::string tc, bool forzar = false, bool pantalla = false, std::string fijo = {})
     {
         rt::Variant id = std::string(Id);
         FrmEnviar::instancia().VerificaeMail(cuenta, tc, id, pantalla, forzar, fijo);
@@ -298,7 +301,8 @@ TEST_F(EnvioAutomatico, APaymentCarriesItsRetentionCertificates)
     grabarCorreo();
     const auto asiento = [&](const std::string &columna, const std::string &importe) {
         principal().exec("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, TC, "
-                         "SUCURSAL, NUMERO, LETRA, CUENTA, [DEBE-HABER], IMPORTE, " + columna +
+                         "SUCURSAL, NUMERO, LETRA, CUENTA, [DEBE-HABER], IMPORTE, " +
+                         columna +
                          ") VALUES (1, 1, 1, 1, '2024-01-05', 'PG', '0001', '00000012', 'A', 'C1', 'D', 100, " +
                          importe + ")");
     };
@@ -310,9 +314,9 @@ TEST_F(EnvioAutomatico, APaymentCarriesItsRetentionCertificates)
     std::vector<std::string> documentos;
     for (const Impresion &i : impresiones_)
         documentos.push_back(i.tc + "/" + i.documento + "/" + std::to_string(i.tipo) + "/" + i.seleccion);
-    EXPECT_EQ(documentos, (std::vector<std::string>{"PG/LiqOPG/22/", "PG/LiqOPG/7/{LiqOPG}", "PG/RETIGAN/22/",
-                                                    "PG/RETIGAN/7/{RETIGAN}", "PG/RETIVA/22/",
-                                                    "PG/RETIVA/7/{RETIVA}"}));
+    EXPECT_EQ(documentos,
+              (std::vector<std::string>{"PG/LiqOPG/22/", "PG/LiqOPG/7/{LiqOPG}", "PG/RETIGAN/22/",
+                                        "PG/RETIGAN/7/{RETIGAN}", "PG/RETIVA/22/", "PG/RETIVA/7/{RETIVA}"}));
     EXPECT_EQ(datos_, (std::vector<std::string>{"recibo PG 0001 00000012 A [C1]"}));
     std::vector<std::string> adjuntos;
     for (const std::string &l : correo_.llamadas)
