@@ -22,6 +22,7 @@
 #include "report_form/ventanas_filtros.h"
 #include "startup/clave_argumentos.h"
 #include "startup/verifica_conexion.h"
+#include "transfer/frm_main_ftp_qt.h"
 
 #include <QApplication>
 #include <QFont>
@@ -59,6 +60,7 @@ int main(int argc, char **argv)
     // through interfaces; the real ones are installed here, once.
     forms::InstalarServiciosFormulario();
     InstalarFrmAcceso();
+    InstalarFrmMainFTPQt();
     // The filter fields' selection list and calendar, and the due-day limits window.
     report_form::InstalarVentanasFiltros();
     // Reports to the screen open the preview window; to the printer, the default printer.
