@@ -59,27 +59,31 @@ FrmMainFTP::FrmMainFTP()
 void FrmMainFTP::construir()
 {
     using forms::RectTwips;
+    // As designed, but for the boxes of the user and password (aligned with
+    // the proxy boxes), their captions and the two option frames, which are
+    // a little wider so that the captions fit the workstation's font whole;
+    // the first column of buttons is wider for the same reason.
     Frame1 = control<QGroupBox>(this, "Frame1", "Propiedades de Conexion", RectTwips(120, 0, 8655, 2655));
     txtServer = caja(Frame1, "txtServer", RectTwips(1200, 360, 2295, 285));
-    txtUser = caja(Frame1, "txtUser", RectTwips(4560, 360, 1935, 285));
-    txtPassword = caja(Frame1, "txtPassword", RectTwips(4560, 720, 1935, 285), true);
+    txtUser = caja(Frame1, "txtUser", RectTwips(4680, 360, 1815, 285));
+    txtPassword = caja(Frame1, "txtPassword", RectTwips(4680, 720, 1815, 285), true);
     Label1 = control<QLabel>(Frame1, "Label1", "Server:", RectTwips(120, 360, 1000, 255));
-    Label2 = control<QLabel>(Frame1, "Label2", "Usuario:", RectTwips(3720, 360, 800, 255));
-    Label3 = control<QLabel>(Frame1, "Label3", "Password:", RectTwips(3720, 720, 800, 255));
+    Label2 = control<QLabel>(Frame1, "Label2", "Usuario:", RectTwips(3720, 360, 960, 255));
+    Label3 = control<QLabel>(Frame1, "Label3", "Password:", RectTwips(3720, 720, 960, 255));
     TxtProxy = caja(Frame1, "TxtProxy", RectTwips(4680, 1680, 1815, 285), true);
     TxtProxyPass = caja(Frame1, "TxtProxyPass", RectTwips(4680, 2040, 1815, 285), true);
-    Label4 = control<QLabel>(Frame1, "Label4", "Proxy:", RectTwips(3840, 1680, 800, 255));
-    Label5 = control<QLabel>(Frame1, "Label5", "Password:", RectTwips(3840, 2040, 800, 255));
+    Label4 = control<QLabel>(Frame1, "Label4", "Proxy:", RectTwips(3720, 1680, 960, 255));
+    Label5 = control<QLabel>(Frame1, "Label5", "Password:", RectTwips(3720, 2040, 960, 255));
 
-    Frame2 = control<QGroupBox>(Frame1, "Frame2", "Modo de Transferecia de archivos", RectTwips(240, 840, 3375, 855));
+    Frame2 = control<QGroupBox>(Frame1, "Frame2", "Modo de Transferecia de archivos", RectTwips(240, 840, 3480, 855));
     optBin = control<QRadioButton>(Frame2, "optBin", "Transferencia de archivos binarios",
-                                   RectTwips(120, 240, 3135, 255));
+                                   RectTwips(60, 240, 3390, 255));
     optAscii = control<QRadioButton>(Frame2, "optAscii", "Transferencia de archivos ASCII",
-                                     RectTwips(120, 520, 3135, 255));
+                                     RectTwips(60, 520, 3390, 255));
     optBin->setChecked(true);
-    Frame3 = control<QGroupBox>(Frame1, "Frame3", "Modo de conexion", RectTwips(240, 1680, 3375, 855));
-    optActive = control<QRadioButton>(Frame3, "optActive", "Conexion Activa", RectTwips(120, 240, 3135, 255));
-    optPassive = control<QRadioButton>(Frame3, "optPassive", "Conexion Pasiva", RectTwips(120, 520, 3135, 255));
+    Frame3 = control<QGroupBox>(Frame1, "Frame3", "Modo de conexion", RectTwips(240, 1680, 3480, 855));
+    optActive = control<QRadioButton>(Frame3, "optActive", "Conexion Activa", RectTwips(60, 240, 3390, 255));
+    optPassive = control<QRadioButton>(Frame3, "optPassive", "Conexion Pasiva", RectTwips(60, 520, 3390, 255));
     optActive->setChecked(true);
 
     cmdConnect = control<QPushButton>(Frame1, "cmdConnect", "&Conectar", RectTwips(7080, 960, 1455, 375));
@@ -100,11 +104,11 @@ void FrmMainFTP::construir()
     pb->setVisible(false);
 
     cmdDownload = control<QPushButton>(this, "cmdDownload", "Bajar Archivo del Servidor",
-                                       RectTwips(120, 5880, 2175, 375));
-    cmdDelete = control<QPushButton>(this, "cmdDelete", "Eliminar Item", RectTwips(2400, 5880, 1935, 375));
+                                       RectTwips(120, 5880, 2385, 375));
+    cmdDelete = control<QPushButton>(this, "cmdDelete", "Eliminar Item", RectTwips(2580, 5880, 1935, 375));
     cmdRefresh = control<QPushButton>(this, "cmdRefresh", "Refrescar Lista", RectTwips(6600, 5880, 2175, 375));
-    cmdUpload = control<QPushButton>(this, "cmdUpload", "Subir Archivo al Server", RectTwips(120, 6360, 2175, 375));
-    cmdRename = control<QPushButton>(this, "cmdRename", "Renombrar Archivo", RectTwips(2400, 6360, 1935, 375));
+    cmdUpload = control<QPushButton>(this, "cmdUpload", "Subir Archivo al Server", RectTwips(120, 6360, 2385, 375));
+    cmdRename = control<QPushButton>(this, "cmdRename", "Renombrar Archivo", RectTwips(2580, 6360, 1935, 375));
     cmdCreateDir = control<QPushButton>(this, "cmdCreateDir", "Crear un Directorio",
                                         RectTwips(6600, 6360, 2175, 375));
 
