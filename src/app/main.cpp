@@ -20,9 +20,11 @@
 #include "report_form/impresor_destino.h"
 #include "report_form/rp_trelvox.h"
 #include "report_form/ventanas_filtros.h"
+#include "sending/envio_https.h"
 #include "startup/clave_argumentos.h"
 #include "startup/verifica_conexion.h"
 #include "transfer/frm_main_ftp_qt.h"
+#include "transfer/subida_https.h"
 
 #include <QApplication>
 #include <QFont>
@@ -61,6 +63,7 @@ int main(int argc, char **argv)
     forms::InstalarServiciosFormulario();
     InstalarFrmAcceso();
     InstalarFrmMainFTPQt();
+    envios::setEnvioHTTPS(std::make_unique<FrmEnviarRutasHTTPS>());
     // The filter fields' selection list and calendar, and the due-day limits window.
     report_form::InstalarVentanasFiltros();
     // Reports to the screen open the preview window; to the printer, the default printer.

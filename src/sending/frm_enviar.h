@@ -122,6 +122,12 @@ public:
     void CmdAbrir_Click();
     void AbrirAdjunto(const std::string &QueArchivo, long MostrarVentana);
 
+    // ---- HTTPS upload and URL text routines (envio_https.h).
+    bool SubirArchivoHTTPS(const std::string &sURL, const std::string &sRutaArchivo, const std::string &sRutaDestino);
+    std::string URLEncode(const std::string &str);
+    std::string GetStringFile(std::string &Value, bool Force);
+    rt::Variant NombreArchivoDeURL(const std::string &direccion);
+
     // The account loaded at the last load.
     const CuentaCorreo &cuentaCorreo() const { return cuenta_; }
     const std::string &UsaLinkPresupuesto() const { return usaLinkPresupuesto_; }
