@@ -190,6 +190,21 @@ void MainFTP::cmdDelete_Click(int fila)
     });
 }
 
+void MainFTP::transferir(bool hay, const std::function<bool()> &transferencia, const std::string &antes,
+                         const std::string &despues)
+{
+    pbVisible = true;
+    const float inicio = ModGlobal::Timer();
+    if (hay) {
+        if (transferencia())
+            ui::dialogs().msgBox(antes + segundos(inicio) + despues);
+        else
+            avisarError();
+    }
+    pbVisible = false;
+    ListarDirectorio();
+}
+
 void MainFTP::cmdDownload_Click(int fila)
 {
     atrapar([this, fila] {
@@ -200,16 +215,8 @@ void MainFTP::cmdDownload_Click(int fila)
         ui::FileChoice eleccion;
         eleccion.defaultName = remoto;
         const std::string local = rt::Trim(ui::dialogs().saveFile(eleccion));
-        pbVisible = true;
-        const float inicio = ModGlobal::Timer();
-        if (!local.empty()) {
-            if (mFTP.FTPDownloadFile(local, remoto))
-                ui::dialogs().msgBox("Bajada completada en " + segundos(inicio) + " Segundos.");
-            else
-                avisarError();
-        }
-        pbVisible = false;
-        ListarDirectorio();
+        transferir(!local.empty(), [&] { return mFTP.FTPDownloadFile(local, remoto); }, "Bajada completada en ",
+                   " Segundos.");
     });
 }
 
@@ -218,16 +225,8 @@ void MainFTP::cmdUpload_Click()
     atrapar([this] {
         const std::string local = ui::dialogs().openFile({});
         const std::string remoto = rt::Trim(std::filesystem::path(local).filename().string());
-        pbVisible = true;
-        const float inicio = ModGlobal::Timer();
-        if (!remoto.empty()) {
-            if (mFTP.FTPUploadFile(local, remoto))
-                ui::dialogs().msgBox("Subida de archivos completa en " + segundos(inicio) + " segundos.");
-            else
-                avisarError();
-        }
-        pbVisible = false;
-        ListarDirectorio();
+        transferir(!remoto.empty(), [&] { return mFTP.FTPUploadFile(local, remoto); },
+                   "Subida de archivos completa en ", " segundos.");
     });
 }
 
