@@ -18,8 +18,7 @@
 
 namespace {
 
-template <typename T>
-T *control(QWidget *padre, const char *nombre, const QString &texto, QRect lugar)
+template <typename T> T *control(QWidget *padre, const char *nombre, const QString &texto, QRect lugar)
 {
     auto *c = new T(texto, padre);
     c->setObjectName(nombre);
@@ -76,10 +75,10 @@ void FrmMainFTP::construir()
     Label5 = control<QLabel>(Frame1, "Label5", "Password:", RectTwips(3720, 2040, 960, 255));
 
     Frame2 = control<QGroupBox>(Frame1, "Frame2", "Modo de Transferecia de archivos", RectTwips(240, 840, 3480, 855));
-    optBin = control<QRadioButton>(Frame2, "optBin", "Transferencia de archivos binarios",
-                                   RectTwips(60, 240, 3390, 255));
-    optAscii = control<QRadioButton>(Frame2, "optAscii", "Transferencia de archivos ASCII",
-                                     RectTwips(60, 520, 3390, 255));
+    optBin =
+        control<QRadioButton>(Frame2, "optBin", "Transferencia de archivos binarios", RectTwips(60, 240, 3390, 255));
+    optAscii =
+        control<QRadioButton>(Frame2, "optAscii", "Transferencia de archivos ASCII", RectTwips(60, 520, 3390, 255));
     optBin->setChecked(true);
     Frame3 = control<QGroupBox>(Frame1, "Frame3", "Modo de conexion", RectTwips(240, 1680, 3480, 855));
     optActive = control<QRadioButton>(Frame3, "optActive", "Conexion Activa", RectTwips(60, 240, 3390, 255));
@@ -103,14 +102,13 @@ void FrmMainFTP::construir()
     pb->setGeometry(RectTwips(120, 6840, 8655, 375));
     pb->setVisible(false);
 
-    cmdDownload = control<QPushButton>(this, "cmdDownload", "Bajar Archivo del Servidor",
-                                       RectTwips(120, 5880, 2385, 375));
+    cmdDownload =
+        control<QPushButton>(this, "cmdDownload", "Bajar Archivo del Servidor", RectTwips(120, 5880, 2385, 375));
     cmdDelete = control<QPushButton>(this, "cmdDelete", "Eliminar Item", RectTwips(2580, 5880, 1935, 375));
     cmdRefresh = control<QPushButton>(this, "cmdRefresh", "Refrescar Lista", RectTwips(6600, 5880, 2175, 375));
     cmdUpload = control<QPushButton>(this, "cmdUpload", "Subir Archivo al Server", RectTwips(120, 6360, 2385, 375));
     cmdRename = control<QPushButton>(this, "cmdRename", "Renombrar Archivo", RectTwips(2580, 6360, 1935, 375));
-    cmdCreateDir = control<QPushButton>(this, "cmdCreateDir", "Crear un Directorio",
-                                        RectTwips(6600, 6360, 2175, 375));
+    cmdCreateDir = control<QPushButton>(this, "cmdCreateDir", "Crear un Directorio", RectTwips(6600, 6360, 2175, 375));
 
     auto boton = [this](QAbstractButton *b, std::function<void()> trabajo) {
         connect(b, &QAbstractButton::clicked, this, [this, trabajo] { evento(trabajo); });
@@ -170,9 +168,9 @@ void FrmMainFTP::mostrar()
         const QIcon carpeta = style()->standardIcon(QStyle::SP_DirIcon);
         const QIcon archivo = style()->standardIcon(QStyle::SP_FileIcon);
         for (const MainFTP::Fila &f : logica_.lv) {
-            auto *item = new QTreeWidgetItem(lv, {QString::fromStdString(f.texto), QString::fromStdString(f.tamano),
-                                                  QString::fromStdString(f.fecha),
-                                                  QString::fromStdString(f.atributos)});
+            auto *item =
+                new QTreeWidgetItem(lv, {QString::fromStdString(f.texto), QString::fromStdString(f.tamano),
+                                         QString::fromStdString(f.fecha), QString::fromStdString(f.atributos)});
             item->setIcon(0, f.imagen == 1 ? carpeta : archivo);
         }
     }

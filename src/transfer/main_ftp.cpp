@@ -24,10 +24,7 @@ struct Registro
     QSettings ajustes{QSettings::NativeFormat, QSettings::UserScope, "VUVIRIdazeda"};
     Registro() { ajustes.beginGroup("Settings"); }
     std::string leer(const char *clave) { return ajustes.value(clave, QString()).toString().toStdString(); }
-    void grabar(const char *clave, const std::string &valor)
-    {
-        ajustes.setValue(clave, QString::fromStdString(valor));
-    }
+    void grabar(const char *clave, const std::string &valor) { ajustes.setValue(clave, QString::fromStdString(valor)); }
 };
 
 std::string segundos(float desde)
@@ -114,8 +111,8 @@ void MainFTP::ListarDirectorio()
             lv.push_back({item.Filename, 1, "< DIRECTORIO >", {}, {}});
             continue;
         }
-        lv.push_back({item.Filename, 2, std::to_string(item.FileSize), rt::dateToText(item.LastWriteTime),
-                      Atributos(item)});
+        lv.push_back(
+            {item.Filename, 2, std::to_string(item.FileSize), rt::dateToText(item.LastWriteTime), Atributos(item)});
     }
 }
 
@@ -215,8 +212,8 @@ void MainFTP::cmdDownload_Click(int fila)
         ui::FileChoice eleccion;
         eleccion.defaultName = remoto;
         const std::string local = rt::Trim(ui::dialogs().saveFile(eleccion));
-        transferir(!local.empty(), [&] { return mFTP.FTPDownloadFile(local, remoto); }, "Bajada completada en ",
-                   " Segundos.");
+        transferir(
+            !local.empty(), [&] { return mFTP.FTPDownloadFile(local, remoto); }, "Bajada completada en ", " Segundos.");
     });
 }
 
@@ -225,8 +222,9 @@ void MainFTP::cmdUpload_Click()
     atrapar([this] {
         const std::string local = ui::dialogs().openFile({});
         const std::string remoto = rt::Trim(std::filesystem::path(local).filename().string());
-        transferir(!remoto.empty(), [&] { return mFTP.FTPUploadFile(local, remoto); },
-                   "Subida de archivos completa en ", " segundos.");
+        transferir(
+            !remoto.empty(), [&] { return mFTP.FTPUploadFile(local, remoto); }, "Subida de archivos completa en ",
+            " segundos.");
     });
 }
 

@@ -10,8 +10,8 @@
 #include "transfer/texto_url.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -81,8 +81,7 @@ bool SubirArchivoHTTPS(const std::string &sURL, const std::string &sRutaArchivo,
 
         http::Request pedido = http::postRequest(
             sURL + "?ruta_destino=" + FrmEnviarURL::URLEncode(sRutaDestino), CuerpoMultipart(limite, nombre, bytes),
-            {{"Content-Type", "multipart/form-data; boundary=" + limite}, {"Cache-Control", "no-cache"}},
-            certificados);
+            {{"Content-Type", "multipart/form-data; boundary=" + limite}, {"Cache-Control", "no-cache"}}, certificados);
         // A large file takes its time; the connection itself must come soon.
         pedido.connectTimeout = std::chrono::seconds(60);
         pedido.totalTimeout = std::chrono::minutes(30);

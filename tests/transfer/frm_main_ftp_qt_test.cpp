@@ -35,8 +35,7 @@ protected:
     }
 };
 
-template <typename T>
-QString texto(const QWidget &ventana, const char *nombre)
+template <typename T> QString texto(const QWidget &ventana, const char *nombre)
 {
     const T *c = ventana.findChild<T *>(nombre);
     return c ? c->text() : QString("<missing %1>").arg(nombre);
@@ -68,7 +67,7 @@ TEST_F(FrmMainFtpQtTest, LoadsWithTheDesignedControlsAndNotConnected)
     for (const auto &[nombre, caption] : botones)
         EXPECT_EQ(texto<QPushButton>(v, nombre), caption);
     const std::pair<const char *, const char *> etiquetas[] = {
-        {"Label1", "Server:"}, {"Label2", "Usuario:"}, {"Label3", "Password:"},
+        {"Label1", "Server:"}, {"Label2", "Usuario:"},  {"Label3", "Password:"},
         {"Label4", "Proxy:"},  {"Label5", "Password:"},
     };
     for (const auto &[nombre, caption] : etiquetas)
@@ -115,7 +114,8 @@ TEST_F(FrmMainFtpQtTest, AnOperatorConnectsWalksTheListAndUploads)
     QTest::keyClicks(v->txtUser, testsupport::FtpUser);
     QTest::keyClicks(v->txtPassword, testsupport::FtpPassword);
     v->cmdConnect->click();
-    EXPECT_TRUE(v->windowTitle().startsWith("Conectado a 127.0.0.1 como prueba a la hora: ")) << v->windowTitle().toStdString();
+    EXPECT_TRUE(v->windowTitle().startsWith("Conectado a 127.0.0.1 como prueba a la hora: "))
+        << v->windowTitle().toStdString();
     EXPECT_EQ(v->TxtDir->text(), "/");
     ASSERT_EQ(v->lv->topLevelItemCount(), 2);
     EXPECT_EQ(v->lv->topLevelItem(0)->text(0), "..");

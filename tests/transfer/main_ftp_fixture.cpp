@@ -24,9 +24,11 @@ void MainFtpTest::TearDown()
 
 std::unique_ptr<MainFTP> MainFtpTest::cargada()
 {
-    auto ventana = std::make_unique<MainFTP>(ventanas, [] {}, [this] {
-        barras.push_back({actual->pbVisible, actual->pbMax, actual->pbValue});
-    });
+    auto ventana = std::make_unique<MainFTP>(
+        ventanas, [] {},
+        [this] {
+            barras.push_back({actual->pbVisible, actual->pbMax, actual->pbValue});
+        });
     actual = ventana.get();
     ventana->Form_Load();
     ventana->Puerto = testsupport::FtpTestServer::port();

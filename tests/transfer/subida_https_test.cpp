@@ -27,7 +27,10 @@ const std::string Guiones(27, '-');
 TEST(LimiteMultipart, HyphensAndTheMillisecondsSinceMidnightInHex)
 {
     const std::pair<float, const char *> casos[] = {
-        {0.0f, "0"}, {1.5f, "5DC"}, {3723.5f, "38D0EC"}, {43200.0f, "2932E00"},
+        {0.0f, "0"},
+        {1.5f, "5DC"},
+        {3723.5f, "38D0EC"},
+        {43200.0f, "2932E00"},
     };
     for (const auto &[timer, hex] : casos)
         EXPECT_EQ(FrmEnviarHTTPS::LimiteMultipart(timer), Guiones + hex) << timer;
@@ -36,10 +39,9 @@ TEST(LimiteMultipart, HyphensAndTheMillisecondsSinceMidnightInHex)
 TEST(CuerpoMultipart, HeadFileBytesAndClosingInTheWesternCodePage)
 {
     const std::string archivo("%PDF\0\r\n\xff", 8);
-    const std::string esperado = "--" + Guiones + "AB\r\n" +
-                                 "Content-Disposition: form-data; name=\"archivo\"; filename=\"a\xf1o.pdf\"\r\n" +
-                                 "Content-Type: application/octet-stream\r\n\r\n" + archivo + "\r\n--" + Guiones +
-                                 "AB--\r\n";
+    const std::string esperado =
+        "--" + Guiones + "AB\r\n" + "Content-Disposition: form-data; name=\"archivo\"; filename=\"a\xf1o.pdf\"\r\n" +
+        "Content-Type: application/octet-stream\r\n\r\n" + archivo + "\r\n--" + Guiones + "AB--\r\n";
     EXPECT_EQ(FrmEnviarHTTPS::CuerpoMultipart(Guiones + "AB", "año.pdf", archivo), esperado);
 }
 
@@ -131,8 +133,8 @@ TEST_F(SubidaHttpsTest, OnlyA200IsSuccess)
     };
     for (const Caso &caso : casos) {
         dialogos->answer(vb::OK);
-        EXPECT_FALSE(FrmEnviarHTTPS::SubirArchivoHTTPS(servidor->url() + caso.ruta, archivo, "x",
-                                                       servidor->certificate()))
+        EXPECT_FALSE(
+            FrmEnviarHTTPS::SubirArchivoHTTPS(servidor->url() + caso.ruta, archivo, "x", servidor->certificate()))
             << caso.ruta;
         EXPECT_EQ(dialogos->last().prompt, caso.mensaje);
         EXPECT_EQ(dialogos->last().title, "Error");
@@ -187,8 +189,8 @@ TEST_F(SubidaHttpsTest, TheSendWindowsMembersUseTheInstalledRoutinesAndTheSettin
     // The certificate comes from the upload settings of the program folder.
     const std::string anteriorCarpeta = platform::programFolder();
     platform::setProgramFolder(local);
-    std::ofstream(local + "/zo000do.ini") << "[TransferenciaFTP]\r\nCertificadosCA=" << servidor->certificate()
-                                          << "\r\n";
+    std::ofstream(local + "/zo000do.ini")
+        << "[TransferenciaFTP]\r\nCertificadosCA=" << servidor->certificate() << "\r\n";
     EXPECT_TRUE(ventana.SubirArchivoHTTPS(servidor->url() + "/subir", escribir("b.txt", "b"), "d"));
     fs::remove(local + "/zo000do.ini");
     dialogos->answer(vb::OK);

@@ -21,9 +21,9 @@ TEST(HttpPost, BodyHeadersAndTheChosenAnswer)
     std::string body;
     for (int i = 0; i < 300000; ++i)
         body += static_cast<char>((i * 7 + 3) % 256);
-    http::Request request = http::postRequest(server.url() + "/estado/201/Recibido%20a%20medias?x=1", body,
-                                              {{"Content-Type", "application/octet-stream"}, {"X-Uno", "1"}},
-                                              server.certificate());
+    http::Request request =
+        http::postRequest(server.url() + "/estado/201/Recibido%20a%20medias?x=1", body,
+                          {{"Content-Type", "application/octet-stream"}, {"X-Uno", "1"}}, server.certificate());
     EXPECT_EQ(request.method, "POST");
     const http::Response answer = http::send(request);
     ASSERT_TRUE(answer.answered()) << answer.text;
