@@ -52,8 +52,22 @@ std::string LimiteMultipart(float timer)
 
 std::string CuerpoMultipart(const std::string &limite, const std::string &nombreArchivo, const std::string &bytes)
 {
+    // A name the workstation could hold never has these; a local name that
+    // does must not end the quoted value or start a header line of its own,
+    // so they go as browsers send them.
+    std::string nombre;
+    for (char c : nombreArchivo) {
+        if (c == '"')
+            nombre += "%22";
+        else if (c == '\r')
+            nombre += "%0D";
+        else if (c == '\n')
+            nombre += "%0A";
+        else
+            nombre += c;
+    }
     const std::string cabeza = "--" + limite + CRLF + "Content-Disposition: form-data; name=\"archivo\"; filename=\"" +
-                               nombreArchivo + "\"" + CRLF + "Content-Type: application/octet-stream" + CRLF + CRLF;
+                               nombre + "\"" + CRLF + "Content-Type: application/octet-stream" + CRLF + CRLF;
     const std::string cierre = std::string(CRLF) + "--" + limite + "--" + CRLF;
     return platform::utf8ToWindows1252(cabeza) + bytes + platform::utf8ToWindows1252(cierre);
 }

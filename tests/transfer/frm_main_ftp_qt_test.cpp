@@ -105,7 +105,8 @@ TEST_F(FrmMainFtpQtTest, AnOperatorConnectsWalksTheListAndUploads)
 {
     fs::create_directory(remoto("carpeta"));
     escribirRemoto("carpeta/dentro.txt", "d");
-    const std::string local = escribirLocal("nuevo.txt", "hola");
+    const std::string datos(1000, 'h');
+    const std::string local = escribirLocal("nuevo.txt", datos);
 
     auto *v = new FrmMainFTP;
     v->Logica().Puerto = testsupport::FtpTestServer::port();
@@ -137,10 +138,17 @@ TEST_F(FrmMainFtpQtTest, AnOperatorConnectsWalksTheListAndUploads)
     dobleClic(0);
     EXPECT_EQ(v->TxtDir->text(), "/");
 
+    // The bar shows while the transfer runs, sized to the file.
+    std::vector<std::pair<bool, int>> barra;
+    QObject::connect(v->pb, &QProgressBar::valueChanged, v,
+                     [&barra, v](int) { barra.emplace_back(v->pb->isVisible(), v->pb->maximum()); });
     dialogos->answerText(local).answer(vb::OK);
     v->cmdUpload->click();
+    ASSERT_FALSE(barra.empty());
+    EXPECT_TRUE(barra.back().first);
+    EXPECT_EQ(barra.back().second, 1000);
     EXPECT_TRUE(dialogos->last().prompt.rfind("Subida de archivos completa en ", 0) == 0);
-    EXPECT_EQ(testsupport::readWholeFile(remoto("nuevo.txt")), "hola");
+    EXPECT_EQ(testsupport::readWholeFile(remoto("nuevo.txt")), datos);
     EXPECT_TRUE(v->pb->isHidden());
     EXPECT_EQ(v->lv->topLevelItemCount(), 3);
 

@@ -43,6 +43,10 @@ TEST(CuerpoMultipart, HeadFileBytesAndClosingInTheWesternCodePage)
         "--" + Guiones + "AB\r\n" + "Content-Disposition: form-data; name=\"archivo\"; filename=\"a\xf1o.pdf\"\r\n" +
         "Content-Type: application/octet-stream\r\n\r\n" + archivo + "\r\n--" + Guiones + "AB--\r\n";
     EXPECT_EQ(FrmEnviarHTTPS::CuerpoMultipart(Guiones + "AB", "año.pdf", archivo), esperado);
+
+    // A quote or a line break of a local name cannot end the value or add a header line.
+    const std::string cuerpo = FrmEnviarHTTPS::CuerpoMultipart(Guiones + "AB", "a\"b\r\nX: y.pdf", "z");
+    EXPECT_NE(cuerpo.find("; filename=\"a%22b%0D%0AX: y.pdf\"\r\n"), std::string::npos) << cuerpo;
 }
 
 class SubidaHttpsTest : public ::testing::Test
