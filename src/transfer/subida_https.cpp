@@ -4,9 +4,9 @@
 #include "platform/errors/msgbox_codes.h"
 #include "platform/http/http_client.h"
 #include "platform/ui/dialog_service.h"
-#include "platform/utility/dll_ini.h"
 #include "platform/utility/text_encoding.h"
 #include "startup/tiempos_inicio.h"
+#include "transfer/cuenta_subida.h"
 #include "transfer/texto_url.h"
 
 #include <cmath>
@@ -72,11 +72,6 @@ std::string CuerpoMultipart(const std::string &limite, const std::string &nombre
     return platform::utf8ToWindows1252(cabeza) + bytes + platform::utf8ToWindows1252(cierre);
 }
 
-std::string CertificadosCA()
-{
-    return Dll_Ini().LeeIni("zo000do.ini", "TransferenciaFTP", "CertificadosCA", "");
-}
-
 bool SubirArchivoHTTPS(const std::string &sURL, const std::string &sRutaArchivo, const std::string &sRutaDestino,
                        const std::string &certificados)
 {
@@ -118,7 +113,7 @@ bool SubirArchivoHTTPS(const std::string &sURL, const std::string &sRutaArchivo,
 bool FrmEnviarRutasHTTPS::SubirArchivoHTTPS(const std::string &sURL, const std::string &sRutaArchivo,
                                             const std::string &sRutaDestino)
 {
-    return FrmEnviarHTTPS::SubirArchivoHTTPS(sURL, sRutaArchivo, sRutaDestino, FrmEnviarHTTPS::CertificadosCA());
+    return FrmEnviarHTTPS::SubirArchivoHTTPS(sURL, sRutaArchivo, sRutaDestino, CuentaSubida::leer().CertificadosCA);
 }
 
 std::string FrmEnviarRutasHTTPS::URLEncode(const std::string &str)

@@ -6,7 +6,7 @@
 //
 // The server's certificate and host name are always verified, against the
 // system's store or the certificate file the upload settings name
-// ("CertificadosCA" of section "TransferenciaFTP" in "zo000do.ini"); an
+// (`CuentaSubida::CertificadosCA`); an
 // untrusted server ends as any other failure of the request.
 #pragma once
 
@@ -26,9 +26,6 @@ std::string CuerpoMultipart(const std::string &limite, const std::string &nombre
 // `certificados`: a PEM file to trust; empty for the system's store.
 bool SubirArchivoHTTPS(const std::string &sURL, const std::string &sRutaArchivo, const std::string &sRutaDestino,
                        const std::string &certificados);
-
-// The certificate file of the upload settings; "" for the system's store.
-std::string CertificadosCA();
 
 } // namespace FrmEnviarHTTPS
 

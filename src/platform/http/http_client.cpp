@@ -1,9 +1,9 @@
 #include "platform/http/http_client.h"
 
+#include "platform/runtime/strings.h"
+
 #include <curl/curl.h>
 
-#include <algorithm>
-#include <cctype>
 #include <memory>
 
 namespace http {
@@ -18,13 +18,6 @@ struct ListDeleter
 {
     void operator()(curl_slist *list) const { curl_slist_free_all(list); }
 };
-
-bool sameText(const std::string &a, const std::string &b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 std::string trimmed(const std::string &text)
 {
@@ -57,24 +50,33 @@ size_t keepHeader(char *data, size_t size, size_t count, void *user)
     return size * count;
 }
 
+// libcurl's results a caller may want to tell apart; any other is Other.
 Failure failureOf(CURLcode code)
 {
-    switch (code) {
-    case CURLE_OK:
-        return Failure::None;
-    case CURLE_COULDNT_RESOLVE_HOST:
-        return Failure::HostNotFound;
-    case CURLE_COULDNT_CONNECT:
-        return Failure::CannotConnect;
-    case CURLE_OPERATION_TIMEDOUT:
-        return Failure::TimedOut;
-    case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE:
-    case CURLE_SSL_CONNECT_ERROR:
-        return Failure::Certificate;
-    default:
-        return Failure::Other;
-    }
+    static const std::pair<CURLcode, Failure> known[] = {
+        {CURLE_OK, Failure::None},
+        {CURLE_COULDNT_RESOLVE_HOST, Failure::HostNotFound},
+        {CURLE_COULDNT_CONNECT, Failure::CannotConnect},
+        {CURLE_OPERATION_TIMEDOUT, Failure::TimedOut},
+        {CURLE_PEER_FAILED_VERIFICATION, Failure::Certificate},
+        {CURLE_SSL_CACERT_BADFILE, Failure::Certificate},
+        {CURLE_SSL_CONNECT_ERROR, Failure::Certificate},
+    };
+    for (const auto &[result, failure] : known)
+        if (result == code)
+            return failure;
+    return Failure::Other;
+}
+
+// libcurl reads "https:///a/b" as the host "a": an address whose host is
+// empty (a site setting left blank) must not send a name lookup anywhere.
+bool hasHost(const std::string &url)
+{
+    const auto marker = url.find("://");
+    if (marker == std::string::npos)
+        return false;
+    const auto start = marker + 3;
+    return start < url.size() && url.find_first_of("/?#", start) != start;
 }
 
 } // namespace
@@ -82,7 +84,7 @@ Failure failureOf(CURLcode code)
 std::string Response::header(const std::string &name) const
 {
     for (const auto &[key, value] : headers)
-        if (sameText(key, name))
+        if (rt::SameText(key, name))
             return value;
     return {};
 }
@@ -111,6 +113,11 @@ Request postRequest(const std::string &url, std::string body,
 Response send(const Request &request)
 {
     Response response;
+    if (!hasHost(request.url)) {
+        response.failure = Failure::HostNotFound;
+        response.text = "no host name in the address";
+        return response;
+    }
     std::unique_ptr<CURL, CurlDeleter> handle(curl_easy_init());
     if (!handle) {
         response.failure = Failure::Other;
@@ -133,12 +140,12 @@ Response send(const Request &request)
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeout.count()));
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, request.followRedirects ? 1L : 0L);
 
-    if (sameText(request.method, "HEAD")) {
+    if (rt::SameText(request.method, "HEAD")) {
         curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-    } else if (sameText(request.method, "GET")) {
+    } else if (rt::SameText(request.method, "GET")) {
         curl_easy_setopt(h, CURLOPT_HTTPGET, 1L);
     } else {
-        if (sameText(request.method, "POST") || !request.body.empty()) {
+        if (rt::SameText(request.method, "POST") || !request.body.empty()) {
             curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
             curl_easy_setopt(h, CURLOPT_POSTFIELDS, request.body.data());
         }

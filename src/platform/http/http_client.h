@@ -23,7 +23,7 @@ enum class Failure {
     HostNotFound,  // the name did not resolve
     CannotConnect, // nothing answered at that address and port
     TimedOut,
-    Certificate,   // the peer's certificate or host name was not trusted
+    Certificate, // the peer's certificate or host name was not trusted
     Other,
 };
 
@@ -32,7 +32,7 @@ struct Request
     std::string method = "GET"; // "HEAD" asks for no body
     std::string url;
     std::vector<std::pair<std::string, std::string>> headers; // name, value
-    std::string body;                                       // sent as it is when not empty
+    std::string body;                                         // sent as it is when not empty
     // Name resolution and connection, together.
     std::chrono::milliseconds connectTimeout{5000};
     // The whole request, from the first step to the last byte of the answer.
@@ -45,8 +45,8 @@ struct Request
 struct Response
 {
     Failure failure = Failure::None;
-    std::string text; // libcurl's text of the failure
-    int status = 0;   // 0 when no answer came
+    std::string text;                                         // libcurl's text of the failure
+    int status = 0;                                           // 0 when no answer came
     std::vector<std::pair<std::string, std::string>> headers; // of the last answer
     std::string body;
 

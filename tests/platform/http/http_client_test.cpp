@@ -49,8 +49,8 @@ TEST_F(HttpClientTest, HeadAnswersTheStatusOnlyTwoHundredsSucceed)
         bool succeeded;
     } cases[] = {
         {"/Clientes/C1/FC0001.pdf", 200, true},
-        {"/Clientes/C1/", 200, true},        // the folder's listing
-        {"/Clientes/C1", 301, false},        // its address without the final "/": not followed
+        {"/Clientes/C1/", 200, true}, // the folder's listing
+        {"/Clientes/C1", 301, false}, // its address without the final "/": not followed
         {"/Clientes/C1/FC0002.pdf", 404, false},
         {"/clientes/c1/FC0001.pdf", 404, false}, // paths keep their capitals
     };
@@ -91,6 +91,14 @@ TEST_F(HttpClientTest, NothingListeningIsAFailureWithoutStatus)
     EXPECT_EQ(answer.failure, http::Failure::CannotConnect) << answer.text;
     EXPECT_EQ(answer.status, 0);
     EXPECT_FALSE(answer.succeeded());
+
+    // An address without a host (a blank site setting): libcurl would look up
+    // its first folder as a host name; nothing is sent at all.
+    for (const char *sinHost : {"https:///Clientes/C1/FC0001.pdf", "https://", "Clientes/C1/FC0001.pdf"}) {
+        const http::Response nada = http::send(http::headRequest(sinHost));
+        EXPECT_EQ(nada.failure, http::Failure::HostNotFound) << sinHost;
+        EXPECT_EQ(nada.status, 0) << sinHost;
+    }
 }
 
 TEST_F(HttpClientTest, RequestCarriesMethodHeadersAndBody)
