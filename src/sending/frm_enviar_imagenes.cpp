@@ -156,6 +156,7 @@ void FrmEnviar::GeneraThumb(std::string &Tmp, const std::string &id)
 {
     VentanaEnviar &v = ventana();
     v.frmEspera->show();
+    v.frmEspera->raise();
     // A thumbnail that fails must not let the caller add an earlier link again.
     linkDocumento_.clear();
     std::string nombre;

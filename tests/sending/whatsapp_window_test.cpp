@@ -27,6 +27,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -123,6 +125,11 @@ protected:
         for (const auto &e : fs::directory_iterator(folder_ + "/IMAGENES/thumbs5", ec))
             archivos.push_back(e.path());
         return archivos;
+    }
+    static void raton(QWidget &control, QEvent::Type tipo)
+    {
+        QMouseEvent evento(tipo, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&control, &evento);
     }
 
     std::vector<Subida> subidas_;
@@ -235,14 +242,15 @@ TEST_F(Whatsapp, SwitchingUploadsEachPartWithItsOwnKindAndListsTheLinksLastFirst
 
     // Edits to the WhatsApp text survive a switch to e-mail, not a new preparation.
     f.setMensajeWhatsapp("editado");
-    f.Image2_Click();
+    raton(*v.Image2, QEvent::MouseButtonRelease); // the e-mail picture
+    EXPECT_TRUE(v.optMetodoEnvio[0]->isChecked());
     EXPECT_EQ(v.windowTitle().toStdString(), "Formulario Envio de eMail");
     for (QGroupBox *marco : {v.Frame5, v.Frame3, v.Frame4})
         EXPECT_TRUE(marco->isVisibleTo(&v));
     EXPECT_FALSE(v.frameWhatsapp->isVisibleTo(&v));
     EXPECT_EQ(f.MensajeWhatsapp(), "editado");
     EXPECT_EQ(subidas_.size(), 3u);
-    f.Image1_Click();
+    raton(*v.Image1, QEvent::MouseButtonRelease);
     EXPECT_EQ(subidas_.size(), 6u);
     EXPECT_NE(f.MensajeWhatsapp(), "editado");
 }
@@ -428,8 +436,8 @@ TEST_F(Whatsapp, TheViewerShowsThePictureOfThePathFieldFittedAndCentred)
             visor.hide();
             return 0;
         });
-    f.imglogo_DblClick();
-    f.cmdAbrirImg_Click();
+    raton(*f.ventana().imglogo, QEvent::MouseButtonDblClick);
+    f.ventana().cmdAbrirImg->click();
     EXPECT_EQ(dialogs_->shown().size(), 2u);
 }
 
