@@ -153,8 +153,11 @@ VentanaEnviar::VentanaEnviar(FrmEnviar &dueno) : dueno_(dueno)
     ubicar(new QLabel(frameWhatsapp), "Label5", 120, 5400, 11000, 285,
            "Al pegar o buscar una imagen, se adjuntara automáticamente al mensaje.");
     ubicar(new QLabel(frameWhatsapp), "Label2", 120, 5760, 11000, 285, "Si lo desea, puede pegar una imagen.");
-    PicLogo = ubicar(new CajaImagen(frameWhatsapp), "PicLogo", 6100, 5400, 2000, 1400);
-    imglogo = ubicar(new ControlImagen(frameWhatsapp), "imglogo", 8200, 5400, 1000, 900);
+    PicLogo = ubicar(new CajaImagen(frameWhatsapp), "PicLogo", 6100, 6480, 1000, 900);
+    // The image control lies over the box that shows its picture, so that a
+    // double click on the picture reaches it.
+    imglogo = ubicar(new ControlImagen(frameWhatsapp), "imglogo", 6100, 6480, 1000, 900);
+    imglogo->raise();
     temporizadorAviso = new QTimer(this);
     temporizadorAviso->setObjectName("temporizadorAviso");
     temporizadorAviso->setSingleShot(true);
