@@ -160,8 +160,8 @@ void FrmEnviar::GeneraThumb(std::string &Tmp, const std::string &id)
     // A thumbnail that fails must not let the caller add an earlier link again.
     linkDocumento_.clear();
     std::string nombre;
-    if (!Rt_ImgThumbs::GenerarMiniatura(Rt_ImgThumbs::CarpetaImagenes, Tmp, id, 0, nombre,
-                                        Rt_ImgThumbs::AnchoMiniatura, Rt_ImgThumbs::AltoMiniatura)) {
+    if (!Rt_ImgThumbs::GenerarMiniatura(Rt_ImgThumbs::CarpetaImagenes, Tmp, id, 0, nombre, Rt_ImgThumbs::AnchoMiniatura,
+                                        Rt_ImgThumbs::AltoMiniatura)) {
         v.frmEspera->hide();
         ui::dialogs().msgBox(ErrorImagen, vb::Information, "Aviso");
         return;

@@ -41,8 +41,7 @@ void ReducirProporcional(float &Medida, float &OtroLado, float &Reduccion)
     OtroLado = Medida * porcentaje / 100.0f;
 }
 
-void AjustarProporcion(float &Ancho, float &Alto, float &AnchoMax, float &AltoMax, float &AnchoFinal,
-                       float &AltoFinal)
+void AjustarProporcion(float &Ancho, float &Alto, float &AnchoMax, float &AltoMax, float &AnchoFinal, float &AltoFinal)
 {
     float ancho = Ancho, alto = Alto;
     // Each pass makes one side fit; two passes at most.
@@ -101,10 +100,9 @@ bool GenerarMiniatura(const std::string &Carpeta, const std::string &Archivo, co
     float ancho = static_cast<float>(origen.width()), alto = static_cast<float>(origen.height());
     float anchoMax = AnchoMax, altoMax = AltoMax, anchoFinal = 0, altoFinal = 0;
     AjustarProporcion(ancho, alto, anchoMax, altoMax, anchoFinal, altoFinal);
-    const QImage miniatura =
-        BitmapAPicture(origen.scaled(enteroCorto(anchoFinal), enteroCorto(altoFinal), Qt::IgnoreAspectRatio,
-                                     Qt::SmoothTransformation)
-                           .convertToFormat(QImage::Format_RGB888));
+    const QImage miniatura = BitmapAPicture(
+        origen.scaled(enteroCorto(anchoFinal), enteroCorto(altoFinal), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB888));
     const std::string destino = platform::toLocalPath(base + Carpeta + "thumbs5/" + Id + ".bmp");
     run([&] { resultado = miniatura.save(QString::fromStdString(destino), "BMP"); });
     return resultado;

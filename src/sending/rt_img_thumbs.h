@@ -14,8 +14,7 @@ namespace Rt_ImgThumbs {
 // never enlarging: the wider side is cut first (the width when both exceed
 // and the picture is at least as wide as high), then the other side if it
 // still exceeds. 32-bit floats, as the sizes always were.
-void AjustarProporcion(float &Ancho, float &Alto, float &AnchoMax, float &AltoMax, float &AnchoFinal,
-                       float &AltoFinal);
+void AjustarProporcion(float &Ancho, float &Alto, float &AnchoMax, float &AltoMax, float &AnchoFinal, float &AltoFinal);
 // One cut: `Medida` loses `Reduccion` and `OtroLado` follows in proportion.
 void ReducirProporcional(float &Medida, float &OtroLado, float &Reduccion);
 

@@ -19,7 +19,7 @@ TEST(TelefonoWhatsapp, SeparatorsGoAndTheCountryPrefixIsPutOnlyWhenMissing)
         {"11 4567-8901", "+5491145678901"},
         {"+54 9 11 4567 8901", "+5491145678901"},
         {"011 15 4567/8901", "+5490111545678901"}, // trunk zero and local prefix kept
-        {"(11) 4567.8901", "+5491145678901"},     // any other character is a separator too
+        {"(11) 4567.8901", "+5491145678901"},      // any other character is a separator too
         {"549", "+549"},
         // Without the mobile 9 the number does not start with "549": the
         // prefix goes in front of everything typed, as it always did.
@@ -67,7 +67,8 @@ TEST(ArmarMensajeWhatsapp, TheMessageIsTheMailTextWithoutMarkupTheSubjectAndTheL
         {"anchor in capitals", "<A HREF='u'>c</A>.", "P", "", "uc\r\n \r\n\r\nP\r\n"},
         {"proposal line", "Hola LINK PARA VISUALIZAR Y FIRMAR NUESTRA PROPUESTA, AQUI", "P", "",
          "Hola \r\nLINK PARA VISUALIZAR Y FIRMAR NUESTRA PROPUESTA, AQUI\r\n \r\n\r\nP\r\n"},
-        {"several links", "", "S", "\r\nL1\r\nL0\r\n\r\n", "\r\nS\r\n\r\nLink del documento : \r\nL1\r\nL0\r\n\r\n\r\n"},
+        {"several links", "", "S", "\r\nL1\r\nL0\r\n\r\n",
+         "\r\nS\r\n\r\nLink del documento : \r\nL1\r\nL0\r\n\r\n\r\n"},
     };
     for (const Caso &c : casos)
         EXPECT_EQ(ArmarMensajeWhatsapp(c.mensaje, c.asunto, c.link), c.esperado) << c.nombre;

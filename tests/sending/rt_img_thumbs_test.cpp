@@ -29,9 +29,9 @@ TEST(AjustarProporcion, TheSizeFitsTheBoxKeepingItsProportionAndIsNeverEnlarged)
         int anchoFinal, altoFinal; // rounded halves to even
     };
     const Caso casos[] = {
-        {2200, 1100, 1100, 550}, {1100, 2200, 475, 950},  {800, 600, 800, 600},
-        {1300, 1200, 1029, 950}, {2000, 2000, 950, 950},  {1100, 950, 1100, 950},
-        {1101, 10, 1100, 10},    {10, 951, 10, 950},      {5000, 100, 1100, 22},
+        {2200, 1100, 1100, 550}, {1100, 2200, 475, 950}, {800, 600, 800, 600},
+        {1300, 1200, 1029, 950}, {2000, 2000, 950, 950}, {1100, 950, 1100, 950},
+        {1101, 10, 1100, 10},    {10, 951, 10, 950},     {5000, 100, 1100, 22},
     };
     for (const Caso &c : casos) {
         float ancho = c.ancho, alto = c.alto, maxAncho = 1100, maxAlto = 950, anchoFinal = 0, altoFinal = 0;

@@ -228,8 +228,8 @@ TEST_F(Whatsapp, SwitchingUploadsEachPartWithItsOwnKindAndListsTheLinksLastFirst
     EXPECT_EQ(subidas_[1].archivo, "/d/b.html");
     const std::string base = "https://sitio.test/" + sello;
     // The list keeps the line breaks around it.
-    EXPECT_EQ(f.MensajeWhatsapp(), "Adjunto el informe\r\n \r\n\r\nInforme\r\n\r\nLink del documento : \r\n" +
-                                       base + "_1.html\r\n" + base + "_0.pdf\r\n\r\n\r\n");
+    EXPECT_EQ(f.MensajeWhatsapp(), "Adjunto el informe\r\n \r\n\r\nInforme\r\n\r\nLink del documento : \r\n" + base +
+                                       "_1.html\r\n" + base + "_0.pdf\r\n\r\n\r\n");
 
     envios::VentanaEnviar &v = f.ventana();
     EXPECT_TRUE(v.optMetodoEnvio[1]->isChecked());
