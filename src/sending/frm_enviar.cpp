@@ -504,8 +504,7 @@ void FrmEnviar::UtilKorvel1_click(const std::string &Texto)
             cmdEnviarWhatsapp_Click();
         else
             correr(acciones.cmdSend_Click);
-    }
-    else if (nombre == "CONSULTAR_50")
+    } else if (nombre == "CONSULTAR_50")
         whatsapp ? cmdConsultarContacto_Click() : CmdConsultar_Click();
     else if (nombre == "SALIR_50") {
         if (whatsapp)
