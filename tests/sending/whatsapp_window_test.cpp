@@ -351,6 +351,34 @@ TEST_F(Whatsapp, AChosenPictureBecomesABitmapThumbnailThatIsUploadedAndLinked)
     EXPECT_EQ(subidas_.size(), 1u);
 }
 
+TEST_F(Whatsapp, APictureThatCannotBeShownIsToldAndNothingIsUploaded)
+{
+    FrmEnviar &f = ventana();
+    envios::VentanaEnviar &v = f.ventana();
+    f.AsignarFoto(folder_ + "/no-esta.png");
+    EXPECT_EQ(v.imglogo->toolTip().toStdString(), "No existe el archivo...");
+    EXPECT_TRUE(dialogs_->shown().empty());
+
+    // A file that is no picture (a metafile does not load either): told, the
+    // picture emptied, and the choice ends there.
+    const std::string metarchivo = folder_ + "/dibujo.wmf";
+    std::ofstream(metarchivo) << "\xd7\xcd\xc6\x9a no es un mapa de bits";
+    dialogs_->answerText(metarchivo);
+    dialogs_->answer(vb::OK);
+    f.CmdBuscar_Click();
+    EXPECT_EQ(dialogs_->last().title, "Aviso al operador!!!");
+    EXPECT_EQ(dialogs_->last().icon(), vb::Critical);
+    EXPECT_TRUE(v.imglogo->Picture().isNull());
+    EXPECT_TRUE(subidas_.empty());
+    EXPECT_EQ(f.campo("RutaImagen").Text(), metarchivo);
+
+    // A silent window says nothing.
+    f.pSilencioso = true;
+    const std::size_t antes = dialogs_->shown().size();
+    f.AsignarFoto(metarchivo);
+    EXPECT_EQ(dialogs_->shown().size(), antes);
+}
+
 TEST_F(Whatsapp, AFailedThumbnailAfterAnEarlierUploadAddsNoLine)
 {
     FrmEnviar &f = ventana();
