@@ -8,7 +8,6 @@
 #include "platform/runtime/variant.h"
 #include "platform/ui/dialog_service.h"
 #include "sending/cuenta_correo.h"
-#include "sending/publicacion_adjuntos.h"
 
 #include <QDialog>
 
@@ -109,10 +108,6 @@ public:
     void cmdEnviarWhatsapp_Click();
     void CmdCopiar_Click();
     void cmdSalir_Click();
-    // The upload of one file through the publishing seam; the link (or the
-    // failure text) is left in LinkDocumento.
-    std::string uploadAdjuntoWeb(std::string archivoOriginal, std::string nombreArchivo, std::string Ext,
-                                 std::int16_t MantenerNombre, std::int16_t EsContrato, std::int16_t EsPresupuesto);
     // The WhatsApp message box's text, with CR LF line ends.
     std::string MensajeWhatsapp();
     void setMensajeWhatsapp(const std::string &Texto);
@@ -154,6 +149,15 @@ public:
     bool CerradoDesdeWhatsapp() const { return cerradoDesdeWhatsapp_; }
     void setCerradoDesdeWhatsapp(bool valor) { cerradoDesdeWhatsapp_ = valor; }
     std::string &LinkDocumento() { return linkDocumento_; }
+
+    // ---- Publishing on the suite's web site (the installed PublicacionAdjuntos does the work).
+    // Leaves the link of the published file, or the failure text, in LinkDocumento; answers "".
+    std::string uploadAdjuntoWeb(std::string &archivoOriginal, std::string &nombreArchivo, std::string &Ext,
+                                 bool &MantenerNombre, bool &EsContrato, bool &EsPresupuesto);
+    bool ExisteArchivoHTTPS(const std::string &sURL);
+    rt::Variant crearArchivo(const std::string &ruta, const std::string &dato, bool NoAgrega);
+    void ObtenerLink(std::string &Suc, std::string &Nro, std::string &Letra, bool &CambiarLink, std::string &Archivo,
+                     std::string &ArchivoAdjunto);
     rt::Variant PuertoCorreo;
 
     // Called by the window's close event.
@@ -166,10 +170,9 @@ private:
     void AccionBarraWhatsapp(const std::string &Nombre);
     bool metodoEmail();
     void correr(const std::function<void(FrmEnviar &)> &accion);
-    // Runs `accion` on the window's values as the publishing seam sees them,
-    // then puts back into the controls what it changed.
-    void conDocumento(const std::function<void(DocumentoVentana &)> &accion);
     void SubirAdjuntos();
+    // One upload with the three flags off: under a name of its own, to the month's folder.
+    void Subir(std::string Archivo, std::string Nombre, std::string Ext);
     // Saves the picture shown to the work file and shows it again from there.
     void GuardarTrabajo(const std::string &Trabajo);
     void AgregarLinkAlMensaje();

@@ -172,7 +172,7 @@ void FrmEnviar::GeneraThumb(std::string &Tmp, const std::string &id)
         ui::dialogs().msgBox(ErrorImagen, vb::Information, "Aviso");
         return;
     }
-    uploadAdjuntoWeb(Tmp, "DOCUMENTO_IMAGEN", "bmp", 0, 0, 0);
+    Subir(Tmp, "DOCUMENTO_IMAGEN", "bmp");
     campo("RutaImagen").setText(Tmp);
     std::error_code ec;
     std::filesystem::remove(platform::toLocalPath(archivoTrabajo(id)), ec);

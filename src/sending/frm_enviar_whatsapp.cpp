@@ -84,11 +84,11 @@ void FrmEnviar::SubirAdjuntos()
     const std::vector<std::string> partes = rt::Split(archAdjunto, ";");
     if (partes.size() == 1) {
         if (!TC.empty())
-            uploadAdjuntoWeb(archAdjunto, TC + idcomprobante, "PDF", 0, 0, 0);
+            Subir(archAdjunto, TC + idcomprobante, "PDF");
         else if (rt::InStr(rt::UCase(archAdjunto), ".PDF") > 0)
-            uploadAdjuntoWeb(archAdjunto, sello, "PDF", 0, 0, 0);
+            Subir(archAdjunto, sello, "PDF");
         else
-            uploadAdjuntoWeb(archAdjunto, sello, "HTML", 0, 0, 0);
+            Subir(archAdjunto, sello, "HTML");
         return;
     }
     // The links are listed from the last part to the first. Each part keeps
@@ -99,23 +99,17 @@ void FrmEnviar::SubirAdjuntos()
         linkDocumento_.clear();
         std::string carpeta, nombre, extension;
         Dll_Funciones().SeparaRuta(partes[i], carpeta, nombre, extension);
-        uploadAdjuntoWeb(partes[i], sello + "_" + std::to_string(i), extension.empty() ? "PDF" : extension, 0, 0, 0);
+        Subir(partes[i], sello + "_" + std::to_string(i), extension.empty() ? "PDF" : extension);
         if (rt::InStr(rt::UCase(linkDocumento_), ".CSS") == 0)
             lista = linkDocumento_ + CrLf + lista;
     }
     linkDocumento_ = CrLf + lista + CrLf;
 }
 
-std::string FrmEnviar::uploadAdjuntoWeb(std::string archivoOriginal, std::string nombreArchivo, std::string Ext,
-                                        std::int16_t MantenerNombre, std::int16_t EsContrato,
-                                        std::int16_t EsPresupuesto)
+void FrmEnviar::Subir(std::string Archivo, std::string Nombre, std::string Ext)
 {
-    std::string resultado;
-    conDocumento([&](DocumentoVentana &documento) {
-        resultado = publicacionAdjuntos().uploadAdjuntoWeb(documento, archivoOriginal, nombreArchivo, Ext,
-                                                           MantenerNombre, EsContrato, EsPresupuesto);
-    });
-    return resultado;
+    bool mantenerNombre = false, esContrato = false, esPresupuesto = false;
+    uploadAdjuntoWeb(Archivo, Nombre, Ext, mantenerNombre, esContrato, esPresupuesto);
 }
 
 std::string FrmEnviar::MensajeWhatsapp()

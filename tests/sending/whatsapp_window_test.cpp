@@ -54,13 +54,13 @@ class PublicacionDoble : public envios::PublicacionAdjuntos
 {
 public:
     explicit PublicacionDoble(std::vector<Subida> &subidas) : subidas_(subidas) {}
-    std::string uploadAdjuntoWeb(envios::DocumentoVentana &ventana, std::string &archivoOriginal,
-                                 std::string &nombreArchivo, std::string &Ext, std::int16_t &, std::int16_t &,
-                                 std::int16_t &) override
+    std::string uploadAdjuntoWeb(FrmEnviar &ventana, std::string &archivoOriginal, std::string &nombreArchivo,
+                                 std::string &Ext, bool &MantenerNombre, bool &EsContrato, bool &EsPresupuesto) override
     {
-        envios::VentanaEnviar &v = FrmEnviar::instancia().ventana();
+        EXPECT_FALSE(MantenerNombre || EsContrato || EsPresupuesto);
+        envios::VentanaEnviar &v = ventana.ventana();
         subidas_.push_back({archivoOriginal, nombreArchivo, Ext, v.frmEspera->isVisibleTo(&v)});
-        *ventana.LinkDocumento = "https://sitio.test/" + nombreArchivo + "." + Ext;
+        ventana.LinkDocumento() = "https://sitio.test/" + nombreArchivo + "." + Ext;
         return "ignorado";
     }
 
