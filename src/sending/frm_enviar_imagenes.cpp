@@ -157,6 +157,7 @@ void FrmEnviar::GeneraThumb(std::string &Tmp, const std::string &id)
     VentanaEnviar &v = ventana();
     v.frmEspera->show();
     v.frmEspera->raise();
+    v.frmEspera->repaint(); // seen before the upload holds the window
     // A thumbnail that fails must not let the caller add an earlier link again.
     linkDocumento_.clear();
     std::string nombre;

@@ -70,6 +70,7 @@ void FrmEnviar::optMetodoEnvio_Click(int Index)
     v.setWindowTitle(QStringLiteral("Formulario Envio de Whatsapp"));
     v.frmEspera->show();
     v.frmEspera->raise();
+    v.frmEspera->repaint(); // seen before the uploads hold the window
     if (archAdjunto.empty())
         archAdjunto = v.txtAttach->text().toStdString();
     if (!rt::Trim(archAdjunto).empty())
