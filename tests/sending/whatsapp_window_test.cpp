@@ -80,10 +80,7 @@ protected:
         eMailAux::gMailsElegidos.clear();
         previa_ = envios::setPublicacionAdjuntos(std::make_unique<PublicacionDoble>(subidas_));
         abiertos_ = fs::path(temporal()) / "abiertos.txt";
-        const fs::path abridor = fs::path(temporal()) / "abridor.sh";
-        std::ofstream(abridor) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << abiertos_.string() << "'\n";
-        fs::permissions(abridor, fs::perms::owner_all);
-        Dll_Equipo::setOpener(abridor.string());
+        Dll_Equipo::setOpener(sendingtest::abridorQueAnota(temporal(), abiertos_.string()));
         FrmEnviar &f = FrmEnviar::instancia();
         f.TC.clear();
         f.idcomprobante.clear();
