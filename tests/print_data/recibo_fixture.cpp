@@ -48,8 +48,8 @@ void ReciboTest::aplicacion(const std::string &tc, const std::string &suc, const
                             const std::string &tcPrint, const std::string &idPrint)
 {
     sql().exec("INSERT INTO MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, "
-               "LETRA_ORIGEN, CUENTA, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT) VALUES ('CB', " +
-               q(Sucursal) + ", " + q(Numero) + ", " + q(Letra) + ", " + q(tc) + ", " + q(suc) + ", " + q(num) +
+               "LETRA_ORIGEN, CUENTA, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT) VALUES (" +
+               q(tcPrint) + ", " + q(Sucursal) + ", " + q(Numero) + ", " + q(Letra) + ", " + q(tc) + ", " + q(suc) + ", " + q(num) +
                ", " + q(letra) + ", " + q(cuenta) + ", " + importe + ", " + q(tcPrint) + ", " + q(idPrint) + ")");
 }
 

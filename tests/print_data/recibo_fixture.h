@@ -26,7 +26,7 @@ protected:
     void TearDown() override;
 
     void setting(const std::string &clave, const std::string &valor);
-    // An application printing on our receipt (or on `idPrint`).
+    // An application our receipt (of type `tcPrint`) makes, printing on it (or on `idPrint`).
     void aplicacion(const std::string &tc, const std::string &suc, const std::string &num, const std::string &letra,
                     const std::string &cuenta, const std::string &importe, const std::string &tcPrint = "CB",
                     const std::string &idPrint = Id);
