@@ -47,8 +47,13 @@ protected:
     void lineaMP(const std::string &cuenta, const std::string &dh, const std::string &importe,
                  const std::string &columnas = {}, const std::string &valores = {}, const std::string &tc = "CB");
 
+    // The customer "CLI", one account of every means of payment ("MP-EF" cash,
+    // "MP-CH", "MP-RI", "MP-RO1", ...) and "MP-DESC" as the discount account
+    // of both families.
+    void cuentasDePago();
+
     // Runs the builder for our receipt with the given type code and account.
-    bool genera(std::string tc = "CB", std::string cuenta = {});
+    bool genera(std::string tc = "CB", std::string cuenta = {}, std::int32_t copias = 1, std::int32_t items = -1);
     std::vector<Fila> filas(const std::string &puesto = ledgertest::Puesto);
 
     std::vector<std::string> formulas_{"cero", "uno"};
