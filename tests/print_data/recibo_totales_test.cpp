@@ -538,5 +538,162 @@ INSTANTIATE_TEST_SUITE_P(
         CasoCabecera{"no header row and no lines", true, {}, false, "0", "0", "0", "0", "0"}),
     [](const auto &info) { return nombreDeCaso(info.param.caso); });
 
+
+// ---- a receipt of the demo data, end to end ----
+
+// Cents as the formula texts show money: grouped thousands, decimal comma.
+std::string TextoCentavos(std::int64_t centavos)
+{
+    const bool negativo = centavos < 0;
+    const std::int64_t a = negativo ? -centavos : centavos;
+    std::string entero = std::to_string(a / 100);
+    for (int i = static_cast<int>(entero.size()) - 3; i > 0; i -= 3)
+        entero.insert(static_cast<std::size_t>(i), ".");
+    const std::string cent = std::to_string(100 + a % 100).substr(1);
+    return (negativo ? "-" : "") + entero + "," + cent;
+}
+
+struct Esperado
+{
+    std::int64_t aplicado = 0, mediosPago = 0, ganancias = 0, iva = 0, ibrutos = 0, otras = 0, suss = 0,
+                 descuentos = 0;
+    std::int64_t anticipo() const
+    {
+        return mediosPago + descuentos + ganancias + ibrutos + iva + otras + suss - aplicado;
+    }
+};
+
+rt::Currency Centavos(std::int64_t centavos)
+{
+    return rt::Currency::fromRaw(centavos * 100);
+}
+
+class DemoReceipt : public ReciboTest, public ::testing::WithParamInterface<const char *>
+{
+protected:
+    std::int64_t cuentaFilas(const std::string &tipo)
+    {
+        return LedgerTest::cuenta("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE USUARIO = " + q(ledgertest::Puesto) +
+                      " AND TIPO = " + q(tipo));
+    }
+
+    // The first receipt of type `tc` with related applications of its family
+    // printing on it (or, `conSUSS`, with a SUSS retention in its header),
+    // those with retention lines first.
+    std::vector<std::string> elige(const std::string &tc, const std::string &familia, bool porCuenta, bool conSUSS)
+    {
+        const std::string relacionadas =
+            "EXISTS (SELECT 1 FROM MV_APLICACION x WHERE x.TC_PRINT = r.TC AND x.IDCOMPROBANTE_PRINT = "
+            "r.IDCOMPROBANTE AND x.TC IN (" + familia + ") AND NOT (x.TC = r.TC AND x.IDCOMPROBANTE = r.IDCOMPROBANTE)" +
+            (porCuenta ? " AND x.CUENTA = r.CUENTA" : "") + ")";
+        const std::vector<demotest::Row> r = sql().rows(
+            "SELECT r.IDCOMPROBANTE, r.CUENTA FROM MV_CPTE r WHERE r.TC = " + q(tc) + " AND " +
+            (conSUSS ? std::string("r.retsuss_importe > 0") : relacionadas) +
+            " ORDER BY r.RETGAN_Importe IS NULL, r.IDCOMPROBANTE LIMIT 1");
+        if (r.empty())
+            return {};
+        return {r[0].at(0).text, r[0].at(1).text};
+    }
+
+    // The totals recomputed from the raw applications and ledger lines.
+    Esperado recalcula(const std::string &tc, const std::string &id, const std::string &cuenta,
+                       const std::string &familia, const std::string &descuento)
+    {
+        Esperado e;
+        const std::string imprime = " WHERE TC_PRINT = " + q(tc) + " AND IDCOMPROBANTE_PRINT = " + q(id);
+        e.aplicado = sql().scalar("SELECT SUM(IMPORTE) FROM MV_APLICACION" + imprime).cents();
+        e.mediosPago = sql().scalar("SELECT IFNULL(SUM(IMPORTE), 0) FROM MV_APLICACION" + imprime + " AND TC IN (" +
+                                    familia + ") AND NOT (TC = " + q(tc) + " AND IDCOMPROBANTE = " + q(id) + ")" +
+                                    (cuenta.empty() ? "" : " AND CUENTA = " + q(cuenta)))
+                           .cents();
+        const long grupos = static_cast<long>(
+            sql().scalar("SELECT COUNT(*) FROM (SELECT DISTINCT CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN FROM "
+                         "MV_APLICACION" + imprime + ")").number);
+        const std::vector<demotest::Row> lineas = sql().rows(
+            "SELECT a.CUENTA, a.[DEBE-HABER], a.IMPORTE, IFNULL(m.MEDIODEPAGO, ''), IFNULL((SELECT VALOR FROM "
+            "TA_CONFIGURACION WHERE CLAVE = 'CTA_RET_OTRA_' || a.CUENTA), '') FROM MV_ASIENTOS a LEFT JOIN "
+            "MA_CUENTAS m ON m.CODIGO = a.CUENTA WHERE a.TC = " + q(tc) + " AND a.SUCURSAL || a.NUMERO || a.LETRA = " +
+            q(id));
+        const bool aplicadosGuian = grupos >= static_cast<long>(lineas.size());
+        for (const demotest::Row &l : lineas) {
+            const std::string medio = l.at(3).text;
+            const std::int64_t importe = l.at(2).cents();
+            if (medio == "RO")
+                (l.at(4).text == "SU" ? e.suss : e.otras) += importe;
+            else if (medio == "RI")
+                e.iva += importe;
+            else if (medio == "RB")
+                e.ibrutos += importe;
+            else if (medio == "RG")
+                e.ganancias += importe;
+            else if (l.at(0).text == descuento)
+                e.descuentos += importe;
+            else if (medio == "CH" || medio == "DB" || medio == "TJ")
+                e.mediosPago += importe;
+            else if ((medio == "EF" || medio == "DC") && l.at(0).text != cuenta) {
+                const bool haber = l.at(1).text == "H";
+                const bool negado = (tc == "CB" && haber) || (tc == "PG" && !haber && aplicadosGuian);
+                e.mediosPago += negado ? -importe : importe;
+            }
+        }
+        if (e.suss == 0)
+            e.suss = sql().scalar("SELECT IFNULL(retsuss_importe, 0) FROM MV_CPTE WHERE TC = " + q(tc) +
+                                  " AND IDCOMPROBANTE = " + q(id)).cents();
+        return e;
+    }
+};
+
+TEST_P(DemoReceipt, TotalsAgreeWithTheLedgerAndTheApplications)
+{
+    const std::string caso = GetParam();
+    const std::string tc = caso.substr(0, 2);
+    const bool cobranza = tc == "CB";
+    const std::string familia = cobranza ? "'NC', 'CB', 'CBCT', 'CBFP'"
+                                         : "'NCC', 'NCCP', 'ND', 'FC', 'PG', 'OPG', 'CJA', 'CC', 'RC'";
+    const std::vector<std::string> elegido = elige(tc, familia, !cobranza, caso.size() > 2);
+    ASSERT_EQ(elegido.size(), 2u) << "the demo data has no such receipt";
+    const std::string id = elegido[0];
+    // The suite passes the account of payment orders only.
+    const std::string cuenta = cobranza ? std::string() : elegido[1];
+    const std::string descuento =
+        sql().scalar(std::string("SELECT IFNULL(") + (cobranza ? "CB" : "PG") + "_DESCUENTO, '') FROM TA_CUENTASIVA")
+            .text;
+    const Esperado e = recalcula(tc, id, cuenta, familia, descuento);
+    if (caso.size() > 2) {
+        ASSERT_NE(e.suss, 0);
+    } else {
+        ASSERT_NE(e.mediosPago, 0); // the related applications at least
+    }
+
+    std::string t = tc, suc = id.substr(0, 4), num = id.substr(4, 8), letra = id.substr(12);
+    IMP_Recibos::ConstruccionRecibo r(t, suc, num, letra, cuenta, formulas_, 2, 10);
+    ASSERT_TRUE(r.Ejecuta());
+    EXPECT_TRUE(dialogs_->shown().empty());
+
+    EXPECT_EQ(r.TotalAplicado(), Centavos(e.aplicado));
+    EXPECT_EQ(r.TotalMediosPago(), Centavos(e.mediosPago));
+    EXPECT_EQ(r.TotalRetGanancias(), Centavos(e.ganancias));
+    EXPECT_EQ(r.TotalRetIVA() + r.TotalRetOtras(), Centavos(e.iva + e.otras));
+    EXPECT_EQ(r.TotalRetIBrutos(), Centavos(e.ibrutos));
+    EXPECT_EQ(r.TotalRetSUSS(), Centavos(e.suss));
+    EXPECT_EQ(r.TotalDescuentos(), Centavos(e.descuentos));
+    ASSERT_EQ(formulas_.size(), 13u);
+    EXPECT_EQ(formulas_[5], "Prm_ImporteMP = '" + TextoCentavos(e.mediosPago) + "'");
+    EXPECT_EQ(formulas_[9], "Prm_RetSUSS = '" + TextoCentavos(e.suss) + "'");
+    if (cobranza)
+        EXPECT_EQ(formulas_[12], "TOTAL =  '" + TextoCentavos(e.anticipo()) + "'");
+    else
+        EXPECT_EQ(formulas_[12], e.anticipo() > 0 ? "Anticipo =  '" + TextoCentavos(e.anticipo()) + "'"
+                                                  : std::string("Anticipo =  '0'"));
+
+    // Ten lines a page, two copies of each.
+    const std::int64_t copia1 = cuentaFilas("1"), copia2 = cuentaFilas("2");
+    EXPECT_GE(copia1, 10);
+    EXPECT_EQ(copia2, copia1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Demo, DemoReceipt, ::testing::Values("CB", "PG", "PG with header SUSS", "CB with header SUSS"),
+                         [](const auto &info) { return nombreDeCaso(info.param); });
+
 } // namespace
 } // namespace recibotest
