@@ -37,10 +37,11 @@ void ConstruccionRecibo::LlenaPagina()
         return;
     for (long i = cantidad; i < ItemsPorPagina_ && run_; ++i)
         run_([&] {
-            db.gCnn.execute(" INSERT INTO AUX_MV_CPTE (TC,IDCOMPROBANTE,IDCOMPLEMENTO, USUARIO,COLUMNA4,TIPO) VALUES (" +
-                                Texto(TC_) + "," + Texto(idComprobante_) + ",0," +
-                                Texto(data::loginValues().gPuesto) + ",'  ','1')",
-                            nullptr, -1);
+            db.gCnn.execute(
+                " INSERT INTO AUX_MV_CPTE (TC,IDCOMPROBANTE,IDCOMPLEMENTO, USUARIO,COLUMNA4,TIPO) VALUES (" +
+                    Texto(TC_) + "," + Texto(idComprobante_) + ",0," + Texto(data::loginValues().gPuesto) +
+                    ",'  ','1')",
+                nullptr, -1);
         });
 }
 

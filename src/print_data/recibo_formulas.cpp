@@ -34,17 +34,16 @@ std::string TextoMoneda(const rt::Currency &importe)
 
 rt::Currency ConstruccionRecibo::Anticipo() const
 {
-    return totalMediosPago_ + totalDescuentos_ + totalRetGanancias_ + totalRetIBrutos_ + totalRetIVA_ +
-           totalRetOtras_ + totalRetSUSS_ - totalAplicado_;
+    return totalMediosPago_ + totalDescuentos_ + totalRetGanancias_ + totalRetIBrutos_ + totalRetIVA_ + totalRetOtras_ +
+           totalRetSUSS_ - totalAplicado_;
 }
 
 bool ConstruccionRecibo::AbreCabecera()
 {
     run_([&] {
-        DB_Dll::shared().AbrirRecordset("SELECT * From V_MV_CPTE  WHERE TC = " + Texto(tipoSQL_) +
-                                            " AND IDCOMPROBANTE = " + Texto(idComprobante_),
-                                        cabecera_, nullptr, adodb::CursorType::ForwardOnly,
-                                        adodb::LockType::ReadOnly, -1, true);
+        DB_Dll::shared().AbrirRecordset(
+            "SELECT * From V_MV_CPTE  WHERE TC = " + Texto(tipoSQL_) + " AND IDCOMPROBANTE = " + Texto(idComprobante_),
+            cabecera_, nullptr, adodb::CursorType::ForwardOnly, adodb::LockType::ReadOnly, -1, true);
     });
     bool hay = false;
     run_([&] { hay = HayFila(cabecera_); });
@@ -104,8 +103,8 @@ void ConstruccionRecibo::EscribeFormulas()
     std::string enLetras;
     run_([&] {
         // The words take the cents as the text has them, cut and not rounded.
-        enLetras = rt::ProperCase(ModGlobal::ImporteEnLetras(TextoDe(totalMediosPago_), std::nullopt,
-                                                             std::string(" Pesos ")));
+        enLetras =
+            rt::ProperCase(ModGlobal::ImporteEnLetras(TextoDe(totalMediosPago_), std::nullopt, std::string(" Pesos ")));
     });
     agrega([&] { return "Prm_ImporteEnLetras = '" + enLetras + "'"; });
     agrega([&] { return "Prm_ImporteMP = '" + TextoMoneda(totalMediosPago_) + "'"; });

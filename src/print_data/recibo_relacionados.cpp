@@ -46,8 +46,7 @@ void ConstruccionRecibo::AgregaRelacionados()
                               " AND IDCOMPROBANTE_PRINT = " + Texto(idComprobante_) + familia + FiltroCuenta() +
                               " AND (TC + IDCOMPROBANTE <> " + Texto(TC_ + idComprobante_) + ")" +
                               " ORDER BY IDCOMPROBANTE_PRINT",
-                          relacionados_, nullptr, adodb::CursorType::ForwardOnly, adodb::LockType::ReadOnly, -1,
-                          true);
+                          relacionados_, nullptr, adodb::CursorType::ForwardOnly, adodb::LockType::ReadOnly, -1, true);
     });
     bool hay = false;
     run_([&] { hay = HayFila(relacionados_); });

@@ -14,6 +14,11 @@ std::string q(const std::string &s)
     return data::SQLValue(rt::Variant(s), "'");
 }
 
+rt::Currency Pesos(const char *texto)
+{
+    return rt::Currency::parse(texto);
+}
+
 std::string nombreDeCaso(const std::string &caso)
 {
     std::string n = caso;
@@ -103,7 +108,7 @@ void ReciboTest::cuentasDePago()
     cuenta("MP-RO2", "", "RO", "OT", "Otra");
     cuenta("MP-DESC", "", "", "OT", "Descuentos");
     sql().exec("DELETE FROM TA_CUENTASIVA; INSERT INTO TA_CUENTASIVA (CB_DESCUENTO, PG_DESCUENTO) "
-           "VALUES ('MP-DESC', 'MP-DESC')");
+               "VALUES ('MP-DESC', 'MP-DESC')");
 }
 
 bool ReciboTest::genera(std::string tc, std::string cuenta, std::int32_t copias, std::int32_t items)

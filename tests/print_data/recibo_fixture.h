@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../ledger_data/ledger_fixture.h"
+#include "platform/runtime/currency.h"
 
 #include <cstdint>
 #include <map>
@@ -15,6 +16,11 @@ constexpr const char *Sucursal = "0099";
 constexpr const char *Numero = "00000077";
 constexpr const char *Letra = "X";
 constexpr const char *Id = "009900000077X";
+
+// A null cell as `filas` shows it.
+inline constexpr const char *Nulo = "<null>";
+// An amount written with "." as the decimal mark.
+rt::Currency Pesos(const char *texto);
 
 // One printed row: column name to text, "<null>" for a null.
 using Fila = std::map<std::string, std::string>;

@@ -11,13 +11,6 @@
 namespace recibotest {
 namespace {
 
-const char *Nulo = "<null>";
-
-rt::Currency Pesos(const char *texto)
-{
-    return rt::Currency::parse(texto);
-}
-
 class MedioPagoStep : public ReciboTest
 {
 protected:

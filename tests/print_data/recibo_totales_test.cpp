@@ -16,13 +16,6 @@
 namespace recibotest {
 namespace {
 
-const char *Nulo = "<null>";
-
-rt::Currency Pesos(const char *texto)
-{
-    return rt::Currency::parse(texto);
-}
-
 class Totales : public ReciboTest
 {
 protected:
@@ -41,8 +34,8 @@ protected:
         sql().exec("INSERT INTO MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, "
                    "NUMERO_ORIGEN, LETRA_ORIGEN, CUENTA, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT) VALUES (" +
                    q(tc) + ", " + q(id.substr(0, 4)) + ", " + q(id.substr(4, 8)) + ", " + q(id.substr(12)) +
-                   ", 'FC', '0098', '00000001', 'A', " + q(cuenta) + ", " + importe + ", " + q(tcPrint) + ", " +
-                   q(Id) + ")");
+                   ", 'FC', '0098', '00000001', 'A', " + q(cuenta) + ", " + importe + ", " + q(tcPrint) + ", " + q(Id) +
+                   ")");
     }
 
     // `n` applied vouchers of `importe` each (voucher amount `importeCpte`), printing on our receipt.
@@ -138,16 +131,18 @@ TEST_F(Totales, ListingStatementsFollowTheFamilyAndEscapeTheirValues)
         const char *esperada; // empty: no listing statement at all
     };
     const std::vector<Caso> casos = {
-        {"cb", "", "SELECT * FROM MV_APLICACION WHERE TC_PRINT = 'cb' AND IDCOMPROBANTE_PRINT = '009900000077X' AND "
-                   "(TC = 'NC' OR TC = 'CB' OR TC = 'CBCT' OR TC = 'CBFP')  AND (TC + IDCOMPROBANTE <> "
-                   "'cb009900000077X') ORDER BY IDCOMPROBANTE_PRINT"},
+        {"cb", "",
+         "SELECT * FROM MV_APLICACION WHERE TC_PRINT = 'cb' AND IDCOMPROBANTE_PRINT = '009900000077X' AND "
+         "(TC = 'NC' OR TC = 'CB' OR TC = 'CBCT' OR TC = 'CBFP')  AND (TC + IDCOMPROBANTE <> "
+         "'cb009900000077X') ORDER BY IDCOMPROBANTE_PRINT"},
         {"Pg", " o'brien ",
          "SELECT * FROM MV_APLICACION WHERE TC_PRINT = 'Pg' AND IDCOMPROBANTE_PRINT = '009900000077X' AND (TC = 'NCC' "
          "OR TC = 'NCCP' OR TC = 'ND' OR TC = 'FC'  OR TC = 'PG' OR TC = 'OPG' OR TC = 'CJA' OR TC = 'CC' OR TC = "
          "'RC')  AND CUENTA = 'o''brien'  AND (TC + IDCOMPROBANTE <> 'Pg009900000077X') ORDER BY IDCOMPROBANTE_PRINT"},
-        {"CBFP", "   ", "SELECT * FROM MV_APLICACION WHERE TC_PRINT = 'CBFP' AND IDCOMPROBANTE_PRINT = '009900000077X' "
-                        "AND (TC = 'NC' OR TC = 'CB' OR TC = 'CBCT' OR TC = 'CBFP')  AND (TC + IDCOMPROBANTE <> "
-                        "'CBFP009900000077X') ORDER BY IDCOMPROBANTE_PRINT"},
+        {"CBFP", "   ",
+         "SELECT * FROM MV_APLICACION WHERE TC_PRINT = 'CBFP' AND IDCOMPROBANTE_PRINT = '009900000077X' "
+         "AND (TC = 'NC' OR TC = 'CB' OR TC = 'CBCT' OR TC = 'CBFP')  AND (TC + IDCOMPROBANTE <> "
+         "'CBFP009900000077X') ORDER BY IDCOMPROBANTE_PRINT"},
         {"IBR", "", ""},
         {" CB", "", ""}, // the family is chosen by the code as passed
     };
@@ -368,16 +363,11 @@ TEST_P(FormulaTexts, TotalsBecomeTheReportsTexts)
 }
 
 const std::map<std::size_t, std::string> TextosEnCero = {
-    {1, "Prm_ImporteCpte = '0,00'"},
-    {2, "Prm_ImporteAplicado = '0.00'"},
-    {3, "Prm_ImporteSaldo = '0,00'"},
-    {4, "Prm_ImporteEnLetras = 'Cero Pesos Con 00/100'"},
-    {5, "Prm_ImporteMP = '0,00'"},
-    {6, "Prm_RetGanancias = '0,00'"},
-    {7, "Prm_RetIVA = '0,00'"},
-    {8, "Prm_RetIBrtos = '0,00'"},
-    {9, "Prm_RetSUSS = '0,00'"},
-    {10, "Prm_DescuentosOtorgados = '0,00'"},
+    {1, "Prm_ImporteCpte = '0,00'"},  {2, "Prm_ImporteAplicado = '0.00'"},
+    {3, "Prm_ImporteSaldo = '0,00'"}, {4, "Prm_ImporteEnLetras = 'Cero Pesos Con 00/100'"},
+    {5, "Prm_ImporteMP = '0,00'"},    {6, "Prm_RetGanancias = '0,00'"},
+    {7, "Prm_RetIVA = '0,00'"},       {8, "Prm_RetIBrtos = '0,00'"},
+    {9, "Prm_RetSUSS = '0,00'"},      {10, "Prm_DescuentosOtorgados = '0,00'"},
     {11, "Prm_Concepto = ''"},
 };
 
@@ -397,9 +387,7 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"MP-EF", "H", "1000"}, {"MP-RI", "D", "50"}},
                      "1000",
                      "1000",
-                     {{5, "Prm_ImporteMP = '1.000,00'"},
-                      {7, "Prm_RetIVA = '50,00'"},
-                      {12, "Anticipo =  '50,00'"}}},
+                     {{5, "Prm_ImporteMP = '1.000,00'"}, {7, "Prm_RetIVA = '50,00'"}, {12, "Anticipo =  '50,00'"}}},
         CasoFormulas{"payment short of the applied",
                      "PG",
                      {{"MP-EF", "H", "1000"}, {"MP-RI", "D", "50"}},
@@ -440,26 +428,25 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"MP-EF", "D", "10.126"}},
                      nullptr,
                      "0",
-                     {{4, "Prm_ImporteEnLetras = 'Diez Pesos Con 12/100'"}, {5, "Prm_ImporteMP = '10,13'"}}},
-        CasoFormulas{"words of a whole amount",
-                     "CB",
-                     {{"MP-EF", "D", "1000"}},
-                     nullptr,
-                     "0",
-                     {{4, "Prm_ImporteEnLetras = 'Un Mil Pesos Con 00/100'"}}},
-        CasoFormulas{"words with five cents",
-                     "CB",
-                     {{"MP-EF", "D", "1000.05"}},
-                     nullptr,
-                     "0",
-                     {{4, "Prm_ImporteEnLetras = 'Un Mil Pesos Con 05/100'"}}},
-        CasoFormulas{"words with fifty cents",
-                     "CB",
-                     {{"MP-EF", "D", "1000.5"}},
-                     nullptr,
-                     "0",
-                     {{4, "Prm_ImporteEnLetras = 'Un Mil Pesos Con 50/100'"}}}),
+                     {{4, "Prm_ImporteEnLetras = 'Diez Pesos Con 12/100'"}, {5, "Prm_ImporteMP = '10,13'"}}}),
     [](const auto &info) { return nombreDeCaso(info.param.caso); });
+
+TEST_F(Totales, AmountInWordsTakesTheCentsAsWritten)
+{
+    struct Caso
+    {
+        const char *importe, *letras;
+    };
+    for (const Caso &c : {Caso{"1000", "Un Mil Pesos Con 00/100"}, Caso{"1000.05", "Un Mil Pesos Con 05/100"},
+                          Caso{"1000.5", "Un Mil Pesos Con 50/100"}, Caso{"1000.999", "Un Mil Pesos Con 99/100"},
+                          Caso{"21.1", "Veintiun Pesos Con 10/100"}}) {
+        SCOPED_TRACE(c.importe);
+        sql().exec("DELETE FROM MV_ASIENTOS WHERE SUCURSAL = " + q(Sucursal));
+        lineaMP("MP-EF", "D", c.importe);
+        EXPECT_TRUE(genera("CB"));
+        EXPECT_EQ(formulas_.at(4), "Prm_ImporteEnLetras = '" + std::string(c.letras) + "'");
+    }
+}
 
 TEST_F(Totales, ConceptIsTheFirstTextCleaned)
 {
@@ -529,15 +516,20 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, HeaderRetentions,
     ::testing::Values(
         CasoCabecera{"applications without lines take every amount", true, {}, true, "1", "2", "3", "4", "5"},
-        CasoCabecera{"lines without retentions take only the SUSS", false, {{"MP-EF", "D", "100"}}, true, "0", "0",
-                     "0", "0", "5"},
+        CasoCabecera{"lines without retentions take only the SUSS",
+                     false,
+                     {{"MP-EF", "D", "100"}},
+                     true,
+                     "0",
+                     "0",
+                     "0",
+                     "0",
+                     "5"},
         CasoCabecera{"lines keep their own retentions", false, {{"MP-RG", "D", "9"}}, true, "9", "0", "0", "0", "5"},
         CasoCabecera{"a SUSS of the lines is kept", false, {{"MP-RO1", "D", "7"}}, true, "0", "0", "0", "0", "7"},
-        CasoCabecera{"no header row leaves the totals", false, {{"MP-RG", "D", "9"}}, false, "9", "0", "0", "0",
-                     "0"},
+        CasoCabecera{"no header row leaves the totals", false, {{"MP-RG", "D", "9"}}, false, "9", "0", "0", "0", "0"},
         CasoCabecera{"no header row and no lines", true, {}, false, "0", "0", "0", "0", "0"}),
     [](const auto &info) { return nombreDeCaso(info.param.caso); });
-
 
 // ---- a receipt of the demo data, end to end ----
 
@@ -555,8 +547,7 @@ std::string TextoCentavos(std::int64_t centavos)
 
 struct Esperado
 {
-    std::int64_t aplicado = 0, mediosPago = 0, ganancias = 0, iva = 0, ibrutos = 0, otras = 0, suss = 0,
-                 descuentos = 0;
+    std::int64_t aplicado = 0, mediosPago = 0, ganancias = 0, iva = 0, ibrutos = 0, otras = 0, suss = 0, descuentos = 0;
     std::int64_t anticipo() const
     {
         return mediosPago + descuentos + ganancias + ibrutos + iva + otras + suss - aplicado;
@@ -574,7 +565,7 @@ protected:
     std::int64_t cuentaFilas(const std::string &tipo)
     {
         return LedgerTest::cuenta("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE USUARIO = " + q(ledgertest::Puesto) +
-                      " AND TIPO = " + q(tipo));
+                                  " AND TIPO = " + q(tipo));
     }
 
     // The first receipt of type `tc` with related applications of its family
@@ -584,12 +575,13 @@ protected:
     {
         const std::string relacionadas =
             "EXISTS (SELECT 1 FROM MV_APLICACION x WHERE x.TC_PRINT = r.TC AND x.IDCOMPROBANTE_PRINT = "
-            "r.IDCOMPROBANTE AND x.TC IN (" + familia + ") AND NOT (x.TC = r.TC AND x.IDCOMPROBANTE = r.IDCOMPROBANTE)" +
+            "r.IDCOMPROBANTE AND x.TC IN (" +
+            familia + ") AND NOT (x.TC = r.TC AND x.IDCOMPROBANTE = r.IDCOMPROBANTE)" +
             (porCuenta ? " AND x.CUENTA = r.CUENTA" : "") + ")";
-        const std::vector<demotest::Row> r = sql().rows(
-            "SELECT r.IDCOMPROBANTE, r.CUENTA FROM MV_CPTE r WHERE r.TC = " + q(tc) + " AND " +
-            (conSUSS ? std::string("r.retsuss_importe > 0") : relacionadas) +
-            " ORDER BY r.RETGAN_Importe IS NULL, r.IDCOMPROBANTE LIMIT 1");
+        const std::vector<demotest::Row> r =
+            sql().rows("SELECT r.IDCOMPROBANTE, r.CUENTA FROM MV_CPTE r WHERE r.TC = " + q(tc) + " AND " +
+                       (conSUSS ? std::string("r.retsuss_importe > 0") : relacionadas) +
+                       " ORDER BY r.RETGAN_Importe IS NULL, r.IDCOMPROBANTE LIMIT 1");
         if (r.empty())
             return {};
         return {r[0].at(0).text, r[0].at(1).text};
@@ -602,18 +594,22 @@ protected:
         Esperado e;
         const std::string imprime = " WHERE TC_PRINT = " + q(tc) + " AND IDCOMPROBANTE_PRINT = " + q(id);
         e.aplicado = sql().scalar("SELECT SUM(IMPORTE) FROM MV_APLICACION" + imprime).cents();
-        e.mediosPago = sql().scalar("SELECT IFNULL(SUM(IMPORTE), 0) FROM MV_APLICACION" + imprime + " AND TC IN (" +
-                                    familia + ") AND NOT (TC = " + q(tc) + " AND IDCOMPROBANTE = " + q(id) + ")" +
-                                    (cuenta.empty() ? "" : " AND CUENTA = " + q(cuenta)))
+        e.mediosPago = sql()
+                           .scalar("SELECT IFNULL(SUM(IMPORTE), 0) FROM MV_APLICACION" + imprime + " AND TC IN (" +
+                                   familia + ") AND NOT (TC = " + q(tc) + " AND IDCOMPROBANTE = " + q(id) + ")" +
+                                   (cuenta.empty() ? "" : " AND CUENTA = " + q(cuenta)))
                            .cents();
         const long grupos = static_cast<long>(
-            sql().scalar("SELECT COUNT(*) FROM (SELECT DISTINCT CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN FROM "
-                         "MV_APLICACION" + imprime + ")").number);
+            sql()
+                .scalar("SELECT COUNT(*) FROM (SELECT DISTINCT CUENTA, TCO_ORIGEN, IDCOMPROBANTE_ORIGEN FROM "
+                        "MV_APLICACION" +
+                        imprime + ")")
+                .number);
         const std::vector<demotest::Row> lineas = sql().rows(
             "SELECT a.CUENTA, a.[DEBE-HABER], a.IMPORTE, IFNULL(m.MEDIODEPAGO, ''), IFNULL((SELECT VALOR FROM "
             "TA_CONFIGURACION WHERE CLAVE = 'CTA_RET_OTRA_' || a.CUENTA), '') FROM MV_ASIENTOS a LEFT JOIN "
-            "MA_CUENTAS m ON m.CODIGO = a.CUENTA WHERE a.TC = " + q(tc) + " AND a.SUCURSAL || a.NUMERO || a.LETRA = " +
-            q(id));
+            "MA_CUENTAS m ON m.CODIGO = a.CUENTA WHERE a.TC = " +
+            q(tc) + " AND a.SUCURSAL || a.NUMERO || a.LETRA = " + q(id));
         const bool aplicadosGuian = grupos >= static_cast<long>(lineas.size());
         for (const demotest::Row &l : lineas) {
             const std::string medio = l.at(3).text;
@@ -637,8 +633,10 @@ protected:
             }
         }
         if (e.suss == 0)
-            e.suss = sql().scalar("SELECT IFNULL(retsuss_importe, 0) FROM MV_CPTE WHERE TC = " + q(tc) +
-                                  " AND IDCOMPROBANTE = " + q(id)).cents();
+            e.suss = sql()
+                         .scalar("SELECT IFNULL(retsuss_importe, 0) FROM MV_CPTE WHERE TC = " + q(tc) +
+                                 " AND IDCOMPROBANTE = " + q(id))
+                         .cents();
         return e;
     }
 };
@@ -648,15 +646,16 @@ TEST_P(DemoReceipt, TotalsAgreeWithTheLedgerAndTheApplications)
     const std::string caso = GetParam();
     const std::string tc = caso.substr(0, 2);
     const bool cobranza = tc == "CB";
-    const std::string familia = cobranza ? "'NC', 'CB', 'CBCT', 'CBFP'"
-                                         : "'NCC', 'NCCP', 'ND', 'FC', 'PG', 'OPG', 'CJA', 'CC', 'RC'";
+    const std::string familia =
+        cobranza ? "'NC', 'CB', 'CBCT', 'CBFP'" : "'NCC', 'NCCP', 'ND', 'FC', 'PG', 'OPG', 'CJA', 'CC', 'RC'";
     const std::vector<std::string> elegido = elige(tc, familia, !cobranza, caso.size() > 2);
     ASSERT_EQ(elegido.size(), 2u) << "the demo data has no such receipt";
     const std::string id = elegido[0];
     // The suite passes the account of payment orders only.
     const std::string cuenta = cobranza ? std::string() : elegido[1];
     const std::string descuento =
-        sql().scalar(std::string("SELECT IFNULL(") + (cobranza ? "CB" : "PG") + "_DESCUENTO, '') FROM TA_CUENTASIVA")
+        sql()
+            .scalar(std::string("SELECT IFNULL(") + (cobranza ? "CB" : "PG") + "_DESCUENTO, '') FROM TA_CUENTASIVA")
             .text;
     const Esperado e = recalcula(tc, id, cuenta, familia, descuento);
     if (caso.size() > 2) {
