@@ -310,6 +310,20 @@ TEST_F(Totales, CopiesRepeatCopyOneWithoutTheCurrencyColumns)
     EXPECT_EQ(ajenas[0]["COLUMNA1"], "ajena");
 }
 
+TEST_F(Totales, ARefusedCopyIsPassedOverAndTheNextCopyIsMade)
+{
+    aplicados(3, "CB");
+    sql().exec("CREATE TRIGGER rechaza_copia BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.TIPO = '2' BEGIN "
+               "SELECT RAISE(ABORT, 'copia rechazada'); END;");
+
+    EXPECT_TRUE(genera("CB", "", 3, -1));
+
+    EXPECT_TRUE(dialogs_->shown().empty());
+    EXPECT_EQ(filasTipo("2").size(), 0u);
+    EXPECT_EQ(filasTipo("3").size(), 3u);
+    EXPECT_EQ(formulas_.size(), 13u);
+}
+
 TEST_F(Totales, NoCopiesForOneOrFewer)
 {
     for (std::int32_t copias : {1, 0, -3}) {
