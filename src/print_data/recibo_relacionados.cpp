@@ -33,9 +33,9 @@ const char *ClausulaFamilia(const std::string &tc)
 void ConstruccionRecibo::AgregaRelacionados()
 {
     // The family is chosen by the code as passed: " CB" belongs to neither.
-    // A type of neither family (retention certificates) lists nothing: there
-    // is no statement of its own to run, and the entry listing's statement,
-    // which once stood in for it, would print the receipt's own ledger lines.
+    // A type of neither family (retention certificates) lists nothing: it has
+    // no statement of its own, and running the entry listing's statement in
+    // its place would print the receipt's own ledger lines as related vouchers.
     const char *familia = ClausulaFamilia(TC_);
     if (!familia)
         return;
