@@ -85,4 +85,33 @@ TEST(DestinoImpresion, CodesAreTheControlsDestinations)
     EXPECT_EQ(DestinoImpresion::CodigoCorreo(), 2);
 }
 
+TEST(DestinoImpresion, PropertiesAreKeptForEveryPrintoutToTheMailDestination)
+{
+    DestinoImpresion d;
+    d.AsignaPropiedad("PrintFileName", rt::Variant("/t/a.htm"));
+    d.AsignaPropiedad("PrintFileType", rt::Variant(std::int32_t(22)));
+    d.AsignaPropiedad("printfilename", rt::Variant("/t/a1.RPT")); // the same property, whatever its case
+    EXPECT_EQ(d.Propiedad("PRINTFILENAME").toString(), "/t/a1.RPT");
+    EXPECT_TRUE(d.Propiedad("Otra").isEmpty());
+
+    std::vector<DestinoImpresion::Propiedades> recibidas;
+    auto anterior = DestinoImpresion::setImpresor(
+        [&](DestinoImpresion::Impresion &p) { recibidas.push_back(p.PropiedadesCorreo); });
+    std::string nombre = "R", seleccion, conexion, s1, s2, s3;
+    std::vector<std::string> orden;
+    for (const std::int16_t destino : {DestinoImpresion::CodigoCorreo(), DestinoImpresion::CodigoPantalla(),
+                                       DestinoImpresion::CodigoCorreo()}) {
+        d.Destino = destino;
+        d.ImprimirReporte(nombre, orden, seleccion, conexion, {}, {}, {}, {}, {}, s1, s2, s3);
+    }
+    DestinoImpresion::setImpresor(std::move(anterior));
+    ASSERT_EQ(recibidas.size(), 3u);
+    EXPECT_EQ(recibidas[0].size(), 2u);
+    EXPECT_EQ(recibidas[0][0].first, "PrintFileName");
+    EXPECT_EQ(recibidas[0][0].second.toString(), "/t/a1.RPT");
+    EXPECT_EQ(recibidas[0][1].second.toLong(), 22);
+    EXPECT_TRUE(recibidas[1].empty());
+    EXPECT_EQ(recibidas[2].size(), 2u);
+}
+
 } // namespace
