@@ -171,6 +171,31 @@ TEST_F(EnvioAutomatico, AKindWithoutAnActiveDefinitionProducesAndSendsNothing)
     EXPECT_TRUE(dialogs_->shown().empty());
 }
 
+TEST_F(EnvioAutomatico, AKindOrAccountWithQuotesIsOnlyAValue)
+{
+    definicion("FC", "1");
+    grabarCorreo();
+    // Spliced as typed, this kind would match every active definition.
+    verifica("C1", "X' OR '1'='1");
+    EXPECT_TRUE(impresiones_.empty());
+    EXPECT_EQ(correo_.creados, 0);
+    EXPECT_TRUE(dialogs_->shown().empty());
+
+    // The certificate queries take the account the same way.
+    ajuste("email_server", "Gmail");
+    ajuste("email_usuario", "cuenta@x.test");
+    definicion("PG", "1");
+    principal().exec(
+        "INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, TC, SUCURSAL, "
+        "NUMERO, LETRA, CUENTA, [DEBE-HABER], IMPORTE, LIVA_Ret_Perc) VALUES (1, 1, 1, 1, '2024-01-05', "
+        "'PG', '0001', '00000012', 'A', 'O''Brien', 'D', 100, 5)");
+    verifica("O'Brien", "PG");
+    ASSERT_EQ(impresiones_.size(), 4u);
+    EXPECT_EQ(impresiones_[3].documento, "RETIVA");
+    EXPECT_TRUE(std::none_of(dialogs_->shown().begin(), dialogs_->shown().end(),
+                             [](const ui::ShownBox &b) { return b.title.find("VerificaeMail") != std::string::npos; }));
+}
+
 TEST_F(EnvioAutomatico, ADefinitionWithoutConfirmationMailsTheVoucherToItsContacts)
 {
     const mailtest::SmtpServer &servidor = mailtest::SmtpServer::instance();
