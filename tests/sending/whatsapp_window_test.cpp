@@ -252,6 +252,17 @@ TEST_F(Whatsapp, SwitchingUploadsEachPartWithItsOwnKindAndListsTheLinksLastFirst
     EXPECT_NE(f.MensajeWhatsapp(), "editado");
 }
 
+TEST_F(Whatsapp, APartWithoutAnExtensionGoesUpAsPdf)
+{
+    FrmEnviar &f = ventana();
+    f.archAdjunto = "/d.x/LEEME;/d/informe.;/d/b.TXT";
+    f.Image1_Click();
+    ASSERT_EQ(subidas_.size(), 3u);
+    const char *ext[] = {"PDF", "PDF", "TXT"};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(subidas_[i].ext, ext[i]) << subidas_[i].archivo;
+}
+
 TEST_F(Whatsapp, OneAttachmentIsNamedByTheVoucherOrByTheDateAndItsKind)
 {
     struct Caso
