@@ -459,6 +459,7 @@ TEST_F(Whatsapp, TheViewerShowsThePictureOfThePathFieldFittedAndCentred)
             visor.show(); // as the modal showing does: size changes reach it at once
             visor.Form_Activate();
             const QSize crecido = visor.size();
+            EXPECT_EQ(crecido, QSize(forms::Px(9600) + forms::Px(10), forms::Px(7200) + forms::Px(10)));
             visor.Form_Activate();
             EXPECT_EQ(visor.size(), crecido); // grows at the first activation only
             // Smaller than the window: natural size, in the middle.
