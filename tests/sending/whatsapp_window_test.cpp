@@ -437,6 +437,25 @@ TEST_F(Whatsapp, PastingTakesTheClipboardsPictureAndAnEmptyClipboardIsNoPicture)
     EXPECT_FALSE(v.frmEspera->isVisibleTo(&v));
 }
 
+TEST_F(Whatsapp, APasteWhoseWorkFileCannotBeWrittenAsksTheErrorDialog)
+{
+    // A file where the pictures' folder should be: the work file cannot be written.
+    std::ofstream(folder_ + "/IMAGENES") << "x";
+    QImage imagen(40, 20, QImage::Format_RGB32);
+    imagen.fill(Qt::green);
+    QGuiApplication::clipboard()->setImage(imagen);
+    FrmEnviar &f = ventana();
+    f.setMensajeWhatsapp("Hola");
+    dialogs_->answerFor("Click", vb::Abort);
+    f.cmdPegar_Click();
+    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    EXPECT_NE(dialogs_->last().title.find("Click"), std::string::npos);
+    EXPECT_TRUE(subidas_.empty());
+    EXPECT_EQ(f.MensajeWhatsapp(), "Hola");
+    envios::VentanaEnviar &v = f.ventana();
+    EXPECT_FALSE(v.frmEspera->isVisibleTo(&v));
+}
+
 TEST_F(Whatsapp, TheViewerShowsThePictureOfThePathFieldFittedAndCentred)
 {
     FrmEnviar &f = ventana();
