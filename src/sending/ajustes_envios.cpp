@@ -2,6 +2,10 @@
 
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/dll_ini.h"
+#include "platform/utility/program_folder.h"
+
+#include <QProcess>
+#include <QString>
 
 namespace envios {
 
@@ -24,6 +28,12 @@ AjustesEnvios LeerAjustesEnvios()
     a.HostProveedor = ini.LeeIni(ArchivoIni, SeccionEnvios, "HostProveedor");
     const std::string clave = ini.LeeIni(ArchivoIni, SeccionEnvios, "ClaveProveedor", SinValor);
     a.ClaveProveedor = clave == SinValor ? ClaveProveedorPorDefecto : Dll_Funciones().DecodificaClave(clave);
+    for (const QString &palabra :
+         QProcess::splitCommand(QString::fromStdString(ini.LeeIni(ArchivoIni, SeccionEnvios, "ProgramaOutlook"))))
+        a.ProgramaOutlook.push_back(palabra.toStdString());
+    // The default is one word whatever blanks the program folder holds.
+    if (a.ProgramaOutlook.empty())
+        a.ProgramaOutlook = {Dll_Funciones().BarraFinal(platform::programFolder()) + "enviar_pdf_outlook"};
     return a;
 }
 

@@ -442,6 +442,11 @@ bool FrmEnviar::metodoEmail()
 
 void FrmEnviar::correr(const std::function<void(FrmEnviar &)> &accion)
 {
+    // The callers pass the members themselves, so their addresses tell a
+    // send from the other actions.
+    const bool esEnvio = &accion == &acciones.cmdSend_Click || &accion == &acciones.cmdEnviarWhatsapp_Click;
+    if (esEnvio && esperandoCompanero_)
+        return;
     if (accion)
         accion(*this);
 }

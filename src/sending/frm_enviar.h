@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProcess;
 class QPushButton;
 class QRadioButton;
 class QCheckBox;
@@ -117,6 +118,19 @@ public:
     // Multiple" the addresses chosen in the address book joined by ";".
     std::string Destinatarios();
 
+    // ---- Outlook companion route.
+    // Hands the message to the companion program and waits for it. Every
+    // failure goes to the route's own error dialog but the time-out, which
+    // reaches the caller as an rt::Error.
+    void EnviarDesdeOutLook();
+    static std::string GetWindowsTempFolder();
+    static std::string TempFilePath(const std::string &prefix, const std::string &Ext);
+    static void SaveUtf8(const std::string &FilePath, const std::string &txt);
+    static void AppendLogFile(const std::string &logPath, const std::string &s);
+    // How long the route waits for the companion, in milliseconds (60000;
+    // tests shorten it).
+    static void setEsperaOutlook(long milisegundos);
+
     // ---- File attachments.
     void cmdBrowse_Click();
     void CmdAbrir_Click();
@@ -140,6 +154,16 @@ private:
     void AccionBarraWhatsapp(const std::string &Nombre);
     bool metodoEmail();
     void correr(const std::function<void(FrmEnviar &)> &accion);
+
+    // Routines of the Outlook companion route.
+    static std::string LeerUtf8(const std::string &path);
+    static void LeerSalidaProceso(QProcess &proceso, std::string &out, std::string &err);
+    static std::string EntrecomillarArgumento(const std::string &valor);
+    static std::string ArmarHtmlConEstilo(const std::string &html, const std::string &lista);
+    static std::string EstilosEnLinea(const std::string &html);
+    // True while a route waits for its companion program: the window's
+    // events run meanwhile, and a second send must not start.
+    bool esperandoCompanero_ = false;
 
     VentanaEnviar *ventana_ = nullptr;
     bool cargando_ = false;
