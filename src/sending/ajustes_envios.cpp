@@ -28,6 +28,9 @@ AjustesEnvios LeerAjustesEnvios()
     a.HostProveedor = ini.LeeIni(ArchivoIni, SeccionEnvios, "HostProveedor");
     const std::string clave = ini.LeeIni(ArchivoIni, SeccionEnvios, "ClaveProveedor", SinValor);
     a.ClaveProveedor = clave == SinValor ? ClaveProveedorPorDefecto : Dll_Funciones().DecodificaClave(clave);
+    a.SmtpHotmail = ini.LeeIni(ArchivoIni, SeccionEnvios, "SmtpHotmail", "smtp-mail.outlook.com");
+    a.SmtpGmail = ini.LeeIni(ArchivoIni, SeccionEnvios, "SmtpGmail", "smtp.gmail.com");
+    a.CertificadosCA = ini.LeeIni(ArchivoIni, SeccionEnvios, "CertificadosCA");
     for (const QString &palabra :
          QProcess::splitCommand(QString::fromStdString(ini.LeeIni(ArchivoIni, SeccionEnvios, "ProgramaOutlook"))))
         a.ProgramaOutlook.push_back(palabra.toStdString());

@@ -15,6 +15,9 @@ struct AjustesEnvios
     std::string RemitenteProveedor2; // its second sender address
     std::string HostProveedor;       // its host for the other-server choice
     std::string ClaveProveedor;      // its password, decoded
+    std::string SmtpHotmail;         // host of the "Hotmail" server choice
+    std::string SmtpGmail;           // host of the "Gmail" server choice
+    std::string CertificadosCA;      // CA file the mail server is checked against; empty: the system's
     // The Outlook companion's command line in words: the program, then any
     // words it needs before the route's own options. The setting is split at
     // blanks, a double-quoted word kept whole; no shell ever reads it.
@@ -23,8 +26,9 @@ struct AjustesEnvios
 
 // Reads the section at every call. Every key is empty by default except
 // "ClaveProveedor", which is stored encoded and defaults to the account's
-// password as it always was, and "ProgramaOutlook", which defaults to
-// "enviar_pdf_outlook" in the program folder.
+// password as it always was, the two well-known mail hosts, and
+// "ProgramaOutlook", which defaults to "enviar_pdf_outlook" in the program
+// folder.
 AjustesEnvios LeerAjustesEnvios();
 
 // The ini file and its section.

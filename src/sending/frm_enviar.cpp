@@ -221,6 +221,7 @@ VentanaEnviar::VentanaEnviar(FrmEnviar &dueno) : dueno_(dueno)
     txtfields->operator()(4).setDataField("RutaImagen");
 
     QObject::connect(cmdExit, &QPushButton::clicked, this, [this] { dueno_.cmdExit_Click(); });
+    QObject::connect(cmdSend, &QPushButton::clicked, this, [this] { dueno_.Form_KeyDown(113, 0); });
     QObject::connect(CmdConsultar, &QPushButton::clicked, this, [this] { dueno_.CmdConsultar_Click(); });
     QObject::connect(cmdConsultarContacto, &QPushButton::clicked, this,
                      [this] { dueno_.cmdConsultarContacto_Click(); });
@@ -451,12 +452,25 @@ void FrmEnviar::correr(const std::function<void(FrmEnviar &)> &accion)
         accion(*this);
 }
 
+void FrmEnviar::accionEnviar()
+{
+    if (esperandoCompanero_)
+        return;
+    if (acciones.cmdSend_Click)
+        acciones.cmdSend_Click(*this);
+    else
+        cmdSend_Click();
+}
+
 void FrmEnviar::Form_KeyDown(int KeyCode, int)
 {
     const bool email = metodoEmail();
     switch (KeyCode) {
     case 113:
-        correr(email ? acciones.cmdSend_Click : acciones.cmdEnviarWhatsapp_Click);
+        if (email)
+            accionEnviar();
+        else
+            correr(acciones.cmdEnviarWhatsapp_Click);
         break;
     case 116:
         if (email)
@@ -477,8 +491,12 @@ void FrmEnviar::UtilKorvel1_click(const std::string &Texto)
 {
     const std::string nombre = rt::UCase(Texto);
     const bool whatsapp = ventana().frameWhatsapp->isVisibleTo(ventana_);
-    if (nombre == "ENVIAR")
-        correr(whatsapp ? acciones.cmdEnviarWhatsapp_Click : acciones.cmdSend_Click);
+    if (nombre == "ENVIAR") {
+        if (whatsapp)
+            correr(acciones.cmdEnviarWhatsapp_Click);
+        else
+            accionEnviar();
+    }
     else if (nombre == "CONSULTAR_50")
         whatsapp ? cmdConsultarContacto_Click() : CmdConsultar_Click();
     else if (nombre == "SALIR_50") {

@@ -7,6 +7,7 @@
 
 #include "platform/runtime/variant.h"
 #include "platform/ui/dialog_service.h"
+#include "sending/componente_correo.h"
 #include "sending/cuenta_correo.h"
 
 #include <QDialog>
@@ -26,6 +27,9 @@ class QRadioButton;
 class QCheckBox;
 class QTextBrowser;
 
+namespace rt {
+class Error;
+}
 namespace bars {
 class UtilKorvel;
 }
@@ -37,6 +41,7 @@ class MatrizTextos;
 namespace envios {
 
 class VentanaEnviar;
+struct DocumentoVentana;
 
 class FrmEnviar
 {
@@ -91,8 +96,22 @@ public:
     void MostrarProgreso(long Porcentaje);
     void AgregarEstado(const std::string &Texto);
 
-    // The send routes and the WhatsApp exit the keys and the bar reach.
-    // Their own work is built elsewhere; until it is installed they do nothing.
+    // ---- The e-mail route.
+    // The send action: records the "ENVIO AUTOMATICO" box, refuses a blank
+    // subject, sends. Every statement goes on after an error.
+    void cmdSend_Click();
+    // Sends the window's message through a new mail component (or the
+    // Outlook companion route) and closes the window, except where it stops
+    // early; then the window stays open, usable again.
+    bool EnviarPyMail();
+    // A new mail component, nothing when none is available.
+    std::unique_ptr<ComponenteCorreo> getPyMail();
+    // The Outlook companion route; only its time-out comes back as an error.
+    void EnviarDesdeOutLook();
+
+    // The routes the keys and the bar reach. A route left empty here runs the
+    // window's own (the e-mail send action) or, for the others, nothing until
+    // their work installs them.
     struct Acciones
     {
         std::function<void(FrmEnviar &)> cmdSend_Click;
@@ -118,11 +137,7 @@ public:
     // Multiple" the addresses chosen in the address book joined by ";".
     std::string Destinatarios();
 
-    // ---- Outlook companion route.
-    // Hands the message to the companion program and waits for it. Every
-    // failure goes to the route's own error dialog but the time-out, which
-    // reaches the caller as an rt::Error.
-    void EnviarDesdeOutLook();
+    // ---- Outlook companion route (EnviarDesdeOutLook above).
     static std::string GetWindowsTempFolder();
     static std::string TempFilePath(const std::string &prefix, const std::string &Ext);
     static void SaveUtf8(const std::string &FilePath, const std::string &txt);
@@ -154,6 +169,20 @@ private:
     void AccionBarraWhatsapp(const std::string &Nombre);
     bool metodoEmail();
     void correr(const std::function<void(FrmEnviar &)> &accion);
+    void accionEnviar();
+    // Runs `accion` on the window's documents for publishing and writes back
+    // the message and attachment texts it changed.
+    void publicar(const std::function<void(DocumentoVentana &)> &accion);
+    // The steps of the e-mail route; an error raised here ends the route
+    // through ErrorEnvio.
+    void enviarCorreo();
+    void pasosEnvio(ComponenteCorreo &correo);
+    void subirAdjuntos();
+    void cierreEnvio();
+    void ErrorEnvio(const rt::Error &error);
+    void enfocar(const std::string &campo);
+    // Whether a message box may be shown (the window is not silent).
+    bool avisa() const { return !pSilencioso; }
 
     // Routines of the Outlook companion route.
     static std::string LeerUtf8(const std::string &path);
@@ -171,6 +200,7 @@ private:
     std::string usaLinkPresupuesto_;
     bool cerradoDesdeWhatsapp_ = false;
     std::string linkDocumento_;
+    std::string cuerpoHtml_;
 };
 
 // The Qt window of FrmEnviar: its controls by their names. Keys reach the

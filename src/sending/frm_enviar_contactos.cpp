@@ -196,6 +196,15 @@ void FrmEnviar::txtfields_LostFocus(int Index)
     if (Index != 1)
         return;
     VerificarContacto();
+    publicar([](DocumentoVentana &documento) {
+        std::string suc, nro, letra, archivo, adjunto;
+        bool cambiar = true;
+        publicacionAdjuntos().ObtenerLink(documento, suc, nro, letra, cambiar, archivo, adjunto);
+    });
+}
+
+void FrmEnviar::publicar(const std::function<void(DocumentoVentana &)> &accion)
+{
     DocumentoVentana documento;
     documento.TC = TC;
     documento.idcomprobante = idcomprobante;
@@ -206,9 +215,7 @@ void FrmEnviar::txtfields_LostFocus(int Index)
     documento.Mensaje = &mensaje;
     documento.Adjuntos = &adjuntos;
     documento.LinkDocumento = &LinkDocumento();
-    std::string suc, nro, letra, archivo, adjunto;
-    bool cambiar = true;
-    publicacionAdjuntos().ObtenerLink(documento, suc, nro, letra, cambiar, archivo, adjunto);
+    accion(documento);
     if (mensaje != campo("Mensaje").Text())
         campo("Mensaje").setText(mensaje);
     if (adjuntos != ventana().txtAttach->text().toStdString())

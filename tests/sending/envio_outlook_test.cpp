@@ -136,6 +136,12 @@ protected:
         return salida;
     }
     static std::string comillas(const std::string &v) { return "\"" + v + "\""; }
+    // The e-mail route of the window, set to hand over to the companion.
+    void porCorreo()
+    {
+        principal().exec("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('eMail_Outlook', 'si')");
+        FrmEnviar::instancia().EnviarPyMail();
+    }
 
     int envios_ = 0;
 };
@@ -153,7 +159,7 @@ TEST_F(EnvioOutlook, ACompletedRunPassesTheArgumentVectorLogsInOrderAndLeavesOne
     f.campo("Para").setText("Seleccion Multiple");
     eMailAux::gMailsElegidos = {"", "a@x.test", "b@x.test"};
 
-    f.EnviarDesdeOutLook();
+    porCorreo();
 
     const std::string log = logFile();
     const auto runs = llamadas(carpeta);
@@ -171,6 +177,7 @@ TEST_F(EnvioOutlook, ACompletedRunPassesTheArgumentVectorLogsInOrderAndLeavesOne
               (std::vector<std::string>{"INICIO - bodyFile=" + body, "CMD=" + cmd, "ExitCode=0", "OK - enviado."}));
     EXPECT_FALSE(fs::exists(body));
     EXPECT_EQ(estados(), (std::vector<std::string>{"OK"}));
+    EXPECT_FALSE(f.cargada()); // the e-mail route's closing steps ran
     // The plain message went in as HTML.
     EXPECT_EQ(leer(carpeta + "/cuerpo"), "\xEF\xBB\xBF<HTML><BODY>hola</BODY></HTML>");
 }
@@ -270,7 +277,7 @@ TEST_F(EnvioOutlook, IgnoreOrAbortAfterAFailedRunEndsTheRouteWithOneFailureRow)
     }
 }
 
-TEST_F(EnvioOutlook, ATimeOutKillsTheCompanionsGroupOnlyAndReachesTheCaller)
+TEST_F(EnvioOutlook, ATimeOutKillsTheCompanionsGroupOnlyAndTheMailRouteShowsIt)
 {
     // The companion and a child of its own both sleep; their ids go to "pids".
     companero(programa(), "sleep 300 &\necho \"$$ $! $1\" >> \"$dir/pids\"\nwait\n");
@@ -278,27 +285,31 @@ TEST_F(EnvioOutlook, ATimeOutKillsTheCompanionsGroupOnlyAndReachesTheCaller)
     ASSERT_TRUE(platform::startInOwnGroup(otro, QString::fromStdString(programa()), {"apartado"}));
     FrmEnviar::setEsperaOutlook(1500);
     FrmEnviar &f = FrmEnviar::instancia();
-    // A send that arrives while the route waits does nothing.
-    QMetaObject::invokeMethod(
-        qApp,
-        [&f] {
-            f.Form_KeyDown(113, 0);
-            f.UtilKorvel1_click("ENVIAR");
-        },
-        Qt::QueuedConnection);
+    // A send that arrives while the route waits (its companion is running)
+    // does nothing.
+    int intentos = 0;
+    std::function<void()> enviarDeNuevo = [&] {
+        if (leer(folder_ + "/pids").find(" --to") == std::string::npos) {
+            QMetaObject::invokeMethod(qApp, enviarDeNuevo, Qt::QueuedConnection);
+            return;
+        }
+        f.Form_KeyDown(113, 0);
+        f.UtilKorvel1_click("ENVIAR");
+        ++intentos;
+    };
+    QMetaObject::invokeMethod(qApp, enviarDeNuevo, Qt::QueuedConnection);
 
-    std::optional<rt::Error> error;
-    try {
-        f.EnviarDesdeOutLook();
-    } catch (const rt::Error &e) {
-        error = e;
-    }
+    dialogs_->answer(vb::OK);
 
+    porCorreo();
+
+    EXPECT_EQ(intentos, 1);
     EXPECT_EQ(envios_, 0);
     const std::string log = logFile();
-    ASSERT_TRUE(error);
-    EXPECT_EQ(error->number(), static_cast<std::int32_t>(0x80040063u));
-    EXPECT_EQ(error->description(),
+    // Only the time-out reaches the e-mail route, whose handler shows it.
+    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    EXPECT_EQ(dialogs_->shown()[0].title, " No se enviar el correo. ");
+    EXPECT_EQ(dialogs_->shown()[0].prompt,
               "Timeout esperando envío por Outlook. Revisá Outlook (alertas / modal). Log: " + log);
     const auto ev = eventos(log);
     ASSERT_EQ(ev.size(), 3u);
@@ -358,9 +369,9 @@ TEST_F(EnvioOutlook, AStyleSheetGoesIntoTheBodyAndOnlyThePagesLeaveTheAttachment
     EXPECT_TRUE(eventos(logFile()).at(1).ends_with(" --attach \"a.pdf\"")) << eventos(logFile()).at(1);
 }
 
-TEST_F(EnvioOutlook, AMissingCompanionShowsTheTimedNoticeAndLogsOneRow)
+TEST_F(EnvioOutlook, AMissingCompanionShowsTheTimedNoticeLogsOneRowAndTheWindowCloses)
 {
-    FrmEnviar::instancia().EnviarDesdeOutLook();
+    porCorreo();
 
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     const ui::ShownBox &aviso = dialogs_->shown()[0];
@@ -372,6 +383,7 @@ TEST_F(EnvioOutlook, AMissingCompanionShowsTheTimedNoticeAndLogsOneRow)
     EXPECT_EQ(aviso.waitSeconds, 5);
     EXPECT_EQ(estados(), (std::vector<std::string>{"NO SE ENCUENTRA EL ARCHIVO:" + programa()}));
     EXPECT_TRUE(temporales("talvexkorvel_").empty());
+    EXPECT_FALSE(FrmEnviar::instancia().cargada());
 }
 
 TEST_F(EnvioOutlook, AnEmptyRecipientIsRefusedBeforeAnyLogExists)
