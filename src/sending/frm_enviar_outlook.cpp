@@ -63,20 +63,35 @@ private:
 
 } // namespace
 
-void FrmEnviar::setEsperaOutlook(long milisegundos) { esperaOutlook = milisegundos; }
+void FrmEnviar::setEsperaOutlook(long milisegundos)
+{
+    esperaOutlook = milisegundos;
+}
 
-std::string FrmEnviar::GetWindowsTempFolder() { return outlook::GetWindowsTempFolder(); }
+std::string FrmEnviar::GetWindowsTempFolder()
+{
+    return outlook::GetWindowsTempFolder();
+}
 
 std::string FrmEnviar::TempFilePath(const std::string &prefix, const std::string &Ext)
 {
     return outlook::TempFilePath(prefix, Ext);
 }
 
-void FrmEnviar::SaveUtf8(const std::string &FilePath, const std::string &txt) { outlook::SaveUtf8(FilePath, txt); }
+void FrmEnviar::SaveUtf8(const std::string &FilePath, const std::string &txt)
+{
+    outlook::SaveUtf8(FilePath, txt);
+}
 
-void FrmEnviar::AppendLogFile(const std::string &logPath, const std::string &s) { outlook::AppendLogFile(logPath, s); }
+void FrmEnviar::AppendLogFile(const std::string &logPath, const std::string &s)
+{
+    outlook::AppendLogFile(logPath, s);
+}
 
-std::string FrmEnviar::LeerUtf8(const std::string &path) { return outlook::LeerUtf8(path); }
+std::string FrmEnviar::LeerUtf8(const std::string &path)
+{
+    return outlook::LeerUtf8(path);
+}
 
 void FrmEnviar::LeerSalidaProceso(QProcess &proceso, std::string &out, std::string &err)
 {
@@ -93,7 +108,10 @@ std::string FrmEnviar::ArmarHtmlConEstilo(const std::string &html, const std::st
     return outlook::ArmarHtmlConEstilo(html, lista);
 }
 
-std::string FrmEnviar::EstilosEnLinea(const std::string &html) { return outlook::EstilosEnLinea(html); }
+std::string FrmEnviar::EstilosEnLinea(const std::string &html)
+{
+    return outlook::EstilosEnLinea(html);
+}
 
 void FrmEnviar::EnviarDesdeOutLook()
 {
@@ -214,10 +232,9 @@ void FrmEnviar::EnviarDesdeOutLook()
             AppendLogFile(logFile, "TIMEOUT esperando EXE. Se intenta taskkill.");
             // Only the companion and what it started: its group is its own.
             platform::killProcessGroup(proceso);
-            vencido = rt::Error(ErrorTiempoAgotado,
-                                "Timeout esperando envío por Outlook. Revisá Outlook (alertas / modal). Log: " +
-                                    logFile,
-                                "trelvox");
+            vencido = rt::Error(
+                ErrorTiempoAgotado,
+                "Timeout esperando envío por Outlook. Revisá Outlook (alertas / modal). Log: " + logFile, "trelvox");
             run.leave();
         });
         // The caller's handler reports the time-out; the body file stays.

@@ -54,8 +54,7 @@ std::string TempFilePath(const std::string &prefijo, const std::string &Ext)
 {
     const std::string extension = Ext.rfind('.', 0) == 0 ? Ext : "." + Ext;
     const auto numero = static_cast<long long>(rt::Round(static_cast<double>(rt::Rnd()) * 1000000.0));
-    return GetWindowsTempFolder() + prefijo + "_" + ahora("yyyymmdd_hhnnss") + "_" + std::to_string(numero) +
-           extension;
+    return GetWindowsTempFolder() + prefijo + "_" + ahora("yyyymmdd_hhnnss") + "_" + std::to_string(numero) + extension;
 }
 
 void SaveUtf8(const std::string &FilePath, const std::string &txt)

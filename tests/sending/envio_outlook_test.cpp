@@ -3,10 +3,6 @@
 // arguments and answer with an exit code, an error text or a long sleep.
 #include "sending_fixture.h"
 
-#include "qt_application.h"
-
-#include "data/executable_name.h"
-#include "data/login_values.h"
 #include "forms/caja_texto.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
@@ -54,9 +50,7 @@ protected:
     void SetUp() override
     {
         SendingTest::SetUp();
-        testsupport::qtApplication();
-        data::setExecutableName("trelvox");
-        data::loginValues().gUsuarioLogeado = "ADMIN";
+        prepararVentana();
         FrmEnviar &f = FrmEnviar::instancia();
         f.acciones = {};
         f.acciones.cmdSend_Click = [this](FrmEnviar &) { ++envios_; };
@@ -75,8 +69,6 @@ protected:
         FrmEnviar::instancia().Unload();
         FrmEnviar::instancia().acciones = {};
         eMailAux::gMailsElegidos.clear();
-        data::setExecutableName({});
-        data::loginValues() = {};
         SendingTest::TearDown();
     }
 
@@ -166,9 +158,9 @@ TEST_F(EnvioOutlook, ACompletedRunPassesTheArgumentVectorLogsInOrderAndLeavesOne
     ASSERT_EQ(runs.size(), 1u);
     ASSERT_EQ(runs[0].size(), 11u);
     const std::string body = runs[0][10];
-    EXPECT_EQ(runs[0], (std::vector<std::string>{"--perfil", "mi perfil", "--to", "a@x.test;b@x.test", "--subject",
-                                                 "Informe de ventas", "--log-file", log, "--html", "--body-file",
-                                                 body}));
+    EXPECT_EQ(runs[0],
+              (std::vector<std::string>{"--perfil", "mi perfil", "--to", "a@x.test;b@x.test", "--subject",
+                                        "Informe de ventas", "--log-file", log, "--html", "--body-file", body}));
     EXPECT_EQ(fs::path(body).parent_path(), fs::path(temporal()).parent_path());
     const std::string cmd = comillas(carpeta + "/companero") + " \"--perfil\" \"mi perfil\"  --to " +
                             comillas("a@x.test;b@x.test") + " --subject " + comillas("Informe de ventas") +
@@ -228,16 +220,26 @@ TEST_F(EnvioOutlook, ANonZeroExitLogsTheOutputOneFailureRowAndRetryRunsTheCompan
     EXPECT_NE(runs[0][8], runs[1][8]); // a new body file for the second run
     const auto &shown = dialogs_->shown();
     ASSERT_EQ(shown.size(), 4u);
-    const std::string error = "Ha ocurrido el Siguiente Error (-2147221501) EXE devolvió código 3\r\nLog: " + log +
-                              "\r\nboom\r\n";
+    const std::string error =
+        "Ha ocurrido el Siguiente Error (-2147221501) EXE devolvió código 3\r\nLog: " + log + "\r\nboom\r\n";
     for (int i : {0, 2}) {
         EXPECT_EQ(shown[i].prompt, FallaCuenta);
         EXPECT_EQ(shown[i + 1].prompt, error);
         EXPECT_EQ(shown[i + 1].title, "EnviarDesdeOutLook - trelvox Aviso al operador!!!");
     }
-    const std::vector<std::string> unaCorrida = {
-        "INICIO - bodyFile=" + runs[0][8], "CMD=", "ExitCode=3", "STDOUT:", "salida", "", "STDERR:", "boom", "",
-        "ERROR VB: -2147221501 - EXE devolvió código 3", "Log: " + log, "boom", ""};
+    const std::vector<std::string> unaCorrida = {"INICIO - bodyFile=" + runs[0][8],
+                                                 "CMD=",
+                                                 "ExitCode=3",
+                                                 "STDOUT:",
+                                                 "salida",
+                                                 "",
+                                                 "STDERR:",
+                                                 "boom",
+                                                 "",
+                                                 "ERROR VB: -2147221501 - EXE devolvió código 3",
+                                                 "Log: " + log,
+                                                 "boom",
+                                                 ""};
     const auto ev = eventos(log);
     ASSERT_EQ(ev.size(), 2 * unaCorrida.size());
     for (std::size_t i = 0; i < unaCorrida.size(); ++i) {
@@ -390,8 +392,7 @@ TEST_F(EnvioOutlook, AnEmptyRecipientIsRefusedBeforeAnyLogExists)
 {
     companero(programa(), "exit 0\n");
     const std::pair<std::string, std::vector<std::string>> casos[] = {
-        {"  ", {}},
-        {"seleccion multiple", {""}}, // the address book chose nothing
+        {"  ", {}}, {"seleccion multiple", {""}}, // the address book chose nothing
     };
     for (const auto &[para, elegidos] : casos) {
         SCOPED_TRACE(para);
@@ -404,7 +405,8 @@ TEST_F(EnvioOutlook, AnEmptyRecipientIsRefusedBeforeAnyLogExists)
         f.EnviarDesdeOutLook();
 
         ASSERT_EQ(dialogs_->shown().size(), 1u);
-        EXPECT_EQ(dialogs_->shown()[0].prompt, "Ha ocurrido el Siguiente Error (-2147221494) Destinatario vacío (--to).");
+        EXPECT_EQ(dialogs_->shown()[0].prompt,
+                  "Ha ocurrido el Siguiente Error (-2147221494) Destinatario vacío (--to).");
         EXPECT_TRUE(temporales("talvexkorvel_").empty());
         EXPECT_FALSE(fs::exists(folder_ + "/llamadas"));
         EXPECT_TRUE(estados().empty());

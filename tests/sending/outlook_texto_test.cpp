@@ -36,7 +36,8 @@ TEST_F(OutlookTexto, InlineStylesTakeTheLongestClassNameAndIgnoreCase)
         {"<tr CLASS=tablerowotrosnegativo>", "<tr style=\"" + rojo + "\">"},
         {"<tr class=TableRowOtros>",
          "<tr style=\"background:#CCCCFF;font-size:11px;font-family:Verdana;color:#000000;font-weight:bold;\">"},
-        {"<tr CLASS=TableRowPar>", "<tr style=\"background:#E6E6E6;font-size:10px;font-family:Verdana;color:#000000;\">"},
+        {"<tr CLASS=TableRowPar>",
+         "<tr style=\"background:#E6E6E6;font-size:10px;font-family:Verdana;color:#000000;\">"},
         {"<td class=TableRow>", "<td style=\"background:#CCCCCC;font-size:10px;font-family:Verdana;color:#000000;\">"},
         {"<td class=TableTituloPrincipal>",
          "<td style=\"background:#FF3300;font-size:12px;font-family:Verdana;color:#FFFFFF;font-weight:bold;\">"},
@@ -57,8 +58,8 @@ TEST_F(OutlookTexto, TheFirstExistingSheetOfTheListIsEmbeddedByTheFormOfThePage)
     std::ofstream(hoja, std::ios::binary) << "\xEF\xBB\xBFp{}";
     std::ofstream(temporal() + "otra.css") << "q{}";
     // A piece between quotes ends in no ".css" and is passed over.
-    const std::string lista = "a.pdf, " + temporal() + "falta.css;\"" + temporal() + "otra.css\"; " + hoja + " ;" +
-                              temporal() + "otra.css";
+    const std::string lista =
+        "a.pdf, " + temporal() + "falta.css;\"" + temporal() + "otra.css\"; " + hoja + " ;" + temporal() + "otra.css";
     const std::string estilo = "<style type=\"text/css\">";
     const std::pair<std::string, std::string> casos[] = {
         {"<HTML><HEAD></HEAD><BODY>x</BODY></HTML>",
@@ -137,7 +138,8 @@ TEST_F(OutlookTexto, Utf8FilesAndTheLogsLines)
     const std::string cuerpo = temporal() + "cuerpo.html";
     std::ofstream(cuerpo) << "un texto anterior, más largo que el nuevo";
     o::SaveUtf8(cuerpo, "envío");
-    EXPECT_EQ(leer(cuerpo), "\xEF\xBB\xBF" "env\xC3\xADo");
+    EXPECT_EQ(leer(cuerpo), "\xEF\xBB\xBF"
+                            "env\xC3\xADo");
     EXPECT_EQ(o::LeerUtf8(cuerpo), "envío");
     std::ofstream(temporal() + "latin.css", std::ios::binary) << "a\xEDz";
     EXPECT_EQ(o::LeerUtf8(temporal() + "latin.css"), "aíz");
