@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QProcess>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -285,7 +286,7 @@ TEST_F(EnvioOutlook, ATimeOutKillsTheCompanionsGroupOnlyAndTheMailRouteShowsIt)
     companero(programa(), "sleep 300 &\necho \"$$ $! $1\" >> \"$dir/pids\"\nwait\n");
     QProcess otro; // the same program, started apart: it must survive
     ASSERT_TRUE(platform::startInOwnGroup(otro, QString::fromStdString(programa()), {"apartado"}));
-    FrmEnviar::setEsperaOutlook(1500);
+    FrmEnviar::setEsperaOutlook(3000);
     FrmEnviar &f = FrmEnviar::instancia();
     // A send that arrives while the route waits (its companion is running)
     // does nothing.
@@ -325,14 +326,21 @@ TEST_F(EnvioOutlook, ATimeOutKillsTheCompanionsGroupOnlyAndTheMailRouteShowsIt)
         const auto cierre = texto.rfind(')');
         return stat.good() && cierre != std::string::npos && texto.substr(cierre + 2, 1) != "Z";
     };
+    // A process the signal reached may need a moment to be gone; one it
+    // missed never goes.
+    const auto termina = [&vivo](const std::string &pid) {
+        for (int vuelta = 0; vuelta < 200 && vivo(pid); ++vuelta)
+            QThread::msleep(50);
+        return !vivo(pid);
+    };
     std::istringstream pids(leer(folder_ + "/pids"));
     int vistos = 0;
     for (std::string pid, hijo, primero; pids >> pid >> hijo >> primero;) {
         if (primero != "--to")
             continue;
         ++vistos;
-        EXPECT_FALSE(vivo(pid));
-        EXPECT_FALSE(vivo(hijo));
+        EXPECT_TRUE(termina(pid));
+        EXPECT_TRUE(termina(hijo));
     }
     EXPECT_EQ(vistos, 1);
     EXPECT_EQ(otro.state(), QProcess::Running);
