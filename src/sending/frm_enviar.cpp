@@ -443,10 +443,10 @@ bool FrmEnviar::metodoEmail()
 
 void FrmEnviar::correr(const std::function<void(FrmEnviar &)> &accion)
 {
-    // The callers pass the members themselves, so their addresses tell a
-    // send from the other actions.
-    const bool esEnvio = &accion == &acciones.cmdSend_Click || &accion == &acciones.cmdEnviarWhatsapp_Click;
-    if (esEnvio && esperandoCompanero_)
+    // The callers pass the members themselves, so the address tells the
+    // WhatsApp send from the other actions (the e-mail send has its own
+    // entry, accionEnviar).
+    if (&accion == &acciones.cmdEnviarWhatsapp_Click && esperandoCompanero_)
         return;
     if (accion)
         accion(*this);

@@ -55,6 +55,7 @@ protected:
         FrmEnviar &f = FrmEnviar::instancia();
         f.acciones = {};
         f.acciones.cmdSend_Click = [this](FrmEnviar &) { ++envios_; };
+        f.acciones.cmdEnviarWhatsapp_Click = [this](FrmEnviar &) { ++envios_; };
         f.IdEvento.clear();
         f.pSilencioso = false;
         f.MostrarAntes = true;
@@ -298,6 +299,9 @@ TEST_F(EnvioOutlook, ATimeOutKillsTheCompanionsGroupOnlyAndTheMailRouteShowsIt)
         }
         f.Form_KeyDown(113, 0);
         f.UtilKorvel1_click("ENVIAR");
+        f.Image1_Click(); // and by WhatsApp
+        f.Form_KeyDown(113, 0);
+        f.Image2_Click();
         ++intentos;
     };
     QMetaObject::invokeMethod(qApp, enviarDeNuevo, Qt::QueuedConnection);
