@@ -19,6 +19,7 @@
 #include "platform/utility/dll_ini.h"
 #include "report_form/impresor_destino.h"
 #include "report_form/rp_trelvox.h"
+#include "report_form/salida_mail.h"
 #include "report_form/ventanas_filtros.h"
 #include "startup/clave_argumentos.h"
 #include "startup/verifica_conexion.h"
@@ -66,6 +67,8 @@ int main(int argc, char **argv)
     report::setPrintService(std::make_unique<report::QtPrintService>());
     // The print-destination object prints through the report driver.
     RT_Crystal2::InstalarEnDestinoImpresion();
+    // In e-mail mode the driver exports the report and hands it to the send window.
+    RT_Crystal2::setSalidaPorMail(&report_form::SalidaPorMail);
     // Date literals of the ledger builder follow the open connection's provider.
     Dll_Funciones::setEscritorFechaSQL(&data::sqlDateLiteral);
     // Styled forms read the open database and the toolbar setting at each use.

@@ -79,8 +79,7 @@ PuntoSmtp elegirPunto(const CuentaCorreo &cuenta, std::int32_t puerto, const Aju
 
 // A sub-step that reaches past the end of a list ends there, and the route
 // goes on after it; any other error ends the route.
-template <class F>
-void subpaso(F &&f)
+template <class F> void subpaso(F &&f)
 {
     try {
         f();
@@ -312,9 +311,8 @@ void FrmEnviar::subirAdjuntos()
         Dll_Funciones().SeparaRuta(segunda, carpeta, nombre, ext);
         std::string corto = rt::Left(nombre, rt::InStr(nombre, ".") - 1);
         std::int16_t si = -1, no = 0, no2 = 0;
-        publicar([&](DocumentoVentana &d) {
-            publicacionAdjuntos().uploadAdjuntoWeb(d, segunda, corto, ext, si, no, no2);
-        });
+        publicar(
+            [&](DocumentoVentana &d) { publicacionAdjuntos().uploadAdjuntoWeb(d, segunda, corto, ext, si, no, no2); });
         std::string primera = piezas[0];
         std::string fecha = rt::formatDate(rt::Date(), "yyyymmdd");
         std::string extension = rt::Mid(primera, rt::InStr(primera, ".") + 1);
