@@ -281,6 +281,31 @@ TEST_F(EnvioOutlook, IgnoreOrAbortAfterAFailedRunEndsTheRouteWithOneFailureRow)
     }
 }
 
+TEST_F(EnvioOutlook, ACompanionThatCannotStartIsAFailureEvenWhenItsErrorsAreIgnored)
+{
+    companero(programa(), "exit 0\n");
+    fs::permissions(programa(), fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec,
+                    fs::perm_options::remove);
+    // The start, the wait and the exit code each fail; then the failure notice.
+    dialogs_->answer(vb::Ignore).answer(vb::Ignore).answer(vb::Ignore).answer(vb::OK);
+
+    FrmEnviar::instancia().EnviarDesdeOutLook();
+
+    const auto &shown = dialogs_->shown();
+    ASSERT_EQ(shown.size(), 4u);
+    EXPECT_EQ(shown[0].prompt.rfind("Ha ocurrido el Siguiente Error (440) No se pudo iniciar " + programa(), 0), 0u)
+        << shown[0].prompt;
+    EXPECT_EQ(shown[1].prompt, "Ha ocurrido el Siguiente Error (424) Object required");
+    EXPECT_EQ(shown[3].prompt, FallaCuenta);
+    EXPECT_EQ(estados(), (std::vector<std::string>{"No se pudo enviar el correo, verifique la configuracion de la "
+                                                   "cuenta"}));
+    const std::string log = leer(logFile());
+    EXPECT_NE(log.find("ERROR VB: 440 - No se pudo iniciar"), std::string::npos);
+    EXPECT_EQ(log.find("OK - enviado."), std::string::npos);
+    EXPECT_EQ(log.find("ExitCode="), std::string::npos);
+    EXPECT_TRUE(temporales("talvexkorvel_mail_body_").empty());
+}
+
 TEST_F(EnvioOutlook, ATimeOutKillsTheCompanionsGroupOnlyAndTheMailRouteShowsIt)
 {
     // The companion and a child of its own both sleep; their ids go to "pids".
