@@ -11,6 +11,7 @@
 #include "platform/report/exporters.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
+#include "sending/cuenta_correo.h"
 #include "sending/email_aux.h"
 #include "sending/frm_enviar.h"
 #include "services/config_store.h"
@@ -47,17 +48,11 @@ std::string ajuste(const std::string &clave)
 // The display name of the user's mail account, "" when none.
 std::string nombreRemitenteUsuario()
 {
-    DB_Dll &db = DB_Dll::shared();
-    adodb::Recordset rs;
-    struct Cierre
-    {
-        DB_Dll &db;
-        adodb::Recordset &rs;
-        ~Cierre() { db.CierraRecordset(rs); }
-    } cierre{db, rs};
-    if (!db.ExisteEnTabla("ta_usuarios", db.gUsuario, "nombre", &rs, rt::Variant(std::int32_t(8)), {}, true))
-        return {};
-    return Dll_Funciones().ValorCampo(rs["Email_Nombre"].value()).toString();
+    std::string nombre;
+    envios::LeerFilaUsuario(DB_Dll::shared().gUsuario, [&](adodb::Recordset &rs) {
+        nombre = Dll_Funciones().ValorCampo(rs["Email_Nombre"].value()).toString();
+    });
+    return nombre;
 }
 
 } // namespace

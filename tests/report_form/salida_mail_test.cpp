@@ -1,7 +1,7 @@
 // The report's e-mail output: the export folder and file, the attachment
 // format, the send window filled from the settings and the user's row, the
 // last values stored back, and the window always shown before anything goes.
-#include "sending_fixture.h"
+#include "envio_fixture.h"
 
 #include "componente_grabado.h"
 #include "qt_application.h"
@@ -45,7 +45,7 @@ struct Visto
     bool automatico = false, mostrarAntes = false, navegador = true;
 };
 
-class SalidaMail : public sendingtest::SendingTest
+class SalidaMail : public sendingtest::VentanaEnvioTest
 {
 protected:
     report::test::Workspace ws_; // the demo database of the report engine
@@ -60,32 +60,20 @@ protected:
 
     void SetUp() override
     {
-        SendingTest::SetUp();
-        testsupport::qtApplication();
+        VentanaEnvioTest::SetUp();
         frm_RT_Crystal2::unload();
         for (const char *r : {"RP_PRUEBA", "RP_CTACTE2", "RP_CtaCteSaldos02a"})
             std::ofstream(folder_ + "/" + r + ".rpt") << report::test::LedgerDefinition;
-        data::setExecutableName("trelvox");
         data::loginValues().gUsuarioLogeado = "PEPE";
         DB_Dll::shared().gUsuario = "PEPE";
-        FrmEnviar::instancia().acciones = {};
-        eMailAux::gEnvioAutomatico = 0;
         RT_Crystal2::setSalidaPorMail(&report_form::SalidaPorMail);
     }
     void TearDown() override
     {
         RT_Crystal2::setSalidaPorMail(nullptr);
         envios::setFabricaCorreo(nullptr);
-        FrmEnviar::instancia().Unload();
+        VentanaEnvioTest::TearDown();
         frm_RT_Crystal2::unload();
-        data::setExecutableName({});
-        data::loginValues() = {};
-        SendingTest::TearDown();
-    }
-    void ajuste(const std::string &clave, const std::string &valor, const std::string &aux = {})
-    {
-        principal().exec("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, VALORAUX) VALUES ('" + clave + "', '" + valor +
-                         "', '" + aux + "')");
     }
     std::optional<std::string> valor(const std::string &clave, const char *columna = "VALOR")
     {

@@ -1,7 +1,7 @@
 // The e-mail route of the send window: the send action, the endpoint of the
 // account, the message the real test server receives, the early stops and
 // the route's error handler, and the upload sub-step.
-#include "sending_fixture.h"
+#include "envio_fixture.h"
 
 #include "componente_grabado.h"
 
@@ -58,44 +58,19 @@ public:
     }
 };
 
-class EnvioCorreo : public sendingtest::SendingTest
+class EnvioCorreo : public sendingtest::VentanaEnvioTest
 {
 protected:
     // Started before any test points TEMP at a folder of its own, which the
     // test removes at its end.
     static void SetUpTestSuite() { mailtest::SmtpServer::instance(); }
-    void SetUp() override
-    {
-        SendingTest::SetUp();
-        testsupport::qtApplication();
-        data::setExecutableName("trelvox");
-        data::loginValues().gUsuarioLogeado = "ADMIN";
-        FrmEnviar &f = FrmEnviar::instancia();
-        f.acciones = {};
-        f.IdEvento.clear();
-        f.pSilencioso = false;
-        f.EnvioManual = false;
-        f.archAdjunto.clear();
-        f.ArchivoWeb.clear();
-        f.MostrarAntes = true;
-        f.LinkDocumento().clear();
-        eMailAux::gEnvioAutomatico = 0;
-        eMailAux::gMailsElegidos.clear();
-    }
     void TearDown() override
     {
-        FrmEnviar::instancia().Unload();
         envios::setFabricaCorreo(nullptr);
         envios::setPublicacionAdjuntos(nullptr);
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
-        data::setExecutableName({});
-        data::loginValues() = {};
-        SendingTest::TearDown();
-    }
-    void ajuste(const std::string &clave, const std::string &valor)
-    {
-        principal().exec("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('" + clave + "', '" + valor + "')");
+        VentanaEnvioTest::TearDown();
     }
     void ini(const std::string &envios)
     {
