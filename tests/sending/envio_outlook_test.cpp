@@ -1,7 +1,7 @@
 // The Outlook companion route run for real against stub companions: shell
 // scripts written by each test into the program folder, which record their
 // arguments and answer with an exit code, an error text or a long sleep.
-#include "sending_fixture.h"
+#include "envio_fixture.h"
 
 #include "forms/caja_texto.h"
 #include "platform/errors/error.h"
@@ -45,22 +45,15 @@ for a in "$@"; do
 done
 )";
 
-class EnvioOutlook : public sendingtest::SendingTest
+class EnvioOutlook : public sendingtest::VentanaEnvioTest
 {
 protected:
     void SetUp() override
     {
-        SendingTest::SetUp();
-        prepararVentana();
+        VentanaEnvioTest::SetUp();
         FrmEnviar &f = FrmEnviar::instancia();
-        f.acciones = {};
         f.acciones.cmdSend_Click = [this](FrmEnviar &) { ++envios_; };
         f.acciones.cmdEnviarWhatsapp_Click = [this](FrmEnviar &) { ++envios_; };
-        f.IdEvento.clear();
-        f.pSilencioso = false;
-        f.MostrarAntes = true;
-        f.archAdjunto.clear();
-        eMailAux::gMailsElegidos.clear();
         f.campo("Para").setText("a@x.test;b@x.test");
         f.campo("Asunto").setText("INFORME de ventas");
         f.campo("Mensaje").setText("hola");
@@ -68,10 +61,7 @@ protected:
     void TearDown() override
     {
         FrmEnviar::setEsperaOutlook(60000);
-        FrmEnviar::instancia().Unload();
-        FrmEnviar::instancia().acciones = {};
-        eMailAux::gMailsElegidos.clear();
-        SendingTest::TearDown();
+        VentanaEnvioTest::TearDown();
     }
 
     // The stub companion at `ruta`: the recording part, then `resto`.
@@ -133,7 +123,7 @@ protected:
     // The e-mail route of the window, set to hand over to the companion.
     void porCorreo()
     {
-        principal().exec("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('eMail_Outlook', 'si')");
+        ajuste("eMail_Outlook", "si");
         FrmEnviar::instancia().EnviarPyMail();
     }
 

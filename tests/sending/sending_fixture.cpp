@@ -1,10 +1,6 @@
 #include "sending_fixture.h"
 
 #include "environment.h"
-#include "qt_application.h"
-
-#include "data/executable_name.h"
-#include "data/login_values.h"
 
 #include <filesystem>
 #include <fstream>
@@ -23,20 +19,8 @@ void SendingTest::SetUp()
     setenv("TMP", temporal_.c_str(), 1);
 }
 
-void SendingTest::prepararVentana()
-{
-    testsupport::qtApplication();
-    data::setExecutableName("trelvox");
-    data::loginValues().gUsuarioLogeado = "ADMIN";
-    ventana_ = true;
-}
-
 void SendingTest::TearDown()
 {
-    if (ventana_) {
-        data::setExecutableName({});
-        data::loginValues() = {};
-    }
     testsupport::restore("TEMP", temp_);
     testsupport::restore("TMP", tmp_);
     ConfigTest::TearDown();

@@ -16,16 +16,11 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // What the send window expects around it: the Qt application, the
-    // program's name and the logged-in user; undone by TearDown.
-    void prepararVentana();
-
     // The temporary folder as the routines see it, with its final "/".
     std::string temporal() const { return temporal_ + "/"; }
 
 private:
     std::string temporal_;
-    bool ventana_ = false;
     std::optional<std::string> temp_, tmp_;
 };
 
