@@ -204,6 +204,9 @@ void FrmEnviar::EnviarDesdeOutLook()
         });
 
         QProcess proceso;
+        // Nothing is ever written to it: a companion that reads its input
+        // finds it empty rather than waiting until the time-out.
+        proceso.setStandardInputFile(QProcess::nullDevice());
         bool iniciado = false;
         run([&] {
             if (!platform::startInOwnGroup(proceso, QString::fromStdString(programa), argumentos))

@@ -200,7 +200,8 @@ TEST_F(EnvioOutlook, ASubjectReachesTheCompanionAsOneArgumentAndTheLogQuotesIt)
 
 TEST_F(EnvioOutlook, ANonZeroExitLogsTheOutputOneFailureRowAndRetryRunsTheCompanionAgain)
 {
-    companero(programa(), "echo salida\necho boom >&2\nexit 3\n");
+    // Its input is empty: the read ends at once.
+    companero(programa(), "read x\necho salida\necho boom >&2\nexit 3\n");
     // Per run: the failure notice, then the error dialog.
     dialogs_->answer(vb::OK).answer(vb::Retry).answer(vb::OK).answer(vb::Abort);
 
