@@ -20,9 +20,15 @@
 #include "report_form/impresor_destino.h"
 #include "report_form/rp_trelvox.h"
 #include "report_form/salida_mail.h"
+#include "servicios_comprobante_app.h"
 #include "report_form/ventanas_filtros.h"
+#include "sending/envio_https.h"
+#include "sending/publicacion_adjuntos.h"
 #include "startup/clave_argumentos.h"
 #include "startup/verifica_conexion.h"
+#include "transfer/frm_enviar_enlaces.h"
+#include "transfer/frm_main_ftp_qt.h"
+#include "transfer/subida_https.h"
 
 #include <QApplication>
 #include <QFont>
@@ -47,7 +53,7 @@ void LeeDriversOdbc()
 
 int main(int argc, char **argv)
 {
-    // Once, before any thread or session: the mail and FTP layers use libcurl.
+    // Once, before any thread or session: the mail, FTP and HTTP layers use libcurl.
     curl_global_init(CURL_GLOBAL_DEFAULT);
     QApplication app(argc, argv);
     QApplication::setApplicationName("trelvox");
@@ -69,6 +75,13 @@ int main(int argc, char **argv)
     RT_Crystal2::InstalarEnDestinoImpresion();
     // In e-mail mode the driver exports the report and hands it to the send window.
     RT_Crystal2::setSalidaPorMail(&report_form::SalidaPorMail);
+    // The automatic mailing of vouchers builds their print rows through these.
+    app::InstalarServiciosComprobante();
+    // The send window publishes attachments through the FTP job and checks them over HTTPS.
+    envios::setPublicacionAdjuntos(std::make_unique<FrmEnviarEnlaces>());
+    // Its HTTPS upload and URL routines, and the manual FTP window the scripted job may open.
+    envios::setEnvioHTTPS(std::make_unique<FrmEnviarRutasHTTPS>());
+    InstalarFrmMainFTPQt();
     // Date literals of the ledger builder follow the open connection's provider.
     Dll_Funciones::setEscritorFechaSQL(&data::sqlDateLiteral);
     // Styled forms read the open database and the toolbar setting at each use.

@@ -15,6 +15,7 @@ namespace {
 // missing key falls back to it.
 constexpr const char *ClaveProveedorPorDefecto = "Tb4/NcUe7q";
 constexpr const char *SinValor = "\x01";
+constexpr const char *WhatsappWebPorDefecto = "https://web.whatsapp.com";
 
 } // namespace
 
@@ -31,6 +32,8 @@ AjustesEnvios LeerAjustesEnvios()
     a.SmtpHotmail = ini.LeeIni(ArchivoIni, SeccionEnvios, "SmtpHotmail", "smtp-mail.outlook.com");
     a.SmtpGmail = ini.LeeIni(ArchivoIni, SeccionEnvios, "SmtpGmail", "smtp.gmail.com");
     a.CertificadosCA = ini.LeeIni(ArchivoIni, SeccionEnvios, "CertificadosCA");
+    a.WhatsappWeb = ini.LeeIni(ArchivoIni, SeccionEnvios, "WhatsappWeb", WhatsappWebPorDefecto);
+    a.SitioWeb = ini.LeeIni(ArchivoIni, SeccionEnvios, "SitioWeb");
     for (const QString &palabra :
          QProcess::splitCommand(QString::fromStdString(ini.LeeIni(ArchivoIni, SeccionEnvios, "ProgramaOutlook"))))
         a.ProgramaOutlook.push_back(palabra.toStdString());

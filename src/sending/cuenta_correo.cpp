@@ -27,6 +27,12 @@ void siVacio(std::string &valor, const char *clave)
 
 bool LeerFilaUsuario(const std::string &usuario, const std::function<void(adodb::Recordset &)> &leer)
 {
+    return LeerFila("ta_usuarios", usuario, "nombre", leer);
+}
+
+bool LeerFila(const std::string &tabla, const std::string &valor, const std::string &campo,
+              const std::function<void(adodb::Recordset &)> &leer)
+{
     DB_Dll &db = DB_Dll::shared();
     adodb::Recordset rs;
     struct Cierre
@@ -35,7 +41,7 @@ bool LeerFilaUsuario(const std::string &usuario, const std::function<void(adodb:
         adodb::Recordset &rs;
         ~Cierre() { db.CierraRecordset(rs); }
     } cierre{db, rs};
-    if (!db.ExisteEnTabla("ta_usuarios", usuario, "nombre", &rs, rt::Variant(std::int32_t(8)), {}, true))
+    if (!db.ExisteEnTabla(tabla, valor, campo, &rs, rt::Variant(std::int32_t(8)), {}, true))
         return false;
     leer(rs);
     return true;

@@ -26,9 +26,15 @@ class QPushButton;
 class QRadioButton;
 class QCheckBox;
 class QTextBrowser;
+class QTimer;
+class QImage;
 
 namespace rt {
 class Error;
+class StepRunner;
+} // namespace rt
+namespace adodb {
+class Recordset;
 }
 namespace bars {
 class UtilKorvel;
@@ -41,7 +47,8 @@ class MatrizTextos;
 namespace envios {
 
 class VentanaEnviar;
-struct DocumentoVentana;
+class ControlImagen;
+class CajaImagen;
 
 class FrmEnviar
 {
@@ -109,16 +116,50 @@ public:
     // The Outlook companion route; only its time-out comes back as an error.
     void EnviarDesdeOutLook();
 
-    // The routes the keys and the bar reach. A route left empty here runs the
-    // window's own (the e-mail send action) or, for the others, nothing until
-    // their work installs them.
+    // ---- The automatic mailing of one voucher.
+    // Mails the voucher's documents when its kind has an active definition in
+    // v_ma_email, or always with `ForzarEnvio` (set by "ENVIO AUTOMATICO");
+    // sends at once when the definition (or, forced, the last sending) says
+    // so, else shows the window for the user to confirm. `Cuenta` takes the
+    // voucher id when blank; forced mode clears `PorPantalla`. Errors go to
+    // the common error dialog ("VerificaeMail").
+    void VerificaeMail(std::string &Cuenta, std::string &TC, rt::Variant &idcomprobante, bool &PorPantalla,
+                       bool &ForzarEnvio, std::string &eMailFijo);
+
+    // ---- The special mail.
+    // Prepares the window to mail the HTML file `Arch` to the account's
+    // stored address from the user's own, and shows it without waiting; with
+    // no file the window is only prepared. Errors reach the caller.
+    void EnviarMail_Especial(std::string &Cuenta, std::string &Arch);
+    // "#RRGGBB" of a colour number written with red in its low byte.
+    std::string ColorARGB(std::string &Color);
+
+    // The e-mail route the keys and the bar reach: the window's own send
+    // action unless another is installed here.
     struct Acciones
     {
         std::function<void(FrmEnviar &)> cmdSend_Click;
-        std::function<void(FrmEnviar &)> cmdEnviarWhatsapp_Click;
-        std::function<void(FrmEnviar &)> cmdSalir_Click;
     };
     Acciones acciones;
+
+    // ---- WhatsApp.
+    // 0 e-mail, 1 WhatsApp: the frames, and for WhatsApp the uploads and the message.
+    void optMetodoEnvio_Click(int Index);
+    void cmdEnviarWhatsapp_Click();
+    void CmdCopiar_Click();
+    void cmdSalir_Click();
+    // The WhatsApp message box's text, with CR LF line ends.
+    std::string MensajeWhatsapp();
+    void setMensajeWhatsapp(const std::string &Texto);
+
+    // ---- Pictures.
+    void CmdBuscar_Click();
+    void cmdPegar_Click();
+    void AsignarFoto(const std::string &Imagen);
+    void GeneraThumb(std::string &Tmp, const std::string &id);
+    void Escalar_Imagen(const QImage &Img1, CajaImagen &Destino);
+    void imglogo_DblClick();
+    void cmdAbrirImg_Click();
 
     // ---- Contacts.
     void CmdConsultar_Click();
@@ -151,12 +192,27 @@ public:
     void CmdAbrir_Click();
     void AbrirAdjunto(const std::string &QueArchivo, long MostrarVentana);
 
+    // ---- HTTPS upload and URL text routines (envio_https.h).
+    bool SubirArchivoHTTPS(const std::string &sURL, const std::string &sRutaArchivo, const std::string &sRutaDestino);
+    std::string URLEncode(const std::string &str);
+    std::string GetStringFile(std::string &Value, bool Force);
+    rt::Variant NombreArchivoDeURL(const std::string &direccion);
+
     // The account loaded at the last load.
     const CuentaCorreo &cuentaCorreo() const { return cuenta_; }
     const std::string &UsaLinkPresupuesto() const { return usaLinkPresupuesto_; }
     bool CerradoDesdeWhatsapp() const { return cerradoDesdeWhatsapp_; }
     void setCerradoDesdeWhatsapp(bool valor) { cerradoDesdeWhatsapp_ = valor; }
     std::string &LinkDocumento() { return linkDocumento_; }
+
+    // ---- Publishing on the suite's web site (the installed PublicacionAdjuntos does the work).
+    // Leaves the link of the published file, or the failure text, in LinkDocumento; answers "".
+    std::string uploadAdjuntoWeb(std::string &archivoOriginal, std::string &nombreArchivo, std::string &Ext,
+                                 bool &MantenerNombre, bool &EsContrato, bool &EsPresupuesto);
+    bool ExisteArchivoHTTPS(const std::string &sURL);
+    rt::Variant crearArchivo(const std::string &ruta, const std::string &dato, bool NoAgrega);
+    void ObtenerLink(std::string &Suc, std::string &Nro, std::string &Letra, bool &CambiarLink, std::string &Archivo,
+                     std::string &ArchivoAdjunto);
     rt::Variant PuertoCorreo;
 
     // Called by the window's close event.
@@ -170,9 +226,6 @@ private:
     bool metodoEmail();
     void correr(const std::function<void(FrmEnviar &)> &accion);
     void accionEnviar();
-    // Runs `accion` on the window's documents for publishing and writes back
-    // the message and attachment texts it changed.
-    void publicar(const std::function<void(DocumentoVentana &)> &accion);
     // The steps of the e-mail route; an error raised here ends the route
     // through ErrorEnvio.
     void enviarCorreo();
@@ -181,8 +234,33 @@ private:
     void cierreEnvio();
     void ErrorEnvio(const rt::Error &error);
     void enfocar(const std::string &campo);
+
+    // What the document step leaves for the message.
+    struct DocumentosCorreo
+    {
+        std::string Adjuntos;    // paths joined by ";", empty when none
+        std::string ArchivoHtml; // the intermediate page of the last document
+    };
+    // The voucher's documents; false when the mailing must end here (the
+    // operator left on an error, or the documents went to the screen).
+    bool DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, std::string &TC,
+                               const std::string &IdComprobante, bool PorPantalla, DocumentosCorreo &docs);
+    // Fills the window from the definition (or, forced, only its blank
+    // fields), then sends or shows it; false when the operator left.
+    bool PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::string &TC, const std::string &Id,
+                     const std::string &eMailFijo, bool sinConfirmacion, adodb::Recordset *definicion,
+                     const DocumentosCorreo &docs);
     // Whether a message box may be shown (the window is not silent).
     bool avisa() const { return !pSilencioso; }
+    void SubirAdjuntos();
+    // One upload with the three flags off: under a name of its own, to the month's folder.
+    void Subir(std::string Archivo, std::string Nombre, std::string Ext);
+    // Saves the picture shown to the work file and shows it again from there.
+    void GuardarTrabajo(const std::string &Trabajo);
+    void AgregarLinkAlMensaje();
+    void AjustarMedidas(float &Ancho, float &Alto, float &AnchoMax, float &AltoMax, float &AnchoFinal,
+                        float &AltoFinal);
+    void ReducirProporcional(float &Medida, float &OtroLado, float &Reduccion);
 
     // Routines of the Outlook companion route.
     static std::string LeerUtf8(const std::string &path);
@@ -201,6 +279,7 @@ private:
     bool cerradoDesdeWhatsapp_ = false;
     std::string linkDocumento_;
     std::string cuerpoHtml_;
+    std::string carpetaEspecial_;
 };
 
 // The Qt window of FrmEnviar: its controls by their names. Keys reach the
@@ -246,12 +325,16 @@ public:
     QLabel *LblMailWSapp = nullptr;
     QLabel *lblProgress = nullptr;
     QLabel *lblAviso = nullptr;
+    QTimer *temporizadorAviso = nullptr; // hides "COPIADO" a second after a copy
+    ControlImagen *imglogo = nullptr;
+    CajaImagen *PicLogo = nullptr;
     QListWidget *lstStatus = nullptr;
     QTextBrowser *WebBrowser1 = nullptr;
     std::unique_ptr<forms::MatrizTextos> txtfields;
 
     std::string formName() const override { return "FrmEnviar"; }
     int execModal() override;
+    void showModeless() override { show(); }
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;

@@ -19,7 +19,6 @@
 #include "platform/utility/dll_funciones.h"
 #include "sending/ajustes_envios.h"
 #include "sending/email_aux.h"
-#include "sending/publicacion_adjuntos.h"
 #include "services/config_store.h"
 
 #include <QApplication>
@@ -310,16 +309,13 @@ void FrmEnviar::subirAdjuntos()
         std::string carpeta, nombre, ext;
         Dll_Funciones().SeparaRuta(segunda, carpeta, nombre, ext);
         std::string corto = rt::Left(nombre, rt::InStr(nombre, ".") - 1);
-        std::int16_t si = -1, no = 0, no2 = 0;
-        publicar(
-            [&](DocumentoVentana &d) { publicacionAdjuntos().uploadAdjuntoWeb(d, segunda, corto, ext, si, no, no2); });
+        bool si = true, no = false, no2 = false;
+        uploadAdjuntoWeb(segunda, corto, ext, si, no, no2);
         std::string primera = piezas[0];
         std::string fecha = rt::formatDate(rt::Date(), "yyyymmdd");
         std::string extension = rt::Mid(primera, rt::InStr(primera, ".") + 1);
-        std::int16_t n1 = 0, n2 = 0, n3 = 0;
-        publicar([&](DocumentoVentana &d) {
-            publicacionAdjuntos().uploadAdjuntoWeb(d, primera, fecha, extension, n1, n2, n3);
-        });
+        bool n1 = false, n2 = false, n3 = false;
+        uploadAdjuntoWeb(primera, fecha, extension, n1, n2, n3);
     });
 }
 

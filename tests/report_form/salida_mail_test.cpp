@@ -77,8 +77,8 @@ protected:
     }
     std::optional<std::string> valor(const std::string &clave, const char *columna = "VALOR")
     {
-        return principal().scalar(std::string("SELECT ") + columna + " FROM TA_CONFIGURACION WHERE CLAVE = '" +
-                                  clave + "'");
+        return principal().scalar(std::string("SELECT ") + columna + " FROM TA_CONFIGURACION WHERE CLAVE = '" + clave +
+                                  "'");
     }
     // When the window shows: what it holds, then `accion` (the user's answer).
     void alMostrar(const std::function<void(FrmEnviar &)> &accion)

@@ -47,13 +47,12 @@ class PublicacionGrabada : public envios::PublicacionAdjuntos
 public:
     std::vector<std::string> subidas;
     std::string link;
-    std::string uploadAdjuntoWeb(envios::DocumentoVentana &d, std::string &archivo, std::string &nombre,
-                                 std::string &ext, std::int16_t &mantener, std::int16_t &contrato,
-                                 std::int16_t &presupuesto) override
+    std::string uploadAdjuntoWeb(FrmEnviar &ventana, std::string &archivo, std::string &nombre, std::string &ext,
+                                 bool &mantener, bool &contrato, bool &presupuesto) override
     {
         subidas.push_back(archivo + "|" + nombre + "|" + ext + "|" + std::to_string(mantener) +
                           std::to_string(contrato) + std::to_string(presupuesto));
-        *d.LinkDocumento = link + nombre;
+        ventana.LinkDocumento() = link + nombre;
         return {};
     }
 };
@@ -72,10 +71,7 @@ protected:
             QApplication::restoreOverrideCursor();
         VentanaEnvioTest::TearDown();
     }
-    void ini(const std::string &envios)
-    {
-        std::ofstream(folder_ + "/zo000do.ini") << "[Envios]\r\n" << envios;
-    }
+    void ini(const std::string &envios) { std::ofstream(folder_ + "/zo000do.ini") << "[Envios]\r\n" << envios; }
     // The account of the test server on `puerto`, without TLS unless `ssl` says otherwise.
     void cuentaDelServidor(int puerto, const std::string &clave = mailtest::Password, const std::string &ssl = "NO")
     {
@@ -142,8 +138,8 @@ TEST_F(EnvioCorreo, TheTestServerReceivesTheMessageAndTheWindowCloses)
     const mailtest::SmtpServer &servidor = mailtest::SmtpServer::instance();
     const std::size_t antes = recibidos();
     cuentaDelServidor(servidor.plain());
-    FrmEnviar &f = ventana("respuestas@x.test", "a@x.test; b@x.test;", "INFORME MENSUAL",
-                           "Línea uno\r\nÁrbol ácido y ÉPICO");
+    FrmEnviar &f =
+        ventana("respuestas@x.test", "a@x.test; b@x.test;", "INFORME MENSUAL", "Línea uno\r\nÁrbol ácido y ÉPICO");
     f.Form_KeyDown(113, 0);
 
     const auto guardados = servidor.saved();
@@ -331,8 +327,9 @@ TEST_F(EnvioCorreo, ErrorsOfTheComponentByNumber)
     ajuste("email_server", "Gmail");
     for (const Caso &c : {Caso{mail::LoginRefused, "La direccion de correo y/o la contraseña\r\nno son correctas.",
                                " No se envió el correo "},
-                          Caso{3749, "Los datos de cuenta no son correctos. Por favor verifique la configuracion de "
-                                     "su Cuenta",
+                          Caso{3749,
+                               "Los datos de cuenta no son correctos. Por favor verifique la configuracion de "
+                               "su Cuenta",
                                "Aviso al Operador"},
                           Caso{mail::TransportFailed, "el certificado no vale", " No se enviar el correo. "}}) {
         Registro &r = grabar();
@@ -389,11 +386,11 @@ TEST_F(EnvioCorreo, RecipientsAndAttachmentsAreSplitAtSemicolons)
     Registro &r = grabar();
     FrmEnviar &f = ventana("yo@x.test", "a@x.test; b@x.test;", "Asunto", "Texto", " /t/uno.pdf;/t/dos.xls ");
     f.cmdSend_Click();
-    EXPECT_EQ(r.llamadas, (std::vector<std::string>{"Conectar", "Crear", "Remitente cuenta@x.test",
-                                                    "ResponderA yo@x.test", "AgregarDestinatario [a@x.test]",
-                                                    "AgregarDestinatario [ b@x.test]", "AgregarDestinatario []",
-                                                    "Motivo Asunto", "Adjuntar [/t/uno.pdf]",
-                                                    "Adjuntar [/t/dos.xls]", "Enviar"}));
+    EXPECT_EQ(r.llamadas,
+              (std::vector<std::string>{"Conectar", "Crear", "Remitente cuenta@x.test", "ResponderA yo@x.test",
+                                        "AgregarDestinatario [a@x.test]", "AgregarDestinatario [ b@x.test]",
+                                        "AgregarDestinatario []", "Motivo Asunto", "Adjuntar [/t/uno.pdf]",
+                                        "Adjuntar [/t/dos.xls]", "Enviar"}));
 }
 
 TEST_F(EnvioCorreo, TheOutlookRouteTakesOverAndTheWindowCloses)
@@ -434,8 +431,8 @@ TEST_F(EnvioCorreo, AHiddenMessageBoxSendsTheLinkOfThisUploadOnly)
     g.ventana().Frame3->findChild<QPlainTextEdit *>("txtfields")->hide();
     g.cmdSend_Click();
     const std::string hoy = rt::formatDate(rt::Date(), "yyyymmdd");
-    EXPECT_EQ(p.subidas, (std::vector<std::string>{"/t/informe.final.pdf|informe|pdf|-100",
-                                                   "/t/tabla.xls|" + hoy + "|xls|000"}));
+    EXPECT_EQ(p.subidas,
+              (std::vector<std::string>{"/t/informe.final.pdf|informe|pdf|100", "/t/tabla.xls|" + hoy + "|xls|000"}));
     EXPECT_EQ(r.texto, "Adjunto link con la informacion: https://web.test/docs/" + hoy);
     EXPECT_EQ(r.html, r.texto);
 }

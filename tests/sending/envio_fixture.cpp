@@ -17,6 +17,7 @@ void VentanaEnvioTest::SetUp()
     data::loginValues().gUsuarioLogeado = "ADMIN";
     envios::FrmEnviar &f = envios::FrmEnviar::instancia();
     f.acciones = {};
+    f.setCerradoDesdeWhatsapp(false);
     f.IdEvento.clear();
     f.pSilencioso = false;
     f.EnvioManual = false;

@@ -53,7 +53,6 @@ protected:
         VentanaEnvioTest::SetUp();
         FrmEnviar &f = FrmEnviar::instancia();
         f.acciones.cmdSend_Click = [this](FrmEnviar &) { ++envios_; };
-        f.acciones.cmdEnviarWhatsapp_Click = [this](FrmEnviar &) { ++envios_; };
         f.campo("Para").setText("a@x.test;b@x.test");
         f.campo("Asunto").setText("INFORME de ventas");
         f.campo("Mensaje").setText("hola");
@@ -323,6 +322,8 @@ TEST_F(EnvioOutlook, ATimeOutKillsTheCompanionsGroupOnlyAndTheMailRouteShowsIt)
     QMetaObject::invokeMethod(qApp, enviarDeNuevo, Qt::QueuedConnection);
 
     dialogs_->answer(vb::OK);
+    // What the WhatsApp send would show with no number.
+    dialogs_->answerFor("Aviso", vb::OK);
 
     porCorreo();
 
