@@ -353,6 +353,29 @@ TEST_F(Totales, PageIsFilledWithBlankRowsOnlyBelowTheLinesPerPage)
     EXPECT_TRUE(dialogs_->shown().empty());
 }
 
+TEST_F(Totales, FillingAndCopiesKeepApostrophesInTheirValues)
+{
+    // A type code and a workstation key with an apostrophe: every statement of
+    // page filling and copies still finds, counts and writes the right rows.
+    data::loginValues().gPuesto = "PC'1|OPERADOR";
+    aplicados(2, "C'B");
+
+    std::vector<std::string> &enviadas = this->enviadas();
+    EXPECT_TRUE(genera("C'B", "", 2, 5));
+
+    EXPECT_TRUE(dialogs_->shown().empty());
+    const std::string *conteo = sentencia(enviadas, "SELECT COUNT(*)");
+    ASSERT_NE(conteo, nullptr);
+    EXPECT_EQ(*conteo, "SELECT COUNT(*) FROM AUX_MV_CPTE WHERE TC = 'C''B' AND IDCOMPROBANTE = '009900000077X' "
+                       "AND USUARIO = 'PC''1|OPERADOR'");
+    std::map<std::string, int> porTipo;
+    for (const Fila &f : filas("PC'1|OPERADOR")) {
+        EXPECT_EQ(f.at("TC"), "C'B");
+        ++porTipo[f.at("TIPO")];
+    }
+    EXPECT_EQ(porTipo, (std::map<std::string, int>{{"1", 5}, {"2", 5}}));
+}
+
 TEST_F(Totales, BlankRowsFollowTheRowsStoredUnderTheCodeAsPassed)
 {
     // An "IBR" certificate: rows stored under the code as passed, counted by it too.
