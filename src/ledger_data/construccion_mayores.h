@@ -85,6 +85,7 @@ private:
     // Account balances.
     void ActualizaSaldoActual();
     bool HayAsientosPosteriores();
+    std::string SaldosPorCuenta(const std::string &fecha, const std::string &lineas, const std::string &filas) const;
 
     // Shared completion steps.
     // The date literals of the request's bounds, as one step; false when the build ends.

@@ -43,6 +43,29 @@ bool ConstruccionMayores::HayAsientosPosteriores()
     return posteriores;
 }
 
+// The balance of every account of the workstation's rows, summed once per
+// account (and seller, with one seller) and joined to the rows: the same
+// debits minus credits up to the end date as a sum asked again for every row,
+// which the embedded database would run once per row, without growing with
+// the rows times the lines of their account. `lineas` narrows the lines (unit,
+// proformas), `filas` the rows (unit).
+std::string ConstruccionMayores::SaldosPorCuenta(const std::string &fecha, const std::string &lineas,
+                                                 const std::string &filas) const
+{
+    const bool vendedor = UnVendedor();
+    return "UPDATE AUX_MAYORES SET SALDO_ACTUAL = SALDOS.SALDO FROM AUX_MAYORES INNER JOIN (SELECT "
+           "MV_ASIENTOS.CUENTA, " +
+           std::string(vendedor ? "MV_ASIENTOS.IDVENDEDOR, " : "") +
+           "ISNULL(SUM(CASE WHEN MV_ASIENTOS.[DEBE-HABER]= 'D' THEN MV_ASIENTOS.IMPORTE END),0) - "
+           "ISNULL(SUM(CASE WHEN MV_ASIENTOS.[DEBE-HABER]= 'H' THEN MV_ASIENTOS.IMPORTE END),0) AS SALDO "
+           "FROM MV_ASIENTOS with(nolock) WHERE (MV_ASIENTOS.EsResumen = 0) AND (MV_ASIENTOS.FECHA <= " +
+           fecha + ") AND MV_ASIENTOS.CUENTA IN (SELECT CUENTA FROM AUX_MAYORES WHERE AUX_MAYORES.USUARIO =" +
+           Clave() + ")" + lineas + " GROUP BY MV_ASIENTOS.CUENTA" + (vendedor ? ", MV_ASIENTOS.IDVENDEDOR" : "") +
+           ") SALDOS ON SALDOS.CUENTA = AUX_MAYORES.CUENTA" +
+           (vendedor ? " AND SALDOS.IDVENDEDOR = AUX_MAYORES.IDVENDEDOR" : "") +
+           " WHERE AUX_MAYORES.USUARIO =" + Clave() + " " + filas;
+}
+
 void ConstruccionMayores::ActualizaSaldoActual()
 {
     if (!Aviso("95% Completado"))
@@ -76,21 +99,11 @@ void ConstruccionMayores::ActualizaSaldoActual()
         std::string fecha;
         if (!Paso([&] { fecha = Fecha(p_.FechaHasta); }))
             return;
-        // With one seller only that seller's lines count, against the row's own seller.
-        const std::string vendedor = UnVendedor() ? " AND MV_ASIENTOS.IDVENDEDOR = AUX_MAYORES.IDVENDEDOR " : " ";
-        if (!EjecutaYPrueba("UPDATE AUX_MAYORES SET SALDO_ACTUAL = ISNULL((SELECT SUM(IMPORTE) FROM MV_ASIENTOS "
-                            "with(nolock)  WHERE (MV_ASIENTOS.EsResumen = 0) AND (MV_ASIENTOS.[DEBE-HABER]= 'D')" +
-                            std::string(UnVendedor() ? " " : "") + "AND (MV_ASIENTOS.FECHA <= " + fecha +
-                            ") AND MV_ASIENTOS.CUENTA = AUX_MAYORES.CUENTA" + vendedor +
-                            "AND AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaLinea + clausulaProformas +
-                            "),0) Where AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaFila))
+        if (!EjecutaYPrueba(SaldosPorCuenta(fecha, clausulaLinea + clausulaProformas, clausulaFila)))
             return;
-        if (!EjecutaYPrueba("UPDATE AUX_MAYORES SET SALDO_ACTUAL = SALDO_ACTUAL - isnull((SELECT SUM(IMPORTE) FROM "
-                            "MV_ASIENTOS with(nolock)  WHERE (MV_ASIENTOS.EsResumen = 0) AND "
-                            "(MV_ASIENTOS.[DEBE-HABER]= 'H')AND (MV_ASIENTOS.FECHA <= " +
-                            fecha + ") AND MV_ASIENTOS.CUENTA = AUX_MAYORES.CUENTA" + vendedor +
-                            "AND AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaLinea + clausulaProformas +
-                            "),0) Where AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaFila))
+        // An account without lines up to the end date (of the row's seller, with one seller) has balance 0.
+        if (!EjecutaYPrueba("UPDATE AUX_MAYORES SET SALDO_ACTUAL = 0 WHERE AUX_MAYORES.USUARIO =" + Clave() +
+                            " AND AUX_MAYORES.SALDO_ACTUAL IS NULL" + clausulaFila))
             return;
     } else {
         if (!EjecutaYPrueba("INSERT INTO AUX_MAYORES (CUENTA,SALDO_ACTUAL,USUARIO) SELECT CUENTA,SALDO," + Clave() +
@@ -98,15 +111,16 @@ void ConstruccionMayores::ActualizaSaldoActual()
             return;
         if (!Aviso("97% Completado"))
             return;
-        // No null guard: an account the view lacks gets no balance, as the view says.
+        // No null guard: an account the view lacks keeps no balance, as the view says. The view is
+        // grouped once and joined, rather than asked again for every row.
         const std::string sql =
             unidad.empty()
-                ? "UPDATE AUX_MAYORES SET SALDO_ACTUAL = (SELECT SALDO FROM VE_SALDOSCTA WHERE VE_SALDOSCTA.CUENTA = "
-                  "AUX_MAYORES.CUENTA AND AUX_MAYORES.USUARIO =" +
-                      Clave() + " ) WHERE AUX_MAYORES.USUARIO =" + Clave() + " "
-                : "UPDATE AUX_MAYORES SET SALDO_ACTUAL = (SELECT SALDO FROM VE_SALDOSCTA_UNEG WHERE "
-                  "VE_SALDOSCTA_UNEG.CUENTA = AUX_MAYORES.CUENTA AND AUX_MAYORES.USUARIO =" +
-                      Clave() + " " + clausulaVista + ") WHERE AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaFila;
+                ? "UPDATE AUX_MAYORES SET SALDO_ACTUAL = VE_SALDOSCTA.SALDO FROM AUX_MAYORES INNER JOIN VE_SALDOSCTA "
+                  "ON VE_SALDOSCTA.CUENTA = AUX_MAYORES.CUENTA WHERE AUX_MAYORES.USUARIO =" +
+                      Clave() + " "
+                : "UPDATE AUX_MAYORES SET SALDO_ACTUAL = VE_SALDOSCTA_UNEG.SALDO FROM AUX_MAYORES INNER JOIN "
+                  "VE_SALDOSCTA_UNEG ON VE_SALDOSCTA_UNEG.CUENTA = AUX_MAYORES.CUENTA " +
+                      clausulaVista + " WHERE AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaFila;
         if (!EjecutaYPrueba(sql))
             return;
     }
