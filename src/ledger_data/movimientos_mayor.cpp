@@ -37,21 +37,21 @@ void ConstruccionMayores::MovimientosMayor()
                                             " AND " + Texto(p_.VendedorHasta) + ")"
                                       : std::string());
 
+    // Sales billed from a delivery note show that note on their debit rows.
+    // The note is looked up as the rows go in, rather than by a second pass
+    // over them: the same voucher key, cut to the widths the work table keeps.
+    const std::string detalleDebe =
+        EsCompras() ? std::string("MV_ASIENTOS.DETALLE")
+                    : std::string("(Select TOP 1 Tco_Origen + IdComprobante_origen From Mv_Aplicacion with(nolock) "
+                                  "Where tco_origen = 'RM' and (MV_ASIENTOS.TC = Mv_APLICACION.TC AND "
+                                  "LEFT(MV_ASIENTOS.SUCURSAL, 4) = Mv_APLICACION.SUCURSAL AND "
+                                  "LEFT(MV_ASIENTOS.NUMERO, 8) = Mv_APLICACION.NUMERO AND "
+                                  "LEFT(MV_ASIENTOS.LETRA, 1) = Mv_APLICACION.LETRA))");
     if (!EjecutaYPrueba("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-DEBE],"
                         "[SALDO_PARCIAL],IdVendedor,Vencimiento,Detalle,usuario) " +
                         std::string(Columnas) + "MV_ASIENTOS.IMPORTE, MV_ASIENTOS.IMPORTE," + vendedor +
-                        "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE, " + Clave() + " " + origen +
+                        "MV_ASIENTOS.VENCIMIENTO, " + detalleDebe + ", " + Clave() + " " + origen +
                         "WHERE (MV_ASIENTOS.[DEBE-HABER] = N'D') AND " + lineas))
-        return;
-
-    // Sales billed from a delivery note show that note; the rows here are the debit rows.
-    if (!EsCompras() &&
-        !EjecutaYPrueba("Update Aux_mayores set Detalle = (Select TOP 1 Tco_Origen + IdComprobante_origen From "
-                        "Mv_Aplicacion with(nolock) Where tco_origen = 'RM' and (Aux_mayores.TC = Mv_APLICACION.TC "
-                        "AND Aux_mayores.SUCURSAL = Mv_APLICACION.SUCURSAL AND Aux_mayores.NUMERO = "
-                        "Mv_APLICACION.NUMERO AND Aux_mayores.LETRA = Mv_APLICACION.LETRA)) Where AUX_MAYORES.USUARIO "
-                        "=" +
-                        Clave()))
         return;
     if (!Aviso("35 % Completado"))
         return;

@@ -13,15 +13,15 @@ namespace {
 class SpeedTest : public LedgerTest
 {
 protected:
-    // Every column of our workstation's rows in ID order, as text.
-    std::vector<std::string> filasPuesto()
+    // Every column of our workstation's rows in ID order, as text (the ID itself left out with `sinId`).
+    std::vector<std::string> filasPuesto(bool sinId = false)
     {
         std::vector<std::string> out;
         for (const demotest::Row &r :
              sql().rows("SELECT * FROM AUX_MAYORES WHERE USUARIO = '" + std::string(Puesto) + "' ORDER BY ID")) {
             std::string fila;
-            for (const demotest::Cell &c : r)
-                fila += (c.null ? std::string("<null>") : c.text) + "|";
+            for (std::size_t i = sinId ? 1 : 0; i < r.size(); ++i)
+                fila += (r[i].null ? std::string("<null>") : r[i].text) + "|";
             out.push_back(fila);
         }
         return out;
@@ -138,6 +138,92 @@ TEST_F(SpeedTest, BalancesJoinedFromTheCurrentBalanceViewEqualTheViewAskedPerRow
             "AUX_MAYORES.CUENTA AND AUX_MAYORES.USUARIO =" +
             clave() + " ) WHERE AUX_MAYORES.USUARIO =" + clave() + " ");
     EXPECT_EQ(filasPuesto(), construidas);
+}
+
+TEST_F(SpeedTest, MovementsWithTheirDeliveryNotesInOneInsertEqualTheInsertAndItsUpdate)
+{
+    // A sale whose voucher texts are longer than the work table keeps, billed from a delivery note.
+    sql().exec("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, CUENTA, "
+               "[DEBE-HABER], IMPORTE, TC, SUCURSAL, NUMERO, LETRA, DETALLE, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, "
+               "IDVENDEDOR) VALUES (2025, 5, 999001, 1, '2025-05-05', '110301002', 'D', 100.25, 'FC', '000777', "
+               "'0000123456', 'AB', 'larga', 0, 0, 0, '   1')");
+    sql().exec("INSERT INTO MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, "
+               "LETRA_ORIGEN, CUENTA, IMPORTE) VALUES ('FC', '0007', '00001234', 'A', 'RM', '0001', '00000077', 'X', "
+               "'110301002', 100.25)");
+    struct Caso
+    {
+        const char *origen, *desde, *hasta, *vendedorDesde, *vendedorHasta;
+    } casos[] = {
+        {"VENTAS", "110301001", "110301060", "", ""},
+        {"COMPRAS", "210101001", "210101030", "", ""},
+        {"VENTAS", "110301001", "110301099", "   1", "   3"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.origen) + " " + c.desde + " " + c.vendedorDesde);
+        ledger::PedidoMayores p = nuevoPedido();
+        p.Tipo = ledger::TipoMayores::Movimientos;
+        p.Origen = c.origen;
+        p.CuentaDesde = c.desde;
+        p.CuentaHasta = c.hasta;
+        p.FechaDesde = "01/01/2025";
+        p.FechaHasta = "31/12/2025";
+        p.VendedorDesde = c.vendedorDesde;
+        p.VendedorHasta = c.vendedorHasta;
+        const ledger::ResultadoMayores r = genera(p);
+        ASSERT_FALSE(r.HuboError);
+        const std::vector<std::string> construidas = filasPuesto(true);
+        ASSERT_GT(construidas.size(), 1u);
+        // The long sale shows its delivery note, found by the cut key.
+        if (c.origen == std::string("VENTAS") && !*c.vendedorDesde) {
+            EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE DETALLE = 'RM000100000077X'"), 1);
+        }
+
+        // The suite's steps on the same request: the debit rows, their delivery notes, the credit rows, then
+        // the detail and balance steps as the build runs them.
+        const bool rango = *c.vendedorDesde != 0;
+        const std::string vendedor = rango ? "MA_CUENTASADIC.IdVendedor, " : "MV_ASIENTOS.IdVendedor, ";
+        const std::string origen =
+            rango ? " FROM MV_ASIENTOS with(nolock) INNER JOIN MA_CUENTAS ON MV_ASIENTOS.CUENTA = MA_CUENTAS.CODIGO "
+                    "LEFT OUTER JOIN MA_CUENTASADIC ON MA_CUENTAS.CODIGO = MA_CUENTASADIC.CODIGO "
+                  : " FROM MV_ASIENTOS with(nolock) INNER JOIN MA_CUENTAS ON MV_ASIENTOS.Cuenta = MA_CUENTAS.CODIGO ";
+        const std::string lineas =
+            " (MV_ASIENTOS.ESRESUMEN = 0 AND MV_ASIENTOS.ES_SALDO_APERTURA = 0 AND (MV_ASIENTOS.EsCierre IS NULL OR "
+            "MV_ASIENTOS.EsCierre = 0))  AND fecha Between '2025-01-01' and '2025-12-31' and cuenta " +
+            r.CondicionCuenta +
+            (rango ? " AND (MA_CUENTASADIC.IdVendedor BETWEEN '" + r.VendedorDesde + "' AND '" + r.VendedorHasta + "')"
+                   : std::string());
+        const std::string columnas = "SELECT MV_ASIENTOS.CUENTA, MV_ASIENTOS.FECHA, MV_ASIENTOS.TC, "
+                                     "MV_ASIENTOS.SUCURSAL, MV_ASIENTOS.NUMERO, MV_ASIENTOS.LETRA, ";
+        sql().exec("DELETE FROM AUX_MAYORES WHERE USUARIO = '" + std::string(Puesto) + "'");
+        ejecuta("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-DEBE],[SALDO_PARCIAL],"
+                "IdVendedor,Vencimiento,Detalle,usuario) " +
+                columnas + "MV_ASIENTOS.IMPORTE, MV_ASIENTOS.IMPORTE," + vendedor +
+                "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE, " + clave() + " " + origen +
+                "WHERE (MV_ASIENTOS.[DEBE-HABER] = N'D') AND " + lineas);
+        if (std::string(c.origen) == "VENTAS")
+            ejecuta("Update Aux_mayores set Detalle = (Select TOP 1 Tco_Origen + IdComprobante_origen From "
+                    "Mv_Aplicacion with(nolock) Where tco_origen = 'RM' and (Aux_mayores.TC = Mv_APLICACION.TC AND "
+                    "Aux_mayores.SUCURSAL = Mv_APLICACION.SUCURSAL AND Aux_mayores.NUMERO = Mv_APLICACION.NUMERO AND "
+                    "Aux_mayores.LETRA = Mv_APLICACION.LETRA)) Where AUX_MAYORES.USUARIO =" +
+                    clave());
+        ejecuta("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-HABER],SALDO_PARCIAL,"
+                "IdVendedor,Vencimiento,Detalle,usuario) " +
+                columnas + "MV_ASIENTOS.IMPORTE, (MV_ASIENTOS.IMPORTE*-1), " + vendedor +
+                "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE, " + clave() + " " + origen +
+                "WHERE (MV_ASIENTOS.[DEBE-HABER] = N'H') AND " + lineas);
+        ejecuta("UPDATE Aux_Mayores SET DETALLE = MV_ASIENTOS.DETALLE FROM AUX_MAYORES INNER JOIN MV_ASIENTOS ON "
+                "AUX_MAYORES.CUENTA = MV_ASIENTOS.CUENTA AND AUX_MAYORES.TC = MV_ASIENTOS.TC AND "
+                "AUX_MAYORES.SUCURSAL = MV_ASIENTOS.SUCURSAL AND AUX_MAYORES.NUMERO = MV_ASIENTOS.NUMERO AND "
+                "AUX_MAYORES.Letra = MV_ASIENTOS.Letra WHERE (AUX_MAYORES.DETALLE ='' OR AUX_MAYORES.DETALLE IS "
+                "NULL) AND AUX_MAYORES.USUARIO =" +
+                clave());
+        ejecuta("INSERT INTO AUX_MAYORES (CUENTA,SALDO_ACTUAL,USUARIO) SELECT CODIGO,0," + clave() +
+                " FROM MA_CUENTAS WHERE (TITULO = 0) AND CODIGO  >= '" + c.desde + "' and MA_CUENTAS.Codigo <= '" +
+                c.hasta + "'");
+        for (const std::string &s : saldosPorFila("2025-12-31", false, "", ""))
+            ejecuta(s);
+        EXPECT_EQ(filasPuesto(true), construidas);
+    }
 }
 
 } // namespace
