@@ -2,8 +2,8 @@
 // the paying voucher, the due date of the voucher it settled is compared
 // with the dates of the paying voucher's own ledger lines.
 //
-// The queries are prepared once per call, with the voucher keys read from
-// the ledger bound as parameters. They pass through the restricted views of
+// The queries are prepared once per run (ConsultasDiasPago), with the voucher
+// keys read from the ledger bound as parameters. They pass through the restricted views of
 // the user, as every query of the program does, but never through the error
 // dialog: a failure here leaves the delay at what it has reached.
 #include "ledger_data/ast_dias_pago.h"
@@ -70,7 +70,13 @@ std::int64_t dias(const rt::DateTime &vencimiento, const rt::Variant &fecha)
     }
 }
 
-const char *const LineasPago = "Select * from mv_asientos where tc = ? and sucursal = ? and numero = ? and letra = ?  ";
+// Only the columns the routines read: the ledger's rows are wide.
+const char *const LineasPago =
+    "Select vencimiento, fecha from mv_asientos where tc = ? and sucursal = ? and numero = ? and letra = ?  ";
+const char *const Aplicadas = "Select Tco_Origen, Sucursal_Origen, Numero_Origen, Letra_Origen, Cuenta from "
+                              "mv_aplicacion where tc=? and sucursal=? and numero=? and letra=?";
+const char *const Origen =
+    "Select vencimiento from mv_asientos where tc=? and sucursal=? and numero=? and letra=? and cuenta=?";
 
 void diasAtraso(adodb::Command &lineas, const std::string &vencimiento, const std::string &tc,
                 const std::string &sucursal, const std::string &numero, const std::string &letra, double &promedio)
@@ -107,43 +113,64 @@ void diasAtraso(adodb::Command &lineas, const std::string &vencimiento, const st
 
 } // namespace
 
-void DiasAtrasoComprobante(const std::string &Vencimiento, const std::string &TC, const std::string &Sucursal,
-                           const std::string &Numero, const std::string &Letra, double &Promedio)
+struct ConsultasDiasPago::Comandos
+{
+    std::optional<adodb::Command> aplicadas, origen, lineas;
+};
+
+ConsultasDiasPago::ConsultasDiasPago() : c_(std::make_unique<Comandos>())
+{
+    // A query that cannot be made stays missing and reads nothing.
+    const auto prepara = [](std::optional<adodb::Command> &comando, const char *texto, int parametros) {
+        try {
+            comando.emplace(consulta(texto, parametros));
+        } catch (const std::exception &) {
+            comando.reset();
+        }
+    };
+    prepara(c_->aplicadas, Aplicadas, 4);
+    prepara(c_->origen, Origen, 5);
+    prepara(c_->lineas, LineasPago, 4);
+}
+
+ConsultasDiasPago::~ConsultasDiasPago() = default;
+
+void ConsultasDiasPago::DiasAtrasoComprobante(const std::string &Vencimiento, const std::string &TC,
+                                              const std::string &Sucursal, const std::string &Numero,
+                                              const std::string &Letra, double &Promedio)
 {
     Promedio = 0;
+    if (!c_->lineas)
+        return;
     try {
-        adodb::Command lineas = consulta(LineasPago, 4);
-        diasAtraso(lineas, Vencimiento, TC, Sucursal, Numero, Letra, Promedio);
+        diasAtraso(*c_->lineas, Vencimiento, TC, Sucursal, Numero, Letra, Promedio);
     } catch (const std::exception &) {
         // Nothing to report: the average stays 0.
     }
 }
 
-std::int16_t PromedioDiasPago(const std::string &TC, const std::string &Sucursal, const std::string &Numero,
-                              const std::string &Letra, std::string &Lista)
+std::int16_t ConsultasDiasPago::PromedioDiasPago(const std::string &TC, const std::string &Sucursal,
+                                                 const std::string &Numero, const std::string &Letra,
+                                                 std::string &Lista)
 {
     double total = 0;
     std::int64_t aplicaciones = 0;
+    if (!c_->aplicadas || !c_->origen || !c_->lineas)
+        return 0;
     try {
-        adodb::Command aplicadas =
-            consulta("Select * from mv_aplicacion where tc=? and sucursal=? and numero=? and letra=?", 4);
-        adodb::Command origen =
-            consulta("Select * from mv_asientos where tc=? and sucursal=? and numero=? and letra=? and cuenta=?", 5);
-        adodb::Command lineas = consulta(LineasPago, 4);
-
-        std::optional<adodb::Recordset> rs = abre(aplicadas, {TC, Sucursal, Numero, Letra});
+        std::optional<adodb::Recordset> rs = abre(*c_->aplicadas, {TC, Sucursal, Numero, Letra});
         while (rs && !rs->eof()) {
             try {
                 std::optional<adodb::Recordset> pagado =
-                    abre(origen, {texto(*rs, "Tco_Origen"), texto(*rs, "Sucursal_Origen"), texto(*rs, "Numero_Origen"),
-                                  texto(*rs, "Letra_Origen"), texto(*rs, "Cuenta")});
+                    abre(*c_->origen, {texto(*rs, "Tco_Origen"), texto(*rs, "Sucursal_Origen"),
+                                       texto(*rs, "Numero_Origen"), texto(*rs, "Letra_Origen"), texto(*rs, "Cuenta")});
                 // A paid voucher without a line on the account says nothing of this payment.
                 if (pagado && !pagado->eof()) {
                     ++aplicaciones;
                     const std::string vencimiento = texto(*pagado, "vencimiento");
                     pagado.reset();
                     double promedio = 0;
-                    diasAtraso(lineas, vencimiento, TC, Sucursal, Numero, Letra, promedio);
+                    diasAtraso(*c_->lineas, vencimiento, TC, Sucursal, Numero, Letra, promedio);
                     total += promedio;
                     const std::string dias = rt::CStr(rt::Variant(rt::Round(promedio, 1)));
                     Lista = Lista.empty() ? dias : Lista + " | " + dias;
@@ -164,6 +191,18 @@ std::int16_t PromedioDiasPago(const std::string &TC, const std::string &Sucursal
         // An average beyond 16 bits cannot be written: the result stays 0.
         return 0;
     }
+}
+
+void DiasAtrasoComprobante(const std::string &Vencimiento, const std::string &TC, const std::string &Sucursal,
+                           const std::string &Numero, const std::string &Letra, double &Promedio)
+{
+    ConsultasDiasPago().DiasAtrasoComprobante(Vencimiento, TC, Sucursal, Numero, Letra, Promedio);
+}
+
+std::int16_t PromedioDiasPago(const std::string &TC, const std::string &Sucursal, const std::string &Numero,
+                              const std::string &Letra, std::string &Lista)
+{
+    return ConsultasDiasPago().PromedioDiasPago(TC, Sucursal, Numero, Letra, Lista);
 }
 
 } // namespace ast
