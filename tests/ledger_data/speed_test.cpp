@@ -226,5 +226,63 @@ TEST_F(SpeedTest, MovementsWithTheirDeliveryNotesInOneInsertEqualTheInsertAndIts
     }
 }
 
+TEST_F(SpeedTest, BalanceViewsGroupedBeforeJoiningEqualTheJoinThenGroup)
+{
+    // Lines the demo does not have: an account missing from the chart, another unit, a summary line.
+    sql().exec("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, CUENTA, "
+               "[DEBE-HABER], IMPORTE, TC, ESRESUMEN, UNEGOCIO) VALUES "
+               "(2025, 5, 999002, 1, '2025-05-05', '999999001', 'D', 10.5, 'FC', 0, '   9'), "
+               "(2025, 5, 999002, 2, '2025-05-05', '110301003', 'H', 7.25, 'FP', 0, '   9'), "
+               "(2025, 5, 999002, 3, '2025-05-05', '110301003', 'H', 1000, 'FC', 1, '   1')");
+    const std::string sumas = "SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE 0 END) AS DEBE, "
+                              "SUM(CASE WHEN m.[DEBE-HABER] = 'H' THEN m.IMPORTE ELSE 0 END) AS HABER, "
+                              "SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END) AS SALDO ";
+    const std::string sinProformas =
+        " AND m.ES_SALDO_APERTURA = 0 AND (m.EsCierre IS NULL OR m.EsCierre = 0) AND m.TC NOT IN ('FP', 'NCFP', "
+        "'CBFP', 'FPC', 'NCCP', 'PGFP')";
+    struct Vista
+    {
+        std::string nombre, anterior, orden;
+    } vistas[] = {
+        {"VE_SALDOSCTA",
+         "SELECT m.CUENTA, c.DESCRIPCION, c.tipovista, a.UNEGOCIO, a.IdVendedor, " + sumas +
+             "FROM MV_ASIENTOS m LEFT JOIN MA_CUENTAS c ON c.CODIGO = m.CUENTA LEFT JOIN MA_CUENTASADIC a ON "
+             "a.CODIGO = m.CUENTA WHERE m.ESRESUMEN = 0 GROUP BY m.CUENTA",
+         "CUENTA"},
+        {"VE_SALDOSCTA_UNEG",
+         "SELECT m.CUENTA, m.UNEGOCIO, c.DESCRIPCION, c.tipovista, " + sumas +
+             "FROM MV_ASIENTOS m LEFT JOIN MA_CUENTAS c ON c.CODIGO = m.CUENTA WHERE m.ESRESUMEN = 0 GROUP BY "
+             "m.CUENTA, m.UNEGOCIO",
+         "CUENTA, UNEGOCIO"},
+        {"VE_SALDOSCTA_SPROFORMA",
+         "SELECT m.CUENTA, c.DESCRIPCION, c.tipovista, a.UNEGOCIO, a.IdVendedor, " + sumas +
+             "FROM MV_ASIENTOS m LEFT JOIN MA_CUENTAS c ON c.CODIGO = m.CUENTA LEFT JOIN MA_CUENTASADIC a ON "
+             "a.CODIGO = m.CUENTA WHERE m.ESRESUMEN = 0" +
+             sinProformas + " GROUP BY m.CUENTA",
+         "CUENTA"},
+        {"VE_SALDOSCTA_UNEG_SPROFORMA",
+         "SELECT m.CUENTA, m.UNEGOCIO, c.DESCRIPCION, c.tipovista, " + sumas +
+             "FROM MV_ASIENTOS m LEFT JOIN MA_CUENTAS c ON c.CODIGO = m.CUENTA WHERE m.ESRESUMEN = 0" +
+             sinProformas + " GROUP BY m.CUENTA, m.UNEGOCIO",
+         "CUENTA, UNEGOCIO"},
+    };
+    const auto filas = [&](const std::string &consulta) {
+        std::vector<std::string> out;
+        for (const demotest::Row &r : sql().rows(consulta)) {
+            std::string fila;
+            for (const demotest::Cell &c : r)
+                fila += (c.null ? std::string("<null>") : c.text) + "|";
+            out.push_back(fila);
+        }
+        return out;
+    };
+    for (const Vista &v : vistas) {
+        SCOPED_TRACE(v.nombre);
+        const std::vector<std::string> esperadas = filas("SELECT * FROM (" + v.anterior + ") ORDER BY " + v.orden);
+        ASSERT_GT(esperadas.size(), 10u);
+        EXPECT_EQ(filas("SELECT * FROM " + v.nombre + " ORDER BY " + v.orden), esperadas);
+    }
+}
+
 } // namespace
 } // namespace ledgertest
