@@ -40,13 +40,20 @@ void ConstruccionMayores::MovimientosMayor()
     // Sales billed from a delivery note show that note on their debit rows.
     // The note is looked up as the rows go in, rather than by a second pass
     // over them: the same voucher key, cut to the widths the work table keeps.
+    // A sale without one would be left without detail and then given the
+    // detail of one of the ledger lines of its account and voucher: its own
+    // line is one of them, so it keeps its own detail at once, unless its key
+    // is longer than the work table keeps (the back-fill then looks it up by
+    // the cut key, as before).
     const std::string detalleDebe =
         EsCompras() ? std::string("MV_ASIENTOS.DETALLE")
-                    : std::string("(Select TOP 1 Tco_Origen + IdComprobante_origen From Mv_Aplicacion with(nolock) "
-                                  "Where tco_origen = 'RM' and (MV_ASIENTOS.TC = Mv_APLICACION.TC AND "
+                    : std::string("ISNULL((Select TOP 1 Tco_Origen + IdComprobante_origen From Mv_Aplicacion "
+                                  "with(nolock) Where tco_origen = 'RM' and (MV_ASIENTOS.TC = Mv_APLICACION.TC AND "
                                   "LEFT(MV_ASIENTOS.SUCURSAL, 4) = Mv_APLICACION.SUCURSAL AND "
                                   "LEFT(MV_ASIENTOS.NUMERO, 8) = Mv_APLICACION.NUMERO AND "
-                                  "LEFT(MV_ASIENTOS.LETRA, 1) = Mv_APLICACION.LETRA))");
+                                  "LEFT(MV_ASIENTOS.LETRA, 1) = Mv_APLICACION.LETRA)), CASE WHEN "
+                                  "LEN(MV_ASIENTOS.SUCURSAL) <= 4 AND LEN(MV_ASIENTOS.NUMERO) <= 8 AND "
+                                  "LEN(MV_ASIENTOS.LETRA) <= 1 THEN MV_ASIENTOS.DETALLE END)");
     if (!EjecutaYPrueba("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-DEBE],"
                         "[SALDO_PARCIAL],IdVendedor,Vencimiento,Detalle,usuario) " +
                         std::string(Columnas) + "MV_ASIENTOS.IMPORTE, MV_ASIENTOS.IMPORTE," + vendedor +
