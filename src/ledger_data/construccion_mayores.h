@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class DB_Dll;
@@ -86,6 +87,9 @@ private:
     void ActualizaSaldoActual();
     bool HayAsientosPosteriores();
     std::string SaldosPorCuenta(const std::string &fecha, const std::string &lineas, const std::string &filas) const;
+    bool SaldosPorLibro(bool &sigue);
+    bool SinProformas() const;
+    std::string ClausulaProformas() const;
 
     // Shared completion steps.
     // The date literals of the request's bounds, as one step; false when the build ends.
@@ -132,6 +136,7 @@ private:
     bool terminada_ = false;
     // The balance probe stays open until the build ends.
     std::unique_ptr<adodb::Recordset> sondeo_;
+    std::optional<bool> porLibro_; // the balances' source, once decided
 };
 
 } // namespace ledger

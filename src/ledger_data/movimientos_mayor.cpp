@@ -54,20 +54,38 @@ void ConstruccionMayores::MovimientosMayor()
                                   "LEFT(MV_ASIENTOS.LETRA, 1) = Mv_APLICACION.LETRA)), CASE WHEN "
                                   "LEN(MV_ASIENTOS.SUCURSAL) <= 4 AND LEN(MV_ASIENTOS.NUMERO) <= 8 AND "
                                   "LEN(MV_ASIENTOS.LETRA) <= 1 THEN MV_ASIENTOS.DETALLE END)");
+    // When the balances will come from the current-balance view (and without
+    // a unit, which that view has no column for here), the rows take their
+    // account's balance from it as they go in; the balance step then writes
+    // only the rows still without one, instead of rewriting every row.
+    std::string columnaSaldo, valorSaldo, tablaSaldo;
+    if (Unidad().empty()) {
+        bool sigue = true;
+        const bool porLibro = SaldosPorLibro(sigue);
+        if (!sigue)
+            return;
+        if (!porLibro) {
+            // Its account column has a name of its own: the conditions below name "cuenta" unqualified.
+            columnaSaldo = ",SALDO_ACTUAL";
+            valorSaldo = ", SALDOS.SALDO";
+            tablaSaldo = "LEFT OUTER JOIN (SELECT CUENTA AS CUENTA_SALDO, SALDO FROM VE_SALDOSCTA) SALDOS ON "
+                         "SALDOS.CUENTA_SALDO = MV_ASIENTOS.CUENTA ";
+        }
+    }
     if (!EjecutaYPrueba("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-DEBE],"
-                        "[SALDO_PARCIAL],IdVendedor,Vencimiento,Detalle,usuario) " +
-                        std::string(Columnas) + "MV_ASIENTOS.IMPORTE, MV_ASIENTOS.IMPORTE," + vendedor +
-                        "MV_ASIENTOS.VENCIMIENTO, " + detalleDebe + ", " + Clave() + " " + origen +
-                        "WHERE (MV_ASIENTOS.[DEBE-HABER] = N'D') AND " + lineas))
+                        "[SALDO_PARCIAL],IdVendedor,Vencimiento,Detalle,usuario" +
+                        columnaSaldo + ") " + Columnas + "MV_ASIENTOS.IMPORTE, MV_ASIENTOS.IMPORTE," + vendedor +
+                        "MV_ASIENTOS.VENCIMIENTO, " + detalleDebe + ", " + Clave() + valorSaldo + " " + origen +
+                        tablaSaldo + "WHERE (MV_ASIENTOS.[DEBE-HABER] = N'D') AND " + lineas))
         return;
     if (!Aviso("35 % Completado"))
         return;
 
     if (!EjecutaYPrueba("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-HABER],"
-                        "SALDO_PARCIAL,IdVendedor,Vencimiento,Detalle,usuario) " +
-                        std::string(Columnas) + "MV_ASIENTOS.IMPORTE, (MV_ASIENTOS.IMPORTE*-1), " + vendedor +
-                        "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE, " + Clave() + " " + origen +
-                        "WHERE (MV_ASIENTOS.[DEBE-HABER] = N'H') AND " + lineas))
+                        "SALDO_PARCIAL,IdVendedor,Vencimiento,Detalle,usuario" +
+                        columnaSaldo + ") " + Columnas + "MV_ASIENTOS.IMPORTE, (MV_ASIENTOS.IMPORTE*-1), " +
+                        vendedor + "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE, " + Clave() + valorSaldo + " " +
+                        origen + tablaSaldo + "WHERE (MV_ASIENTOS.[DEBE-HABER] = N'H') AND " + lineas))
         return;
     if (!Aviso("80 % Completado"))
         return;

@@ -10,21 +10,28 @@
 namespace ledgertest {
 namespace {
 
+// Rows as text, one string per row ("<null>" for NULL), from column `desde` on.
+std::vector<std::string> comoTexto(const std::vector<demotest::Row> &filas, std::size_t desde = 0)
+{
+    std::vector<std::string> out;
+    for (const demotest::Row &r : filas) {
+        std::string fila;
+        for (std::size_t i = desde; i < r.size(); ++i)
+            fila += (r[i].null ? std::string("<null>") : r[i].text) + "|";
+        out.push_back(fila);
+    }
+    return out;
+}
+
 class SpeedTest : public LedgerTest
 {
 protected:
     // Every column of our workstation's rows in ID order, as text (the ID itself left out with `sinId`).
     std::vector<std::string> filasPuesto(bool sinId = false)
     {
-        std::vector<std::string> out;
-        for (const demotest::Row &r :
-             sql().rows("SELECT * FROM AUX_MAYORES WHERE USUARIO = '" + std::string(Puesto) + "' ORDER BY ID")) {
-            std::string fila;
-            for (std::size_t i = sinId ? 1 : 0; i < r.size(); ++i)
-                fila += (r[i].null ? std::string("<null>") : r[i].text) + "|";
-            out.push_back(fila);
-        }
-        return out;
+        return comoTexto(
+            sql().rows("SELECT * FROM AUX_MAYORES WHERE USUARIO = '" + std::string(Puesto) + "' ORDER BY ID"),
+            sinId ? 1 : 0);
     }
     void ejecuta(const std::string &sentencia)
     {
@@ -266,16 +273,7 @@ TEST_F(SpeedTest, BalanceViewsGroupedBeforeJoiningEqualTheJoinThenGroup)
              sinProformas + " GROUP BY m.CUENTA, m.UNEGOCIO",
          "CUENTA, UNEGOCIO"},
     };
-    const auto filas = [&](const std::string &consulta) {
-        std::vector<std::string> out;
-        for (const demotest::Row &r : sql().rows(consulta)) {
-            std::string fila;
-            for (const demotest::Cell &c : r)
-                fila += (c.null ? std::string("<null>") : c.text) + "|";
-            out.push_back(fila);
-        }
-        return out;
-    };
+    const auto filas = [&](const std::string &consulta) { return comoTexto(sql().rows(consulta)); };
     for (const Vista &v : vistas) {
         SCOPED_TRACE(v.nombre);
         const std::vector<std::string> esperadas = filas("SELECT * FROM (" + v.anterior + ") ORDER BY " + v.orden);
