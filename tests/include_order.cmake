@@ -13,6 +13,7 @@ set(layers
     "platform/ui"
     "platform/qr"
     "platform/utility"
+    "platform/http"
     "platform/mail;platform/ftp;platform/serial"
     "platform/adodb"
     "platform/report"
@@ -21,7 +22,8 @@ set(layers
     "startup;ledger_data"
     "voucher_print"
     "forms;controls;accounting;json;print_data"
-    "sending;transfer"
+    "sending"
+    "transfer"
     "report_form"
     "app")
 
