@@ -19,6 +19,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 namespace ast {
 
@@ -78,37 +79,52 @@ const char *const Aplicadas = "Select Tco_Origen, Sucursal_Origen, Numero_Origen
 const char *const Origen =
     "Select vencimiento from mv_asientos where tc=? and sucursal=? and numero=? and letra=? and cuenta=?";
 
-void diasAtraso(adodb::Command &lineas, const std::string &vencimiento, const std::string &tc,
-                const std::string &sucursal, const std::string &numero, const std::string &letra, double &promedio)
+// The paying voucher's lines as the delays read them: each line's due date,
+// or its date when it has none. `leidas` false when the query failed.
+struct FechasPago
 {
-    promedio = 0;
-    std::optional<rt::DateTime> desde;
-    try {
-        desde = rt::CDate(rt::Variant(vencimiento));
-    } catch (const std::exception &) {
-        // Not a date: every line counts with 0 days.
-    }
+    bool leidas = false;
+    std::vector<rt::Variant> fechas;
+};
+
+FechasPago leeLineas(adodb::Command &lineas, const std::string &tc, const std::string &sucursal,
+                      const std::string &numero, const std::string &letra)
+{
+    FechasPago out;
     std::optional<adodb::Recordset> rs = abre(lineas, {tc, sucursal, numero, letra});
     if (!rs)
-        return;
-    // A 64-bit sum: thousands of lines a few years late would overflow a
-    // 16-bit one and spoil the average.
-    std::int64_t suma = 0;
-    std::int64_t cantidad = 0;
+        return out;
+    out.leidas = true;
     try {
         while (!rs->eof()) {
-            ++cantidad;
-            if (desde) {
-                const rt::Variant vto = rs->fields().item("vencimiento").value();
-                suma += dias(*desde, vto.isNull() ? rs->fields().item("fecha").value() : vto);
-            }
+            const rt::Variant vto = rs->fields().item("vencimiento").value();
+            out.fechas.push_back(vto.isNull() ? rt::Variant(rs->fields().item("fecha").value()) : vto);
             rs->moveNext();
         }
     } catch (const std::exception &) {
         // The lines read so far make the average.
     }
-    if (suma != 0 && cantidad != 0)
-        promedio = static_cast<double>(suma) / static_cast<double>(cantidad);
+    return out;
+}
+
+// The average days from `vencimiento` to the lines' dates; 0 when the due
+// date is not a date (every line then counts 0 days) or the days add up to 0.
+double diasAtraso(const std::string &vencimiento, const FechasPago &lineas)
+{
+    if (!lineas.leidas || lineas.fechas.empty())
+        return 0;
+    rt::DateTime desde;
+    try {
+        desde = rt::CDate(rt::Variant(vencimiento));
+    } catch (const std::exception &) {
+        return 0;
+    }
+    // A 64-bit sum: thousands of lines a few years late would overflow a
+    // 16-bit one and spoil the average.
+    std::int64_t suma = 0;
+    for (const rt::Variant &fecha : lineas.fechas)
+        suma += dias(desde, fecha);
+    return suma == 0 ? 0 : static_cast<double>(suma) / static_cast<double>(lineas.fechas.size());
 }
 
 } // namespace
@@ -143,7 +159,7 @@ void ConsultasDiasPago::DiasAtrasoComprobante(const std::string &Vencimiento, co
     if (!c_->lineas)
         return;
     try {
-        diasAtraso(*c_->lineas, Vencimiento, TC, Sucursal, Numero, Letra, Promedio);
+        Promedio = diasAtraso(Vencimiento, leeLineas(*c_->lineas, TC, Sucursal, Numero, Letra));
     } catch (const std::exception &) {
         // Nothing to report: the average stays 0.
     }
@@ -159,6 +175,8 @@ std::int16_t ConsultasDiasPago::PromedioDiasPago(const std::string &TC, const st
         return 0;
     try {
         std::optional<adodb::Recordset> rs = abre(*c_->aplicadas, {TC, Sucursal, Numero, Letra});
+        // The paying voucher's lines are the same for each of its applications: read once, when one counts.
+        std::optional<FechasPago> lineas;
         while (rs && !rs->eof()) {
             try {
                 std::optional<adodb::Recordset> pagado =
@@ -169,8 +187,9 @@ std::int16_t ConsultasDiasPago::PromedioDiasPago(const std::string &TC, const st
                     ++aplicaciones;
                     const std::string vencimiento = texto(*pagado, "vencimiento");
                     pagado.reset();
-                    double promedio = 0;
-                    diasAtraso(*c_->lineas, vencimiento, TC, Sucursal, Numero, Letra, promedio);
+                    if (!lineas)
+                        lineas = leeLineas(*c_->lineas, TC, Sucursal, Numero, Letra);
+                    const double promedio = diasAtraso(vencimiento, *lineas);
                     total += promedio;
                     const std::string dias = rt::CStr(rt::Variant(rt::Round(promedio, 1)));
                     Lista = Lista.empty() ? dias : Lista + " | " + dias;
