@@ -19,6 +19,19 @@
 
 namespace ledger {
 
+namespace {
+
+int filasPorLote = 500;
+
+} // namespace
+
+int ConstruccionMayores::setFilasPorLote(int filas)
+{
+    const int anterior = filasPorLote;
+    filasPorLote = filas > 0 ? filas : 1;
+    return anterior;
+}
+
 void ConstruccionMayores::CargaCobranzasPagos()
 {
     const bool ventas = rt::StrComp(p_.Origen, "VENTAS", rt::CompareMode::Text) == 0;
@@ -82,7 +95,6 @@ void ConstruccionMayores::CalculaAtrasosCobranzas()
         escribe.parameters().append(escribe.createParameter());
     ast::ConsultasDiasPago consultas;
 
-    constexpr int FilasPorLote = 500;
     int enLote = 0;
     bool abierto = false;
     const auto confirma = [&] {
@@ -140,7 +152,7 @@ void ConstruccionMayores::CalculaAtrasosCobranzas()
                 escribe.execute(nullptr, 128);
             }))
             return;
-        if (++enLote >= FilasPorLote)
+        if (++enLote >= filasPorLote)
             confirma();
         if (!Paso([&] { filas.moveNext(); }))
             return;

@@ -59,6 +59,10 @@ public:
     using Reloj = std::function<rt::DateTime()>;
     static Reloj setReloj(Reloj reloj);
 
+    // Rows of payment delays committed together (500 unless a test sets
+    // another count). Returns the previous count.
+    static int setFilasPorLote(int filas);
+
 private:
     static rt::DateTime Hoy();
 

@@ -5,7 +5,9 @@
 #include "ledger_fixture.h"
 
 #include "data/db_dll.h"
+#include "ledger_data/construccion_mayores.h"
 #include "platform/adodb/connection.h"
+#include "platform/errors/msgbox_codes.h"
 
 namespace ledgertest {
 namespace {
@@ -280,6 +282,58 @@ TEST_F(SpeedTest, BalanceViewsGroupedBeforeJoiningEqualTheJoinThenGroup)
         ASSERT_GT(esperadas.size(), 10u);
         EXPECT_EQ(filas("SELECT * FROM " + v.nombre + " ORDER BY " + v.orden), esperadas);
     }
+}
+
+TEST_F(SpeedTest, DelaysCommittedInBatchesLeaveWhatRetryIgnoreAndAbortLeave)
+{
+    // Every payment delay is written through one update per row; the one of a row in the middle fails.
+    struct Caso
+    {
+        std::vector<int> respuestas;
+        bool completa;
+    } casos[] = {
+        {{vb::Ignore}, true},
+        {{vb::Retry, vb::Ignore}, true},
+        {{vb::Abort}, false},
+    };
+    // Batches of 7 rows, so that the failing row lies past a few of them.
+    const int lote = ledger::ConstruccionMayores::setFilasPorLote(7);
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.respuestas.front());
+        sql().exec("DROP TRIGGER IF EXISTS falla_atraso; DELETE FROM AUX_MAYORES; DELETE FROM AUX_TMP;");
+        ledger::PedidoMayores p = nuevoPedido();
+        p.Tipo = ledger::TipoMayores::CobranzasPagos;
+        p.CuentaDesde = "1";
+        p.CalculaAtrasos = false;
+        ASSERT_FALSE(genera(p).HuboError);
+        // The rows the build will write, and the one in the middle that cannot be written.
+        const std::int64_t filas = cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = '" + std::string(Puesto) + "'");
+        ASSERT_GT(filas, 20);
+        sql().exec("CREATE TRIGGER falla_atraso BEFORE UPDATE OF Adicional6 ON AUX_MAYORES WHEN NEW.ID = (SELECT "
+                   "MIN(ID) FROM AUX_MAYORES WHERE USUARIO = '" +
+                   std::string(Puesto) + "') + " + std::to_string(filas / 2) +
+                   " BEGIN SELECT RAISE(ABORT, 'no se puede'); END");
+
+        dialogs_->clearShown();
+        for (int r : c.respuestas)
+            dialogs_->answer(r);
+        p.CalculaAtrasos = true;
+        const ledger::ResultadoMayores r = genera(p);
+        EXPECT_EQ(dialogs_->shown().size(), c.respuestas.size());
+        EXPECT_EQ(r.HuboError, !c.completa);
+        // No batch is left open: another connection writes at once.
+        sql().exec("INSERT INTO AUX_TMP (USUARIO, Cuenta) VALUES ('OTRO', '1')");
+        sql().exec("DELETE FROM AUX_TMP WHERE USUARIO = 'OTRO'");
+        const std::string puesto = " FROM AUX_MAYORES WHERE USUARIO = '" + std::string(Puesto) + "'";
+        if (c.completa) {
+            // Every row but the failing one has its delay, written before and after it.
+            EXPECT_EQ(cuenta("SELECT COUNT(*)" + puesto), filas);
+            EXPECT_EQ(cuenta("SELECT COUNT(*)" + puesto + " AND Adicional6 IS NULL"), 1);
+        } else {
+            EXPECT_EQ(cuenta("SELECT COUNT(*)" + puesto), 0);
+        }
+    }
+    ledger::ConstruccionMayores::setFilasPorLote(lote);
 }
 
 } // namespace
