@@ -37,7 +37,7 @@ shell() { # baseline script, lower bound, upper bound; prints seconds
         sqlite3 -cmd ".load $ext" "$db" >/dev/null
     t1=$(now)
     sqlite3 -cmd ".load $ext" "$db" "DROP TABLE IF EXISTS bare" >/dev/null
-    echo "$t1 - $t0" | bc -l
+    awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }'
 }
 shell_program() { # a script timed as the program's side
     shell "$@"
@@ -47,6 +47,8 @@ row() { # title | program side | baseline side
     local title=$1 side=$2 base=$3
     [ -n "$filter" ] && [[ "$title" != *"$filter"* ]] && return
     local p=() b=()
+    # One untimed run first: each timed run then clears the rows of the same build, not of the row before.
+    eval "$side" >/dev/null
     for ((i = 0; i < runs; i++)); do
         p+=("$(eval "$side")")
         b+=("$(eval "$base")")
@@ -54,7 +56,7 @@ row() { # title | program side | baseline side
     local mp mb
     mp=$(printf '%s\n' "${p[@]}" | median)
     mb=$(printf '%s\n' "${b[@]}" | median)
-    printf '| %s | %.2f s | %.2f s | %.1fx |\n' "$title" "$mp" "$mb" "$(echo "$mp / $mb" | bc -l)"
+    printf '| %s | %.2f s | %.2f s | %.1fx |\n' "$title" "$mp" "$mb" "$(awk -v p="$mp" -v b="$mb" 'BEGIN { print p / b }')"
 }
 
 echo "| work | program | bare | ratio |"
