@@ -9,6 +9,8 @@ void InstalarEnDestinoImpresion()
 {
     KorvelPrint2::DestinoImpresion::setImpresor([](KorvelPrint2::DestinoImpresion::Impresion &p) {
         std::string subreporte4, subreporte5, titulo;
+        for (const auto &[propiedad, valor] : p.PropiedadesCorreo)
+            CrystalAsignarValor(propiedad, valor);
         ImprimirReporteEn(p.NombreReporte, p.CamposOrden, p.Seleccion, p.Conexion, p.Formulas[0], p.Formulas[1],
                         p.Formulas[2], p.Formulas[3], p.Formulas[4], p.Subreporte1, p.Subreporte2, p.Subreporte3,
                         subreporte4, rt::Variant(p.Destino), false, 0, titulo, subreporte5, p.Impresora);

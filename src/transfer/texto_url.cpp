@@ -11,9 +11,12 @@ namespace {
 
 // The workstation compared case-blind against "a" and "z", so the accented
 // letters of its code page fell inside the range; the two signs among them
-// sort as symbols and did not.
+// sort as symbols and did not. Of the accented letters below "À", "Š", "š"
+// and "Ÿ" fall inside as well; "Ž" and "ž" sort after "z".
 bool letraDeLaPagina(int byte)
 {
+    if (byte == 0x8A || byte == 0x9A || byte == 0x9F)
+        return true;
     return byte >= 0xC0 && byte <= 0xFF && byte != 0xD7 && byte != 0xF7;
 }
 

@@ -11,9 +11,10 @@
 namespace FrmEnviarURL {
 
 // Digits, Latin letters (the accented ones of the code page, "À" to "ÿ"
-// without "×" and "÷", included), "-", "_", "." and "!" stay; a blank becomes
-// "+"; anything else "%" and the two upper-case hexadecimal digits of its
-// byte in the code page ("?" for a character the page lacks).
+// without "×" and "÷", and "Š", "š", "Ÿ", included), "-", "_", "." and "!"
+// stay; a blank becomes "+"; anything else "%" and the two upper-case
+// hexadecimal digits of its byte in the code page ("?" for a character the
+// page lacks).
 std::string URLEncode(const std::string &str);
 
 // Decodes `Value` in place ("+" to blank when `Force`, every "%XX", "/" to

@@ -6,6 +6,7 @@
 
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
+#include "sending/controles_imagen.h"
 #include "sending/rt_img_thumbs.h"
 
 #include <QImage>
@@ -56,6 +57,21 @@ TEST(ReducirProporcional, AZeroMeasureLeavesTheOtherSideAtZero)
     ReducirProporcional(medida, otro, reduccion);
     EXPECT_EQ(medida, 10.0f);
     EXPECT_EQ(otro, 0.0f);
+}
+
+TEST(DibujarAjustada, AnEmptyPictureLeavesTheBoxAsItWas)
+{
+    testsupport::qtApplication();
+    envios::CajaImagen caja;
+    caja.resize(200, 100);
+    QImage imagen(40, 20, QImage::Format_RGB32);
+    imagen.fill(Qt::red);
+    envios::DibujarAjustada(imagen, caja);
+    const QImage antes = caja.lienzo();
+    ASSERT_EQ(caja.ultimoDibujo(), QRect(80, 40, 40, 20)); // natural size, in the middle
+    envios::DibujarAjustada(QImage(), caja);
+    EXPECT_EQ(caja.ultimoDibujo(), QRect(80, 40, 40, 20));
+    EXPECT_EQ(caja.lienzo(), antes);
 }
 
 class Miniaturas : public sendingtest::SendingTest

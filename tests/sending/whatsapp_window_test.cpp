@@ -252,6 +252,17 @@ TEST_F(Whatsapp, SwitchingUploadsEachPartWithItsOwnKindAndListsTheLinksLastFirst
     EXPECT_NE(f.MensajeWhatsapp(), "editado");
 }
 
+TEST_F(Whatsapp, APartWithoutAnExtensionGoesUpAsPdf)
+{
+    FrmEnviar &f = ventana();
+    f.archAdjunto = "/d.x/LEEME;/d/informe.;/d/b.TXT";
+    f.Image1_Click();
+    ASSERT_EQ(subidas_.size(), 3u);
+    const char *ext[] = {"PDF", "PDF", "TXT"};
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(subidas_[i].ext, ext[i]) << subidas_[i].archivo;
+}
+
 TEST_F(Whatsapp, OneAttachmentIsNamedByTheVoucherOrByTheDateAndItsKind)
 {
     struct Caso
@@ -426,6 +437,25 @@ TEST_F(Whatsapp, PastingTakesTheClipboardsPictureAndAnEmptyClipboardIsNoPicture)
     EXPECT_FALSE(v.frmEspera->isVisibleTo(&v));
 }
 
+TEST_F(Whatsapp, APasteWhoseWorkFileCannotBeWrittenAsksTheErrorDialog)
+{
+    // A file where the pictures' folder should be: the work file cannot be written.
+    std::ofstream(folder_ + "/IMAGENES") << "x";
+    QImage imagen(40, 20, QImage::Format_RGB32);
+    imagen.fill(Qt::green);
+    QGuiApplication::clipboard()->setImage(imagen);
+    FrmEnviar &f = ventana();
+    f.setMensajeWhatsapp("Hola");
+    dialogs_->answerFor("Click", vb::Abort);
+    f.cmdPegar_Click();
+    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    EXPECT_NE(dialogs_->last().title.find("Click"), std::string::npos);
+    EXPECT_TRUE(subidas_.empty());
+    EXPECT_EQ(f.MensajeWhatsapp(), "Hola");
+    envios::VentanaEnviar &v = f.ventana();
+    EXPECT_FALSE(v.frmEspera->isVisibleTo(&v));
+}
+
 TEST_F(Whatsapp, TheViewerShowsThePictureOfThePathFieldFittedAndCentred)
 {
     FrmEnviar &f = ventana();
@@ -448,6 +478,7 @@ TEST_F(Whatsapp, TheViewerShowsThePictureOfThePathFieldFittedAndCentred)
             visor.show(); // as the modal showing does: size changes reach it at once
             visor.Form_Activate();
             const QSize crecido = visor.size();
+            EXPECT_EQ(crecido, QSize(forms::Px(9600) + forms::Px(10), forms::Px(7200) + forms::Px(10)));
             visor.Form_Activate();
             EXPECT_EQ(visor.size(), crecido); // grows at the first activation only
             // Smaller than the window: natural size, in the middle.

@@ -18,6 +18,9 @@ TEST(URLEncode, KeepsLettersDigitsAndFourSignsAndEncodesTheRest)
         {"ñandú", "ñandú"},
         {"ÀÉÖØßàÿ", "ÀÉÖØßàÿ"},
         {"2×3÷1", "2%D73%F71"},
+        // The accented letters below "À" sort between "a" and "z" too; "ž" sorts after "z".
+        {"ŠšŸ", "ŠšŸ"},
+        {"Žž", "%8E%9E"},
         {"Az09-_.!", "Az09-_.!"},
         {"a&b=c?d", "a%26b%3Dc%3Fd"},
         {"\t\x01", "%09%01"},

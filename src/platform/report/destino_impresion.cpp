@@ -81,10 +81,36 @@ void DestinoImpresion::ImprimirReporte(std::string &NombreReporte, std::vector<s
     if (!impresor())
         throw report::engineError(report::errnum::NoOutputService, "No hay un controlador de reportes instalado");
     const std::array<Formula, 5> formulas{Formula0, Formula1, Formula2, Formula3, Formula4};
-    Impresion impresion{NombreReporte, CamposOrden, Seleccion,   Conexion, formulas,
-                        Subreporte1,   Subreporte2, Subreporte3, Destino,
-                        Destino == CodigoImpresora() ? nombreImpresora_ : std::string()};
+    Impresion impresion{NombreReporte,
+                        CamposOrden,
+                        Seleccion,
+                        Conexion,
+                        formulas,
+                        Subreporte1,
+                        Subreporte2,
+                        Subreporte3,
+                        Destino,
+                        Destino == CodigoImpresora() ? nombreImpresora_ : std::string(),
+                        Destino == CodigoCorreo() ? propiedades_ : Propiedades{}};
     impresor()(impresion);
+}
+
+void DestinoImpresion::AsignaPropiedad(const std::string &Propiedad, const rt::Variant &Valor)
+{
+    for (auto &p : propiedades_)
+        if (rt::UCase(p.first) == rt::UCase(Propiedad)) {
+            p.second = Valor;
+            return;
+        }
+    propiedades_.emplace_back(Propiedad, Valor);
+}
+
+rt::Variant DestinoImpresion::Propiedad(const std::string &Propiedad) const
+{
+    for (const auto &p : propiedades_)
+        if (rt::UCase(p.first) == rt::UCase(Propiedad))
+            return p.second;
+    return {};
 }
 
 void DestinoImpresion::ArmaCondicion(std::vector<CondicionFiltro> &Condiciones, std::string &Formula,

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace KorvelPrint2 {
@@ -57,6 +58,14 @@ public:
     // the field and `Formula` is left empty.
     void ArmaCondicion(std::vector<CondicionFiltro> &Condiciones, std::string &Formula, rt::Variant &Mensaje) const;
 
+    // A property of the report control ("PrintFileName", "PrintFileType")
+    // for the printouts to the mail destination: kept until set again and
+    // handed to the driver with every print call to CodigoCorreo().
+    using Propiedades = std::vector<std::pair<std::string, rt::Variant>>;
+    void AsignaPropiedad(const std::string &Propiedad, const rt::Variant &Valor);
+    // The value given last to `Propiedad` (letter case ignored); Empty when none.
+    rt::Variant Propiedad(const std::string &Propiedad) const;
+
     // A formula slot's text; std::nullopt: the argument left out (the slot keeps its text).
     using Formula = std::optional<rt::Variant>;
 
@@ -73,6 +82,8 @@ public:
         std::string &Subreporte3;
         std::int16_t Destino;
         std::string Impresora; // "" for the default printer
+        // What AsignaPropiedad kept, for a print call to the mail destination; empty otherwise.
+        Propiedades PropiedadesCorreo;
     };
     using Impresor = std::function<void(Impresion &)>;
     // The report driver installs itself here; returns the one installed before.
@@ -87,6 +98,7 @@ public:
 
 private:
     std::string nombreImpresora_;
+    Propiedades propiedades_;
 };
 
 } // namespace KorvelPrint2
