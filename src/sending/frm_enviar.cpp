@@ -473,6 +473,8 @@ void FrmEnviar::correr(const std::function<void(FrmEnviar &)> &accion)
 
 void FrmEnviar::accionEnviar()
 {
+    if (esperandoCompanero_)
+        return;
     if (acciones.cmdSend_Click)
         acciones.cmdSend_Click(*this);
     else

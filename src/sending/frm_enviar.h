@@ -21,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProcess;
 class QPushButton;
 class QRadioButton;
 class QCheckBox;
@@ -177,6 +178,15 @@ public:
     // Multiple" the addresses chosen in the address book joined by ";".
     std::string Destinatarios();
 
+    // ---- Outlook companion route (EnviarDesdeOutLook above).
+    static std::string GetWindowsTempFolder();
+    static std::string TempFilePath(const std::string &prefix, const std::string &Ext);
+    static void SaveUtf8(const std::string &FilePath, const std::string &txt);
+    static void AppendLogFile(const std::string &logPath, const std::string &s);
+    // How long the route waits for the companion, in milliseconds (60000;
+    // tests shorten it).
+    static void setEsperaOutlook(long milisegundos);
+
     // ---- File attachments.
     void cmdBrowse_Click();
     void CmdAbrir_Click();
@@ -251,6 +261,16 @@ private:
     void AjustarMedidas(float &Ancho, float &Alto, float &AnchoMax, float &AltoMax, float &AnchoFinal,
                         float &AltoFinal);
     void ReducirProporcional(float &Medida, float &OtroLado, float &Reduccion);
+
+    // Routines of the Outlook companion route.
+    static std::string LeerUtf8(const std::string &path);
+    static void LeerSalidaProceso(QProcess &proceso, std::string &out, std::string &err);
+    static std::string EntrecomillarArgumento(const std::string &valor);
+    static std::string ArmarHtmlConEstilo(const std::string &html, const std::string &lista);
+    static std::string EstilosEnLinea(const std::string &html);
+    // True while a route waits for its companion program: the window's
+    // events run meanwhile, and a second send must not start.
+    bool esperandoCompanero_ = false;
 
     VentanaEnviar *ventana_ = nullptr;
     bool cargando_ = false;
