@@ -102,14 +102,18 @@ std::string AsuntoParaCompanero(const std::string &asunto)
 std::string AdjuntosParaCompanero(const std::string &lista)
 {
     std::vector<std::string> quedan;
+    bool quitada = false;
     for (const std::string &pieza : piezas(lista)) {
         if (pieza.empty())
             continue;
-        if (terminaSinCaso(pieza, ".html") || terminaSinCaso(pieza, ".htm") || terminaSinCaso(pieza, ".css"))
+        if (terminaSinCaso(pieza, ".html") || terminaSinCaso(pieza, ".htm") || terminaSinCaso(pieza, ".css")) {
+            quitada = true;
             continue;
+        }
         quedan.push_back(pieza);
     }
-    return rt::Join(quedan, ";");
+    // A list with no page or sheet in it goes to the companion as typed.
+    return quitada ? rt::Join(quedan, ";") : rt::Trim(lista);
 }
 
 } // namespace envios::outlook

@@ -26,7 +26,7 @@ std::string AsuntoParaCompanero(const std::string &asunto);
 
 // The attachment list without the pieces that are pages or style sheets
 // (".html", ".htm", ".css"), which travel inside the body; the other pieces,
-// trimmed, joined by ";".
+// trimmed, joined by ";". A list with none of them is only trimmed.
 std::string AdjuntosParaCompanero(const std::string &lista);
 
 } // namespace envios::outlook

@@ -89,6 +89,8 @@ TEST_F(OutlookTexto, TheValuesHandedToTheCompanion)
         {"a.pdf;estilo.css", "a.pdf"},
         {" a.pdf , b.XLS ;pagina.HTM;otra.html;x.Css", "a.pdf;b.XLS"},
         {"informe.html.pdf;css.txt", "informe.html.pdf;css.txt"},
+        // With nothing to drop the list goes as typed, whatever its separators.
+        {" a.pdf, b.xls ; ;c.doc ", "a.pdf, b.xls ; ;c.doc"},
         {"estilo.css", ""},
         {"", ""},
     };
