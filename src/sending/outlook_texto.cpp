@@ -8,6 +8,16 @@
 #include <array>
 #include <utility>
 
+namespace envios {
+
+std::string capitalizado(const std::string &texto)
+{
+    const std::string minusculas = rt::LCase(texto);
+    return rt::UCase(rt::Left(minusculas, 1)) + rt::Mid(minusculas, 2);
+}
+
+} // namespace envios
+
 namespace envios::outlook {
 
 namespace {
@@ -95,8 +105,7 @@ std::string EstilosEnLinea(const std::string &html)
 
 std::string AsuntoParaCompanero(const std::string &asunto)
 {
-    const std::string bajo = rt::LCase(asunto);
-    return rt::Trim(rt::UCase(rt::Left(bajo, 1)) + rt::Mid(bajo, 2));
+    return rt::Trim(capitalizado(asunto));
 }
 
 std::string AdjuntosParaCompanero(const std::string &lista)

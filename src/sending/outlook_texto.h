@@ -6,6 +6,14 @@
 
 #include <string>
 
+namespace envios {
+
+// The subject rule of both mail routes: lower-cased, its first character
+// upper-cased.
+std::string capitalizado(const std::string &texto);
+
+} // namespace envios
+
 namespace envios::outlook {
 
 // A double quote, the value with every double quote doubled, a double quote.
