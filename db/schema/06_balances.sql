@@ -109,53 +109,57 @@ CREATE VIEW CO_CPTES_CREDITOS_PENDIENTES AS
 -- Balance of every account that has lines: debits minus credits of every
 -- line except summary lines (opening and closing lines count).
 CREATE VIEW VE_SALDOSCTA AS
-    SELECT m.CUENTA, c.DESCRIPCION, c.tipovista, a.UNEGOCIO, a.IdVendedor,
-           SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE 0 END) AS DEBE,
-           SUM(CASE WHEN m.[DEBE-HABER] = 'H' THEN m.IMPORTE ELSE 0 END) AS HABER,
-           SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END) AS SALDO
-    FROM MV_ASIENTOS m
-    LEFT JOIN MA_CUENTAS c ON c.CODIGO = m.CUENTA
-    LEFT JOIN MA_CUENTASADIC a ON a.CODIGO = m.CUENTA
-    WHERE m.ESRESUMEN = 0
-    GROUP BY m.CUENTA;
+    SELECT s.CUENTA, c.DESCRIPCION, c.tipovista, a.UNEGOCIO, a.IdVendedor, s.DEBE, s.HABER, s.SALDO
+    FROM (SELECT m.CUENTA,
+                 SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE 0 END) AS DEBE,
+                 SUM(CASE WHEN m.[DEBE-HABER] = 'H' THEN m.IMPORTE ELSE 0 END) AS HABER,
+                 SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END) AS SALDO
+          FROM MV_ASIENTOS m
+          WHERE m.ESRESUMEN = 0
+          GROUP BY m.CUENTA) s
+    LEFT JOIN MA_CUENTAS c ON c.CODIGO = s.CUENTA
+    LEFT JOIN MA_CUENTASADIC a ON a.CODIGO = s.CUENTA;
 
 -- The same per business unit of the lines.
 CREATE VIEW VE_SALDOSCTA_UNEG AS
-    SELECT m.CUENTA, m.UNEGOCIO, c.DESCRIPCION, c.tipovista,
-           SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE 0 END) AS DEBE,
-           SUM(CASE WHEN m.[DEBE-HABER] = 'H' THEN m.IMPORTE ELSE 0 END) AS HABER,
-           SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END) AS SALDO
-    FROM MV_ASIENTOS m
-    LEFT JOIN MA_CUENTAS c ON c.CODIGO = m.CUENTA
-    WHERE m.ESRESUMEN = 0
-    GROUP BY m.CUENTA, m.UNEGOCIO;
+    SELECT s.CUENTA, s.UNEGOCIO, c.DESCRIPCION, c.tipovista, s.DEBE, s.HABER, s.SALDO
+    FROM (SELECT m.CUENTA, m.UNEGOCIO,
+                 SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE 0 END) AS DEBE,
+                 SUM(CASE WHEN m.[DEBE-HABER] = 'H' THEN m.IMPORTE ELSE 0 END) AS HABER,
+                 SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END) AS SALDO
+          FROM MV_ASIENTOS m
+          WHERE m.ESRESUMEN = 0
+          GROUP BY m.CUENTA, m.UNEGOCIO) s
+    LEFT JOIN MA_CUENTAS c ON c.CODIGO = s.CUENTA;
 
 -- Balance without proforma vouchers. Opening and closing lines carry whole
 -- balances (proformas included), and each closing is matched by an opening
 -- of the same amount, so both are left out here.
 CREATE VIEW VE_SALDOSCTA_SPROFORMA AS
-    SELECT m.CUENTA, c.DESCRIPCION, c.tipovista, a.UNEGOCIO, a.IdVendedor,
-           SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE 0 END) AS DEBE,
-           SUM(CASE WHEN m.[DEBE-HABER] = 'H' THEN m.IMPORTE ELSE 0 END) AS HABER,
-           SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END) AS SALDO
-    FROM MV_ASIENTOS m
-    LEFT JOIN MA_CUENTAS c ON c.CODIGO = m.CUENTA
-    LEFT JOIN MA_CUENTASADIC a ON a.CODIGO = m.CUENTA
-    WHERE m.ESRESUMEN = 0 AND m.ES_SALDO_APERTURA = 0 AND (m.EsCierre IS NULL OR m.EsCierre = 0)
-      AND m.TC NOT IN ('FP', 'NCFP', 'CBFP', 'FPC', 'NCCP', 'PGFP')
-    GROUP BY m.CUENTA;
+    SELECT s.CUENTA, c.DESCRIPCION, c.tipovista, a.UNEGOCIO, a.IdVendedor, s.DEBE, s.HABER, s.SALDO
+    FROM (SELECT m.CUENTA,
+                 SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE 0 END) AS DEBE,
+                 SUM(CASE WHEN m.[DEBE-HABER] = 'H' THEN m.IMPORTE ELSE 0 END) AS HABER,
+                 SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END) AS SALDO
+          FROM MV_ASIENTOS m
+          WHERE m.ESRESUMEN = 0 AND m.ES_SALDO_APERTURA = 0 AND (m.EsCierre IS NULL OR m.EsCierre = 0)
+            AND m.TC NOT IN ('FP', 'NCFP', 'CBFP', 'FPC', 'NCCP', 'PGFP')
+          GROUP BY m.CUENTA) s
+    LEFT JOIN MA_CUENTAS c ON c.CODIGO = s.CUENTA
+    LEFT JOIN MA_CUENTASADIC a ON a.CODIGO = s.CUENTA;
 
 -- The same per business unit of the lines.
 CREATE VIEW VE_SALDOSCTA_UNEG_SPROFORMA AS
-    SELECT m.CUENTA, m.UNEGOCIO, c.DESCRIPCION, c.tipovista,
-           SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE 0 END) AS DEBE,
-           SUM(CASE WHEN m.[DEBE-HABER] = 'H' THEN m.IMPORTE ELSE 0 END) AS HABER,
-           SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END) AS SALDO
-    FROM MV_ASIENTOS m
-    LEFT JOIN MA_CUENTAS c ON c.CODIGO = m.CUENTA
-    WHERE m.ESRESUMEN = 0 AND m.ES_SALDO_APERTURA = 0 AND (m.EsCierre IS NULL OR m.EsCierre = 0)
-      AND m.TC NOT IN ('FP', 'NCFP', 'CBFP', 'FPC', 'NCCP', 'PGFP')
-    GROUP BY m.CUENTA, m.UNEGOCIO;
+    SELECT s.CUENTA, s.UNEGOCIO, c.DESCRIPCION, c.tipovista, s.DEBE, s.HABER, s.SALDO
+    FROM (SELECT m.CUENTA, m.UNEGOCIO,
+                 SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE 0 END) AS DEBE,
+                 SUM(CASE WHEN m.[DEBE-HABER] = 'H' THEN m.IMPORTE ELSE 0 END) AS HABER,
+                 SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END) AS SALDO
+          FROM MV_ASIENTOS m
+          WHERE m.ESRESUMEN = 0 AND m.ES_SALDO_APERTURA = 0 AND (m.EsCierre IS NULL OR m.EsCierre = 0)
+            AND m.TC NOT IN ('FP', 'NCFP', 'CBFP', 'FPC', 'NCCP', 'PGFP')
+          GROUP BY m.CUENTA, m.UNEGOCIO) s
+    LEFT JOIN MA_CUENTAS c ON c.CODIGO = s.CUENTA;
 
 -- Delivery notes not yet billed: no invoice applies them (origin 'RM') for
 -- their whole amount.

@@ -2,8 +2,8 @@
 // the paying voucher, the due date of the voucher it settled is compared
 // with the dates of the paying voucher's own ledger lines.
 //
-// The queries are prepared once per call, with the voucher keys read from
-// the ledger bound as parameters. They pass through the restricted views of
+// The queries are prepared once per run (ConsultasDiasPago), with the voucher
+// keys read from the ledger bound as parameters. They pass through the restricted views of
 // the user, as every query of the program does, but never through the error
 // dialog: a failure here leaves the delay at what it has reached.
 #include "ledger_data/ast_dias_pago.h"
@@ -19,6 +19,7 @@
 
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 namespace ast {
 
@@ -70,80 +71,125 @@ std::int64_t dias(const rt::DateTime &vencimiento, const rt::Variant &fecha)
     }
 }
 
-const char *const LineasPago = "Select * from mv_asientos where tc = ? and sucursal = ? and numero = ? and letra = ?  ";
+// Only the columns the routines read: the ledger's rows are wide.
+const char *const LineasPago =
+    "Select vencimiento, fecha from mv_asientos where tc = ? and sucursal = ? and numero = ? and letra = ?  ";
+const char *const Aplicadas = "Select Tco_Origen, Sucursal_Origen, Numero_Origen, Letra_Origen, Cuenta from "
+                              "mv_aplicacion where tc=? and sucursal=? and numero=? and letra=?";
+const char *const Origen =
+    "Select vencimiento from mv_asientos where tc=? and sucursal=? and numero=? and letra=? and cuenta=?";
 
-void diasAtraso(adodb::Command &lineas, const std::string &vencimiento, const std::string &tc,
-                const std::string &sucursal, const std::string &numero, const std::string &letra, double &promedio)
+// The paying voucher's lines as the delays read them: each line's due date,
+// or its date when it has none. `leidas` false when the query failed.
+struct FechasPago
 {
-    promedio = 0;
-    std::optional<rt::DateTime> desde;
-    try {
-        desde = rt::CDate(rt::Variant(vencimiento));
-    } catch (const std::exception &) {
-        // Not a date: every line counts with 0 days.
-    }
+    bool leidas = false;
+    std::vector<rt::Variant> fechas;
+};
+
+FechasPago leeLineas(adodb::Command &lineas, const std::string &tc, const std::string &sucursal,
+                      const std::string &numero, const std::string &letra)
+{
+    FechasPago out;
     std::optional<adodb::Recordset> rs = abre(lineas, {tc, sucursal, numero, letra});
     if (!rs)
-        return;
-    // A 64-bit sum: thousands of lines a few years late would overflow a
-    // 16-bit one and spoil the average.
-    std::int64_t suma = 0;
-    std::int64_t cantidad = 0;
+        return out;
+    out.leidas = true;
     try {
         while (!rs->eof()) {
-            ++cantidad;
-            if (desde) {
-                const rt::Variant vto = rs->fields().item("vencimiento").value();
-                suma += dias(*desde, vto.isNull() ? rs->fields().item("fecha").value() : vto);
-            }
+            const rt::Variant vto = rs->fields().item("vencimiento").value();
+            out.fechas.push_back(vto.isNull() ? rt::Variant(rs->fields().item("fecha").value()) : vto);
             rs->moveNext();
         }
     } catch (const std::exception &) {
         // The lines read so far make the average.
     }
-    if (suma != 0 && cantidad != 0)
-        promedio = static_cast<double>(suma) / static_cast<double>(cantidad);
+    return out;
+}
+
+// The average days from `vencimiento` to the lines' dates; 0 when the due
+// date is not a date (every line then counts 0 days) or the days add up to 0.
+double diasAtraso(const std::string &vencimiento, const FechasPago &lineas)
+{
+    if (!lineas.leidas || lineas.fechas.empty())
+        return 0;
+    rt::DateTime desde;
+    try {
+        desde = rt::CDate(rt::Variant(vencimiento));
+    } catch (const std::exception &) {
+        return 0;
+    }
+    // A 64-bit sum: thousands of lines a few years late would overflow a
+    // 16-bit one and spoil the average.
+    std::int64_t suma = 0;
+    for (const rt::Variant &fecha : lineas.fechas)
+        suma += dias(desde, fecha);
+    return suma == 0 ? 0 : static_cast<double>(suma) / static_cast<double>(lineas.fechas.size());
 }
 
 } // namespace
 
-void DiasAtrasoComprobante(const std::string &Vencimiento, const std::string &TC, const std::string &Sucursal,
-                           const std::string &Numero, const std::string &Letra, double &Promedio)
+struct ConsultasDiasPago::Comandos
+{
+    std::optional<adodb::Command> aplicadas, origen, lineas;
+};
+
+ConsultasDiasPago::ConsultasDiasPago() : c_(std::make_unique<Comandos>())
+{
+    // A query that cannot be made stays missing and reads nothing.
+    const auto prepara = [](std::optional<adodb::Command> &comando, const char *texto, int parametros) {
+        try {
+            comando.emplace(consulta(texto, parametros));
+        } catch (const std::exception &) {
+            comando.reset();
+        }
+    };
+    prepara(c_->aplicadas, Aplicadas, 4);
+    prepara(c_->origen, Origen, 5);
+    prepara(c_->lineas, LineasPago, 4);
+}
+
+ConsultasDiasPago::~ConsultasDiasPago() = default;
+
+void ConsultasDiasPago::DiasAtrasoComprobante(const std::string &Vencimiento, const std::string &TC,
+                                              const std::string &Sucursal, const std::string &Numero,
+                                              const std::string &Letra, double &Promedio)
 {
     Promedio = 0;
+    if (!c_->lineas)
+        return;
     try {
-        adodb::Command lineas = consulta(LineasPago, 4);
-        diasAtraso(lineas, Vencimiento, TC, Sucursal, Numero, Letra, Promedio);
+        Promedio = diasAtraso(Vencimiento, leeLineas(*c_->lineas, TC, Sucursal, Numero, Letra));
     } catch (const std::exception &) {
         // Nothing to report: the average stays 0.
     }
 }
 
-std::int16_t PromedioDiasPago(const std::string &TC, const std::string &Sucursal, const std::string &Numero,
-                              const std::string &Letra, std::string &Lista)
+std::int16_t ConsultasDiasPago::PromedioDiasPago(const std::string &TC, const std::string &Sucursal,
+                                                 const std::string &Numero, const std::string &Letra,
+                                                 std::string &Lista)
 {
     double total = 0;
     std::int64_t aplicaciones = 0;
+    if (!c_->aplicadas || !c_->origen || !c_->lineas)
+        return 0;
     try {
-        adodb::Command aplicadas =
-            consulta("Select * from mv_aplicacion where tc=? and sucursal=? and numero=? and letra=?", 4);
-        adodb::Command origen =
-            consulta("Select * from mv_asientos where tc=? and sucursal=? and numero=? and letra=? and cuenta=?", 5);
-        adodb::Command lineas = consulta(LineasPago, 4);
-
-        std::optional<adodb::Recordset> rs = abre(aplicadas, {TC, Sucursal, Numero, Letra});
+        std::optional<adodb::Recordset> rs = abre(*c_->aplicadas, {TC, Sucursal, Numero, Letra});
+        // The paying voucher's lines are the same for each of its applications: read once, when one counts.
+        std::optional<FechasPago> lineas;
         while (rs && !rs->eof()) {
             try {
                 std::optional<adodb::Recordset> pagado =
-                    abre(origen, {texto(*rs, "Tco_Origen"), texto(*rs, "Sucursal_Origen"), texto(*rs, "Numero_Origen"),
-                                  texto(*rs, "Letra_Origen"), texto(*rs, "Cuenta")});
+                    abre(*c_->origen, {texto(*rs, "Tco_Origen"), texto(*rs, "Sucursal_Origen"),
+                                       texto(*rs, "Numero_Origen"), texto(*rs, "Letra_Origen"), texto(*rs, "Cuenta")});
                 // A paid voucher without a line on the account says nothing of this payment.
                 if (pagado && !pagado->eof()) {
                     ++aplicaciones;
                     const std::string vencimiento = texto(*pagado, "vencimiento");
                     pagado.reset();
-                    double promedio = 0;
-                    diasAtraso(lineas, vencimiento, TC, Sucursal, Numero, Letra, promedio);
+                    if (!lineas)
+                        lineas = leeLineas(*c_->lineas, TC, Sucursal, Numero, Letra);
+                    const double promedio = diasAtraso(vencimiento, *lineas);
                     total += promedio;
                     const std::string dias = rt::CStr(rt::Variant(rt::Round(promedio, 1)));
                     Lista = Lista.empty() ? dias : Lista + " | " + dias;
@@ -164,6 +210,18 @@ std::int16_t PromedioDiasPago(const std::string &TC, const std::string &Sucursal
         // An average beyond 16 bits cannot be written: the result stays 0.
         return 0;
     }
+}
+
+void DiasAtrasoComprobante(const std::string &Vencimiento, const std::string &TC, const std::string &Sucursal,
+                           const std::string &Numero, const std::string &Letra, double &Promedio)
+{
+    ConsultasDiasPago().DiasAtrasoComprobante(Vencimiento, TC, Sucursal, Numero, Letra, Promedio);
+}
+
+std::int16_t PromedioDiasPago(const std::string &TC, const std::string &Sucursal, const std::string &Numero,
+                              const std::string &Letra, std::string &Lista)
+{
+    return ConsultasDiasPago().PromedioDiasPago(TC, Sucursal, Numero, Letra, Lista);
 }
 
 } // namespace ast

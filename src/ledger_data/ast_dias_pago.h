@@ -4,9 +4,31 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace ast {
+
+// The three queries of the delay routines, prepared once on the shared
+// connection for a run over many vouchers (the collections detail asks them
+// for every receipt line). Never raises.
+class ConsultasDiasPago
+{
+public:
+    ConsultasDiasPago();
+    ~ConsultasDiasPago();
+    ConsultasDiasPago(const ConsultasDiasPago &) = delete;
+    ConsultasDiasPago &operator=(const ConsultasDiasPago &) = delete;
+
+    std::int16_t PromedioDiasPago(const std::string &TC, const std::string &Sucursal, const std::string &Numero,
+                                  const std::string &Letra, std::string &Lista);
+    void DiasAtrasoComprobante(const std::string &Vencimiento, const std::string &TC, const std::string &Sucursal,
+                               const std::string &Numero, const std::string &Letra, double &Promedio);
+
+private:
+    struct Comandos;
+    std::unique_ptr<Comandos> c_;
+};
 
 // The average delay over the paying voucher's applications, rounded to a
 // whole number with halves to even; 0 when the delays add up to 0 or there

@@ -15,7 +15,22 @@
 #include "platform/runtime/variant.h"
 #include "platform/ui/notice_display.h"
 
+#include <functional>
+
 namespace ledger {
+
+namespace {
+
+int filasPorLote = 500;
+
+} // namespace
+
+int ConstruccionMayores::setFilasPorLote(int filas)
+{
+    const int anterior = filasPorLote;
+    filasPorLote = filas > 0 ? filas : 1;
+    return anterior;
+}
 
 void ConstruccionMayores::CargaCobranzasPagos()
 {
@@ -53,14 +68,20 @@ void ConstruccionMayores::CargaCobranzasPagos()
 }
 
 // Each line of the workstation gets the average delay of what its voucher
-// paid in Adicional6 and the delay of each application in DETALLE. The rows
-// are read whole first and written back by their ID, one prepared update.
+// paid in Adicional6 and the delay of each application in DETALLE. The rows'
+// keys are read whole first (only the columns used) and written back by their
+// ID through one prepared update; the delay queries are prepared once for the
+// run. The updates are committed in batches: one commit per row would wait on
+// the disk tens of thousands of times. A batch is committed before the step
+// leaves, however it leaves, so Retry, Ignore and Abort find every row
+// written so far as one commit per row would have left it.
 void ConstruccionMayores::CalculaAtrasosCobranzas()
 {
     adodb::Recordset filas;
     if (!Paso([&] {
-            db_.AbrirRecordset("select * from aux_mayores where USUARIO = " + Texto(ClaveRecortada()), filas, nullptr,
-                               adodb::CursorType::Static, adodb::LockType::ReadOnly);
+            db_.AbrirRecordset("select ID, TC, Sucursal, Numero, Letra from aux_mayores where USUARIO = " +
+                                   Texto(ClaveRecortada()),
+                               filas, nullptr, adodb::CursorType::Static, adodb::LockType::ReadOnly);
         }))
         return;
     bool vacio = true;
@@ -72,6 +93,28 @@ void ConstruccionMayores::CalculaAtrasosCobranzas()
     escribe.setCommandText("UPDATE AUX_MAYORES SET Adicional6 = ?, DETALLE = ? WHERE ID = ?");
     for (int i = 0; i < 3; ++i)
         escribe.parameters().append(escribe.createParameter());
+    ast::ConsultasDiasPago consultas;
+
+    int enLote = 0;
+    bool abierto = false;
+    const auto confirma = [&] {
+        if (!abierto)
+            return;
+        abierto = false;
+        enLote = 0;
+        try {
+            db_.gCnn.commitTrans();
+        } catch (const std::exception &) {
+            // Nothing was open any more (a lost connection): the rows stay as the database kept them.
+        }
+    };
+    struct AlSalir
+    {
+        const std::function<void()> &f;
+        ~AlSalir() { f(); }
+    };
+    const std::function<void()> confirmaAlSalir = confirma;
+    AlSalir alSalir{confirmaAlSalir};
 
     bool fin = false;
     while (Paso([&] { fin = filas.eof(); }) && !fin) {
@@ -93,7 +136,15 @@ void ConstruccionMayores::CalculaAtrasosCobranzas()
                                               tc + sucursal + numero + letra + " Por Favor Espere...."))
             return;
         std::string lista;
-        const std::int16_t promedio = ast::PromedioDiasPago(tc, sucursal, numero, letra, lista);
+        const std::int16_t promedio = consultas.PromedioDiasPago(tc, sucursal, numero, letra, lista);
+        if (!abierto) {
+            try {
+                db_.gCnn.beginTrans();
+                abierto = true;
+            } catch (const std::exception &) {
+                // Without a transaction each update commits by itself.
+            }
+        }
         if (!Paso([&] {
                 escribe.parameters()[0].setValue(rt::Variant(promedio));
                 escribe.parameters()[1].setValue(rt::Variant(lista));
@@ -101,6 +152,8 @@ void ConstruccionMayores::CalculaAtrasosCobranzas()
                 escribe.execute(nullptr, 128);
             }))
             return;
+        if (++enLote >= filasPorLote)
+            confirma();
         if (!Paso([&] { filas.moveNext(); }))
             return;
     }

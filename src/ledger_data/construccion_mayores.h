@@ -20,6 +20,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class DB_Dll;
@@ -58,6 +59,10 @@ public:
     using Reloj = std::function<rt::DateTime()>;
     static Reloj setReloj(Reloj reloj);
 
+    // Rows of payment delays committed together (500 unless a test sets
+    // another count). Returns the previous count.
+    static int setFilasPorLote(int filas);
+
 private:
     static rt::DateTime Hoy();
 
@@ -85,6 +90,10 @@ private:
     // Account balances.
     void ActualizaSaldoActual();
     bool HayAsientosPosteriores();
+    std::string SaldosPorCuenta(const std::string &fecha, const std::string &lineas, const std::string &filas) const;
+    bool SaldosPorLibro(bool &sigue);
+    bool SinProformas() const;
+    std::string ClausulaProformas() const;
 
     // Shared completion steps.
     // The date literals of the request's bounds, as one step; false when the build ends.
@@ -131,6 +140,7 @@ private:
     bool terminada_ = false;
     // The balance probe stays open until the build ends.
     std::unique_ptr<adodb::Recordset> sondeo_;
+    std::optional<bool> porLibro_; // the balances' source, once decided
 };
 
 } // namespace ledger

@@ -37,30 +37,55 @@ void ConstruccionMayores::MovimientosMayor()
                                             " AND " + Texto(p_.VendedorHasta) + ")"
                                       : std::string());
 
+    // Sales billed from a delivery note show that note on their debit rows.
+    // The note is looked up as the rows go in, rather than by a second pass
+    // over them: the same voucher key, cut to the widths the work table keeps.
+    // A sale without one would be left without detail and then given the
+    // detail of one of the ledger lines of its account and voucher: its own
+    // line is one of them, so it keeps its own detail at once, unless its key
+    // is longer than the work table keeps (the back-fill then looks it up by
+    // the cut key, as before).
+    const std::string detalleDebe =
+        EsCompras() ? std::string("MV_ASIENTOS.DETALLE")
+                    : std::string("ISNULL((Select TOP 1 Tco_Origen + IdComprobante_origen From Mv_Aplicacion "
+                                  "with(nolock) Where tco_origen = 'RM' and (MV_ASIENTOS.TC = Mv_APLICACION.TC AND "
+                                  "LEFT(MV_ASIENTOS.SUCURSAL, 4) = Mv_APLICACION.SUCURSAL AND "
+                                  "LEFT(MV_ASIENTOS.NUMERO, 8) = Mv_APLICACION.NUMERO AND "
+                                  "LEFT(MV_ASIENTOS.LETRA, 1) = Mv_APLICACION.LETRA)), CASE WHEN "
+                                  "LEN(MV_ASIENTOS.SUCURSAL) <= 4 AND LEN(MV_ASIENTOS.NUMERO) <= 8 AND "
+                                  "LEN(MV_ASIENTOS.LETRA) <= 1 THEN MV_ASIENTOS.DETALLE END)");
+    // When the balances will come from the current-balance view (and without
+    // a unit, which that view has no column for here), the rows take their
+    // account's balance from it as they go in; the balance step then writes
+    // only the rows still without one, instead of rewriting every row.
+    std::string columnaSaldo, valorSaldo, tablaSaldo;
+    if (Unidad().empty()) {
+        bool sigue = true;
+        const bool porLibro = SaldosPorLibro(sigue);
+        if (!sigue)
+            return;
+        if (!porLibro) {
+            // Its account column has a name of its own: the conditions below name "cuenta" unqualified.
+            columnaSaldo = ",SALDO_ACTUAL";
+            valorSaldo = ", SALDOS.SALDO";
+            tablaSaldo = "LEFT OUTER JOIN (SELECT CUENTA AS CUENTA_SALDO, SALDO FROM VE_SALDOSCTA) SALDOS ON "
+                         "SALDOS.CUENTA_SALDO = MV_ASIENTOS.CUENTA ";
+        }
+    }
     if (!EjecutaYPrueba("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-DEBE],"
-                        "[SALDO_PARCIAL],IdVendedor,Vencimiento,Detalle,usuario) " +
-                        std::string(Columnas) + "MV_ASIENTOS.IMPORTE, MV_ASIENTOS.IMPORTE," + vendedor +
-                        "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE, " + Clave() + " " + origen +
-                        "WHERE (MV_ASIENTOS.[DEBE-HABER] = N'D') AND " + lineas))
-        return;
-
-    // Sales billed from a delivery note show that note; the rows here are the debit rows.
-    if (!EsCompras() &&
-        !EjecutaYPrueba("Update Aux_mayores set Detalle = (Select TOP 1 Tco_Origen + IdComprobante_origen From "
-                        "Mv_Aplicacion with(nolock) Where tco_origen = 'RM' and (Aux_mayores.TC = Mv_APLICACION.TC "
-                        "AND Aux_mayores.SUCURSAL = Mv_APLICACION.SUCURSAL AND Aux_mayores.NUMERO = "
-                        "Mv_APLICACION.NUMERO AND Aux_mayores.LETRA = Mv_APLICACION.LETRA)) Where AUX_MAYORES.USUARIO "
-                        "=" +
-                        Clave()))
+                        "[SALDO_PARCIAL],IdVendedor,Vencimiento,Detalle,usuario" +
+                        columnaSaldo + ") " + Columnas + "MV_ASIENTOS.IMPORTE, MV_ASIENTOS.IMPORTE," + vendedor +
+                        "MV_ASIENTOS.VENCIMIENTO, " + detalleDebe + ", " + Clave() + valorSaldo + " " + origen +
+                        tablaSaldo + "WHERE (MV_ASIENTOS.[DEBE-HABER] = N'D') AND " + lineas))
         return;
     if (!Aviso("35 % Completado"))
         return;
 
     if (!EjecutaYPrueba("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-HABER],"
-                        "SALDO_PARCIAL,IdVendedor,Vencimiento,Detalle,usuario) " +
-                        std::string(Columnas) + "MV_ASIENTOS.IMPORTE, (MV_ASIENTOS.IMPORTE*-1), " + vendedor +
-                        "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE, " + Clave() + " " + origen +
-                        "WHERE (MV_ASIENTOS.[DEBE-HABER] = N'H') AND " + lineas))
+                        "SALDO_PARCIAL,IdVendedor,Vencimiento,Detalle,usuario" +
+                        columnaSaldo + ") " + Columnas + "MV_ASIENTOS.IMPORTE, (MV_ASIENTOS.IMPORTE*-1), " +
+                        vendedor + "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE, " + Clave() + valorSaldo + " " +
+                        origen + tablaSaldo + "WHERE (MV_ASIENTOS.[DEBE-HABER] = N'H') AND " + lineas))
         return;
     if (!Aviso("80 % Completado"))
         return;

@@ -43,15 +43,69 @@ bool ConstruccionMayores::HayAsientosPosteriores()
     return posteriores;
 }
 
+// The balance of every account of the workstation's rows, summed once per
+// account (and seller, with one seller) and joined to the rows: the same
+// debits minus credits up to the end date as a sum asked again for every row,
+// which the embedded database would run once per row, without growing with
+// the rows times the lines of their account. `lineas` narrows the lines (unit,
+// proformas), `filas` the rows (unit).
+std::string ConstruccionMayores::SaldosPorCuenta(const std::string &fecha, const std::string &lineas,
+                                                 const std::string &filas) const
+{
+    const bool vendedor = UnVendedor();
+    return "UPDATE AUX_MAYORES SET SALDO_ACTUAL = SALDOS.SALDO FROM AUX_MAYORES INNER JOIN (SELECT "
+           "MV_ASIENTOS.CUENTA, " +
+           std::string(vendedor ? "MV_ASIENTOS.IDVENDEDOR, " : "") +
+           "ISNULL(SUM(CASE WHEN MV_ASIENTOS.[DEBE-HABER]= 'D' THEN MV_ASIENTOS.IMPORTE END),0) - "
+           "ISNULL(SUM(CASE WHEN MV_ASIENTOS.[DEBE-HABER]= 'H' THEN MV_ASIENTOS.IMPORTE END),0) AS SALDO "
+           "FROM MV_ASIENTOS with(nolock) WHERE (MV_ASIENTOS.EsResumen = 0) AND (MV_ASIENTOS.FECHA <= " +
+           fecha + ") AND MV_ASIENTOS.CUENTA IN (SELECT CUENTA FROM AUX_MAYORES WHERE AUX_MAYORES.USUARIO =" +
+           Clave() + ")" + lineas + " GROUP BY MV_ASIENTOS.CUENTA" +
+           (vendedor ? ", MV_ASIENTOS.IDVENDEDOR" : "") + ") SALDOS ON SALDOS.CUENTA = AUX_MAYORES.CUENTA" +
+           (vendedor ? " AND SALDOS.IDVENDEDOR = AUX_MAYORES.IDVENDEDOR" : "") +
+           " WHERE AUX_MAYORES.USUARIO =" + Clave() + " " + filas;
+}
+
+// Whether the balances come from the ledger (true) or from the current-balance
+// view: the ledger when a line lies after the end date, the range is partial,
+// a seller range is asked for or proformas are left out. Decided once per
+// build (the probe runs once); false in `sigue` when the build ended.
+bool ConstruccionMayores::SaldosPorLibro(bool &sigue)
+{
+    sigue = true;
+    if (porLibro_)
+        return *porLibro_;
+    std::string referencia = p_.FechaHasta;
+    if (!rt::Trim(p_.FechaHasta).empty() && !HayAsientosPosteriores())
+        referencia.clear();
+    if (!Sigue()) {
+        sigue = false;
+        return true;
+    }
+    porLibro_ = !rt::Trim(referencia).empty() || RangoParcial || HayRangoVendedores() || SinProformas();
+    return *porLibro_;
+}
+
+// Proformas in use and not asked for: the balances leave them out as the
+// report's rows do, so that every balance kind agrees with "Saldos" without
+// proformas. Only the ledger can tell them apart.
+bool ConstruccionMayores::SinProformas() const
+{
+    return ModGlobal::gUsaFacturaProforma && p_.IncluirProforma == 0;
+}
+
+std::string ConstruccionMayores::ClausulaProformas() const
+{
+    return SinProformas() ? " AND MV_ASIENTOS.TC NOT IN ('FP', 'NCFP', 'CBFP', 'FPC', 'NCCP', 'PGFP')" : std::string();
+}
+
 void ConstruccionMayores::ActualizaSaldoActual()
 {
     if (!Aviso("95% Completado"))
         return;
-
-    std::string referencia = p_.FechaHasta;
-    if (!rt::Trim(p_.FechaHasta).empty() && !HayAsientosPosteriores())
-        referencia.clear();
-    if (!Sigue())
+    bool sigue = true;
+    const bool porLibro = SaldosPorLibro(sigue);
+    if (!sigue)
         return;
 
     const std::string unidad = Unidad();
@@ -59,14 +113,7 @@ void ConstruccionMayores::ActualizaSaldoActual()
     const std::string clausulaFila = unidad.empty() ? std::string() : " AND AUX_MAYORES.UNEGOCIO=" + Texto(unidad);
     const std::string clausulaVista =
         unidad.empty() ? std::string() : " AND VE_SALDOSCTA_UNEG.UNEGOCIO=" + Texto(unidad);
-
-    // Proformas in use and not asked for: the balances leave them out as the
-    // report's rows do, so that every balance kind agrees with "Saldos"
-    // without proformas. Only the ledger can tell them apart.
-    const bool sinProformas = ModGlobal::gUsaFacturaProforma && p_.IncluirProforma == 0;
-    const std::string clausulaProformas =
-        sinProformas ? " AND MV_ASIENTOS.TC NOT IN ('FP', 'NCFP', 'CBFP', 'FPC', 'NCCP', 'PGFP')" : std::string();
-    const bool porLibro = !rt::Trim(referencia).empty() || RangoParcial || HayRangoVendedores() || sinProformas;
+    const std::string clausulaProformas = ClausulaProformas();
     if (porLibro) {
         if (!Aviso("96% Completado"))
             return;
@@ -76,21 +123,11 @@ void ConstruccionMayores::ActualizaSaldoActual()
         std::string fecha;
         if (!Paso([&] { fecha = Fecha(p_.FechaHasta); }))
             return;
-        // With one seller only that seller's lines count, against the row's own seller.
-        const std::string vendedor = UnVendedor() ? " AND MV_ASIENTOS.IDVENDEDOR = AUX_MAYORES.IDVENDEDOR " : " ";
-        if (!EjecutaYPrueba("UPDATE AUX_MAYORES SET SALDO_ACTUAL = ISNULL((SELECT SUM(IMPORTE) FROM MV_ASIENTOS "
-                            "with(nolock)  WHERE (MV_ASIENTOS.EsResumen = 0) AND (MV_ASIENTOS.[DEBE-HABER]= 'D')" +
-                            std::string(UnVendedor() ? " " : "") + "AND (MV_ASIENTOS.FECHA <= " + fecha +
-                            ") AND MV_ASIENTOS.CUENTA = AUX_MAYORES.CUENTA" + vendedor +
-                            "AND AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaLinea + clausulaProformas +
-                            "),0) Where AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaFila))
+        if (!EjecutaYPrueba(SaldosPorCuenta(fecha, clausulaLinea + clausulaProformas, clausulaFila)))
             return;
-        if (!EjecutaYPrueba("UPDATE AUX_MAYORES SET SALDO_ACTUAL = SALDO_ACTUAL - isnull((SELECT SUM(IMPORTE) FROM "
-                            "MV_ASIENTOS with(nolock)  WHERE (MV_ASIENTOS.EsResumen = 0) AND "
-                            "(MV_ASIENTOS.[DEBE-HABER]= 'H')AND (MV_ASIENTOS.FECHA <= " +
-                            fecha + ") AND MV_ASIENTOS.CUENTA = AUX_MAYORES.CUENTA" + vendedor +
-                            "AND AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaLinea + clausulaProformas +
-                            "),0) Where AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaFila))
+        // An account without lines up to the end date (of the row's seller, with one seller) has balance 0.
+        if (!EjecutaYPrueba("UPDATE AUX_MAYORES SET SALDO_ACTUAL = 0 WHERE AUX_MAYORES.USUARIO =" + Clave() +
+                            " AND AUX_MAYORES.SALDO_ACTUAL IS NULL" + clausulaFila))
             return;
     } else {
         if (!EjecutaYPrueba("INSERT INTO AUX_MAYORES (CUENTA,SALDO_ACTUAL,USUARIO) SELECT CUENTA,SALDO," + Clave() +
@@ -98,15 +135,19 @@ void ConstruccionMayores::ActualizaSaldoActual()
             return;
         if (!Aviso("97% Completado"))
             return;
-        // No null guard: an account the view lacks gets no balance, as the view says.
+        // No null guard: an account the view lacks keeps no balance, as the view says. The view is
+        // grouped once and joined, rather than asked again for every row. Only the rows without a
+        // balance are written: the others are the per-account rows just taken from the same view,
+        // which already hold what the update would write.
         const std::string sql =
             unidad.empty()
-                ? "UPDATE AUX_MAYORES SET SALDO_ACTUAL = (SELECT SALDO FROM VE_SALDOSCTA WHERE VE_SALDOSCTA.CUENTA = "
-                  "AUX_MAYORES.CUENTA AND AUX_MAYORES.USUARIO =" +
-                      Clave() + " ) WHERE AUX_MAYORES.USUARIO =" + Clave() + " "
-                : "UPDATE AUX_MAYORES SET SALDO_ACTUAL = (SELECT SALDO FROM VE_SALDOSCTA_UNEG WHERE "
-                  "VE_SALDOSCTA_UNEG.CUENTA = AUX_MAYORES.CUENTA AND AUX_MAYORES.USUARIO =" +
-                      Clave() + " " + clausulaVista + ") WHERE AUX_MAYORES.USUARIO =" + Clave() + " " + clausulaFila;
+                ? "UPDATE AUX_MAYORES SET SALDO_ACTUAL = VE_SALDOSCTA.SALDO FROM AUX_MAYORES INNER JOIN VE_SALDOSCTA "
+                  "ON VE_SALDOSCTA.CUENTA = AUX_MAYORES.CUENTA WHERE AUX_MAYORES.USUARIO =" +
+                      Clave() + " AND AUX_MAYORES.SALDO_ACTUAL IS NULL"
+                : "UPDATE AUX_MAYORES SET SALDO_ACTUAL = VE_SALDOSCTA_UNEG.SALDO FROM AUX_MAYORES INNER JOIN "
+                  "VE_SALDOSCTA_UNEG ON VE_SALDOSCTA_UNEG.CUENTA = AUX_MAYORES.CUENTA " +
+                      clausulaVista + " WHERE AUX_MAYORES.USUARIO =" + Clave() +
+                      " AND AUX_MAYORES.SALDO_ACTUAL IS NULL " + clausulaFila;
         if (!EjecutaYPrueba(sql))
             return;
     }

@@ -119,8 +119,8 @@ TEST_F(Avance, TheNoticeShowsAGrowingPercentageWhileTheStatementsRun)
     });
     temporizador.start();
 
-    // A month of the ledger: some seconds of work, statements of a second or more.
-    std::string desde = "01/12/2026", hasta = "31/12/2026", cuentaDesde, cuentaHasta, condicion, origen = "VENTAS";
+    // The whole ledger: some seconds of work, statements of a fraction of a second or more.
+    std::string desde = "01/01/2024", hasta = "31/12/2026", cuentaDesde, cuentaHasta, condicion, origen = "VENTAS";
     std::string vendedorDesde, vendedorHasta, unidad;
     std::int16_t tipo = 2, proforma = 1;
     bool remitos = false, articulos = false, cobranzas = false, avance = true, error = false, vencimiento = false;

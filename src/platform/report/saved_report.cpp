@@ -139,7 +139,15 @@ std::string toSavedReportJson(const RenderedDocument &doc)
         layouts.append(QJsonObject{{"columns", cols}});
     }
     root["layouts"] = layouts;
-    QJsonArray pages;
+    // The pages are written one at a time into the text, compact: a tree of
+    // the whole report (an object for every line and value) and an indented
+    // text of it took several times the report itself.
+    root["pages"] = QJsonArray();
+    std::string out = QJsonDocument(root).toJson(QJsonDocument::Compact).toStdString();
+    const std::string hueco = "\"pages\":[]";
+    const std::size_t at = out.find(hueco);
+    std::string paginas = "\"pages\":[";
+    bool primera = true;
     for (const Page &p : doc.pages) {
         QJsonArray lines;
         for (const Line &line : p.lines) {
@@ -161,10 +169,15 @@ std::string toSavedReportJson(const RenderedDocument &doc)
             }
             lines.append(o);
         }
-        pages.append(QJsonObject{{"lines", lines}});
+        if (!primera)
+            paginas += ',';
+        primera = false;
+        const QByteArray pagina = QJsonDocument(QJsonObject{{"lines", lines}}).toJson(QJsonDocument::Compact);
+        paginas.append(pagina.constData(), std::size_t(pagina.size()));
     }
-    root["pages"] = pages;
-    return QJsonDocument(root).toJson(QJsonDocument::Indented).toStdString();
+    paginas += ']';
+    out.replace(at, hueco.size(), paginas);
+    return out;
 }
 
 RenderedDocument fromSavedReportJson(const std::string &json, const std::string &path)

@@ -91,15 +91,24 @@ unsigned collationWeight(char32_t c)
     return unsigned(base) * 4;
 }
 
+namespace {
+
+bool onlyBlanks(std::string_view text, std::size_t from)
+{
+    for (std::size_t i = from; i < text.size(); ++i)
+        if (text[i] != ' ')
+            return false;
+    return true;
+}
+
+} // namespace
+
 int compareCollated(std::string_view a, std::string_view b)
 {
-    a = trimTrailingBlanks(a);
-    b = trimTrailingBlanks(b);
-    // Text equal byte for byte needs no folding: the common case of equal keys.
-    if (a == b)
-        return 0;
-    // Fast path over the ASCII prefix, where the weights reduce to the lower-case
-    // byte: keys, codes and most names never leave it. The first byte outside
+    // Fast path over the ASCII prefix, where the weights reduce to the
+    // lower-case byte: keys, codes and most names never leave it. Trailing
+    // blanks are looked at only where the texts part (or one of them ends),
+    // not trimmed from both ahead of every comparison. The first byte outside
     // ASCII hands the rest to the full comparison, which agrees on the prefix.
     const std::size_t shorter = a.size() < b.size() ? a.size() : b.size();
     std::size_t k = 0;
@@ -108,17 +117,28 @@ int compareCollated(std::string_view a, std::string_view b)
         auto cb = static_cast<unsigned char>(b[k]);
         if ((ca | cb) & 0x80)
             break;
+        if (ca == cb)
+            continue;
         if (ca >= 'A' && ca <= 'Z')
             ca += 32;
         if (cb >= 'A' && cb <= 'Z')
             cb += 32;
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
+        if (ca == cb)
+            continue;
+        // A side that is only blanks from here has ended: its blanks do not count.
+        const bool aEnded = ca == ' ' && onlyBlanks(a, k);
+        const bool bEnded = cb == ' ' && onlyBlanks(b, k);
+        if (aEnded || bEnded)
+            return aEnded == bEnded ? 0 : (aEnded ? -1 : 1);
+        return ca < cb ? -1 : 1;
     }
-    if (k == shorter)
-        return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-    a = a.substr(k);
-    b = b.substr(k);
+    if (k == shorter) {
+        const bool aEnded = onlyBlanks(a, k);
+        const bool bEnded = onlyBlanks(b, k);
+        return aEnded == bEnded ? 0 : (aEnded ? -1 : 1);
+    }
+    a = trimTrailingBlanks(a.substr(k));
+    b = trimTrailingBlanks(b.substr(k));
     if (const int primary = compareBy(a, b, collationWeight))
         return primary;
     return compareBy(a, b, toLowerLetter);

@@ -6,13 +6,59 @@
 #include <sqlite3.h>
 
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 
 namespace tsql {
 
+// Idle prepared statements of one connection, the most recently used last.
+// A statement in use (a recordset still open on it) is out of the cache, so
+// the same text run again meanwhile gets a statement of its own.
+class StatementCache
+{
+public:
+    static constexpr std::size_t Capacity = 64;
+
+    ~StatementCache()
+    {
+        for (sqlite3_stmt *stmt : idle_)
+            sqlite3_finalize(stmt);
+    }
+
+    sqlite3_stmt *take(const std::string &sql)
+    {
+        for (std::size_t i = idle_.size(); i-- > 0;) {
+            const char *text = sqlite3_sql(idle_[i]);
+            if (text && std::strlen(text) == sql.size() && sql.compare(text) == 0) {
+                sqlite3_stmt *stmt = idle_[i];
+                idle_.erase(idle_.begin() + long(i));
+                return stmt;
+            }
+        }
+        return nullptr;
+    }
+
+    void give(sqlite3_stmt *stmt)
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        idle_.push_back(stmt);
+        if (idle_.size() > Capacity) {
+            sqlite3_finalize(idle_.front());
+            idle_.erase(idle_.begin());
+        }
+    }
+
+private:
+    std::vector<sqlite3_stmt *> idle_;
+};
+
 void StmtDeleter::operator()(sqlite3_stmt *stmt) const
 {
-    sqlite3_finalize(stmt);
+    if (const auto kept = cache.lock())
+        kept->give(stmt);
+    else
+        sqlite3_finalize(stmt);
 }
 
 struct Executor::Run
@@ -63,9 +109,12 @@ std::filesystem::path databaseFile(const std::string &folder, const std::string 
 } // namespace
 
 Executor::Executor(sqlite3 *db, std::string folder, ProcedureRegistry *procs)
-    : db_(db), folder_(std::move(folder)), procs_(procs ? procs : &ProcedureRegistry::global())
+    : db_(db), folder_(std::move(folder)), procs_(procs ? procs : &ProcedureRegistry::global()),
+      statements_(std::make_shared<StatementCache>())
 {
 }
+
+Executor::~Executor() = default;
 
 ExecResult Executor::execute(const std::string &text, const Values &params)
 {
@@ -236,10 +285,10 @@ void Executor::attach(const std::string &database)
 
 StmtPtr Executor::prepare(const std::string &sql)
 {
-    sqlite3_stmt *raw = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &raw, nullptr) != SQLITE_OK)
+    sqlite3_stmt *raw = statements_->take(sql);
+    if (!raw && sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &raw, nullptr) != SQLITE_OK)
         fail();
-    return StmtPtr(raw);
+    return StmtPtr(raw, StmtDeleter{statements_});
 }
 
 void Executor::bindNext(sqlite3_stmt *stmt, int count, Run &run)

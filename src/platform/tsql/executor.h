@@ -18,8 +18,13 @@ struct sqlite3_stmt;
 
 namespace tsql {
 
+class StatementCache;
+
+// Gives a statement back to the cache of the Executor that prepared it (reset,
+// bindings cleared), or finalizes it when there is none any more.
 struct StmtDeleter
 {
+    std::weak_ptr<StatementCache> cache;
     void operator()(sqlite3_stmt *stmt) const;
 };
 using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
@@ -41,6 +46,9 @@ public:
     // `folder`: where the database file lives; four-part names and other
     // databases are files "<name>.db" in it. The registry defaults to the global one.
     Executor(sqlite3 *db, std::string folder, ProcedureRegistry *procs = nullptr);
+    ~Executor();
+    Executor(const Executor &) = delete;
+    Executor &operator=(const Executor &) = delete;
 
     // Throws SqlError. `params` bind positional "?" of the statement that yields the rows
     // (or of the single statement when the text holds one).
@@ -65,6 +73,9 @@ private:
     std::string folder_;
     ProcedureRegistry *procs_;
     int nesting_ = 0; // BEGIN TRANSACTIONs inside the one SQLite transaction
+    // Prepared statements kept by their text: a statement run again (a
+    // command per row, the same query per voucher) skips SQLite's parse and plan.
+    std::shared_ptr<StatementCache> statements_;
 };
 
 // Registers on a fresh connection what the dialect needs: the TSQL collation,

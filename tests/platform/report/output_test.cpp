@@ -52,7 +52,9 @@ TEST_F(FileOutput, SavedReportIsWrittenAndConvertsToPdf)
     runAs(exportcode::SavedReport);
     ASSERT_TRUE(std::filesystem::is_regular_file(saved));
     std::string json = test::readFile(saved);
-    EXPECT_NE(json.find("\"format\": \"trelvox-saved-report\""), std::string::npos);
+    // Compact: one line, no indentation.
+    EXPECT_NE(json.find("\"format\":\"trelvox-saved-report\""), std::string::npos);
+    EXPECT_EQ(json.find('\n'), std::string::npos);
     EXPECT_EQ(json.find(Workspace::password()), std::string::npos);
     EXPECT_EQ(json.find("PWD"), std::string::npos);
 

@@ -238,6 +238,32 @@ TEST(TranslationCache, SameTextSamePlan)
     EXPECT_NE(plan->steps[0].sql.find("LIMIT 1"), std::string::npos);
 }
 
+TEST_F(DialectDb, StatementsKeptByTextServeEveryRunWithItsOwnValues)
+{
+    raw("INSERT INTO AUX_ERR (Texto) VALUES ('a'), ('b'), ('c')");
+    const std::string sql = "SELECT Texto FROM AUX_ERR WHERE Texto >= ? ORDER BY Texto";
+    // The same text again while the first rows are still being read: each run has its own statement.
+    ExecResult first = exec->execute(sql, {std::string("b")});
+    ASSERT_EQ(sqlite3_step(first.rows.get()), SQLITE_ROW);
+    ExecResult second = exec->execute(sql, {std::string("a")});
+    EXPECT_EQ(rowsOf(second), "a;b;c");
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(sqlite3_column_text(first.rows.get(), 0))), "b");
+    ASSERT_EQ(sqlite3_step(first.rows.get()), SQLITE_ROW);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(sqlite3_column_text(first.rows.get(), 0))), "c");
+    first.rows.reset();
+    // Taken again from the cache: the old bindings are gone, the new ones read.
+    for (const char *desde : {"c", "b", "z"}) {
+        ExecResult again = exec->execute(sql, {std::string(desde)});
+        EXPECT_EQ(rowsOf(again), std::string(desde) == "c" ? "c" : std::string(desde) == "b" ? "b;c" : "") << desde;
+    }
+    // A statement that failed is reset and runs again.
+    raw("CREATE TRIGGER no_x BEFORE INSERT ON AUX_ERR WHEN NEW.Texto = 'x' BEGIN SELECT RAISE(ABORT, 'no x'); END");
+    const std::string insert = "INSERT INTO AUX_ERR (Texto) VALUES (?)";
+    EXPECT_THROW(exec->execute(insert, {std::string("x")}), SqlError);
+    EXPECT_EQ(exec->execute(insert, {std::string("d")}).rowsAffected, 1);
+    EXPECT_EQ(query("SELECT COUNT(*) FROM AUX_ERR"), "4");
+}
+
 } // namespace
 
 } // namespace tsql::test

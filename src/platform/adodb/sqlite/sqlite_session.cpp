@@ -326,7 +326,12 @@ private:
         db_ = db;
         // A file that is not a database (an Access file, say) fails here.
         char *message = nullptr;
-        if (sqlite3_exec(db_, "PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master",
+        // WAL with synchronous NORMAL: a committed transaction survives a crash
+        // of the program; a power cut may undo the last ones, never corrupt the
+        // file. A 32 MiB page cache keeps a build's indexes in memory.
+        if (sqlite3_exec(db_,
+                         "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-32768; "
+                         "PRAGMA foreign_keys=ON; SELECT count(*) FROM sqlite_master",
                          nullptr, nullptr, &message) != SQLITE_OK) {
             std::string text = message ? message : "not a database";
             sqlite3_free(message);

@@ -1,0 +1,75 @@
+#!/bin/bash
+# Times every ledger build of the table in docs/performance.md against its
+# bare baseline (the sqlite3 shell producing the same rows with one
+# CREATE TABLE ... AS, the dialect's extension loaded), in turn on the same
+# file, and prints the table with medians and ratios (program over baseline).
+#
+#     bench/ledger_table.sh <build folder> <folder with DEMO.db> [runs (default 5)] [row filter]
+#
+# The program's time is the build as ledger_bench reports it (its totals
+# checks come after and are not timed); the baseline's is the shell's wall
+# clock. The baselines write a table "bare" into the file and drop it again.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+folder=$(cd "$2" && pwd)
+runs=${3:-5}
+filter=${4:-}
+here=$(cd "$(dirname "$0")" && pwd)
+db="$folder/DEMO.db"
+ext="$build/bin/tsql_dialect.so"
+bench="$build/bench/ledger_bench"
+[ -f "$db" ] || { echo "no $db: generate it with trelvox-demo-db --out $folder --lines 1000000" >&2; exit 1; }
+sqlite3 "$db" "PRAGMA wal_checkpoint(TRUNCATE)" >/dev/null
+
+now() { date +%s.%N; }
+median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+
+program() { # arguments of ledger_bench; prints seconds
+    local out
+    out=$("$bench" --folder "$folder" "$@")
+    echo "$out" | grep -q "check: FAIL" && { echo "totals check failed: $*" >&2; echo "$out" >&2; exit 1; }
+    echo "$out" | sed -n 's/^build: \([0-9.]*\) s.*/\1/p'
+}
+shell() { # baseline script, lower bound, upper bound; prints seconds
+    local t0 t1
+    t0=$(now)
+    sed -e "s/@DESDE@/${2:-}/g" -e "s/@HASTA@/${3:-}/g" "$here/ledger_baselines/$1" |
+        sqlite3 -cmd ".load $ext" "$db" >/dev/null
+    t1=$(now)
+    sqlite3 -cmd ".load $ext" "$db" "DROP TABLE IF EXISTS bare" >/dev/null
+    awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }'
+}
+shell_program() { # a script timed as the program's side
+    shell "$@"
+}
+
+row() { # title | program side | baseline side
+    local title=$1 side=$2 base=$3
+    [ -n "$filter" ] && [[ "$title" != *"$filter"* ]] && return
+    local p=() b=()
+    # One untimed run first: each timed run then clears the rows of the same build, not of the row before.
+    eval "$side" >/dev/null
+    for ((i = 0; i < runs; i++)); do
+        p+=("$(eval "$side")")
+        b+=("$(eval "$base")")
+    done
+    local mp mb
+    mp=$(printf '%s\n' "${p[@]}" | median)
+    mb=$(printf '%s\n' "${b[@]}" | median)
+    printf '| %s | %.2f s | %.2f s | %.1fx |\n' "$title" "$mp" "$mb" "$(awk -v p="$mp" -v b="$mb" 'BEGIN { print p / b }')"
+}
+
+echo "| work | program | bare | ratio |"
+echo "|---|---|---|---|"
+row "kind 2, customers from 110301, 2024-2026" "program --tipo 2" "shell movimientos.sql 110301 999999999999999"
+row "kind 2, customers 110301001-050" "program --tipo 2 --desde 110301001 --hasta 110301050" \
+    "shell movimientos.sql 110301001 110301050"
+row "kind 2, customers 001-999" "program --tipo 2 --desde 110301001 --hasta 110301999" \
+    "shell movimientos.sql 110301001 110301999"
+row "kind 2, sales account 410101001 alone" "program --tipo 2 --desde 410101001 --hasta 410101001" \
+    "shell movimientos.sql 410101001 410101001"
+row "kind 4, full (current-balance view)" "program --tipo 4" "shell saldos.sql 110301 999999999999999"
+row "kind 1, open items" "program --tipo 1" "shell partidas.sql 110301 999999999999999"
+row "kind 3, open items" "program --tipo 3" "shell partidas.sql 110301 999999999999999"
+row "kind 7, with payment delays" "program --tipo 7" "shell cobranzas.sql 110301 999999999999999"
+row "view VE_SALDOSCTA" "shell_program vista_saldos.sql" "shell vista_saldos_bare.sql"
