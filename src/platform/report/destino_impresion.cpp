@@ -83,8 +83,15 @@ void DestinoImpresion::ImprimirReporte(std::string &NombreReporte, std::vector<s
     const std::array<Formula, 5> formulas{Formula0, Formula1, Formula2, Formula3, Formula4};
     Impresion impresion{NombreReporte, CamposOrden, Seleccion,   Conexion, formulas,
                         Subreporte1,   Subreporte2, Subreporte3, Destino,
-                        Destino == CodigoImpresora() ? nombreImpresora_ : std::string()};
+                        Destino == CodigoImpresora() ? nombreImpresora_ : std::string(),
+                        formulas_,     desde_};
     impresor()(impresion);
+}
+
+void DestinoImpresion::AsignaFormulas(const std::vector<std::string> &Formulas, std::int16_t Desde)
+{
+    formulas_ = Formulas;
+    desde_ = Desde;
 }
 
 void DestinoImpresion::ArmaCondicion(std::vector<CondicionFiltro> &Condiciones, std::string &Formula,

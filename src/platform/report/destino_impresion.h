@@ -73,6 +73,10 @@ public:
         std::string &Subreporte3;
         std::int16_t Destino;
         std::string Impresora; // "" for the default printer
+        // The list of AsignaFormulas, applied before the formula texts above
+        // (which win over it where both name one formula), from slot PrimeraFormula.
+        const std::vector<std::string> &FormulasAsignadas;
+        std::int16_t PrimeraFormula;
     };
     using Impresor = std::function<void(Impresion &)>;
     // The report driver installs itself here; returns the one installed before.
@@ -85,8 +89,14 @@ public:
                          const Formula &Formula2, const Formula &Formula3, const Formula &Formula4,
                          std::string &Subreporte1, std::string &Subreporte2, std::string &Subreporte3) const;
 
+    // Keeps `Formulas` (and `Desde`) for every later print until assigned again.
+    void AsignaFormulas(const std::vector<std::string> &Formulas, std::int16_t Desde);
+    const std::vector<std::string> &FormulasAsignadas() const { return formulas_; }
+
 private:
     std::string nombreImpresora_;
+    std::vector<std::string> formulas_;
+    std::int16_t desde_ = 0;
 };
 
 } // namespace KorvelPrint2
