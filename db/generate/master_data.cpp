@@ -707,7 +707,10 @@ void writePrintChoices(sqlite3 *db)
                 "UPDATE MA_ARTICULOS SET idrubro = '  20' WHERE IDARTICULO = (SELECT MAX(IDARTICULO) FROM MA_ARTICULOS);"
                 "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "
                 "('DATOS', 'NPS_IMPRESION_COCINA', 'Cocina|LPT2', '10,20|'), "
-                "('DATOS', 'NPS_IMPRESION_MOSTRADOR', 'Mostrador|LPT3', '|1')");
+                "('DATOS', 'NPS_IMPRESION_MOSTRADOR', 'Mostrador|LPT3', '|1');"
+                // Invoices A on screen in two copies at every workstation.
+                "INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, CantLineas, "
+                "DestinoDefault) VALUES ('FC', 'A', NULL, '', '2', '0', 'Pantalla')");
 }
 
 void writeStatisticsData(sqlite3 *db)

@@ -40,6 +40,8 @@ void InstalarEnDestinoImpresion()
 {
     KorvelPrint2::DestinoImpresion::setImpresor([](KorvelPrint2::DestinoImpresion::Impresion &p) {
         std::string subreporte4, subreporte5, titulo;
+        for (const auto &[nombre, valor] : p.Propiedades)
+            CrystalAsignarValor(nombre, valor);
         std::array<Formula, 5> formulas = p.Formulas;
         if (!p.FormulasAsignadas.empty()) {
             formulasConLista(p);

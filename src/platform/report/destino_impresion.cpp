@@ -84,7 +84,7 @@ void DestinoImpresion::ImprimirReporte(std::string &NombreReporte, std::vector<s
     Impresion impresion{NombreReporte, CamposOrden, Seleccion,   Conexion, formulas,
                         Subreporte1,   Subreporte2, Subreporte3, Destino,
                         Destino == CodigoImpresora() ? nombreImpresora_ : std::string(),
-                        formulas_,     desde_};
+                        formulas_,     desde_,      propiedades_};
     impresor()(impresion);
 }
 
@@ -92,6 +92,16 @@ void DestinoImpresion::AsignaFormulas(const std::vector<std::string> &Formulas, 
 {
     formulas_ = Formulas;
     desde_ = Desde;
+}
+
+void DestinoImpresion::AsignaPropiedad(const std::string &Nombre, const rt::Variant &Valor)
+{
+    for (auto &[nombre, valor] : propiedades_)
+        if (rt::SameText(nombre, Nombre)) {
+            valor = Valor;
+            return;
+        }
+    propiedades_.emplace_back(Nombre, Valor);
 }
 
 void DestinoImpresion::ArmaCondicion(std::vector<CondicionFiltro> &Condiciones, std::string &Formula,

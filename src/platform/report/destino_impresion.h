@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ public:
     static constexpr std::int16_t CodigoPantalla() { return 0; }
     static constexpr std::int16_t CodigoImpresora() { return 1; }
     static constexpr std::int16_t CodigoCorreo() { return 2; }
+    static constexpr std::int16_t CodigoEMail() { return CodigoCorreo(); }
 
     // Builds `Formula` from the records, in record order, joined with " AND ".
     // A record without a field or with both bounds blank adds nothing. On a
@@ -77,6 +79,8 @@ public:
         // (which win over it where both name one formula), from slot PrimeraFormula.
         const std::vector<std::string> &FormulasAsignadas;
         std::int16_t PrimeraFormula;
+        // Report properties by name ("PrintFileName", "PrintFileType"), in the order first assigned.
+        const std::vector<std::pair<std::string, rt::Variant>> &Propiedades;
     };
     using Impresor = std::function<void(Impresion &)>;
     // The report driver installs itself here; returns the one installed before.
@@ -92,11 +96,16 @@ public:
     // Keeps `Formulas` (and `Desde`) for every later print until assigned again.
     void AsignaFormulas(const std::vector<std::string> &Formulas, std::int16_t Desde);
     const std::vector<std::string> &FormulasAsignadas() const { return formulas_; }
+    // A property of the report control that every later print sets by name
+    // ("PrintFileName", "PrintFileType" for the file destination); assigning
+    // a name again (letter case ignored) replaces its value.
+    void AsignaPropiedad(const std::string &Nombre, const rt::Variant &Valor);
 
 private:
     std::string nombreImpresora_;
     std::vector<std::string> formulas_;
     std::int16_t desde_ = 0;
+    std::vector<std::pair<std::string, rt::Variant>> propiedades_;
 };
 
 } // namespace KorvelPrint2
