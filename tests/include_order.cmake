@@ -13,6 +13,7 @@ set(layers
     "platform/ui"
     "platform/qr"
     "platform/utility"
+    "platform/http"
     "platform/mail;platform/ftp;platform/serial"
     "platform/adodb"
     "platform/report"

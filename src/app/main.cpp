@@ -20,8 +20,10 @@
 #include "report_form/impresor_destino.h"
 #include "report_form/rp_trelvox.h"
 #include "report_form/ventanas_filtros.h"
+#include "sending/publicacion_adjuntos.h"
 #include "startup/clave_argumentos.h"
 #include "startup/verifica_conexion.h"
+#include "transfer/frm_enviar_enlaces.h"
 
 #include <QApplication>
 #include <QFont>
@@ -46,7 +48,7 @@ void LeeDriversOdbc()
 
 int main(int argc, char **argv)
 {
-    // Once, before any thread or session: the mail and FTP layers use libcurl.
+    // Once, before any thread or session: the mail, FTP and HTTP layers use libcurl.
     curl_global_init(CURL_GLOBAL_DEFAULT);
     QApplication app(argc, argv);
     QApplication::setApplicationName("trelvox");
@@ -66,6 +68,8 @@ int main(int argc, char **argv)
     report::setPrintService(std::make_unique<report::QtPrintService>());
     // The print-destination object prints through the report driver.
     RT_Crystal2::InstalarEnDestinoImpresion();
+    // The send window publishes attachments through the FTP job and checks them over HTTPS.
+    envios::setPublicacionAdjuntos(std::make_unique<FrmEnviarEnlaces>());
     // Date literals of the ledger builder follow the open connection's provider.
     Dll_Funciones::setEscritorFechaSQL(&data::sqlDateLiteral);
     // Styled forms read the open database and the toolbar setting at each use.

@@ -11,6 +11,7 @@ namespace {
 // missing key falls back to it.
 constexpr const char *ClaveProveedorPorDefecto = "Tb4/NcUe7q";
 constexpr const char *SinValor = "\x01";
+constexpr const char *WhatsappWebPorDefecto = "https://web.whatsapp.com";
 
 } // namespace
 
@@ -24,6 +25,8 @@ AjustesEnvios LeerAjustesEnvios()
     a.HostProveedor = ini.LeeIni(ArchivoIni, SeccionEnvios, "HostProveedor");
     const std::string clave = ini.LeeIni(ArchivoIni, SeccionEnvios, "ClaveProveedor", SinValor);
     a.ClaveProveedor = clave == SinValor ? ClaveProveedorPorDefecto : Dll_Funciones().DecodificaClave(clave);
+    a.WhatsappWeb = ini.LeeIni(ArchivoIni, SeccionEnvios, "WhatsappWeb", WhatsappWebPorDefecto);
+    a.SitioWeb = ini.LeeIni(ArchivoIni, SeccionEnvios, "SitioWeb");
     return a;
 }
 

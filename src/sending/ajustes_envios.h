@@ -14,11 +14,14 @@ struct AjustesEnvios
     std::string RemitenteProveedor2; // its second sender address
     std::string HostProveedor;       // its host for the other-server choice
     std::string ClaveProveedor;      // its password, decoded
+    std::string WhatsappWeb;         // where WhatsApp Web's send link starts
+    std::string SitioWeb;            // the suite's web site, where the budget-file link starts
 };
 
 // Reads the section at every call. Every key is empty by default except
 // "ClaveProveedor", which is stored encoded and defaults to the account's
-// password as it always was.
+// password as it always was, and "WhatsappWeb", which defaults to the public
+// WhatsApp Web address.
 AjustesEnvios LeerAjustesEnvios();
 
 // The ini file and its section.

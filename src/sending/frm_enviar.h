@@ -128,6 +128,15 @@ public:
     bool CerradoDesdeWhatsapp() const { return cerradoDesdeWhatsapp_; }
     void setCerradoDesdeWhatsapp(bool valor) { cerradoDesdeWhatsapp_ = valor; }
     std::string &LinkDocumento() { return linkDocumento_; }
+
+    // ---- Publishing on the suite's web site (the installed PublicacionAdjuntos does the work).
+    // Leaves the link of the published file, or the failure text, in LinkDocumento; answers "".
+    std::string uploadAdjuntoWeb(std::string &archivoOriginal, std::string &nombreArchivo, std::string &Ext,
+                                 bool &MantenerNombre, bool &EsContrato, bool &EsPresupuesto);
+    bool ExisteArchivoHTTPS(const std::string &sURL);
+    rt::Variant crearArchivo(const std::string &ruta, const std::string &dato, bool NoAgrega);
+    void ObtenerLink(std::string &Suc, std::string &Nro, std::string &Letra, bool &CambiarLink, std::string &Archivo,
+                     std::string &ArchivoAdjunto);
     rt::Variant PuertoCorreo;
 
     // Called by the window's close event.

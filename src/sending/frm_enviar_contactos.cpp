@@ -16,7 +16,6 @@
 #include "platform/utility/dll_equipo.h"
 #include "platform/utility/dll_funciones.h"
 #include "sending/email_aux.h"
-#include "sending/publicacion_adjuntos.h"
 #include "services/actualizar_script.h"
 #include "services/campos_pendientes.h"
 #include "services/maneja_error.h"
@@ -196,23 +195,9 @@ void FrmEnviar::txtfields_LostFocus(int Index)
     if (Index != 1)
         return;
     VerificarContacto();
-    DocumentoVentana documento;
-    documento.TC = TC;
-    documento.idcomprobante = idcomprobante;
-    documento.Cuenta = Cuenta;
-    documento.pSilencioso = pSilencioso;
-    std::string mensaje = campo("Mensaje").Text();
-    std::string adjuntos = ventana().txtAttach->text().toStdString();
-    documento.Mensaje = &mensaje;
-    documento.Adjuntos = &adjuntos;
-    documento.LinkDocumento = &LinkDocumento();
     std::string suc, nro, letra, archivo, adjunto;
     bool cambiar = true;
-    publicacionAdjuntos().ObtenerLink(documento, suc, nro, letra, cambiar, archivo, adjunto);
-    if (mensaje != campo("Mensaje").Text())
-        campo("Mensaje").setText(mensaje);
-    if (adjuntos != ventana().txtAttach->text().toStdString())
-        ventana().txtAttach->setText(QString::fromStdString(adjuntos));
+    ObtenerLink(suc, nro, letra, cambiar, archivo, adjunto);
 }
 
 void FrmEnviar::ContactoGotFocus(QLineEdit &c)

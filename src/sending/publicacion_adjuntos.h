@@ -1,33 +1,31 @@
 // The send window's side of publishing attachments on the suite's web site:
-// the window asks for an upload or for the document's link, and whatever is
-// installed does the transfer. Until the program installs the real one, the
-// default does nothing: the link stays as it was and nothing is shown.
+// the window's upload, existence check, command-file writer and document
+// link are members of FrmEnviar whose work is done by whatever is installed
+// here (the transfer layer, at start-up). They read and write the window's
+// own state through the window object they are given. Until the program
+// installs the real one, the default does nothing: the link stays as it was,
+// nothing is written and nothing is shown.
 #pragma once
 
-#include <cstdint>
+#include "platform/runtime/variant.h"
+
 #include <memory>
 #include <string>
 
 namespace envios {
 
-// The window's values an upload or a link reads and may change.
-struct DocumentoVentana
-{
-    std::string TC, idcomprobante, Cuenta;
-    bool pSilencioso = false;
-    std::string *Mensaje = nullptr;       // the "Mensaje" field's text
-    std::string *Adjuntos = nullptr;      // the attachment box's text
-    std::string *LinkDocumento = nullptr; // the link (or failure text) of the last upload
-};
+class FrmEnviar;
 
 class PublicacionAdjuntos
 {
 public:
     virtual ~PublicacionAdjuntos() = default;
-    virtual std::string uploadAdjuntoWeb(DocumentoVentana &ventana, std::string &archivoOriginal,
-                                         std::string &nombreArchivo, std::string &Ext, std::int16_t &MantenerNombre,
-                                         std::int16_t &EsContrato, std::int16_t &EsPresupuesto);
-    virtual void ObtenerLink(DocumentoVentana &ventana, std::string &Suc, std::string &Nro, std::string &Letra,
+    virtual std::string uploadAdjuntoWeb(FrmEnviar &ventana, std::string &archivoOriginal, std::string &nombreArchivo,
+                                         std::string &Ext, bool &MantenerNombre, bool &EsContrato, bool &EsPresupuesto);
+    virtual bool ExisteArchivoHTTPS(FrmEnviar &ventana, const std::string &sURL);
+    virtual rt::Variant crearArchivo(FrmEnviar &ventana, const std::string &ruta, const std::string &dato,
+                                     bool NoAgrega);
+    virtual void ObtenerLink(FrmEnviar &ventana, std::string &Suc, std::string &Nro, std::string &Letra,
                              bool &CambiarLink, std::string &Archivo, std::string &ArchivoAdjunto);
 };
 

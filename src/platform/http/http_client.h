@@ -1,0 +1,65 @@
+// One HTTP(S) request over libcurl, described whole by a `Request` value
+// (method, address, header lines, body, time-outs, trust) and answered by a
+// `Response` (status, header lines, body, or the failure that stopped it).
+// Nothing lasts between requests, so a caller never inherits another's
+// options.
+//
+// Safe by default: the peer's certificate and host name are always checked
+// (a caller may name the certificate file to trust instead of the system's
+// store, never switch the check off), redirects are not followed unless
+// asked for, and only http and https are spoken. libcurl runs without verbose
+// output, so no header (an authorization, a cookie) reaches any output.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace http {
+
+enum class Failure {
+    None,
+    HostNotFound,  // the name did not resolve
+    CannotConnect, // nothing answered at that address and port
+    TimedOut,
+    Certificate, // the peer's certificate or host name was not trusted
+    Other,
+};
+
+struct Request
+{
+    std::string method = "GET"; // "HEAD" asks for no body
+    std::string url;
+    std::vector<std::pair<std::string, std::string>> headers; // name, value
+    std::string body;                                         // sent as it is when not empty
+    // Name resolution and connection, together.
+    std::chrono::milliseconds connectTimeout{5000};
+    // The whole request, from the first step to the last byte of the answer.
+    std::chrono::milliseconds totalTimeout{20000};
+    bool followRedirects = false;
+    // A PEM file of certificates to trust; empty: the system's store.
+    std::string certificateFile;
+};
+
+struct Response
+{
+    Failure failure = Failure::None;
+    std::string text;                                         // libcurl's text of the failure
+    int status = 0;                                           // 0 when no answer came
+    std::vector<std::pair<std::string, std::string>> headers; // of the last answer
+    std::string body;
+
+    bool answered() const { return failure == Failure::None; }
+    // An answer with a status from 200 to 299.
+    bool succeeded() const { return answered() && status >= 200 && status < 300; }
+    // The value of the first header of that name (letter case ignored), "" when none.
+    std::string header(const std::string &name) const;
+};
+
+Response send(const Request &request);
+
+// A HEAD request for `url` with the default time-outs.
+Request headRequest(const std::string &url, const std::string &certificateFile = {});
+
+} // namespace http

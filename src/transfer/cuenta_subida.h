@@ -1,0 +1,20 @@
+// The account of the suite's upload server, a host that takes files by FTP
+// and serves the same folders over HTTPS. Read from section
+// "TransferenciaFTP" of "zo000do.ini" at each use, with the suite's own
+// account as default, so that an installation can point elsewhere without
+// the account being written in the program.
+#pragma once
+
+#include <string>
+
+struct CuentaSubida
+{
+    std::string Servidor;       // "Servidor": the FTP host (default empty)
+    std::string Puerto;         // "Puerto" (default "21")
+    std::string Usuario;        // "Usuario"
+    std::string Password;       // "Password", stored encoded with Dll_Funciones::CodificaClave; held here in the clear
+    std::string UrlWeb;         // "UrlWeb": the start of every link (default "https://" and the host)
+    std::string CertificadosCA; // "CertificadosCA": a PEM file trusted by the check; empty: the system's store
+
+    static CuentaSubida leer();
+};

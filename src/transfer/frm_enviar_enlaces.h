@@ -1,0 +1,55 @@
+// The send window's publishing members whose work belongs to file transfer:
+// `uploadAdjuntoWeb` names a file, copies it beside the program, writes the
+// command file, runs the scripted FTP job and checks the result over HTTPS,
+// leaving the link (or the failure text) in the window's LinkDocumento;
+// `ExisteArchivoHTTPS` asks the web server whether an address answers;
+// `crearArchivo` writes the command file's line; `ObtenerLink` refreshes the
+// link of a quote at the end of the message. The program installs one
+// object of this class as the window's publisher at start-up.
+#pragma once
+
+#include "platform/runtime/datetime.h"
+#include "sending/publicacion_adjuntos.h"
+
+#include <functional>
+#include <string>
+
+class FrmEnviarEnlaces : public envios::PublicacionAdjuntos
+{
+public:
+    // What the members run on, given whole at construction.
+    struct Servicios
+    {
+        // The scripted FTP job (SWFTPc::EjecutarFTP).
+        std::function<void(const std::string &parametros, bool &estado, std::string &carpetaComandos)> ejecutarFTP;
+        // The database server's clock (ModGlobal::FechaServidor).
+        std::function<rt::DateTime()> fechaServidor;
+        // Lets the message loop run without user input (ModGlobal::ServirEventosPendientes).
+        std::function<void()> ceder;
+    };
+
+    // On the program's own job, clock and message loop.
+    FrmEnviarEnlaces();
+    explicit FrmEnviarEnlaces(Servicios servicios);
+
+    std::string uploadAdjuntoWeb(envios::FrmEnviar &ventana, std::string &archivoOriginal, std::string &nombreArchivo,
+                                 std::string &Ext, bool &MantenerNombre, bool &EsContrato,
+                                 bool &EsPresupuesto) override;
+    bool ExisteArchivoHTTPS(envios::FrmEnviar &ventana, const std::string &sURL) override;
+    rt::Variant crearArchivo(envios::FrmEnviar &ventana, const std::string &ruta, const std::string &dato,
+                             bool NoAgrega) override;
+    // Refresh mode (`CambiarLink` true). Publishing a voucher (`CambiarLink`
+    // false) belongs to voucher printing and changes nothing here.
+    void ObtenerLink(envios::FrmEnviar &ventana, std::string &Suc, std::string &Nro, std::string &Letra,
+                     bool &CambiarLink, std::string &Archivo, std::string &ArchivoAdjunto) override;
+
+    // The stamp of a stamped upload name: year, month, day, hour, minute and
+    // second of one moment, each without leading zeros (202435973 for
+    // 5 March 2024 at 09:07:03).
+    static std::string Estampa(const rt::DateTime &momento);
+
+private:
+    void dejarCorrer() const;
+
+    Servicios servicios_;
+};

@@ -1,0 +1,480 @@
+// Publishing an attachment of the send window against a real FTP server and
+// a real HTTPS server over the same root on 127.0.0.1: the stamped and kept
+// names, the link or the failure text, the messages, the command file, the
+// account's settings, and the quote link refreshed in the message.
+#include "ftp_test_server.h"
+#include "https_test_server.h"
+#include "qt_application.h"
+#include "sending_fixture.h"
+#include "ventanas_grabadas.h"
+
+#include "data/executable_name.h"
+#include "data/login_values.h"
+#include "forms/caja_texto.h"
+#include "platform/errors/msgbox_codes.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/random.h"
+#include "platform/utility/dll_funciones.h"
+#include "sending/frm_enviar.h"
+#include "sending/mod_help_desk_web.h"
+#include "sending/publicacion_adjuntos.h"
+#include "transfer/frm_enviar_enlaces.h"
+#include "transfer/swftpc.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+using envios::FrmEnviar;
+using testsupport::FtpTestServer;
+using testsupport::HttpsTestServer;
+
+// The server's clock of every upload here (made at first use: the date
+// routines' own tables are not ready while globals are made).
+rt::DateTime horaServidor()
+{
+    return rt::DateTime::fromParts({2024, 3, 5, 9, 7, 3});
+}
+
+void escribir(const fs::path &ruta, const std::string &bytes)
+{
+    fs::create_directories(ruta.parent_path());
+    std::ofstream(ruta, std::ios::binary) << bytes;
+}
+
+// "yyyymm" of the workstation's date.
+std::string mesDeHoy()
+{
+    const rt::DateParts hoy = rt::Now().parts();
+    return std::to_string(hoy.year) + (hoy.month < 10 ? "0" : "") + std::to_string(hoy.month);
+}
+
+class EnlacesTest : public sendingtest::SendingTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        https_ = new HttpsTestServer;
+        ASSERT_TRUE(https_->start(FtpTestServer::root())) << https_->error();
+    }
+    static void TearDownTestSuite()
+    {
+        delete https_;
+        https_ = nullptr;
+    }
+
+    void SetUp() override
+    {
+        SendingTest::SetUp();
+        FtpTestServer::clear();
+        FrmEnviar &f = FrmEnviar::instancia();
+        f.pSilencioso = false;
+        f.LinkDocumento() = "anterior";
+        escribir(fs::path(folder_) / "RoRoz.EXE", "");
+        ini(cuentaDePrueba());
+        codigoCliente("C1");
+    }
+
+    // The [TransferenciaFTP] section of "zo000do.ini" (none for "").
+    void ini(const std::string &transferencia, const std::string &mas = {})
+    {
+        std::ofstream archivo(folder_ + "/zo000do.ini", std::ios::binary);
+        if (!transferencia.empty())
+            archivo << "[TransferenciaFTP]\r\n" << transferencia;
+        archivo << mas;
+    }
+    std::string cuentaDePrueba(const std::string &password = testsupport::FtpPassword,
+                               const std::string &urlWeb = https_->url(),
+                               const std::string &certificados = https_->certificate()) const
+    {
+        return "Servidor=127.0.0.1\r\nPuerto=" + std::to_string(FtpTestServer::port()) +
+               "\r\nUsuario=" + testsupport::FtpUser + "\r\nPassword=" + Dll_Funciones().CodificaClave(password) +
+               "\r\nUrlWeb=" + urlWeb + "\r\nCertificadosCA=" + certificados + "\r\n";
+    }
+    void codigoCliente(const std::string &codigo)
+    {
+        estadisticas().exec("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'FTP_CODIGOCTA'");
+        if (!codigo.empty())
+            estadisticas().exec("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('FTP_CODIGOCTA', '" + codigo +
+                                "')");
+    }
+
+    // A file to publish, outside the program folder.
+    std::string original(const std::string &nombre, const std::string &bytes)
+    {
+        const fs::path ruta = fs::path(temporal()) / nombre;
+        escribir(ruta, bytes);
+        return ruta.string();
+    }
+
+    // Runs the upload with these arguments; the job runs for real on
+    // recorded windows, and its text is kept.
+    void subir(std::string archivo, std::string nombre, std::string ext, bool mantener = false, bool contrato = false,
+               bool presupuesto = false)
+    {
+        archivo_ = archivo;
+        nombre_ = nombre;
+        ext_ = ext;
+        mantener_ = mantener;
+        contrato_ = contrato;
+        presupuesto_ = presupuesto;
+        EXPECT_EQ(enlaces_.uploadAdjuntoWeb(FrmEnviar::instancia(), archivo_, nombre_, ext_, mantener_, contrato_,
+                                            presupuesto_),
+                  "");
+    }
+
+    std::string link() { return FrmEnviar::instancia().LinkDocumento(); }
+    std::string servido(const std::string &ruta) const
+    {
+        return testsupport::readWholeFile(FtpTestServer::root() + "/" + ruta);
+    }
+    std::set<std::string> enCarpetaPrograma() const
+    {
+        std::set<std::string> nombres;
+        for (const auto &entrada : fs::directory_iterator(folder_))
+            nombres.insert(entrada.path().filename().string());
+        return nombres;
+    }
+    // Every text shown in a box, title included.
+    std::string textosMostrados()
+    {
+        std::string todo;
+        for (const auto &caja : dialogs_->shown())
+            todo += caja.title + "\n" + caja.prompt + "\n";
+        return todo;
+    }
+
+    static HttpsTestServer *https_;
+    VentanasGrabadas ventanas_;
+    std::vector<std::string> trabajos_;
+    FrmEnviarEnlaces enlaces_{
+        FrmEnviarEnlaces::Servicios{[this](const std::string &parametros, bool &estado, std::string &carpeta) {
+                                        trabajos_.push_back(parametros);
+                                        SWFTPc::EjecutarFTP(parametros, estado, carpeta, ventanas_, {});
+                                    },
+                                    [] { return horaServidor(); },
+                                    {}}};
+    std::string archivo_, nombre_, ext_;
+    bool mantener_ = false, contrato_ = false, presupuesto_ = false;
+};
+
+HttpsTestServer *EnlacesTest::https_ = nullptr;
+
+TEST(EstampaSubida, SixPartsWithoutLeadingZeros)
+{
+    const std::pair<rt::DateParts, const char *> casos[] = {
+        {{2024, 3, 5, 9, 7, 3}, "202435973"},
+        {{2024, 12, 31, 23, 59, 59}, "20241231235959"},
+        {{2025, 1, 1, 0, 0, 0}, "202511000"},
+        // Two moments, one stamp: what the name's suffix is for.
+        {{2024, 3, 1, 11, 5, 3}, "2024311153"},
+        {{2024, 3, 11, 1, 5, 3}, "2024311153"},
+        {{2024, 1, 11, 9, 7, 3}, "2024111973"},
+        {{2024, 11, 1, 9, 7, 3}, "2024111973"},
+    };
+    for (const auto &[partes, estampa] : casos)
+        EXPECT_EQ(FrmEnviarEnlaces::Estampa(rt::DateTime::fromParts(partes)), estampa) << estampa;
+}
+
+TEST_F(EnlacesTest, StampedUploadLeavesTheLinkAndASecondOneGetsASuffix)
+{
+    const std::string carpeta = "Clientes/C1/" + mesDeHoy() + "/";
+    subir(original("factura.pdf", "%PDF primera"), "FC0001", ".pdf");
+    EXPECT_EQ(ext_, "pdf");
+    EXPECT_EQ(servido(carpeta + "FC0001_202435973.pdf"), "%PDF primera");
+    EXPECT_EQ(link(), https_->url() + "/" + carpeta + "FC0001_202435973.pdf");
+    EXPECT_FALSE(fs::exists(fs::path(folder_) / "FC0001_202435973.pdf"));
+    EXPECT_EQ(testsupport::readWholeFile(folder_ + "/ComandosI.txt"), "FC0001_202435973.pdf\r\n");
+    EXPECT_TRUE(dialogs_->shown().empty());
+
+    // Same server time: the first recipient's document stays as it was.
+    subir(original("otra.pdf", "%PDF segunda"), "FC0001", "pdf");
+    EXPECT_EQ(servido(carpeta + "FC0001_202435973.pdf"), "%PDF primera");
+    EXPECT_EQ(servido(carpeta + "FC0001_202435973_2.pdf"), "%PDF segunda");
+    EXPECT_EQ(link(), https_->url() + "/" + carpeta + "FC0001_202435973_2.pdf");
+    EXPECT_EQ(testsupport::readWholeFile(folder_ + "/ComandosI.txt"), "FC0001_202435973_2.pdf\r\n");
+
+    subir(original("tercera.pdf", "%PDF tercera"), "", "pdf");
+    EXPECT_EQ(nombre_, "DOCUMENTO_TMP");
+    EXPECT_EQ(servido(carpeta + "DOCUMENTO_TMP_202435973.pdf"), "%PDF tercera");
+}
+
+TEST_F(EnlacesTest, KeptNamesGoToTheirFolderAndReplace)
+{
+    struct Caso
+    {
+        const char *archivo;
+        const char *nombre;
+        const char *ext;
+        bool mantener, contrato, presupuesto;
+        const char *enServidor; // also the link's path
+        const char *extFinal;
+    };
+    const Caso casos[] = {
+        {"contrato.pdf", "FC0001", "pdf", false, true, true, "Clientes/C1/CONTRATOS/FC0001.pdf", "pdf"},
+        {"presupuesto.pdf", "0001000000042A", ".PDF", true, false, true, "Clientes/C1/PRESUPUESTOS/0001000000042A.PDF",
+         "PDF"},
+        {"anexo.pdf", "ANEXO", "pdf", true, false, false, "Clientes/C1/MES/ANEXO.pdf", "pdf"},
+        // A page keeps its own name and extension, whatever the caller asks.
+        {"Pagina.HTML", "FC0001", "pdf", false, false, false, "Clientes/C1/MES/Pagina.HTML", "HTML"},
+        {"estilos.css", "X", "txt", false, false, false, "Clientes/C1/MES/estilos.css", "css"},
+    };
+    for (const Caso &c : casos) {
+        std::string destino = c.enServidor;
+        if (const auto mes = destino.find("MES"); mes != std::string::npos)
+            destino.replace(mes, 3, mesDeHoy());
+        escribir(fs::path(FtpTestServer::root()) / destino, "viejo");
+        subir(original(c.archivo, std::string("nuevo ") + c.archivo), c.nombre, c.ext, c.mantener, c.contrato,
+              c.presupuesto);
+        EXPECT_EQ(servido(destino), std::string("nuevo ") + c.archivo) << c.archivo;
+        EXPECT_EQ(link(), https_->url() + "/" + destino) << c.archivo;
+        EXPECT_EQ(ext_, c.extFinal) << c.archivo;
+        EXPECT_EQ(mantener_, c.mantener || c.contrato) << c.archivo;
+        EXPECT_FALSE(fs::exists(fs::path(folder_) / fs::path(destino).filename())) << c.archivo;
+    }
+}
+
+TEST_F(EnlacesTest, AFileTheCheckCannotConfirmIsReportedAsAFailure)
+{
+    const std::string otraRaiz = testsupport::makeTemporaryFolder("https-otra-");
+    HttpsTestServer otra;
+    ASSERT_TRUE(otra.start(otraRaiz)) << otra.error();
+    const std::string kept = "Clientes/C1/CONTRATOS/FC0001.pdf";
+
+    struct Caso
+    {
+        const char *que;
+        std::string cuenta;
+        bool antiguoEnServidor;
+    };
+    const Caso casos[] = {
+        {"another folder served (404)", cuentaDePrueba(testsupport::FtpPassword, otra.url(), otra.certificate()),
+         false},
+        {"test certificate not trusted", cuentaDePrueba(testsupport::FtpPassword, https_->url(), ""), false},
+        {"transfer refused, older file served", cuentaDePrueba("otra-clave"), true},
+    };
+    for (const Caso &c : casos) {
+        FtpTestServer::clear();
+        if (c.antiguoEnServidor)
+            escribir(fs::path(FtpTestServer::root()) / kept, "viejo");
+        ini(c.cuenta);
+        FrmEnviar::instancia().LinkDocumento() = "anterior";
+        subir(original("contrato.pdf", "nuevo"), "FC0001", "pdf", false, true, false);
+        EXPECT_EQ(link(), "** Error al subir el archivo FC0001.pdf") << c.que;
+        EXPECT_FALSE(fs::exists(fs::path(folder_) / "FC0001.pdf")) << c.que;
+        if (c.antiguoEnServidor) {
+            EXPECT_EQ(servido(kept), "viejo") << c.que;
+        }
+    }
+    otra.stop();
+    fs::remove_all(otraRaiz);
+}
+
+TEST_F(EnlacesTest, ExistenceCheckTakesOnlyTwoHundreds)
+{
+    escribir(fs::path(FtpTestServer::root()) / "Clientes/C1/a.pdf", "x");
+    const std::pair<const char *, bool> casos[] = {
+        {"/Clientes/C1/a.pdf", true},
+        {"/Clientes/C1/", true},
+        {"/Clientes/C1", false}, // answered 301, not followed
+        {"/Clientes/C1/b.pdf", false},
+    };
+    for (const auto &[ruta, existe] : casos)
+        EXPECT_EQ(enlaces_.ExisteArchivoHTTPS(FrmEnviar::instancia(), https_->url() + ruta), existe) << ruta;
+    // Without the setting that trusts the test certificate.
+    ini(cuentaDePrueba(testsupport::FtpPassword, https_->url(), ""));
+    EXPECT_FALSE(enlaces_.ExisteArchivoHTTPS(FrmEnviar::instancia(), https_->url() + "/Clientes/C1/a.pdf"));
+}
+
+TEST_F(EnlacesTest, MissingCodeOrTransferProgramStopsWithAMessageUnlessSilent)
+{
+    struct Caso
+    {
+        bool sinCodigo;
+        bool silencioso;
+        const char *mensaje; // nullptr: no box
+    };
+    const Caso casos[] = {
+        {true, false, "Debe configurar el codigo de cliente!\r\nComuniquese con Talvex Korvel Plus."},
+        {true, true, nullptr},
+        {false, false, "No se encuentra el cliente FTP RoROZ, comuniquelo a su proveedor de sistemas."},
+        {false, true, nullptr},
+    };
+    fs::remove(fs::path(folder_) / "RoRoz.EXE");
+    for (const Caso &c : casos) {
+        const std::string caso = std::string(c.sinCodigo ? "no code" : "no program") + (c.silencioso ? ", silent" : "");
+        codigoCliente(c.sinCodigo ? "" : "C1");
+        dialogs_->clearShown();
+        if (c.mensaje)
+            dialogs_->answer(vb::OK);
+        FrmEnviar::instancia().pSilencioso = c.silencioso;
+        FrmEnviar::instancia().LinkDocumento() = "anterior";
+        const std::set<std::string> antes = enCarpetaPrograma();
+        subir(original("factura.pdf", "x"), "FC0001", "pdf");
+        EXPECT_EQ(link(), "anterior") << caso;
+        EXPECT_EQ(enCarpetaPrograma(), antes) << caso; // nothing copied, or the copy deleted again
+        EXPECT_TRUE(trabajos_.empty()) << caso;
+        if (!c.mensaje) {
+            EXPECT_TRUE(dialogs_->shown().empty()) << caso;
+            continue;
+        }
+        ASSERT_EQ(dialogs_->shown().size(), 1u) << caso;
+        EXPECT_EQ(dialogs_->last().prompt, c.mensaje);
+        EXPECT_EQ(dialogs_->last().title, "Aviso");
+        EXPECT_EQ(dialogs_->last().icon(), vb::Information);
+    }
+}
+
+TEST_F(EnlacesTest, JobTextFromTheSettingsInItsOrderWithTheAccountAsDefault)
+{
+    subir(original("contrato.pdf", "x"), "FC0001", "pdf", false, true, false);
+    ASSERT_EQ(trabajos_.size(), 1u);
+    const std::string programa = Dll_Funciones().BarraFinal(folder_);
+    EXPECT_EQ(trabajos_[0], "DOWNLOAD=NO;PUERTO=" + std::to_string(FtpTestServer::port()) +
+                                ";SERVER=127.0.0.1;USUARIO=prueba;PASSWORD=" + testsupport::FtpPassword +
+                                ";ARCHIVO=ComandosI.txt;DIRWEB=Clientes/C1/CONTRATOS/;DIRDESTINO=" + programa + ";");
+
+    // No section: the suite's own account; nothing shown holds its password.
+    ini("");
+    trabajos_.clear();
+    dialogs_->alwaysAnswerFor("", vb::Ignore);
+    subir(original("contrato.pdf", "x"), "FC0001", "pdf", false, true, false);
+    ASSERT_EQ(trabajos_.size(), 1u);
+    EXPECT_EQ(trabajos_[0], "DOWNLOAD=NO;PUERTO=21;SERVER=;USUARIO=ewhjxfsfc;PASSWORD=53907764;"
+                            "ARCHIVO=ComandosI.txt;DIRWEB=Clientes/C1/CONTRATOS/;DIRDESTINO=" +
+                                programa + ";");
+    EXPECT_EQ(link(), "** Error al subir el archivo FC0001.pdf");
+    EXPECT_EQ(textosMostrados().find("53907764"), std::string::npos);
+    for (const auto &linea : ventanas_.llamadas)
+        EXPECT_EQ(linea.find("53907764"), std::string::npos) << linea;
+}
+
+TEST_F(EnlacesTest, PasswordRefusedShowsNoSecret)
+{
+    ini(cuentaDePrueba("clave-equivocada"));
+    dialogs_->alwaysAnswerFor("", vb::Ignore);
+    subir(original("factura.pdf", "x"), "FC0001", "pdf");
+    EXPECT_EQ(link(), "** Error al subir el archivo FC0001_202435973.pdf");
+    EXPECT_EQ(textosMostrados().find("clave-equivocada"), std::string::npos);
+    for (const auto &linea : ventanas_.llamadas)
+        EXPECT_EQ(linea.find("clave-equivocada"), std::string::npos) << linea;
+    EXPECT_EQ(link().find("clave-equivocada"), std::string::npos);
+}
+
+TEST_F(EnlacesTest, CommandFileLineInTheWesternCodePage)
+{
+    const std::string ruta = temporal() + "comandos.txt";
+    FrmEnviar &f = FrmEnviar::instancia();
+    enlaces_.crearArchivo(f, ruta, "año 1", true);
+    enlaces_.crearArchivo(f, ruta, "línea 2", false);
+    EXPECT_EQ(testsupport::readWholeFile(ruta), "a\xF1o 1\r\nl\xEDnea 2\r\n");
+    enlaces_.crearArchivo(f, ruta, "nueva", true);
+    EXPECT_EQ(testsupport::readWholeFile(ruta), "nueva\r\n");
+    // A folder that does not exist: passed over without a message.
+    enlaces_.crearArchivo(f, temporal() + "no/existe/c.txt", "x", true);
+    EXPECT_TRUE(dialogs_->shown().empty());
+}
+
+class EnlacePresupuestoTest : public EnlacesTest
+{
+protected:
+    void SetUp() override
+    {
+        EnlacesTest::SetUp();
+        testsupport::qtApplication();
+        data::setExecutableName("trelvox");
+        data::loginValues().gUsuarioLogeado = "ADMIN";
+        ini("", "[Envios]\r\nSitioWeb=https://sitio.test\r\n");
+        principal().exec("INSERT INTO MA_CONTACTOS (IdContacto, email) VALUES (7, 'ana@cliente.test')");
+    }
+    void TearDown() override
+    {
+        FrmEnviar::instancia().Unload();
+        data::setExecutableName({});
+        data::loginValues() = {};
+        EnlacesTest::TearDown();
+    }
+
+    // The message after a refresh of the window loaded with this setting copy.
+    std::string refrescar(const std::string &copia, const std::string &tc, const std::string &para,
+                          const std::string &mensaje)
+    {
+        principal().exec("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'GeneralinkPrespuesto'");
+        principal().exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', "
+                         "'GeneralinkPrespuesto', '" +
+                         copia + "')");
+        FrmEnviar &f = FrmEnviar::instancia();
+        f.Unload();
+        f.TC = tc;
+        f.Cuenta = "C0001";
+        f.campo("Para").setText(para);
+        f.campo("Mensaje").setText(mensaje);
+        std::string suc, nro, letra, archivo, adjunto;
+        bool cambiar = true;
+        rt::Rnd(-5);
+        enlaces_.ObtenerLink(f, suc, nro, letra, cambiar, archivo, adjunto);
+        return f.campo("Mensaje").Text();
+    }
+    // The anchor for contact `idc`, drawn from the same random sequence.
+    static std::string ancla(const std::string &idc)
+    {
+        rt::Rnd(-5);
+        return "<a href='" + modHelpDeskWeb::GenerarLinkPresupuesto("C0001", idc, false) +
+               "'> 'LINK PARA VISUALIZAR Y FIRMAR NUESTRA PROPUESTA, AQUI' </a>.";
+    }
+};
+
+TEST_F(EnlacePresupuestoTest, TheQuoteAnchorIsCutOutAndAFreshOneAppended)
+{
+    const std::string ana = "ana@cliente.test";
+    struct Caso
+    {
+        const char *copia, *tc;
+        std::string para, mensaje, esperado;
+    };
+    const Caso casos[] = {
+        {"SI", "PR", ana, "hola<a href='old'> 'x' </a>.fin", "hola\r\nfin\r\n" + ancla("7")},
+        {"si", "pr", ana, "sin enlace", "sin enlace\r\n" + ancla("7")},
+        // The closing text before the opening one: nothing is cut.
+        {"SI", "PR", ana, "a' </a>. b <a href='c", "a' </a>. b <a href='c\r\n" + ancla("7")},
+        {"SI", "PR", "nadie@otro.test", "hola", "hola\r\n" + ancla("0")},
+        // Not a quote: the message stays, old anchor included.
+        {"SI", "FC", ana, "hola<a href='old'> 'x' </a>.fin", "hola<a href='old'> 'x' </a>.fin"},
+        {"NO", "PR", ana, "hola<a href='old'> 'x' </a>.fin", "hola<a href='old'> 'x' </a>.fin"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(refrescar(c.copia, c.tc, c.para, c.mensaje), c.esperado) << c.tc << " " << c.mensaje;
+    EXPECT_NE(ancla("7").find("https://sitio.test/ac/budget_file?id="), std::string::npos);
+    EXPECT_NE(ancla("7").find("&idc=7'>"), std::string::npos);
+}
+
+TEST_F(EnlacePresupuestoTest, TheRecipientLosingFocusRefreshesThroughTheInstalledMembers)
+{
+    principal().exec(
+        "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'GeneralinkPrespuesto', 'SI')");
+    FrmEnviar &f = FrmEnviar::instancia();
+    f.Unload();
+    f.TC = "PR";
+    f.Cuenta = "C0001";
+    f.campo("Para").setText("ana@cliente.test");
+    f.campo("Mensaje").setText("hola");
+
+    // Without the transfer layer installed the window changes nothing.
+    rt::Rnd(-5);
+    f.txtfields_LostFocus(1);
+    EXPECT_EQ(f.campo("Mensaje").Text(), "hola");
+
+    auto anterior = envios::setPublicacionAdjuntos(std::make_unique<FrmEnviarEnlaces>(FrmEnviarEnlaces::Servicios{
+        [](const std::string &, bool &, std::string &) {}, [] { return horaServidor(); }, {}}));
+    rt::Rnd(-5);
+    f.txtfields_LostFocus(1);
+    EXPECT_EQ(f.campo("Mensaje").Text(), "hola\r\n" + ancla("7"));
+    envios::setPublicacionAdjuntos(std::move(anterior));
+}
+
+} // namespace
