@@ -1,6 +1,6 @@
 #include "voucher_print/imprimir_comprobante.h"
 
-#include "forms/contexto_formularios.h"
+#include "platform/utility/program_folder.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/strings.h"
@@ -115,7 +115,7 @@ void ImprimirComprobante(ComprobanteImpresion &c)
         imprime = false;
     } else if (EsUnoDe(especial, {"Controlador Fiscal:"})) {
         // Another program of the suite prints fiscal vouchers through this text.
-        imprime = rt::SameText(NombreEjecutable(), "RP_MORVANTE");
+        imprime = rt::SameText(platform::executableName(), "RP_MORVANTE");
     } else if (rt::InStr(1, especial, "Comandera", rt::CompareMode::Text) > 0) {
         run([&] { imprimeEnComandera(c, especial); });
         imprime = false;

@@ -3,7 +3,7 @@
 // accounting entries printed instead of the voucher.
 #include "impresion_fixture.h"
 
-#include "forms/contexto_formularios.h"
+#include "platform/utility/program_folder.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/destino_impresion.h"
 #include "voucher_print/configuracion_impresion.h"
@@ -31,7 +31,7 @@ protected:
     }
     void TearDown() override
     {
-        ModGlobal::setNombreEjecutable("");
+        platform::setExecutableName("");
         ImpresionTest::TearDown();
     }
     void configuracion(const std::string &usuario, const std::string &impresora, const std::string &copias,
@@ -176,7 +176,7 @@ TEST_F(ImprimirTest, TheConfiguredDestination)
     EXPECT_TRUE(dialogs_->shown().empty()) << dialogs_->last().prompt;
 
     // Under the suite's fiscal program the bare text prints as well.
-    ModGlobal::setNombreEjecutable("RP_MORVANTE");
+    platform::setExecutableName("RP_MORVANTE");
     sql().exec("UPDATE TA_CONFIG_IMP_CPTE SET DestinoDefault = 'Controlador Fiscal:'");
     llamadas_.clear();
     ModGlobal::ComprobanteImpresion comprobante = factura();
