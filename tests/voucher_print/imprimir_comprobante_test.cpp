@@ -6,6 +6,7 @@
 #include "platform/utility/program_folder.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/destino_impresion.h"
+#include "platform/report/qt/print_services.h"
 #include "voucher_print/configuracion_impresion.h"
 #include "voucher_print/imprimir_comprobante.h"
 
@@ -129,6 +130,11 @@ TEST_F(ImprimirTest, CopiesBeyondSixteenBitsGoToTheErrorDialog)
 
 TEST_F(ImprimirTest, TheConfiguredDestination)
 {
+    // The printer destination prints the pages into a PDF file, naming the printer.
+    const std::string impreso = folder_ + "/impreso.pdf";
+    auto servicio = std::make_unique<report::PdfPrintService>(impreso);
+    const report::PdfPrintService &impresora = *servicio;
+    report::setPrintService(std::move(servicio));
     const std::string pdf = folder_ + "/salida.pdf";
     DestinoImpresion::instance().AsignaPropiedad("PrintFileName", pdf);
     DestinoImpresion::instance().AsignaPropiedad("printfiletype", std::int32_t(31));
@@ -154,16 +160,18 @@ TEST_F(ImprimirTest, TheConfiguredDestination)
         sql().exec("DELETE FROM TA_CONFIG_IMP_CPTE");
         configuracion("NULL", "Laser|LPT1", "1", c.destino);
         report::test::RecordingPreview::shown().clear();
-        report::test::RecordingPrinter::printed().clear();
-        report::test::RecordingPrinter::printerNames().clear();
+        const int antes = impresora.printedCount();
         std::filesystem::remove(pdf);
+        std::filesystem::remove(impreso);
         DestinoImpresion::instance().ValorFormato = 0;
         ModGlobal::ComprobanteImpresion comprobante = factura();
         ModGlobal::ImprimirComprobante(comprobante);
         EXPECT_EQ(report::test::RecordingPreview::shown().size(), c.mostrados);
-        EXPECT_EQ(report::test::RecordingPrinter::printed().size(), c.impresos);
+        EXPECT_EQ(std::size_t(impresora.printedCount() - antes), c.impresos);
+        EXPECT_EQ(std::filesystem::exists(impreso), c.impresos > 0);
         if (c.impresos) {
-            EXPECT_EQ(report::test::RecordingPrinter::printerNames().at(0), "Laser");
+            EXPECT_EQ(impresora.lastPrinterName(), "Laser");
+            EXPECT_EQ(report::test::readFile(impreso).substr(0, 5), "%PDF-");
         }
         EXPECT_EQ(std::filesystem::exists(pdf), c.archivo);
         if (c.archivo) {
