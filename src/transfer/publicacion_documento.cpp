@@ -127,8 +127,8 @@ void FrmEnviarEnlaces::publicar(envios::FrmEnviar &ventana, std::string &Suc, st
         const std::string archivo = db.SQLValue(numero + ".PDF");
         db.gCnn.execute("INSERT INTO MA_CUENTAS_ARCHIVOS_RELACIONADOS (CUENTA,RUTA_ARCHIVO,OBSERVACIONES, "
                         "EsPresupuesto,NroPresupuesto) VALUES (" +
-                            db.SQLValue(cuenta) + "," + archivo + "," + archivo + ",'" + (presupuestoConLink ? "1" : "0") +
-                            "', " + db.SQLValue(numero) + ")",
+                            db.SQLValue(cuenta) + "," + archivo + "," + archivo + ",'" +
+                            (presupuestoConLink ? "1" : "0") + "', " + db.SQLValue(numero) + ")",
                         nullptr, -1);
     }
     db.CierraRecordset(rs);

@@ -21,9 +21,9 @@ void ImprimirAsientosComprobante(const std::string &TC, const std::string &IdCom
     adodb::Recordset rs;
     db.AbrirRecordset("SELECT TC, SUCURSAL, NUMERO, LETRA, [NUMERO ASIENTO],MES_OPERATIVO,PERIODO FROM "
                       "@ADMIN_MV_ASIENTOS with(nolock) WHERE TC=" +
-                          db.SQLValue(TC) + " AND SUCURSAL=" + db.SQLValue(sucursal) + " AND NUMERO=" +
-                          db.SQLValue(numero) + " AND LETRA=" + db.SQLValue(letra) + " AND FECHA=" +
-                          db.SQLValue(Fecha) +
+                          db.SQLValue(TC) + " AND SUCURSAL=" + db.SQLValue(sucursal) +
+                          " AND NUMERO=" + db.SQLValue(numero) + " AND LETRA=" + db.SQLValue(letra) +
+                          " AND FECHA=" + db.SQLValue(Fecha) +
                           " GROUP BY TC, SUCURSAL, NUMERO, LETRA, [NUMERO ASIENTO],MES_OPERATIVO,PERIODO",
                       rs);
     struct Asiento

@@ -17,11 +17,11 @@ namespace {
 
 using KorvelPrint2::DestinoImpresion;
 
-constexpr std::initializer_list<const char *> TiposCompras = {"RMC", "OC",   "FCC", "NCCP", "NCC",
-                                                             "LNCC", "NDC", "LNDC", "FPC"};
+constexpr std::initializer_list<const char *> TiposCompras = {"RMC",  "OC",  "FCC",  "NCCP", "NCC",
+                                                              "LNCC", "NDC", "LNDC", "FPC"};
 // The single print leaves the purchase credit note of a purchase out.
-constexpr std::initializer_list<const char *> TiposComprasUnaVez = {"RMC", "OC",   "FCC", "NCC",
-                                                                   "LNCC", "LNDC", "NDC", "FPC"};
+constexpr std::initializer_list<const char *> TiposComprasUnaVez = {"RMC",  "OC",   "FCC", "NCC",
+                                                                    "LNCC", "LNDC", "NDC", "FPC"};
 
 const char *etiqueta(int copia)
 {
@@ -44,8 +44,8 @@ void ImpresionComprobante::imprime(std::string archivo, const Formulas5 &f, std:
     std::string conexion = data::loginValues().gConnStringODBC;
     std::string propia = seleccion ? *seleccion : std::string();
     std::string &texto = seleccion ? propia : c_.Seleccion;
-    DestinoImpresion::instance().ImprimirReporte(archivo, c_.CamposOrden, texto, conexion, f[0], f[1], f[2], f[3],
-                                                 f[4], sub1, sub2, sub3);
+    DestinoImpresion::instance().ImprimirReporte(archivo, c_.CamposOrden, texto, conexion, f[0], f[1], f[2], f[3], f[4],
+                                                 sub1, sub2, sub3);
 }
 
 bool ImpresionComprobante::verificaImpresora(const std::string &impresora)

@@ -16,11 +16,14 @@
 namespace ModGlobal {
 
 ImpresionComprobante::ImpresionComprobante(ComprobanteImpresion &comprobante, rt::StepRunner &run)
-    : Reporte(comprobante.ClaveFormulario), EsStock(false), c_(comprobante), run_(run)
+    : Reporte(comprobante.ClaveFormulario), c_(comprobante), run_(run)
 {
 }
 
-void ImpresionComprobante::ReiniciaFormulas() { Formulas.assign(1, std::string()); }
+void ImpresionComprobante::ReiniciaFormulas()
+{
+    Formulas.assign(1, std::string());
+}
 
 void ImpresionComprobante::AgregaFormula(const std::string &texto)
 {
@@ -43,16 +46,16 @@ void ImpresionComprobante::LeeSistema()
 void ImpresionComprobante::LeeElectronico()
 {
     DB_Dll &db = DB_Dll::shared();
-    EsElectronico = db.ExisteEnTabla("V_MV_CPTE_ELECTRONICOS", c_.TC, "TC", nullptr, rt::Variant(std::int32_t(8)),
-                                     " TC=" + db.SQLValue(c_.TC) + " AND IDCOMPROBANTE=" +
-                                         db.SQLValue(c_.IdComprobante));
+    EsElectronico =
+        db.ExisteEnTabla("V_MV_CPTE_ELECTRONICOS", c_.TC, "TC", nullptr, rt::Variant(std::int32_t(8)),
+                         " TC=" + db.SQLValue(c_.TC) + " AND IDCOMPROBANTE=" + db.SQLValue(c_.IdComprobante));
 }
 
 void ImpresionComprobante::DatosEmpresa()
 {
     std::string unidad;
-    if (EsUnoDe(c_.TC, {"OT", "PR", "RM", "FC", "FCE", "NC", "NCFP", "ND", "NDFP", "FP", "NP", "GF", "TK", "TKFC", "CB",
-                        "CBFP", "CBCT", "OPG", "PG", "REC"})) {
+    if (EsUnoDe(c_.TC, {"OT", "PR", "RM", "FC",   "FCE", "NC",   "NCFP", "ND",  "NDFP", "FP",
+                        "NP", "GF", "TK", "TKFC", "CB",  "CBFP", "CBCT", "OPG", "PG",   "REC"})) {
         DB_Dll &db = DB_Dll::shared();
         adodb::Recordset rs;
         db.AbrirRecordset("Select UNegocio from v_mv_cpte WHERE TC = " + db.SQLValue(c_.TC) +

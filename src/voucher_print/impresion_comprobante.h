@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-
 namespace ModGlobal {
 
 // The caller's values of one voucher print. `CamposOrden`, `Seleccion`,
@@ -23,16 +22,16 @@ namespace ModGlobal {
 struct ComprobanteImpresion
 {
     std::string TC;
-    std::string IdComprobante;          // 13 characters: point of sale, number, letter
-    std::string IdComplemento = "0";    // written unquoted into selections
-    std::string ClaveFormulario;        // normally the type; certificates and stock forms change the treatment
+    std::string IdComprobante;       // 13 characters: point of sale, number, letter
+    std::string IdComplemento = "0"; // written unquoted into selections
+    std::string ClaveFormulario;     // normally the type; certificates and stock forms change the treatment
     std::vector<std::string> CamposOrden{""};
     std::string Seleccion;
     std::vector<std::string> FormulasAdicionales{""};
-    std::int16_t CodigoDestino = -1;    // -1: the configured default destination
-    bool SinFiltroComprobante = false;  // the caller's selection already covers the voucher
+    std::int16_t CodigoDestino = -1;   // -1: the configured default destination
+    bool SinFiltroComprobante = false; // the caller's selection already covers the voucher
     std::string FechaComprobante;
-    std::string FormularioElegido;      // "Todos" or blank: the copies of the standard choice
+    std::string FormularioElegido; // "Todos" or blank: the copies of the standard choice
     bool EsContable = false;
     bool UnaCopia = false;
 };
@@ -46,18 +45,18 @@ public:
 
     // The formula list: always ends with one empty element.
     std::vector<std::string> Formulas{""};
-    ArchivosCopias Copias;       // copy report files 1 to 4 (index 0 is copy 1)
-    std::string Reporte;         // the report file text; starts as ClaveFormulario
+    ArchivosCopias Copias; // copy report files 1 to 4 (index 0 is copy 1)
+    std::string Reporte;   // the report file text; starts as ClaveFormulario
     int CantCopias = 0;
-    std::string Impresora;       // "printer|port" of the configuration
-    std::string DestinoDefault;  // the configured default destination text
+    std::string Impresora;      // "printer|port" of the configuration
+    std::string DestinoDefault; // the configured default destination text
     bool EsStock = false;
     bool EsElectronico = false;
     std::string RazonSocial, Cuit, InicioActividades, IngresosBrutos, CondicionIva;
-    std::string Direccion;       // the address line of the settings
+    std::string Direccion;                    // the address line of the settings
     std::array<std::string, 4> TextosEmpresa; // company texts of the "T3" and "LQ" reports
-    std::string Etiqueta;        // copy label; keeps its value from one copy to the next
-    bool Cancelado = false;      // the user chose not to print in the printer check
+    std::string Etiqueta;                     // copy label; keeps its value from one copy to the next
+    bool Cancelado = false;                   // the user chose not to print in the printer check
 
     void ReiniciaFormulas();
     void AgregaFormula(const std::string &texto);

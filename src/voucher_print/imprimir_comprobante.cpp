@@ -1,10 +1,10 @@
 #include "voucher_print/imprimir_comprobante.h"
 
-#include "platform/utility/program_folder.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/program_folder.h"
 #include "services/config_store.h"
 #include "services/maneja_error.h"
 #include "voucher_print/asientos_comprobante.h"
@@ -139,10 +139,11 @@ void ImprimirComprobante(std::string &TC, std::string &IdComprobante, std::strin
                          bool &SinFiltroComprobante, std::string &FechaComprobante, std::string &FormularioElegido,
                          bool &EsContable, bool &UnaCopia)
 {
-    ComprobanteImpresion c{TC,        IdComprobante,        IdComplemento,        ClaveFormulario,
-                           CamposOrden, Seleccion,          FormulasAdicionales,  CodigoDestino,
-                           SinFiltroComprobante, FechaComprobante, FormularioElegido, EsContable,
-                           UnaCopia};
+    // clang-format off
+    ComprobanteImpresion c{TC, IdComprobante, IdComplemento, ClaveFormulario, CamposOrden, Seleccion,
+                           FormulasAdicionales, CodigoDestino, SinFiltroComprobante, FechaComprobante,
+                           FormularioElegido, EsContable, UnaCopia};
+    // clang-format on
     ImprimirComprobante(c);
     CamposOrden = c.CamposOrden;
     Seleccion = c.Seleccion;

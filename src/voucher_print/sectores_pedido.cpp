@@ -94,8 +94,7 @@ void ImpresionComprobante::ImprimirSectores(const std::string &archivo)
             condicion = " (" + condicion + ") ";
         const std::string unidades = condicionCodigos("unegocio", aux.substr(barra + 1));
         if (!rt::Trim(unidades).empty())
-            condicion = rt::Trim(condicion).empty() ? " (" + unidades + ") "
-                                                    : condicion + " and (" + unidades + ") ";
+            condicion = rt::Trim(condicion).empty() ? " (" + unidades + ") " : condicion + " and (" + unidades + ") ";
         if (rt::Trim(condicion).empty())
             continue;
 
@@ -120,8 +119,8 @@ void ImpresionComprobante::ImprimirSectores(const std::string &archivo)
         });
         if (!run_)
             return;
-        if (valida && KorvelPrint2::DestinoImpresion::instance().Destino ==
-                          KorvelPrint2::DestinoImpresion::CodigoImpresora() &&
+        if (valida &&
+            KorvelPrint2::DestinoImpresion::instance().Destino == KorvelPrint2::DestinoImpresion::CodigoImpresora() &&
             !verificaImpresora(impresora))
             return;
         const std::string seleccion = c_.Seleccion + filtro;

@@ -51,7 +51,9 @@ void ImpresionComprobante::SeleccionPorTipo()
         c_.CamposOrden[0] = campo;
     };
     auto reporte = [&](const std::string &clave, const std::string &puestoReporte = {},
-                       const std::string &numero = {}) { Reporte = NombreReporte(clave, puestoReporte, &Copias, numero); };
+                       const std::string &numero = {}) {
+        Reporte = NombreReporte(clave, puestoReporte, &Copias, numero);
+    };
     const std::string claveLetra = c_.TC + "-" + letra;
 
     if (EsStock) {

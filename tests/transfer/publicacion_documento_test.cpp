@@ -11,10 +11,10 @@
 #include "data/db_dll.h"
 #include "db/demo_fixture.h"
 #include "forms/caja_texto.h"
-#include "services/estadisticas.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/utility/dll_funciones.h"
 #include "sending/frm_enviar.h"
+#include "services/estadisticas.h"
 #include "transfer/frm_enviar_enlaces.h"
 #include "transfer/swftpc.h"
 
@@ -69,7 +69,8 @@ protected:
         cfg("GeneralinkPrespuesto", "SI");
         cfg("eMail_formatoadjunto", "");
         // The customer's code lives in the statistics database.
-        fs::copy_file(fs::path(demotest::demoFolder()) / "KV_ESTADISTICAS.db", fs::path(folder_) / "KV_ESTADISTICAS.db");
+        fs::copy_file(fs::path(demotest::demoFolder()) / "KV_ESTADISTICAS.db",
+                      fs::path(folder_) / "KV_ESTADISTICAS.db");
         ModGlobal::gDBEstadisticas = std::make_unique<DB_Dll>();
         DB_Dll &estadisticas = *ModGlobal::gDBEstadisticas;
         estadisticas.gEsAdmin = true;
@@ -114,12 +115,14 @@ protected:
     static HttpsTestServer *https_;
     std::string temporal_, codigo_, archivo_, adjunto_;
     VentanasGrabadas ventanas_;
-    FrmEnviarEnlaces enlaces_{FrmEnviarEnlaces::Servicios{
-        [this](const std::string &parametros, bool &estado, std::string &carpeta) {
-            SWFTPc::EjecutarFTP(parametros, estado, carpeta, ventanas_, {});
-        },
-        [] { return rt::DateTime::fromParts({2024, 3, 5, 9, 7, 3}); },
-        {}}};
+    FrmEnviarEnlaces enlaces_{
+        FrmEnviarEnlaces::Servicios{[this](const std::string &parametros, bool &estado, std::string &carpeta) {
+                                        SWFTPc::EjecutarFTP(parametros, estado, carpeta, ventanas_, {});
+                                    },
+                                    [] {
+                                        return rt::DateTime::fromParts({2024, 3, 5, 9, 7, 3});
+                                    },
+                                    {}}};
 };
 
 HttpsTestServer *PublicacionTest::https_ = nullptr;
@@ -153,8 +156,7 @@ TEST_F(PublicacionTest, AQuoteIsPrintedPublishedRecordedAndLinked)
     FrmEnviar &f = FrmEnviar::instancia();
     const std::string mensaje = f.campo("Mensaje").Text();
     EXPECT_EQ(mensaje.rfind("<a href='", 0), 0u) << mensaje;
-    EXPECT_NE(mensaje.find("&idc=0'> 'LINK PARA VISUALIZAR Y FIRMAR NUESTRA PROPUESTA, AQUI' </a>."),
-              std::string::npos)
+    EXPECT_NE(mensaje.find("&idc=0'> 'LINK PARA VISUALIZAR Y FIRMAR NUESTRA PROPUESTA, AQUI' </a>."), std::string::npos)
         << mensaje;
     EXPECT_EQ(f.ventana().txtAttach->text().toStdString(), adjunto_);
     EXPECT_FALSE(f.ventana().WebBrowser1->isVisibleTo(&f.ventana()));

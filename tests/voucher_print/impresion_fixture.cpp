@@ -3,10 +3,10 @@
 #include "data/db_dll.h"
 #include "data/login_values.h"
 #include "platform/report/data_connector.h"
+#include "platform/runtime/strings.h"
 #include "report_form/frm_rt_crystal2.h"
 #include "report_form/impresor_destino.h"
 #include "services/maneja_error.h"
-#include "platform/runtime/strings.h"
 #include "voucher_print/impresora_disponible.h"
 
 namespace voucherprint {
@@ -46,7 +46,7 @@ void ImpresionTest::SetUp()
     RT_Crystal2::InstalarEnDestinoImpresion();
     DestinoImpresion::Impresor motor = DestinoImpresion::setImpresor(nullptr);
     DestinoImpresion::setImpresor([this, motor](DestinoImpresion::Impresion &p) {
-        Llamada l{p.NombreReporte, p.CamposOrden, p.Seleccion,   p.Conexion, {}, p.FormulasAsignadas,
+        Llamada l{p.NombreReporte, p.CamposOrden, p.Seleccion,   p.Conexion, {},         p.FormulasAsignadas,
                   p.Subreporte1,   p.Subreporte2, p.Subreporte3, p.Destino,  p.Impresora};
         for (const auto &f : p.Formulas)
             l.formulas.push_back(f ? std::optional<std::string>(f->toString()) : std::nullopt);
@@ -79,8 +79,7 @@ void ImpresionTest::TearDown()
 
 std::string ImpresionTest::definicion(const std::string &nombre, const std::string &titulo)
 {
-    return archivo(programa() + nombre,
-                   R"({"format": "trelvox-report", "version": 1, "title": ")" + titulo + R"(",
+    return archivo(programa() + nombre, R"({"format": "trelvox-report", "version": 1, "title": ")" + titulo + R"(",
   "source": {"tables": [
     {"name": "AUX_MV_CPTE", "columns": {"ID": "integer", "USUARIO": "text", "TC": "text", "IDCOMPROBANTE": "text",
       "IDCOMPLEMENTO": "integer", "TIPO": "text", "COLUMNA1": "text"}},

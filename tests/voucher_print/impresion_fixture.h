@@ -25,7 +25,7 @@ struct Llamada
     std::vector<std::string> orden;
     std::string seleccion, conexion;
     std::vector<std::optional<std::string>> formulas; // texts 1 to 5
-    std::vector<std::string> asignadas;                // the list of AsignaFormulas
+    std::vector<std::string> asignadas;               // the list of AsignaFormulas
     std::string subreporte1, subreporte2, subreporte3;
     std::int16_t destino = -1;
     std::string impresora;

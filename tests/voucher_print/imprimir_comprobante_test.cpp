@@ -3,10 +3,10 @@
 // accounting entries printed instead of the voucher.
 #include "impresion_fixture.h"
 
-#include "platform/utility/program_folder.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/report/qt/print_services.h"
+#include "platform/utility/program_folder.h"
 #include "voucher_print/configuracion_impresion.h"
 #include "voucher_print/imprimir_comprobante.h"
 
