@@ -22,7 +22,8 @@ set(layers
     "startup;ledger_data"
     "voucher_print"
     "forms;controls;accounting;json;print_data"
-    "sending;transfer"
+    "sending"
+    "transfer"
     "report_form"
     "app")
 

@@ -116,6 +116,7 @@ DemoResult createDemoDatabases(const DemoOptions &options)
         writeVoucherWork(c.db);
         writeKitchenOrder(c.db);
         writePrintChoices(c.db);
+        writeReceiptPrints(c.db);
         execSql(c.db, "COMMIT");
         result.ledgerSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ledgerStarted).count();
         execSql(c.db, indexText());

@@ -73,6 +73,8 @@ void writeSettings(sqlite3 *db)
         {"DESHABILITABUSQUEDACODIGO", "NO"},
         {"DESHABILITABUSQUEDACODIGOART", "NO"},
         {"UTILIZARFECHADIA", "NO"},
+        {"COBRANZASCOPIASPORPAGINA", "2"},
+        {"COBRANZASITEMS", "10"},
     };
     Statement insert(db, "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES ('DATOS', ?, ?, '')");
     for (const auto &[key, value] : settings)
@@ -711,6 +713,33 @@ void writePrintChoices(sqlite3 *db)
                 // Invoices A on screen in two copies at every workstation.
                 "INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, CantLineas, "
                 "DestinoDefault) VALUES ('FC', 'A', NULL, '', '2', '0', 'Pantalla')");
+}
+
+void writeReceiptPrints(sqlite3 *db)
+{
+    // Some applications made by credit notes, proforma receipts and earlier
+    // receipts show on the account's next receipt (customers), and some made
+    // by supplier invoices, credit notes and earlier payments on the next
+    // payment order: each kind of receipt lists only the types of its
+    // family, so the others stay off its printout. Which ones is fixed by
+    // the application's id, so that no random draw of the ledger moves.
+    const std::string nextReceipt =
+        "FROM MV_CPTE c WHERE c.TC = ?1 AND c.CUENTA = MV_APLICACION.CUENTA AND c.FECHA >= MV_APLICACION.FECHA "
+        "AND NOT (c.TC = MV_APLICACION.TC AND c.IDCOMPROBANTE = MV_APLICACION.IDCOMPROBANTE)";
+    const std::string relink = "UPDATE MV_APLICACION SET TC_PRINT = ?1, IDCOMPROBANTE_PRINT = (SELECT c.IDCOMPROBANTE " +
+                               nextReceipt +
+                               " ORDER BY c.FECHA, c.IDCOMPROBANTE LIMIT 1) "
+                               "WHERE ((TC IN (?2, ?3, ?4) AND ID % 3 = 0) OR (TC = ?1 AND ID % 7 = 0)) "
+                               "AND EXISTS (SELECT 1 " +
+                               nextReceipt + ")";
+    Statement update(db, relink.c_str());
+    update.text(1, "CB").text(2, "NC").text(3, "CBFP").text(4, "FC").run();
+    update.text(1, "PG").text(2, "NCCP").text(3, "NC").text(4, "FC").run();
+
+    // The SUSS retention of some receipts and payment orders is only in their
+    // header: their ledger lines carry no such retention.
+    execSql(db, "UPDATE MV_CPTE SET retsuss_importe = ROUND(IMPORTE / 100.0, 2) "
+                "WHERE (TC = 'PG' AND rowid % 5 = 0) OR (TC = 'CB' AND rowid % 13 = 0)");
 }
 
 void writeStatisticsData(sqlite3 *db)

@@ -73,6 +73,9 @@ void writeVoucherWork(sqlite3 *db);
 void writeKitchenOrder(sqlite3 *db);
 // Report files of two documents.
 void writePrintChoices(sqlite3 *db);
+// Applications that print on a later receipt or payment order of the same
+// account, and retentions that only a receipt's header carries.
+void writeReceiptPrints(sqlite3 *db);
 
 // The statistics database's settings.
 void writeStatisticsData(sqlite3 *db);

@@ -28,6 +28,8 @@ CREATE TABLE MV_CPTE (
     RETGAN_Importe   NUMERIC,
     RETIBR_Importe   NUMERIC,
     RETIVA_Importe   NUMERIC,
+    ImpDescuento1    NUMERIC,                      -- discount granted on a receipt or payment order
+    retsuss_importe  NUMERIC,                      -- SUSS retention of a receipt or payment order
     OBSERVACIONES    TEXT COLLATE TSQL,
     TELEFONO         TEXT COLLATE TSQL,            -- contact written on the voucher, when any
     NOMBRE           TEXT COLLATE TSQL,
@@ -121,7 +123,8 @@ CREATE VIEW V_MV_CPTE AS
            substr(IDCOMPROBANTE, 13, 1) COLLATE TSQL AS LETRA,
            ORIGEN, CUENTA, FECHA, VENCIMIENTO, IDVENDEDOR, UNEGOCIO, IDCOND_CPRA_VTA, IdCajas, SucursalCuenta,
            Moneda, Cotizacion, NETOGRAVADO, IMPORTEIVA, IMPORTEIVAREC, LIVA_IMPIVA2, LIVA_IMPIVA3, LIVA_IMPIVA4,
-           IMPORTE, RETGAN_Importe, RETIBR_Importe, RETIVA_Importe, OBSERVACIONES, ANULADO, TELEFONO, NOMBRE,
+           IMPORTE, RETGAN_Importe, RETIBR_Importe, RETIVA_Importe, ImpDescuento1, retsuss_importe,
+           OBSERVACIONES, ANULADO, TELEFONO, NOMBRE,
            rowid AS ID, CodCpteAfip, CondicionIva, TcOrigen, ComprobanteOrigen, documentotipo, DOCUMENTONUMERO,
            transporte
     FROM MV_CPTE;

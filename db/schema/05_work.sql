@@ -84,10 +84,9 @@ CREATE TABLE AUX_TMP (
 CREATE INDEX IX_AUX_TMP_USUARIO ON AUX_TMP (USUARIO);
 
 -- The printable lines of the vouchers a workstation is about to print. The
--- receipt builder copies rows by position (an insert without a column list),
--- so the nineteen value columns TC .. COLUMNA11 keep this order; ID, an
--- identity the copy does not name, gives the order of writing; the later
--- columns follow the nineteen.
+-- receipt builder's copies name the nineteen value columns TC .. COLUMNA11
+-- they carry; ID, an identity the copy does not name, gives the order of
+-- writing; the later columns take their defaults in a copy.
 CREATE TABLE AUX_MV_CPTE (
     ID              INTEGER PRIMARY KEY AUTOINCREMENT,
     TC              TEXT COLLATE TSQL,

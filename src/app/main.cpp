@@ -20,10 +20,13 @@
 #include "report_form/impresor_destino.h"
 #include "report_form/rp_trelvox.h"
 #include "report_form/ventanas_filtros.h"
+#include "sending/envio_https.h"
 #include "sending/publicacion_adjuntos.h"
 #include "startup/clave_argumentos.h"
 #include "startup/verifica_conexion.h"
 #include "transfer/frm_enviar_enlaces.h"
+#include "transfer/frm_main_ftp_qt.h"
+#include "transfer/subida_https.h"
 
 #include <QApplication>
 #include <QFont>
@@ -70,6 +73,9 @@ int main(int argc, char **argv)
     RT_Crystal2::InstalarEnDestinoImpresion();
     // The send window publishes attachments through the FTP job and checks them over HTTPS.
     envios::setPublicacionAdjuntos(std::make_unique<FrmEnviarEnlaces>());
+    // Its HTTPS upload and URL routines, and the manual FTP window the scripted job may open.
+    envios::setEnvioHTTPS(std::make_unique<FrmEnviarRutasHTTPS>());
+    InstalarFrmMainFTPQt();
     // Date literals of the ledger builder follow the open connection's provider.
     Dll_Funciones::setEscritorFechaSQL(&data::sqlDateLiteral);
     // Styled forms read the open database and the toolbar setting at each use.

@@ -29,16 +29,15 @@ int Manejador(const rt::Error &e)
     return ModGlobal::ManejaError(e, std::string(Rutina));
 }
 
-bool EsCobranza(const std::string &tc)
+} // namespace
+
+bool EsUnoDe(const std::string &valor, std::initializer_list<const char *> codigos)
 {
-    const std::string t = rt::Trim(tc);
-    for (const char *c : {"CB", "CBFP", "CBCT"})
-        if (rt::SameText(t, c))
+    for (const char *c : codigos)
+        if (rt::SameText(valor, c))
             return true;
     return false;
 }
-
-} // namespace
 
 ConstruccionRecibo::ConstruccionRecibo(const std::string &TC, const std::string &Sucursal, const std::string &Numero,
                                        const std::string &Letra, const std::string &Cuenta,
@@ -54,7 +53,7 @@ ConstruccionRecibo::ConstruccionRecibo(const std::string &TC, const std::string 
 ConstruccionRecibo::~ConstruccionRecibo()
 {
     DB_Dll &db = DB_Dll::shared();
-    for (adodb::Recordset *rs : {&consulta_, &asientos_, &aplicados_, &aux_})
+    for (adodb::Recordset *rs : {&cabecera_, &relacionados_, &consulta_, &asientos_, &aplicados_, &aux_})
         db.CierraRecordset(*rs);
 }
 
@@ -71,6 +70,13 @@ bool ConstruccionRecibo::Ejecuta()
         return true;
     aplicadosGuian_ = cantAplicados_ >= cantAsientos_;
     RecorreFilas();
+    AgregaRelacionados();
+    if (ItemsPorPagina_ != -1)
+        LlenaPagina();
+    if (CopiasPorPagina_ > 1)
+        AgregaCopias();
+    RetencionesCabecera();
+    EscribeFormulas();
     return !run_.left();
 }
 
@@ -90,7 +96,8 @@ void ConstruccionRecibo::LeeCuentas()
         cuentaIB_.clear();
         cuentaGanancias_.clear();
         cuentaDescuento_.clear();
-        ast::CuentasRetencion(cuentaIVA_, cuentaIB_, cuentaGanancias_, cuentaDescuento_, EsCobranza(TC_) ? -1 : 0);
+        const bool cobranza = EsUnoDe(rt::Trim(TC_), {"CB", "CBFP", "CBCT"});
+        ast::CuentasRetencion(cuentaIVA_, cuentaIB_, cuentaGanancias_, cuentaDescuento_, cobranza ? -1 : 0);
     });
 }
 

@@ -10,10 +10,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 namespace IMP_Recibos {
+
+// `valor` equal, ignoring case, to one of `codigos`; nothing is trimmed.
+bool EsUnoDe(const std::string &valor, std::initializer_list<const char *> codigos);
 
 class ConstruccionRecibo
 {
@@ -39,6 +43,8 @@ public:
     rt::Currency TotalRetGanancias() const { return totalRetGanancias_; }
     rt::Currency TotalDescuentos() const { return totalDescuentos_; }
     const std::string &Concepto() const { return concepto_; }
+    // What the receipt's payments leave over after the applied vouchers.
+    rt::Currency Anticipo() const;
 
 private:
     // Sections, in the order they run.
@@ -72,11 +78,20 @@ private:
     void LineaTarjeta(const std::string &descripcion);
     void AvanzaListados();
 
+    // Sections after the row loop.
+    void AgregaRelacionados();
+    void LlenaPagina();
+    void AgregaCopias();
+    void RetencionesCabecera();
+    bool AbreCabecera();
+    void EscribeFormulas();
+
     // Helpers over the current look-up and the row being written.
     void Consulta(const std::string &sql);
     void Escribe(const char *columna, const std::function<std::string()> &valor);
     std::string Leido(adodb::Recordset &rs, const char *columna);
     std::string FiltroCuenta() const;
+    std::string FilasDelRecibo() const;
     std::string Texto(const std::string &valor) const;
     long Cuenta(adodb::Recordset &rs);
     static bool HayFila(adodb::Recordset &rs);
@@ -101,6 +116,8 @@ private:
     adodb::Recordset aplicados_;  // the applied-voucher listing
     adodb::Recordset asientos_;   // the entry listing
     adodb::Recordset consulta_;   // the last look-up
+    adodb::Recordset relacionados_; // the related-voucher listing
+    adodb::Recordset cabecera_;     // the receipt's own header
     long cantAplicados_ = 0;
     long cantAsientos_ = 0;
     bool aplicadosGuian_ = true;  // which listing drives the row loop

@@ -12,21 +12,11 @@
 #include "print_data/medios_pago.h"
 #include "services/config_store.h"
 
-#include <initializer_list>
-
 namespace IMP_Recibos {
 
 namespace {
 
 constexpr const char *PatronImporte = "########0.00";
-
-bool EsUnoDe(const std::string &valor, std::initializer_list<const char *> codigos)
-{
-    for (const char *c : codigos)
-        if (rt::SameText(valor, c))
-            return true;
-    return false;
-}
 
 } // namespace
 

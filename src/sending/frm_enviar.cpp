@@ -21,6 +21,7 @@
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/dll_ini.h"
 #include "platform/utility/program_folder.h"
+#include "sending/controles_imagen.h"
 #include "sending/email_aux.h"
 #include "sending/registro_envio.h"
 #include "services/config_store.h"
@@ -39,6 +40,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QUrl>
 
 #include <array>
@@ -151,8 +153,16 @@ VentanaEnviar::VentanaEnviar(FrmEnviar &dueno) : dueno_(dueno)
     ubicar(new QLabel(frameWhatsapp), "Label5", 120, 5400, 11000, 285,
            "Al pegar o buscar una imagen, se adjuntara automáticamente al mensaje.");
     ubicar(new QLabel(frameWhatsapp), "Label2", 120, 5760, 11000, 285, "Si lo desea, puede pegar una imagen.");
-    ubicar(new QLabel(frameWhatsapp), "PicLogo", 6100, 6480, 1000, 900);
-    ubicar(new QLabel(frameWhatsapp), "imglogo", 7200, 6480, 1000, 900);
+    PicLogo = ubicar(new CajaImagen(frameWhatsapp), "PicLogo", 6100, 6480, 1000, 900);
+    // The image control lies over the box that shows its picture, so that a
+    // double click on the picture reaches it.
+    imglogo = ubicar(new ControlImagen(frameWhatsapp), "imglogo", 6100, 6480, 1000, 900);
+    imglogo->raise();
+    temporizadorAviso = new QTimer(this);
+    temporizadorAviso->setObjectName("temporizadorAviso");
+    temporizadorAviso->setSingleShot(true);
+    temporizadorAviso->setInterval(1000);
+    QObject::connect(temporizadorAviso, &QTimer::timeout, lblAviso, &QLabel::hide);
     frameWhatsapp->hide();
 
     txtfields = std::make_unique<forms::MatrizTextos>();
@@ -226,11 +236,17 @@ VentanaEnviar::VentanaEnviar(FrmEnviar &dueno) : dueno_(dueno)
                      [this] { dueno_.cmdConsultarContacto_Click(); });
     QObject::connect(cmdBrowse, &QPushButton::clicked, this, [this] { dueno_.cmdBrowse_Click(); });
     QObject::connect(CmdAbrir, &QPushButton::clicked, this, [this] { dueno_.CmdAbrir_Click(); });
+    QObject::connect(cmdEnviarWhatsapp, &QPushButton::clicked, this, [this] { dueno_.cmdEnviarWhatsapp_Click(); });
+    QObject::connect(CmdCopiar, &QPushButton::clicked, this, [this] { dueno_.CmdCopiar_Click(); });
+    QObject::connect(cmdSalir, &QPushButton::clicked, this, [this] { dueno_.cmdSalir_Click(); });
+    QObject::connect(CmdBuscar, &QPushButton::clicked, this, [this] { dueno_.CmdBuscar_Click(); });
+    QObject::connect(cmdPegar, &QPushButton::clicked, this, [this] { dueno_.cmdPegar_Click(); });
+    QObject::connect(cmdAbrirImg, &QPushButton::clicked, this, [this] { dueno_.cmdAbrirImg_Click(); });
     TxtNombre->setToolTip(q("Nombre del contacto"));
     TxtCargo->setToolTip(q("Cargo"));
     TxtTelefono->setToolTip(q("Telefono"));
-    QObject::connect(optMetodoEnvio[0], &QRadioButton::clicked, this, [this] { dueno_.Image2_Click(); });
-    QObject::connect(optMetodoEnvio[1], &QRadioButton::clicked, this, [this] { dueno_.Image1_Click(); });
+    QObject::connect(optMetodoEnvio[0], &QRadioButton::clicked, this, [this] { dueno_.optMetodoEnvio_Click(0); });
+    QObject::connect(optMetodoEnvio[1], &QRadioButton::clicked, this, [this] { dueno_.optMetodoEnvio_Click(1); });
     UtilKorvel1->click = [this](const std::string &tag) { dueno_.UtilKorvel1_click(tag); };
 
     // Key preview: the window sees every key before the control with the focus.
@@ -256,6 +272,14 @@ bool VentanaEnviar::eventFilter(QObject *objeto, QEvent *evento)
         if (!entra && objeto == txtPara)
             dueno_.txtfields_LostFocus(1);
         return QDialog::eventFilter(objeto, evento);
+    }
+    if (evento->type() == QEvent::MouseButtonRelease && (objeto == Image1 || objeto == Image2)) {
+        objeto == Image1 ? dueno_.Image1_Click() : dueno_.Image2_Click();
+        return true;
+    }
+    if (evento->type() == QEvent::MouseButtonDblClick && objeto == imglogo) {
+        dueno_.imglogo_DblClick();
+        return true;
     }
     if (evento->type() != QEvent::KeyPress)
         return QDialog::eventFilter(objeto, evento);
@@ -451,7 +475,10 @@ void FrmEnviar::Form_KeyDown(int KeyCode, int)
     const bool email = metodoEmail();
     switch (KeyCode) {
     case 113:
-        correr(email ? acciones.cmdSend_Click : acciones.cmdEnviarWhatsapp_Click);
+        if (email)
+            correr(acciones.cmdSend_Click);
+        else
+            cmdEnviarWhatsapp_Click();
         break;
     case 116:
         if (email)
@@ -472,13 +499,16 @@ void FrmEnviar::UtilKorvel1_click(const std::string &Texto)
 {
     const std::string nombre = rt::UCase(Texto);
     const bool whatsapp = ventana().frameWhatsapp->isVisibleTo(ventana_);
-    if (nombre == "ENVIAR")
-        correr(whatsapp ? acciones.cmdEnviarWhatsapp_Click : acciones.cmdSend_Click);
-    else if (nombre == "CONSULTAR_50")
+    if (nombre == "ENVIAR") {
+        if (whatsapp)
+            cmdEnviarWhatsapp_Click();
+        else
+            correr(acciones.cmdSend_Click);
+    } else if (nombre == "CONSULTAR_50")
         whatsapp ? cmdConsultarContacto_Click() : CmdConsultar_Click();
     else if (nombre == "SALIR_50") {
         if (whatsapp)
-            correr(acciones.cmdSalir_Click);
+            cmdSalir_Click();
         else
             cmdExit_Click();
     }
@@ -497,30 +527,11 @@ void FrmEnviar::AccionBarraWhatsapp(const std::string &Nombre)
 {
     const std::string n = rt::UCase(Nombre);
     if (n == "ENVIAR")
-        correr(acciones.cmdEnviarWhatsapp_Click);
+        cmdEnviarWhatsapp_Click();
     else if (n == "CONSULTAR")
         cmdConsultarContacto_Click();
     else if (n == "CERRAR")
-        correr(acciones.cmdSalir_Click);
-}
-
-// Only the method and its frames here; the WhatsApp page fills itself on top.
-void FrmEnviar::Image1_Click()
-{
-    VentanaEnviar &v = ventana();
-    v.optMetodoEnvio[1]->setChecked(true);
-    v.frameWhatsapp->show();
-    v.Frame5->hide();
-    v.Frame3->hide();
-}
-
-void FrmEnviar::Image2_Click()
-{
-    VentanaEnviar &v = ventana();
-    v.optMetodoEnvio[0]->setChecked(true);
-    v.frameWhatsapp->hide();
-    v.Frame5->show();
-    v.Frame3->show();
+        cmdSalir_Click();
 }
 
 void FrmEnviar::cmdExit_Click()
@@ -571,7 +582,7 @@ void FrmEnviar::RegistrarEnvio(bool HayError, std::string &TextoError, const std
     d.Mensaje = campo("Mensaje").Text();
     d.Adjunto = v.txtAttach->text().toStdString();
     d.ParaWhatsapp = v.txtParaWhatsapp->text().toStdString();
-    d.MensajeWhatsapp = v.txtMensajeWhatsapp->toPlainText().toStdString();
+    d.MensajeWhatsapp = MensajeWhatsapp();
     d.TC = TC;
     d.idcomprobante = idcomprobante;
     d.Cuenta = Cuenta;

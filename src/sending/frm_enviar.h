@@ -24,6 +24,8 @@ class QPushButton;
 class QRadioButton;
 class QCheckBox;
 class QTextBrowser;
+class QTimer;
+class QImage;
 
 namespace bars {
 class UtilKorvel;
@@ -36,6 +38,8 @@ class MatrizTextos;
 namespace envios {
 
 class VentanaEnviar;
+class ControlImagen;
+class CajaImagen;
 
 class FrmEnviar
 {
@@ -90,15 +94,32 @@ public:
     void MostrarProgreso(long Porcentaje);
     void AgregarEstado(const std::string &Texto);
 
-    // The send routes and the WhatsApp exit the keys and the bar reach.
-    // Their own work is built elsewhere; until it is installed they do nothing.
+    // The e-mail route the keys and the bar reach. Its own work is built
+    // elsewhere; until it is installed it does nothing.
     struct Acciones
     {
         std::function<void(FrmEnviar &)> cmdSend_Click;
-        std::function<void(FrmEnviar &)> cmdEnviarWhatsapp_Click;
-        std::function<void(FrmEnviar &)> cmdSalir_Click;
     };
     Acciones acciones;
+
+    // ---- WhatsApp.
+    // 0 e-mail, 1 WhatsApp: the frames, and for WhatsApp the uploads and the message.
+    void optMetodoEnvio_Click(int Index);
+    void cmdEnviarWhatsapp_Click();
+    void CmdCopiar_Click();
+    void cmdSalir_Click();
+    // The WhatsApp message box's text, with CR LF line ends.
+    std::string MensajeWhatsapp();
+    void setMensajeWhatsapp(const std::string &Texto);
+
+    // ---- Pictures.
+    void CmdBuscar_Click();
+    void cmdPegar_Click();
+    void AsignarFoto(const std::string &Imagen);
+    void GeneraThumb(std::string &Tmp, const std::string &id);
+    void Escalar_Imagen(const QImage &Img1, CajaImagen &Destino);
+    void imglogo_DblClick();
+    void cmdAbrirImg_Click();
 
     // ---- Contacts.
     void CmdConsultar_Click();
@@ -121,6 +142,12 @@ public:
     void cmdBrowse_Click();
     void CmdAbrir_Click();
     void AbrirAdjunto(const std::string &QueArchivo, long MostrarVentana);
+
+    // ---- HTTPS upload and URL text routines (envio_https.h).
+    bool SubirArchivoHTTPS(const std::string &sURL, const std::string &sRutaArchivo, const std::string &sRutaDestino);
+    std::string URLEncode(const std::string &str);
+    std::string GetStringFile(std::string &Value, bool Force);
+    rt::Variant NombreArchivoDeURL(const std::string &direccion);
 
     // The account loaded at the last load.
     const CuentaCorreo &cuentaCorreo() const { return cuenta_; }
@@ -149,6 +176,15 @@ private:
     void AccionBarraWhatsapp(const std::string &Nombre);
     bool metodoEmail();
     void correr(const std::function<void(FrmEnviar &)> &accion);
+    void SubirAdjuntos();
+    // One upload with the three flags off: under a name of its own, to the month's folder.
+    void Subir(std::string Archivo, std::string Nombre, std::string Ext);
+    // Saves the picture shown to the work file and shows it again from there.
+    void GuardarTrabajo(const std::string &Trabajo);
+    void AgregarLinkAlMensaje();
+    void AjustarMedidas(float &Ancho, float &Alto, float &AnchoMax, float &AltoMax, float &AnchoFinal,
+                        float &AltoFinal);
+    void ReducirProporcional(float &Medida, float &OtroLado, float &Reduccion);
 
     VentanaEnviar *ventana_ = nullptr;
     bool cargando_ = false;
@@ -201,6 +237,9 @@ public:
     QLabel *LblMailWSapp = nullptr;
     QLabel *lblProgress = nullptr;
     QLabel *lblAviso = nullptr;
+    QTimer *temporizadorAviso = nullptr; // hides "COPIADO" a second after a copy
+    ControlImagen *imglogo = nullptr;
+    CajaImagen *PicLogo = nullptr;
     QListWidget *lstStatus = nullptr;
     QTextBrowser *WebBrowser1 = nullptr;
     std::unique_ptr<forms::MatrizTextos> txtfields;

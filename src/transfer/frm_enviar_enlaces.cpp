@@ -167,8 +167,16 @@ std::string FrmEnviarEnlaces::uploadAdjuntoWeb(envios::FrmEnviar &ventana, std::
     });
 
     const std::string copia = programa + nombreSubida;
+    // A file that already lies beside the program under its upload name is
+    // its own copy: it is sent as it is, and the caller's file is never deleted.
+    bool esElOriginal = false;
     paso([&] {
-        if (ModGlobal::ExisteArchivoSinComillas(archivoOriginal))
+        std::error_code ignorado;
+        esElOriginal = fs::equivalent(platform::toLocalPath(rt::Replace(archivoOriginal, "\"", "")),
+                                      platform::toLocalPath(copia), ignorado);
+    });
+    paso([&] {
+        if (!esElOriginal && ModGlobal::ExisteArchivoSinComillas(archivoOriginal))
             ModGlobal::CopiarArchivo(archivoOriginal, copia);
     });
 
@@ -199,7 +207,8 @@ std::string FrmEnviarEnlaces::uploadAdjuntoWeb(envios::FrmEnviar &ventana, std::
             // one may be there. The job must have sent the line as well.
             if (servido && !estado) {
                 ventana.LinkDocumento() = link;
-                borrar(copia);
+                if (!esElOriginal)
+                    borrar(copia);
             } else {
                 ventana.LinkDocumento() = "** Error al subir el archivo " + nombreSubida;
             }
@@ -211,7 +220,7 @@ std::string FrmEnviarEnlaces::uploadAdjuntoWeb(envios::FrmEnviar &ventana, std::
         });
     }
     paso([&] {
-        if (ModGlobal::ExisteArchivo(copia))
+        if (!esElOriginal && ModGlobal::ExisteArchivo(copia))
             borrar(copia);
     });
     return {};

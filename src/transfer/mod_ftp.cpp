@@ -14,22 +14,11 @@ constexpr std::int64_t TicksPerSecond = 10000000;
 // Seconds from 1 January 1601 to 1 January 1970.
 constexpr std::int64_t SecondsTo1970 = 11644473600LL;
 
-// Days from 1 January 1970 to a civil date (proleptic Gregorian).
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
 } // namespace
 
 std::uint64_t TiempoArchivo(int anio, int mes, int dia, int hora, int minuto, int segundo)
 {
-    const std::int64_t seconds = daysFromCivil(anio, static_cast<unsigned>(mes), static_cast<unsigned>(dia)) * 86400 +
+    const std::int64_t seconds = rt::daysFromCivil(anio, static_cast<unsigned>(mes), static_cast<unsigned>(dia)) * 86400 +
                                  hora * 3600 + minuto * 60 + segundo + SecondsTo1970;
     return static_cast<std::uint64_t>(seconds * TicksPerSecond);
 }

@@ -14,8 +14,6 @@
 namespace recibotest {
 namespace {
 
-const char *Nulo = "<null>";
-
 TEST_F(ReciboTest, ReceiptWithoutLinesOnlyClearsItsOwnWorkstation)
 {
     sql().exec("INSERT INTO AUX_MV_CPTE (USUARIO, TC, COLUMNA1) VALUES (" + q(ledgertest::Puesto) +

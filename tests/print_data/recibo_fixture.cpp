@@ -14,6 +14,11 @@ std::string q(const std::string &s)
     return data::SQLValue(rt::Variant(s), "'");
 }
 
+rt::Currency Pesos(const char *texto)
+{
+    return rt::Currency::parse(texto);
+}
+
 std::string nombreDeCaso(const std::string &caso)
 {
     std::string n = caso;
@@ -48,8 +53,8 @@ void ReciboTest::aplicacion(const std::string &tc, const std::string &suc, const
                             const std::string &tcPrint, const std::string &idPrint)
 {
     sql().exec("INSERT INTO MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, "
-               "LETRA_ORIGEN, CUENTA, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT) VALUES ('CB', " +
-               q(Sucursal) + ", " + q(Numero) + ", " + q(Letra) + ", " + q(tc) + ", " + q(suc) + ", " + q(num) +
+               "LETRA_ORIGEN, CUENTA, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT) VALUES (" +
+               q(tcPrint) + ", " + q(Sucursal) + ", " + q(Numero) + ", " + q(Letra) + ", " + q(tc) + ", " + q(suc) + ", " + q(num) +
                ", " + q(letra) + ", " + q(cuenta) + ", " + importe + ", " + q(tcPrint) + ", " + q(idPrint) + ")");
 }
 
@@ -87,10 +92,28 @@ void ReciboTest::lineaMP(const std::string &cuenta, const std::string &dh, const
                ", " + q(Letra) + ", " + q(cuenta) + ", " + q(dh) + ", " + importe + valores + ")");
 }
 
-bool ReciboTest::genera(std::string tc, std::string cuenta)
+void ReciboTest::cuentasDePago()
+{
+    cuenta("CLI", "", "", "CL", "Cliente");
+    cuenta("MP-EF", "", "EF", "OT", " Caja ");
+    cuenta("MP-CH", "", "CH", "OT", "Cheques");
+    cuenta("MP-BC", "", "CH", "BC", "Banco cheques");
+    cuenta("MP-DB", "", "DB", "OT", "Banco");
+    cuenta("MP-TJ", "", "TJ", "OT", "Tarjeta");
+    cuenta("MP-DC", "", "DC", "OT", "Débito");
+    cuenta("MP-RI", "", "RI", "OT", "Ret IVA");
+    cuenta("MP-RB", "", "RB", "OT", "Ret IB");
+    cuenta("MP-RG", "", "RG", "OT", "Ret Gan");
+    cuenta("MP-RO1", "", "RO", "OT", "SUSS");
+    cuenta("MP-RO2", "", "RO", "OT", "Otra");
+    cuenta("MP-DESC", "", "", "OT", "Descuentos");
+    sql().exec("DELETE FROM TA_CUENTASIVA; INSERT INTO TA_CUENTASIVA (CB_DESCUENTO, PG_DESCUENTO) "
+               "VALUES ('MP-DESC', 'MP-DESC')");
+}
+
+bool ReciboTest::genera(std::string tc, std::string cuenta, std::int32_t copias, std::int32_t items)
 {
     std::string suc = Sucursal, num = Numero, letra = Letra;
-    std::int32_t copias = 1, items = -1;
     return IMP_Recibos::GeneraAuxiliarRecibo_PagoCobranza(tc, suc, num, letra, cuenta, formulas_, copias, items);
 }
 

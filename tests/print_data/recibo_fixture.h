@@ -3,6 +3,7 @@
 #pragma once
 
 #include "../ledger_data/ledger_fixture.h"
+#include "platform/runtime/currency.h"
 
 #include <cstdint>
 #include <map>
@@ -16,6 +17,11 @@ constexpr const char *Numero = "00000077";
 constexpr const char *Letra = "X";
 constexpr const char *Id = "009900000077X";
 
+// A null cell as `filas` shows it.
+inline constexpr const char *Nulo = "<null>";
+// An amount written with "." as the decimal mark.
+rt::Currency Pesos(const char *texto);
+
 // One printed row: column name to text, "<null>" for a null.
 using Fila = std::map<std::string, std::string>;
 
@@ -26,7 +32,7 @@ protected:
     void TearDown() override;
 
     void setting(const std::string &clave, const std::string &valor);
-    // An application printing on our receipt (or on `idPrint`).
+    // An application our receipt (of type `tcPrint`) makes, printing on it (or on `idPrint`).
     void aplicacion(const std::string &tc, const std::string &suc, const std::string &num, const std::string &letra,
                     const std::string &cuenta, const std::string &importe, const std::string &tcPrint = "CB",
                     const std::string &idPrint = Id);
@@ -47,8 +53,13 @@ protected:
     void lineaMP(const std::string &cuenta, const std::string &dh, const std::string &importe,
                  const std::string &columnas = {}, const std::string &valores = {}, const std::string &tc = "CB");
 
+    // The customer "CLI", one account of every means of payment ("MP-EF" cash,
+    // "MP-CH", "MP-RI", "MP-RO1", ...) and "MP-DESC" as the discount account
+    // of both families.
+    void cuentasDePago();
+
     // Runs the builder for our receipt with the given type code and account.
-    bool genera(std::string tc = "CB", std::string cuenta = {});
+    bool genera(std::string tc = "CB", std::string cuenta = {}, std::int32_t copias = 1, std::int32_t items = -1);
     std::vector<Fila> filas(const std::string &puesto = ledgertest::Puesto);
 
     std::vector<std::string> formulas_{"cero", "uno"};

@@ -11,34 +11,13 @@
 namespace recibotest {
 namespace {
 
-const char *Nulo = "<null>";
-
-rt::Currency Pesos(const char *texto)
-{
-    return rt::Currency::parse(texto);
-}
-
 class MedioPagoStep : public ReciboTest
 {
 protected:
     void SetUp() override
     {
         ReciboTest::SetUp();
-        cuenta("CLI", "", "", "CL", "Cliente");
-        cuenta("MP-EF", "", "EF", "OT", " Caja ");
-        cuenta("MP-CH", "", "CH", "OT", "Cheques");
-        cuenta("MP-BC", "", "CH", "BC", "Banco cheques");
-        cuenta("MP-DB", "", "DB", "OT", "Banco");
-        cuenta("MP-TJ", "", "TJ", "OT", "Tarjeta");
-        cuenta("MP-DC", "", "DC", "OT", "Débito");
-        cuenta("MP-RI", "", "RI", "OT", "Ret IVA");
-        cuenta("MP-RB", "", "RB", "OT", "Ret IB");
-        cuenta("MP-RG", "", "RG", "OT", "Ret Gan");
-        cuenta("MP-RO1", "", "RO", "OT", "SUSS");
-        cuenta("MP-RO2", "", "RO", "OT", "Otra");
-        cuenta("MP-DESC", "", "", "OT", "Descuentos");
-        sql().exec("DELETE FROM TA_CUENTASIVA; INSERT INTO TA_CUENTASIVA (CB_DESCUENTO, PG_DESCUENTO) "
-                   "VALUES ('MP-DESC', 'MP-DESC')");
+        cuentasDePago();
     }
 
     // `n` applied vouchers on `cuenta`, printing on our receipt of type `tc`.

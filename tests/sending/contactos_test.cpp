@@ -252,11 +252,8 @@ TEST_F(Contactos, AgregarAppendsTheChosenFilesAndACancelIsShown)
 
 TEST_F(Contactos, AbrirOpensEachAttachmentOnItsOwn)
 {
-    const fs::path abridor = fs::path(temporal()) / "abridor.sh";
     const fs::path registro = fs::path(temporal()) / "abiertos.txt";
-    std::ofstream(abridor) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << registro.string() << "'\n";
-    fs::permissions(abridor, fs::perms::owner_all);
-    Dll_Equipo::setOpener(abridor.string());
+    Dll_Equipo::setOpener(sendingtest::abridorQueAnota(temporal(), registro.string()));
     FrmEnviar &f = ventana();
     f.ventana().txtAttach->setText("/tmp/mi informe.pdf;/tmp/b.xls");
     f.CmdAbrir_Click();

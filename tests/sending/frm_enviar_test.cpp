@@ -45,8 +45,7 @@ protected:
         FrmEnviar &f = FrmEnviar::instancia();
         f.acciones = {};
         f.acciones.cmdSend_Click = [this](FrmEnviar &) { llamadas_.push_back("cmdSend_Click"); };
-        f.acciones.cmdEnviarWhatsapp_Click = [this](FrmEnviar &) { llamadas_.push_back("cmdEnviarWhatsapp_Click"); };
-        f.acciones.cmdSalir_Click = [this](FrmEnviar &) { llamadas_.push_back("cmdSalir_Click"); };
+        f.setCerradoDesdeWhatsapp(false);
         f.IdEvento.clear();
         f.pSilencioso = false;
         f.EnvioManual = false;
@@ -156,12 +155,19 @@ TEST_F(FrmEnviarTest, ClickingWhatsappSwitchesTheMethodAndCerradoRunsTheFramesEx
     EXPECT_TRUE(f.ventana().frameWhatsapp->isVisibleTo(&f.ventana()));
 
     // "Cerrar" while the WhatsApp frame shows is the WhatsApp exit.
+    f.EnvioManual = true;
     bar.ProcesarClick(bar.BuscarItem("SALIR_50"));
-    EXPECT_EQ(llamadas_, (std::vector<std::string>{"cmdSalir_Click"}));
+    EXPECT_FALSE(f.cargada());
+    EXPECT_TRUE(f.CerradoDesdeWhatsapp());
+    EXPECT_TRUE(f.pSalir);
+    EXPECT_FALSE(f.EnvioManual);
+    EXPECT_EQ(eMailAux::gEnvioAutomatico, 0);
 
-    bar.ProcesarClick(bar.BuscarItem("Email"));
+    bars::UtilKorvel &otra = comoElDriver().UtilKorvel1();
+    otra.ProcesarClick(otra.BuscarItem("Whatsapp"));
+    otra.ProcesarClick(otra.BuscarItem("Email"));
     EXPECT_TRUE(f.ventana().optMetodoEnvio[0]->isChecked());
-    bar.ProcesarClick(bar.BuscarItem("SALIR_50"));
+    otra.ProcesarClick(otra.BuscarItem("SALIR_50"));
     EXPECT_FALSE(f.cargada());
     EXPECT_EQ(eMailAux::gEnvioAutomatico, 2);
 }
@@ -178,11 +184,13 @@ TEST_F(FrmEnviarTest, KeysDependOnTheMethod)
     f.Form_KeyDown(113, 0);
     f.Form_KeyDown(116, 0);
     f.Image1_Click();
-    f.Form_KeyDown(113, 0);
+    dialogs_->answer(vb::OK);
+    f.Form_KeyDown(113, 0); // the WhatsApp send, here without a number
+    EXPECT_EQ(dialogs_->last().prompt, "Debe informar el número de contacto");
     f.Form_KeyDown(116, 0);
     f.Form_KeyDown(27, 0);
     EXPECT_TRUE(f.cargada()); // Esc does nothing with WhatsApp
-    EXPECT_EQ(llamadas_, (std::vector<std::string>{"cmdSend_Click", "email", "cmdEnviarWhatsapp_Click", "celular"}));
+    EXPECT_EQ(llamadas_, (std::vector<std::string>{"cmdSend_Click", "email", "celular"}));
 }
 
 TEST_F(FrmEnviarTest, EscWithMailClosesAndLeavesTheTrimmedTextsForTheDriver)

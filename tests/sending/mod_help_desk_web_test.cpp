@@ -67,10 +67,7 @@ TEST(CodificarId, DigitsStayBetweenOneAndNineAndTextsKeepTheirCharactersWhole)
 class GenerarLinkPresupuestoTest : public sendingtest::SendingTest
 {
 protected:
-    void ini(const std::string &envios)
-    {
-        std::ofstream(folder_ + "/zo000do.ini") << "[Envios]\r\n" << envios;
-    }
+    void ini(const std::string &envios) { std::ofstream(folder_ + "/zo000do.ini") << "[Envios]\r\n" << envios; }
 };
 
 TEST_F(GenerarLinkPresupuestoTest, TheLinkCarriesTheSiteTheScrambledIdTheDatabaseAndTheSecondValue)

@@ -26,6 +26,14 @@ void SendingTest::TearDown()
     ConfigTest::TearDown();
 }
 
+std::string abridorQueAnota(const std::string &carpeta, const std::string &registro)
+{
+    const std::filesystem::path abridor = std::filesystem::path(carpeta) / "abridor.sh";
+    std::ofstream(abridor) << "#!/bin/sh\nprintf '%s|%s\\n' \"$#\" \"$1\" >> '" << registro << "'\n";
+    std::filesystem::permissions(abridor, std::filesystem::perms::owner_all);
+    return abridor.string();
+}
+
 std::string leer(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -28,4 +28,9 @@ private:
 std::vector<std::string> lineasCrLf(const std::string &path);
 std::string leer(const std::string &path);
 
+// A program in `carpeta` that stands in for the desktop's opener: each run
+// appends its argument count, "|" and its first argument as one line to
+// `registro`. Returns the program's path.
+std::string abridorQueAnota(const std::string &carpeta, const std::string &registro);
+
 } // namespace sendingtest

@@ -6,18 +6,27 @@ Serves <root folder> read-only (GET and HEAD; a folder asked for without its
 final "/" is answered 301; a POST is answered 200 with its own body and its
 "X-" headers sent back) over TLS with a self-signed certificate made now
 by openssl for the subject and IP address 127.0.0.1, on a free port. Prints
-"port <n>", "certificate <PEM file>" (the certificate a client must trust)
-and "ready". The certificate's folder goes when the server is ended.
+"port <n>", "certificate <PEM file>" (the certificate a client must trust),
+"posts <folder>" and "ready". The certificate's folder goes when the server
+is ended.
+
+Every POST is stored in the posts folder as <n>.head (the request line and
+the header lines, CR LF ended) and <n>.body (the body's bytes), n counting
+from 1. A POST to a path "/estado/<status>[/<text>]" is answered with that
+status and the URL-decoded text as the answer's body instead of the echo.
 """
 import functools
 import http.server
 import os
+import re
 import shutil
 import signal
 import ssl
 import subprocess
 import sys
 import tempfile
+import threading
+import urllib.parse
 
 root = sys.argv[1]
 keys = tempfile.mkdtemp(prefix="https-cert-")
@@ -38,12 +47,38 @@ try:
          "-keyout", key, "-out", certificate],
         check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
+    posts = os.path.join(keys, "posts")
+    os.mkdir(posts)
+    received = [0]
+    lock = threading.Lock()
+
+    def store(handler, body):
+        with lock:
+            received[0] += 1
+            name = os.path.join(posts, str(received[0]))
+        head = handler.requestline + "\r\n" + "".join(
+            "%s: %s\r\n" % (k, v) for k, v in handler.headers.items())
+        with open(name + ".body", "wb") as f:
+            f.write(body)
+        with open(name + ".head", "w", encoding="latin-1") as f:
+            f.write(head)
+
     class Handler(http.server.SimpleHTTPRequestHandler):
         def log_message(self, *_):
             pass
 
         def do_POST(self):
             body = self.rfile.read(int(self.headers.get("Content-Length", "0")))
+            store(self, body)
+            path = urllib.parse.urlsplit(self.path).path
+            chosen = re.fullmatch(r"/estado/(\d{3})(?:/(.*))?", path)
+            if chosen:
+                text = urllib.parse.unquote(chosen.group(2) or "").encode("utf-8")
+                self.send_response(int(chosen.group(1)))
+                self.send_header("Content-Length", str(len(text)))
+                self.end_headers()
+                self.wfile.write(text)
+                return
             self.send_response(200)
             for name, value in self.headers.items():
                 if name.lower().startswith("x-"):
@@ -60,6 +95,7 @@ try:
 
     print("port", server.server_address[1])
     print("certificate", certificate)
+    print("posts", posts)
     print("ready", flush=True)
     server.serve_forever()
 finally:

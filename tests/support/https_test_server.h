@@ -18,6 +18,9 @@ public:
     int port() const { return server_.port("port"); }
     // The PEM file of the server's self-signed certificate.
     std::string certificate() const { return server_.value("certificate"); }
+    // The folder where the server stores each POST it received: <n>.head and
+    // <n>.body, n counting from 1.
+    std::string posts() const { return server_.value("posts"); }
     // "https://127.0.0.1:<port>", without a final "/".
     std::string url() const { return "https://127.0.0.1:" + std::to_string(port()); }
     const std::string &error() const { return server_.error(); }

@@ -239,6 +239,37 @@ TEST_F(EnlacesTest, KeptNamesGoToTheirFolderAndReplace)
     }
 }
 
+TEST_F(EnlacesTest, AFileAlreadyBesideTheProgramUnderItsUploadNameIsSentAndKept)
+{
+    struct Caso
+    {
+        const char *archivo;
+        const char *nombre;
+        bool mantener;
+        bool conPrograma;
+    };
+    const Caso casos[] = {
+        {"ANEXO.pdf", "ANEXO", true, true},
+        {"pagina.html", "X", false, true},
+        {"ANEXO.pdf", "ANEXO", true, false},
+    };
+    for (const Caso &c : casos) {
+        const fs::path propio = fs::path(folder_) / c.archivo;
+        escribir(propio, std::string("propio ") + c.archivo);
+        if (!c.conPrograma) {
+            fs::remove(fs::path(folder_) / "RoRoz.EXE");
+            dialogs_->answer(vb::OK);
+        }
+        subir(propio.string(), c.nombre, "pdf", c.mantener);
+        EXPECT_EQ(testsupport::readWholeFile(propio.string()), std::string("propio ") + c.archivo) << c.archivo;
+        if (c.conPrograma) {
+            const std::string destino = "Clientes/C1/" + mesDeHoy() + "/" + c.archivo;
+            EXPECT_EQ(servido(destino), std::string("propio ") + c.archivo) << c.archivo;
+            EXPECT_EQ(link(), https_->url() + "/" + destino) << c.archivo;
+        }
+    }
+}
+
 TEST_F(EnlacesTest, AFileTheCheckCannotConfirmIsReportedAsAFailure)
 {
     const std::string otraRaiz = testsupport::makeTemporaryFolder("https-otra-");

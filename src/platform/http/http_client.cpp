@@ -98,6 +98,18 @@ Request headRequest(const std::string &url, const std::string &certificateFile)
     return request;
 }
 
+Request postRequest(const std::string &url, std::string body,
+                    std::vector<std::pair<std::string, std::string>> headers, const std::string &certificateFile)
+{
+    Request request;
+    request.method = "POST";
+    request.url = url;
+    request.body = std::move(body);
+    request.headers = std::move(headers);
+    request.certificateFile = certificateFile;
+    return request;
+}
+
 Response send(const Request &request)
 {
     Response response;
@@ -150,6 +162,11 @@ Response send(const Request &request)
         if (curl_slist *grown = curl_slist_append(lines, line.c_str()))
             lines = grown;
     }
+    // libcurl would hold a larger body back for a "100 Continue" that many
+    // servers never send; the body goes at once, as other clients send it.
+    if (!request.body.empty())
+        if (curl_slist *grown = curl_slist_append(lines, "Expect:"))
+            lines = grown;
     const std::unique_ptr<curl_slist, ListDeleter> headerList(lines);
     if (headerList)
         curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());

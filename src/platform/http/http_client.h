@@ -62,4 +62,9 @@ Response send(const Request &request);
 // A HEAD request for `url` with the default time-outs.
 Request headRequest(const std::string &url, const std::string &certificateFile = {});
 
+// A POST of `body` with `headers` to `url`, with the default time-outs.
+Request postRequest(const std::string &url, std::string body,
+                    std::vector<std::pair<std::string, std::string>> headers,
+                    const std::string &certificateFile = {});
+
 } // namespace http

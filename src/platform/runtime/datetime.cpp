@@ -41,8 +41,9 @@ void civilFromDays(long long z, int &year, int &month, int &day)
 
 namespace {
 
-// 1899-12-30 counted from 1970-01-01.
-const long long SerialEpoch = daysFromCivil(1899, 12, 30);
+// 1899-12-30 counted from 1970-01-01. A constant, not a call: dates built
+// while other files' globals are being set up must not see it still zero.
+constexpr long long SerialEpoch = -25569;
 
 DateTime fromLocal(bool withTime)
 {

@@ -217,6 +217,17 @@ std::string LCase(std::string_view s)
     return mapChars(s, toLowerLetter);
 }
 
+std::string ProperCase(std::string_view s)
+{
+    bool inicio = true;
+    return mapChars(s, [&](char32_t c) {
+        const bool separador = c == ' ' || c == 0 || (c >= 9 && c <= 13);
+        const char32_t m = separador ? c : inicio ? toUpperLetter(c) : toLowerLetter(c);
+        inicio = separador;
+        return m;
+    });
+}
+
 std::string Replace(std::string_view s, std::string_view find, std::string_view with, long start, long count,
                     CompareMode mode)
 {

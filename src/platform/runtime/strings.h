@@ -39,6 +39,10 @@ char32_t toUpperLetter(char32_t c);
 char32_t toLowerLetter(char32_t c);
 std::string UCase(std::string_view s);
 std::string LCase(std::string_view s);
+// StrConv's proper case: the first letter of every word upper case, the
+// others lower case. Words are separated by blanks, tabs, line and page
+// breaks and NUL only, so "o'neil" gives "O'neil" and "12/100" is left alone.
+std::string ProperCase(std::string_view s);
 
 // The result starts at `start` (what precedes it is dropped, as in the
 // runtime); count -1 replaces every occurrence.

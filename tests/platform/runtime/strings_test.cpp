@@ -139,6 +139,27 @@ TEST_F(StringsTest, LetterCaseCoversSpanish)
     EXPECT_EQ(Len(std::string("a\xe9z")), 3);
 }
 
+TEST_F(StringsTest, ProperCaseStartsEveryWordAfterABreak)
+{
+    struct Case
+    {
+        const char *in, *out;
+    };
+    const std::vector<Case> cases = {
+        {"un mil pesos con 00/100", "Un Mil Pesos Con 00/100"},
+        {"CIENTO UNO", "Ciento Uno"},
+        {"  dos  blancos ", "  Dos  Blancos "},
+        {"o'neil y-griega", "O'neil Y-griega"},
+        {"ñandú\tárbol\nÉPOCA", "Ñandú\tÁrbol\nÉpoca"},
+        {"12/100 pesos", "12/100 Pesos"},
+        {"", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.in);
+        EXPECT_EQ(ProperCase(c.in), c.out);
+    }
+}
+
 TEST_F(StringsTest, ReplaceSplitJoin)
 {
     EXPECT_EQ(Replace("a-b-c", "-", ""), "abc");
