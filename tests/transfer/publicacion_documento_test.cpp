@@ -36,25 +36,26 @@ using testsupport::HttpsTestServer;
 
 const std::string Presupuesto = "000100000001X"; // the demo's quote
 
+// One HTTPS server over the FTP server's root for the whole test program,
+// ended with the program.
+const HttpsTestServer &https()
+{
+    static HttpsTestServer servidor;
+    static const bool iniciado = servidor.start(FtpTestServer::root());
+    EXPECT_TRUE(iniciado) << servidor.error();
+    return servidor;
+}
+
 class PublicacionTest : public ImpresionTest
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        testsupport::qtApplication(); // the send window's widgets
-        https_ = new HttpsTestServer;
-        ASSERT_TRUE(https_->start(FtpTestServer::root())) << https_->error();
-    }
-    static void TearDownTestSuite()
-    {
-        delete https_;
-        https_ = nullptr;
-    }
-
     void SetUp() override
     {
+        testsupport::qtApplication(); // the send window's widgets
         ImpresionTest::SetUp();
         FtpTestServer::clear();
+        const HttpsTestServer &web = https();
+        ASSERT_FALSE(web.url().empty());
         temporal_ = folder_ + "/temporal";
         fs::create_directories(temporal_);
         setenv("TEMP", temporal_.c_str(), 1);
@@ -63,8 +64,8 @@ protected:
         std::ofstream(programa() + "zo000do.ini", std::ios::binary)
             << "[TransferenciaFTP]\r\nServidor=127.0.0.1\r\nPuerto=" << FtpTestServer::port()
             << "\r\nUsuario=" << testsupport::FtpUser
-            << "\r\nPassword=" << Dll_Funciones().CodificaClave(testsupport::FtpPassword)
-            << "\r\nUrlWeb=" << https_->url() << "\r\nCertificadosCA=" << https_->certificate() << "\r\n";
+            << "\r\nPassword=" << Dll_Funciones().CodificaClave(testsupport::FtpPassword) << "\r\nUrlWeb=" << web.url()
+            << "\r\nCertificadosCA=" << web.certificate() << "\r\n";
         definicion("Presupuesto.rpt", "Presupuesto");
         cfg("GeneralinkPrespuesto", "SI");
         cfg("eMail_formatoadjunto", "");
@@ -112,7 +113,6 @@ protected:
         return report::test::readFile(FtpTestServer::root() + "/" + ruta);
     }
 
-    static HttpsTestServer *https_;
     std::string temporal_, codigo_, archivo_, adjunto_;
     VentanasGrabadas ventanas_;
     FrmEnviarEnlaces enlaces_{
@@ -124,8 +124,6 @@ protected:
                                     },
                                     {}}};
 };
-
-HttpsTestServer *PublicacionTest::https_ = nullptr;
 
 TEST_F(PublicacionTest, AQuoteIsPrintedPublishedRecordedAndLinked)
 {
