@@ -92,6 +92,8 @@ struct Voucher
     const char *vatBook = nullptr; // "VENTAS" / "COMPRAS"
     std::int64_t net = 0, iva = 0, iva2 = 0, total = 0;
     int vatSign = 1;
+    // Retentions a payment made (gross income, income tax, VAT), on the same line.
+    std::int64_t retIbr = 0, retGan = 0, retIva = 0;
 };
 
 struct OpenItem
@@ -125,8 +127,8 @@ public:
                     "DETALLE, IdVendedor, UNEGOCIO, IdCajas, SucursalCuenta, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, "
                     "CONCILIADO, FechaHora_Grabacion, LIVA_TIPO, LIVA_ImpNetoGrav, LIVA_ImpIVA, LIVA_ImpIVAREC, "
                     "LIVA_ImpIVA2, LIVA_ImpIVA3, LIVA_ImpIVA4, LIVA_TOTAL, TIPO_REG, CABCUENTA, CabImporte, EsAjuste, "
-                    "Ajuste_Hasta) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    "Ajuste_Hasta, LIVA_Ret_IBtos, LIVA_Ret_Ganancias, LIVA_Ret_Perc) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
           cpte_(db, "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, ORIGEN, CUENTA, FECHA, VENCIMIENTO, IDVENDEDOR, "
                     "UNEGOCIO, IDCOND_CPRA_VTA, IdCajas, SucursalCuenta, Moneda, Cotizacion, NETOGRAVADO, IMPORTEIVA, "
                     "LIVA_IMPIVA2, IMPORTE, RETGAN_Importe, RETIBR_Importe, RETIVA_Importe, OBSERVACIONES) "
@@ -306,6 +308,14 @@ void LedgerWriter::entry(const Voucher &v, const std::vector<Line> &lines)
         line_.integer(36, v.adjustment);
         if (v.adjustment)
             line_.integer(37, period);
+        if (seq == 1) {
+            if (v.retIbr > 0)
+                line_.cents(38, v.retIbr);
+            if (v.retGan > 0)
+                line_.cents(39, v.retGan);
+            if (v.retIva > 0)
+                line_.cents(40, v.retIva);
+        }
         line_.run();
     }
     summary_.lines += static_cast<long long>(lines.size());
@@ -735,6 +745,8 @@ bool LedgerWriter::paymentOrder(int s, int day)
         lines.push_back({chart::RetGananciasDepositar, 'H', retGan});
         lines.push_back({chart::RetIibbDepositar, 'H', retIbr});
         retained = retGan + retIbr;
+        v.retGan = retGan;
+        v.retIbr = retIbr;
     }
     const std::int64_t money = total - retained;
     const int means = random_.below(100);

@@ -129,6 +129,20 @@ CREATE TABLE TA_TITCOPIADORES (
     Hasta        TEXT COLLATE TSQL
 );
 
+-- Automatic-mail definitions of the send window: which voucher kinds are
+-- mailed by themselves (codigoactivador holds their codes), from whom, with
+-- what subject and message, and whether they leave without confirmation.
+CREATE TABLE v_ma_email (
+    ID               INTEGER PRIMARY KEY AUTOINCREMENT,
+    codigoactivador  TEXT COLLATE TSQL,
+    baja             INTEGER NOT NULL DEFAULT 0,
+    SinConfirmacion  INTEGER,
+    De               TEXT COLLATE TSQL,
+    Para             TEXT COLLATE TSQL,
+    Asunto           TEXT COLLATE TSQL,
+    mensaje          TEXT COLLATE TSQL
+);
+
 -- The sending log of the send window: one row per sending (e-mail or
 -- WhatsApp). A table under the name the program writes through.
 CREATE TABLE v_ma_emailmov (

@@ -55,6 +55,9 @@ CREATE TABLE MV_ASIENTOS (
     LIVA_ImpIVA3        NUMERIC,
     LIVA_ImpIVA4        NUMERIC,
     LIVA_TOTAL          NUMERIC,
+    LIVA_Ret_IBtos      NUMERIC,                       -- retentions a payment made: gross income,
+    LIVA_Ret_Ganancias  NUMERIC,                       -- income tax
+    LIVA_Ret_Perc       NUMERIC,                       -- and VAT
     TIPO_REG            TEXT COLLATE TSQL,             -- subdiary of the entry; 'ÿRS' general journal
     CABCUENTA           TEXT COLLATE TSQL,             -- the voucher header's account
     CabImporte          NUMERIC,                       -- and its amount

@@ -19,6 +19,8 @@
 #include "platform/utility/dll_ini.h"
 #include "report_form/impresor_destino.h"
 #include "report_form/rp_trelvox.h"
+#include "report_form/salida_mail.h"
+#include "servicios_comprobante_app.h"
 #include "report_form/ventanas_filtros.h"
 #include "sending/envio_https.h"
 #include "sending/publicacion_adjuntos.h"
@@ -71,6 +73,10 @@ int main(int argc, char **argv)
     report::setPrintService(std::make_unique<report::QtPrintService>());
     // The print-destination object prints through the report driver.
     RT_Crystal2::InstalarEnDestinoImpresion();
+    // In e-mail mode the driver exports the report and hands it to the send window.
+    RT_Crystal2::setSalidaPorMail(&report_form::SalidaPorMail);
+    // The automatic mailing of vouchers builds their print rows through these.
+    app::InstalarServiciosComprobante();
     // The send window publishes attachments through the FTP job and checks them over HTTPS.
     envios::setPublicacionAdjuntos(std::make_unique<FrmEnviarEnlaces>());
     // Its HTTPS upload and URL routines, and the manual FTP window the scripted job may open.

@@ -14,6 +14,8 @@
 #include "services/config_store.h"
 #include "services/maneja_error.h"
 
+#include <algorithm>
+
 namespace IMP_Recibos {
 
 namespace {
@@ -149,9 +151,29 @@ long ConstruccionRecibo::Cuenta(adodb::Recordset &rs)
     return cantidad;
 }
 
-bool ConstruccionRecibo::HayFila(adodb::Recordset &rs)
+bool ConstruccionRecibo::HayFila(adodb::Recordset &rs) const
 {
-    return rs.state() == adodb::ObjectState::Open && !rs.eof() && !rs.bof();
+    return rs.state() == adodb::ObjectState::Open && !rs.eof() && !rs.bof() &&
+           std::find(agotados_.begin(), agotados_.end(), &rs) == agotados_.end();
+}
+
+void ConstruccionRecibo::MueveSiguiente(adodb::Recordset &rs)
+{
+    rs.moveNext();
+}
+
+void ConstruccionRecibo::Avanza(adodb::Recordset &rs)
+{
+    bool movido = false;
+    run_([&] {
+        MueveSiguiente(rs);
+        movido = true;
+    });
+    // A failed move that the operator ignored leaves the listing on the row
+    // just written: going on would write that row again for ever. The listing
+    // ends there instead, as if it had run out; what was written stays.
+    if (!movido && run_)
+        agotados_.push_back(&rs);
 }
 
 void ConstruccionRecibo::RecorreFilas()
@@ -187,14 +209,10 @@ void ConstruccionRecibo::AvanzaListados()
 {
     adodb::Recordset &guia = aplicadosGuian_ ? aplicados_ : asientos_;
     adodb::Recordset &otro = aplicadosGuian_ ? asientos_ : aplicados_;
-    run_([&] {
-        if (HayFila(guia))
-            guia.moveNext();
-    });
-    run_([&] {
-        if (HayFila(guia) && HayFila(otro))
-            otro.moveNext();
-    });
+    if (HayFila(guia))
+        Avanza(guia);
+    if (HayFila(guia) && HayFila(otro))
+        Avanza(otro);
 }
 
 void ConstruccionRecibo::Consulta(const std::string &sql)

@@ -25,7 +25,7 @@ public:
     ConstruccionRecibo(const std::string &TC, const std::string &Sucursal, const std::string &Numero,
                        const std::string &Letra, const std::string &Cuenta, std::vector<std::string> &Formulas,
                        std::int32_t CopiasPorPagina, std::int32_t ItemsPorPagina);
-    ~ConstruccionRecibo();
+    virtual ~ConstruccionRecibo();
 
     // True when the run reached its end.
     bool Ejecuta();
@@ -45,6 +45,10 @@ public:
     const std::string &Concepto() const { return concepto_; }
     // What the receipt's payments leave over after the applied vouchers.
     rt::Currency Anticipo() const;
+
+protected:
+    // Moves a listing to its next row; every loop over a listing moves through here.
+    virtual void MueveSiguiente(adodb::Recordset &rs);
 
 private:
     // Sections, in the order they run.
@@ -94,7 +98,8 @@ private:
     std::string FilasDelRecibo() const;
     std::string Texto(const std::string &valor) const;
     long Cuenta(adodb::Recordset &rs);
-    static bool HayFila(adodb::Recordset &rs);
+    bool HayFila(adodb::Recordset &rs) const;
+    void Avanza(adodb::Recordset &rs);
 
     // Parameters.
     std::string TC_;
@@ -118,6 +123,7 @@ private:
     adodb::Recordset consulta_;   // the last look-up
     adodb::Recordset relacionados_; // the related-voucher listing
     adodb::Recordset cabecera_;     // the receipt's own header
+    std::vector<const adodb::Recordset *> agotados_; // listings ended by an ignored failed move
     long cantAplicados_ = 0;
     long cantAsientos_ = 0;
     bool aplicadosGuian_ = true;  // which listing drives the row loop

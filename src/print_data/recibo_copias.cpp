@@ -12,7 +12,7 @@
 
 namespace IMP_Recibos {
 
-// Both statements look at the workstation's own rows only: another
+// The count and the copies look at the workstation's own rows only: another
 // workstation printing the same receipt at the same time has rows of its own
 // under the same type and id, which are neither counted nor copied.
 std::string ConstruccionRecibo::FilasDelRecibo() const
@@ -26,8 +26,9 @@ void ConstruccionRecibo::LlenaPagina()
     DB_Dll &db = DB_Dll::shared();
     adodb::Recordset conteo;
     run_([&] {
-        db.AbrirRecordset("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE " + FilasDelRecibo(), conteo, nullptr,
-                          adodb::CursorType::ForwardOnly, adodb::LockType::ReadOnly, -1, true);
+        db.AbrirRecordset("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE TC = " + Texto(TC_) + " AND IDCOMPROBANTE = " +
+                              Texto(idComprobante_) + " AND USUARIO = " + Texto(data::loginValues().gPuesto),
+                          conteo, nullptr, adodb::CursorType::ForwardOnly, adodb::LockType::ReadOnly, -1, true);
     });
     long cantidad = 0;
     run_([&] { cantidad = rt::CLng(conteo[0].value()); });

@@ -75,7 +75,7 @@ void ConstruccionRecibo::PasoMedioPago()
         case Clase::Ninguna:
             break;
         }
-        run_([&] { asientos_.moveNext(); });
+        Avanza(asientos_);
     }
 }
 

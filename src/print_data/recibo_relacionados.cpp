@@ -69,7 +69,7 @@ void ConstruccionRecibo::AgregaRelacionados()
         run_([&] { totalMediosPago_ += f.ValorMoneda(Leido(relacionados_, "IMPORTE")); });
         Escribe("COLUMNA10", [] { return std::string("   1"); });
         run_([&] { aux_.update(); });
-        run_([&] { relacionados_.moveNext(); });
+        Avanza(relacionados_);
     }
     run_([&] { db.CierraRecordset(relacionados_); });
 }

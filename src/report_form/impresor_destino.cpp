@@ -40,8 +40,8 @@ void InstalarEnDestinoImpresion()
 {
     KorvelPrint2::DestinoImpresion::setImpresor([](KorvelPrint2::DestinoImpresion::Impresion &p) {
         std::string subreporte4, subreporte5, titulo;
-        for (const auto &[nombre, valor] : p.Propiedades)
-            CrystalAsignarValor(nombre, valor);
+        for (const auto &[propiedad, valor] : p.PropiedadesCorreo)
+            CrystalAsignarValor(propiedad, valor);
         std::array<Formula, 5> formulas = p.Formulas;
         if (!p.FormulasAsignadas.empty()) {
             formulasConLista(p);

@@ -54,6 +54,14 @@ PartesConexion PartesDeConexion(const std::string &Conexion)
     return p;
 }
 
+int CajaError(const rt::Error &Error, const std::string &Clave)
+{
+    const std::string description = report::withoutSecret(Error.description(), Clave);
+    return ui::dialogs().msgBox("Ha ocurrido el siguiente error: " + std::to_string(Error.number()) + " " +
+                                    description + " ContErr% = 0",
+                                vb::Critical | vb::AbortRetryIgnore, "Aviso al operador");
+}
+
 void setSalidaPorMail(SalidaPorMail salida)
 {
     salidaPorMail() = std::move(salida);
@@ -90,12 +98,7 @@ void ImprimirReporteEn(std::string &NombreReporte, std::vector<std::string> &Cam
     // The box never quotes the password where an error text gives it as the
     // password; the same word as the database's name stays readable.
     std::string clave;
-    rt::StepRunner run([&](const rt::Error &e) {
-        const std::string description = report::withoutSecret(e.description(), clave);
-        return ui::dialogs().msgBox("Ha ocurrido el siguiente error: " + std::to_string(e.number()) + " " +
-                                        description + " ContErr% = 0",
-                                    vb::Critical | vb::AbortRetryIgnore, "Aviso al operador");
-    });
+    rt::StepRunner run([&](const rt::Error &e) { return CajaError(e, clave); });
 
     auto comun = [&]() -> bool {
         report::ReportControl &ctl = frm_RT_Crystal2::instance().CrystalReport1;

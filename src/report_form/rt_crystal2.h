@@ -11,6 +11,10 @@
 #include <string>
 #include <vector>
 
+namespace rt {
+class Error;
+}
+
 namespace RT_Crystal2 {
 
 // The data source, user and password cut from "DSN=...; UID=...; PWD=...".
@@ -22,9 +26,13 @@ struct PartesConexion
 };
 PartesConexion PartesDeConexion(const std::string &Conexion);
 
+// The driver's error box (Abort, Retry, Ignore); `Clave` never appears in
+// the text shown.
+int CajaError(const rt::Error &Error, const std::string &Clave = {});
+
 // The e-mail mode: prepares the export around the common run and hands the
 // file to the send window. Until it is installed, e-mail mode does the
-// common run alone.
+// common run alone. Its steps' errors go to CajaError.
 struct EnvioPorMail
 {
     std::string &NombreReporte;

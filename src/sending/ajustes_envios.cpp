@@ -2,6 +2,10 @@
 
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/dll_ini.h"
+#include "platform/utility/program_folder.h"
+
+#include <QProcess>
+#include <QString>
 
 namespace envios {
 
@@ -25,8 +29,17 @@ AjustesEnvios LeerAjustesEnvios()
     a.HostProveedor = ini.LeeIni(ArchivoIni, SeccionEnvios, "HostProveedor");
     const std::string clave = ini.LeeIni(ArchivoIni, SeccionEnvios, "ClaveProveedor", SinValor);
     a.ClaveProveedor = clave == SinValor ? ClaveProveedorPorDefecto : Dll_Funciones().DecodificaClave(clave);
+    a.SmtpHotmail = ini.LeeIni(ArchivoIni, SeccionEnvios, "SmtpHotmail", "smtp-mail.outlook.com");
+    a.SmtpGmail = ini.LeeIni(ArchivoIni, SeccionEnvios, "SmtpGmail", "smtp.gmail.com");
+    a.CertificadosCA = ini.LeeIni(ArchivoIni, SeccionEnvios, "CertificadosCA");
     a.WhatsappWeb = ini.LeeIni(ArchivoIni, SeccionEnvios, "WhatsappWeb", WhatsappWebPorDefecto);
     a.SitioWeb = ini.LeeIni(ArchivoIni, SeccionEnvios, "SitioWeb");
+    for (const QString &palabra :
+         QProcess::splitCommand(QString::fromStdString(ini.LeeIni(ArchivoIni, SeccionEnvios, "ProgramaOutlook"))))
+        a.ProgramaOutlook.push_back(palabra.toStdString());
+    // The default is one word whatever blanks the program folder holds.
+    if (a.ProgramaOutlook.empty())
+        a.ProgramaOutlook = {Dll_Funciones().BarraFinal(platform::programFolder()) + "enviar_pdf_outlook"};
     return a;
 }
 

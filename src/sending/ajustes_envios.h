@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace envios {
 
@@ -14,14 +15,22 @@ struct AjustesEnvios
     std::string RemitenteProveedor2; // its second sender address
     std::string HostProveedor;       // its host for the other-server choice
     std::string ClaveProveedor;      // its password, decoded
+    std::string SmtpHotmail;         // host of the "Hotmail" server choice
+    std::string SmtpGmail;           // host of the "Gmail" server choice
+    std::string CertificadosCA;      // CA file the mail server is checked against; empty: the system's
     std::string WhatsappWeb;         // where WhatsApp Web's send link starts
     std::string SitioWeb;            // the suite's web site, where the budget-file link starts
+    // The Outlook companion's command line in words: the program, then any
+    // words it needs before the route's own options. The setting is split at
+    // blanks, a double-quoted word kept whole; no shell ever reads it.
+    std::vector<std::string> ProgramaOutlook;
 };
 
 // Reads the section at every call. Every key is empty by default except
 // "ClaveProveedor", which is stored encoded and defaults to the account's
-// password as it always was, and "WhatsappWeb", which defaults to the public
-// WhatsApp Web address.
+// password as it always was, "WhatsappWeb", which defaults to the public
+// WhatsApp Web address, the two well-known mail hosts, and "ProgramaOutlook",
+// which defaults to "enviar_pdf_outlook" in the program folder.
 AjustesEnvios LeerAjustesEnvios();
 
 // The ini file and its section.

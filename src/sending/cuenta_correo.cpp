@@ -25,29 +25,41 @@ void siVacio(std::string &valor, const char *clave)
 
 } // namespace
 
+bool LeerFilaUsuario(const std::string &usuario, const std::function<void(adodb::Recordset &)> &leer)
+{
+    return LeerFila("ta_usuarios", usuario, "nombre", leer);
+}
+
+bool LeerFila(const std::string &tabla, const std::string &valor, const std::string &campo,
+              const std::function<void(adodb::Recordset &)> &leer)
+{
+    DB_Dll &db = DB_Dll::shared();
+    adodb::Recordset rs;
+    struct Cierre
+    {
+        DB_Dll &db;
+        adodb::Recordset &rs;
+        ~Cierre() { db.CierraRecordset(rs); }
+    } cierre{db, rs};
+    if (!db.ExisteEnTabla(tabla, valor, campo, &rs, rt::Variant(std::int32_t(8)), {}, true))
+        return false;
+    leer(rs);
+    return true;
+}
+
 void CargarCuentaCorreo(const std::string &usuario, CuentaCorreo &cuenta)
 {
     cuenta = {};
     const Dll_Funciones funciones;
-    DB_Dll &db = DB_Dll::shared();
-    {
-        adodb::Recordset rs;
-        struct Cierre
-        {
-            DB_Dll &db;
-            adodb::Recordset &rs;
-            ~Cierre() { db.CierraRecordset(rs); }
-        } cierre{db, rs};
-        if (db.ExisteEnTabla("ta_usuarios", usuario, "nombre", &rs, rt::Variant(std::int32_t(8)), {}, true)) {
-            const auto campo = [&](const char *nombre) { return funciones.ValorCampo(rs[nombre].value()).toString(); };
-            cuenta.ServidorCorreo = campo("eMail_Server");
-            cuenta.UsuarioCorreo = campo("email_usuario");
-            cuenta.ClaveCorreo = campo("email_Password");
-            cuenta.NombreRemitente = campo("Email_Nombre");
-            cuenta.OtroServidor = campo("email_ServerOtro");
-            cuenta.DireccionRemitente = campo("email_de");
-        }
-    }
+    LeerFilaUsuario(usuario, [&](adodb::Recordset &rs) {
+        const auto campo = [&](const char *nombre) { return funciones.ValorCampo(rs[nombre].value()).toString(); };
+        cuenta.ServidorCorreo = campo("eMail_Server");
+        cuenta.UsuarioCorreo = campo("email_usuario");
+        cuenta.ClaveCorreo = campo("email_Password");
+        cuenta.NombreRemitente = campo("Email_Nombre");
+        cuenta.OtroServidor = campo("email_ServerOtro");
+        cuenta.DireccionRemitente = campo("email_de");
+    });
 
     siVacio(cuenta.ServidorCorreo, "email_server");
     siVacio(cuenta.UsuarioCorreo, "email_usuario");

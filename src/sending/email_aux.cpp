@@ -9,6 +9,7 @@
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/format.h"
+#include "platform/runtime/regional.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
@@ -31,6 +32,9 @@ std::vector<std::string> gMailsElegidos;
 std::string gArchivoEstilos;
 
 namespace {
+
+// Path/File access error.
+constexpr std::int32_t ErrorAccesoRuta = 75;
 
 std::string horaMinutoSegundo()
 {
@@ -136,6 +140,42 @@ void escribirClasificaciones(std::ofstream &archivo)
 }
 
 } // namespace
+
+std::string CarpetaEnvio()
+{
+    const rt::RegionalSettings &regional = rt::regional();
+    const std::string fecha = rt::Replace(rt::formatDate(rt::Date(), regional.shortDate), "/", "-");
+    const std::string hora = rt::Replace(rt::formatDate(rt::Time(), regional.longTime), ":", ".");
+    std::string carpeta = platform::envTemporaryFolder();
+    for (const std::string &nivel : {std::string("E-MAILS"), std::string("ENVIOS"), fecha, hora}) {
+        carpeta += nivel + "/";
+        std::error_code ec;
+        if (!std::filesystem::is_directory(carpeta, ec) && !std::filesystem::create_directory(carpeta, ec))
+            throw rt::Error::runtime(ErrorAccesoRuta);
+    }
+    return carpeta;
+}
+
+std::string NombreArchivoEnvio()
+{
+    return horaMinutoSegundo();
+}
+
+long TipoExportacion(const std::string &Formato)
+{
+    const std::string f = rt::UCase(rt::Trim(Formato));
+    if (f == "HTML" || f == "HTM")
+        return report::exportcode::Html;
+    if (f == "RTF")
+        return report::exportcode::Rtf;
+    if (f == "XLS")
+        return report::exportcode::Spreadsheet;
+    if (f == "PDF")
+        return report::exportcode::Pdf;
+    if (f == "RPT")
+        return report::exportcode::SavedReport;
+    return 0;
+}
 
 std::string NombreArchivoTemporal(const std::string &Prefijo, std::string &Extension)
 {

@@ -28,6 +28,18 @@ extern std::string gArchivoEstilos;
 std::string NombreArchivoTemporal(const std::string &Prefijo, std::string &Extension);
 std::string NombreArchivoTemporal(const std::string &Prefijo, const std::string &Extension);
 
+// The folder of one sending's exports, made when missing level by level:
+// the temporary folder, "E-MAILS/ENVIOS/", today's short date with "-" for
+// "/", and the time with "." for ":" (the regional forms, never the host's),
+// ended by "/". The levels are plain folders: later files must go in.
+std::string CarpetaEnvio();
+// The base name of a sending's files: the current time as hhnnss.
+std::string NombreArchivoEnvio();
+// The report engine's type code of an attachment format (letter case
+// ignored): "HTML" or "HTM" 22, "RTF" 15, "XLS" 25, "PDF" 31, "RPT" 7, any
+// other text 0.
+long TipoExportacion(const std::string &Formato);
+
 // Converts the saved report `ArchivoReporte` into `ArchivoDestino` in the
 // format of `Formato` (report::exportcode: 31 PDF, 22 HTML, 15 RTF, 25 the
 // spreadsheet, 7 a saved report). A missing source shows the

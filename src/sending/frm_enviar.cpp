@@ -231,6 +231,7 @@ VentanaEnviar::VentanaEnviar(FrmEnviar &dueno) : dueno_(dueno)
     txtfields->operator()(4).setDataField("RutaImagen");
 
     QObject::connect(cmdExit, &QPushButton::clicked, this, [this] { dueno_.cmdExit_Click(); });
+    QObject::connect(cmdSend, &QPushButton::clicked, this, [this] { dueno_.Form_KeyDown(113, 0); });
     QObject::connect(CmdConsultar, &QPushButton::clicked, this, [this] { dueno_.CmdConsultar_Click(); });
     QObject::connect(cmdConsultarContacto, &QPushButton::clicked, this,
                      [this] { dueno_.cmdConsultarContacto_Click(); });
@@ -470,13 +471,23 @@ void FrmEnviar::correr(const std::function<void(FrmEnviar &)> &accion)
         accion(*this);
 }
 
+void FrmEnviar::accionEnviar()
+{
+    if (esperandoCompanero_)
+        return;
+    if (acciones.cmdSend_Click)
+        acciones.cmdSend_Click(*this);
+    else
+        cmdSend_Click();
+}
+
 void FrmEnviar::Form_KeyDown(int KeyCode, int)
 {
     const bool email = metodoEmail();
     switch (KeyCode) {
     case 113:
         if (email)
-            correr(acciones.cmdSend_Click);
+            accionEnviar();
         else
             cmdEnviarWhatsapp_Click();
         break;
@@ -503,7 +514,7 @@ void FrmEnviar::UtilKorvel1_click(const std::string &Texto)
         if (whatsapp)
             cmdEnviarWhatsapp_Click();
         else
-            correr(acciones.cmdSend_Click);
+            accionEnviar();
     } else if (nombre == "CONSULTAR_50")
         whatsapp ? cmdConsultarContacto_Click() : CmdConsultar_Click();
     else if (nombre == "SALIR_50") {

@@ -7,6 +7,7 @@
 
 #include "platform/runtime/variant.h"
 #include "platform/ui/dialog_service.h"
+#include "sending/componente_correo.h"
 #include "sending/cuenta_correo.h"
 
 #include <QDialog>
@@ -20,6 +21,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QProcess;
 class QPushButton;
 class QRadioButton;
 class QCheckBox;
@@ -27,6 +29,13 @@ class QTextBrowser;
 class QTimer;
 class QImage;
 
+namespace rt {
+class Error;
+class StepRunner;
+} // namespace rt
+namespace adodb {
+class Recordset;
+}
 namespace bars {
 class UtilKorvel;
 }
@@ -94,8 +103,39 @@ public:
     void MostrarProgreso(long Porcentaje);
     void AgregarEstado(const std::string &Texto);
 
-    // The e-mail route the keys and the bar reach. Its own work is built
-    // elsewhere; until it is installed it does nothing.
+    // ---- The e-mail route.
+    // The send action: records the "ENVIO AUTOMATICO" box, refuses a blank
+    // subject, sends. Every statement goes on after an error.
+    void cmdSend_Click();
+    // Sends the window's message through a new mail component (or the
+    // Outlook companion route) and closes the window, except where it stops
+    // early; then the window stays open, usable again.
+    bool EnviarPyMail();
+    // A new mail component, nothing when none is available.
+    std::unique_ptr<ComponenteCorreo> getPyMail();
+    // The Outlook companion route; only its time-out comes back as an error.
+    void EnviarDesdeOutLook();
+
+    // ---- The automatic mailing of one voucher.
+    // Mails the voucher's documents when its kind has an active definition in
+    // v_ma_email, or always with `ForzarEnvio` (set by "ENVIO AUTOMATICO");
+    // sends at once when the definition (or, forced, the last sending) says
+    // so, else shows the window for the user to confirm. `Cuenta` takes the
+    // voucher id when blank; forced mode clears `PorPantalla`. Errors go to
+    // the common error dialog ("VerificaeMail").
+    void VerificaeMail(std::string &Cuenta, std::string &TC, rt::Variant &idcomprobante, bool &PorPantalla,
+                       bool &ForzarEnvio, std::string &eMailFijo);
+
+    // ---- The special mail.
+    // Prepares the window to mail the HTML file `Arch` to the account's
+    // stored address from the user's own, and shows it without waiting; with
+    // no file the window is only prepared. Errors reach the caller.
+    void EnviarMail_Especial(std::string &Cuenta, std::string &Arch);
+    // "#RRGGBB" of a colour number written with red in its low byte.
+    std::string ColorARGB(std::string &Color);
+
+    // The e-mail route the keys and the bar reach: the window's own send
+    // action unless another is installed here.
     struct Acciones
     {
         std::function<void(FrmEnviar &)> cmdSend_Click;
@@ -138,6 +178,15 @@ public:
     // Multiple" the addresses chosen in the address book joined by ";".
     std::string Destinatarios();
 
+    // ---- Outlook companion route (EnviarDesdeOutLook above).
+    static std::string GetWindowsTempFolder();
+    static std::string TempFilePath(const std::string &prefix, const std::string &Ext);
+    static void SaveUtf8(const std::string &FilePath, const std::string &txt);
+    static void AppendLogFile(const std::string &logPath, const std::string &s);
+    // How long the route waits for the companion, in milliseconds (60000;
+    // tests shorten it).
+    static void setEsperaOutlook(long milisegundos);
+
     // ---- File attachments.
     void cmdBrowse_Click();
     void CmdAbrir_Click();
@@ -176,6 +225,33 @@ private:
     void AccionBarraWhatsapp(const std::string &Nombre);
     bool metodoEmail();
     void correr(const std::function<void(FrmEnviar &)> &accion);
+    void accionEnviar();
+    // The steps of the e-mail route; an error raised here ends the route
+    // through ErrorEnvio.
+    void enviarCorreo();
+    void pasosEnvio(ComponenteCorreo &correo);
+    void subirAdjuntos();
+    void cierreEnvio();
+    void ErrorEnvio(const rt::Error &error);
+    void enfocar(const std::string &campo);
+
+    // What the document step leaves for the message.
+    struct DocumentosCorreo
+    {
+        std::string Adjuntos;    // paths joined by ";", empty when none
+        std::string ArchivoHtml; // the intermediate page of the last document
+    };
+    // The voucher's documents; false when the mailing must end here (the
+    // operator left on an error, or the documents went to the screen).
+    bool DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, std::string &TC,
+                               const std::string &IdComprobante, bool PorPantalla, DocumentosCorreo &docs);
+    // Fills the window from the definition (or, forced, only its blank
+    // fields), then sends or shows it; false when the operator left.
+    bool PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::string &TC, const std::string &Id,
+                     const std::string &eMailFijo, bool sinConfirmacion, adodb::Recordset *definicion,
+                     const DocumentosCorreo &docs);
+    // Whether a message box may be shown (the window is not silent).
+    bool avisa() const { return !pSilencioso; }
     void SubirAdjuntos();
     // One upload with the three flags off: under a name of its own, to the month's folder.
     void Subir(std::string Archivo, std::string Nombre, std::string Ext);
@@ -186,12 +262,24 @@ private:
                         float &AltoFinal);
     void ReducirProporcional(float &Medida, float &OtroLado, float &Reduccion);
 
+    // Routines of the Outlook companion route.
+    static std::string LeerUtf8(const std::string &path);
+    static void LeerSalidaProceso(QProcess &proceso, std::string &out, std::string &err);
+    static std::string EntrecomillarArgumento(const std::string &valor);
+    static std::string ArmarHtmlConEstilo(const std::string &html, const std::string &lista);
+    static std::string EstilosEnLinea(const std::string &html);
+    // True while a route waits for its companion program: the window's
+    // events run meanwhile, and a second send must not start.
+    bool esperandoCompanero_ = false;
+
     VentanaEnviar *ventana_ = nullptr;
     bool cargando_ = false;
     CuentaCorreo cuenta_;
     std::string usaLinkPresupuesto_;
     bool cerradoDesdeWhatsapp_ = false;
     std::string linkDocumento_;
+    std::string cuerpoHtml_;
+    std::string carpetaEspecial_;
 };
 
 // The Qt window of FrmEnviar: its controls by their names. Keys reach the
@@ -246,6 +334,7 @@ public:
 
     std::string formName() const override { return "FrmEnviar"; }
     int execModal() override;
+    void showModeless() override { show(); }
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;

@@ -125,6 +125,10 @@ void FrmEnviar::setMensajeWhatsapp(const std::string &Texto)
 
 void FrmEnviar::cmdEnviarWhatsapp_Click()
 {
+    // No second send while the Outlook companion runs (its wait lets the
+    // window's events through).
+    if (esperandoCompanero_)
+        return;
     VentanaEnviar &v = ventana();
     const std::string telefono = v.txtParaWhatsapp->text().toStdString();
     const std::string mensaje = MensajeWhatsapp();

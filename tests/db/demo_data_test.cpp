@@ -65,6 +65,7 @@ TEST_F(DemoData, LedgerHoldsEveryKindOfLineTheBuildersFilter)
         {"purchase proformas", "TC IN ('FPC', 'NCCP', 'PGFP')"},
         {"receipts", "TC = 'CB'"},
         {"payment orders", "TC = 'PG'"},
+        {"payments with retentions", "TC = 'PG' AND LIVA_Ret_Ganancias > 0 AND LIVA_Ret_IBtos > 0"},
         {"branch of account", "SucursalCuenta > 0"},
     };
     for (const Case &c : cases)
@@ -74,6 +75,14 @@ TEST_F(DemoData, LedgerHoldsEveryKindOfLineTheBuildersFilter)
     EXPECT_GT(db().scalar("SELECT COUNT(*) FROM V_ChequesRecibidos").number, 0);
     EXPECT_GT(db().scalar("SELECT COUNT(*) FROM V_ChequesEntregados").number, 0);
     EXPECT_GT(db().scalar("SELECT COUNT(*) FROM V_MV_CPTE WHERE RETGAN_Importe > 0").number, 0);
+    // The payment's ledger line carries the same retentions as its voucher.
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM MV_ASIENTOS a JOIN MV_CPTE c ON c.TC = a.TC AND c.IDCOMPROBANTE = "
+                          "a.SUCURSAL || a.NUMERO || a.LETRA WHERE a.TC = 'PG' AND a.SECUENCIA = 1 AND "
+                          "COALESCE(a.LIVA_Ret_Ganancias, 0) <> COALESCE(c.RETGAN_Importe, 0)")
+                  .number,
+              0);
+    // The automatic mailing's definition of the demo.
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM v_ma_email WHERE baja = 0 AND codigoactivador LIKE '%FC%'").number, 1);
 }
 
 TEST_F(DemoData, KeysAndCodesHaveTheStoredForms)

@@ -4,6 +4,8 @@
 #include "recibo_fixture.h"
 
 #include "data/login_values.h"
+#include "platform/errors/error.h"
+#include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/currency.h"
 #include "platform/runtime/strings.h"
 #include "print_data/construccion_recibo.h"
@@ -11,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 
 namespace recibotest {
@@ -217,6 +220,98 @@ TEST_F(Totales, NoRelatedVoucherAddsNoRow)
     EXPECT_EQ(formulas_.at(5), "Prm_ImporteMP = '0,00'");
 }
 
+// ---- a listing whose move fails ----
+
+// The builder with every move of one listing failing, as a provider that
+// lost its connection would make it fail; the listing is told by the start
+// of its statement.
+class MueveFallando : public IMP_Recibos::ConstruccionRecibo
+{
+public:
+    MueveFallando(const std::string &tc, std::vector<std::string> &formulas, std::string listado)
+        : ConstruccionRecibo(tc, Sucursal, Numero, Letra, "", formulas, 1, -1), listado_(std::move(listado))
+    {
+    }
+
+protected:
+    void MueveSiguiente(adodb::Recordset &rs) override
+    {
+        if (rs.source().rfind(listado_, 0) == 0)
+            throw rt::Error(-2147467259, "Error no especificado", "Proveedor");
+        ConstruccionRecibo::MueveSiguiente(rs);
+    }
+
+private:
+    std::string listado_;
+};
+
+TEST_F(Totales, AnIgnoredFailedMoveEndsThatListingKeepingItsRows)
+{
+    struct Caso
+    {
+        const char *caso;
+        const char *listado; // start of the statement of the listing whose moves fail
+        std::function<void()> prepara;
+        std::size_t filas;
+        const char *aplicado, *mediosPago;
+    };
+    const std::vector<Caso> casos = {
+        {"related listing", "SELECT * FROM MV_APLICACION",
+         [this] {
+             aplicados(1, "CB");
+             relacionada("NC", "000100000123A", "100", "CB");
+             relacionada("CB", "000200000456X", "200", "CB");
+         },
+         // The related applications share the applied voucher's origin: one group.
+         2, "310", "100"},
+        // The applied listing drives: the row loop ends after its first row.
+        {"driving listing", "SELECT CUENTA,TCO_ORIGEN",
+         [this] { aplicados(3, "CB"); }, 1, "10", "0"},
+        // The entry listing follows the applied one: later rows carry no means of payment.
+        {"listing moved in step", "SELECT * FROM MV_ASIENTOS",
+         [this] {
+             aplicados(2, "CB");
+             lineaMP("MP-EF", "D", "100");
+             lineaMP("MP-EF", "D", "200");
+         },
+         2, "20", "100"},
+        // The customer's own line is passed over by the means-of-payment step.
+        {"line passed over", "SELECT * FROM MV_ASIENTOS",
+         [this] {
+             aplicados(1, "CB");
+             lineaMP("CLI", "D", "100");
+             lineaMP("MP-EF", "D", "100");
+         },
+         1, "10", "0"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.caso);
+        sql().exec("DELETE FROM MV_APLICACION; DELETE FROM MV_ASIENTOS WHERE SUCURSAL = " + q(Sucursal) +
+                   "; DELETE FROM MV_CPTE WHERE IDCOMPROBANTE LIKE '0098%'");
+        c.prepara();
+        dialogs_->clearShown();
+        // One answer only: a second box would mean the same move failing again.
+        dialogs_->answer(vb::Ignore);
+
+        MueveFallando r("CB", formulas_, c.listado);
+        bool fin = false;
+        EXPECT_NO_THROW(fin = r.Ejecuta());
+        EXPECT_TRUE(fin);
+
+        EXPECT_EQ(dialogs_->shown().size(), 1u);
+        for (const ui::ShownBox &b : dialogs_->shown())
+            EXPECT_NE(b.title.find("GeneraAuxiliarRecibo_PagoCobranza"), std::string::npos) << b.title;
+        EXPECT_EQ(filas().size(), c.filas);
+        EXPECT_EQ(r.TotalAplicado(), Pesos(c.aplicado));
+        EXPECT_EQ(r.TotalMediosPago(), Pesos(c.mediosPago));
+        // The sections after the listing still ran.
+        EXPECT_EQ(formulas_.size(), 13u);
+        if (formulas_.size() > 5) {
+            EXPECT_EQ(formulas_[5], "Prm_ImporteMP = '" + std::string(c.mediosPago) + ",00'");
+        }
+    }
+}
+
 // ---- page filling and copies ----
 
 TEST_F(Totales, PageIsFilledWithBlankRowsOnlyBelowTheLinesPerPage)
@@ -256,6 +351,29 @@ TEST_F(Totales, PageIsFilledWithBlankRowsOnlyBelowTheLinesPerPage)
             EXPECT_EQ(a["COLUMNA1"], "ajena");
     }
     EXPECT_TRUE(dialogs_->shown().empty());
+}
+
+TEST_F(Totales, FillingAndCopiesKeepApostrophesInTheirValues)
+{
+    // A type code and a workstation key with an apostrophe: every statement of
+    // page filling and copies still finds, counts and writes the right rows.
+    data::loginValues().gPuesto = "PC'1|OPERADOR";
+    aplicados(2, "C'B");
+
+    std::vector<std::string> &enviadas = this->enviadas();
+    EXPECT_TRUE(genera("C'B", "", 2, 5));
+
+    EXPECT_TRUE(dialogs_->shown().empty());
+    const std::string *conteo = sentencia(enviadas, "SELECT COUNT(*)");
+    ASSERT_NE(conteo, nullptr);
+    EXPECT_EQ(*conteo, "SELECT COUNT(*) FROM AUX_MV_CPTE WHERE TC = 'C''B' AND IDCOMPROBANTE = '009900000077X' "
+                       "AND USUARIO = 'PC''1|OPERADOR'");
+    std::map<std::string, int> porTipo;
+    for (const Fila &f : filas("PC'1|OPERADOR")) {
+        EXPECT_EQ(f.at("TC"), "C'B");
+        ++porTipo[f.at("TIPO")];
+    }
+    EXPECT_EQ(porTipo, (std::map<std::string, int>{{"1", 5}, {"2", 5}}));
 }
 
 TEST_F(Totales, BlankRowsFollowTheRowsStoredUnderTheCodeAsPassed)

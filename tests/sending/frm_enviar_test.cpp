@@ -1,6 +1,6 @@
 // The send window: the driver's sequence and the load, the bar, the keys,
 // the close, and the outcome messages with their log rows.
-#include "sending_fixture.h"
+#include "envio_fixture.h"
 
 #include "qt_application.h"
 
@@ -33,38 +33,14 @@ namespace {
 namespace fs = std::filesystem;
 using envios::FrmEnviar;
 
-class FrmEnviarTest : public sendingtest::SendingTest
+class FrmEnviarTest : public sendingtest::VentanaEnvioTest
 {
 protected:
     void SetUp() override
     {
-        SendingTest::SetUp();
-        testsupport::qtApplication();
-        data::setExecutableName("trelvox");
-        data::loginValues().gUsuarioLogeado = "ADMIN";
+        VentanaEnvioTest::SetUp();
         FrmEnviar &f = FrmEnviar::instancia();
-        f.acciones = {};
         f.acciones.cmdSend_Click = [this](FrmEnviar &) { llamadas_.push_back("cmdSend_Click"); };
-        f.setCerradoDesdeWhatsapp(false);
-        f.IdEvento.clear();
-        f.pSilencioso = false;
-        f.EnvioManual = false;
-        f.archAdjunto.clear();
-        eMailAux::gEnvioAutomatico = 0;
-        eMailAux::gMailsElegidos.clear();
-    }
-    void TearDown() override
-    {
-        FrmEnviar::instancia().Unload();
-        FrmEnviar::instancia().acciones = {};
-        data::setExecutableName({});
-        data::loginValues() = {};
-        SendingTest::TearDown();
-    }
-    void ajuste(const std::string &clave, const std::string &valor, const std::string &aux = {})
-    {
-        principal().exec("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, VALORAUX) VALUES ('" + clave + "', '" + valor +
-                         "', '" + aux + "')");
     }
     // What the report driver does before it fills the texts.
     FrmEnviar &comoElDriver()

@@ -81,10 +81,19 @@ void DestinoImpresion::ImprimirReporte(std::string &NombreReporte, std::vector<s
     if (!impresor())
         throw report::engineError(report::errnum::NoOutputService, "No hay un controlador de reportes instalado");
     const std::array<Formula, 5> formulas{Formula0, Formula1, Formula2, Formula3, Formula4};
-    Impresion impresion{NombreReporte, CamposOrden, Seleccion,   Conexion, formulas,
-                        Subreporte1,   Subreporte2, Subreporte3, Destino,
+    Impresion impresion{NombreReporte,
+                        CamposOrden,
+                        Seleccion,
+                        Conexion,
+                        formulas,
+                        Subreporte1,
+                        Subreporte2,
+                        Subreporte3,
+                        Destino,
                         Destino == CodigoImpresora() ? nombreImpresora_ : std::string(),
-                        formulas_,     desde_,      propiedades_};
+                        Destino == CodigoCorreo() ? propiedades_ : Propiedades{},
+                        formulas_,
+                        desde_};
     impresor()(impresion);
 }
 
@@ -94,14 +103,22 @@ void DestinoImpresion::AsignaFormulas(const std::vector<std::string> &Formulas, 
     desde_ = Desde;
 }
 
-void DestinoImpresion::AsignaPropiedad(const std::string &Nombre, const rt::Variant &Valor)
+void DestinoImpresion::AsignaPropiedad(const std::string &Propiedad, const rt::Variant &Valor)
 {
-    for (auto &[nombre, valor] : propiedades_)
-        if (rt::SameText(nombre, Nombre)) {
-            valor = Valor;
+    for (auto &p : propiedades_)
+        if (rt::UCase(p.first) == rt::UCase(Propiedad)) {
+            p.second = Valor;
             return;
         }
-    propiedades_.emplace_back(Nombre, Valor);
+    propiedades_.emplace_back(Propiedad, Valor);
+}
+
+rt::Variant DestinoImpresion::Propiedad(const std::string &Propiedad) const
+{
+    for (const auto &p : propiedades_)
+        if (rt::UCase(p.first) == rt::UCase(Propiedad))
+            return p.second;
+    return {};
 }
 
 void DestinoImpresion::ArmaCondicion(std::vector<CondicionFiltro> &Condiciones, std::string &Formula,

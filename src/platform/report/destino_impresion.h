@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace KorvelPrint2 {
@@ -59,6 +59,14 @@ public:
     // the field and `Formula` is left empty.
     void ArmaCondicion(std::vector<CondicionFiltro> &Condiciones, std::string &Formula, rt::Variant &Mensaje) const;
 
+    // A property of the report control ("PrintFileName", "PrintFileType")
+    // for the printouts to the mail destination: kept until set again and
+    // handed to the driver with every print call to CodigoCorreo().
+    using Propiedades = std::vector<std::pair<std::string, rt::Variant>>;
+    void AsignaPropiedad(const std::string &Propiedad, const rt::Variant &Valor);
+    // The value given last to `Propiedad` (letter case ignored); Empty when none.
+    rt::Variant Propiedad(const std::string &Propiedad) const;
+
     // A formula slot's text; std::nullopt: the argument left out (the slot keeps its text).
     using Formula = std::optional<rt::Variant>;
 
@@ -75,12 +83,12 @@ public:
         std::string &Subreporte3;
         std::int16_t Destino;
         std::string Impresora; // "" for the default printer
+        // What AsignaPropiedad kept, for a print call to the mail destination; empty otherwise.
+        Propiedades PropiedadesCorreo;
         // The list of AsignaFormulas, applied before the formula texts above
         // (which win over it where both name one formula), from slot PrimeraFormula.
         const std::vector<std::string> &FormulasAsignadas;
         std::int16_t PrimeraFormula;
-        // Report properties by name ("PrintFileName", "PrintFileType"), in the order first assigned.
-        const std::vector<std::pair<std::string, rt::Variant>> &Propiedades;
     };
     using Impresor = std::function<void(Impresion &)>;
     // The report driver installs itself here; returns the one installed before.
@@ -96,16 +104,12 @@ public:
     // Keeps `Formulas` (and `Desde`) for every later print until assigned again.
     void AsignaFormulas(const std::vector<std::string> &Formulas, std::int16_t Desde);
     const std::vector<std::string> &FormulasAsignadas() const { return formulas_; }
-    // A property of the report control that every later print sets by name
-    // ("PrintFileName", "PrintFileType" for the file destination); assigning
-    // a name again (letter case ignored) replaces its value.
-    void AsignaPropiedad(const std::string &Nombre, const rt::Variant &Valor);
 
 private:
     std::string nombreImpresora_;
+    Propiedades propiedades_;
     std::vector<std::string> formulas_;
     std::int16_t desde_ = 0;
-    std::vector<std::pair<std::string, rt::Variant>> propiedades_;
 };
 
 } // namespace KorvelPrint2

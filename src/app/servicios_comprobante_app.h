@@ -1,0 +1,13 @@
+// The send window's automatic mailing reaches the voucher print-row builders
+// through the interfaces of src/sending/servicios_comprobante.h; these are
+// the program's own, installed once at start-up.
+#pragma once
+
+namespace app {
+
+// Installs the voucher and receipt print-row builders. The voucher printing
+// itself is not part of the program yet: its interface keeps the default,
+// which reports that it is missing.
+void InstalarServiciosComprobante();
+
+} // namespace app

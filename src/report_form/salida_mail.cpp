@@ -1,0 +1,158 @@
+#include "report_form/salida_mail.h"
+
+#include "data/db_dll.h"
+#include "data/executable_name.h"
+#include "forms/caja_texto.h"
+#include "forms/matriz_textos.h"
+#include "forms/twips.h"
+#include "platform/adodb/recordset.h"
+#include "platform/errors/error.h"
+#include "platform/errors/step_runner.h"
+#include "platform/report/exporters.h"
+#include "platform/runtime/strings.h"
+#include "platform/utility/dll_funciones.h"
+#include "sending/cuenta_correo.h"
+#include "sending/email_aux.h"
+#include "sending/frm_enviar.h"
+#include "services/config_store.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBrowser>
+
+namespace report_form {
+
+namespace {
+
+// The attachment format as written; empty means PDF.
+std::string formatoAdjunto()
+{
+    std::string aux;
+    const std::string formato = rt::Trim(ModGlobal::Cfg("eMail_formatoadjunto", aux, "DATOS"));
+    return formato.empty() ? "PDF" : formato;
+}
+
+bool esPdf(const std::string &formato)
+{
+    return rt::UCase(formato) == "PDF";
+}
+
+std::string ajuste(const std::string &clave)
+{
+    std::string aux;
+    return ModGlobal::Cfg(clave, aux, "DATOS");
+}
+
+// The display name of the user's mail account, "" when none.
+std::string nombreRemitenteUsuario()
+{
+    std::string nombre;
+    envios::LeerFilaUsuario(DB_Dll::shared().gUsuario, [&](adodb::Recordset &rs) {
+        nombre = Dll_Funciones().ValorCampo(rs["Email_Nombre"].value()).toString();
+    });
+    return nombre;
+}
+
+} // namespace
+
+void SalidaPorMail(RT_Crystal2::EnvioPorMail &Envio)
+{
+    rt::StepRunner run([](const rt::Error &e) { return RT_Crystal2::CajaError(e); });
+    const Dll_Funciones funciones;
+    const std::string programa = rt::Trim(data::executableName());
+
+    run([&] {
+        if (funciones.EstaEnLista(rt::Variant(Envio.NombreReporte), {rt::Variant("RP_CTACTE2")})) {
+            Envio.Subreporte1 = "RP_RM";
+            Envio.Subreporte2 = "RP_RMC";
+        }
+        if (rt::UCase(Envio.NombreReporte) == rt::UCase("RP_CtaCteSaldos02a"))
+            Envio.Subreporte1 = "RP_RM";
+    });
+    std::string carpeta;
+    run([&] { carpeta = eMailAux::CarpetaEnvio(); });
+    std::string nombre;
+    run([&] { nombre = eMailAux::NombreArchivoEnvio(); });
+    run([&] {
+        std::string formato = formatoAdjunto();
+        if (esPdf(formato))
+            formato = "RPT";
+        RT_Crystal2::CrystalAsignarValor("PrintFileName", rt::Variant(carpeta + nombre + "." + formato));
+        RT_Crystal2::CrystalAsignarValor("PrintFileType",
+                                         rt::Variant(std::int32_t(eMailAux::TipoExportacion(formato))));
+    });
+    if (!run)
+        return;
+    bool corrio = false;
+    run([&] { corrio = Envio.EjecutarReporte(); });
+    if (!run || !corrio)
+        return;
+
+    std::string adjunto;
+    run([&] {
+        const std::string formato = formatoAdjunto();
+        adjunto = carpeta + nombre + "." + formato;
+        if (esPdf(formato))
+            eMailAux::ExportarArchivo(carpeta + nombre + ".RPT", adjunto, report::exportcode::Pdf);
+    });
+    if (!run)
+        return;
+
+    envios::FrmEnviar &f = envios::FrmEnviar::instancia();
+    run([&] {
+        f.MostrarAntes = true;
+        f.ArchivoWeb.clear();
+        f.TC.clear();
+        f.idcomprobante.clear();
+        f.Cuenta.clear();
+    });
+    run([&] { f.txtfields()(3).setText(ModGlobal::CfgAux("EMAIL_MENSAJE" + programa)); });
+    run([&] { f.campo("De").setText(rt::Trim(ajuste("email_de"))); });
+    run([&] {
+        const std::string remitente = nombreRemitenteUsuario();
+        if (!remitente.empty())
+            f.txtfields()(0).setText(remitente);
+    });
+    run([&] { f.campo("Para").setText(ajuste("EMAIL_PARA" + programa)); });
+    run([&] { f.campo("Asunto").setText(ajuste("EMAIL_ASUNTO" + programa)); });
+    run([&] {
+        if (Envio.TituloEnvio.empty())
+            Envio.TituloEnvio = data::executableName();
+    });
+    run([&] {
+        envios::VentanaEnviar &v = f.ventana();
+        v.txtAttach->setText(QString::fromStdString(adjunto));
+        v.WebBrowser1->hide();
+        f.archAdjunto = adjunto;
+        v.setWindowTitle(QString::fromStdString(Envio.TituloEnvio));
+        QPlainTextEdit *mensaje = v.Frame3->findChild<QPlainTextEdit *>("txtfields");
+        mensaje->resize(mensaje->width(), forms::Px(5460));
+    });
+    if (!run)
+        return;
+    // The box remembers the last choice, but the user always sees what is
+    // about to go, and to whom, before it goes.
+    run([&] {
+        f.ventana().ChkAutomatico->setChecked(eMailAux::gEnvioAutomatico == 1);
+        f.MostrarAntes = true;
+        f.Show();
+    });
+    if (!run)
+        return;
+
+    run([&] {
+        ModGlobal::GrabaDfg("EMAIL_PARA" + programa, rt::Variant(eMailAux::gUltimoPara), {}, false, "DATOS", true);
+    });
+    run([&] {
+        ModGlobal::GrabaDfg("EMAIL_ASUNTO" + programa, rt::Variant(eMailAux::gUltimoAsunto), {}, false, "DATOS", true);
+    });
+    run([&] {
+        ModGlobal::GrabaDfg("EMAIL_MENSAJE" + programa, rt::Variant(std::string()), eMailAux::gUltimoMensaje, false,
+                            "DATOS", true);
+    });
+    run([&] { f.Unload(); });
+}
+
+} // namespace report_form

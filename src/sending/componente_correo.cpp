@@ -1,0 +1,57 @@
+#include "sending/componente_correo.h"
+
+#include "platform/mail/smtp_session.h"
+#include "sending/ajustes_envios.h"
+
+namespace envios {
+
+namespace {
+
+class ComponenteSmtp : public ComponenteCorreo
+{
+public:
+    explicit ComponenteSmtp(const std::string &certificados) : sesion_(certificados) {}
+
+    bool Conectar(const std::string &Servidor, const std::string &Usuario, const std::string &Clave,
+                  std::int32_t &Puerto, bool Seguro) override
+    {
+        return sesion_.connect(Servidor, Usuario, Clave, Puerto, Seguro);
+    }
+    bool Crear() override { return sesion_.create(); }
+    void Remitente(const std::string &Direccion) override { sesion_.setSender(Direccion); }
+    void ResponderA(const std::string &Direccion) override { sesion_.setReplyTo(Direccion); }
+    bool AgregarDestinatario(const std::string &Direccion) override { return sesion_.addRecipient(Direccion); }
+    void Motivo(const std::string &Asunto) override { sesion_.setSubject(Asunto); }
+    void MensajeTexto(const std::string &Texto) override { sesion_.setPlain(Texto); }
+    void MensajeHTML(const std::string &Html) override { sesion_.setHtml(Html); }
+    bool Adjuntar(const std::string &Ruta) override { return sesion_.attach(Ruta); }
+    bool Enviar() override { return sesion_.send(); }
+
+private:
+    mail::SmtpSession sesion_;
+};
+
+FabricaCorreo &fabrica()
+{
+    static FabricaCorreo f;
+    return f;
+}
+
+} // namespace
+
+std::unique_ptr<ComponenteCorreo> CrearComponenteCorreo()
+{
+    if (fabrica())
+        return fabrica()();
+    if (!mail::SmtpSession::available())
+        return nullptr;
+    return std::make_unique<ComponenteSmtp>(LeerAjustesEnvios().CertificadosCA);
+}
+
+FabricaCorreo setFabricaCorreo(FabricaCorreo nueva)
+{
+    std::swap(fabrica(), nueva);
+    return nueva;
+}
+
+} // namespace envios

@@ -1,0 +1,201 @@
+// The automatic mailing of one voucher: whether it goes (forced, or an
+// active definition for its kind), its documents, the message composed from
+// the definition or the window, and the sending, confirmed by the user
+// unless the definition or the last sending says otherwise.
+#include "sending/frm_enviar.h"
+
+#include "data/db_dll.h"
+#include "forms/caja_texto.h"
+#include "forms/twips.h"
+#include "platform/adodb/recordset.h"
+#include "platform/errors/error.h"
+#include "platform/errors/step_runner.h"
+#include "platform/runtime/strings.h"
+#include "platform/utility/dll_funciones.h"
+#include "sending/email_aux.h"
+#include "sending/mails_contactos.h"
+#include "services/config_store.h"
+#include "services/maneja_error.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextBrowser>
+
+#include <filesystem>
+
+namespace envios {
+
+namespace {
+
+std::string ajuste(const std::string &clave)
+{
+    std::string aux;
+    return ModGlobal::Cfg(clave, aux, "DATOS");
+}
+
+std::string descripcionCuenta(const std::string &Cuenta)
+{
+    return DB_Dll::shared().DatosTabla("ma_cuentas", Cuenta, "descripcion", "codigo").toString();
+}
+
+} // namespace
+
+void FrmEnviar::VerificaeMail(std::string &Cuenta, std::string &TC, rt::Variant &idcomprobante, bool &PorPantalla,
+                              bool &ForzarEnvio, std::string &eMailFijo)
+{
+    rt::StepRunner run([](const rt::Error &e) { return ModGlobal::ManejaError(e, "VerificaeMail"); });
+    DB_Dll &db = DB_Dll::shared();
+    DocumentosCorreo docs;
+    bool sinConfirmacion = false;
+    std::string id;
+
+    run([&] { id = idcomprobante.toString(); });
+    run([&] {
+        if (ventana().ChkAutomatico->checkState() != Qt::Unchecked)
+            ForzarEnvio = true;
+    });
+    if (!run)
+        return;
+
+    if (ForzarEnvio) {
+        run([&] {
+            sinConfirmacion = eMailAux::gEnvioAutomatico == 1;
+            PorPantalla = false;
+        });
+        if (!TC.empty() && !DocumentosComprobante(run, Cuenta, TC, id, PorPantalla, docs))
+            return;
+        if (!PasoMensaje(run, Cuenta, TC, id, eMailFijo, sinConfirmacion, nullptr, docs))
+            return;
+        run([&] { Unload(); });
+        return;
+    }
+
+    adodb::Recordset rs;
+    run([&] {
+        db.AbrirRecordset("select * from v_ma_email where codigoactivador like " +
+                              db.SQLValue(rt::Variant("%" + TC + "%")) + " and baja = 0",
+                          rs, nullptr, adodb::CursorType::ForwardOnly, adodb::LockType::ReadOnly, -1, true);
+    });
+    if (!run)
+        return;
+    bool hay = false;
+    run([&] { hay = rs.state() == adodb::ObjectState::Open && !rs.eof(); });
+    if (!hay) {
+        db.CierraRecordset(rs);
+        run([&] { Unload(); });
+        return;
+    }
+    run([&] {
+        const rt::Variant valor = rs["SinConfirmacion"].value();
+        if (!valor.isNull())
+            sinConfirmacion = valor.toBool();
+    });
+    const bool siguio = DocumentosComprobante(run, Cuenta, TC, id, PorPantalla, docs);
+    // Shown on the screen: nothing is mailed and the window stays loaded.
+    if (!siguio) {
+        db.CierraRecordset(rs);
+        return;
+    }
+    if (!PasoMensaje(run, Cuenta, TC, id, eMailFijo, sinConfirmacion, &rs, docs)) {
+        db.CierraRecordset(rs);
+        return;
+    }
+    db.CierraRecordset(rs);
+    run([&] { Unload(); });
+}
+
+bool FrmEnviar::PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::string &TC, const std::string &Id,
+                            const std::string &eMailFijo, bool sinConfirmacion, adodb::Recordset *definicion,
+                            const DocumentosCorreo &docs)
+{
+    DB_Dll &db = DB_Dll::shared();
+    const Dll_Funciones funciones;
+    std::string pie;
+    run([&] { ModGlobal::GeneraArchivoPie(pie); });
+    run([&] {
+        MostrarAntes = !sinConfirmacion;
+        ArchivoWeb = pie;
+        this->TC = TC;
+        idcomprobante = Id;
+        this->Cuenta = Cuenta;
+        ventana().txtAttach->setText(QString::fromStdString(docs.Adjuntos));
+        archAdjunto = docs.Adjuntos;
+    });
+    run([&] {
+        if (rt::Trim(Cuenta).empty())
+            return;
+        const QString fax = QString::fromStdString(db.DatosTabla("vt_clientes", Cuenta, "fax", "Codigo").toString());
+        ventana().txtParaWhatsapp->setText(fax);
+        ventana().LblMailWSapp->setText(fax);
+    });
+    const auto destinatarios = [&] {
+        return !eMailFijo.empty() ? eMailFijo : ModGlobal::ObtieneMailsContactos(TC, Cuenta);
+    };
+    if (!definicion) {
+        run([&] {
+            if (rt::Trim(campo("De").Text()).empty())
+                campo("De").setText(rt::Trim(ajuste("email_de")));
+        });
+        run([&] {
+            if (!rt::Trim(Cuenta).empty() && rt::Trim(campo("Para").Text()).empty())
+                campo("Para").setText(destinatarios());
+        });
+        run([&] {
+            if (rt::Trim(campo("Asunto").Text()).empty())
+                campo("Asunto").setText(TC + " " + Id + " " + descripcionCuenta(Cuenta));
+        });
+    } else {
+        adodb::Recordset &rs = *definicion;
+        const auto columna = [&](const char *nombre) { return funciones.ValorCampo(rs[nombre].value()).toString(); };
+        run([&] { campo("De").setText(columna("De")); });
+        run([&] {
+            campo("Para").setText(destinatarios());
+            if (rt::Trim(campo("Para").Text()).empty())
+                campo("Para").setText(columna("Para"));
+        });
+        run([&] {
+            campo("Asunto").setText(columna("Asunto") + "(" + TC + " " + Id + ") " + descripcionCuenta(Cuenta));
+        });
+        run([&] { campo("Mensaje").setText(columna("mensaje")); });
+    }
+    run([&] {
+        if (rt::UCase(TC) != "PR" || rt::UCase(UsaLinkPresupuesto()) != "SI")
+            return;
+        std::string suc = rt::Left(Id, 4), nro = rt::Mid(Id, 5, 8), letra = rt::Mid(Id, 13, 1);
+        std::string archivo, adjuntos = docs.Adjuntos;
+        bool cambiar = true;
+        ObtenerLink(suc, nro, letra, cambiar, archivo, adjuntos);
+    });
+    run([&] {
+        VentanaEnviar &v = ventana();
+        v.WebBrowser1->hide();
+        QPlainTextEdit *mensaje = v.Frame3->findChild<QPlainTextEdit *>("txtfields");
+        mensaje->resize(mensaje->width(), forms::Px(5460));
+        CargaMensaje();
+    });
+    run([&] { MostrarAntes = false; });
+    run([&] {
+        if (sinConfirmacion) {
+            cmdSend_Click();
+            Unload();
+        } else {
+            pSalir = false;
+            MostrarAntes = true;
+            Show();
+        }
+    });
+    // Only a document leaves an intermediate page to remove.
+    run([&] {
+        if (docs.ArchivoHtml.empty())
+            return;
+        std::error_code ec;
+        if (std::filesystem::exists(docs.ArchivoHtml, ec))
+            std::filesystem::remove(docs.ArchivoHtml);
+    });
+    return bool(run);
+}
+
+} // namespace envios

@@ -1,0 +1,221 @@
+// The document step of the automatic mailing: the voucher's documents
+// printed to files of a new export folder (or to the screen), in the
+// attachment format of the settings, and the list of files to attach.
+#include "sending/frm_enviar.h"
+
+#include "data/db_dll.h"
+#include "forms/twips.h"
+#include "platform/adodb/recordset.h"
+#include "platform/errors/step_runner.h"
+#include "platform/report/destino_impresion.h"
+#include "platform/report/exporters.h"
+#include "platform/runtime/strings.h"
+#include "platform/utility/dll_funciones.h"
+#include "sending/email_aux.h"
+#include "sending/mails_contactos.h"
+#include "sending/servicios_comprobante.h"
+#include "services/config_store.h"
+
+#include <QTextBrowser>
+#include <QUrl>
+
+#include <array>
+
+namespace envios {
+
+namespace {
+
+using KorvelPrint2::DestinoImpresion;
+
+std::string ajuste(const std::string &clave)
+{
+    std::string aux;
+    return ModGlobal::Cfg(clave, aux, "DATOS");
+}
+
+bool unoDe(const std::string &tc, std::initializer_list<const char *> tipos)
+{
+    for (const char *t : tipos)
+        if (rt::UCase(tc) == t)
+            return true;
+    return false;
+}
+
+// A payment's retention certificate: its kind, its document and the
+// column of the payment's ledger rows that shows it.
+struct Certificado
+{
+    const char *tipo;
+    const char *documento;
+    const char *columna;
+};
+constexpr std::array<Certificado, 3> Certificados{{{"IBR", "RETIBR", "LIVA_Ret_IBtos"},
+                                                   {"GAN", "RETIGAN", "LIVA_Ret_Ganancias"},
+                                                   {"IVA", "RETIVA", "LIVA_Ret_Perc"}}};
+
+} // namespace
+
+bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, std::string &TC,
+                                      const std::string &IdComprobante, bool PorPantalla, DocumentosCorreo &docs)
+{
+    DestinoImpresion &destino = DestinoImpresion::instance();
+    const Dll_Funciones funciones;
+    std::string carpeta;
+    std::vector<std::string> formulasRecibo;
+    std::string seleccion;
+    std::string formato;
+    const std::string sucursal = rt::Left(IdComprobante, 4);
+    const std::string numero = rt::Mid(IdComprobante, 5, 8);
+    const std::string letra = rt::Mid(IdComprobante, 13, 1);
+
+    const auto nombraHtml = [&] {
+        docs.ArchivoHtml = carpeta + Cuenta + "_" + rt::Trim(TC) + ".htm";
+        destino.AsignaPropiedad("PrintFileName", rt::Variant(docs.ArchivoHtml));
+        destino.AsignaPropiedad("PrintFileType", rt::Variant(std::int32_t(report::exportcode::Html)));
+    };
+    // Two printouts of one document, the intermediate page then the
+    // attachment, and the PDF made from the saved report; the attachment's path.
+    const auto imprimir = [&](const std::string &tipoImpresion, const std::string &documento, std::string &sel,
+                              const std::string &copias) {
+        std::string adjunto;
+        const auto unaImpresion = [&] {
+            std::vector<std::string> formulas;
+            bool asiento = false;
+            impresionComprobante().ImprimirComprobante(tipoImpresion, IdComprobante, "0", documento, formulas, sel,
+                                                       formulasRecibo, destino.Destino, 0, "", copias, asiento, true);
+        };
+        run(unaImpresion);
+        run([&] {
+            formato = rt::Trim(ajuste("eMail_formatoadjunto"));
+            if (formato.empty())
+                formato = "PDF";
+        });
+        const bool pdf = rt::UCase(formato) == "PDF";
+        const std::string base = carpeta + Cuenta + "_" + rt::Trim(TC) + "1.";
+        run([&] {
+            const std::string escrito = pdf ? "RPT" : formato;
+            destino.AsignaPropiedad("PrintFileName", rt::Variant(base + escrito));
+            destino.AsignaPropiedad("PrintFileType", rt::Variant(std::int32_t(eMailAux::TipoExportacion(escrito))));
+            adjunto = base + escrito;
+        });
+        run(unaImpresion);
+        run([&] {
+            // On the screen nothing was written that could be converted.
+            if (!pdf || destino.Destino != DestinoImpresion::CodigoCorreo())
+                return;
+            adjunto = base + formato;
+            eMailAux::ExportarArchivo(base + "RPT", adjunto, report::exportcode::Pdf);
+        });
+        return adjunto;
+    };
+
+    run([&] {
+        if (rt::Trim(Cuenta).empty())
+            Cuenta = IdComprobante;
+    });
+    run([&] { carpeta = eMailAux::CarpetaEnvio(); });
+    run(nombraHtml);
+    run([&] { destino.Destino = PorPantalla ? DestinoImpresion::CodigoPantalla() : DestinoImpresion::CodigoCorreo(); });
+    run([&] {
+        seleccion.clear();
+        if (unoDe(TC, {"FCC", "NCC", "LNCC", "NDC", "LNDC", "RMC", "FPC", "NCCP"}))
+            seleccion = "{C_MV_CPTE.CUENTA}= '" + rt::Trim(Cuenta) + "'";
+    });
+    if (!run)
+        return false;
+
+    const auto copiasEItems = [&](long &copias, long &items) {
+        run([&] { copias = long(funciones.ValorEntero(ajuste("CobranzasCopiasPorPagina"))); });
+        run([&] { items = long(funciones.ValorEntero(ajuste("CobranzasItems"))); });
+    };
+
+    if (unoDe(TC, {"@CJA"})) {
+        // A cash closing has no document of its own to mail.
+        std::string empresa, seleccionCierre;
+        run([&] {
+            empresa = "empresa = '" + ajuste("NOMBRE") + "'";
+            seleccionCierre = "{V_MV_CIERRECAJA.IDCIERRE}= " + rt::Trim(IdComprobante);
+        });
+        docs.Adjuntos.clear();
+    } else if (unoDe(TC, {"CB", "CBCT", "CBFP"})) {
+        long copias = 0, items = 0;
+        copiasEItems(copias, items);
+        run([&] {
+            datosRecibo().GeneraAuxiliarRecibo_PagoCobranza(TC, sucursal, numero, letra, "", formulasRecibo, copias,
+                                                            items);
+        });
+        docs.Adjuntos = imprimir(TC, TC, seleccion, "");
+    } else if (unoDe(TC, {"PG", "PGFP", "OPG", "IBR", "IVA", "GAN"})) {
+        long copias = 0, items = 0;
+        copiasEItems(copias, items);
+        run(nombraHtml);
+        run([&] {
+            datosRecibo().GeneraAuxiliarRecibo_PagoCobranza(TC, sucursal, numero, letra, Cuenta, formulasRecibo, copias,
+                                                            items);
+        });
+        const std::string liquidacion = imprimir(TC, "LiqOPG", seleccion, "");
+        if (!run)
+            return false;
+
+        const std::string tipoPago = TC;
+        formulasRecibo.clear();
+        std::array<std::string, Certificados.size()> rutas;
+        bool alguno = false;
+        DB_Dll &db = DB_Dll::shared();
+        for (std::size_t i = 0; i < Certificados.size() && run; ++i) {
+            const Certificado &c = Certificados[i];
+            bool hay = false;
+            run([&] {
+                adodb::Recordset rs;
+                db.AbrirRecordset("select * from MV_ASIENTOS where tc = " + db.SQLValue(rt::Variant(tipoPago)) +
+                                      " and SUCURSAL+NUMERO+LETRA = " + db.SQLValue(rt::Variant(IdComprobante)) +
+                                      " and cuenta = " + db.SQLValue(rt::Variant(Cuenta)) + " and " + c.columna +
+                                      " > 0",
+                                  rs);
+                hay = rs.state() == adodb::ObjectState::Open && !rs.eof();
+                db.CierraRecordset(rs);
+            });
+            if (!hay)
+                continue;
+            run([&] { TC = c.tipo; });
+            run(nombraHtml);
+            // Each certificate is selected by its own conditions alone.
+            std::string seleccionCertificado;
+            rutas[i] = imprimir(tipoPago, c.documento, seleccionCertificado, "");
+            alguno = true;
+        }
+        std::string lista = liquidacion;
+        if (alguno) {
+            std::string resto = rt::Trim(rutas[0]);
+            for (std::size_t i = 1; i < rutas.size(); ++i)
+                if (!rutas[i].empty())
+                    resto += ";" + rt::Trim(rutas[i]);
+            lista = rt::Replace(liquidacion + ";" + resto, ";;", ";");
+        }
+        docs.Adjuntos = lista;
+        run([&] { TC = tipoPago; });
+    } else {
+        run([&] {
+            std::string tipo = TC; // the builder may normalise its own copy
+            datosComprobante().GeneraAuxiliarComprobante(tipo, sucursal, numero, letra, "0", 3, {}, rt::Variant(false));
+        });
+        docs.Adjuntos = imprimir(TC, TC, seleccion, "Todos");
+    }
+    if (!run || PorPantalla)
+        return false;
+
+    run([&] { formulasRecibo.clear(); });
+    run([&] {
+        VentanaEnviar &v = ventana();
+        v.WebBrowser1->show();
+        v.WebBrowser1->setGeometry(forms::Px(10), v.WebBrowser1->y(), v.width() - forms::Px(260),
+                                   v.WebBrowser1->height());
+        std::string pie;
+        ModGlobal::GeneraArchivoPie(pie);
+        v.WebBrowser1->setSource(QUrl::fromLocalFile(QString::fromStdString(pie)));
+        v.update();
+    });
+    return bool(run);
+}
+
+} // namespace envios

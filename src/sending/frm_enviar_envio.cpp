@@ -1,0 +1,377 @@
+// The e-mail route of the send window: the send action, the sending through
+// the mail component and the route's error handler.
+#include "sending/frm_enviar.h"
+
+#include "data/executable_name.h"
+#include "data/login_values.h"
+#include "forms/caja_texto.h"
+#include "forms/dll_texto.h"
+#include "forms/matriz_textos.h"
+#include "platform/errors/error.h"
+#include "platform/errors/msgbox_codes.h"
+#include "platform/errors/step_runner.h"
+#include "platform/mail/mail_errors.h"
+#include "platform/runtime/conversions.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/format.h"
+#include "platform/runtime/strings.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/utility/dll_funciones.h"
+#include "sending/ajustes_envios.h"
+#include "sending/email_aux.h"
+#include "services/config_store.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+#include <exception>
+
+namespace envios {
+
+namespace {
+
+constexpr const char *TituloAviso = "Aviso al operador";
+
+std::string ajuste(const std::string &clave)
+{
+    std::string aux;
+    return ModGlobal::Cfg(clave, aux, "DATOS");
+}
+
+bool igual(const std::string &a, const std::string &b)
+{
+    return rt::UCase(a) == rt::UCase(b);
+}
+
+// One of the two sending addresses of the fallback account; an empty one
+// names nobody.
+bool esRemitenteProveedor(const std::string &usuario, const AjustesEnvios &ajustes)
+{
+    for (const std::string *r : {&ajustes.RemitenteProveedor1, &ajustes.RemitenteProveedor2})
+        if (!rt::Trim(*r).empty() && igual(rt::Trim(usuario), rt::Trim(*r)))
+            return true;
+    return false;
+}
+
+struct PuntoSmtp
+{
+    std::string servidor;
+    std::int32_t puerto = 0;
+    bool seguro = true;
+};
+
+PuntoSmtp elegirPunto(const CuentaCorreo &cuenta, std::int32_t puerto, const AjustesEnvios &ajustes)
+{
+    if (igual(cuenta.ServidorCorreo, "Hotmail"))
+        return {ajustes.SmtpHotmail, puerto == 0 ? 25 : puerto, true};
+    if (igual(cuenta.ServidorCorreo, "Gmail"))
+        return {ajustes.SmtpGmail, puerto == 0 ? 465 : puerto, true};
+    if (esRemitenteProveedor(cuenta.UsuarioCorreo, ajustes))
+        return {ajustes.SmtpProveedor, 465, true};
+    return {cuenta.OtroServidor, puerto, !igual(rt::Trim(ajuste("eMail_SSL")), "NO")};
+}
+
+// A sub-step that reaches past the end of a list ends there, and the route
+// goes on after it; any other error ends the route.
+template <class F> void subpaso(F &&f)
+{
+    try {
+        f();
+    } catch (const rt::Error &e) {
+        if (e.number() != rt::errnum::SubscriptOutOfRange)
+            throw;
+    }
+}
+
+std::string capitalizado(const std::string &texto)
+{
+    const std::string minusculas = rt::LCase(texto);
+    return rt::UCase(rt::Left(minusculas, 1)) + rt::Mid(minusculas, 2);
+}
+
+void punteroEspera()
+{
+    if (!QApplication::overrideCursor())
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void punteroNormal()
+{
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+
+QPlainTextEdit &cajaMensaje(VentanaEnviar &v)
+{
+    return *v.Frame3->findChild<QPlainTextEdit *>("txtfields");
+}
+
+} // namespace
+
+void FrmEnviar::cmdSend_Click()
+{
+    rt::StepRunner run([](const rt::Error &) { return vb::Ignore; });
+    run([&] { eMailAux::gEnvioAutomatico = ventana().ChkAutomatico->checkState() != Qt::Unchecked ? 1 : 0; });
+    bool sinAsunto = false;
+    run([&] { sinAsunto = rt::Trim(campo("Asunto").Text()).empty(); });
+    if (sinAsunto) {
+        run([&] {
+            ui::dialogs().msgBox("Debe informar el asunto del mensaje", vb::Information | vb::OKOnly,
+                                 "Aviso al operador!");
+        });
+        run([&] { enfocar("Asunto"); });
+        return;
+    }
+    run([&] { EnviarPyMail(); });
+}
+
+std::unique_ptr<ComponenteCorreo> FrmEnviar::getPyMail()
+{
+    try {
+        return CrearComponenteCorreo();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+bool FrmEnviar::EnviarPyMail()
+{
+    try {
+        enviarCorreo();
+    } catch (const rt::Error &e) {
+        ErrorEnvio(e);
+    } catch (const std::exception &e) {
+        constexpr std::int32_t ErrorInterno = 51;
+        ErrorEnvio(rt::Error(ErrorInterno, e.what()));
+    }
+    return false;
+}
+
+void FrmEnviar::enviarCorreo()
+{
+    const std::string programa = rt::Trim(data::executableName());
+    ModGlobal::GrabaDfg("UM_" + rt::Trim(data::loginValues().gUsuarioLogeado) + programa, rt::Variant(std::string()),
+                        campo("Mensaje").Text(), false, "DATOS", true, false);
+    {
+        std::string mail, cuenta, nombre;
+        GrabarContacto(mail, cuenta, nombre);
+    }
+    PuertoCorreo = rt::Variant(rt::Trim(ajuste("email_puerto")));
+    const auto puerto = static_cast<std::int32_t>(Dll_Funciones().ValorEntero(PuertoCorreo.toString()));
+    const AjustesEnvios ajustes = LeerAjustesEnvios();
+    PuntoSmtp punto = elegirPunto(cuenta_, puerto, ajustes);
+
+    if (igual(rt::Trim(ajuste("eMail_Outlook")), "SI")) {
+        EnviarDesdeOutLook();
+        cierreEnvio();
+        return;
+    }
+
+    std::unique_ptr<ComponenteCorreo> correo = getPyMail();
+    if (!correo) {
+        if (avisa())
+            ui::dialogs().msgBox("No se encuentra la biblioteca PyEmail.DLL o la misma no esta registrada "
+                                 "correctamente, verifiquelo y vuelva a intentarlo",
+                                 vb::Critical | vb::OKOnly, TituloAviso);
+        return;
+    }
+    if (!correo->Conectar(punto.servidor, cuenta_.UsuarioCorreo, cuenta_.ClaveCorreo, punto.puerto, punto.seguro)) {
+        if (avisa())
+            ui::dialogs().msgBox("No se ha podido autenticar en el server SMTP con los parametros indicados\r\n"
+                                 "Verifique los puertos habituales son: 587 465 25 verifique tambien usuario y "
+                                 "contraseña\r\ny vuelva a intentarlo",
+                                 vb::Critical | vb::OKOnly, TituloAviso);
+        return;
+    }
+    pasosEnvio(*correo);
+}
+
+void FrmEnviar::pasosEnvio(ComponenteCorreo &correo)
+{
+    VentanaEnviar &v = ventana();
+    v.cmdSend->setEnabled(false);
+    v.lstStatus->clear();
+    punteroEspera();
+
+    if (!correo.Crear()) {
+        if (avisa())
+            ui::dialogs().msgBox("No se ha podido crear el correo con los parametros indicados, verifiquelo y vuelva "
+                                 "a intentarlo",
+                                 vb::Critical | vb::OKOnly, TituloAviso);
+        cierreEnvio();
+        return;
+    }
+
+    // The sender is always the account; what the user typed, or the stored
+    // address, is where the answers go.
+    const std::string de = campo("De").Text();
+    if (rt::InStr(de, "@") > 0) {
+        correo.Remitente(cuenta_.UsuarioCorreo);
+        correo.ResponderA(de);
+    } else if (!rt::Trim(ajuste("email_de")).empty()) {
+        correo.Remitente(cuenta_.UsuarioCorreo);
+        correo.ResponderA(rt::Trim(ajuste("email_de")));
+    } else {
+        if (avisa())
+            ui::dialogs().msgBox("Por favor escriba el Email De, y vuelva a intentar", vb::Information | vb::OKOnly,
+                                 TituloAviso);
+        enfocar("De");
+        v.cmdSend->setEnabled(true);
+        punteroNormal();
+        return;
+    }
+
+    const std::string para = Destinatarios();
+    if (rt::InStr(para, ";") > 0) {
+        for (const std::string &direccion : rt::Split(para, ";"))
+            correo.AgregarDestinatario(direccion);
+    } else if (!correo.AgregarDestinatario(para)) {
+        if (avisa())
+            ui::dialogs().msgBox("No se ha podido agregar los destinatarios el correo con los parametros indicados, "
+                                 "verifiquelo y vuelva a intentarlo",
+                                 vb::Critical | vb::OKOnly, TituloAviso);
+        v.cmdSend->setEnabled(true);
+        punteroNormal();
+        return;
+    }
+
+    correo.Motivo(capitalizado(campo("Asunto").Text()));
+
+    std::string mensaje = campo("Mensaje").Text();
+    {
+        std::string texto = mensaje;
+        cuerpoHtml_ = eMailAux::TextoAHtml(texto);
+        const char *acentos[][2] = {{"á", "a"}, {"é", "e"}, {"í", "i"}, {"ó", "o"}, {"ú", "u"}};
+        for (const auto &par : acentos)
+            cuerpoHtml_ = rt::Replace(cuerpoHtml_, par[0], par[1], 1, -1, rt::CompareMode::Text);
+    }
+
+    const Dll_Funciones funciones;
+    const std::string proveedor = rt::Trim(LeerAjustesEnvios().SmtpProveedor);
+    const bool publica =
+        igual(cuenta_.ServidorCorreo, "Otro") || (!proveedor.empty() && igual(cuenta_.ServidorCorreo, proveedor));
+    if (!cajaMensaje(v).isHidden()) {
+        correo.MensajeTexto(funciones.LimpiaTexto(mensaje));
+        correo.MensajeHTML(funciones.LimpiaTexto(cuerpoHtml_));
+    } else if (!publica) {
+        correo.MensajeTexto(mensaje);
+        correo.MensajeHTML(mensaje);
+    } else {
+        subirAdjuntos();
+        const std::string link = LinkDocumento();
+        if (!rt::Trim(link).empty()) {
+            correo.MensajeTexto("Adjunto link con la informacion: " + link);
+            correo.MensajeHTML("Adjunto link con la informacion: " + link);
+        } else {
+            correo.MensajeTexto(funciones.LimpiaTexto(mensaje));
+            correo.MensajeHTML(funciones.LimpiaTexto(cuerpoHtml_));
+        }
+    }
+
+    const std::string adjuntos = rt::Trim(v.txtAttach->text().toStdString());
+    if (!adjuntos.empty()) {
+        if (rt::InStr(adjuntos, ";") > 0) {
+            for (const std::string &ruta : rt::Split(adjuntos, ";"))
+                correo.Adjuntar(ruta);
+        } else if (!correo.Adjuntar(v.txtAttach->text().toStdString())) {
+            if (avisa())
+                ui::dialogs().msgBox("No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y "
+                                     "vuelva a intentarlo",
+                                     vb::Critical | vb::OKOnly, TituloAviso);
+            cierreEnvio();
+            return;
+        }
+    }
+
+    if (correo.Enviar())
+        MensajeEnviado();
+    else
+        MensajeNoEnviado();
+    cierreEnvio();
+}
+
+// Publishes the first two attachments; the second one's link is what the
+// message carries. A link left by an earlier upload must not travel with
+// this message, so it is cleared first.
+void FrmEnviar::subirAdjuntos()
+{
+    LinkDocumento().clear();
+    subpaso([&] {
+        const std::vector<std::string> piezas = rt::Split(rt::Trim(ventana().txtAttach->text().toStdString()), ";");
+        if (piezas.size() < 2)
+            throw rt::Error::runtime(rt::errnum::SubscriptOutOfRange);
+        std::string segunda = piezas[1];
+        std::string carpeta, nombre, ext;
+        Dll_Funciones().SeparaRuta(segunda, carpeta, nombre, ext);
+        std::string corto = rt::Left(nombre, rt::InStr(nombre, ".") - 1);
+        bool si = true, no = false, no2 = false;
+        uploadAdjuntoWeb(segunda, corto, ext, si, no, no2);
+        std::string primera = piezas[0];
+        std::string fecha = rt::formatDate(rt::Date(), "yyyymmdd");
+        std::string extension = rt::Mid(primera, rt::InStr(primera, ".") + 1);
+        bool n1 = false, n2 = false, n3 = false;
+        uploadAdjuntoWeb(primera, fecha, extension, n1, n2, n3);
+    });
+}
+
+void FrmEnviar::cierreEnvio()
+{
+    EnvioManual = false;
+    ventana().cmdSend->setEnabled(true);
+    pSalir = true;
+    const std::string de = rt::Trim(campo("De").Text());
+    if (MostrarAntes && !de.empty() && rt::Trim(ajuste("email_de")).empty())
+        ModGlobal::GrabaDfg("email_de", rt::Variant(campo("De").Text()), {}, false, "DATOS", true, false);
+    punteroNormal();
+    Unload();
+}
+
+void FrmEnviar::ErrorEnvio(const rt::Error &error)
+{
+    std::string texto = error.description();
+    std::string titulo = " No se enviar el correo. ";
+    bool siempre = false;
+    switch (error.number()) {
+    case 3749:
+        texto = "Los datos de cuenta no son correctos. Por favor verifique la configuracion de su Cuenta";
+        titulo = "Aviso al Operador";
+        break;
+    case mail::CannotConnect:
+        texto = " No hay conexión a internet. Proceso cancelado.";
+        titulo = "Error al enviar correo";
+        break;
+    case mail::MissingData:
+        texto = "Faltan Datos. Verifique su Configuracion";
+        titulo = "Error al enviar correo";
+        siempre = true;
+        break;
+    case mail::LoginRefused:
+        texto = "La direccion de correo y/o la contraseña\r\nno son correctas.";
+        titulo = " No se envió el correo ";
+        break;
+    default:
+        break;
+    }
+    if (avisa() || siempre)
+        ui::dialogs().msgBox(texto, vb::Critical | vb::OKOnly, titulo);
+    punteroNormal();
+    // The window stays open: it must be usable again.
+    if (cargada())
+        ventana().cmdSend->setEnabled(true);
+}
+
+void FrmEnviar::enfocar(const std::string &nombre)
+{
+    forms::MatrizTextos &textos = txtfields();
+    const int indice = Dll_Texto::shared().ClsID(nombre, textos);
+    for (QWidget *w : ventana().findChildren<QWidget *>("txtfields"))
+        if (w->property("Index").toInt() == indice)
+            w->setFocus();
+}
+
+} // namespace envios

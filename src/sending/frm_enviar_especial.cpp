@@ -1,0 +1,60 @@
+// The special mail: an HTML file mailed to the address stored for an account,
+// from the user's own address; and the HTML colour of a colour number.
+#include "sending/frm_enviar.h"
+
+#include "data/db_dll.h"
+#include "data/login_values.h"
+#include "forms/caja_texto.h"
+#include "forms/matriz_textos.h"
+#include "platform/adodb/recordset.h"
+#include "platform/errors/error.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/utility/dll_equipo.h"
+#include "platform/utility/dll_funciones.h"
+#include "sending/cuenta_correo.h"
+#include "sending/email_aux.h"
+
+#include <QLineEdit>
+
+#include <fstream>
+
+namespace envios {
+
+void FrmEnviar::EnviarMail_Especial(std::string &Cuenta, std::string &Arch)
+{
+    const Dll_Funciones funciones;
+    carpetaEspecial_ = funciones.BarraFinal(Dll_Equipo().CarpetaTemporal());
+    MostrarAntes = true;
+    ArchivoWeb = Arch;
+
+    std::string para;
+    LeerFila("MA_CUENTASADIC", Cuenta, "CODIGO",
+             [&](adodb::Recordset &rs) { para = funciones.ValorCampo(rs["Mail"].value()).toString(); });
+    LeerFilaUsuario(data::loginValues().gUsuarioLogeado, [&](adodb::Recordset &rs) {
+        txtfields()(0).setText(funciones.ValorCampo(rs["email_usuario"].value()).toString());
+    });
+    if (Arch.empty())
+        return;
+
+    std::ifstream archivo(Arch, std::ios::binary);
+    if (!archivo)
+        throw rt::Error::runtime(rt::errnum::FileNotFound);
+    std::string texto, linea;
+    while (std::getline(archivo, linea)) {
+        if (!linea.empty() && linea.back() == '\r')
+            linea.pop_back();
+        texto += linea;
+    }
+    eMailAux::EstilosHTML(carpetaEspecial_);
+    ventana().txtAttach->setText(QString::fromStdString(Arch + ";"));
+    campo("Mensaje").setText(texto);
+    campo("Para").setText(para);
+    ui::dialogs().showModeless(ventana());
+}
+
+std::string FrmEnviar::ColorARGB(std::string &Color)
+{
+    return eMailAux::ColorHex(Color);
+}
+
+} // namespace envios

@@ -1,0 +1,95 @@
+#include "sending/outlook_archivos.h"
+
+#include "platform/errors/error.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/format.h"
+#include "platform/runtime/numbers.h"
+#include "platform/runtime/random.h"
+#include "platform/runtime/variant.h"
+#include "platform/utility/dll_equipo.h"
+#include "platform/utility/dll_funciones.h"
+#include "platform/utility/text_encoding.h"
+
+#include <QProcess>
+
+#include <fstream>
+#include <iterator>
+
+namespace envios::outlook {
+
+namespace {
+
+constexpr const char *MarcaUtf8 = "\xEF\xBB\xBF";
+
+std::string ahora(const char *formato)
+{
+    return rt::Format(rt::Variant(rt::Now()), formato);
+}
+
+void leerCanal(QProcess &proceso, QProcess::ProcessChannel canal, std::string &destino)
+{
+    proceso.setReadChannel(canal);
+    const auto agregar = [&destino](QByteArray linea) {
+        if (linea.endsWith('\n'))
+            linea.chop(1);
+        if (linea.endsWith('\r'))
+            linea.chop(1);
+        destino += platform::toUtf8(linea.toStdString()) + "\r\n";
+    };
+    while (proceso.canReadLine())
+        agregar(proceso.readLine());
+    // A line the program never ended is whole only once it has exited.
+    if (proceso.state() == QProcess::NotRunning && proceso.bytesAvailable() > 0)
+        agregar(proceso.readAll());
+}
+
+} // namespace
+
+std::string GetWindowsTempFolder()
+{
+    return Dll_Funciones().BarraFinal(Dll_Equipo().CarpetaTemporal());
+}
+
+std::string TempFilePath(const std::string &prefijo, const std::string &Ext)
+{
+    const std::string extension = Ext.rfind('.', 0) == 0 ? Ext : "." + Ext;
+    const auto numero = static_cast<long long>(rt::Round(static_cast<double>(rt::Rnd()) * 1000000.0));
+    return GetWindowsTempFolder() + prefijo + "_" + ahora("yyyymmdd_hhnnss") + "_" + std::to_string(numero) + extension;
+}
+
+void SaveUtf8(const std::string &FilePath, const std::string &txt)
+{
+    std::ofstream archivo(FilePath, std::ios::binary | std::ios::trunc);
+    if (archivo)
+        archivo << MarcaUtf8 << txt;
+    if (!archivo || !archivo.flush())
+        throw rt::Error(3004, "Write to file failed.", "ADODB.Stream");
+}
+
+std::string LeerUtf8(const std::string &path)
+{
+    std::ifstream archivo(path, std::ios::binary);
+    if (!archivo)
+        throw rt::Error(3002, "File could not be opened.", "ADODB.Stream");
+    std::string texto{std::istreambuf_iterator<char>(archivo), std::istreambuf_iterator<char>()};
+    if (texto.rfind(MarcaUtf8, 0) == 0)
+        texto.erase(0, 3);
+    return platform::toUtf8(texto);
+}
+
+void AppendLogFile(const std::string &logPath, const std::string &s)
+{
+    std::ofstream archivo(logPath, std::ios::binary | std::ios::app);
+    if (archivo)
+        archivo << ahora("yyyy-mm-dd hh:nn:ss") << " | " << s << "\r\n";
+    if (!archivo || !archivo.flush())
+        throw rt::Error(75, "Path/File access error", "trelvox");
+}
+
+void LeerSalidaProceso(QProcess &proceso, std::string &out, std::string &err)
+{
+    leerCanal(proceso, QProcess::StandardOutput, out);
+    leerCanal(proceso, QProcess::StandardError, err);
+}
+
+} // namespace envios::outlook

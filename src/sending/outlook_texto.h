@@ -1,0 +1,32 @@
+// The texts of the Outlook companion route: the body's style sheet and
+// inline styles (mail readers drop a page's classes, so the program's table
+// classes travel as style attributes), the quoting of the logged command
+// line, and the values handed to the companion program.
+#pragma once
+
+#include <string>
+
+namespace envios::outlook {
+
+// A double quote, the value with every double quote doubled, a double quote.
+// Only for the log: the companion is started with an argument vector.
+std::string EntrecomillarArgumento(const std::string &valor);
+
+// `html` with the first existing ".css" file of `lista` (pieces separated by
+// ";" or ",") embedded in a <style> element; unchanged when none qualifies.
+std::string ArmarHtmlConEstilo(const std::string &html, const std::string &lista);
+
+// The program's table classes as inline styles, longer class names first,
+// then "&nbsp" entities written without their ";" completed.
+std::string EstilosEnLinea(const std::string &html);
+
+// The subject as the companion gets it: lower-cased, its first character
+// upper-cased, then trimmed.
+std::string AsuntoParaCompanero(const std::string &asunto);
+
+// The attachment list without the pieces that are pages or style sheets
+// (".html", ".htm", ".css"), which travel inside the body; the other pieces,
+// trimmed, joined by ";".
+std::string AdjuntosParaCompanero(const std::string &lista);
+
+} // namespace envios::outlook

@@ -1,0 +1,451 @@
+// The automatic mailing of vouchers: the definition or forced mode, the
+// voucher's documents through recording print services, the message and its
+// sending (to the SMTP test server or a recording component), and the
+// special mail.
+#include "envio_fixture.h"
+
+#include "componente_grabado.h"
+#include "platform/mail/smtp_fixture.h"
+
+#include "data/login_values.h"
+#include "forms/caja_texto.h"
+#include "platform/errors/msgbox_codes.h"
+#include "platform/report/destino_impresion.h"
+#include "platform/report/exporters.h"
+#include "platform/report/rendered_document.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/format.h"
+#include "sending/email_aux.h"
+#include "sending/frm_enviar.h"
+#include "sending/servicios_comprobante.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using envios::FrmEnviar;
+using KorvelPrint2::DestinoImpresion;
+using sendingtest::Registro;
+
+struct Impresion
+{
+    std::string tc, documento, seleccion, archivo;
+    std::int16_t destino;
+    long tipo;
+    std::string copias;
+};
+
+// Prints by writing, to the file and type set on the print-destination
+// object, a one-line report that names the print.
+class ImpresionGrabada : public envios::ImpresionComprobante
+{
+public:
+    std::vector<Impresion> &impresiones;
+    explicit ImpresionGrabada(std::vector<Impresion> &i) : impresiones(i) {}
+    void ImprimirComprobante(const std::string &TC, const std::string &Id, const std::string &, const std::string &Doc,
+                             std::vector<std::string> &, std::string &Seleccion, std::vector<std::string> &,
+                             std::int16_t Destino, std::int16_t, const std::string &, const std::string &Copias, bool &,
+                             bool) override
+    {
+        const DestinoImpresion &d = DestinoImpresion::instance();
+        Impresion i{TC,        Doc,
+                    Seleccion, d.Propiedad("PrintFileName").toString(),
+                    Destino,   d.Propiedad("PrintFileType").toLong(),
+                    Copias};
+        impresiones.push_back(i);
+        Seleccion += std::string(Seleccion.empty() ? "" : " AND ") + "{" + Doc + "}";
+        if (Destino != DestinoImpresion::CodigoCorreo())
+            return;
+        report::RenderedDocument documento;
+        documento.title = TC + " " + Id + " " + Doc;
+        documento.layouts.push_back({{report::ColumnLayout{"Impresion"}}});
+        documento.pages.push_back({{{report::LineKind::PageHeader, 0, 0, {documento.title}, {}}}});
+        report::exportDocument(documento, i.archivo, i.tipo);
+    }
+};
+
+class DatosGrabados : public envios::DatosComprobante, public envios::DatosRecibo
+{
+public:
+    std::vector<std::string> &llamadas;
+    explicit DatosGrabados(std::vector<std::string> &l) : llamadas(l) {}
+    void GeneraAuxiliarComprobante(std::string &TC, const std::string &Suc, const std::string &Nro,
+                                   const std::string &Letra, const std::string &, std::int16_t Modo, const Listas &,
+                                   const rt::Variant &) override
+    {
+        llamadas.push_back("comprobante " + TC + " " + Suc + " " + Nro + " " + Letra + " " + std::to_string(Modo));
+        TC = "CAMBIADO"; // the real builder normalises its kind
+    }
+    void GeneraAuxiliarRecibo_PagoCobranza(const std::string &TC, const std::string &Suc, const std::string &Nro,
+                                           const std::string &Letra, const std::string &Cuenta,
+                                           std::vector<std::string> &Formulas, long, long) override
+    {
+        llamadas.push_back("recibo " + TC + " " + Suc + " " + Nro + " " + Letra + " [" + Cuenta + "]");
+        Formulas = {"", "Formula = 'recibo'"};
+    }
+};
+
+class EnvioAutomatico : public sendingtest::VentanaEnvioTest
+{
+protected:
+    static void SetUpTestSuite() { mailtest::SmtpServer::instance(); }
+    void SetUp() override
+    {
+        VentanaEnvioTest::SetUp();
+        envios::setImpresionComprobante(std::make_unique<ImpresionGrabada>(impresiones_));
+        envios::setDatosComprobante(std::make_unique<DatosGrabados>(datos_));
+        envios::setDatosRecibo(std::make_unique<DatosGrabados>(datos_));
+        principal().exec("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('C1', 'Cliente Uno')");
+        ajuste("email_de", "ventas@x.test");
+    }
+    void TearDown() override
+    {
+        envios::setImpresionComprobante(nullptr);
+        envios::setDatosComprobante(nullptr);
+        envios::setDatosRecibo(nullptr);
+        envios::setFabricaCorreo(nullptr);
+        DestinoImpresion::instance().Destino = 0;
+        VentanaEnvioTest::TearDown();
+    }
+    void definicion(const std::string &tipos, const std::string &sinConfirmacion, const std::string &baja = "0")
+    {
+        principal().exec("INSERT INTO v_ma_email (codigoactivador, baja, SinConfirmacion, De, Para, Asunto, mensaje) "
+                         "VALUES ('" +
+                         tipos + "', " + baja + ", " + sinConfirmacion +
+                         ", 'envios@x.test', 'fijo@x.test', 'Comprobante ', 'Le adjuntamos su comprobante.')");
+    }
+    void contacto(const std::string &mail)
+    {
+        principal().exec("INSERT INTO MA_CONTACTOS (Nombre_y_Apellido, email, CuentaRel, MAILPGCB, MAILOT, MAILOC) "
+                         "VALUES ('x', '" +
+                         mail + "', 'C1', 1, 0, 0)");
+    }
+    void cuentaDelServidor()
+    {
+        ajuste("email_server", "OTRO");
+        ajuste("email_usuario", mailtest::User);
+        ajuste("email_password", mailtest::Password);
+        ajuste("eMail_OtroServer", "127.0.0.1");
+        ajuste("email_puerto", std::to_string(mailtest::SmtpServer::instance().plain()));
+        ajuste("eMail_SSL", "NO");
+    }
+    sendingtest::Registro &grabarCorreo()
+    {
+        envios::setFabricaCorreo([this] { return std::make_unique<sendingtest::Grabadora>(correo_); });
+        return correo_;
+    }
+    void verifica(std::string cuenta, std::string tc, bool forzar = false, bool pantalla = false, std::string fijo = {})
+    {
+        rt::Variant id = std::string(Id);
+        FrmEnviar::instancia().VerificaeMail(cuenta, tc, id, pantalla, forzar, fijo);
+        cuentaQueda_ = cuenta;
+        tcQueda_ = tc;
+        pantallaQueda_ = pantalla;
+    }
+    static constexpr const char *Id = "000100000012A";
+    std::vector<Impresion> impresiones_;
+    std::vector<std::string> datos_;
+    sendingtest::Registro correo_;
+    std::string cuentaQueda_, tcQueda_;
+    bool pantallaQueda_ = false;
+};
+
+TEST_F(EnvioAutomatico, AKindWithoutAnActiveDefinitionProducesAndSendsNothing)
+{
+    definicion("FC", "1", "1"); // inactive
+    definicion("NC", "1");
+    grabarCorreo();
+    verifica("C1", "FC");
+    EXPECT_TRUE(impresiones_.empty());
+    EXPECT_TRUE(datos_.empty());
+    EXPECT_EQ(correo_.creados, 0);
+    EXPECT_FALSE(FrmEnviar::instancia().cargada());
+    EXPECT_TRUE(dialogs_->shown().empty());
+}
+
+TEST_F(EnvioAutomatico, ADefinitionWithoutConfirmationMailsTheVoucherToItsContacts)
+{
+    const mailtest::SmtpServer &servidor = mailtest::SmtpServer::instance();
+    const std::size_t antes = servidor.saved().size();
+    cuentaDelServidor();
+    definicion("FC ND", "1");
+    contacto("uno@x.test");
+    contacto("dos@x.test");
+    verifica("C1", "FC");
+
+    ASSERT_EQ(impresiones_.size(), 2u);
+    EXPECT_EQ(impresiones_[0].tipo, 22);
+    EXPECT_EQ(fs::path(impresiones_[0].archivo).filename(), "C1_FC.htm");
+    EXPECT_EQ(impresiones_[1].tipo, 7);
+    EXPECT_EQ(fs::path(impresiones_[1].archivo).filename(), "C1_FC1.RPT");
+    EXPECT_EQ(impresiones_[1].copias, "Todos");
+    EXPECT_EQ(datos_, (std::vector<std::string>{"comprobante FC 0001 00000012 A 3"}));
+    const fs::path carpeta = fs::path(impresiones_[1].archivo).parent_path();
+    EXPECT_TRUE(fs::is_regular_file(carpeta / "C1_FC1.PDF"));
+    EXPECT_FALSE(fs::exists(carpeta / "C1_FC.htm")); // the intermediate page is removed at the end
+
+    const auto guardados = servidor.saved();
+    ASSERT_EQ(guardados.size(), antes + 1);
+    const QJsonObject &m = guardados.back();
+    EXPECT_EQ(m["rcpt_tos"].toArray(), (QJsonArray{"uno@x.test", "dos@x.test"}));
+    EXPECT_EQ(m["subject"].toString(), "Comprobante (fc 000100000012a) cliente uno");
+    EXPECT_EQ(m["reply_to"].toString(), "envios@x.test");
+    ASSERT_EQ(m["attachments"].toArray().size(), 1);
+    EXPECT_EQ(m["attachments"].toArray()[0].toObject()["filename"].toString(), "C1_FC1.PDF");
+    EXPECT_FALSE(FrmEnviar::instancia().cargada());
+    EXPECT_EQ(tcQueda_, "FC");
+}
+
+TEST_F(EnvioAutomatico, ADefinitionWithConfirmationShowsTheWindowFilledFromIt)
+{
+    definicion("FC", "0");
+    contacto("uno@x.test");
+    Registro &r = grabarCorreo();
+    std::string de, para, asunto, mensaje, adjunto;
+    bool mostrarAntes = false;
+    dialogs_->answerForm("FrmEnviar", [&](ui::ModalForm &) {
+        FrmEnviar &f = FrmEnviar::instancia();
+        de = f.campo("De").Text();
+        para = f.campo("Para").Text();
+        asunto = f.campo("Asunto").Text();
+        mensaje = f.campo("Mensaje").Text();
+        adjunto = f.ventana().txtAttach->text().toStdString();
+        mostrarAntes = f.MostrarAntes;
+        f.cmdExit_Click();
+        return 0;
+    });
+    verifica("C1", "fc", false, false, "fijo1@x.test;fijo2@x.test");
+    EXPECT_TRUE(mostrarAntes);
+    EXPECT_EQ(de, "envios@x.test");
+    EXPECT_EQ(para, "fijo1@x.test;fijo2@x.test");
+    EXPECT_EQ(asunto, "Comprobante (fc 000100000012A) Cliente Uno");
+    EXPECT_EQ(mensaje, "Le adjuntamos su comprobante.");
+    EXPECT_EQ(fs::path(adjunto).filename(), "C1_fc1.PDF");
+    EXPECT_EQ(r.creados, 0);
+    EXPECT_FALSE(FrmEnviar::instancia().cargada());
+}
+
+TEST_F(EnvioAutomatico, ForcedModeSendsUnseenOnlyAfterAnAutomaticSending)
+{
+    ajuste("email_server", "Gmail");
+    ajuste("email_usuario", "cuenta@x.test");
+    Registro &r = grabarCorreo();
+    for (const int automatico : {1, 0}) {
+        eMailAux::gEnvioAutomatico = automatico;
+        dialogs_->clearShown();
+        FrmEnviar &f = FrmEnviar::instancia();
+        f.campo("De").setText("propio@x.test");
+        f.campo("Para").setText("propio-para@x.test");
+        f.campo("Asunto").setText("Asunto propio");
+        f.campo("Mensaje").setText("Mensaje propio");
+        std::string para, asunto, mensaje;
+        if (automatico == 0)
+            dialogs_->answerForm("FrmEnviar", [&](ui::ModalForm &) {
+                para = f.campo("Para").Text();
+                asunto = f.campo("Asunto").Text();
+                mensaje = f.campo("Mensaje").Text();
+                f.cmdExit_Click();
+                return 0;
+            });
+        r.llamadas.clear();
+        verifica("C1", "FC", true, true);
+        EXPECT_FALSE(pantallaQueda_);
+        if (automatico == 1) {
+            EXPECT_EQ(r.llamadas.back(), "Enviar");
+            EXPECT_NE(std::find(r.llamadas.begin(), r.llamadas.end(), "AgregarDestinatario [propio-para@x.test]"),
+                      r.llamadas.end());
+            EXPECT_NE(std::find(r.llamadas.begin(), r.llamadas.end(), "Motivo Asunto propio"), r.llamadas.end());
+            EXPECT_EQ(r.texto, "Mensaje propio");
+            for (const auto &b : dialogs_->shown())
+                EXPECT_NE(b.kind, "Form");
+        } else {
+            EXPECT_TRUE(r.llamadas.empty());
+            EXPECT_EQ(dialogs_->shown().back().kind, "Form");
+            EXPECT_EQ(para, "propio-para@x.test");
+            EXPECT_EQ(asunto, "Asunto propio");
+            EXPECT_EQ(mensaje, "Mensaje propio");
+        }
+        EXPECT_FALSE(FrmEnviar::instancia().cargada());
+    }
+}
+
+TEST_F(EnvioAutomatico, ForcedModeFillsOnlyBlankFieldsAndNamesFilesAfterTheVoucherWithoutAccount)
+{
+    ajuste("email_server", "Gmail");
+    ajuste("email_usuario", "cuenta@x.test");
+    grabarCorreo();
+    eMailAux::gEnvioAutomatico = 1;
+    verifica("   ", "FC", true);
+    EXPECT_EQ(cuentaQueda_, Id);
+    ASSERT_EQ(impresiones_.size(), 2u);
+    EXPECT_EQ(fs::path(impresiones_[1].archivo).filename(), std::string(Id) + "_FC1.RPT");
+    EXPECT_NE(std::find(correo_.llamadas.begin(), correo_.llamadas.end(),
+                        "Motivo Fc 000100000012a " /* no account description */),
+              correo_.llamadas.end());
+}
+
+TEST_F(EnvioAutomatico, APaymentCarriesItsRetentionCertificates)
+{
+    ajuste("email_server", "Gmail");
+    ajuste("email_usuario", "cuenta@x.test");
+    definicion("PG", "1");
+    contacto("uno@x.test");
+    grabarCorreo();
+    const auto asiento = [&](const std::string &columna, const std::string &importe) {
+        principal().exec("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, TC, "
+                         "SUCURSAL, NUMERO, LETRA, CUENTA, [DEBE-HABER], IMPORTE, " +
+                         columna +
+                         ") VALUES (1, 1, 1, 1, '2024-01-05', 'PG', '0001', '00000012', 'A', 'C1', 'D', 100, " +
+                         importe + ")");
+    };
+    asiento("LIVA_Ret_IBtos", "0");
+    asiento("LIVA_Ret_Ganancias", "20");
+    asiento("LIVA_Ret_Perc", "5");
+    verifica("C1", "PG");
+
+    std::vector<std::string> documentos;
+    for (const Impresion &i : impresiones_)
+        documentos.push_back(i.tc + "/" + i.documento + "/" + std::to_string(i.tipo) + "/" + i.seleccion);
+    EXPECT_EQ(documentos,
+              (std::vector<std::string>{"PG/LiqOPG/22/", "PG/LiqOPG/7/{LiqOPG}", "PG/RETIGAN/22/",
+                                        "PG/RETIGAN/7/{RETIGAN}", "PG/RETIVA/22/", "PG/RETIVA/7/{RETIVA}"}));
+    EXPECT_EQ(datos_, (std::vector<std::string>{"recibo PG 0001 00000012 A [C1]"}));
+    std::vector<std::string> adjuntos;
+    for (const std::string &l : correo_.llamadas)
+        if (l.rfind("Adjuntar [", 0) == 0)
+            adjuntos.push_back(fs::path(l.substr(10, l.size() - 11)).filename().string());
+    EXPECT_EQ(adjuntos, (std::vector<std::string>{"C1_PG1.PDF", "C1_GAN1.PDF", "C1_IVA1.PDF"}));
+    EXPECT_EQ(tcQueda_, "PG");
+}
+
+TEST_F(EnvioAutomatico, APaymentWithoutRetentionsCarriesTheSettlementAlone)
+{
+    ajuste("email_server", "Gmail");
+    ajuste("email_usuario", "cuenta@x.test");
+    definicion("PG", "1");
+    contacto("uno@x.test");
+    grabarCorreo();
+    verifica("C1", "PG");
+    EXPECT_EQ(impresiones_.size(), 2u);
+    std::vector<std::string> adjuntos;
+    for (const std::string &l : correo_.llamadas)
+        if (l.rfind("Adjuntar", 0) == 0)
+            adjuntos.push_back(fs::path(l.substr(10, l.size() - 11)).filename().string());
+    EXPECT_EQ(adjuntos, (std::vector<std::string>{"C1_PG1.PDF"}));
+}
+
+TEST_F(EnvioAutomatico, TheFormatSettingChoosesTheDocumentAndTheConversion)
+{
+    ajuste("email_server", "Gmail");
+    ajuste("email_usuario", "cuenta@x.test");
+    definicion("FC NCC", "1");
+    contacto("uno@x.test");
+    grabarCorreo();
+    ajuste("eMail_formatoadjunto", "XLS");
+    verifica("C1", "FC");
+    ASSERT_EQ(impresiones_.size(), 2u);
+    EXPECT_EQ(impresiones_[1].tipo, 25);
+    EXPECT_EQ(fs::path(impresiones_[1].archivo).filename(), "C1_FC1.XLS");
+    const fs::path carpeta = fs::path(impresiones_[1].archivo).parent_path();
+    std::vector<std::string> archivos;
+    for (const auto &e : fs::directory_iterator(carpeta))
+        archivos.push_back(e.path().filename().string());
+    EXPECT_EQ(archivos, (std::vector<std::string>{"C1_FC1.XLS"}));
+
+    // <temporary>/E-MAILS/ENVIOS/<dd-mm-yyyy>/<hh.mm.ss>, plain writable folders.
+    EXPECT_EQ(carpeta.parent_path().parent_path(), fs::path(temporal() + "E-MAILS/ENVIOS"));
+    EXPECT_EQ(carpeta.parent_path().filename(), rt::formatDate(rt::Date(), "dd-mm-yyyy"));
+    EXPECT_EQ(carpeta.filename().string().size(), 8u);
+    EXPECT_NE(fs::status(carpeta).permissions() & fs::perms::owner_write, fs::perms::none);
+
+    // A purchase kind is selected by its account; "pdf" keeps its case.
+    impresiones_.clear();
+    principal().exec("UPDATE TA_CONFIGURACION SET VALOR = 'pdf' WHERE CLAVE = 'EMAIL_FORMATOADJUNTO'");
+    verifica(" C1 ", "NCC");
+    ASSERT_EQ(impresiones_.size(), 2u);
+    EXPECT_EQ(impresiones_[0].seleccion, "{C_MV_CPTE.CUENTA}= 'C1'");
+    EXPECT_EQ(fs::path(impresiones_[1].archivo).filename(), " C1 _NCC1.RPT");
+    EXPECT_EQ(correo_.llamadas.back(), "Enviar");
+    EXPECT_NE(std::find_if(correo_.llamadas.begin(), correo_.llamadas.end(),
+                           [](const std::string &l) { return l.find("_NCC1.pdf]") != std::string::npos; }),
+              correo_.llamadas.end());
+}
+
+TEST_F(EnvioAutomatico, ACashClosingHasNoDocumentAndTheScreenEndsTheMailing)
+{
+    ajuste("email_server", "Gmail");
+    ajuste("email_usuario", "cuenta@x.test");
+    definicion("@CJA FC", "1");
+    contacto("uno@x.test");
+    grabarCorreo();
+    verifica("C1", "@CJA");
+    EXPECT_TRUE(impresiones_.empty());
+    EXPECT_EQ(correo_.llamadas.back(), "Enviar");
+    EXPECT_EQ(std::count_if(correo_.llamadas.begin(), correo_.llamadas.end(),
+                            [](const std::string &l) { return l.rfind("Adjuntar", 0) == 0; }),
+              0);
+    EXPECT_TRUE(dialogs_->shown().empty() || dialogs_->last().kind == "TimedMessage");
+
+    correo_.llamadas.clear();
+    verifica("C1", "FC", false, true);
+    ASSERT_EQ(impresiones_.size(), 2u);
+    for (const Impresion &i : impresiones_)
+        EXPECT_EQ(i.destino, DestinoImpresion::CodigoPantalla());
+    EXPECT_TRUE(correo_.llamadas.empty());
+    EXPECT_TRUE(FrmEnviar::instancia().cargada());
+}
+
+TEST_F(EnvioAutomatico, AMissingPrintServiceReachesTheErrorDialog)
+{
+    envios::setImpresionComprobante(nullptr);
+    definicion("FC", "1");
+    dialogs_->answerFor("VerificaeMail", vb::Abort);
+    verifica("C1", "FC");
+    ASSERT_FALSE(dialogs_->shown().empty());
+    EXPECT_NE(dialogs_->last().prompt.find("ImprimirComprobante"), std::string::npos);
+    EXPECT_NE(dialogs_->last().title.find("VerificaeMail"), std::string::npos);
+}
+
+TEST(ColorARGB, RedIsInTheLowByte)
+{
+    for (const auto &[color, html] : std::vector<std::pair<std::string, std::string>>{
+             {"255", "#FF0000"}, {"16711680", "#0000FF"}, {"0", "#000000"}, {"65280", "#00FF00"}}) {
+        std::string c = color;
+        EXPECT_EQ(FrmEnviar::instancia().ColorARGB(c), html) << color;
+    }
+}
+
+TEST_F(EnvioAutomatico, TheSpecialMailJoinsTheFileAndShowsTheWindowWithoutWaiting)
+{
+    principal().exec("INSERT INTO MA_CUENTASADIC (CODIGO, Mail) VALUES ('C1', 'cliente@x.test')");
+    principal().exec("INSERT INTO TA_USUARIOS (NOMBRE, email_usuario) VALUES ('ADMIN', 'admin@x.test')");
+    const std::string html = temporal() + "aviso.htm";
+    std::ofstream(html, std::ios::binary) << "<html>\r\n<b>Hola</b>\r\n</html>\r\n";
+    std::string cuenta = "C1", archivo = html;
+    FrmEnviar &f = FrmEnviar::instancia();
+    f.EnviarMail_Especial(cuenta, archivo);
+    EXPECT_EQ(f.campo("Mensaje").Text(), "<html><b>Hola</b></html>");
+    EXPECT_EQ(f.campo("Para").Text(), "cliente@x.test");
+    EXPECT_EQ(f.campo("De").Text(), "admin@x.test");
+    EXPECT_EQ(f.ventana().txtAttach->text().toStdString(), html + ";");
+    EXPECT_TRUE(f.MostrarAntes);
+    EXPECT_EQ(f.ArchivoWeb, html);
+    EXPECT_TRUE(fs::is_regular_file(temporal() + "Style_CtrlDIFF.css"));
+    ASSERT_FALSE(dialogs_->shown().empty());
+    EXPECT_EQ(dialogs_->last().kind, "ModelessForm");
+
+    f.Unload();
+    cuenta = "SIN_FILA";
+    f.EnviarMail_Especial(cuenta, archivo);
+    EXPECT_EQ(f.campo("Para").Text(), "");
+}
+
+} // namespace
