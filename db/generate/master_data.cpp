@@ -694,6 +694,28 @@ void writePrintChoices(sqlite3 *db)
 {
     execSql(db, "INSERT INTO TA_REPORTES (NOMBRE, Archivo, Archivo2, Archivo3, Archivo4) VALUES "
                 "('FC-A', 'FacturaA', NULL, NULL, NULL), ('PR-X', 'Presupuesto', NULL, NULL, NULL)");
+    // VAT conditions; a stock transfer and a receipt of goods with their
+    // book; the categories of the two articles of the demo order and the
+    // order sectors that print them: the kitchen (categories 10 and 20) and
+    // the counter of unit 1.
+    execSql(db, "INSERT INTO TA_CONDIVA (Codigo, DESCRIPCION) VALUES ('1', 'Responsable Inscripto'), "
+                "('4', 'Exento'), ('5', 'Consumidor Final'), ('6', 'Responsable Monotributo');"
+                "INSERT INTO V_TA_CPTE (CODIGO, UNEGOCIO, TALONARIO, X_SUC_DEFAULT, X_ULTIMO_NRO, SISTEMA) VALUES "
+                "('STK5', '   1', 7, 1, 1, 'STOCK'), ('IR', '   1', 8, 1, 1, 'STOCK');"
+                "INSERT INTO MV_STOCK (TC, IDCOMPROBANTE, RENGLON, FECHA, IdDeposito, IdDepositoDestino, UNEGOCIO, "
+                "IDARTICULO, DESCRIPCION, CANTIDAD) "
+                "SELECT 'STK5', '000100000001X', 1, '2026-03-06', '   1', '   2', '   1', MIN(IDARTICULO), "
+                "'Traslado a Pilar', 10 FROM MA_ARTICULOS "
+                "UNION ALL SELECT 'IR', '000100000001X', 1, '2026-03-06', '   1', NULL, '   1', MAX(IDARTICULO), "
+                "'Ingreso de mercaderia', 4 FROM MA_ARTICULOS;"
+                "UPDATE MA_ARTICULOS SET idrubro = '  10' WHERE IDARTICULO = (SELECT MIN(IDARTICULO) FROM MA_ARTICULOS);"
+                "UPDATE MA_ARTICULOS SET idrubro = '  20' WHERE IDARTICULO = (SELECT MAX(IDARTICULO) FROM MA_ARTICULOS);"
+                "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "
+                "('DATOS', 'NPS_IMPRESION_COCINA', 'Cocina|LPT2', '10,20|'), "
+                "('DATOS', 'NPS_IMPRESION_MOSTRADOR', 'Mostrador|LPT3', '|1');"
+                // Invoices A on screen in two copies at every workstation.
+                "INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, CantLineas, "
+                "DestinoDefault) VALUES ('FC', 'A', NULL, '', '2', '0', 'Pantalla')");
 }
 
 void writeReceiptPrints(sqlite3 *db)

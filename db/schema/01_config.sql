@@ -164,3 +164,15 @@ CREATE TABLE v_ma_emailmov (
     uidl             TEXT COLLATE TSQL,
     contestadopor    TEXT COLLATE TSQL
 );
+
+-- How vouchers of a type and letter print at a workstation ("computer|user";
+-- NULL: every workstation). Copies and lines are texts that start with the number.
+CREATE TABLE TA_CONFIG_IMP_CPTE (
+    TC              TEXT COLLATE TSQL NOT NULL,
+    LETRA           TEXT COLLATE TSQL NOT NULL,
+    USUARIO         TEXT COLLATE TSQL,
+    impresora       TEXT COLLATE TSQL,          -- "printer|port"
+    CantCopias      TEXT COLLATE TSQL,
+    CantLineas      TEXT COLLATE TSQL,
+    DestinoDefault  TEXT COLLATE TSQL           -- "Pantalla", "Impresora", "E-M@ail", "Comandera ...", ...
+);

@@ -381,3 +381,19 @@ CREATE VIEW vt_ma_cuentas_contactos AS
     SELECT c.CuentaRel, c.Nombre_y_Apellido, c.CELULAR, c.Telefono
     FROM MA_CONTACTOS c
     WHERE c.CuentaRel IS NOT NULL AND c.CuentaRel <> '';
+
+-- VAT conditions, by the code that settings and vouchers store.
+CREATE TABLE TA_CONDIVA (
+    Codigo       TEXT COLLATE TSQL NOT NULL PRIMARY KEY,
+    DESCRIPCION  TEXT COLLATE TSQL
+);
+
+-- Documents published for an account on the upload server (quotes among them).
+CREATE TABLE MA_CUENTAS_ARCHIVOS_RELACIONADOS (
+    ID              INTEGER PRIMARY KEY AUTOINCREMENT,
+    CUENTA          TEXT COLLATE TSQL NOT NULL,
+    RUTA_ARCHIVO    TEXT COLLATE TSQL,
+    OBSERVACIONES   TEXT COLLATE TSQL,
+    EsPresupuesto   TEXT COLLATE TSQL,
+    NroPresupuesto  TEXT COLLATE TSQL
+);

@@ -3,6 +3,7 @@
 #include "print_data/genera_auxiliar_comprobantes.h"
 #include "print_data/imp_recibos.h"
 #include "sending/servicios_comprobante.h"
+#include "voucher_print/imprimir_comprobante.h"
 
 namespace app {
 
@@ -39,10 +40,29 @@ public:
     }
 };
 
+class ImpresionComprobanteApp : public envios::ImpresionComprobante
+{
+public:
+    void ImprimirComprobante(const std::string &TC, const std::string &IdComprobante, const std::string &Complemento,
+                             const std::string &Documento, std::vector<std::string> &Formulas, std::string &Seleccion,
+                             std::vector<std::string> &FormulasRecibo, std::int16_t Destino, std::int16_t Numero,
+                             const std::string &Texto, const std::string &Copias, bool &AsientoContable,
+                             bool UnaCopia) override
+    {
+        std::string tc = TC, id = IdComprobante, complemento = Complemento, documento = Documento, texto = Texto,
+                    copias = Copias;
+        std::int16_t destino = Destino;
+        bool sinFiltro = Numero != 0, una = UnaCopia;
+        ModGlobal::ImprimirComprobante(tc, id, complemento, documento, Formulas, Seleccion, FormulasRecibo, destino,
+                                       sinFiltro, texto, copias, AsientoContable, una);
+    }
+};
+
 } // namespace
 
 void InstalarServiciosComprobante()
 {
+    envios::setImpresionComprobante(std::make_unique<ImpresionComprobanteApp>());
     envios::setDatosComprobante(std::make_unique<DatosComprobanteApp>());
     envios::setDatosRecibo(std::make_unique<DatosReciboApp>());
 }

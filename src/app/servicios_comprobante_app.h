@@ -5,9 +5,7 @@
 
 namespace app {
 
-// Installs the voucher and receipt print-row builders. The voucher printing
-// itself is not part of the program yet: its interface keeps the default,
-// which reports that it is missing.
+// Installs the voucher printing and the voucher and receipt print-row builders.
 void InstalarServiciosComprobante();
 
 } // namespace app

@@ -19,6 +19,7 @@
 #include "platform/utility/dll_funciones.h"
 #include "sending/ajustes_envios.h"
 #include "sending/email_aux.h"
+#include "sending/outlook_texto.h"
 #include "services/config_store.h"
 
 #include <QApplication>
@@ -86,12 +87,6 @@ template <class F> void subpaso(F &&f)
         if (e.number() != rt::errnum::SubscriptOutOfRange)
             throw;
     }
-}
-
-std::string capitalizado(const std::string &texto)
-{
-    const std::string minusculas = rt::LCase(texto);
-    return rt::UCase(rt::Left(minusculas, 1)) + rt::Mid(minusculas, 2);
 }
 
 void punteroEspera()

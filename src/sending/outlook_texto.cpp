@@ -8,6 +8,16 @@
 #include <array>
 #include <utility>
 
+namespace envios {
+
+std::string capitalizado(const std::string &texto)
+{
+    const std::string minusculas = rt::LCase(texto);
+    return rt::UCase(rt::Left(minusculas, 1)) + rt::Mid(minusculas, 2);
+}
+
+} // namespace envios
+
 namespace envios::outlook {
 
 namespace {
@@ -95,21 +105,24 @@ std::string EstilosEnLinea(const std::string &html)
 
 std::string AsuntoParaCompanero(const std::string &asunto)
 {
-    const std::string bajo = rt::LCase(asunto);
-    return rt::Trim(rt::UCase(rt::Left(bajo, 1)) + rt::Mid(bajo, 2));
+    return rt::Trim(capitalizado(asunto));
 }
 
 std::string AdjuntosParaCompanero(const std::string &lista)
 {
     std::vector<std::string> quedan;
+    bool quitada = false;
     for (const std::string &pieza : piezas(lista)) {
         if (pieza.empty())
             continue;
-        if (terminaSinCaso(pieza, ".html") || terminaSinCaso(pieza, ".htm") || terminaSinCaso(pieza, ".css"))
+        if (terminaSinCaso(pieza, ".html") || terminaSinCaso(pieza, ".htm") || terminaSinCaso(pieza, ".css")) {
+            quitada = true;
             continue;
+        }
         quedan.push_back(pieza);
     }
-    return rt::Join(quedan, ";");
+    // A list with no page or sheet in it goes to the companion as typed.
+    return quitada ? rt::Join(quedan, ";") : rt::Trim(lista);
 }
 
 } // namespace envios::outlook

@@ -6,6 +6,14 @@
 
 #include <string>
 
+namespace envios {
+
+// The subject rule of both mail routes: lower-cased, its first character
+// upper-cased.
+std::string capitalizado(const std::string &texto);
+
+} // namespace envios
+
 namespace envios::outlook {
 
 // A double quote, the value with every double quote doubled, a double quote.
@@ -26,7 +34,7 @@ std::string AsuntoParaCompanero(const std::string &asunto);
 
 // The attachment list without the pieces that are pages or style sheets
 // (".html", ".htm", ".css"), which travel inside the body; the other pieces,
-// trimmed, joined by ";".
+// trimmed, joined by ";". A list with none of them is only trimmed.
 std::string AdjuntosParaCompanero(const std::string &lista);
 
 } // namespace envios::outlook

@@ -249,25 +249,35 @@ rt::Variant FrmEnviarEnlaces::crearArchivo(envios::FrmEnviar &, const std::strin
     return {};
 }
 
-void FrmEnviarEnlaces::ObtenerLink(envios::FrmEnviar &ventana, std::string &, std::string &, std::string &,
-                                   bool &CambiarLink, std::string &, std::string &)
+void FrmEnviarEnlaces::ObtenerLink(envios::FrmEnviar &ventana, std::string &Suc, std::string &Nro, std::string &Letra,
+                                   bool &CambiarLink, std::string &Archivo, std::string &ArchivoAdjunto)
 {
     // Errors are not trapped here: they reach the window's own handling.
     const std::string para = ventana.campo("Para").Text();
     const std::string idContacto = rt::Trim(std::to_string(ventana.ObtenerIdContacto(para)));
-    if (!CambiarLink)
+    if (!CambiarLink) {
+        publicar(ventana, Suc, Nro, Letra, Archivo, ArchivoAdjunto, idContacto);
         return;
-
-    const bool esPresupuesto = rt::SameText(ventana.TC, "PR") && rt::SameText(ventana.UsaLinkPresupuesto(), "SI");
-    const std::string textoLink = esPresupuesto ? "LINK PARA VISUALIZAR Y FIRMAR NUESTRA PROPUESTA, AQUI" : "";
+    }
 
     std::string mensaje = ventana.campo("Mensaje").Text();
     const long inicio = rt::InStr(1, mensaje, Ancla);
     const long cierre = rt::InStr(1, mensaje, CierreAncla);
     if (inicio > 0 && inicio < cierre)
         mensaje = rt::Left(mensaje, inicio - 1) + "\r\n" + rt::Mid(mensaje, cierre + rt::Len(CierreAncla));
-    if (!esPresupuesto)
+    if (!esPresupuesto(ventana))
         return;
-    const std::string direccion = modHelpDeskWeb::GenerarLinkPresupuesto(ventana.Cuenta, idContacto, false);
-    ventana.campo("Mensaje").setText(mensaje + "\r\n" + Ancla + direccion + "'> '" + textoLink + CierreAncla);
+    ventana.campo("Mensaje").setText(mensaje + "\r\n" + ancla(ventana, idContacto));
+}
+
+bool FrmEnviarEnlaces::esPresupuesto(envios::FrmEnviar &ventana)
+{
+    return rt::SameText(ventana.TC, "PR") && rt::SameText(ventana.UsaLinkPresupuesto(), "SI");
+}
+
+std::string FrmEnviarEnlaces::ancla(envios::FrmEnviar &ventana, const std::string &idContacto)
+{
+    const std::string textoLink = esPresupuesto(ventana) ? "LINK PARA VISUALIZAR Y FIRMAR NUESTRA PROPUESTA, AQUI" : "";
+    return Ancla + modHelpDeskWeb::GenerarLinkPresupuesto(ventana.Cuenta, idContacto, false) + "'> '" + textoLink +
+           CierreAncla;
 }

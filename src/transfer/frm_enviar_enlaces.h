@@ -4,7 +4,9 @@
 // leaving the link (or the failure text) in the window's LinkDocumento;
 // `ExisteArchivoHTTPS` asks the web server whether an address answers;
 // `crearArchivo` writes the command file's line; `ObtenerLink` refreshes the
-// link of a quote at the end of the message. The program installs one
+// link of a quote at the end of the message, or publishes a voucher: prints
+// it into files, uploads its document to the customer's quotes folder,
+// records the publication and leaves the link as the message. The program installs one
 // object of this class as the window's publisher at start-up.
 #pragma once
 
@@ -38,8 +40,10 @@ public:
     bool ExisteArchivoHTTPS(envios::FrmEnviar &ventana, const std::string &sURL) override;
     rt::Variant crearArchivo(envios::FrmEnviar &ventana, const std::string &ruta, const std::string &dato,
                              bool NoAgrega) override;
-    // Refresh mode (`CambiarLink` true). Publishing a voucher (`CambiarLink`
-    // false) belongs to voucher printing and changes nothing here.
+    // Refresh mode (`CambiarLink` true) or publish mode (false: with an empty
+    // `Archivo` the voucher `Suc`, `Nro`, `Letra` of the window's type is
+    // printed into a new working folder, `Archivo` receiving the HTML print
+    // and `ArchivoAdjunto` the attachment). Errors reach the caller.
     void ObtenerLink(envios::FrmEnviar &ventana, std::string &Suc, std::string &Nro, std::string &Letra,
                      bool &CambiarLink, std::string &Archivo, std::string &ArchivoAdjunto) override;
 
@@ -50,6 +54,12 @@ public:
 
 private:
     void dejarCorrer() const;
+    // A quote whose link the window makes ("PR" with "GeneralinkPrespuesto" "SI").
+    static bool esPresupuesto(envios::FrmEnviar &ventana);
+    // The anchor of the document's web page for the recipient's contact.
+    static std::string ancla(envios::FrmEnviar &ventana, const std::string &idContacto);
+    void publicar(envios::FrmEnviar &ventana, std::string &Suc, std::string &Nro, std::string &Letra,
+                  std::string &Archivo, std::string &ArchivoAdjunto, const std::string &idContacto);
 
     Servicios servicios_;
 };

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <tuple>
 
 namespace {
 
@@ -80,15 +81,23 @@ TEST_F(OutlookTexto, TheValuesHandedToTheCompanion)
     for (const auto &[valor, citado] : comillas)
         EXPECT_EQ(o::EntrecomillarArgumento(valor), citado);
 
-    const std::pair<std::string, std::string> asuntos[] = {
-        {"INFORME De Ventas", "Informe de ventas"}, {" hola ", "hola"}, {"ÁRBOL", "Árbol"}, {"", ""}};
-    for (const auto &[escrito, queda] : asuntos)
+    // The e-mail route's subject rule is the same but keeps the blanks.
+    const std::tuple<std::string, std::string, std::string> asuntos[] = {
+        {"INFORME De Ventas", "Informe de ventas", "Informe de ventas"},
+        {" hola ", "hola", " hola "},
+        {"ÁRBOL", "Árbol", "Árbol"},
+        {"", "", ""}};
+    for (const auto &[escrito, queda, correo] : asuntos) {
         EXPECT_EQ(o::AsuntoParaCompanero(escrito), queda);
+        EXPECT_EQ(envios::capitalizado(escrito), correo);
+    }
 
     const std::pair<std::string, std::string> adjuntos[] = {
         {"a.pdf;estilo.css", "a.pdf"},
         {" a.pdf , b.XLS ;pagina.HTM;otra.html;x.Css", "a.pdf;b.XLS"},
         {"informe.html.pdf;css.txt", "informe.html.pdf;css.txt"},
+        // With nothing to drop the list goes as typed, whatever its separators.
+        {" a.pdf, b.xls ; ;c.doc ", "a.pdf, b.xls ; ;c.doc"},
         {"estilo.css", ""},
         {"", ""},
     };

@@ -158,6 +158,9 @@ TEST_F(StatusBarTest, TheQtBarShowsThePanels)
 TEST_F(StatusBarTest, ANarrowBarShortensTheLongestTextAndKeepsTheShortOnesWhole)
 {
     data::loginValues().gCaja = "1";
+    // A server text of fixed width: the temporary folder's random letters
+    // differ in width, so the shortened text changed from run to run.
+    DB_Dll::shared().gServidor = "sqlite:/tmp/config-test-Ab3xYz";
     sbStatusBar barra;
     barra.resize(500, 24);
     ModGlobal::CargarBarraEstado(barra.modelo(), {});

@@ -91,8 +91,16 @@ void DestinoImpresion::ImprimirReporte(std::string &NombreReporte, std::vector<s
                         Subreporte3,
                         Destino,
                         Destino == CodigoImpresora() ? nombreImpresora_ : std::string(),
-                        Destino == CodigoCorreo() ? propiedades_ : Propiedades{}};
+                        Destino == CodigoCorreo() ? propiedades_ : Propiedades{},
+                        formulas_,
+                        desde_};
     impresor()(impresion);
+}
+
+void DestinoImpresion::AsignaFormulas(const std::vector<std::string> &Formulas, std::int16_t Desde)
+{
+    formulas_ = Formulas;
+    desde_ = Desde;
 }
 
 void DestinoImpresion::AsignaPropiedad(const std::string &Propiedad, const rt::Variant &Valor)

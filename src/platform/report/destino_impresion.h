@@ -51,6 +51,7 @@ public:
     static constexpr std::int16_t CodigoPantalla() { return 0; }
     static constexpr std::int16_t CodigoImpresora() { return 1; }
     static constexpr std::int16_t CodigoCorreo() { return 2; }
+    static constexpr std::int16_t CodigoEMail() { return CodigoCorreo(); }
 
     // Builds `Formula` from the records, in record order, joined with " AND ".
     // A record without a field or with both bounds blank adds nothing. On a
@@ -84,6 +85,10 @@ public:
         std::string Impresora; // "" for the default printer
         // What AsignaPropiedad kept, for a print call to the mail destination; empty otherwise.
         Propiedades PropiedadesCorreo;
+        // The list of AsignaFormulas, applied before the formula texts above
+        // (which win over it where both name one formula), from slot PrimeraFormula.
+        const std::vector<std::string> &FormulasAsignadas;
+        std::int16_t PrimeraFormula;
     };
     using Impresor = std::function<void(Impresion &)>;
     // The report driver installs itself here; returns the one installed before.
@@ -96,9 +101,15 @@ public:
                          const Formula &Formula2, const Formula &Formula3, const Formula &Formula4,
                          std::string &Subreporte1, std::string &Subreporte2, std::string &Subreporte3) const;
 
+    // Keeps `Formulas` (and `Desde`) for every later print until assigned again.
+    void AsignaFormulas(const std::vector<std::string> &Formulas, std::int16_t Desde);
+    const std::vector<std::string> &FormulasAsignadas() const { return formulas_; }
+
 private:
     std::string nombreImpresora_;
     Propiedades propiedades_;
+    std::vector<std::string> formulas_;
+    std::int16_t desde_ = 0;
 };
 
 } // namespace KorvelPrint2

@@ -1,0 +1,144 @@
+// The publish mode of the send window's document link: the voucher printed
+// into a working folder of its own (an HTML print and the attachment), the
+// attachment uploaded as the customer's quote document, the publication
+// recorded once per account and quote, and the link left as the message.
+#include "data/db_dll.h"
+#include "forms/caja_texto.h"
+#include "platform/adodb/recordset.h"
+#include "platform/report/destino_impresion.h"
+#include "platform/runtime/conversions.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/strings.h"
+#include "platform/utility/env_temp_folder.h"
+#include "platform/utility/program_folder.h"
+#include "print_data/genera_auxiliar_comprobantes.h"
+#include "sending/email_aux.h"
+#include "sending/frm_enviar.h"
+#include "services/config_store.h"
+#include "transfer/frm_enviar_enlaces.h"
+#include "voucher_print/imprimir_comprobante.h"
+
+#include <QLineEdit>
+#include <QTextBrowser>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using KorvelPrint2::DestinoImpresion;
+
+// The print file type of an attachment format; another format keeps the
+// code found before (`codigo`).
+void codigoFormato(const std::string &formato, long &codigo)
+{
+    if (rt::SameText(formato, "HTML") || rt::SameText(formato, "HTM"))
+        codigo = 22;
+    else if (rt::SameText(formato, "RTF"))
+        codigo = 15;
+    else if (rt::SameText(formato, "XLS"))
+        codigo = 25;
+    else if (rt::SameText(formato, "PDF"))
+        codigo = 31;
+    else if (rt::SameText(formato, "RPT"))
+        codigo = 7;
+}
+
+std::string formatoAdjunto()
+{
+    const std::string formato = rt::Trim(ModGlobal::Cfg("eMail_formatoadjunto"));
+    return formato.empty() ? "PDF" : formato;
+}
+
+// <temporary folder>/E-MAILS/ENVIOS/<date>/<time>/, each level made when
+// missing. The levels stay plain folders: prints must be written into them.
+std::string carpetaTrabajo()
+{
+    const std::string fecha = rt::Replace(rt::CStr(rt::Variant(rt::Date())), "/", "-");
+    const std::string hora = rt::Replace(rt::CStr(rt::Variant(rt::Time())), ":", ".");
+    std::string carpeta = platform::envTemporaryFolder();
+    for (const std::string &nivel : {std::string("E-MAILS"), std::string("ENVIOS"), fecha, hora}) {
+        carpeta += nivel + "/";
+        fs::create_directories(platform::toLocalPath(carpeta));
+    }
+    return carpeta;
+}
+
+void imprimir(std::string &tc, const std::string &idComprobante, std::int16_t destino)
+{
+    std::string id = idComprobante, complemento = "0", clave = rt::Trim(tc), seleccion, fecha, elegido;
+    std::vector<std::string> orden{""}, formulas{""};
+    bool sinFiltro = false, contable = false, unaCopia = true;
+    ModGlobal::ImprimirComprobante(tc, id, complemento, clave, orden, seleccion, formulas, destino, sinFiltro, fecha,
+                                   elegido, contable, unaCopia);
+}
+
+} // namespace
+
+void FrmEnviarEnlaces::publicar(envios::FrmEnviar &ventana, std::string &Suc, std::string &Nro, std::string &Letra,
+                                std::string &Archivo, std::string &ArchivoAdjunto, const std::string &idContacto)
+{
+    DestinoImpresion &destino = DestinoImpresion::instance();
+    if (Archivo.empty()) {
+        const std::string carpeta = carpetaTrabajo();
+        Archivo = carpeta + ventana.Cuenta + ".htm";
+        destino.AsignaPropiedad("PrintFileName", Archivo);
+        destino.AsignaPropiedad("PrintFileType", "22");
+        destino.Destino = DestinoImpresion::CodigoCorreo();
+        std::string complemento = "0", vacio1, vacio2, vacio3, vacio4, lista1, lista2, tarea;
+        std::int16_t filas = 3;
+        rt::Variant conservar(false);
+        ModGlobal::GeneraAuxiliarComprobantes(ventana.TC, Suc, Nro, Letra, complemento, filas, vacio1, vacio2, vacio3,
+                                              vacio4, lista1, lista2, tarea, conservar);
+        imprimir(ventana.TC, ventana.idcomprobante, 2);
+
+        long codigo = 0;
+        std::string formato = formatoAdjunto();
+        if (rt::SameText(formato, "PDF"))
+            formato = "RPT";
+        codigoFormato(formato, codigo);
+        ArchivoAdjunto = carpeta + ventana.Cuenta + "1." + formato;
+        destino.AsignaPropiedad("PrintFileName", ArchivoAdjunto);
+        destino.AsignaPropiedad("PrintFileType", std::int32_t(codigo));
+        imprimir(ventana.TC, ventana.idcomprobante, destino.Destino);
+
+        formato = formatoAdjunto();
+        codigoFormato(formato, codigo);
+        if (rt::SameText(formato, "PDF")) {
+            const std::string pdf = carpeta + ventana.Cuenta + "1.PDF";
+            eMailAux::ExportarArchivo(ArchivoAdjunto, pdf, 31);
+            ArchivoAdjunto = pdf;
+        }
+    }
+
+    std::string nombre = rt::Trim(ventana.idcomprobante), extension = "PDF";
+    bool mantener = true, contrato = false, presupuesto = true;
+    uploadAdjuntoWeb(ventana, ArchivoAdjunto, nombre, extension, mantener, contrato, presupuesto);
+
+    const bool presupuestoConLink = esPresupuesto(ventana);
+
+    DB_Dll &db = DB_Dll::shared();
+    const std::string cuenta = rt::Trim(ventana.Cuenta), numero = rt::Trim(ventana.idcomprobante);
+    adodb::Recordset rs;
+    db.AbrirRecordset("Select * from MA_CUENTAS_ARCHIVOS_RELACIONADOS where CUENTA = " + db.SQLValue(cuenta) +
+                          " AND NroPresupuesto = " + db.SQLValue(numero) + " ",
+                      rs);
+    if (rs.state() != adodb::ObjectState::Open || rs.eof()) {
+        const std::string archivo = db.SQLValue(numero + ".PDF");
+        db.gCnn.execute("INSERT INTO MA_CUENTAS_ARCHIVOS_RELACIONADOS (CUENTA,RUTA_ARCHIVO,OBSERVACIONES, "
+                        "EsPresupuesto,NroPresupuesto) VALUES (" +
+                            db.SQLValue(cuenta) + "," + archivo + "," + archivo + ",'" +
+                            (presupuestoConLink ? "1" : "0") + "', " + db.SQLValue(numero) + ")",
+                        nullptr, -1);
+    }
+    db.CierraRecordset(rs);
+
+    envios::VentanaEnviar &controles = ventana.ventana();
+    if (controles.WebBrowser1)
+        controles.WebBrowser1->setVisible(false);
+    ventana.campo("Mensaje").setText(ancla(ventana, idContacto));
+    if (controles.txtAttach)
+        controles.txtAttach->setText(QString::fromStdString(ArchivoAdjunto));
+    ventana.MostrarAntes = true;
+    fs::remove(platform::toLocalPath(Archivo));
+}
