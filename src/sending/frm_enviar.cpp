@@ -229,6 +229,9 @@ VentanaEnviar::VentanaEnviar(FrmEnviar &dueno) : dueno_(dueno)
     auto *elemento4 = forms::CargarCajaTexto(*txtfields, *frameWhatsapp, 4);
     elemento4->setGeometry(RectTwips(120, 6480, 5800, 375));
     txtfields->operator()(4).setDataField("RutaImagen");
+    // The WhatsApp page covers the method frame's place: on top, its message
+    // box is whole, and the bar's "Email" item leads back to e-mail.
+    frameWhatsapp->raise();
 
     QObject::connect(cmdExit, &QPushButton::clicked, this, [this] { dueno_.cmdExit_Click(); });
     QObject::connect(cmdSend, &QPushButton::clicked, this, [this] { dueno_.Form_KeyDown(113, 0); });

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -250,6 +251,22 @@ TEST_F(Whatsapp, SwitchingUploadsEachPartWithItsOwnKindAndListsTheLinksLastFirst
     raton(*v.Image1, QEvent::MouseButtonRelease);
     EXPECT_EQ(subidas_.size(), 6u);
     EXPECT_NE(f.MensajeWhatsapp(), "editado");
+}
+
+TEST_F(Whatsapp, TheMessageBoxIsNotCoveredByTheMethodFrame)
+{
+    FrmEnviar &f = ventana();
+    f.Image1_Click();
+    envios::VentanaEnviar &v = f.ventana();
+    QPlainTextEdit *caja = v.txtMensajeWhatsapp;
+    // Every point of a grid over the box, seen from the window, belongs to the box.
+    const QRect r = caja->rect();
+    for (int i = 0; i <= 8; ++i)
+        for (int j = 0; j <= 8; ++j) {
+            const QPoint punto(r.left() + r.width() * i / 8 - (i == 8), r.top() + r.height() * j / 8 - (j == 8));
+            QWidget *arriba = v.childAt(caja->mapTo(&v, punto));
+            EXPECT_TRUE(arriba == caja || caja->isAncestorOf(arriba)) << punto.x() << "," << punto.y();
+        }
 }
 
 TEST_F(Whatsapp, APartWithoutAnExtensionGoesUpAsPdf)
