@@ -114,7 +114,9 @@ VentanaEnviar::VentanaEnviar(FrmEnviar &dueno) : dueno_(dueno)
 {
     setObjectName("FrmEnviar");
     setWindowTitle(q("Formulario Envio de eMail"));
-    resize(forms::Px(11820), forms::Px(9000));
+    // The height the method switch sets: the frames below fit in it whole,
+    // down to the attachment box, the last row of the message frame.
+    resize(forms::Px(11820), forms::Px(10635));
 
     UtilKorvel1 = new bars::UtilKorvel(this);
     UtilKorvel1->setObjectName("UtilKorvel1");
@@ -167,7 +169,7 @@ VentanaEnviar::VentanaEnviar(FrmEnviar &dueno) : dueno_(dueno)
 
     txtfields = std::make_unique<forms::MatrizTextos>();
 
-    Frame5 = marco(this, "Frame5", "Datos de email", 120, 1320, 11580, 1900);
+    Frame5 = marco(this, "Frame5", "Datos de email", 120, 1320, 11580, 1560);
     Frame5->setProperty("Index", 0);
     ubicar(new QLabel(Frame5), "lblFrom", 120, 300, 600, 285, "De:");
     auto *de = forms::CargarCajaTexto(*txtfields, *Frame5, 0);
@@ -188,7 +190,7 @@ VentanaEnviar::VentanaEnviar(FrmEnviar &dueno) : dueno_(dueno)
     cmdSend = ubicar(new QPushButton(Frame5), "cmdSend", 7480, 1040, 1900, 400, "[F2] Enviar Email");
     cmdExit = ubicar(new QPushButton(Frame5), "cmdExit", 9460, 1040, 1900, 400, "[ESC] Salir");
 
-    Frame1 = marco(this, "Frame1", "Método de envío", 120, 3300, 5600, 1000);
+    Frame1 = marco(this, "Frame1", "Método de envío", 120, 2940, 5600, 1000);
     ChkAutomatico = ubicar(new QCheckBox(Frame1), "ChkAutomatico", 120, 240, 2400, 285, "ENVIO AUTOMATICO");
     ChkAutomatico->setToolTip(q("No pide confirmacion"));
     optMetodoEnvio[0] = ubicar(new QRadioButton(Frame1), "optMetodoEnvio0", 120, 600, 1200, 285, "Email");
@@ -203,11 +205,11 @@ VentanaEnviar::VentanaEnviar(FrmEnviar &dueno) : dueno_(dueno)
     Image1->setToolTip(q("Whatsapp"));
     LblMailWSapp = ubicar(new QLabel(Frame1), "LblMailWSapp", 2900, 600, 2600, 285);
 
-    Frame4 = marco(this, "Frame4", "Estado", 5800, 3300, 5900, 1000);
+    Frame4 = marco(this, "Frame4", "Estado", 5800, 2940, 5900, 1000);
     lstStatus = ubicar(new QListWidget(Frame4), "lstStatus", 120, 240, 4400, 700);
     lblProgress = ubicar(new QLabel(Frame4), "lblProgress", 4600, 240, 1200, 285);
 
-    Frame3 = marco(this, "Frame3", "Mensaje", 120, 4380, 11580, 6400);
+    Frame3 = marco(this, "Frame3", "Mensaje", 120, 4000, 11580, 6620);
     auto *asunto = forms::CargarCajaTexto(*txtfields, *Frame3, 2);
     asunto->setGeometry(RectTwips(120, 240, 11300, 375));
     txtfields->operator()(2).setDataField("Asunto");

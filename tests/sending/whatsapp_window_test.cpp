@@ -269,6 +269,22 @@ TEST_F(Whatsapp, TheMessageBoxIsNotCoveredByTheMethodFrame)
         }
 }
 
+TEST_F(Whatsapp, EitherMethodShowsItsFramesWholeInsideTheWindow)
+{
+    FrmEnviar &f = ventana();
+    envios::VentanaEnviar &v = f.ventana();
+    const auto dentro = [&v](QWidget *w) {
+        return v.rect().contains(QRect(w->mapTo(&v, QPoint(0, 0)), w->size()));
+    };
+    EXPECT_TRUE(dentro(v.Frame3));
+    EXPECT_TRUE(dentro(v.txtAttach));
+    EXPECT_TRUE(dentro(v.Frame5));
+    f.Image1_Click();
+    EXPECT_TRUE(dentro(v.frameWhatsapp));
+    f.Image2_Click();
+    EXPECT_TRUE(dentro(v.txtAttach));
+}
+
 TEST_F(Whatsapp, APartWithoutAnExtensionGoesUpAsPdf)
 {
     FrmEnviar &f = ventana();
