@@ -735,9 +735,16 @@ void writeReceiptPrints(sqlite3 *db)
                                "WHERE ((TC IN (?2, ?3, ?4) AND ID % 3 = 0) OR (TC = ?1 AND ID % 7 = 0)) "
                                "AND EXISTS (SELECT 1 " +
                                nextReceipt + ")";
-    Statement update(db, relink.c_str());
-    update.text(1, "CB").text(2, "NC").text(3, "CBFP").text(4, "FC").run();
-    update.text(1, "PG").text(2, "NCCP").text(3, "NC").text(4, "FC").run();
+    // Without an index on the account's receipts by date every application
+    // scans all the vouchers: hours on a million-line ledger. The index lives
+    // only for these two updates (the program's queries do not need it).
+    execSql(db, "CREATE INDEX TMP_MV_CPTE_RECIBOS ON MV_CPTE (TC, CUENTA, FECHA, IDCOMPROBANTE)");
+    {
+        Statement update(db, relink.c_str());
+        update.text(1, "CB").text(2, "NC").text(3, "CBFP").text(4, "FC").run();
+        update.text(1, "PG").text(2, "NCCP").text(3, "NC").text(4, "FC").run();
+    }
+    execSql(db, "DROP INDEX TMP_MV_CPTE_RECIBOS");
 
     // The SUSS retention of some receipts and payment orders is only in their
     // header: their ledger lines carry no such retention.
