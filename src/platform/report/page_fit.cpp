@@ -12,9 +12,12 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 
 namespace report {
 namespace {
@@ -23,6 +26,71 @@ constexpr double Dpi = 300.0;
 constexpr double PxPerMm = Dpi / 25.4;
 constexpr double CellMargins = 1.0; // the painter leaves half a millimetre on each side
 constexpr double GroupIndentMm = 4.0;
+
+// The advances of one font. Most of a ledger's texts are amounts and dates:
+// for texts made only of digits, separators and blanks the width is the sum
+// of the glyphs' advances and of each pair's kerning, taken from the font
+// once, which is what the shaper gives (whole 64ths of a pixel, so the sum is
+// exact); any other text is shaped, and kept while the same texts recur.
+class FontWidths
+{
+public:
+    FontWidths(const QFont &font, const QPaintDevice *device) : metrics_(font, device)
+    {
+        for (std::size_t a = 0; a < Simple.size(); ++a)
+            single_[a] = metrics_.horizontalAdvance(QString(QChar(Simple[a])));
+        for (std::size_t a = 0; a < Simple.size(); ++a)
+            for (std::size_t b = 0; b < Simple.size(); ++b) {
+                const QString pair = QString(QChar(Simple[a])) + QChar(Simple[b]);
+                kerning_[a][b] = metrics_.horizontalAdvance(pair) - single_[a] - single_[b];
+            }
+        slot_.fill(-1);
+        for (std::size_t a = 0; a < Simple.size(); ++a)
+            slot_[std::size_t(static_cast<unsigned char>(Simple[a]))] = int(a);
+    }
+
+    const QFontMetricsF &metrics() const { return metrics_; }
+
+    double width(const std::string &text)
+    {
+        if (double w = 0; simpleWidth(text, w))
+            return w;
+        auto it = shaped_.find(text);
+        if (it != shaped_.end())
+            return it->second;
+        // Bounded: a report of unique descriptions must not keep them all.
+        if (shaped_.size() >= MaxShaped)
+            shaped_.clear();
+        const double w = metrics_.horizontalAdvance(QString::fromStdString(text));
+        shaped_.emplace(text, w);
+        return w;
+    }
+
+private:
+    static constexpr std::string_view Simple = "0123456789.,-/: ";
+    static constexpr std::size_t MaxShaped = 1 << 16;
+
+    bool simpleWidth(const std::string &text, double &w) const
+    {
+        int previous = -1;
+        for (char c : text) {
+            const int k = slot_[std::size_t(static_cast<unsigned char>(c))];
+            if (k < 0)
+                return false;
+            w += single_[std::size_t(k)];
+            if (previous >= 0)
+                w += kerning_[std::size_t(previous)][std::size_t(k)];
+            previous = k;
+        }
+        return true;
+    }
+
+    QFontMetricsF metrics_;
+    std::array<int, 256> slot_{};
+    std::array<double, Simple.size()> single_{};
+    std::array<std::array<double, Simple.size()>, Simple.size()> kerning_{};
+    std::unordered_map<std::string, double> shaped_;
+};
 
 class Measure
 {
@@ -33,16 +101,16 @@ public:
         return m;
     }
 
-    const QFontMetricsF &metrics(double points, bool bold)
+    FontWidths &font(double points, bool bold)
     {
         const auto key = std::make_pair(int(std::lround(points * 100)), bold);
         auto it = cache_.find(key);
-        if (it == cache_.end()) {
-            QFont f = reportFont(points, bold);
-            it = cache_.emplace(key, std::make_unique<QFontMetricsF>(f, &device_)).first;
-        }
+        if (it == cache_.end())
+            it = cache_.emplace(key, std::make_unique<FontWidths>(reportFont(points, bold), &device_)).first;
         return *it->second;
     }
+
+    const QFontMetricsF &metrics(double points, bool bold) { return font(points, bold).metrics(); }
 
 private:
     Measure() : device_(1, 1, QImage::Format_RGB32)
@@ -52,12 +120,12 @@ private:
     }
 
     QImage device_;
-    std::map<std::pair<int, bool>, std::unique_ptr<QFontMetricsF>> cache_;
+    std::map<std::pair<int, bool>, std::unique_ptr<FontWidths>> cache_;
 };
 
-double widthMm(const QString &text, double points, bool bold)
+double widthMm(const std::string &text, double points, bool bold)
 {
-    return Measure::instance().metrics(points, bold).horizontalAdvance(text) / PxPerMm;
+    return Measure::instance().font(points, bold).width(text) / PxPerMm;
 }
 
 bool spansPage(LineKind k)
@@ -110,8 +178,7 @@ void settle(CellPlan &p, double points, bool bold)
 {
     if (p.text.empty())
         return;
-    const QString text = QString::fromStdString(p.text);
-    p.neededMm = widthMm(text, points, bold) + CellMargins;
+    p.neededMm = widthMm(p.text, points, bold) + CellMargins;
     p.fits = p.neededMm <= p.width + 1e-6;
     if (p.fits)
         return;
@@ -122,7 +189,7 @@ void settle(CellPlan &p, double points, bool bold)
     }
     p.text = Measure::instance()
                  .metrics(points, bold)
-                 .elidedText(text, Qt::ElideRight, room * PxPerMm)
+                 .elidedText(QString::fromStdString(p.text), Qt::ElideRight, room * PxPerMm)
                  .toStdString();
 }
 
@@ -237,7 +304,7 @@ void fitColumns(RenderedDocument &document)
         cut[k].assign(cols.size(), 0.0);
         for (std::size_t i = 0; i < cols.size(); ++i)
             if (!cols[i].heading.empty())
-                whole[k][i] = widthMm(QString::fromStdString(cols[i].heading), points, true) + CellMargins;
+                whole[k][i] = widthMm(cols[i].heading, points, true) + CellMargins;
     }
     for (const Page &page : document.pages)
         for (const Line &line : page.lines) {
@@ -252,7 +319,7 @@ void fitColumns(RenderedDocument &document)
                 const bool w = isWhole(line, i);
                 if (!w && runsOver(line))
                     continue;
-                double need = widthMm(QString::fromStdString(line.texts[i]), points, bold) + CellMargins;
+                double need = widthMm(line.texts[i], points, bold) + CellMargins;
                 double &slot = w ? whole[k][i] : cut[k][i];
                 slot = std::max(slot, need);
             }
