@@ -27,26 +27,34 @@ constexpr double PxPerMm = Dpi / 25.4;
 constexpr double CellMargins = 1.0; // the painter leaves half a millimetre on each side
 constexpr double GroupIndentMm = 4.0;
 
-// The advances of one font. Most of a ledger's texts are amounts and dates:
-// for texts made only of digits, separators and blanks the width is the sum
-// of the glyphs' advances and of each pair's kerning, taken from the font
+// The advances of one font. Most of a ledger's texts are amounts, dates,
+// codes and voucher numbers: for a text of printable ASCII the width is the
+// sum of the glyphs' advances and of each pair's kerning, taken from the font
 // once, which is what the shaper gives (whole 64ths of a pixel, so the sum is
-// exact); any other text is shaped, and kept while the same texts recur.
+// exact). An "f" can start a ligature, and a font found in place of the
+// report's may shape in other ways, so those texts, and any other, are shaped
+// and kept while the same texts recur.
 class FontWidths
 {
 public:
     FontWidths(const QFont &font, const QPaintDevice *device) : metrics_(font, device)
     {
-        for (std::size_t a = 0; a < Simple.size(); ++a)
-            single_[a] = metrics_.horizontalAdvance(QString(QChar(Simple[a])));
-        for (std::size_t a = 0; a < Simple.size(); ++a)
-            for (std::size_t b = 0; b < Simple.size(); ++b) {
-                const QString pair = QString(QChar(Simple[a])) + QChar(Simple[b]);
-                kerning_[a][b] = metrics_.horizontalAdvance(pair) - single_[a] - single_[b];
+        single_.fill(Unknown);
+        kerning_.fill(Unknown);
+        for (int c = First; c <= Last; ++c)
+            allowed_[std::size_t(c)] = c != 'f';
+        // A font whose texts are not the sum of their pairs keeps the shaper
+        // for everything but numbers and dates.
+        for (const char *probe : {"Factura de venta 0001-00000185B", "AVATAR WAVE Ty Yo LT P. V. To Tw",
+                                  "Nota de credito N/C (anulada) 12,50% x 3", "{[<@#$&*+=>]} ~^_|\\'\"`!?;",
+                                  "The quick brown ox jumps over the lazy dog, QUICK BROWN"}) {
+            double w = 0;
+            if (!simpleWidth(probe, w) || w != metrics_.horizontalAdvance(QString::fromLatin1(probe))) {
+                for (int c = First; c <= Last; ++c)
+                    allowed_[std::size_t(c)] = std::string_view("0123456789.,-/: ").find(char(c)) != std::string_view::npos;
+                break;
             }
-        slot_.fill(-1);
-        for (std::size_t a = 0; a < Simple.size(); ++a)
-            slot_[std::size_t(static_cast<unsigned char>(Simple[a]))] = int(a);
+        }
     }
 
     const QFontMetricsF &metrics() const { return metrics_; }
@@ -67,28 +75,46 @@ public:
     }
 
 private:
-    static constexpr std::string_view Simple = "0123456789.,-/: ";
+    static constexpr int First = 0x20, Last = 0x7e, Count = Last - First + 1;
+    static constexpr double Unknown = -1e300;
     static constexpr std::size_t MaxShaped = 1 << 16;
 
-    bool simpleWidth(const std::string &text, double &w) const
+    double advance(int c)
     {
-        int previous = -1;
-        for (char c : text) {
-            const int k = slot_[std::size_t(static_cast<unsigned char>(c))];
-            if (k < 0)
+        double &a = single_[std::size_t(c - First)];
+        if (a == Unknown)
+            a = metrics_.horizontalAdvance(QString(QChar(c)));
+        return a;
+    }
+
+    double kerning(int a, int b)
+    {
+        double &k = kerning_[std::size_t((a - First) * Count + (b - First))];
+        if (k == Unknown)
+            k = metrics_.horizontalAdvance(QString(QChar(a)) + QChar(b)) - advance(a) - advance(b);
+        return k;
+    }
+
+    bool simpleWidth(const std::string &text, double &w)
+    {
+        for (char c : text)
+            if (!allowed_[std::size_t(static_cast<unsigned char>(c))])
                 return false;
-            w += single_[std::size_t(k)];
+        int previous = -1;
+        for (char ch : text) {
+            const int c = static_cast<unsigned char>(ch);
+            w += advance(c);
             if (previous >= 0)
-                w += kerning_[std::size_t(previous)][std::size_t(k)];
-            previous = k;
+                w += kerning(previous, c);
+            previous = c;
         }
         return true;
     }
 
     QFontMetricsF metrics_;
-    std::array<int, 256> slot_{};
-    std::array<double, Simple.size()> single_{};
-    std::array<std::array<double, Simple.size()>, Simple.size()> kerning_{};
+    std::array<bool, 256> allowed_{};
+    std::array<double, Count> single_{};
+    std::array<double, std::size_t(Count) * Count> kerning_{};
     std::unordered_map<std::string, double> shaped_;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/report/rendered_document.h"
 
 #include <QFont>
+#include <QFontMetricsF>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
@@ -43,6 +44,11 @@ public:
         rowHeight_ = height / std::max(doc.linesPerPage, 10);
         regular_ = reportFont(doc.fontSize, false);
         bold_ = reportFont(doc.fontSize, true);
+        // A text that fits its cell needs no clip when the row is as tall as
+        // the font: the clip would cut nothing, and on a PDF page each one
+        // costs a path and two saved states per cell.
+        unclipped_ = QFontMetricsF(bold_, p.device()).height() <= rowHeight_ &&
+                     QFontMetricsF(regular_, p.device()).height() <= rowHeight_;
     }
 
     void page(const Page &page)
@@ -67,16 +73,25 @@ private:
         p_.drawText(r.adjusted(mm_ * 0.5, 0, -mm_ * 0.5, 0), int(a) | Qt::TextSingleLine, QString::fromStdString(s));
     }
 
+    // The painter's font changes only between lines of another weight.
+    void use(const QFont &font)
+    {
+        if (&font == current_)
+            return;
+        p_.setFont(font);
+        current_ = &font;
+    }
+
     void paint(const Line &line, double y)
     {
         const QFont &font = isBoldLine(line.kind) ? bold_ : regular_;
-        p_.setFont(font);
+        use(font);
         auto at = [&](std::size_t i) { return i < line.texts.size() ? line.texts[i] : std::string(); };
         if (line.kind == LineKind::PageHeader) {
-            p_.setFont(bold_);
+            use(bold_);
             text(row(y), Qt::AlignLeft | Qt::AlignVCenter, at(0));
             text(row(y + rowHeight_), Qt::AlignHCenter | Qt::AlignVCenter, at(1));
-            p_.setFont(regular_);
+            use(regular_);
             text(row(y + 2 * rowHeight_), Qt::AlignLeft | Qt::AlignVCenter, at(2));
             text(row(y + 3 * rowHeight_), Qt::AlignLeft | Qt::AlignVCenter, at(3));
             text(row(y + 3 * rowHeight_), Qt::AlignRight | Qt::AlignVCenter, at(4));
@@ -106,6 +121,10 @@ private:
         if (c.text.empty())
             return;
         const QRectF box(c.x * mm_, y, c.width * mm_, rowHeight_);
+        if (c.fits && unclipped_) {
+            text(box, a, c.text);
+            return;
+        }
         p_.save();
         p_.setClipRect(box);
         if (c.fontScale < 1) {
@@ -124,6 +143,8 @@ private:
     double mm_ = 1;
     QFont regular_;
     QFont bold_;
+    const QFont *current_ = nullptr;
+    bool unclipped_ = false;
 };
 
 } // namespace
