@@ -65,6 +65,164 @@ QJsonValue valueToJson(const rt::Variant &v)
     return o;
 }
 
+// Qt's compact JSON of a text, written straight into the file's text: the
+// escapes it uses below 0x80 and well-formed UTF-8 as it is. Anything else
+// (a malformed sequence, the code points Qt's decoder may treat apart) goes
+// through Qt itself, so that the file is the same byte for byte.
+bool plainUtf8(const std::string &s)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(s.data());
+    const auto *end = p + s.size();
+    while (p < end) {
+        const unsigned char c = *p;
+        if (c < 0x80) {
+            ++p;
+            continue;
+        }
+        if (c >= 0xC2 && c <= 0xDF) {
+            if (end - p < 2 || (p[1] & 0xC0) != 0x80)
+                return false;
+            p += 2;
+            continue;
+        }
+        // Three bytes from U+0800 to U+EFFF, surrogates left out.
+        if (c < 0xE0 || c > 0xEE || end - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 ||
+            (c == 0xE0 && p[1] < 0xA0) || (c == 0xED && p[1] >= 0xA0))
+            return false;
+        p += 3;
+    }
+    return true;
+}
+
+void appendJsonText(std::string &out, const std::string &s)
+{
+    if (!plainUtf8(s)) {
+        const QByteArray json = QJsonDocument(QJsonArray{q(s)}).toJson(QJsonDocument::Compact);
+        out.append(json.constData() + 1, std::size_t(json.size()) - 2); // without the array's brackets
+        return;
+    }
+    static constexpr char Hex[] = "0123456789abcdef";
+    out += '"';
+    for (char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c != '"' && c != '\\') {
+            out += ch;
+            continue;
+        }
+        out += '\\';
+        switch (c) {
+        case '"':
+            out += '"';
+            break;
+        case '\\':
+            out += '\\';
+            break;
+        case '\b':
+            out += 'b';
+            break;
+        case '\f':
+            out += 'f';
+            break;
+        case '\n':
+            out += 'n';
+            break;
+        case '\r':
+            out += 'r';
+            break;
+        case '\t':
+            out += 't';
+            break;
+        default:
+            out += "u00";
+            out += Hex[c >> 4];
+            out += Hex[c & 0xF];
+        }
+    }
+    out += '"';
+}
+
+void appendValue(std::string &out, const rt::Variant &v)
+{
+    auto tagged = [&](const char *kind, const std::string &text) {
+        out += "{\"t\":\"";
+        out += kind;
+        out += "\",\"v\":";
+        appendJsonText(out, text);
+        out += '}';
+    };
+    switch (v.type()) {
+    case rt::VarType::Empty:
+        out += "{\"t\":\"empty\"}";
+        return;
+    case rt::VarType::Null:
+        out += "{\"t\":\"null\"}";
+        return;
+    case rt::VarType::Boolean:
+        out += v.toBool() ? "{\"t\":\"boolean\",\"v\":true}" : "{\"t\":\"boolean\",\"v\":false}";
+        return;
+    case rt::VarType::Byte:
+    case rt::VarType::Integer:
+    case rt::VarType::Long:
+    case rt::VarType::LongLong:
+        tagged("integer", std::to_string(v.toLongLong()));
+        return;
+    case rt::VarType::Currency:
+    case rt::VarType::Decimal:
+        tagged("currency", std::to_string(v.toCurrency().raw()));
+        return;
+    case rt::VarType::Date:
+        tagged("date", v.toDate().toIso());
+        return;
+    case rt::VarType::Single:
+    case rt::VarType::Double: {
+        // Qt's shortest form of a double, as the reader takes it back.
+        const QByteArray json = QJsonDocument(valueToJson(v).toObject()).toJson(QJsonDocument::Compact);
+        out.append(json.constData(), std::size_t(json.size()));
+        return;
+    }
+    default:
+        tagged("text", v.toString());
+        return;
+    }
+}
+
+// One page as Qt writes {"lines":[...]} compact: an object's keys in
+// alphabetical order, a line's layout, level and values only when it has them.
+void appendPage(std::string &out, const Page &page)
+{
+    out += "{\"lines\":[";
+    bool firstLine = true;
+    for (const Line &line : page.lines) {
+        if (!firstLine)
+            out += ',';
+        firstLine = false;
+        out += "{\"kind\":";
+        appendJsonText(out, lineKindName(line.kind));
+        if (line.layout != 0)
+            out += ",\"layout\":" + std::to_string(line.layout);
+        if (line.level != 0)
+            out += ",\"level\":" + std::to_string(line.level);
+        out += ",\"texts\":[";
+        for (std::size_t i = 0; i < line.texts.size(); ++i) {
+            if (i > 0)
+                out += ',';
+            appendJsonText(out, line.texts[i]);
+        }
+        out += ']';
+        if (!line.values.empty()) {
+            out += ",\"values\":[";
+            for (std::size_t i = 0; i < line.values.size(); ++i) {
+                if (i > 0)
+                    out += ',';
+                appendValue(out, line.values[i]);
+            }
+            out += ']';
+        }
+        out += '}';
+    }
+    out += "]}";
+}
+
 struct Reader
 {
     std::string path;
@@ -149,31 +307,10 @@ std::string toSavedReportJson(const RenderedDocument &doc)
     std::string paginas = "\"pages\":[";
     bool primera = true;
     for (const Page &p : doc.pages) {
-        QJsonArray lines;
-        for (const Line &line : p.lines) {
-            QJsonObject o;
-            o["kind"] = lineKindName(line.kind);
-            if (line.layout != 0)
-                o["layout"] = line.layout;
-            if (line.level != 0)
-                o["level"] = line.level;
-            QJsonArray texts;
-            for (const std::string &t : line.texts)
-                texts.append(q(t));
-            o["texts"] = texts;
-            if (!line.values.empty()) {
-                QJsonArray values;
-                for (const rt::Variant &v : line.values)
-                    values.append(valueToJson(v));
-                o["values"] = values;
-            }
-            lines.append(o);
-        }
         if (!primera)
             paginas += ',';
         primera = false;
-        const QByteArray pagina = QJsonDocument(QJsonObject{{"lines", lines}}).toJson(QJsonDocument::Compact);
-        paginas.append(pagina.constData(), std::size_t(pagina.size()));
+        appendPage(paginas, p);
     }
     paginas += ']';
     out.replace(at, hueco.size(), paginas);

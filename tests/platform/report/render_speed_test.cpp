@@ -1,0 +1,262 @@
+// The shortcuts that make a long report quick to write must give what the
+// slow way gave: the width of every text as Qt's shaper measures it, and the
+// saved-report text as Qt's JSON writer writes the whole tree.
+#include "platform/report/page_fit.h"
+#include "platform/report/saved_report.h"
+#include "platform/runtime/currency.h"
+#include "platform/runtime/datetime.h"
+#include "report_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <cmath>
+#include <random>
+
+namespace report {
+namespace {
+
+// Texts of a ledger and the awkward ones: kerning pairs, an "f" that can
+// join the next letter, accents, signs and blanks at either end.
+const std::vector<std::string> &textos()
+{
+    static const std::vector<std::string> t = {
+        "",
+        "0,00",
+        "-143.417.134,27",
+        "31/12/2026",
+        "31/12/2026 23:59",
+        "FC 0001-00000185B",
+        "Factura de venta 0001-00000185B",
+        "Nota de débito 0001-00000002A",
+        "AVATAR WAVE Ty Yo LT To Tw P. V.",
+        "fi fl ff ffi office affluent",
+        "Total 110301001 Electricidad del Norte",
+        "  blancos delante y detrás  ",
+        "{[<@#$&*+=>]} ~^_|\\'\"`!?;%",
+        "Página 12 de 1948",
+        "Año 2026 — señal €",
+    };
+    return t;
+}
+
+// Qt's width of `text` at the PDF's resolution, as the painter's cell
+// needs it: millimetres plus the cell's margins.
+double qtNeededMm(const std::string &text, bool bold)
+{
+    static QImage device = [] {
+        QImage d(1, 1, QImage::Format_RGB32);
+        d.setDotsPerMeterX(int(std::lround(300 / 0.0254)));
+        d.setDotsPerMeterY(int(std::lround(300 / 0.0254)));
+        return d;
+    }();
+    QFontMetricsF m(reportFont(8, bold), &device);
+    return m.horizontalAdvance(QString::fromStdString(text)) / (300 / 25.4) + 1.0;
+}
+
+double plannedNeededMm(const std::string &text, bool bold)
+{
+    RenderedDocument d;
+    d.fontSize = 8;
+    d.layouts.push_back(Layout{{{"A", 1000, ColumnLayout::Align::Left}}});
+    Line l;
+    l.kind = bold ? LineKind::GroupFooter : LineKind::Detail;
+    l.texts = {text};
+    const std::vector<CellPlan> cells = planLine(d, l, 1000);
+    return text.empty() ? 1.0 : cells.at(0).neededMm;
+}
+
+// Every text, asked twice (the second time from what was kept), and a few
+// thousand random ones of printable ASCII, measure to the bit what Qt
+// measures: a column a hair too narrow would cut or shrink a figure.
+TEST(RenderSpeed, TextWidthsAreQtsOwn)
+{
+    test::ensureGuiApplication();
+    std::vector<std::string> todos = textos();
+    std::mt19937 azar(41);
+    std::uniform_int_distribution<int> largo(1, 40), letra(0x20, 0x7e);
+    for (int i = 0; i < 3000; ++i) {
+        std::string s(std::size_t(largo(azar)), ' ');
+        for (char &c : s)
+            c = char(letra(azar));
+        todos.push_back(s);
+    }
+    for (bool bold : {false, true})
+        for (int vuelta = 0; vuelta < 2; ++vuelta)
+            for (const std::string &t : todos) {
+                SCOPED_TRACE("[" + t + "] bold " + std::to_string(bold));
+                ASSERT_EQ(plannedNeededMm(t, bold), qtNeededMm(t, bold));
+            }
+}
+
+QJsonValue valorQt(const rt::Variant &v)
+{
+    QJsonObject o;
+    switch (v.type()) {
+    case rt::VarType::Empty:
+        o["t"] = "empty";
+        break;
+    case rt::VarType::Null:
+        o["t"] = "null";
+        break;
+    case rt::VarType::Boolean:
+        o["t"] = "boolean";
+        o["v"] = v.toBool();
+        break;
+    case rt::VarType::Integer:
+    case rt::VarType::Long:
+    case rt::VarType::LongLong:
+        o["t"] = "integer";
+        o["v"] = QString::number(v.toLongLong());
+        break;
+    case rt::VarType::Currency:
+        o["t"] = "currency";
+        o["v"] = QString::number(v.toCurrency().raw());
+        break;
+    case rt::VarType::Double:
+        o["t"] = "double";
+        o["v"] = v.toDouble();
+        break;
+    case rt::VarType::Date:
+        o["t"] = "date";
+        o["v"] = QString::fromStdString(v.toDate().toIso());
+        break;
+    default:
+        o["t"] = "text";
+        o["v"] = QString::fromStdString(v.toString());
+        break;
+    }
+    return o;
+}
+
+// The whole document as one Qt JSON tree: what the file held before its
+// pages were written straight into the text.
+std::string comoQt(const RenderedDocument &doc)
+{
+    QJsonObject root;
+    root["format"] = SavedReportFormat;
+    root["version"] = SavedReportVersion;
+    root["report"] = QString::fromStdString(doc.reportName);
+    root["title"] = QString::fromStdString(doc.title);
+    root["company"] = QString::fromStdString(doc.company);
+    root["filter"] = QString::fromStdString(doc.filter);
+    root["printDate"] = QString::fromStdString(doc.printDate);
+    root["page"] = QJsonObject{{"orientation", "portrait"}, {"fontSize", doc.fontSize},
+                               {"linesPerPage", doc.linesPerPage}};
+    QJsonArray layouts;
+    for (const Layout &l : doc.layouts) {
+        QJsonArray cols;
+        for (const ColumnLayout &c : l.columns)
+            cols.append(QJsonObject{{"heading", QString::fromStdString(c.heading)}, {"width", c.width},
+                                    {"align", "left"}});
+        layouts.append(QJsonObject{{"columns", cols}});
+    }
+    root["layouts"] = layouts;
+    QJsonArray pages;
+    for (const Page &p : doc.pages) {
+        QJsonArray lines;
+        for (const Line &line : p.lines) {
+            QJsonObject o;
+            o["kind"] = lineKindName(line.kind);
+            if (line.layout != 0)
+                o["layout"] = line.layout;
+            if (line.level != 0)
+                o["level"] = line.level;
+            QJsonArray texts;
+            for (const std::string &t : line.texts)
+                texts.append(QString::fromStdString(t));
+            o["texts"] = texts;
+            if (!line.values.empty()) {
+                QJsonArray values;
+                for (const rt::Variant &v : line.values)
+                    values.append(valorQt(v));
+                o["values"] = values;
+            }
+            lines.append(o);
+        }
+        pages.append(QJsonObject{{"lines", lines}});
+    }
+    root["pages"] = pages;
+    return QJsonDocument(root).toJson(QJsonDocument::Compact).toStdString();
+}
+
+// Every escape, UTF-8 whole and broken, every kind of value, lines with and
+// without layout, level and values, and an empty page: the same bytes as
+// Qt's writer, and read back to the same texts.
+TEST(RenderSpeed, SavedReportTextIsQtsJson)
+{
+    std::vector<std::string> raros = textos();
+    std::string controles;
+    for (int c = 1; c < 0x20; ++c)
+        controles += char(c);
+    controles += "\x7f";
+    raros.push_back(controles);
+    raros.push_back(std::string("con\0nulo", 8));
+    raros.push_back("roto \xC3 y \xE2\x82 y \xFF\xFE");
+    raros.push_back("largo de más \xC0\xAF y sustituto \xED\xA0\x80");
+    raros.push_back("\xEF\xBB\xBF" "con marca de orden y \xEF\xBF\xBF");
+    raros.push_back("emoji \xF0\x9F\x98\x80 y U+10FFFF \xF4\x8F\xBF\xBF");
+
+    RenderedDocument doc;
+    doc.reportName = "RP_CTACTE.rpt";
+    doc.title = "Cuenta \"corriente\"";
+    doc.company = "Empresa \\ Demo";
+    doc.filter = "Cuenta: 110301001";
+    doc.printDate = "13/12/2026";
+    doc.fontSize = 8;
+    doc.linesPerPage = 65;
+    doc.layouts.push_back(Layout{{{"Fecha", 20, ColumnLayout::Align::Left}}});
+    doc.layouts.push_back(Layout{{{"Saldo", 25.5, ColumnLayout::Align::Left}}});
+    rt::DateTime dia;
+    ASSERT_TRUE(rt::DateTime::parseIso("2026-12-31", dia));
+    const std::vector<rt::Variant> valores = {rt::Variant(),
+                                              rt::Variant::null(),
+                                              rt::Variant(true),
+                                              rt::Variant(false),
+                                              rt::Variant(std::int32_t(-7)),
+                                              rt::Variant(std::int64_t(9007199254740993LL)),
+                                              rt::Variant(rt::Currency::parse("-143417134.27")),
+                                              rt::Variant(0.1),
+                                              rt::Variant(2.0),
+                                              rt::Variant(-1.5e300),
+                                              rt::Variant(dia),
+                                              rt::Variant(std::string("texto \"citado\"\n"))};
+    Page p;
+    Line cabecera;
+    cabecera.kind = LineKind::PageHeader;
+    cabecera.texts = {doc.company, doc.title, "", doc.printDate, "Página 1 de 2"};
+    p.lines.push_back(cabecera);
+    for (std::size_t i = 0; i < raros.size(); ++i) {
+        Line l;
+        l.kind = i % 3 == 0 ? LineKind::Detail : i % 3 == 1 ? LineKind::GroupHeader : LineKind::GroupFooter;
+        l.layout = int(i % 2);
+        l.level = int(i % 4);
+        l.texts = {raros[i], raros[(i + 1) % raros.size()]};
+        if (i % 2 == 0)
+            l.values = {valores[i % valores.size()], rt::Variant(raros[i])};
+        p.lines.push_back(l);
+    }
+    Line todos;
+    todos.texts.assign(valores.size(), "x");
+    todos.values = valores;
+    p.lines.push_back(todos);
+    doc.pages.push_back(p);
+    doc.pages.push_back(Page{});
+
+    const std::string texto = toSavedReportJson(doc);
+    EXPECT_EQ(texto, comoQt(doc));
+    RenderedDocument leido = fromSavedReportJson(texto, "prueba.rpt");
+    ASSERT_EQ(leido.pages.size(), 2u);
+    ASSERT_EQ(leido.pages[0].lines.size(), p.lines.size());
+    EXPECT_EQ(leido.pages[0].lines[2].texts, p.lines[2].texts);
+    EXPECT_EQ(leido.pages[0].lines.back().values.at(6).toCurrency().raw(), valores[6].toCurrency().raw());
+}
+
+} // namespace
+} // namespace report
