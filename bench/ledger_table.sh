@@ -6,6 +6,10 @@
 #
 #     bench/ledger_table.sh <build folder> <folder with DEMO.db> [runs (default 5)] [row filter]
 #
+# The RP_CTACTE rows time report_bench rendering the report to PDF and to a
+# saved report against the shell writing the same rows as CSV, and show the
+# render's peak memory beside the program's time.
+#
 # The program's time is the build as ledger_bench reports it (its totals
 # checks come after and are not timed); the baseline's is the shell's wall
 # clock. The baselines write a table "bare" into the file and drop it again.
@@ -43,12 +47,40 @@ shell_program() { # a script timed as the program's side
     shell "$@"
 }
 
+# RP_CTACTE: report_bench renders the work rows of customers 110301001-257
+# (about 100,000 lines), built once by ledger_bench under its workstation.
+report_bench="$build/bench/report_bench"
+puesto="BENCH|LEDGER"
+peaks=$(mktemp)
+trap 'rm -f "$peaks"' EXIT
+report_rows() {
+    [ -f "$peaks.rows" ] && return
+    "$bench" --folder "$folder" --tipo 2 --desde 110301001 --hasta 110301257 >/dev/null
+    touch "$peaks.rows"
+    trap 'rm -f "$peaks" "$peaks.rows"' EXIT
+}
+report() { # PrintFileType; prints seconds, keeps the render's peak memory in $peaks
+    local out
+    out=$("$report_bench" --folder "$folder" --build 0 --tipo-archivo "$1" 2>/dev/null)
+    echo "$out" | sed -n 's/.*render peak \([0-9.]*\) MiB.*/\1/p' >>"$peaks"
+    echo "$out" | sed -n 's/^render: \([0-9.]*\) s.*/\1/p'
+}
+csv() { # baseline script writing CSV; prints seconds
+    local t0 t1
+    t0=$(now)
+    sed -e "s/@PUESTO@/$puesto/g" -e "s|@OUT@|$folder/ctacte.csv|g" "$here/ledger_baselines/$1" |
+        sqlite3 -cmd ".load $ext" "$db" >/dev/null
+    t1=$(now)
+    awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }'
+}
+
 row() { # title | program side | baseline side
     local title=$1 side=$2 base=$3
     [ -n "$filter" ] && [[ "$title" != *"$filter"* ]] && return
     local p=() b=()
     # One untimed run first: each timed run then clears the rows of the same build, not of the row before.
     eval "$side" >/dev/null
+    : >"$peaks"
     for ((i = 0; i < runs; i++)); do
         p+=("$(eval "$side")")
         b+=("$(eval "$base")")
@@ -56,7 +88,9 @@ row() { # title | program side | baseline side
     local mp mb
     mp=$(printf '%s\n' "${p[@]}" | median)
     mb=$(printf '%s\n' "${b[@]}" | median)
-    printf '| %s | %.2f s | %.2f s | %.1fx |\n' "$title" "$mp" "$mb" "$(awk -v p="$mp" -v b="$mb" 'BEGIN { print p / b }')"
+    local mem=""
+    [ -s "$peaks" ] && mem=$(printf ', %.0f MiB' "$(median <"$peaks")")
+    printf '| %s | %.2f s%s | %.2f s | %.1fx |\n' "$title" "$mp" "$mem" "$mb" "$(awk -v p="$mp" -v b="$mb" 'BEGIN { print p / b }')"
 }
 
 echo "| work | program | bare | ratio |"
@@ -73,3 +107,5 @@ row "kind 1, open items" "program --tipo 1" "shell partidas.sql 110301 999999999
 row "kind 3, open items" "program --tipo 3" "shell partidas.sql 110301 999999999999999"
 row "kind 7, with payment delays" "program --tipo 7" "shell cobranzas.sql 110301 999999999999999"
 row "view VE_SALDOSCTA" "shell_program vista_saldos.sql" "shell vista_saldos_bare.sql"
+row "RP_CTACTE, customers 001-257 to PDF" "report_rows; report 31" "csv ctacte_csv.sql"
+row "RP_CTACTE, the same to a saved report" "report_rows; report 7" "csv ctacte_csv.sql"

@@ -19,9 +19,11 @@ std::map<long, Exporter> &registry()
     static std::map<long, Exporter> exporters{
         {exportcode::SavedReport, [](const RenderedDocument &d, const std::string &p) { writeSavedReport(d, p); }},
         {exportcode::Pdf, [](const RenderedDocument &d, const std::string &p) { writePdf(d, p); }},
-        {exportcode::Html, [](const RenderedDocument &d, const std::string &p) { writeHtml(d, p); }},
-        {exportcode::Rtf, [](const RenderedDocument &d, const std::string &p) { writeRtf(d, p); }},
-        {exportcode::Spreadsheet, [](const RenderedDocument &d, const std::string &p) { writeSpreadsheet(d, p); }},
+        // The flowing formats regroup the lines of every page into sections: they take the report whole.
+        {exportcode::Html, [](const RenderedDocument &d, const std::string &p) { writeHtml(withPagesHeld(d), p); }},
+        {exportcode::Rtf, [](const RenderedDocument &d, const std::string &p) { writeRtf(withPagesHeld(d), p); }},
+        {exportcode::Spreadsheet,
+         [](const RenderedDocument &d, const std::string &p) { writeSpreadsheet(withPagesHeld(d), p); }},
     };
     return exporters;
 }

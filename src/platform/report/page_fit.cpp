@@ -294,9 +294,10 @@ std::vector<CellPlan> planLine(const RenderedDocument &document, const Line &lin
 std::vector<UnfitField> unfitFields(const RenderedDocument &document, std::size_t index)
 {
     std::vector<UnfitField> out;
-    if (index >= document.pages.size())
+    if (index >= pageCount(document))
         return out;
-    const Page &page = document.pages[index];
+    Page scratch;
+    const Page &page = pageAt(document, index, scratch);
     for (std::size_t l = 0; l < page.lines.size(); ++l) {
         const Line &line = page.lines[l];
         const std::vector<CellPlan> cells = planLine(document, line, printableWidthMm(document));
@@ -317,9 +318,46 @@ std::vector<UnfitField> unfitFields(const RenderedDocument &document, std::size_
     return out;
 }
 
+ColumnFit::ColumnFit(double points) : points_(points) {}
+
+void ColumnFit::measure(const Line &line)
+{
+    if (line.kind == LineKind::PageHeader || spansPage(line.kind) || line.kind == LineKind::Headings ||
+        line.layout < 0)
+        return;
+    const std::size_t k = std::size_t(line.layout);
+    if (whole_.size() <= k) {
+        whole_.resize(k + 1);
+        cut_.resize(k + 1);
+    }
+    const bool bold = isBoldLine(line.kind);
+    for (std::size_t i = 0; i < line.texts.size(); ++i) {
+        if (line.texts[i].empty())
+            continue;
+        const bool w = isWhole(line, i);
+        if (!w && runsOver(line))
+            continue;
+        double need = widthMm(line.texts[i], points_, bold) + CellMargins;
+        std::vector<double> &widest = w ? whole_[k] : cut_[k];
+        if (widest.size() <= i)
+            widest.resize(i + 1, 0.0);
+        widest[i] = std::max(widest[i], need);
+    }
+}
+
 void fitColumns(RenderedDocument &document)
 {
-    const double points = document.fontSize;
+    ColumnFit fit(document.fontSize);
+    Page scratch;
+    for (std::size_t p = 0; p < pageCount(document); ++p)
+        for (const Line &line : pageAt(document, p, scratch).lines)
+            fit.measure(line);
+    fit.apply(document);
+}
+
+void ColumnFit::apply(RenderedDocument &document) const
+{
+    const double points = points_;
     const std::size_t n = document.layouts.size();
     // Per layout and column: the widest whole text, and the widest text that
     // may be cut (total labels left out: they run over empty cells).
@@ -328,28 +366,15 @@ void fitColumns(RenderedDocument &document)
         const auto &cols = document.layouts[k].columns;
         whole[k].assign(cols.size(), 0.0);
         cut[k].assign(cols.size(), 0.0);
-        for (std::size_t i = 0; i < cols.size(); ++i)
+        for (std::size_t i = 0; i < cols.size(); ++i) {
             if (!cols[i].heading.empty())
                 whole[k][i] = widthMm(cols[i].heading, points, true) + CellMargins;
-    }
-    for (const Page &page : document.pages)
-        for (const Line &line : page.lines) {
-            if (line.kind == LineKind::PageHeader || spansPage(line.kind) || line.kind == LineKind::Headings ||
-                line.layout < 0 || std::size_t(line.layout) >= n)
-                continue;
-            const std::size_t k = std::size_t(line.layout);
-            const bool bold = isBoldLine(line.kind);
-            for (std::size_t i = 0; i < whole[k].size() && i < line.texts.size(); ++i) {
-                if (line.texts[i].empty())
-                    continue;
-                const bool w = isWhole(line, i);
-                if (!w && runsOver(line))
-                    continue;
-                double need = widthMm(line.texts[i], points, bold) + CellMargins;
-                double &slot = w ? whole[k][i] : cut[k][i];
-                slot = std::max(slot, need);
-            }
+            if (k < whole_.size() && i < whole_[k].size())
+                whole[k][i] = std::max(whole[k][i], whole_[k][i]);
+            if (k < cut_.size() && i < cut_[k].size())
+                cut[k][i] = std::max(cut[k][i], cut_[k][i]);
         }
+    }
     for (std::size_t k = 0; k < n; ++k) {
         auto &cols = document.layouts[k].columns;
         // Room for rounding each width up below.

@@ -67,4 +67,20 @@ std::vector<UnfitField> unfitFields(const RenderedDocument &document, std::size_
 // left over to text columns whose texts are cut.
 void fitColumns(RenderedDocument &document);
 
+// What fitColumns measures, gathered a line at a time while the pages are
+// laid out, so that a report never has to be held whole to be fitted.
+class ColumnFit
+{
+public:
+    explicit ColumnFit(double points);
+    void measure(const Line &line);
+    // Widens `document`'s layouts by what was measured, as fitColumns does.
+    void apply(RenderedDocument &document) const;
+
+private:
+    double points_;
+    // Per layout and column: the widest whole text, the widest text that may be cut.
+    std::vector<std::vector<double>> whole_, cut_;
+};
+
 } // namespace report

@@ -158,9 +158,10 @@ QPageLayout pageLayoutOf(const RenderedDocument &document)
 void paintPage(const RenderedDocument &document, std::size_t index, QPainter &painter, double width, double height,
                double unitsPerMm)
 {
-    if (document.layouts.empty() || index >= document.pages.size())
+    if (document.layouts.empty() || index >= pageCount(document))
         return;
-    Painter(document, painter, width, height, unitsPerMm).page(document.pages[index]);
+    Page scratch;
+    Painter(document, painter, width, height, unitsPerMm).page(pageAt(document, index, scratch));
 }
 
 } // namespace report

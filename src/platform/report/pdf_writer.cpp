@@ -34,7 +34,7 @@ void writePdf(const RenderedDocument &document, const std::string &path)
         if (!p.begin(&writer))
             throw engineError(errnum::FileNotWritten, "No se pudo escribir el archivo PDF: " + path);
         const double mm = writer.resolution() / 25.4;
-        for (std::size_t i = 0; i < document.pages.size(); ++i) {
+        for (std::size_t i = 0; i < pageCount(document); ++i) {
             if (i > 0)
                 writer.newPage();
             paintPage(document, i, p, writer.width(), writer.height(), mm);

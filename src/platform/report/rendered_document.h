@@ -2,14 +2,22 @@
 // each line with its kind, the texts as shown and the values behind them, and
 // the column layouts the lines are laid out by. The preview, the printer and
 // every export work from this alone, and the saved-report file stores it.
+//
+// A run of the engine spools its pages (page_spool.h) instead of holding
+// them; a document read from a saved report, or made by hand, holds them in
+// `pages`. Destinations reach both through pageCount() and pageAt().
 #pragma once
 
 #include "platform/runtime/variant.h"
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace report {
+
+class PageSpool;
 
 enum class LineKind {
     PageHeader,   // texts: company, title, filter text, print date, "Página n de m"
@@ -66,6 +74,18 @@ struct RenderedDocument
     int linesPerPage = 0;
     std::vector<Layout> layouts;
     std::vector<Page> pages;
+    // Where the pages are when `pages` is empty; shared by the copies of the document.
+    std::shared_ptr<const PageSpool> spool;
 };
+
+std::size_t pageCount(const RenderedDocument &document);
+// Page `index` (below pageCount()): the held page itself, or the spooled one
+// read into `scratch`, its page header filled in ("Página n de m").
+const Page &pageAt(const RenderedDocument &document, std::size_t index, Page &scratch);
+// The page header's texts of page `index`.
+std::vector<std::string> pageHeaderTexts(const RenderedDocument &document, std::size_t index);
+// The document with every page held, for the destinations that need the whole
+// report at once (the flowing formats, the tests).
+RenderedDocument withPagesHeld(const RenderedDocument &document);
 
 } // namespace report

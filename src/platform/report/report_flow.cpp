@@ -2,6 +2,8 @@
 
 #include "platform/report/rendered_document.h"
 
+#include <stdexcept>
+
 namespace report {
 
 bool isTotalLine(const Line &line)
@@ -12,6 +14,9 @@ bool isTotalLine(const Line &line)
 
 std::vector<FlowSection> flowSections(const RenderedDocument &document)
 {
+    // The sections point into the pages: spooled pages are read back whole first.
+    if (document.pages.empty() && pageCount(document) > 0)
+        throw std::logic_error("flowSections needs the pages held (withPagesHeld)");
     std::vector<FlowSection> out;
     auto fresh = [&](int layout) {
         out.push_back(FlowSection{});

@@ -1,7 +1,9 @@
 // Laying a prepared report out: group headers, detail lines, group and grand
-// totals, summaries and subreports as one stream of body lines, then pages
-// with the page header ("Página n de m" once the count is known) and the
-// column headings repeated on each.
+// totals, summaries and subreports as one stream of body lines, cut into
+// pages as they come, with the page header and the column headings repeated
+// on each. Each page goes to the spool as soon as it is full, its texts
+// measured on the way for the column widths; "Página n de m" is filled in
+// when a page is read back, once the count is known.
 #include "platform/report/report_runner.h"
 
 #include "platform/errors/error.h"
@@ -9,6 +11,7 @@
 #include "platform/report/engine_errors.h"
 #include "platform/report/formula/field_ref.h"
 #include "platform/report/page_fit.h"
+#include "platform/report/page_spool.h"
 #include "platform/report/prepared_report.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/format.h"
@@ -135,15 +138,99 @@ PrepareInput prepareInput(const RunSettings &settings, const std::string &select
     return in;
 }
 
+// Cuts the body lines into pages as they come and hands each full page to
+// the spool: only the page being filled is held.
+class Paginator
+{
+public:
+    Paginator(RenderedDocument &doc, PageSpool &spool, ColumnFit *fit) : doc_(doc), spool_(spool), fit_(fit) {}
+
+    void add(BodyLine b)
+    {
+        if (!started_) {
+            newPage();
+            started_ = true;
+        }
+        const int bodyRows = std::max(1, doc_.linesPerPage - PageHeaderRows - 1);
+        if ((b.breakBefore && used_ > 0) || used_ >= bodyRows) {
+            const bool continues = !b.breakBefore;
+            newPage();
+            if (continues && b.line.kind != LineKind::GroupHeader)
+                for (const std::optional<Line> &h : open_)
+                    if (h && used_ + 1 < bodyRows) {
+                        Line again = *h;
+                        again.texts.at(0) += " (continuación)";
+                        page_.lines.push_back(std::move(again));
+                        ++used_;
+                    }
+        }
+        if (b.line.layout == 0) {
+            const std::size_t level = std::size_t(std::max(0, b.line.level));
+            if (b.line.kind == LineKind::GroupHeader) {
+                open_.resize(level);
+                open_.push_back(b.repeat ? std::optional<Line>(b.line) : std::nullopt);
+            } else if (b.line.kind == LineKind::GroupFooter) {
+                open_.resize(std::min(open_.size(), level));
+            } else if (b.line.kind == LineKind::ReportFooter) {
+                open_.clear();
+            }
+        }
+        page_.lines.push_back(std::move(b.line));
+        ++used_;
+    }
+
+    // Hands over the last page (a report without lines still has one).
+    void finish()
+    {
+        if (!started_)
+            newPage();
+        flush();
+    }
+
+private:
+    void flush()
+    {
+        if (page_.lines.empty())
+            return;
+        if (fit_)
+            for (const Line &line : page_.lines)
+                fit_->measure(line);
+        spool_.append(page_);
+        page_.lines.clear();
+    }
+
+    void newPage()
+    {
+        flush();
+        used_ = 0;
+        Line header;
+        header.kind = LineKind::PageHeader;
+        page_.lines.push_back(std::move(header));
+        Line headings;
+        headings.kind = LineKind::Headings;
+        for (const ColumnLayout &c : doc_.layouts[0].columns)
+            headings.texts.push_back(c.heading);
+        page_.lines.push_back(std::move(headings));
+    }
+
+    RenderedDocument &doc_;
+    PageSpool &spool_;
+    ColumnFit *fit_;
+    Page page_;
+    bool started_ = false;
+    int used_ = 0;
+    // The main table's group headers still open, by level; those that repeat
+    // are shown again when their group goes on over a page break.
+    std::vector<std::optional<Line>> open_; // set where the header repeats
+};
+
 class Renderer
 {
 public:
-    Renderer(RenderedDocument &doc, const RunSettings &settings, DataConnector &connector)
-        : doc_(doc), settings_(settings), connector_(connector)
+    Renderer(RenderedDocument &doc, const RunSettings &settings, DataConnector &connector, Paginator &pages)
+        : doc_(doc), settings_(settings), connector_(connector), pages_(pages)
     {
     }
-
-    std::vector<BodyLine> body;
 
     void renderMain(const PreparedReport &main)
     {
@@ -192,7 +279,7 @@ private:
     }
 
     void emit(LineKind kind, int layout, int level, std::vector<std::string> texts, std::vector<rt::Variant> values,
-              bool breakBefore = false)
+              bool breakBefore = false, bool repeat = false)
     {
         BodyLine b;
         b.line.kind = kind;
@@ -201,7 +288,8 @@ private:
         b.line.texts = std::move(texts);
         b.line.values = std::move(values);
         b.breakBefore = breakBefore;
-        body.push_back(std::move(b));
+        b.repeat = repeat;
+        pages_.add(std::move(b));
     }
 
     void emitHeadings(const BoundTable &t)
@@ -297,8 +385,7 @@ private:
                 bool pageBreak = d.groups[std::size_t(groups[g])].pageBreak && isMain;
                 if (!(collapsed && g + 1 == levels)) {
                     emit(LineKind::GroupHeader, t.layout, baseLevel + int(g), {headerText[g]}, {keyNow[g]},
-                         pageBreak && !firstBreak);
-                    body.back().repeat = isMain && d.groups[std::size_t(groups[g])].repeatHeader;
+                         pageBreak && !firstBreak, isMain && d.groups[std::size_t(groups[g])].repeatHeader);
                 }
                 if (pageBreak)
                     firstBreak = false;
@@ -557,6 +644,7 @@ private:
     RenderedDocument &doc_;
     const RunSettings &settings_;
     DataConnector &connector_;
+    Paginator &pages_;
     std::vector<LinkedSubreport> subs_;
     const BroughtForward *forward_ = nullptr;
     std::unordered_map<std::string, std::vector<Aggregator>> earlierSums_, sectionSums_;
@@ -568,60 +656,6 @@ int defaultLinesPerPage(const PageSetup &page)
     double usable = page.landscape ? 190.0 : 277.0; // A4 less 10 mm margins, in mm
     double row = page.fontSize * 1.5 * 25.4 / 72.0; // a line and a half, in mm
     return std::max(10, int(std::floor(usable / row)));
-}
-
-void paginate(RenderedDocument &doc, std::vector<BodyLine> &body)
-{
-    const int bodyRows = std::max(1, doc.linesPerPage - PageHeaderRows - 1);
-    auto newPage = [&] {
-        Page p;
-        Line header;
-        header.kind = LineKind::PageHeader;
-        p.lines.push_back(std::move(header));
-        Line headings;
-        headings.kind = LineKind::Headings;
-        for (const ColumnLayout &c : doc.layouts[0].columns)
-            headings.texts.push_back(c.heading);
-        p.lines.push_back(std::move(headings));
-        doc.pages.push_back(std::move(p));
-    };
-    newPage();
-    int used = 0;
-    // The main table's group headers still open, by level; those that repeat
-    // are shown again when their group goes on over a page break.
-    std::vector<std::optional<Line>> open; // set where the header repeats
-    for (BodyLine &b : body) {
-        if ((b.breakBefore && used > 0) || used >= bodyRows) {
-            const bool continues = !b.breakBefore;
-            newPage();
-            used = 0;
-            if (continues && b.line.kind != LineKind::GroupHeader)
-                for (const std::optional<Line> &h : open)
-                    if (h && used + 1 < bodyRows) {
-                        Line again = *h;
-                        again.texts.at(0) += " (continuación)";
-                        doc.pages.back().lines.push_back(std::move(again));
-                        ++used;
-                    }
-        }
-        if (b.line.layout == 0) {
-            const std::size_t level = std::size_t(std::max(0, b.line.level));
-            if (b.line.kind == LineKind::GroupHeader) {
-                open.resize(level);
-                open.push_back(b.repeat ? std::optional<Line>(b.line) : std::nullopt);
-            } else if (b.line.kind == LineKind::GroupFooter) {
-                open.resize(std::min(open.size(), level));
-            } else if (b.line.kind == LineKind::ReportFooter) {
-                open.clear();
-            }
-        }
-        doc.pages.back().lines.push_back(std::move(b.line));
-        ++used;
-    }
-    const std::string of = " de " + std::to_string(doc.pages.size());
-    for (std::size_t i = 0; i < doc.pages.size(); ++i)
-        doc.pages[i].lines.front().texts = {doc.company, doc.title, doc.filter, doc.printDate,
-                                            "Página " + std::to_string(i + 1) + of};
 }
 
 std::string textOf(const rt::Variant &v)
@@ -650,14 +684,20 @@ RenderedDocument runReport(const RunSettings &settings, DataConnector &connector
     doc.fontSize = d.page.fontSize;
     doc.linesPerPage = d.page.linesPerPage > 0 ? d.page.linesPerPage : defaultLinesPerPage(d.page);
 
-    Renderer renderer(doc, settings, connector);
-    renderer.renderMain(main);
-    paginate(doc, renderer.body);
     // Fonts can only be measured with the window system's application
     // object, which the program always has; a run without it keeps the
     // definition's widths and the painter draws too-wide values smaller.
+    std::optional<ColumnFit> fit;
     if (canMeasureText())
-        fitColumns(doc);
+        fit.emplace(doc.fontSize);
+    auto spool = std::make_shared<PageSpool>();
+    Paginator pages(doc, *spool, fit ? &*fit : nullptr);
+    Renderer renderer(doc, settings, connector, pages);
+    renderer.renderMain(main);
+    pages.finish();
+    doc.spool = std::move(spool);
+    if (fit)
+        fit->apply(doc);
     return doc;
 }
 

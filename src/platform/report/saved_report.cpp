@@ -14,6 +14,8 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <functional>
+
 namespace report {
 namespace {
 
@@ -265,9 +267,12 @@ struct Reader
     }
 };
 
-} // namespace
+// One page as the file keeps it.
 
-std::string toSavedReportJson(const RenderedDocument &doc)
+// The file's text through `out` a piece at a time: the head, then each page
+// as it is read from the document, so that a spooled report is held whole
+// neither as pages nor as text.
+void writeSavedReportText(const RenderedDocument &doc, const std::function<void(const char *, std::size_t)> &out)
 {
     QJsonObject root;
     root["format"] = SavedReportFormat;
@@ -301,19 +306,31 @@ std::string toSavedReportJson(const RenderedDocument &doc)
     // the whole report (an object for every line and value) and an indented
     // text of it took several times the report itself.
     root["pages"] = QJsonArray();
-    std::string out = QJsonDocument(root).toJson(QJsonDocument::Compact).toStdString();
+    const std::string text = QJsonDocument(root).toJson(QJsonDocument::Compact).toStdString();
     const std::string hueco = "\"pages\":[]";
-    const std::size_t at = out.find(hueco);
-    std::string paginas = "\"pages\":[";
-    bool primera = true;
-    for (const Page &p : doc.pages) {
-        if (!primera)
-            paginas += ',';
-        primera = false;
-        appendPage(paginas, p);
+    const std::size_t at = text.find(hueco);
+    const std::string abre = "\"pages\":[";
+    out(text.data(), at);
+    out(abre.data(), abre.size());
+    Page scratch;
+    std::string pagina;
+    for (std::size_t i = 0; i < pageCount(doc); ++i) {
+        if (i > 0)
+            out(",", 1);
+        pagina.clear();
+        appendPage(pagina, pageAt(doc, i, scratch));
+        out(pagina.data(), pagina.size());
     }
-    paginas += ']';
-    out.replace(at, hueco.size(), paginas);
+    out("]", 1);
+    out(text.data() + at + hueco.size(), text.size() - at - hueco.size());
+}
+
+} // namespace
+
+std::string toSavedReportJson(const RenderedDocument &doc)
+{
+    std::string out;
+    writeSavedReportText(doc, [&](const char *data, std::size_t size) { out.append(data, size); });
     return out;
 }
 
@@ -381,9 +398,12 @@ void writeSavedReport(const RenderedDocument &document, const std::string &path)
     // Written whole or not at all: a half-written file must never be taken
     // for a report by the conversion or by the sending that follows.
     QSaveFile f(QString::fromStdString(path));
-    std::string json = toSavedReportJson(document);
-    if (!f.open(QIODevice::WriteOnly) || f.write(json.data(), qint64(json.size())) != qint64(json.size()) ||
-        !f.commit())
+    bool ok = f.open(QIODevice::WriteOnly);
+    if (ok)
+        writeSavedReportText(document, [&](const char *data, std::size_t size) {
+            ok = ok && f.write(data, qint64(size)) == qint64(size);
+        });
+    if (!ok || !f.commit())
         throw engineError(errnum::FileNotWritten, "No se pudo escribir el archivo del reporte: " + path);
 }
 

@@ -51,7 +51,7 @@ protected:
     {
         ctl_.setAccionImprimir(1);
         ctl_.LlamadaFinal();
-        return ctl_.lastDocument() ? test::allLines(*ctl_.lastDocument()).size() : 0;
+        return ctl_.lastDocument() ? test::allLines(withPagesHeld(*ctl_.lastDocument())).size() : 0;
     }
 
     test::Workspace ws_;

@@ -26,6 +26,7 @@ protected:
     Workspace ws;
     test::ScopedOutputDoubles outputs;
     ReportControl ctl;
+    RenderedDocument held;
 
     void SetUp() override
     {
@@ -43,7 +44,8 @@ protected:
         ctl.setAccionImprimir(1);
         ctl.LlamadaFinal();
         EXPECT_NE(ctl.lastDocument(), nullptr);
-        return *ctl.lastDocument();
+        held = withPagesHeld(*ctl.lastDocument());
+        return held;
     }
 
     static long countSql(const std::string &where)
@@ -387,7 +389,8 @@ TEST(EnginePerformance, TwentyThousandRowsRenderQuickly)
     ctl.LlamadaFinal();
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::size_t details = 0;
-    for (const Line *l : test::allLines(*ctl.lastDocument()))
+    const RenderedDocument whole = withPagesHeld(*ctl.lastDocument());
+    for (const Line *l : test::allLines(whole))
         details += l->kind == LineKind::Detail;
     EXPECT_GE(details, 20000u);
     // Generous: the run takes well under a second on a developer's machine.

@@ -240,13 +240,16 @@ protected:
         ctl.setProperty("PrintFileType", rt::Variant(std::int32_t(code)));
         ctl.setAccionImprimir(1);
         ctl.LlamadaFinal();
+        held = withPagesHeld(*ctl.lastDocument());
         return path;
     }
+
+    RenderedDocument held;
 
     std::vector<const Line *> lines(LineKind kind) const
     {
         std::vector<const Line *> out;
-        for (const Line *l : test::allLines(*ctl.lastDocument()))
+        for (const Line *l : test::allLines(held))
             if (l->kind == kind)
                 out.push_back(l);
         return out;
@@ -301,7 +304,7 @@ TEST_F(RunToFile, SavedReportConvertsToTheSameFiles)
     std::string converted = ws.programFolder() + "/convertido.PDF";
     convertSavedReport(saved, converted, exportcode::Pdf);
     std::vector<std::string> a = test::pdfPageTexts(direct), b = test::pdfPageTexts(converted);
-    EXPECT_EQ(a.size(), ctl.lastDocument()->pages.size());
+    EXPECT_EQ(a.size(), pageCount(*ctl.lastDocument()));
     EXPECT_EQ(a, b);
 }
 

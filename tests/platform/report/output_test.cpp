@@ -60,7 +60,7 @@ TEST_F(FileOutput, SavedReportIsWrittenAndConvertsToPdf)
 
     // Read back: same pages, same texts, values keep their kinds.
     RenderedDocument back = readSavedReport(saved);
-    const RenderedDocument &rendered = *ctl.lastDocument();
+    const RenderedDocument rendered = withPagesHeld(*ctl.lastDocument());
     ASSERT_EQ(back.pages.size(), rendered.pages.size());
     auto a = test::allLines(back), b = test::allLines(rendered);
     ASSERT_EQ(a.size(), b.size());

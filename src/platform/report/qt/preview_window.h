@@ -22,7 +22,7 @@ public:
     explicit PreviewWindow(RenderedDocument document, QWidget *parent = nullptr);
 
     int currentPage() const { return page_; } // from 0
-    int pageCount() const { return int(document_.pages.size()); }
+    int pageCount() const { return int(report::pageCount(document_)); }
     double zoom() const; // 1 = 100 %
     // Clamped to the pages there are.
     void showPage(int index);

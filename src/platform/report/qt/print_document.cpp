@@ -24,7 +24,7 @@ void printDocument(const RenderedDocument &document, QPrinter &printer)
     if (!p.begin(&printer))
         throw fail();
     const double mm = printer.resolution() / 25.4;
-    for (std::size_t i = 0; i < document.pages.size(); ++i) {
+    for (std::size_t i = 0; i < report::pageCount(document); ++i) {
         if (i > 0 && !printer.newPage()) {
             printer.abort();
             throw fail();

@@ -142,7 +142,7 @@ std::vector<RecordingPreview::Shown> &RecordingPreview::shown()
 }
 void RecordingPreview::show(const RenderedDocument &document, const PreviewOptions &options)
 {
-    shown().push_back({document, options});
+    shown().push_back({withPagesHeld(document), options});
 }
 
 std::vector<RenderedDocument> &RecordingPrinter::printed()
@@ -157,7 +157,7 @@ std::vector<std::string> &RecordingPrinter::printerNames()
 }
 void RecordingPrinter::print(const RenderedDocument &document, const std::string &printerName)
 {
-    printed().push_back(document);
+    printed().push_back(withPagesHeld(document));
     printerNames().push_back(printerName);
 }
 
@@ -195,7 +195,7 @@ RenderedDocument runOnDemo(const Workspace &workspace, const std::string &file, 
         ctl.setFormulaSeleccion(selection);
     ctl.setAccionImprimir(1);
     ctl.LlamadaFinal();
-    return ctl.lastDocument() ? *ctl.lastDocument() : RenderedDocument{};
+    return ctl.lastDocument() ? withPagesHeld(*ctl.lastDocument()) : RenderedDocument{};
 }
 
 std::vector<const Line *> allLines(const RenderedDocument &document)

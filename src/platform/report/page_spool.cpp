@@ -1,0 +1,83 @@
+#include "platform/report/page_spool.h"
+
+#include "platform/errors/error.h"
+#include "platform/report/engine_errors.h"
+#include "platform/report/rendered_document.h"
+#include "platform/report/value_codec.h"
+
+#include <string>
+
+namespace report {
+namespace {
+
+[[noreturn]] void spoolFailed()
+{
+    throw engineError(errnum::FileNotWritten,
+                      "No se pudo escribir el archivo temporal de las páginas del reporte (¿disco lleno?)");
+}
+
+} // namespace
+
+PageSpool::PageSpool() : file_(std::tmpfile())
+{
+    if (!file_)
+        spoolFailed();
+}
+
+PageSpool::~PageSpool()
+{
+    std::fclose(file_);
+}
+
+void PageSpool::append(const Page &page)
+{
+    std::string out;
+    codec::putSize(out, page.lines.size());
+    for (const Line &line : page.lines) {
+        out.push_back(char(line.kind));
+        codec::putSize(out, std::size_t(line.layout));
+        codec::putSize(out, std::size_t(line.level));
+        codec::putSize(out, line.texts.size());
+        for (const std::string &t : line.texts)
+            codec::putText(out, t);
+        codec::putSize(out, line.values.size());
+        for (const rt::Variant &v : line.values)
+            codec::putValue(out, v);
+    }
+    std::lock_guard lock(mutex_);
+    if (std::fseek(file_, long(end_), SEEK_SET) != 0 || std::fwrite(out.data(), 1, out.size(), file_) != out.size())
+        spoolFailed();
+    offsets_.push_back(end_);
+    end_ += out.size();
+}
+
+Page PageSpool::read(std::size_t index) const
+{
+    const std::uint64_t from = offsets_.at(index);
+    const std::uint64_t to = index + 1 < offsets_.size() ? offsets_[index + 1] : end_;
+    std::string bytes(std::size_t(to - from), '\0');
+    {
+        std::lock_guard lock(mutex_);
+        if (std::fseek(file_, long(from), SEEK_SET) != 0 ||
+            std::fread(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+            throw engineError(errnum::SavedReportInvalid,
+                              "No se pudo leer el archivo temporal de las páginas del reporte");
+    }
+    const char *p = bytes.data();
+    Page page;
+    page.lines.resize(codec::getSize(p));
+    for (Line &line : page.lines) {
+        line.kind = LineKind(*p++);
+        line.layout = int(codec::getSize(p));
+        line.level = int(codec::getSize(p));
+        line.texts.resize(codec::getSize(p));
+        for (std::string &t : line.texts)
+            t = codec::getText(p);
+        line.values.resize(codec::getSize(p));
+        for (rt::Variant &v : line.values)
+            v = codec::getValue(p);
+    }
+    return page;
+}
+
+} // namespace report

@@ -1,0 +1,38 @@
+// The pages of a large report, kept in a temporary file as they are laid
+// out, a few bytes a value, and read back one page at a time: the preview
+// turns to any page, the PDF and the saved report go through them in order,
+// and no destination holds more than a page of lines as objects. The file
+// has no name and goes away with the spool.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+namespace report {
+
+struct Page;
+
+class PageSpool
+{
+public:
+    PageSpool();
+    ~PageSpool();
+    PageSpool(const PageSpool &) = delete;
+    PageSpool &operator=(const PageSpool &) = delete;
+
+    void append(const Page &page);
+    std::size_t size() const { return offsets_.size(); }
+    // Page `index` (below size()) as it was appended.
+    Page read(std::size_t index) const;
+
+private:
+    std::FILE *file_ = nullptr;
+    std::vector<std::uint64_t> offsets_; // where each page starts; the end of the last one after them
+    std::uint64_t end_ = 0;
+    mutable std::mutex mutex_; // one read position for every reader
+};
+
+} // namespace report
