@@ -59,6 +59,28 @@ public:
 
     const QFontMetricsF &metrics() const { return metrics_; }
 
+    // The pen position of each glyph of a plain text from its start, and
+    // after the last one the text's width; false for any other text.
+    bool offsets(const std::string &text, std::vector<double> &out)
+    {
+        out.clear();
+        double w = 0;
+        if (!simpleWidth(text, w))
+            return false;
+        int previous = -1;
+        double x = 0;
+        for (char ch : text) {
+            const int c = static_cast<unsigned char>(ch);
+            if (previous >= 0)
+                x += kerning(previous, c);
+            out.push_back(x);
+            x += advance(c);
+            previous = c;
+        }
+        out.push_back(x);
+        return true;
+    }
+
     double width(const std::string &text)
     {
         if (double w = 0; simpleWidth(text, w))
@@ -224,6 +246,16 @@ void settle(CellPlan &p, double points, bool bold)
 bool canMeasureText()
 {
     return qobject_cast<QGuiApplication *>(QCoreApplication::instance()) != nullptr;
+}
+
+double measuringDpi()
+{
+    return Dpi;
+}
+
+bool plainGlyphOffsets(const std::string &text, double points, bool bold, std::vector<double> &offsets)
+{
+    return Measure::instance().font(points, bold).offsets(text, offsets);
 }
 
 QFont reportFont(double points, bool bold)

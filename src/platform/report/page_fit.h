@@ -26,6 +26,13 @@ bool canMeasureText();
 QFont reportFont(double points, bool bold);
 bool isBoldLine(LineKind kind);
 
+// The resolution texts are measured at (the PDF's).
+double measuringDpi();
+// For a text the font lays out glyph by glyph (plain ASCII, no ligature):
+// the pen position of each glyph from the text's start, in pixels at the
+// measuring resolution, then the text's width; false for any other text.
+bool plainGlyphOffsets(const std::string &text, double points, bool bold, std::vector<double> &offsets);
+
 // The width the page offers the columns, in millimetres (A4 less the margins).
 double printableWidthMm(const RenderedDocument &document);
 

@@ -8,12 +8,20 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QPaintEngine>
+#include <QRawFont>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace report {
 namespace {
@@ -35,6 +43,42 @@ Qt::Alignment alignOf(ColumnLayout::Align a)
     }
 }
 
+// QFixed, the 26.6 fixed point the text layout places glyphs in: a real
+// number cut towards zero to a 64th of a pixel.
+double toFixed(double v)
+{
+    return std::trunc(v * 64) / 64;
+}
+
+// The glyphs of one report font on a PDF page, kept across pages: the glyph
+// of each plain character and the line's ascent and height.
+struct PlainFont
+{
+    QRawFont raw;
+    std::array<quint32, 128> glyph{};
+    double ascent = 0;
+    double height = 0;
+};
+
+const PlainFont &plainFont(const QFont &font, QPaintDevice *device, double points, bool bold)
+{
+    static std::map<std::pair<int, bool>, std::unique_ptr<PlainFont>> fonts;
+    auto &slot = fonts[{int(std::lround(points * 100)), bold}];
+    if (!slot) {
+        slot = std::make_unique<PlainFont>();
+        const QFont onDevice(font, device);
+        slot->raw = QRawFont::fromFont(onDevice);
+        for (int c = 0x20; c < 0x7f; ++c) {
+            const QList<quint32> g = slot->raw.glyphIndexesForString(QString(QChar(c)));
+            slot->glyph[std::size_t(c)] = g.size() == 1 ? g[0] : 0;
+        }
+        const QFontMetricsF m(onDevice, device);
+        slot->ascent = m.ascent();
+        slot->height = m.ascent() + m.descent();
+    }
+    return *slot;
+}
+
 class Painter
 {
 public:
@@ -49,6 +93,17 @@ public:
         // costs a path and two saved states per cell.
         unclipped_ = QFontMetricsF(bold_, p.device()).height() <= rowHeight_ &&
                      QFontMetricsF(regular_, p.device()).height() <= rowHeight_;
+        // On a PDF page at the measuring resolution a plain text's glyphs are
+        // placed from the widths already measured, without shaping it again:
+        // the same glyphs at the same positions the text layout gives.
+        plain_ = unclipped_ && p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf &&
+                 p.device()->logicalDpiX() == int(measuringDpi()) && p.device()->logicalDpiY() == int(measuringDpi()) &&
+                 p.worldTransform().type() <= QTransform::TxTranslate;
+        if (plain_) {
+            plainRegular_ = &plainFont(regular_, p.device(), doc.fontSize, false);
+            plainBold_ = &plainFont(bold_, p.device(), doc.fontSize, true);
+            plain_ = plainRegular_->raw.isValid() && plainBold_->raw.isValid();
+        }
     }
 
     void page(const Page &page)
@@ -122,7 +177,8 @@ private:
             return;
         const QRectF box(c.x * mm_, y, c.width * mm_, rowHeight_);
         if (c.fits && unclipped_) {
-            text(box, a, c.text);
+            if (!plain_ || !drawPlain(box, a, c.text, &font == &bold_))
+                text(box, a, c.text);
             return;
         }
         p_.save();
@@ -136,6 +192,41 @@ private:
         p_.restore();
     }
 
+    // As drawText lays a single line in a rectangle: centred on the line's
+    // height, the pen at the rectangle's left, right or middle less the
+    // text's width, each point cut to a 64th of a pixel.
+    bool drawPlain(const QRectF &box, Qt::Alignment a, const std::string &s, bool bold)
+    {
+        if (s.empty() || s.front() == ' ' || s.back() == ' ' ||
+            !plainGlyphOffsets(s, doc_.fontSize, bold, offsets_))
+            return false;
+        const PlainFont &f = bold ? *plainBold_ : *plainRegular_;
+        indexes_.resize(s.size());
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            indexes_[i] = f.glyph[std::size_t(static_cast<unsigned char>(s[i]))];
+            if (indexes_[i] == 0)
+                return false;
+        }
+        const QRectF r = box.adjusted(mm_ * 0.5, 0, -mm_ * 0.5, 0);
+        const double width = offsets_.back();
+        double xoff = 0;
+        if (a & Qt::AlignRight)
+            xoff = r.width() - width;
+        else if (a & Qt::AlignHCenter)
+            xoff = (r.width() - width) / 2;
+        const double x = toFixed(r.x() + xoff);
+        const double y = toFixed(r.y() + (r.height() - f.height) / 2) + f.ascent;
+        positions_.resize(s.size());
+        for (std::size_t i = 0; i < s.size(); ++i)
+            positions_[i] = QPointF(x + offsets_[i], y);
+        QGlyphRun run;
+        run.setRawFont(f.raw);
+        run.setGlyphIndexes(indexes_);
+        run.setPositions(positions_);
+        p_.drawGlyphRun(QPointF(0, 0), run);
+        return true;
+    }
+
     const RenderedDocument &doc_;
     QPainter &p_;
     double width_ = 0;
@@ -145,6 +236,12 @@ private:
     QFont bold_;
     const QFont *current_ = nullptr;
     bool unclipped_ = false;
+    bool plain_ = false;
+    const PlainFont *plainRegular_ = nullptr;
+    const PlainFont *plainBold_ = nullptr;
+    std::vector<double> offsets_;
+    QList<quint32> indexes_;
+    QList<QPointF> positions_;
 };
 
 } // namespace
