@@ -2,6 +2,8 @@
 // slow way gave: the width of every text as Qt's shaper measures it, and the
 // saved-report text as Qt's JSON writer writes the whole tree.
 #include "platform/report/page_fit.h"
+#include "platform/report/page_painter.h"
+#include "platform/report/pdf_writer.h"
 #include "platform/report/saved_report.h"
 #include "platform/runtime/currency.h"
 #include "platform/runtime/datetime.h"
@@ -15,8 +17,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <cmath>
+#include <filesystem>
 #include <random>
 
 namespace report {
@@ -93,6 +99,69 @@ TEST(RenderSpeed, TextWidthsAreQtsOwn)
                 SCOPED_TRACE("[" + t + "] bold " + std::to_string(bold));
                 ASSERT_EQ(plannedNeededMm(t, bold), qtNeededMm(t, bold));
             }
+}
+
+// A page of texts that fit their cells, in every alignment and both weights,
+// some drawn from the measured widths (amounts, dates, codes) and some still
+// shaped (an "f", an accent, a blank at an end): each glyph lands where Qt's
+// own one-line text drawing puts it, as the PDF records it.
+TEST(RenderSpeed, PlainTextsArePlacedWhereTheTextLayoutPlacesThem)
+{
+    test::ensureGuiApplication();
+    RenderedDocument d;
+    d.title = "Prueba";
+    d.fontSize = 8;
+    d.linesPerPage = 40;
+    d.landscape = true;
+    d.layouts.push_back(Layout{{{"Izquierda", 90, ColumnLayout::Align::Left},
+                                {"Derecha", 90, ColumnLayout::Align::Right},
+                                {"Centro", 90, ColumnLayout::Align::Center}}});
+    Page p;
+    const std::vector<std::string> &t = textos();
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        Line l;
+        l.kind = i % 2 == 0 ? LineKind::Detail : LineKind::SummaryRow;
+        if (i % 3 == 0)
+            l.kind = LineKind::GroupFooter;
+        l.texts = {t[i], t[(i + 3) % t.size()], t[(i + 7) % t.size()]};
+        p.lines.push_back(l);
+    }
+    d.pages.push_back(p);
+
+    const auto carpeta = std::filesystem::temp_directory_path();
+    const std::string pintada = (carpeta / "render_speed_pintada.pdf").string();
+    const std::string qt = (carpeta / "render_speed_qt.pdf").string();
+    writePdf(d, pintada);
+    {
+        QPdfWriter writer(QString::fromStdString(qt));
+        writer.setResolution(300);
+        writer.setPageLayout(pageLayoutOf(d));
+        QPainter painter(&writer);
+        const double mm = writer.resolution() / 25.4;
+        const double alto = writer.height() / double(d.linesPerPage);
+        double y = 0;
+        const Qt::Alignment alineado[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+        for (std::size_t i = 0; i < p.lines.size(); ++i) {
+            const Line &l = p.lines[i];
+            painter.setFont(reportFont(d.fontSize, isBoldLine(l.kind)));
+            const std::vector<CellPlan> celdas = planLine(d, l, writer.width() / mm);
+            for (std::size_t c = 0; c < celdas.size(); ++c) {
+                ASSERT_TRUE(celdas[c].fits) << celdas[c].text;
+                if (celdas[c].text.empty())
+                    continue;
+                const QRectF caja(celdas[c].x * mm, y, celdas[c].width * mm, alto);
+                painter.drawText(caja.adjusted(mm * 0.5, 0, -mm * 0.5, 0),
+                                 int(alineado[c] | Qt::AlignVCenter) | Qt::TextSingleLine,
+                                 QString::fromStdString(celdas[c].text));
+            }
+            y += alto;
+        }
+    }
+    const std::vector<std::string> hechos = test::pdfTextBlocks(pintada), esperados = test::pdfTextBlocks(qt);
+    std::filesystem::remove(pintada);
+    std::filesystem::remove(qt);
+    ASSERT_GT(esperados.size(), 2 * t.size());
+    EXPECT_EQ(hechos, esperados);
 }
 
 QJsonValue valorQt(const rt::Variant &v)

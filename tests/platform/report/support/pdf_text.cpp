@@ -199,4 +199,19 @@ std::vector<std::string> pdfPageTexts(const std::string &path)
     return out;
 }
 
+std::vector<std::string> pdfTextBlocks(const std::string &path)
+{
+    std::vector<std::string> out;
+    for (const auto &[id, o] : objects(readFile(path))) {
+        (void)id;
+        for (std::size_t at = o.stream.find("BT\n"); at != std::string::npos; at = o.stream.find("BT\n", at + 1)) {
+            const std::size_t end = o.stream.find("ET\n", at);
+            if (end == std::string::npos)
+                break;
+            out.push_back(o.stream.substr(at, end + 3 - at));
+        }
+    }
+    return out;
+}
+
 } // namespace report::test

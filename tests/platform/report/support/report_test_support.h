@@ -68,6 +68,9 @@ public:
 
 // The text drawn on each page of a PDF written by the engine, lines joined by "\n".
 std::vector<std::string> pdfPageTexts(const std::string &path);
+// Every text object ("BT ... ET": font, size and each glyph's place) of the
+// file's content streams, in order.
+std::vector<std::string> pdfTextBlocks(const std::string &path);
 
 std::string readFile(const std::string &path);
 
