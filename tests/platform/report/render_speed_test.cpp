@@ -6,6 +6,7 @@
 #include "platform/report/pdf_writer.h"
 #include "platform/report/saved_report.h"
 #include "platform/runtime/currency.h"
+#include "platform/runtime/conversions.h"
 #include "platform/runtime/datetime.h"
 #include "report_test_support.h"
 
@@ -23,6 +24,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <random>
 
 namespace report {
@@ -164,49 +166,21 @@ TEST(RenderSpeed, PlainTextsArePlacedWhereTheTextLayoutPlacesThem)
     EXPECT_EQ(hechos, esperados);
 }
 
-QJsonValue valorQt(const rt::Variant &v)
-{
-    QJsonObject o;
-    switch (v.type()) {
-    case rt::VarType::Empty:
-        o["t"] = "empty";
-        break;
-    case rt::VarType::Null:
-        o["t"] = "null";
-        break;
-    case rt::VarType::Boolean:
-        o["t"] = "boolean";
-        o["v"] = v.toBool();
-        break;
-    case rt::VarType::Integer:
-    case rt::VarType::Long:
-    case rt::VarType::LongLong:
-        o["t"] = "integer";
-        o["v"] = QString::number(v.toLongLong());
-        break;
-    case rt::VarType::Currency:
-        o["t"] = "currency";
-        o["v"] = QString::number(v.toCurrency().raw());
-        break;
-    case rt::VarType::Double:
-        o["t"] = "double";
-        o["v"] = v.toDouble();
-        break;
-    case rt::VarType::Date:
-        o["t"] = "date";
-        o["v"] = QString::fromStdString(v.toDate().toIso());
-        break;
-    default:
-        o["t"] = "text";
-        o["v"] = QString::fromStdString(v.toString());
-        break;
-    }
-    return o;
-}
-
 // The whole document as one Qt JSON tree: what the file held before its
 // pages were written straight into the text.
-std::string comoQt(const RenderedDocument &doc)
+// A value's kind and text, to find its expected JSON by.
+std::string clave(const rt::Variant &v)
+{
+    return std::to_string(int(v.type())) + "|" + (v.isNull() || v.isEmpty() ? std::string() : rt::CStr(v));
+}
+
+struct Valor
+{
+    rt::Variant valor;
+    QJsonObject json; // as the file holds it
+};
+
+std::string comoQt(const RenderedDocument &doc, const std::map<std::string, QJsonObject> &jsonDe)
 {
     QJsonObject root;
     root["format"] = SavedReportFormat;
@@ -244,7 +218,9 @@ std::string comoQt(const RenderedDocument &doc)
             if (!line.values.empty()) {
                 QJsonArray values;
                 for (const rt::Variant &v : line.values)
-                    values.append(valorQt(v));
+                    values.append(v.type() == rt::VarType::String
+                                      ? QJsonObject{{"t", "text"}, {"v", QString::fromStdString(v.toString())}}
+                                      : jsonDe.at(clave(v)));
                 o["values"] = values;
             }
             lines.append(o);
@@ -284,18 +260,26 @@ TEST(RenderSpeed, SavedReportTextIsQtsJson)
     doc.layouts.push_back(Layout{{{"Saldo", 25.5, ColumnLayout::Align::Left}}});
     rt::DateTime dia;
     ASSERT_TRUE(rt::DateTime::parseIso("2026-12-31", dia));
-    const std::vector<rt::Variant> valores = {rt::Variant(),
-                                              rt::Variant::null(),
-                                              rt::Variant(true),
-                                              rt::Variant(false),
-                                              rt::Variant(std::int32_t(-7)),
-                                              rt::Variant(std::int64_t(9007199254740993LL)),
-                                              rt::Variant(rt::Currency::parse("-143417134.27")),
-                                              rt::Variant(0.1),
-                                              rt::Variant(2.0),
-                                              rt::Variant(-1.5e300),
-                                              rt::Variant(dia),
-                                              rt::Variant(std::string("texto \"citado\"\n"))};
+    const std::vector<Valor> tabla = {
+        {rt::Variant(), QJsonObject{{"t", "empty"}}},
+        {rt::Variant::null(), QJsonObject{{"t", "null"}}},
+        {rt::Variant(true), QJsonObject{{"t", "boolean"}, {"v", true}}},
+        {rt::Variant(false), QJsonObject{{"t", "boolean"}, {"v", false}}},
+        {rt::Variant(std::int32_t(-7)), QJsonObject{{"t", "integer"}, {"v", "-7"}}},
+        {rt::Variant(std::int64_t(9007199254740993LL)), QJsonObject{{"t", "integer"}, {"v", "9007199254740993"}}},
+        {rt::Variant(rt::Currency::parse("-143417134.27")), QJsonObject{{"t", "currency"}, {"v", "-1434171342700"}}},
+        {rt::Variant(0.1), QJsonObject{{"t", "double"}, {"v", 0.1}}},
+        {rt::Variant(2.0), QJsonObject{{"t", "double"}, {"v", 2.0}}},
+        {rt::Variant(-1.5e300), QJsonObject{{"t", "double"}, {"v", -1.5e300}}},
+        {rt::Variant(dia), QJsonObject{{"t", "date"}, {"v", "2026-12-31"}}},
+        {rt::Variant(std::string("texto \"citado\"\n")), QJsonObject{{"t", "text"}, {"v", "texto \"citado\"\n"}}},
+    };
+    std::vector<rt::Variant> valores;
+    std::map<std::string, QJsonObject> jsonDe;
+    for (const Valor &v : tabla) {
+        valores.push_back(v.valor);
+        jsonDe[clave(v.valor)] = v.json;
+    }
     Page p;
     Line cabecera;
     cabecera.kind = LineKind::PageHeader;
@@ -319,7 +303,7 @@ TEST(RenderSpeed, SavedReportTextIsQtsJson)
     doc.pages.push_back(Page{});
 
     const std::string texto = toSavedReportJson(doc);
-    EXPECT_EQ(texto, comoQt(doc));
+    EXPECT_EQ(texto, comoQt(doc, jsonDe));
     RenderedDocument leido = fromSavedReportJson(texto, "prueba.rpt");
     ASSERT_EQ(leido.pages.size(), 2u);
     ASSERT_EQ(leido.pages[0].lines.size(), p.lines.size());
