@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
+#include <QRawFont>
 #include <QString>
 
 #include <algorithm>
@@ -37,7 +38,7 @@ constexpr double GroupIndentMm = 4.0;
 class FontWidths
 {
 public:
-    FontWidths(const QFont &font, const QPaintDevice *device) : metrics_(font, device)
+    FontWidths(const QFont &font, const QPaintDevice *device) : metrics_(font, device), metrics_font_(font)
     {
         single_.fill(Unknown);
         kerning_.fill(Unknown);
@@ -78,6 +79,39 @@ public:
             previous = c;
         }
         out.push_back(x);
+        return true;
+    }
+
+    // A plain text cut to `room` pixels as Qt's right eliding cuts it: the
+    // longest start whose glyphs (each with its kerning to the next) stay
+    // under the room less the ellipsis, then "…"; the whole text where it
+    // fits. False for any other text, or a font without "…".
+    bool elided(const std::string &text, double room, std::string &out)
+    {
+        if (!offsets(text, scratch_))
+            return false;
+        if (ellipsis_ == Unknown) {
+            const QString e(QChar(0x2026));
+            ellipsis_ = QRawFont::fromFont(metrics_font_).supportsCharacter(e.at(0)) ? metrics_.horizontalAdvance(e) : 0;
+        }
+        if (ellipsis_ <= 0)
+            return false;
+        const double available = std::trunc(room * 64) / 64;
+        if (scratch_.back() <= available || text.size() <= 1) {
+            out = text;
+            return true;
+        }
+        const double left = available - ellipsis_;
+        if (left < 0) {
+            out.clear();
+            return true;
+        }
+        std::size_t pos = 0, next = 0;
+        do {
+            pos = next++;
+        } while (next < text.size() && scratch_[next] < left);
+        out.assign(text, 0, pos);
+        out += "\u2026";
         return true;
     }
 
@@ -134,6 +168,9 @@ private:
     }
 
     QFontMetricsF metrics_;
+    QFont metrics_font_;
+    double ellipsis_ = Unknown;
+    std::vector<double> scratch_;
     std::array<bool, 256> allowed_{};
     std::array<double, Count> single_{};
     std::array<double, std::size_t(Count) * Count> kerning_{};
@@ -233,6 +270,11 @@ void settle(CellPlan &p, double points, bool bold)
     const double room = std::max(0.0, p.width - CellMargins);
     if (p.whole) {
         p.fontScale = room / (p.neededMm - CellMargins);
+        return;
+    }
+    std::string cut;
+    if (Measure::instance().font(points, bold).elided(p.text, room * PxPerMm, cut)) {
+        p.text = std::move(cut);
         return;
     }
     p.text = Measure::instance()

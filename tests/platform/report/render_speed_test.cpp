@@ -103,6 +103,44 @@ TEST(RenderSpeed, TextWidthsAreQtsOwn)
             }
 }
 
+// A text too wide for its cell is cut where Qt's right eliding cuts it, at
+// every width from nothing to more than the text, in both weights.
+TEST(RenderSpeed, CutTextsAreQtsOwn)
+{
+    test::ensureGuiApplication();
+    QImage device(1, 1, QImage::Format_RGB32);
+    device.setDotsPerMeterX(int(std::lround(300 / 0.0254)));
+    device.setDotsPerMeterY(int(std::lround(300 / 0.0254)));
+    std::vector<std::string> todos = textos();
+    std::mt19937 azar(7);
+    std::uniform_int_distribution<int> largo(1, 30), letra(0x20, 0x7e);
+    for (int i = 0; i < 200; ++i) {
+        std::string s(std::size_t(largo(azar)), ' ');
+        for (char &c : s)
+            c = char(letra(azar));
+        todos.push_back(s);
+    }
+    for (bool bold : {false, true}) {
+        const QFontMetricsF m(reportFont(8, bold), &device);
+        for (const std::string &t : todos)
+            for (double ancho = 0.5; ancho < 45; ancho += 0.37) {
+                RenderedDocument d;
+                d.fontSize = 8;
+                d.layouts.push_back(Layout{{{"A", ancho, ColumnLayout::Align::Left}}});
+                Line l;
+                l.kind = bold ? LineKind::GroupFooter : LineKind::Detail;
+                l.texts = {t};
+                l.values = {rt::Variant(t)};
+                const std::vector<CellPlan> celdas = planLine(d, l, 1000);
+                if (t.empty() || celdas.at(0).fits)
+                    continue;
+                const std::string qt =
+                    m.elidedText(QString::fromStdString(t), Qt::ElideRight, (ancho - 1.0) * (300 / 25.4)).toStdString();
+                ASSERT_EQ(celdas[0].text, qt) << "[" << t << "] in " << ancho << " mm";
+            }
+    }
+}
+
 // A page of texts that fit their cells, in every alignment and both weights,
 // some drawn from the measured widths (amounts, dates, codes) and some still
 // shaped (an "f", an accent, a blank at an end): each glyph lands where Qt's
