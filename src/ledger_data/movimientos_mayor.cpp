@@ -54,23 +54,31 @@ void ConstruccionMayores::MovimientosMayor()
                                   "LEFT(MV_ASIENTOS.LETRA, 1) = Mv_APLICACION.LETRA)), CASE WHEN "
                                   "LEN(MV_ASIENTOS.SUCURSAL) <= 4 AND LEN(MV_ASIENTOS.NUMERO) <= 8 AND "
                                   "LEN(MV_ASIENTOS.LETRA) <= 1 THEN MV_ASIENTOS.DETALLE END)");
-    // When the balances will come from the current-balance view (and without
-    // a unit, which that view has no column for here), the rows take their
-    // account's balance from it as they go in; the balance step then writes
-    // only the rows still without one, instead of rewriting every row.
+    // Without a unit (which the current-balance view has no column for here)
+    // and without one seller (whose balances go by the line's seller), the
+    // rows take their account's balance as they go in, from the view or
+    // summed from the ledger once per account of the range; the balance step
+    // then leaves them alone instead of rewriting every row.
     std::string columnaSaldo, valorSaldo, tablaSaldo;
-    if (Unidad().empty()) {
+    if (Unidad().empty() && !UnVendedor()) {
         bool sigue = true;
         const bool porLibro = SaldosPorLibro(sigue);
         if (!sigue)
             return;
-        if (!porLibro) {
-            // Its account column has a name of its own: the conditions below name "cuenta" unqualified.
-            columnaSaldo = ",SALDO_ACTUAL";
-            valorSaldo = ", SALDOS.SALDO";
-            tablaSaldo = "LEFT OUTER JOIN (SELECT CUENTA AS CUENTA_SALDO, SALDO FROM VE_SALDOSCTA) SALDOS ON "
-                         "SALDOS.CUENTA_SALDO = MV_ASIENTOS.CUENTA ";
+        // The account column has a name of its own: the conditions below name "cuenta" unqualified.
+        std::string saldos;
+        if (porLibro) {
+            std::string fecha;
+            if (!Paso([&] { fecha = Fecha(p_.FechaHasta); }))
+                return;
+            saldos = SumasPorCuenta(fecha, p_.CondicionCuenta, ClausulaProformas(), "CUENTA_SALDO");
+        } else {
+            saldos = "(SELECT CUENTA AS CUENTA_SALDO, SALDO FROM VE_SALDOSCTA)";
         }
+        columnaSaldo = ",SALDO_ACTUAL";
+        valorSaldo = ", SALDOS.SALDO";
+        tablaSaldo = "LEFT OUTER JOIN " + saldos + " SALDOS ON SALDOS.CUENTA_SALDO = MV_ASIENTOS.CUENTA ";
+        saldosEnFilas_ = porLibro;
     }
     if (!EjecutaYPrueba("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-DEBE],"
                         "[SALDO_PARCIAL],IdVendedor,Vencimiento,Detalle,usuario" +
