@@ -33,8 +33,8 @@ void ConstruccionMayores::MovimientosMayor()
                                "(MV_ASIENTOS.EsCierre IS NULL OR MV_ASIENTOS.EsCierre = 0)) "
                                " AND fecha Between " +
                                desde + " and " + hasta + " and cuenta " + p_.CondicionCuenta +
-                               (rango ? " AND (MA_CUENTASADIC.IdVendedor BETWEEN " + Texto(p_.VendedorDesde) +
-                                            " AND " + Texto(p_.VendedorHasta) + ")"
+                               (rango ? " AND (MA_CUENTASADIC.IdVendedor BETWEEN " + Texto(p_.VendedorDesde) + " AND " +
+                                            Texto(p_.VendedorHasta) + ")"
                                       : std::string());
 
     // Sales billed from a delivery note show that note on their debit rows.
@@ -91,9 +91,9 @@ void ConstruccionMayores::MovimientosMayor()
 
     if (!EjecutaYPrueba("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-HABER],"
                         "SALDO_PARCIAL,IdVendedor,Vencimiento,Detalle,usuario" +
-                        columnaSaldo + ") " + Columnas + "MV_ASIENTOS.IMPORTE, (MV_ASIENTOS.IMPORTE*-1), " +
-                        vendedor + "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE, " + Clave() + valorSaldo + " " +
-                        origen + tablaSaldo + "WHERE (MV_ASIENTOS.[DEBE-HABER] = N'H') AND " + lineas))
+                        columnaSaldo + ") " + Columnas + "MV_ASIENTOS.IMPORTE, (MV_ASIENTOS.IMPORTE*-1), " + vendedor +
+                        "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE, " + Clave() + valorSaldo + " " + origen +
+                        tablaSaldo + "WHERE (MV_ASIENTOS.[DEBE-HABER] = N'H') AND " + lineas))
         return;
     if (!Aviso("80 % Completado"))
         return;

@@ -33,9 +33,8 @@ bool ConstruccionMayores::HayAsientosPosteriores()
     sondeo_ = std::make_unique<adodb::Recordset>();
     bool posteriores = true;
     Paso([&] {
-        db_.AbrirRecordset("SELECT TOP 1 * FROM MV_ASIENTOS with(nolock) WHERE FECHA > " + Fecha(p_.FechaHasta) +
-                               unidad,
-                           *sondeo_);
+        db_.AbrirRecordset(
+            "SELECT TOP 1 * FROM MV_ASIENTOS with(nolock) WHERE FECHA > " + Fecha(p_.FechaHasta) + unidad, *sondeo_);
         // A probe that could not be opened says nothing: the ledger path is right either way.
         if (sondeo_->state() == adodb::ObjectState::Open)
             posteriores = !sondeo_->bof();
@@ -73,8 +72,8 @@ std::string ConstruccionMayores::SaldosPorCuenta(const std::string &fecha, const
            SumasPorCuenta(fecha, "IN (SELECT CUENTA FROM AUX_MAYORES WHERE AUX_MAYORES.USUARIO =" + Clave() + ")",
                           lineas, "CUENTA") +
            " SALDOS ON SALDOS.CUENTA = AUX_MAYORES.CUENTA" +
-           (vendedor ? " AND SALDOS.IDVENDEDOR = AUX_MAYORES.IDVENDEDOR" : "") + " WHERE AUX_MAYORES.USUARIO =" +
-           Clave() + " " + filas;
+           (vendedor ? " AND SALDOS.IDVENDEDOR = AUX_MAYORES.IDVENDEDOR" : "") +
+           " WHERE AUX_MAYORES.USUARIO =" + Clave() + " " + filas;
 }
 
 // Whether the balances come from the ledger (true) or from the current-balance
