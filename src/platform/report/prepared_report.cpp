@@ -298,22 +298,44 @@ PreparedReport::PreparedReport(Definition definition, const PrepareInput &input,
     current_ = nullptr;
     currentRow_ = NoRow;
 
-    // Sort keys computed once per row; the sort itself compares values only.
-    std::vector<std::vector<rt::Variant>> keyValues(data_.rows.size());
-    for (std::size_t r : selected) {
-        auto &kv = keyValues[r];
-        kv.reserve(keys.size());
-        for (const SortKey &k : keys)
-            kv.push_back(k.expression ? evaluate(*k.expression, r) : value(r, k.field));
+    // Each sort key is ranked on its own, equal values sharing a rank; the
+    // sort then compares small integers. Holding every row's key values
+    // together took more memory than the packed rows themselves.
+    const std::size_t width = keys.size();
+    std::vector<std::uint32_t> ranks(selected.size() * width);
+    {
+        std::vector<std::pair<rt::Variant, std::size_t>> column; // value, place in `selected`
+        for (std::size_t i = 0; i < width; ++i) {
+            column.clear();
+            column.reserve(selected.size());
+            for (std::size_t at = 0; at < selected.size(); ++at) {
+                const std::size_t r = selected[at];
+                column.emplace_back(keys[i].expression ? evaluate(*keys[i].expression, r) : value(r, keys[i].field), at);
+            }
+            std::stable_sort(column.begin(), column.end(),
+                             [](const auto &x, const auto &y) { return compareValues(x.first, y.first) < 0; });
+            std::uint32_t rank = 0;
+            for (std::size_t j = 0; j < column.size(); ++j) {
+                if (j > 0 && compareValues(column[j - 1].first, column[j].first) != 0)
+                    ++rank;
+                ranks[column[j].second * width + i] = rank;
+            }
+        }
     }
-    std::stable_sort(selected.begin(), selected.end(), [&](std::size_t a, std::size_t b) {
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            int c = compareValues(keyValues[a][i], keyValues[b][i]);
-            if (c != 0)
-                return keys[i].descending ? c > 0 : c < 0;
+    std::vector<std::size_t> places(selected.size());
+    for (std::size_t at = 0; at < places.size(); ++at)
+        places[at] = at;
+    std::stable_sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
+        for (std::size_t i = 0; i < width; ++i) {
+            const std::uint32_t x = ranks[a * width + i], y = ranks[b * width + i];
+            if (x != y)
+                return keys[i].descending ? x > y : x < y;
         }
         return false;
     });
+    for (std::size_t &at : places)
+        at = selected[at];
+    selected = std::move(places);
     order_ = std::move(selected);
 }
 
