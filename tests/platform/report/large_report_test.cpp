@@ -3,6 +3,8 @@
 // its "Página n de m", and every detail keeps its typed values and order.
 #include "platform/adodb/connection.h"
 #include "platform/adodb/recordset.h"
+#include "platform/errors/error.h"
+#include "platform/report/engine_errors.h"
 #include "platform/report/exporters.h"
 #include "platform/report/rendered_document.h"
 #include "platform/report/report_control.h"
@@ -10,6 +12,9 @@
 #include "report_test_support.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace report {
 namespace {
@@ -124,6 +129,22 @@ TEST_F(LargeReport, PdfHasEveryPageAndEqualsTheConvertedSavedReport)
     const std::string converted = ws.programFolder() + "/convertido.pdf";
     convertSavedReport(saved, converted, exportcode::Pdf);
     EXPECT_EQ(test::pdfPageTexts(converted), direct);
+}
+
+TEST_F(LargeReport, ATemporaryFolderThatCannotTakeThePagesFailsTheRunWithoutAFile)
+{
+    const char *before = std::getenv("TEMP");
+    const std::string kept = before ? before : "";
+    setenv("TEMP", (ws.programFolder() + "/no-existe").c_str(), 1);
+    const std::string path = ws.programFolder() + "/largo.rpt";
+    try {
+        run(exportcode::SavedReport, "largo.rpt");
+        ADD_FAILURE() << "the run went on without its pages";
+    } catch (const rt::Error &e) {
+        EXPECT_EQ(e.number(), errnum::FileNotWritten);
+    }
+    before ? setenv("TEMP", kept.c_str(), 1) : unsetenv("TEMP");
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 } // namespace
