@@ -138,6 +138,20 @@ void readRows(adodb::Recordset &rs, const std::vector<int> &sourceIndex, const s
     }
 }
 
+// The same, each row packed as it arrives.
+void readRows(adodb::Recordset &rs, const std::vector<int> &sourceIndex, const std::vector<ColumnType> &types,
+              RowStore &out)
+{
+    adodb::Fields &fields = rs.fields();
+    std::vector<rt::Variant> row(out.width());
+    while (!rs.eof()) {
+        for (std::size_t i = 0; i < sourceIndex.size(); ++i)
+            row[i] = typed(fields[sourceIndex[i]].value(), types[i]);
+        out.append(row);
+        rs.moveNext();
+    }
+}
+
 void openStreaming(adodb::Recordset &rs, adodb::Command &cmd)
 {
     rs.setCursorLocation(adodb::CursorLocation::Server);
@@ -199,7 +213,8 @@ Dataset fetchRows(const Definition &d, adodb::Connection &connection,
 {
     Dataset data;
     data.fields = fieldsOf(d);
-    const std::size_t width = data.fields.size();
+    const std::size_t width = data.fields.size() - d.fields.size();
+    data.rows = RowStore(width);
 
     if (!d.source.isProcedure) {
         std::string select, from;
@@ -242,7 +257,7 @@ Dataset fetchRows(const Definition &d, adodb::Connection &connection,
         cmd.setCommandText(sql);
         adodb::Recordset rs;
         openStreaming(rs, cmd);
-        readRows(rs, index, types, width, 0, data.rows);
+        readRows(rs, index, types, data.rows);
         return data;
     }
 
@@ -258,6 +273,8 @@ Dataset fetchRows(const Definition &d, adodb::Connection &connection,
                                                     i < procedureArguments.size() ? procedureArguments[i] : ""));
     }
     cmd.setCommandText(call);
+    // Joined in process below, then packed.
+    std::vector<std::vector<rt::Variant>> rows;
     {
         adodb::Recordset rs;
         openStreaming(rs, cmd);
@@ -270,7 +287,7 @@ Dataset fetchRows(const Definition &d, adodb::Connection &connection,
             index.push_back(at);
             types.push_back(c.type);
         }
-        readRows(rs, index, types, width, 0, data.rows);
+        readRows(rs, index, types, width, 0, rows);
     }
 
     // Tables joined to the result: each read once and matched by key in process.
@@ -316,8 +333,8 @@ Dataset fetchRows(const Definition &d, adodb::Connection &connection,
             byKey.emplace(std::move(k), r);
         }
         std::vector<std::vector<rt::Variant>> joined;
-        joined.reserve(data.rows.size());
-        for (auto &row : data.rows) {
+        joined.reserve(rows.size());
+        for (auto &row : rows) {
             std::string k;
             for (const auto &[rowField, own] : keys)
                 k += matchKey(row[std::size_t(rowField)]) + "|";
@@ -333,9 +350,11 @@ Dataset fetchRows(const Definition &d, adodb::Connection &connection,
             }
             joined.push_back(std::move(row));
         }
-        data.rows = std::move(joined);
+        rows = std::move(joined);
         first += t.columns.size();
     }
+    for (const std::vector<rt::Variant> &row : rows)
+        data.rows.append(row);
     return data;
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/report/definition.h"
 #include "platform/report/formula/field_ref.h"
+#include "platform/report/row_store.h"
 #include "platform/runtime/variant.h"
 
 #include <memory>
@@ -35,7 +36,9 @@ struct DataField
 struct Dataset
 {
     std::vector<DataField> fields;
-    std::vector<std::vector<rt::Variant>> rows;
+    // The source's fields of every row, packed; the alias fields (last in
+    // `fields`) are the run's to compute and are not here.
+    RowStore rows;
 
     int indexOf(const formula::FieldRef &ref) const;
 };

@@ -394,6 +394,19 @@ std::vector<UnfitField> unfitFields(const RenderedDocument &document, std::size_
 
 ColumnFit::ColumnFit(double points) : points_(points) {}
 
+double ColumnFit::width(const std::string &text, bool bold)
+{
+    auto &known = measured_[bold ? 1 : 0];
+    if (auto it = known.find(text); it != known.end())
+        return it->second;
+    // Bounded: a report of unique texts keeps no more than this many.
+    if (known.size() >= 20000)
+        known.clear();
+    const double w = widthMm(text, points_, bold) + CellMargins;
+    known.emplace(text, w);
+    return w;
+}
+
 void ColumnFit::measure(const Line &line)
 {
     if (line.kind == LineKind::PageHeader || spansPage(line.kind) || line.kind == LineKind::Headings ||
@@ -411,7 +424,7 @@ void ColumnFit::measure(const Line &line)
         const bool w = isWhole(line, i);
         if (!w && runsOver(line))
             continue;
-        double need = widthMm(line.texts[i], points_, bold) + CellMargins;
+        double need = width(line.texts[i], bold);
         std::vector<double> &widest = w ? whole_[k] : cut_[k];
         if (widest.size() <= i)
             widest.resize(i + 1, 0.0);

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QFont;
@@ -85,9 +86,14 @@ public:
     void apply(RenderedDocument &document) const;
 
 private:
+    double width(const std::string &text, bool bold);
+
     double points_;
     // Per layout and column: the widest whole text, the widest text that may be cut.
     std::vector<std::vector<double>> whole_, cut_;
+    // Texts already measured (dates, repeated details and amounts): shaping a
+    // text costs far more than finding it again.
+    std::unordered_map<std::string, double> measured_[2];
 };
 
 } // namespace report

@@ -4,6 +4,10 @@
 #include "platform/report/engine_errors.h"
 #include "platform/report/rendered_document.h"
 #include "platform/report/value_codec.h"
+#include "platform/utility/dll_equipo.h"
+
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -16,9 +20,24 @@ namespace {
                       "No se pudo escribir el archivo temporal de las páginas del reporte (¿disco lleno?)");
 }
 
+// In the program's temporary folder, without a name once open: it goes away
+// with the spool, or with the process if that ends first.
+std::FILE *openSpool()
+{
+    std::string path = Dll_Equipo().CarpetaTemporal() + "/trelvox-paginas-XXXXXX";
+    const int fd = mkstemp(path.data());
+    if (fd < 0)
+        return nullptr;
+    unlink(path.c_str());
+    std::FILE *file = fdopen(fd, "w+b");
+    if (!file)
+        close(fd);
+    return file;
+}
+
 } // namespace
 
-PageSpool::PageSpool() : file_(std::tmpfile())
+PageSpool::PageSpool() : file_(openSpool())
 {
     if (!file_)
         spoolFailed();

@@ -1,8 +1,8 @@
 // The pages of a large report, kept in a temporary file as they are laid
 // out, a few bytes a value, and read back one page at a time: the preview
 // turns to any page, the PDF and the saved report go through them in order,
-// and no destination holds more than a page of lines as objects. The file
-// has no name and goes away with the spool.
+// and no destination holds more than a page of lines as objects. The file,
+// in the program's temporary folder, has no name and goes away with the spool.
 #pragma once
 
 #include <cstddef>

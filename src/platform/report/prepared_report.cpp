@@ -275,38 +275,67 @@ PreparedReport::PreparedReport(Definition definition, const PrepareInput &input,
     // Alias fields, then the selection.
     std::vector<std::size_t> selected;
     std::size_t aliasFirst = fields.size() - d.fields.size();
+    sourceWidth_ = aliasFirst;
+    aliasRows_ = RowStore(aliases.size());
+    std::vector<rt::Variant> computed(aliases.size());
     for (std::size_t r = 0; r < data_.rows.size(); ++r) {
-        std::vector<rt::Variant> &row = data_.rows[r];
         if (!aliases.empty()) {
+            std::vector<rt::Variant> row = data_.rows.row(r);
+            row.resize(fields.size());
             for (std::size_t a = 0; a < aliases.size(); ++a) {
                 current_ = nullptr;
                 at(row);
                 row[aliasFirst + a] = aliases[a]->evaluate(*this);
+                computed[a] = row[aliasFirst + a];
             }
+            aliasRows_.append(computed);
         }
-        current_ = nullptr;
-        at(row);
+        currentRow_ = NoRow;
+        atRow(r);
         if (selection->selects(*this) && !(exclude && exclude->selects(*this)))
             selected.push_back(r);
     }
     current_ = nullptr;
+    currentRow_ = NoRow;
 
-    // Sort keys computed once per row; the sort itself compares values only.
-    std::vector<std::vector<rt::Variant>> keyValues(data_.rows.size());
-    for (std::size_t r : selected) {
-        auto &kv = keyValues[r];
-        kv.reserve(keys.size());
-        for (const SortKey &k : keys)
-            kv.push_back(k.expression ? evaluate(*k.expression, r) : data_.rows[r][std::size_t(k.field)]);
+    // Each sort key is ranked on its own, equal values sharing a rank; the
+    // sort then compares small integers. Holding every row's key values
+    // together took more memory than the packed rows themselves.
+    const std::size_t width = keys.size();
+    std::vector<std::uint32_t> ranks(selected.size() * width);
+    {
+        std::vector<std::pair<rt::Variant, std::size_t>> column; // value, place in `selected`
+        for (std::size_t i = 0; i < width; ++i) {
+            column.clear();
+            column.reserve(selected.size());
+            for (std::size_t at = 0; at < selected.size(); ++at) {
+                const std::size_t r = selected[at];
+                column.emplace_back(keys[i].expression ? evaluate(*keys[i].expression, r) : value(r, keys[i].field), at);
+            }
+            std::stable_sort(column.begin(), column.end(),
+                             [](const auto &x, const auto &y) { return compareValues(x.first, y.first) < 0; });
+            std::uint32_t rank = 0;
+            for (std::size_t j = 0; j < column.size(); ++j) {
+                if (j > 0 && compareValues(column[j - 1].first, column[j].first) != 0)
+                    ++rank;
+                ranks[column[j].second * width + i] = rank;
+            }
+        }
     }
-    std::stable_sort(selected.begin(), selected.end(), [&](std::size_t a, std::size_t b) {
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            int c = compareValues(keyValues[a][i], keyValues[b][i]);
-            if (c != 0)
-                return keys[i].descending ? c > 0 : c < 0;
+    std::vector<std::size_t> places(selected.size());
+    for (std::size_t at = 0; at < places.size(); ++at)
+        places[at] = at;
+    std::stable_sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
+        for (std::size_t i = 0; i < width; ++i) {
+            const std::uint32_t x = ranks[a * width + i], y = ranks[b * width + i];
+            if (x != y)
+                return keys[i].descending ? x > y : x < y;
         }
         return false;
     });
+    for (std::size_t &at : places)
+        at = selected[at];
+    selected = std::move(places);
     order_ = std::move(selected);
 }
 
@@ -381,18 +410,41 @@ void PreparedReport::at(const std::vector<rt::Variant> &row) const
     if (current_ == &row)
         return;
     current_ = &row;
+    currentRow_ = NoRow;
     std::fill(state_.begin(), state_.end(), 0);
+}
+
+void PreparedReport::atRow(std::size_t row) const
+{
+    if (!current_ && currentRow_ == row)
+        return;
+    current_ = nullptr;
+    currentRow_ = row;
+    std::fill(state_.begin(), state_.end(), 0);
+    rowValues_.resize(data_.fields.size());
+    rowRead_.assign(data_.fields.size(), 0);
+    data_.rows.positions(row, rowPositions_);
+    if (aliasRows_.width() > 0) {
+        aliasRows_.positions(row, aliasPositions_);
+        rowPositions_.insert(rowPositions_.end(), aliasPositions_.begin(), aliasPositions_.end());
+    }
+}
+
+rt::Variant PreparedReport::value(std::size_t row, int field) const
+{
+    const auto f = std::size_t(field);
+    return f < sourceWidth_ ? data_.rows.value(row, f) : aliasRows_.value(row, f - sourceWidth_);
 }
 
 rt::Variant PreparedReport::evaluate(const formula::BoundExpression &e, std::size_t row) const
 {
-    at(data_.rows[row]);
+    atRow(row);
     return e.evaluate(*this);
 }
 
 bool PreparedReport::selects(const formula::BoundExpression &e, std::size_t row) const
 {
-    at(data_.rows[row]);
+    atRow(row);
     return e.selects(*this);
 }
 
@@ -444,7 +496,16 @@ int PreparedReport::formulaIndex(std::string_view name) const
 
 const rt::Variant &PreparedReport::field(int index) const
 {
-    return (*current_)[std::size_t(index)];
+    const auto i = std::size_t(index);
+    if (current_)
+        return (*current_)[i];
+    if (currentRow_ == NoRow || i >= rowPositions_.size())
+        return nullRow_[i];
+    if (!rowRead_[i]) {
+        rowValues_[i] = RowStore::valueAt(rowPositions_[i]);
+        rowRead_[i] = 1;
+    }
+    return rowValues_[i];
 }
 
 const rt::Variant &PreparedReport::formula(int index) const

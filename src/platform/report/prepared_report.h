@@ -46,6 +46,8 @@ public:
 
     const Definition &definition() const { return definition_; }
     const Dataset &data() const { return data_; }
+    // Field `field` of row `row`, alias fields included.
+    rt::Variant value(std::size_t row, int field) const;
     // Selected rows in report order.
     const std::vector<std::size_t> &rows() const { return order_; }
     // The groups whose `when` holds, outermost first (indexes into definition().groups).
@@ -75,7 +77,11 @@ private:
     const rt::Variant &formula(int index) const override;
 
     void resolveFormulas(const std::map<int, std::string> *slots);
+    // The row the formulas read: one held as values (the null row, a row
+    // while its alias fields are computed), or a stored row, read field by
+    // field as the formulas ask.
     void at(const std::vector<rt::Variant> &row) const;
+    void atRow(std::size_t row) const;
 
     Definition definition_;
     Dataset data_;
@@ -84,7 +90,16 @@ private:
     std::vector<FormulaEntry> formulas_;
     std::vector<rt::Variant> nullRow_;
 
+    RowStore aliasRows_; // the alias fields of every row, computed once
+    std::size_t sourceWidth_ = 0;
+
+    static constexpr std::size_t NoRow = std::size_t(-1);
     mutable const std::vector<rt::Variant> *current_ = nullptr;
+    mutable std::size_t currentRow_ = NoRow;
+    mutable std::vector<rt::Variant> rowValues_;     // the stored row's fields read so far
+    mutable std::vector<char> rowRead_;              // which of them
+    mutable std::vector<const char *> rowPositions_; // where its fields start, source then alias
+    mutable std::vector<const char *> aliasPositions_;
     mutable std::vector<rt::Variant> cache_;
     mutable std::vector<char> state_; // 0 not yet, 1 being computed, 2 done
 };

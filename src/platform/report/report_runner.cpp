@@ -240,11 +240,11 @@ public:
 
         for (LinkedSubreport &s : subs_)
             if (s.spec->placement == Subreport::Placement::ReportHeader)
-                renderSubreport(s, nullptr, 0);
+                renderSubreport(s, nullptr, 0, 0);
         renderTable(main, main.rows(), table, 0, true);
         for (LinkedSubreport &s : subs_)
             if (s.spec->placement == Subreport::Placement::ReportFooter)
-                renderSubreport(s, nullptr, 0);
+                renderSubreport(s, nullptr, 0, 0);
         for (std::size_t i = 0; i < main.definition().summaries.size(); ++i)
             renderSummary(main, main.definition().summaries[i], i);
     }
@@ -361,7 +361,7 @@ private:
                 if (isMain)
                     for (LinkedSubreport &s : subs_)
                         if (s.spec->placement == Subreport::Placement::GroupFooter && s.spec->group == groups[g])
-                            renderSubreport(s, &r.data().rows[firstRow[g]], baseLevel + int(g) + 1);
+                            renderSubreport(s, &r, firstRow[g], baseLevel + int(g) + 1);
             }
         };
 
@@ -553,7 +553,7 @@ private:
                 for (std::size_t row : s.report->rows()) {
                     std::string k;
                     for (int f : subFields)
-                        k += matchKey(s.report->data().rows[row][std::size_t(f)]) + "|";
+                        k += matchKey(s.report->value(row, f)) + "|";
                     s.byKey[k].push_back(row);
                 }
             }
@@ -580,13 +580,14 @@ private:
         return {rt::Trim(name.substr(0, dot)), rt::Trim(name.substr(dot + 1))};
     }
 
-    void renderSubreport(LinkedSubreport &s, const std::vector<rt::Variant> *mainRow, int level)
+    // `main` and its row `mainRow` pick the rows linked to them; none: every row.
+    void renderSubreport(LinkedSubreport &s, const PreparedReport *main, std::size_t mainRow, int level)
     {
         const std::vector<std::size_t> *rows = &s.report->rows();
-        if (mainRow) {
+        if (main) {
             std::string k;
             for (int m : s.mainFields)
-                k += matchKey((*mainRow)[std::size_t(m)]) + "|";
+                k += matchKey(main->value(mainRow, m)) + "|";
             auto it = s.byKey.find(k);
             if (it == s.byKey.end())
                 return;

@@ -1,0 +1,47 @@
+// The fetched rows of a report, packed a few bytes a value (value_codec.h)
+// instead of a Variant object per field: a report of a hundred thousand rows
+// of thirty-odd columns held them in several hundred megabytes. Rows are
+// appended once and read back by field; the run decodes only the fields its
+// formulas ask for.
+#pragma once
+
+#include "platform/runtime/variant.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace report {
+
+class RowStore
+{
+public:
+    explicit RowStore(std::size_t width = 0) : width_(width) {}
+
+    std::size_t size() const { return offsets_.size(); }
+    std::size_t width() const { return width_; }
+
+    // `row` has width() values.
+    void append(const std::vector<rt::Variant> &row);
+    rt::Variant value(std::size_t row, std::size_t field) const;
+    std::vector<rt::Variant> row(std::size_t row) const;
+    // Where each field of `row` starts, for value(...) of one field after another.
+    void positions(std::size_t row, std::vector<const char *> &out) const;
+    static rt::Variant valueAt(const char *position);
+
+private:
+    const char *start(std::size_t row) const
+    {
+        return chunks_[offsets_[row] >> 32].data() + (offsets_[row] & 0xffffffffu);
+    }
+
+    std::size_t width_;
+    // Filled a chunk at a time, a row never split: one growing buffer would
+    // hold up to twice the rows while it doubles, and copy them each time.
+    std::vector<std::string> chunks_;
+    std::vector<std::uint64_t> offsets_; // chunk in the high half, place in it in the low half
+    std::string scratch_;
+};
+
+} // namespace report
