@@ -42,7 +42,7 @@ public:
     {
         single_.fill(Unknown);
         kerning_.fill(Unknown);
-        for (int c = First; c <= Last; ++c)
+        for (int c = First; c < EllipsisSlot; ++c)
             allowed_[std::size_t(c)] = c != 'f';
         // A font whose texts are not the sum of their pairs keeps the shaper
         // for everything but numbers and dates.
@@ -51,7 +51,7 @@ public:
                                   "The quick brown ox jumps over the lazy dog, QUICK BROWN"}) {
             double w = 0;
             if (!simpleWidth(probe, w) || w != metrics_.horizontalAdvance(QString::fromLatin1(probe))) {
-                for (int c = First; c <= Last; ++c)
+                for (int c = First; c < EllipsisSlot; ++c)
                     allowed_[std::size_t(c)] = std::string_view("0123456789.,-/: ").find(char(c)) != std::string_view::npos;
                 break;
             }
@@ -61,23 +61,30 @@ public:
     const QFontMetricsF &metrics() const { return metrics_; }
 
     // The pen position of each glyph of a plain text from its start, and
-    // after the last one the text's width; false for any other text.
-    bool offsets(const std::string &text, std::vector<double> &out)
+    // after the last one the text's width; false for any other text. With
+    // `cut`, the text may end in the "…" of a cut text.
+    bool offsets(const std::string &text, std::vector<double> &out, bool cut = false)
     {
         out.clear();
-        double w = 0;
-        if (!simpleWidth(text, w))
-            return false;
+        const bool ellipsis = cut && text.size() > Ellipsis.size() &&
+                              std::string_view(text).substr(text.size() - Ellipsis.size()) == Ellipsis;
+        const std::string_view plain = std::string_view(text).substr(0, text.size() - (ellipsis ? Ellipsis.size() : 0));
+        for (char c : plain)
+            if (!allowed_[std::size_t(static_cast<unsigned char>(c))])
+                return false;
         int previous = -1;
         double x = 0;
-        for (char ch : text) {
-            const int c = static_cast<unsigned char>(ch);
+        auto place = [&](int c) {
             if (previous >= 0)
                 x += kerning(previous, c);
             out.push_back(x);
             x += advance(c);
             previous = c;
-        }
+        };
+        for (char ch : plain)
+            place(static_cast<unsigned char>(ch));
+        if (ellipsis)
+            place(EllipsisSlot);
         out.push_back(x);
         return true;
     }
@@ -131,7 +138,11 @@ public:
     }
 
 private:
-    static constexpr int First = 0x20, Last = 0x7e, Count = Last - First + 1;
+    // The "…" of a cut text takes the slot after the last ASCII character.
+    static constexpr int First = 0x20, EllipsisSlot = 0x7f, Last = EllipsisSlot, Count = Last - First + 1;
+    static constexpr std::string_view Ellipsis = "\u2026";
+
+    static QChar charOf(int c) { return c == EllipsisSlot ? QChar(0x2026) : QChar(c); }
     static constexpr double Unknown = -1e300;
     static constexpr std::size_t MaxShaped = 1 << 16;
 
@@ -139,7 +150,7 @@ private:
     {
         double &a = single_[std::size_t(c - First)];
         if (a == Unknown)
-            a = metrics_.horizontalAdvance(QString(QChar(c)));
+            a = metrics_.horizontalAdvance(QString(charOf(c)));
         return a;
     }
 
@@ -147,7 +158,7 @@ private:
     {
         double &k = kerning_[std::size_t((a - First) * Count + (b - First))];
         if (k == Unknown)
-            k = metrics_.horizontalAdvance(QString(QChar(a)) + QChar(b)) - advance(a) - advance(b);
+            k = metrics_.horizontalAdvance(QString(charOf(a)) + charOf(b)) - advance(a) - advance(b);
         return k;
     }
 
@@ -297,7 +308,7 @@ double measuringDpi()
 
 bool plainGlyphOffsets(const std::string &text, double points, bool bold, std::vector<double> &offsets)
 {
-    return Measure::instance().font(points, bold).offsets(text, offsets);
+    return Measure::instance().font(points, bold).offsets(text, offsets, true);
 }
 
 QFont reportFont(double points, bool bold)

@@ -29,9 +29,10 @@ bool isBoldLine(LineKind kind);
 
 // The resolution texts are measured at (the PDF's).
 double measuringDpi();
-// For a text the font lays out glyph by glyph (plain ASCII, no ligature):
-// the pen position of each glyph from the text's start, in pixels at the
-// measuring resolution, then the text's width; false for any other text.
+// For a text the font lays out glyph by glyph (plain ASCII, no ligature,
+// perhaps cut and ending in "…"): the pen position of each glyph from the
+// text's start, in pixels at the measuring resolution, then the text's
+// width; false for any other text.
 bool plainGlyphOffsets(const std::string &text, double points, bool bold, std::vector<double> &offsets);
 
 // The width the page offers the columns, in millimetres (A4 less the margins).

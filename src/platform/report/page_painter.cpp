@@ -55,7 +55,7 @@ double toFixed(double v)
 struct PlainFont
 {
     QRawFont raw;
-    std::array<quint32, 128> glyph{};
+    std::array<quint32, 128> glyph{}; // 0x7f: the "…" of a cut text
     double ascent = 0;
     double height = 0;
 };
@@ -68,8 +68,8 @@ const PlainFont &plainFont(const QFont &font, QPaintDevice *device, double point
         slot = std::make_unique<PlainFont>();
         const QFont onDevice(font, device);
         slot->raw = QRawFont::fromFont(onDevice);
-        for (int c = 0x20; c < 0x7f; ++c) {
-            const QList<quint32> g = slot->raw.glyphIndexesForString(QString(QChar(c)));
+        for (int c = 0x20; c <= 0x7f; ++c) {
+            const QList<quint32> g = slot->raw.glyphIndexesForString(QString(c == 0x7f ? QChar(0x2026) : QChar(c)));
             slot->glyph[std::size_t(c)] = g.size() == 1 ? g[0] : 0;
         }
         const QFontMetricsF m(onDevice, device);
@@ -188,7 +188,8 @@ private:
             smaller.setPointSizeF(font.pointSizeF() * c.fontScale * 0.98);
             p_.setFont(smaller);
         }
-        text(box, a, c.text);
+        if (c.fontScale < 1 || !plain_ || !drawPlain(box, a, c.text, &font == &bold_))
+            text(box, a, c.text);
         p_.restore();
     }
 
@@ -201,10 +202,13 @@ private:
             !plainGlyphOffsets(s, doc_.fontSize, bold, offsets_))
             return false;
         const PlainFont &f = bold ? *plainBold_ : *plainRegular_;
-        indexes_.resize(s.size());
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            indexes_[i] = f.glyph[std::size_t(static_cast<unsigned char>(s[i]))];
-            if (indexes_[i] == 0)
+        // One glyph per byte, and the "…" a cut text ends in last.
+        const std::size_t glyphs = offsets_.size() - 1;
+        indexes_.resize(qsizetype(glyphs));
+        for (std::size_t i = 0; i < glyphs; ++i) {
+            const auto c = static_cast<unsigned char>(s[i]);
+            indexes_[qsizetype(i)] = f.glyph[i + 1 == glyphs && c >= 0x80 ? 0x7f : std::size_t(c)];
+            if (indexes_[qsizetype(i)] == 0)
                 return false;
         }
         const QRectF r = box.adjusted(mm_ * 0.5, 0, -mm_ * 0.5, 0);
@@ -216,9 +220,9 @@ private:
             xoff = (r.width() - width) / 2;
         const double x = toFixed(r.x() + xoff);
         const double y = toFixed(r.y() + (r.height() - f.height) / 2) + f.ascent;
-        positions_.resize(s.size());
-        for (std::size_t i = 0; i < s.size(); ++i)
-            positions_[i] = QPointF(x + offsets_[i], y);
+        positions_.resize(qsizetype(glyphs));
+        for (std::size_t i = 0; i < glyphs; ++i)
+            positions_[qsizetype(i)] = QPointF(x + offsets_[i], y);
         QGlyphRun run;
         run.setRawFont(f.raw);
         run.setGlyphIndexes(indexes_);

@@ -141,10 +141,11 @@ TEST(RenderSpeed, CutTextsAreQtsOwn)
     }
 }
 
-// A page of texts that fit their cells, in every alignment and both weights,
-// some drawn from the measured widths (amounts, dates, codes) and some still
-// shaped (an "f", an accent, a blank at an end): each glyph lands where Qt's
-// own one-line text drawing puts it, as the PDF records it.
+// A page of texts that fit their cells and of the same texts cut in narrow
+// ones, in every alignment and both weights, some drawn from the measured
+// widths (amounts, dates, codes, their cut forms ending in "…") and some
+// still shaped (an "f", an accent, a blank at an end): each glyph lands where
+// Qt's own one-line text drawing puts it, as the PDF records it.
 TEST(RenderSpeed, PlainTextsArePlacedWhereTheTextLayoutPlacesThem)
 {
     test::ensureGuiApplication();
@@ -156,6 +157,9 @@ TEST(RenderSpeed, PlainTextsArePlacedWhereTheTextLayoutPlacesThem)
     d.layouts.push_back(Layout{{{"Izquierda", 90, ColumnLayout::Align::Left},
                                 {"Derecha", 90, ColumnLayout::Align::Right},
                                 {"Centro", 90, ColumnLayout::Align::Center}}});
+    d.layouts.push_back(Layout{{{"Izquierda", 14, ColumnLayout::Align::Left},
+                                {"Derecha", 21, ColumnLayout::Align::Right},
+                                {"Centro", 9, ColumnLayout::Align::Center}}});
     Page p;
     const std::vector<std::string> &t = textos();
     for (std::size_t i = 0; i < t.size(); ++i) {
@@ -165,6 +169,9 @@ TEST(RenderSpeed, PlainTextsArePlacedWhereTheTextLayoutPlacesThem)
             l.kind = LineKind::GroupFooter;
         l.texts = {t[i], t[(i + 3) % t.size()], t[(i + 7) % t.size()]};
         p.lines.push_back(l);
+        // The same texts in narrow cells, most of them cut.
+        l.layout = 1;
+        p.lines.push_back(l);
     }
     d.pages.push_back(p);
 
@@ -172,6 +179,7 @@ TEST(RenderSpeed, PlainTextsArePlacedWhereTheTextLayoutPlacesThem)
     const std::string pintada = (carpeta / "render_speed_pintada.pdf").string();
     const std::string qt = (carpeta / "render_speed_qt.pdf").string();
     writePdf(d, pintada);
+    int cortados = 0;
     {
         QPdfWriter writer(QString::fromStdString(qt));
         writer.setResolution(300);
@@ -186,13 +194,17 @@ TEST(RenderSpeed, PlainTextsArePlacedWhereTheTextLayoutPlacesThem)
             painter.setFont(reportFont(d.fontSize, isBoldLine(l.kind)));
             const std::vector<CellPlan> celdas = planLine(d, l, writer.width() / mm);
             for (std::size_t c = 0; c < celdas.size(); ++c) {
-                ASSERT_TRUE(celdas[c].fits) << celdas[c].text;
                 if (celdas[c].text.empty())
                     continue;
+                cortados += celdas[c].fits ? 0 : 1;
                 const QRectF caja(celdas[c].x * mm, y, celdas[c].width * mm, alto);
+                painter.save();
+                if (!celdas[c].fits)
+                    painter.setClipRect(caja);
                 painter.drawText(caja.adjusted(mm * 0.5, 0, -mm * 0.5, 0),
                                  int(alineado[c] | Qt::AlignVCenter) | Qt::TextSingleLine,
                                  QString::fromStdString(celdas[c].text));
+                painter.restore();
             }
             y += alto;
         }
@@ -200,7 +212,8 @@ TEST(RenderSpeed, PlainTextsArePlacedWhereTheTextLayoutPlacesThem)
     const std::vector<std::string> hechos = test::pdfTextBlocks(pintada), esperados = test::pdfTextBlocks(qt);
     std::filesystem::remove(pintada);
     std::filesystem::remove(qt);
-    ASSERT_GT(esperados.size(), 2 * t.size());
+    ASSERT_GT(esperados.size(), 4 * t.size());
+    EXPECT_GT(cortados, int(t.size()));
     EXPECT_EQ(hechos, esperados);
 }
 
