@@ -38,7 +38,7 @@ constexpr double GroupIndentMm = 4.0;
 class FontWidths
 {
 public:
-    FontWidths(const QFont &font, const QPaintDevice *device) : metrics_(font, device), metrics_font_(font)
+    FontWidths(const QFont &font, const QPaintDevice *device) : metrics_(font, device), metricsFont_(font)
     {
         single_.fill(Unknown);
         kerning_.fill(Unknown);
@@ -52,7 +52,8 @@ public:
             double w = 0;
             if (!simpleWidth(probe, w) || w != metrics_.horizontalAdvance(QString::fromLatin1(probe))) {
                 for (int c = First; c < EllipsisSlot; ++c)
-                    allowed_[std::size_t(c)] = std::string_view("0123456789.,-/: ").find(char(c)) != std::string_view::npos;
+                    allowed_[std::size_t(c)] =
+                        std::string_view("0123456789.,-/: ").find(char(c)) != std::string_view::npos;
                 break;
             }
         }
@@ -99,7 +100,8 @@ public:
             return false;
         if (ellipsis_ == Unknown) {
             const QString e(QChar(0x2026));
-            ellipsis_ = QRawFont::fromFont(metrics_font_).supportsCharacter(e.at(0)) ? metrics_.horizontalAdvance(e) : 0;
+            ellipsis_ =
+                QRawFont::fromFont(metricsFont_).supportsCharacter(e.at(0)) ? metrics_.horizontalAdvance(e) : 0;
         }
         if (ellipsis_ <= 0)
             return false;
@@ -179,7 +181,7 @@ private:
     }
 
     QFontMetricsF metrics_;
-    QFont metrics_font_;
+    QFont metricsFont_;
     double ellipsis_ = Unknown;
     std::vector<double> scratch_;
     std::array<bool, 256> allowed_{};

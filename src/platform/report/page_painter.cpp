@@ -9,12 +9,12 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
-#include <QPaintEngine>
-#include <QRawFont>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QRawFont>
 
 #include <algorithm>
 #include <array>
@@ -198,8 +198,7 @@ private:
     // text's width, each point cut to a 64th of a pixel.
     bool drawPlain(const QRectF &box, Qt::Alignment a, const std::string &s, bool bold)
     {
-        if (s.empty() || s.front() == ' ' || s.back() == ' ' ||
-            !plainGlyphOffsets(s, doc_.fontSize, bold, offsets_))
+        if (s.empty() || s.front() == ' ' || s.back() == ' ' || !plainGlyphOffsets(s, doc_.fontSize, bold, offsets_))
             return false;
         const PlainFont &f = bold ? *plainBold_ : *plainRegular_;
         // One glyph per byte, and the "…" a cut text ends in last.

@@ -5,8 +5,8 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/pdf_writer.h"
 #include "platform/report/saved_report.h"
-#include "platform/runtime/currency.h"
 #include "platform/runtime/conversions.h"
+#include "platform/runtime/currency.h"
 #include "platform/runtime/datetime.h"
 #include "report_test_support.h"
 
@@ -241,14 +241,14 @@ std::string comoQt(const RenderedDocument &doc, const std::map<std::string, QJso
     root["company"] = QString::fromStdString(doc.company);
     root["filter"] = QString::fromStdString(doc.filter);
     root["printDate"] = QString::fromStdString(doc.printDate);
-    root["page"] = QJsonObject{{"orientation", "portrait"}, {"fontSize", doc.fontSize},
-                               {"linesPerPage", doc.linesPerPage}};
+    root["page"] =
+        QJsonObject{{"orientation", "portrait"}, {"fontSize", doc.fontSize}, {"linesPerPage", doc.linesPerPage}};
     QJsonArray layouts;
     for (const Layout &l : doc.layouts) {
         QJsonArray cols;
         for (const ColumnLayout &c : l.columns)
-            cols.append(QJsonObject{{"heading", QString::fromStdString(c.heading)}, {"width", c.width},
-                                    {"align", "left"}});
+            cols.append(
+                QJsonObject{{"heading", QString::fromStdString(c.heading)}, {"width", c.width}, {"align", "left"}});
         layouts.append(QJsonObject{{"columns", cols}});
     }
     root["layouts"] = layouts;
@@ -296,7 +296,8 @@ TEST(RenderSpeed, SavedReportTextIsQtsJson)
     raros.push_back(std::string("con\0nulo", 8));
     raros.push_back("roto \xC3 y \xE2\x82 y \xFF\xFE");
     raros.push_back("largo de más \xC0\xAF y sustituto \xED\xA0\x80");
-    raros.push_back("\xEF\xBB\xBF" "con marca de orden y \xEF\xBF\xBF");
+    raros.push_back("\xEF\xBB\xBF"
+                    "con marca de orden y \xEF\xBF\xBF");
     raros.push_back("emoji \xF0\x9F\x98\x80 y U+10FFFF \xF4\x8F\xBF\xBF");
 
     RenderedDocument doc;
