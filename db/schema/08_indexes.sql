@@ -23,3 +23,10 @@ CREATE INDEX IX_MV_APLICACION_COMPROBANTE ON MV_APLICACION (TC, SUCURSAL, NUMERO
 -- a correlated subquery, which SQLite runs once per row: this index answers
 -- it without touching the table.
 CREATE INDEX IX_MV_ASIENTOS_SALDOS ON MV_ASIENTOS (CUENTA, [DEBE-HABER], ESRESUMEN, FECHA, IMPORTE);
+-- The open-voucher views sum, per voucher of a customer or supplier, what
+-- settles it (the applications whose origin it is) and what it has used up
+-- (the applications it makes): both sums read these indexes alone.
+CREATE INDEX IX_MV_APLICACION_ORIGEN_CUENTA
+    ON MV_APLICACION (CUENTA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE);
+CREATE INDEX IX_MV_APLICACION_CUENTA
+    ON MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, IMPORTE);
