@@ -70,6 +70,6 @@ row "kind 2, sales account 410101001 alone" "program --tipo 2 --desde 410101001 
     "shell movimientos.sql 410101001 410101001"
 row "kind 4, full (current-balance view)" "program --tipo 4" "shell saldos.sql 110301 999999999999999"
 row "kind 1, open items" "program --tipo 1" "shell partidas.sql 110301 999999999999999"
-row "kind 3, open items" "program --tipo 3" "shell partidas.sql 110301 999999999999999"
+row "kind 3, open items" "program --tipo 3" "shell partidas_analiticas.sql 110301 999999999999999"
 row "kind 7, with payment delays" "program --tipo 7" "shell cobranzas.sql 110301 999999999999999"
 row "view VE_SALDOSCTA" "shell_program vista_saldos.sql" "shell vista_saldos_bare.sql"
