@@ -30,3 +30,9 @@ CREATE INDEX IX_MV_APLICACION_ORIGEN_CUENTA
     ON MV_APLICACION (CUENTA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE);
 CREATE INDEX IX_MV_APLICACION_CUENTA
     ON MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, IMPORTE);
+-- The same views group the customers' and the suppliers' ledger lines per
+-- voucher: in this index's order, with every column they read, the grouping
+-- needs neither a sort nor the table.
+CREATE INDEX IX_MV_ASIENTOS_CPTES
+    ON MV_ASIENTOS (CUENTA, TC, SUCURSAL, NUMERO, LETRA, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, [DEBE-HABER], IMPORTE,
+                    FECHA, VENCIMIENTO, IdVendedor, UNEGOCIO, DETALLE);
