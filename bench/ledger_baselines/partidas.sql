@@ -1,8 +1,10 @@
--- Kind 1 on the bare database, as written by hand: the vouchers of the
--- customers' accounts in the range grouped from their ledger lines once,
--- with what settles them and what they have used up, then the open vouchers
--- and the pending credits of the period read from that one grouping, and the
--- balance of each account.
+-- Kinds 1 and 3 (@TIPO@) on the bare database, as written by hand: the
+-- vouchers of the customers' accounts in the range grouped from their ledger
+-- lines once, with what settles them and what they have used up, then the
+-- open vouchers and the pending credits of the period read from that one
+-- grouping, and the balance of each account. Kind 3 writes 0 as the open
+-- vouchers' payments and gives each row the detail of one of its voucher's
+-- ledger lines.
 DROP TABLE IF EXISTS bare;
 CREATE TABLE bare AS
 WITH v AS (
@@ -29,13 +31,21 @@ x AS (
     FROM v
     LEFT JOIN a ON a.CUENTA = v.CUENTA AND a.TC = v.TC AND a.SUCURSAL = v.SUCURSAL AND a.NUMERO = v.NUMERO AND a.LETRA = v.LETRA
     LEFT JOIN p ON p.CUENTA = v.CUENTA AND p.TC = v.TC AND p.SUCURSAL = v.SUCURSAL AND p.NUMERO = v.NUMERO AND p.LETRA = v.LETRA
-    WHERE v.FECHA BETWEEN '2024-01-01' AND '2026-12-31')
-SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, IMPORTE, PAGO, tsql_sub(IMPORTE, PAGO) AS SALDO,
-       IFNULL(VENCIMIENTO, FECHA) AS VENCIMIENTO, IDVENDEDOR
-FROM x WHERE IMPORTE > 0 AND ABS(IMPORTE - PAGO) >= 0.005
+    WHERE v.FECHA BETWEEN '2024-01-01' AND '2026-12-31'),
+-- The open items of the period, with a voucher's detail for kind 3.
+o AS (
+    SELECT x.*,
+           CASE WHEN @TIPO@ = 3 THEN
+               (SELECT d.DETALLE FROM MV_ASIENTOS d WHERE d.CUENTA = x.CUENTA AND d.TC = x.TC
+                AND d.SUCURSAL = x.SUCURSAL AND d.NUMERO = x.NUMERO AND d.LETRA = x.LETRA LIMIT 1) END AS DETALLE
+    FROM x WHERE (IMPORTE > 0 AND ABS(IMPORTE - PAGO) >= 0.005) OR (IMPORTE < 0 AND PAGO - IMPORTE >= 0.005))
+SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, IMPORTE, CASE WHEN @TIPO@ = 3 THEN 0 ELSE PAGO END AS PAGO,
+       tsql_sub(IMPORTE, PAGO) AS SALDO, IFNULL(VENCIMIENTO, FECHA) AS VENCIMIENTO, IDVENDEDOR, DETALLE
+FROM o WHERE IMPORTE > 0
 UNION ALL
-SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, NULL, tsql_sub(PAGO, IMPORTE), -tsql_sub(PAGO, IMPORTE), FECHA, IDVENDEDOR
-FROM x WHERE IMPORTE < 0 AND PAGO - IMPORTE >= 0.005
+SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, NULL, tsql_sub(PAGO, IMPORTE), -tsql_sub(PAGO, IMPORTE), FECHA, IDVENDEDOR,
+       DETALLE
+FROM o WHERE IMPORTE < 0
 UNION ALL
-SELECT CUENTA, NULL, NULL, NULL, NULL, NULL, NULL, NULL, SALDO, NULL, NULL
+SELECT CUENTA, NULL, NULL, NULL, NULL, NULL, NULL, NULL, SALDO, NULL, NULL, NULL
 FROM VE_SALDOSCTA WHERE CUENTA >= '@DESDE@' AND CUENTA <= '@HASTA@';
