@@ -34,10 +34,10 @@ program() { # arguments of ledger_bench; prints seconds
     echo "$out" | grep -q "check: FAIL" && { echo "totals check failed: $*" >&2; echo "$out" >&2; exit 1; }
     echo "$out" | sed -n 's/^build: \([0-9.]*\) s.*/\1/p'
 }
-shell() { # baseline script, lower bound, upper bound; prints seconds
+shell() { # baseline script, lower bound, upper bound[, builder kind]; prints seconds
     local t0 t1
     t0=$(now)
-    sed -e "s/@DESDE@/${2:-}/g" -e "s/@HASTA@/${3:-}/g" "$here/ledger_baselines/$1" |
+    sed -e "s/@DESDE@/${2:-}/g" -e "s/@HASTA@/${3:-}/g" -e "s/@TIPO@/${4:-0}/g" "$here/ledger_baselines/$1" |
         sqlite3 -cmd ".load $ext" "$db" >/dev/null
     t1=$(now)
     sqlite3 -cmd ".load $ext" "$db" "DROP TABLE IF EXISTS bare" >/dev/null
@@ -103,8 +103,8 @@ row "kind 2, customers 001-999" "program --tipo 2 --desde 110301001 --hasta 1103
 row "kind 2, sales account 410101001 alone" "program --tipo 2 --desde 410101001 --hasta 410101001" \
     "shell movimientos.sql 410101001 410101001"
 row "kind 4, full (current-balance view)" "program --tipo 4" "shell saldos.sql 110301 999999999999999"
-row "kind 1, open items" "program --tipo 1" "shell partidas.sql 110301 999999999999999"
-row "kind 3, open items" "program --tipo 3" "shell partidas.sql 110301 999999999999999"
+row "kind 1, open items" "program --tipo 1" "shell partidas.sql 110301 999999999999999 1"
+row "kind 3, open items" "program --tipo 3" "shell partidas.sql 110301 999999999999999 3"
 row "kind 7, with payment delays" "program --tipo 7" "shell cobranzas.sql 110301 999999999999999"
 row "view VE_SALDOSCTA" "shell_program vista_saldos.sql" "shell vista_saldos_bare.sql"
 row "RP_CTACTE, customers 001-257 to PDF" "report_rows; report 31" "csv ctacte_csv.sql"

@@ -90,6 +90,8 @@ private:
     // Account balances.
     void ActualizaSaldoActual();
     bool HayAsientosPosteriores();
+    std::string SumasPorCuenta(const std::string &fecha, const std::string &cuentas, const std::string &lineas,
+                               const char *columnaCuenta) const;
     std::string SaldosPorCuenta(const std::string &fecha, const std::string &lineas, const std::string &filas) const;
     bool SaldosPorLibro(bool &sigue);
     bool SinProformas() const;
@@ -141,6 +143,9 @@ private:
     // The balance probe stays open until the build ends.
     std::unique_ptr<adodb::Recordset> sondeo_;
     std::optional<bool> porLibro_; // the balances' source, once decided
+    // The rows listed from the ledger took their balance as they went in: on
+    // the ledger path only the per-account rows are left to the balance step.
+    bool saldosEnFilas_ = false;
 };
 
 } // namespace ledger

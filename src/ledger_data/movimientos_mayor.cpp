@@ -33,8 +33,8 @@ void ConstruccionMayores::MovimientosMayor()
                                "(MV_ASIENTOS.EsCierre IS NULL OR MV_ASIENTOS.EsCierre = 0)) "
                                " AND fecha Between " +
                                desde + " and " + hasta + " and cuenta " + p_.CondicionCuenta +
-                               (rango ? " AND (MA_CUENTASADIC.IdVendedor BETWEEN " + Texto(p_.VendedorDesde) +
-                                            " AND " + Texto(p_.VendedorHasta) + ")"
+                               (rango ? " AND (MA_CUENTASADIC.IdVendedor BETWEEN " + Texto(p_.VendedorDesde) + " AND " +
+                                            Texto(p_.VendedorHasta) + ")"
                                       : std::string());
 
     // Sales billed from a delivery note show that note on their debit rows.
@@ -54,23 +54,31 @@ void ConstruccionMayores::MovimientosMayor()
                                   "LEFT(MV_ASIENTOS.LETRA, 1) = Mv_APLICACION.LETRA)), CASE WHEN "
                                   "LEN(MV_ASIENTOS.SUCURSAL) <= 4 AND LEN(MV_ASIENTOS.NUMERO) <= 8 AND "
                                   "LEN(MV_ASIENTOS.LETRA) <= 1 THEN MV_ASIENTOS.DETALLE END)");
-    // When the balances will come from the current-balance view (and without
-    // a unit, which that view has no column for here), the rows take their
-    // account's balance from it as they go in; the balance step then writes
-    // only the rows still without one, instead of rewriting every row.
+    // Without a unit (which the current-balance view has no column for here)
+    // and without one seller (whose balances go by the line's seller), the
+    // rows take their account's balance as they go in, from the view or
+    // summed from the ledger once per account of the range; the balance step
+    // then leaves them alone instead of rewriting every row.
     std::string columnaSaldo, valorSaldo, tablaSaldo;
-    if (Unidad().empty()) {
+    if (Unidad().empty() && !UnVendedor()) {
         bool sigue = true;
         const bool porLibro = SaldosPorLibro(sigue);
         if (!sigue)
             return;
-        if (!porLibro) {
-            // Its account column has a name of its own: the conditions below name "cuenta" unqualified.
-            columnaSaldo = ",SALDO_ACTUAL";
-            valorSaldo = ", SALDOS.SALDO";
-            tablaSaldo = "LEFT OUTER JOIN (SELECT CUENTA AS CUENTA_SALDO, SALDO FROM VE_SALDOSCTA) SALDOS ON "
-                         "SALDOS.CUENTA_SALDO = MV_ASIENTOS.CUENTA ";
+        // The account column has a name of its own: the conditions below name "cuenta" unqualified.
+        std::string saldos;
+        if (porLibro) {
+            std::string fecha;
+            if (!Paso([&] { fecha = Fecha(p_.FechaHasta); }))
+                return;
+            saldos = SumasPorCuenta(fecha, p_.CondicionCuenta, ClausulaProformas(), "CUENTA_SALDO");
+        } else {
+            saldos = "(SELECT CUENTA AS CUENTA_SALDO, SALDO FROM VE_SALDOSCTA)";
         }
+        columnaSaldo = ",SALDO_ACTUAL";
+        valorSaldo = ", SALDOS.SALDO";
+        tablaSaldo = "LEFT OUTER JOIN " + saldos + " SALDOS ON SALDOS.CUENTA_SALDO = MV_ASIENTOS.CUENTA ";
+        saldosEnFilas_ = porLibro;
     }
     if (!EjecutaYPrueba("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-DEBE],"
                         "[SALDO_PARCIAL],IdVendedor,Vencimiento,Detalle,usuario" +
@@ -83,9 +91,9 @@ void ConstruccionMayores::MovimientosMayor()
 
     if (!EjecutaYPrueba("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-HABER],"
                         "SALDO_PARCIAL,IdVendedor,Vencimiento,Detalle,usuario" +
-                        columnaSaldo + ") " + Columnas + "MV_ASIENTOS.IMPORTE, (MV_ASIENTOS.IMPORTE*-1), " +
-                        vendedor + "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE, " + Clave() + valorSaldo + " " +
-                        origen + tablaSaldo + "WHERE (MV_ASIENTOS.[DEBE-HABER] = N'H') AND " + lineas))
+                        columnaSaldo + ") " + Columnas + "MV_ASIENTOS.IMPORTE, (MV_ASIENTOS.IMPORTE*-1), " + vendedor +
+                        "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE, " + Clave() + valorSaldo + " " + origen +
+                        tablaSaldo + "WHERE (MV_ASIENTOS.[DEBE-HABER] = N'H') AND " + lineas))
         return;
     if (!Aviso("80 % Completado"))
         return;

@@ -33,14 +33,29 @@ bool ConstruccionMayores::HayAsientosPosteriores()
     sondeo_ = std::make_unique<adodb::Recordset>();
     bool posteriores = true;
     Paso([&] {
-        db_.AbrirRecordset("SELECT TOP 1 * FROM MV_ASIENTOS with(nolock) WHERE FECHA > " + Fecha(p_.FechaHasta) +
-                               unidad,
-                           *sondeo_);
+        db_.AbrirRecordset(
+            "SELECT TOP 1 * FROM MV_ASIENTOS with(nolock) WHERE FECHA > " + Fecha(p_.FechaHasta) + unidad, *sondeo_);
         // A probe that could not be opened says nothing: the ledger path is right either way.
         if (sondeo_->state() == adodb::ObjectState::Open)
             posteriores = !sondeo_->bof();
     });
     return posteriores;
+}
+
+// Debits minus credits up to the end date, one row per account (and seller,
+// with one seller) of `cuentas`, as a derived table: its account column is
+// named `columnaCuenta`. `lineas` narrows the lines (unit, proformas).
+std::string ConstruccionMayores::SumasPorCuenta(const std::string &fecha, const std::string &cuentas,
+                                                const std::string &lineas, const char *columnaCuenta) const
+{
+    const bool vendedor = UnVendedor();
+    return "(SELECT MV_ASIENTOS.CUENTA AS " + std::string(columnaCuenta) + ", " +
+           std::string(vendedor ? "MV_ASIENTOS.IDVENDEDOR, " : "") +
+           "ISNULL(SUM(CASE WHEN MV_ASIENTOS.[DEBE-HABER]= 'D' THEN MV_ASIENTOS.IMPORTE END),0) - "
+           "ISNULL(SUM(CASE WHEN MV_ASIENTOS.[DEBE-HABER]= 'H' THEN MV_ASIENTOS.IMPORTE END),0) AS SALDO "
+           "FROM MV_ASIENTOS with(nolock) WHERE (MV_ASIENTOS.EsResumen = 0) AND (MV_ASIENTOS.FECHA <= " +
+           fecha + ") AND MV_ASIENTOS.CUENTA " + cuentas + lineas + " GROUP BY MV_ASIENTOS.CUENTA" +
+           (vendedor ? ", MV_ASIENTOS.IDVENDEDOR" : "") + ")";
 }
 
 // The balance of every account of the workstation's rows, summed once per
@@ -53,15 +68,10 @@ std::string ConstruccionMayores::SaldosPorCuenta(const std::string &fecha, const
                                                  const std::string &filas) const
 {
     const bool vendedor = UnVendedor();
-    return "UPDATE AUX_MAYORES SET SALDO_ACTUAL = SALDOS.SALDO FROM AUX_MAYORES INNER JOIN (SELECT "
-           "MV_ASIENTOS.CUENTA, " +
-           std::string(vendedor ? "MV_ASIENTOS.IDVENDEDOR, " : "") +
-           "ISNULL(SUM(CASE WHEN MV_ASIENTOS.[DEBE-HABER]= 'D' THEN MV_ASIENTOS.IMPORTE END),0) - "
-           "ISNULL(SUM(CASE WHEN MV_ASIENTOS.[DEBE-HABER]= 'H' THEN MV_ASIENTOS.IMPORTE END),0) AS SALDO "
-           "FROM MV_ASIENTOS with(nolock) WHERE (MV_ASIENTOS.EsResumen = 0) AND (MV_ASIENTOS.FECHA <= " +
-           fecha + ") AND MV_ASIENTOS.CUENTA IN (SELECT CUENTA FROM AUX_MAYORES WHERE AUX_MAYORES.USUARIO =" +
-           Clave() + ")" + lineas + " GROUP BY MV_ASIENTOS.CUENTA" +
-           (vendedor ? ", MV_ASIENTOS.IDVENDEDOR" : "") + ") SALDOS ON SALDOS.CUENTA = AUX_MAYORES.CUENTA" +
+    return "UPDATE AUX_MAYORES SET SALDO_ACTUAL = SALDOS.SALDO FROM AUX_MAYORES INNER JOIN " +
+           SumasPorCuenta(fecha, "IN (SELECT CUENTA FROM AUX_MAYORES WHERE AUX_MAYORES.USUARIO =" + Clave() + ")",
+                          lineas, "CUENTA") +
+           " SALDOS ON SALDOS.CUENTA = AUX_MAYORES.CUENTA" +
            (vendedor ? " AND SALDOS.IDVENDEDOR = AUX_MAYORES.IDVENDEDOR" : "") +
            " WHERE AUX_MAYORES.USUARIO =" + Clave() + " " + filas;
 }
@@ -123,7 +133,10 @@ void ConstruccionMayores::ActualizaSaldoActual()
         std::string fecha;
         if (!Paso([&] { fecha = Fecha(p_.FechaHasta); }))
             return;
-        if (!EjecutaYPrueba(SaldosPorCuenta(fecha, clausulaLinea + clausulaProformas, clausulaFila)))
+        // Rows that took their balance as they went in hold what this would write; only the
+        // per-account rows, which have no date, are left.
+        const std::string filas = saldosEnFilas_ ? clausulaFila + " AND AUX_MAYORES.FECHA IS NULL" : clausulaFila;
+        if (!EjecutaYPrueba(SaldosPorCuenta(fecha, clausulaLinea + clausulaProformas, filas)))
             return;
         // An account without lines up to the end date (of the row's seller, with one seller) has balance 0.
         if (!EjecutaYPrueba("UPDATE AUX_MAYORES SET SALDO_ACTUAL = 0 WHERE AUX_MAYORES.USUARIO =" + Clave() +

@@ -27,25 +27,38 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// The large demo ledger, made once for the test program.
+// The large demo ledger, made once for the test program and removed when it
+// ends (a hundred megabytes each run).
+struct CarpetaTemporal
+{
+    std::string ruta;
+    ~CarpetaTemporal()
+    {
+        std::error_code ec;
+        fs::remove_all(ruta, ec);
+    }
+};
+
 const std::string &carpetaGrande()
 {
-    static const std::string carpeta = [] {
+    static const CarpetaTemporal carpeta = [] {
         std::string pattern = (fs::temp_directory_path() / "avance-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             throw std::runtime_error("cannot make a temporary folder");
+        CarpetaTemporal hecha{pattern};
         demodb::DemoOptions opciones;
         opciones.folder = pattern;
         opciones.lines = 200000;
         demodb::createDemoDatabases(opciones);
-        return pattern;
+        return CarpetaTemporal{std::exchange(hecha.ruta, std::string())};
     }();
-    return carpeta;
+    return carpeta.ruta;
 }
 
 struct Vista

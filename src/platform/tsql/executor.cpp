@@ -1,5 +1,6 @@
 #include "platform/tsql/executor.h"
 
+#include "platform/tsql/keyed_delete.h"
 #include "platform/tsql/sql_error.h"
 #include "platform/tsql/translation_cache.h"
 
@@ -189,8 +190,65 @@ long long rowsChanged(sqlite3 *db, long long totalBefore)
 
 void Executor::runSql(const Step &step, Run &run)
 {
-    StmtPtr stmt = prepare(step.sql);
-    bindNext(stmt.get(), step.paramCount, run);
+    if (step.paramCount == 0) {
+        if (const std::optional<KeyedDelete> d = keyedDelete(step.sql); d && ledByIndex(*d)) {
+            runKeyedDelete(*d, step.sql, run);
+            return;
+        }
+    }
+    runStatement(step.sql, step.paramCount, run);
+}
+
+// Only where an index leads with the key's column: there the probe for other
+// keys is three seeks; elsewhere it could cost more than the delete saves.
+bool Executor::ledByIndex(const KeyedDelete &d)
+{
+    std::string name = d.table + "." + d.column;
+    for (char &c : name)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (const auto found = ledByIndex_.find(name); found != ledByIndex_.end())
+        return found->second;
+    StmtPtr stmt = prepare("SELECT 1 FROM pragma_index_list(?1) l, pragma_index_info(l.name) i "
+                           "WHERE i.seqno = 0 AND i.name = ?2 COLLATE NOCASE");
+    sqlite3_bind_text(stmt.get(), 1, d.table.c_str(), int(d.table.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(stmt.get(), 2, d.column.c_str(), int(d.column.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(stmt.get());
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail();
+    return ledByIndex_[name] = rc == SQLITE_ROW;
+}
+
+// The probe and the delete run in one transaction that holds the write lock
+// from its start (or inside the caller's, whose snapshot SQLite refuses to
+// write from once another connection wrote): no row of another key can come
+// in between and be taken with the table.
+void Executor::runKeyedDelete(const KeyedDelete &d, const std::string &sql, Run &run)
+{
+    const bool own = sqlite3_get_autocommit(db_) != 0;
+    if (own && sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        fail();
+    try {
+        bool others = true;
+        {
+            StmtPtr probe = prepare(d.otherKeysQuery());
+            if (sqlite3_step(probe.get()) != SQLITE_ROW)
+                fail();
+            others = sqlite3_column_int(probe.get(), 0) != 0;
+        }
+        runStatement(others ? sql : d.wholeTable(), 0, run);
+        if (own && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            fail();
+    } catch (...) {
+        if (own)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+void Executor::runStatement(const std::string &sql, int paramCount, Run &run)
+{
+    StmtPtr stmt = prepare(sql);
+    bindNext(stmt.get(), paramCount, run);
     if (sqlite3_column_count(stmt.get()) > 0 && sqlite3_stmt_readonly(stmt.get())) {
         // Rows are the caller's to step through; a later result set replaces this one.
         run.result = std::move(stmt);
@@ -202,7 +260,7 @@ void Executor::runSql(const Step &step, Run &run)
     }
     if (rc != SQLITE_DONE)
         fail();
-    if (changesRows(step.sql))
+    if (changesRows(sql))
         run.rowsAffected = (run.rowsAffected < 0 ? 0 : run.rowsAffected) + rowsChanged(db_, antes);
 }
 

@@ -11,12 +11,15 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace tsql {
+
+struct KeyedDelete;
 
 class StatementCache;
 
@@ -61,6 +64,9 @@ private:
     struct Run;
     void runSteps(const std::vector<Step> &steps, Run &run);
     void runSql(const Step &step, Run &run);
+    void runStatement(const std::string &sql, int paramCount, Run &run);
+    void runKeyedDelete(const KeyedDelete &d, const std::string &sql, Run &run);
+    bool ledByIndex(const KeyedDelete &d);
     bool condition(const Step &step, Run &run);
     void transaction(Step::Kind kind, Run &run);
     void runProcedure(const std::string &name, const Values &args, Run &run);
@@ -76,6 +82,7 @@ private:
     // Prepared statements kept by their text: a statement run again (a
     // command per row, the same query per voucher) skips SQLite's parse and plan.
     std::shared_ptr<StatementCache> statements_;
+    std::unordered_map<std::string, bool> ledByIndex_; // "table.column", lower case
 };
 
 // Registers on a fresh connection what the dialect needs: the TSQL collation,

@@ -1,0 +1,117 @@
+// Clearing the rows of one key: where every row holds the key the table is
+// emptied at once, otherwise row by row; either way the rows left, the count
+// reported and the row ids to come are those of the plain delete.
+#include "dialect_fixture.h"
+
+#include "platform/tsql/keyed_delete.h"
+
+#include <sqlite3.h>
+
+#include <vector>
+
+namespace tsql::test {
+namespace {
+
+class KeyedDeleteTest : public DialectDb
+{
+protected:
+    void SetUp() override
+    {
+        DialectDb::SetUp();
+        raw("CREATE TABLE W (ID INTEGER PRIMARY KEY AUTOINCREMENT, USUARIO TEXT COLLATE TSQL, CUENTA TEXT COLLATE "
+            "TSQL)");
+        raw("CREATE INDEX IX_W ON W (USUARIO, CUENTA)");
+        sqlite3_trace_v2(
+            db, SQLITE_TRACE_STMT,
+            [](unsigned, void *self, void *stmt, void *) {
+                char *text = sqlite3_expanded_sql(static_cast<sqlite3_stmt *>(stmt));
+                static_cast<KeyedDeleteTest *>(self)->ran.push_back(text ? text : "");
+                sqlite3_free(text);
+                return 0;
+            },
+            this);
+    }
+    bool emptiedAtOnce() const
+    {
+        for (const std::string &s : ran)
+            if (s == "DELETE FROM W")
+                return true;
+        return false;
+    }
+    std::vector<std::string> ran;
+};
+
+TEST(KeyedDeleteShape, OnlyADeleteOfOneTextKeyQualifies)
+{
+    const auto d = keyedDelete("DELETE FROM AUX_MAYORES WHERE USUARIO = 'PC1|JUAN'");
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->table, "AUX_MAYORES");
+    EXPECT_EQ(d->column, "USUARIO");
+    EXPECT_EQ(d->key, "'PC1|JUAN'");
+    EXPECT_TRUE(keyedDelete("delete from W where USUARIO='O''Neill'"));
+    for (const char *other : {"DELETE FROM W WHERE USUARIO = 'A' AND CUENTA = 'B'", "DELETE FROM W WHERE USUARIO = ?",
+                              "DELETE FROM W WHERE USUARIO = 'A' OR 1 = 1", "DELETE FROM W WHERE USUARIO > 'A'",
+                              "DELETE FROM W WHERE USUARIO = 'A'; DELETE FROM X", "DELETE FROM W WHERE USUARIO = 12",
+                              "UPDATE W SET USUARIO = 'A'", "DELETE FROM W"})
+        EXPECT_FALSE(keyedDelete(other)) << other;
+}
+
+TEST_F(KeyedDeleteTest, RowsOfOtherKeysStayAndTheTableIsEmptiedOnlyWhenNoneIsLeft)
+{
+    struct Case
+    {
+        const char *name;
+        const char *rows; // VALUES of (USUARIO, CUENTA)
+        const char *left; // USUARIO of the rows left, in id order
+        int deleted;
+        bool atOnce;
+    };
+    const Case cases[] = {
+        {"only the key", "('PC1', 'a'), ('PC1', 'b'), ('PC1', 'c')", "", 3, true},
+        {"the key in other letters and with trailing blanks", "('pc1', 'a'), ('PC1  ', 'b')", "", 2, true},
+        {"a key before", "('PC0', 'a'), ('PC1', 'b')", "PC0", 1, false},
+        {"a key after", "('PC1', 'a'), ('PC2', 'b')", "PC2", 1, false},
+        {"a row without key", "('PC1', 'a'), (NULL, 'b')", "NULL", 1, false},
+        {"nothing of the key", "('PC2', 'a')", "PC2", 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        raw("DELETE FROM W");
+        raw(std::string("INSERT INTO W (USUARIO, CUENTA) VALUES ") + c.rows);
+        const long long lastId = std::stoll(rawRows("SELECT MAX(ID) FROM W"));
+        ran.clear();
+        const ExecResult r = exec->execute("DELETE W WHERE USUARIO = 'PC1'");
+        EXPECT_EQ(r.rowsAffected, c.deleted);
+        EXPECT_EQ(rawRows("SELECT IFNULL(USUARIO, 'NULL') FROM W ORDER BY ID"), c.left);
+        EXPECT_EQ(emptiedAtOnce(), c.atOnce);
+        // Ids go on from the highest ever given, as after the plain delete.
+        raw("INSERT INTO W (USUARIO) VALUES ('PC9')");
+        EXPECT_EQ(std::stoll(rawRows("SELECT MAX(ID) FROM W")), lastId + 1);
+        EXPECT_NE(sqlite3_get_autocommit(db), 0);
+    }
+}
+
+TEST_F(KeyedDeleteTest, InsideATransactionTheRowsComeBackOnRollback)
+{
+    raw("INSERT INTO W (USUARIO, CUENTA) VALUES ('PC1', 'a'), ('PC1', 'b')");
+    query("BEGIN TRAN");
+    exec->execute("DELETE W WHERE USUARIO = 'PC1'");
+    EXPECT_TRUE(emptiedAtOnce());
+    EXPECT_EQ(rawRows("SELECT COUNT(*) FROM W"), "0");
+    query("ROLLBACK TRAN");
+    EXPECT_EQ(rawRows("SELECT COUNT(*) FROM W"), "2");
+}
+
+TEST_F(KeyedDeleteTest, WithoutAnIndexLedByTheKeyTheRowsGoOneByOne)
+{
+    raw("DROP INDEX IX_W");
+    raw("CREATE INDEX IX_W2 ON W (CUENTA, USUARIO)");
+    raw("INSERT INTO W (USUARIO, CUENTA) VALUES ('PC1', 'a'), ('PC1', 'b')");
+    ran.clear();
+    EXPECT_EQ(exec->execute("DELETE W WHERE USUARIO = 'PC1'").rowsAffected, 2);
+    EXPECT_FALSE(emptiedAtOnce());
+    EXPECT_EQ(rawRows("SELECT COUNT(*) FROM W"), "0");
+}
+
+} // namespace
+} // namespace tsql::test
