@@ -8,7 +8,8 @@
 #
 # The RP_CTACTE rows time report_bench rendering the report to PDF and to a
 # saved report against the shell writing the same rows as CSV, and show the
-# render's peak memory beside the program's time.
+# render's peak resident memory beside the program's time, and in brackets
+# its own part (anonymous memory, without the database file's mapped pages).
 #
 # The program's time is the build as ledger_bench reports it (its totals
 # checks come after and are not timed); the baseline's is the shell's wall
@@ -62,7 +63,7 @@ report_rows() {
 report() { # PrintFileType; prints seconds, keeps the render's peak memory in $peaks
     local out
     out=$("$report_bench" --folder "$folder" --build 0 --tipo-archivo "$1" 2>/dev/null)
-    echo "$out" | sed -n 's/.*render peak \([0-9.]*\) MiB.*/\1/p' >>"$peaks"
+    echo "$out" | sed -n 's/.*render peak \([0-9.]*\) MiB.*own peak \([0-9.]*\) MiB.*/\1 \2/p' >>"$peaks"
     echo "$out" | sed -n 's/^render: \([0-9.]*\) s.*/\1/p'
 }
 csv() { # baseline script writing CSV; prints seconds
@@ -89,7 +90,8 @@ row() { # title | program side | baseline side
     mp=$(printf '%s\n' "${p[@]}" | median)
     mb=$(printf '%s\n' "${b[@]}" | median)
     local mem=""
-    [ -s "$peaks" ] && mem=$(printf ', %.0f MiB' "$(median <"$peaks")")
+    [ -s "$peaks" ] && mem=$(printf ', %.0f MiB (own %.0f MiB)' "$(cut -d' ' -f1 "$peaks" | median)" \
+        "$(cut -d' ' -f2 "$peaks" | median)")
     printf '| %s | %.2f s%s | %.2f s | %.1fx |\n' "$title" "$mp" "$mem" "$mb" "$(awk -v p="$mp" -v b="$mb" 'BEGIN { print p / b }')"
 }
 
