@@ -4,11 +4,13 @@
 // it prints figures for docs/performance.md.
 //
 //     ledger_bench [--tipo N] [--desde CODE] [--hasta CODE] [--lines N] [--folder DIR] [--trace 1]
+//                  [--origen VENTAS|COMPRAS] [--vendedor CODE] [--unidad CODE]
 //
 // --tipo: the builder kind (default 2). --desde: the first account (default
 // the customers' title account 110301; another code makes the range partial),
 // --hasta: the last account (default none: open). --trace 1 prints each
-// statement's time.
+// statement's time. --origen: customers (default) or suppliers; --vendedor:
+// one seller (both bounds); --unidad: one business unit.
 // --folder: where DEMO.db is, or is generated with --lines ledger lines
 // (default 1,000,000) when missing.
 #include "data/date_literal.h"
@@ -134,6 +136,91 @@ Resultado compruebaSaldos(const Lector &l, const std::string &hastaIso, const st
     return r;
 }
 
+// Open items (kinds 1, 3, 17): every voucher of the origin's accounts in the
+// range rebuilt from its lines and applications, those still open and the
+// credits not used up, dated in the period (and of the one seller), against
+// the built voucher rows: their count, the pending balances and the amounts.
+Resultado compruebaPartidas(const Lector &l, bool compras, int tipo, const std::string &desdeIso,
+                            const std::string &hastaIso, const std::string &desde, const std::string &hasta,
+                            const std::string &vendedor)
+{
+    using Clave = std::string; // account, type, point of sale, number and letter, joined
+    struct Cpte
+    {
+        long long debe = 0, haber = 0, aplicadoA = 0, aplicadoPor = 0;
+        std::string fecha, vendedor;
+    };
+    std::map<std::string, bool> cuentas;
+    l.filas(std::string("SELECT CODIGO FROM MA_CUENTAS WHERE tipovista IN ") +
+                (compras ? "('PR', 'PE')" : "('CL', 'CM', 'CB')") + " AND CODIGO >= '" + desde +
+                "' AND CODIGO <= '" + hasta + "'",
+            [&](sqlite3_stmt *st) { cuentas[texto(st, 0)] = true; });
+    const auto clave = [](sqlite3_stmt *st, int c) {
+        return texto(st, c) + "|" + texto(st, c + 1) + "|" + texto(st, c + 2) + "|" + texto(st, c + 3) + "|" +
+               texto(st, c + 4);
+    };
+    std::map<Clave, Cpte> cptes;
+    l.filas("SELECT CUENTA, TC, SUCURSAL, NUMERO, LETRA, [DEBE-HABER], IMPORTE, FECHA, IFNULL(IdVendedor, '') FROM "
+            "MV_ASIENTOS WHERE ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0 AND IFNULL(EsCierre, 0) = 0 AND TC IS NOT NULL",
+            [&](sqlite3_stmt *st) {
+                if (!cuentas.count(texto(st, 0)))
+                    return;
+                Cpte &c = cptes[clave(st, 0)];
+                (texto(st, 5) == "D" ? c.debe : c.haber) += centavos(st, 6);
+                const std::string f = texto(st, 7), v = texto(st, 8);
+                if (c.fecha.empty() || f < c.fecha)
+                    c.fecha = f;
+                if (v > c.vendedor)
+                    c.vendedor = v;
+            });
+    l.filas("SELECT CUENTA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE FROM MV_APLICACION",
+            [&](sqlite3_stmt *st) {
+                const auto it = cptes.find(clave(st, 0));
+                if (it != cptes.end())
+                    it->second.aplicadoA += centavos(st, 5);
+            });
+    l.filas("SELECT CUENTA, TC, SUCURSAL, NUMERO, LETRA, IMPORTE FROM MV_APLICACION WHERE TCO_ORIGEN <> 'RM'",
+            [&](sqlite3_stmt *st) {
+                const auto it = cptes.find(clave(st, 0));
+                if (it != cptes.end())
+                    it->second.aplicadoPor += centavos(st, 5);
+            });
+    long long abiertos = 0, creditos = 0, importes = 0, pendientes = 0;
+    for (const auto &[k, c] : cptes) {
+        if (c.fecha < desdeIso || c.fecha > hastaIso || (!vendedor.empty() && c.vendedor != vendedor))
+            continue;
+        const long long importe = compras ? c.haber - c.debe : c.debe - c.haber;
+        const long long pago = c.aplicadoA - c.aplicadoPor;
+        if (importe > 0 && std::llabs(importe - pago) >= 1) {
+            ++abiertos;
+            importes += importe;
+            pendientes += importe - pago;
+        } else if (importe < 0 && pago - importe >= 1) {
+            ++creditos;
+            // Kind 3 writes no pending balance for a supplier's credit.
+            if (!(compras && tipo == 3))
+                pendientes -= pago - importe;
+        }
+    }
+    const std::string columnaImporte = compras ? "[IMPORTE-HABER]" : "[IMPORTE-DEBE]";
+    long long filas = 0, conImporte = 0, importe = 0, pendiente = 0;
+    l.filas("SELECT COUNT(*), COUNT(" + columnaImporte + "), SUM(" + columnaImporte + " * 100), SUM(SALDO_PARCIAL * "
+                "100) FROM AUX_MAYORES WHERE USUARIO = '" + Puesto + "' AND TC IS NOT NULL",
+            [&](sqlite3_stmt *st) {
+                filas = sqlite3_column_int64(st, 0);
+                conImporte = sqlite3_column_int64(st, 1);
+                importe = std::llround(sqlite3_column_double(st, 2));
+                pendiente = std::llround(sqlite3_column_double(st, 3));
+            });
+    Resultado r;
+    r.bien = conImporte == abiertos && filas == abiertos + creditos && importe == importes && pendiente == pendientes;
+    r.detalle = "open vouchers " + std::to_string(conImporte) + " of " + std::to_string(abiertos) + ", credits " +
+                std::to_string(filas - conImporte) + " of " + std::to_string(creditos) + ", amounts " +
+                std::to_string(importe) + "/" + std::to_string(importes) + ", pending " + std::to_string(pendiente) +
+                "/" + std::to_string(pendientes) + " cents";
+    return r;
+}
+
 // Movements: the voucher rows' debit and credit sums against the lines of the range.
 Resultado compruebaMovimientos(const Lector &l, const std::string &desdeIso, const std::string &hastaIso,
                                const std::string &desde, const std::string &hasta)
@@ -180,6 +267,7 @@ int main(int argc, char **argv)
     std::string cuentaFinal;
     bool traza = false;
     long long lineas = 1000000;
+    std::string origenPedido = "VENTAS", vendedorPedido, unidadPedida;
     std::string carpeta = (std::filesystem::temp_directory_path() / "trelvox-ledger-bench").string();
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
@@ -195,6 +283,12 @@ int main(int argc, char **argv)
             traza = std::atoi(argv[i + 1]) != 0;
         else if (a == "--folder")
             carpeta = argv[i + 1];
+        else if (a == "--origen")
+            origenPedido = argv[i + 1];
+        else if (a == "--vendedor")
+            vendedorPedido = argv[i + 1];
+        else if (a == "--unidad")
+            unidadPedida = argv[i + 1];
     }
     const std::string archivo = carpeta + "/DEMO.db";
     try {
@@ -227,7 +321,8 @@ int main(int argc, char **argv)
 
         // The whole ledger: every customer and supplier from the customers' title on, three years.
         std::string desde = "01/01/2024", hasta = "31/12/2026", cuentaDesde = cuentaInicial, cuentaHasta = cuentaFinal, condicion;
-        std::string origen = "VENTAS", vendDesde, vendHasta, unidad;
+        std::string origen = origenPedido, vendDesde = vendedorPedido, vendHasta = vendedorPedido,
+                    unidad = unidadPedida;
         std::int16_t kind = static_cast<std::int16_t>(tipo), proforma = 1;
         bool remitos = false, articulos = false, cobranzas = false, avance = true, huboError = false,
              porVencimiento = false;
@@ -272,7 +367,16 @@ int main(int argc, char **argv)
             std::printf("check: %s %s\n", r.bien ? "ok" : "MISMATCH", r.detalle.c_str());
             bien = bien && r.bien;
         }
-        if (tipo == 2 || tipo == 1 || tipo == 3 || tipo == 17 || tipo == 4 || tipo == 41 || tipo == 42) {
+        if (tipo == 1 || tipo == 3 || tipo == 17) {
+            r = compruebaPartidas(lector, origen == "COMPRAS", tipo, "2024-01-01", "2026-12-31", cuentaInicial, tope,
+                                  vendedorPedido.empty() ? "" : Dll_Funciones().NormalizaCodigo(vendedorPedido, 4));
+            std::printf("check: %s %s\n", r.bien ? "ok" : "MISMATCH", r.detalle.c_str());
+            bien = bien && r.bien;
+        }
+        if (!vendedorPedido.empty() || !unidadPedida.empty()) {
+            // One seller's or one unit's balances are sums the check below does not make.
+            std::printf("check: balances of one seller or unit not checked\n");
+        } else if (tipo == 2 || tipo == 1 || tipo == 3 || tipo == 17 || tipo == 4 || tipo == 41 || tipo == 42) {
             r = compruebaSaldos(lector, "2026-12-31", cuentaInicial, tope);
             std::printf("check: %s %s\n", r.bien ? "ok" : "MISMATCH", r.detalle.c_str());
             bien = bien && r.bien;

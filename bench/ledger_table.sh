@@ -8,7 +8,8 @@
 #
 # The RP_CTACTE rows time report_bench rendering the report to PDF and to a
 # saved report against the shell writing the same rows as CSV, and show the
-# render's peak memory beside the program's time.
+# render's peak resident memory beside the program's time, and in brackets
+# its own part (anonymous memory, without the database file's mapped pages).
 #
 # The program's time is the build as ledger_bench reports it (its totals
 # checks come after and are not timed); the baseline's is the shell's wall
@@ -34,10 +35,10 @@ program() { # arguments of ledger_bench; prints seconds
     echo "$out" | grep -q "check: FAIL" && { echo "totals check failed: $*" >&2; echo "$out" >&2; exit 1; }
     echo "$out" | sed -n 's/^build: \([0-9.]*\) s.*/\1/p'
 }
-shell() { # baseline script, lower bound, upper bound; prints seconds
+shell() { # baseline script, lower bound, upper bound[, builder kind]; prints seconds
     local t0 t1
     t0=$(now)
-    sed -e "s/@DESDE@/${2:-}/g" -e "s/@HASTA@/${3:-}/g" "$here/ledger_baselines/$1" |
+    sed -e "s/@DESDE@/${2:-}/g" -e "s/@HASTA@/${3:-}/g" -e "s/@TIPO@/${4:-0}/g" "$here/ledger_baselines/$1" |
         sqlite3 -cmd ".load $ext" "$db" >/dev/null
     t1=$(now)
     sqlite3 -cmd ".load $ext" "$db" "DROP TABLE IF EXISTS bare" >/dev/null
@@ -62,7 +63,7 @@ report_rows() {
 report() { # PrintFileType; prints seconds, keeps the render's peak memory in $peaks
     local out
     out=$("$report_bench" --folder "$folder" --build 0 --tipo-archivo "$1" 2>/dev/null)
-    echo "$out" | sed -n 's/.*render peak \([0-9.]*\) MiB.*/\1/p' >>"$peaks"
+    echo "$out" | sed -n 's/.*render peak \([0-9.]*\) MiB.*own peak \([0-9.]*\) MiB.*/\1 \2/p' >>"$peaks"
     echo "$out" | sed -n 's/^render: \([0-9.]*\) s.*/\1/p'
 }
 csv() { # baseline script writing CSV; prints seconds
@@ -89,7 +90,8 @@ row() { # title | program side | baseline side
     mp=$(printf '%s\n' "${p[@]}" | median)
     mb=$(printf '%s\n' "${b[@]}" | median)
     local mem=""
-    [ -s "$peaks" ] && mem=$(printf ', %.0f MiB' "$(median <"$peaks")")
+    [ -s "$peaks" ] && mem=$(printf ', %.0f MiB (own %.0f MiB)' "$(cut -d' ' -f1 "$peaks" | median)" \
+        "$(cut -d' ' -f2 "$peaks" | median)")
     printf '| %s | %.2f s%s | %.2f s | %.1fx |\n' "$title" "$mp" "$mem" "$mb" "$(awk -v p="$mp" -v b="$mb" 'BEGIN { print p / b }')"
 }
 
@@ -103,8 +105,8 @@ row "kind 2, customers 001-999" "program --tipo 2 --desde 110301001 --hasta 1103
 row "kind 2, sales account 410101001 alone" "program --tipo 2 --desde 410101001 --hasta 410101001" \
     "shell movimientos.sql 410101001 410101001"
 row "kind 4, full (current-balance view)" "program --tipo 4" "shell saldos.sql 110301 999999999999999"
-row "kind 1, open items" "program --tipo 1" "shell partidas.sql 110301 999999999999999"
-row "kind 3, open items" "program --tipo 3" "shell partidas.sql 110301 999999999999999"
+row "kind 1, open items" "program --tipo 1" "shell partidas.sql 110301 999999999999999 1"
+row "kind 3, open items" "program --tipo 3" "shell partidas.sql 110301 999999999999999 3"
 row "kind 7, with payment delays" "program --tipo 7" "shell cobranzas.sql 110301 999999999999999"
 row "view VE_SALDOSCTA" "shell_program vista_saldos.sql" "shell vista_saldos_bare.sql"
 row "RP_CTACTE, customers 001-257 to PDF" "report_rows; report 31" "csv ctacte_csv.sql"

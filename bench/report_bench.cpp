@@ -17,7 +17,11 @@
 // Memory: "render peak" is the process's resident high-water mark (VmHWM)
 // reset just before the render, so the build before it does not count;
 // "growth" is that peak less the resident size when the render started;
-// "process peak" is getrusage's ru_maxrss over the whole run.
+// "process peak" is getrusage's ru_maxrss over the whole run. The resident
+// size counts the pages of the database file that SQLite reads through its
+// memory map (clean pages of the file, shared with the system's cache), so
+// the program's own memory is shown apart: "own peak", the highest anonymous
+// resident size (RssAnon) seen by sampling every 2 ms during the render.
 #include "data/date_literal.h"
 #include "data/db_dll.h"
 #include "data/login_values.h"
@@ -39,12 +43,15 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -75,6 +82,32 @@ bool resetPeak()
     out.flush();
     return bool(out);
 }
+
+// The highest RssAnon seen from start to stop.
+class AnonSampler
+{
+public:
+    AnonSampler()
+        : thread_([this] {
+              while (!stop_) {
+                  peak_ = std::max(peak_.load(), statusKb("RssAnon"));
+                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              }
+          })
+    {
+    }
+    long stop()
+    {
+        stop_ = true;
+        thread_.join();
+        return std::max(peak_.load(), statusKb("RssAnon"));
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<long> peak_{0};
+    std::thread thread_;
+};
 
 double mib(long kb)
 {
@@ -204,9 +237,11 @@ int main(int argc, char **argv)
         setUp(ctl, std::string(TRELVOX_REPORTS_DIR) + "/RP_CTACTE.rpt", desde, hasta, salida, tipoArchivo);
         const bool reset = resetPeak();
         const long rssAntes = statusKb("VmRSS");
+        AnonSampler propio;
         const auto t0 = Clock::now();
         ctl.LlamadaFinal();
         const double segundos = since(t0);
+        const long picoPropio = propio.stop();
         const long pico = statusKb("VmHWM");
         rusage uso{};
         getrusage(RUSAGE_SELF, &uso);
@@ -215,8 +250,9 @@ int main(int argc, char **argv)
         const auto tamano = std::filesystem::file_size(salida, ec);
         std::printf("render: %.3f s, %lld lines, %s, %lld bytes\n", segundos, lineasReporte,
                     tipoArchivo == 31 ? "PDF" : "saved report", ec ? -1LL : static_cast<long long>(tamano));
-        std::printf("memory: render peak %.1f MiB%s, growth %.1f MiB, process peak %.1f MiB\n", mib(pico),
-                    reset ? "" : " (not reset: includes the build)", mib(pico - rssAntes), mib(uso.ru_maxrss));
+        std::printf("memory: render peak %.1f MiB%s, growth %.1f MiB, process peak %.1f MiB, own peak %.1f MiB\n",
+                    mib(pico), reset ? "" : " (not reset: includes the build)", mib(pico - rssAntes),
+                    mib(uso.ru_maxrss), mib(picoPropio));
         DB_Dll::releaseShared();
         return 0;
     } catch (const rt::Error &e) {

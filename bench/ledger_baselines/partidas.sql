@@ -1,16 +1,51 @@
--- Kinds 1 and 3 on the bare database: the open vouchers and the pending
--- credits of the range, read from the suite's views once each, and the
--- balance of each account.
+-- Kinds 1 and 3 (@TIPO@) on the bare database, as written by hand: the
+-- vouchers of the customers' accounts in the range grouped from their ledger
+-- lines once, with what settles them and what they have used up, then the
+-- open vouchers and the pending credits of the period read from that one
+-- grouping, and the balance of each account. Kind 3 writes 0 as the open
+-- vouchers' payments and gives each row the detail of one of its voucher's
+-- ledger lines.
 DROP TABLE IF EXISTS bare;
 CREATE TABLE bare AS
-SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, IMPORTE, PAGO, SALDO, IFNULL(Vencimiento, FECHA) AS VENCIMIENTO,
-       IDVENDEDOR
-FROM VE_CPTES_SALDOS_UNEG WHERE Importe > 0 AND CUENTA >= '@DESDE@' AND CUENTA <= '@HASTA@'
-  AND FECHA BETWEEN '2024-01-01' AND '2026-12-31'
+WITH v AS (
+    SELECT m.CUENTA, m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, MIN(m.FECHA) AS FECHA, MAX(m.VENCIMIENTO) AS VENCIMIENTO,
+           MAX(m.IdVendedor) AS IDVENDEDOR,
+           tsql_sub(SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE 0 END),
+                    SUM(CASE WHEN m.[DEBE-HABER] = 'H' THEN m.IMPORTE ELSE 0 END)) AS IMPORTE
+    FROM MV_ASIENTOS m
+    WHERE m.ESRESUMEN = 0 AND m.ES_SALDO_APERTURA = 0 AND (m.EsCierre IS NULL OR m.EsCierre = 0) AND m.TC IS NOT NULL
+      AND m.CUENTA IN (SELECT CODIGO FROM MA_CUENTAS WHERE tipovista IN ('CL', 'CM', 'CB')
+                       AND CODIGO >= '@DESDE@' AND CODIGO <= '@HASTA@')
+    GROUP BY m.CUENTA, m.TC, m.SUCURSAL, m.NUMERO, m.LETRA),
+a AS (
+    SELECT CUENTA, TCO_ORIGEN AS TC, SUCURSAL_ORIGEN AS SUCURSAL, NUMERO_ORIGEN AS NUMERO, LETRA_ORIGEN AS LETRA,
+           SUM(IMPORTE) AS IMPORTE
+    FROM MV_APLICACION WHERE CUENTA >= '@DESDE@' AND CUENTA <= '@HASTA@'
+    GROUP BY CUENTA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN),
+p AS (
+    SELECT CUENTA, TC, SUCURSAL, NUMERO, LETRA, SUM(IMPORTE) AS IMPORTE
+    FROM MV_APLICACION WHERE TCO_ORIGEN <> 'RM' AND CUENTA >= '@DESDE@' AND CUENTA <= '@HASTA@'
+    GROUP BY CUENTA, TC, SUCURSAL, NUMERO, LETRA),
+x AS (
+    SELECT v.*, tsql_sub(IFNULL(a.IMPORTE, 0), IFNULL(p.IMPORTE, 0)) AS PAGO
+    FROM v
+    LEFT JOIN a ON a.CUENTA = v.CUENTA AND a.TC = v.TC AND a.SUCURSAL = v.SUCURSAL AND a.NUMERO = v.NUMERO AND a.LETRA = v.LETRA
+    LEFT JOIN p ON p.CUENTA = v.CUENTA AND p.TC = v.TC AND p.SUCURSAL = v.SUCURSAL AND p.NUMERO = v.NUMERO AND p.LETRA = v.LETRA
+    WHERE v.FECHA BETWEEN '2024-01-01' AND '2026-12-31'),
+-- The open items of the period, with a voucher's detail for kind 3.
+o AS (
+    SELECT x.*,
+           CASE WHEN @TIPO@ = 3 THEN
+               (SELECT d.DETALLE FROM MV_ASIENTOS d WHERE d.CUENTA = x.CUENTA AND d.TC = x.TC
+                AND d.SUCURSAL = x.SUCURSAL AND d.NUMERO = x.NUMERO AND d.LETRA = x.LETRA LIMIT 1) END AS DETALLE
+    FROM x WHERE (IMPORTE > 0 AND ABS(IMPORTE - PAGO) >= 0.005) OR (IMPORTE < 0 AND PAGO - IMPORTE >= 0.005))
+SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, IMPORTE, CASE WHEN @TIPO@ = 3 THEN 0 ELSE PAGO END AS PAGO,
+       tsql_sub(IMPORTE, PAGO) AS SALDO, IFNULL(VENCIMIENTO, FECHA) AS VENCIMIENTO, IDVENDEDOR, DETALLE
+FROM o WHERE IMPORTE > 0
 UNION ALL
-SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, NULL, SALDO, -SALDO, Fecha, IDVENDEDOR
-FROM VE_CPTES_CREDITOS_PENDIENTES_SINREMITOS WHERE CUENTA >= '@DESDE@' AND CUENTA <= '@HASTA@'
-  AND FECHA BETWEEN '2024-01-01' AND '2026-12-31'
+SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, NULL, tsql_sub(PAGO, IMPORTE), -tsql_sub(PAGO, IMPORTE), FECHA, IDVENDEDOR,
+       DETALLE
+FROM o WHERE IMPORTE < 0
 UNION ALL
-SELECT CUENTA, NULL, NULL, NULL, NULL, NULL, NULL, NULL, SALDO, NULL, NULL
+SELECT CUENTA, NULL, NULL, NULL, NULL, NULL, NULL, NULL, SALDO, NULL, NULL, NULL
 FROM VE_SALDOSCTA WHERE CUENTA >= '@DESDE@' AND CUENTA <= '@HASTA@';

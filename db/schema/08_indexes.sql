@@ -24,3 +24,16 @@ CREATE INDEX IX_MV_APLICACION_COMPROBANTE ON MV_APLICACION (TC, SUCURSAL, NUMERO
 -- so that a sum bounded by date is covered too (the planner otherwise takes
 -- the account-and-date index and reads every line's row).
 CREATE INDEX IX_MV_ASIENTOS_SALDOS ON MV_ASIENTOS (CUENTA, FECHA, [DEBE-HABER], ESRESUMEN, IMPORTE);
+-- The open-voucher views sum, per voucher of a customer or supplier, what
+-- settles it (the applications whose origin it is) and what it has used up
+-- (the applications it makes): both sums read these indexes alone.
+CREATE INDEX IX_MV_APLICACION_ORIGEN_CUENTA
+    ON MV_APLICACION (CUENTA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, IMPORTE);
+CREATE INDEX IX_MV_APLICACION_CUENTA
+    ON MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, IMPORTE);
+-- The same views group the customers' and the suppliers' ledger lines per
+-- voucher: in this index's order, with every column they read, the grouping
+-- needs neither a sort nor the table.
+CREATE INDEX IX_MV_ASIENTOS_CPTES
+    ON MV_ASIENTOS (CUENTA, TC, SUCURSAL, NUMERO, LETRA, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, [DEBE-HABER], IMPORTE,
+                    FECHA, VENCIMIENTO, IdVendedor, UNEGOCIO, DETALLE);

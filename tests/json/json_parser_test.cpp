@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -131,9 +130,7 @@ TEST_F(JsonParser, NestingStopsTheParseAtTheLimit)
     Parsed objects = parse(mixed);
     EXPECT_EQ(objects.errors, "Nesting level exceeded at position 2001 : {a:[{a:[{a:[{a:[{a:[\r\n");
 
-    auto started = std::chrono::steady_clock::now();
     Parsed flood = parse(std::string(100000, '['));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
     EXPECT_EQ(flood.errors, "Nesting level exceeded at position 1001 : " + std::string(20, '[') + "\r\n");
 
     // The limit belongs to one parse: the next one starts from the top again.

@@ -284,6 +284,94 @@ TEST_F(SpeedTest, BalanceViewsGroupedBeforeJoiningEqualTheJoinThenGroup)
     }
 }
 
+TEST_F(SpeedTest, OpenVoucherViewsGroupedPerOriginEqualTheGroupingOfTheWholeLedger)
+{
+    // Lines and applications the demo does not have: a voucher key shared by a customer's account and another
+    // account, summary, opening and closing lines, a line without voucher type, a delivery note billed (it
+    // settles the invoice but uses no credit), a supplier's payment applied in part, and a credit left unused.
+    sql().exec(
+        "INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, VENCIMIENTO, CUENTA, "
+        "[DEBE-HABER], IMPORTE, TC, SUCURSAL, NUMERO, LETRA, DETALLE, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, "
+        "IDVENDEDOR, UNEGOCIO) VALUES "
+        "(2025, 5, 999101, 1, '2025-05-05', '2025-06-05', '110301004', 'D', 300.10, 'FC', '0009', '00000901', 'A', "
+        "'factura', 0, 0, 0, '   2', '   1'), "
+        "(2025, 5, 999101, 2, '2025-05-05', NULL, '410101001', 'H', 300.10, 'FC', '0009', '00000901', 'A', 'venta', "
+        "0, 0, 0, '   2', '   1'), "
+        "(2025, 5, 999101, 3, '2025-05-06', NULL, '110301004', 'D', 99, 'FC', '0009', '00000901', 'A', 'resumen', 1, "
+        "0, 0, '   2', '   1'), "
+        "(2025, 5, 999101, 4, '2025-05-07', NULL, '110301004', 'D', 55, 'FC', '0009', '00000901', 'A', 'apertura', "
+        "0, 1, 0, '   2', '   1'), "
+        "(2025, 5, 999101, 5, '2025-05-08', NULL, '110301004', 'H', 44, 'FC', '0009', '00000901', 'A', 'cierre', 0, "
+        "0, 1, '   2', '   1'), "
+        "(2025, 5, 999101, 6, '2025-05-09', NULL, '110301004', 'D', 12, NULL, NULL, NULL, NULL, 'sin tipo', 0, 0, "
+        "NULL, '   2', '   1'), "
+        "(2025, 6, 999102, 1, '2025-06-01', NULL, '110301004', 'H', 500, 'RC', '0009', '00000902', 'X', 'recibo', 0, "
+        "0, NULL, '   2', '   1'), "
+        "(2025, 6, 999103, 1, '2025-06-02', NULL, '210101002', 'D', 80.40, 'OP', '0009', '00000903', 'X', 'pago', 0, "
+        "0, 0, NULL, '   1')");
+    sql().exec("INSERT INTO MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, "
+               "LETRA_ORIGEN, CUENTA, IMPORTE) VALUES "
+               "('FC', '0009', '00000901', 'A', 'RM', '0009', '00000777', 'R', '110301004', 45), "
+               "('RM', '0009', '00000777', 'R', 'FC', '0009', '00000901', 'A', '110301004', 45), "
+               "('RC', '0009', '00000902', 'X', 'FC', '0009', '00000901', 'A', '110301004', 100.05), "
+               "('OP', '0009', '00000903', 'X', 'FC', '0001', '00000001', 'A', '210101002', 30.40)");
+    // The definitions before: every ledger line grouped, the applications grouped whole, then joined.
+    sql().exec(
+        "CREATE TEMP VIEW ANTES_MAYOR AS SELECT CUENTA, TC, SUCURSAL, NUMERO, LETRA, MIN(FECHA) AS FECHA, "
+        "MAX(VENCIMIENTO) AS VENCIMIENTO, MAX(IdVendedor) AS IDVENDEDOR, MAX(UNEGOCIO) AS UNEGOCIO, MAX(DETALLE) AS "
+        "DETALLE, SUM(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE 0 END) AS DEBE, SUM(CASE WHEN [DEBE-HABER] = "
+        "'H' THEN IMPORTE ELSE 0 END) AS HABER FROM MV_ASIENTOS WHERE ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0 AND "
+        "(EsCierre IS NULL OR EsCierre = 0) AND TC IS NOT NULL GROUP BY CUENTA, TC, SUCURSAL, NUMERO, LETRA;"
+        "CREATE TEMP VIEW ANTES_A AS SELECT CUENTA, TCO_ORIGEN AS TC, SUCURSAL_ORIGEN AS SUCURSAL, NUMERO_ORIGEN AS "
+        "NUMERO, LETRA_ORIGEN AS LETRA, SUM(IMPORTE) AS IMPORTE FROM MV_APLICACION GROUP BY CUENTA, TCO_ORIGEN, "
+        "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN;"
+        "CREATE TEMP VIEW ANTES_POR AS SELECT CUENTA, TC, SUCURSAL, NUMERO, LETRA, SUM(IMPORTE) AS IMPORTE FROM "
+        "MV_APLICACION WHERE TCO_ORIGEN <> 'RM' GROUP BY CUENTA, TC, SUCURSAL, NUMERO, LETRA;"
+        "CREATE TEMP VIEW ANTES_CTACTE AS SELECT v.CUENTA, v.FECHA, v.TC, v.SUCURSAL, v.NUMERO, v.LETRA, "
+        "(v.SUCURSAL || v.NUMERO || v.LETRA) COLLATE TSQL AS IDCOMPROBANTE, c.tipovista, c.DESCRIPCION, CASE WHEN "
+        "c.tipovista IN ('PR', 'PE') THEN 'C' ELSE 'V' END COLLATE TSQL AS ORIGEN, CASE WHEN c.tipovista IN ('PR', "
+        "'PE') THEN tsql_sub(v.HABER, v.DEBE) ELSE tsql_sub(v.DEBE, v.HABER) END AS IMPORTE, "
+        "tsql_sub(IFNULL(a.IMPORTE, 0), IFNULL(p.IMPORTE, 0)) AS PAGO, v.VENCIMIENTO, v.IDVENDEDOR, v.UNEGOCIO, "
+        "v.DETALLE FROM ANTES_MAYOR v JOIN MA_CUENTAS c ON c.CODIGO = v.CUENTA AND c.tipovista IN ('CL', 'CM', "
+        "'CB', 'PR', 'PE') LEFT JOIN ANTES_A a ON a.CUENTA = v.CUENTA AND a.TC = v.TC AND a.SUCURSAL = v.SUCURSAL "
+        "AND a.NUMERO = v.NUMERO AND a.LETRA = v.LETRA LEFT JOIN ANTES_POR p ON p.CUENTA = v.CUENTA AND p.TC = v.TC "
+        "AND p.SUCURSAL = v.SUCURSAL AND p.NUMERO = v.NUMERO AND p.LETRA = v.LETRA");
+    const std::string saldos = "SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, IMPORTE, PAGO, "
+                               "tsql_sub(IMPORTE, PAGO) AS SALDO, VENCIMIENTO AS Vencimiento, IDVENDEDOR, UNEGOCIO, "
+                               "DESCRIPCION FROM ANTES_CTACTE WHERE ABS(IMPORTE - PAGO) >= 0.005 AND ORIGEN = ";
+    const std::string creditos = "SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, IDCOMPROBANTE, -IMPORTE AS "
+                                 "IMPORTE, -PAGO AS APLICADO, tsql_sub(PAGO, IMPORTE) AS SALDO, VENCIMIENTO AS "
+                                 "Vencimiento, IDVENDEDOR, UNEGOCIO FROM ANTES_CTACTE WHERE IMPORTE < 0 AND PAGO - "
+                                 "IMPORTE >= 0.005 AND ORIGEN = ";
+    struct Vista
+    {
+        std::string nombre, anterior;
+    } vistas[] = {
+        {"VX_CPTES_CTACTE", "SELECT * FROM ANTES_CTACTE"},
+        {"VE_CPTES_SALDOS_UNEG", saldos + "'V'"},
+        {"CO_CPTES_SALDOS_UNEG", saldos + "'C'"},
+        {"VE_CPTES_CREDITOS_PENDIENTES_SINREMITOS", creditos + "'V'"},
+        {"CO_CPTES_CREDITOS_PENDIENTES", creditos + "'C'"},
+        {"VE_SALDOAPLICACION",
+         "SELECT CUENTA, TC AS TCO_ORIGEN, SUCURSAL AS SUCURSAL_ORIGEN, NUMERO AS NUMERO_ORIGEN, LETRA AS "
+         "LETRA_ORIGEN, IDCOMPROBANTE AS IDCOMPROBANTE_ORIGEN, IMPORTE, PAGO, IMPORTE - PAGO AS SALDO FROM "
+         "ANTES_CTACTE"},
+    };
+    const auto filas = [&](const std::string &consulta) {
+        return comoTexto(sql().rows("SELECT * FROM (" + consulta + ") ORDER BY 1, 2, 3, 4, 5, 6"));
+    };
+    for (const Vista &v : vistas) {
+        SCOPED_TRACE(v.nombre);
+        const std::vector<std::string> esperadas = filas(v.anterior);
+        ASSERT_GT(esperadas.size(), 10u);
+        EXPECT_EQ(filas("SELECT * FROM " + v.nombre), esperadas);
+    }
+    // The invoice: its own lines only, settled by the receipt and the delivery note, and nothing used up by it.
+    EXPECT_EQ(comoTexto(sql().rows("SELECT IMPORTE, PAGO, SALDO FROM VE_CPTES_SALDOS_UNEG WHERE NUMERO = "
+                                   "'00000901'")),
+              std::vector<std::string>{"300.1|145.05|155.05|"});
+}
+
 TEST_F(SpeedTest, DelaysCommittedInBatchesLeaveWhatRetryIgnoreAndAbortLeave)
 {
     // Every payment delay is written through one update per row; the one of a row in the middle fails.

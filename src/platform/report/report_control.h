@@ -82,7 +82,8 @@ public:
     void setProperty(std::string_view name, const rt::Variant &value);
     rt::Variant property(std::string_view name) const;
 
-    // What the last LlamadaFinal rendered, and how many runs rendered.
+    // What the last LlamadaFinal rendered (its pages spooled: read them with
+    // pageCount() and pageAt()), and how many runs rendered.
     const RenderedDocument *lastDocument() const { return last_.get(); }
     int renderCount() const { return renders_; }
     // Fixes the print date of the page header (tests); "" = today.

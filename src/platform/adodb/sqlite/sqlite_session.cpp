@@ -328,14 +328,13 @@ private:
         char *message = nullptr;
         // WAL with synchronous NORMAL: a committed transaction survives a crash
         // of the program; a power cut may undo the last ones, never corrupt the
-        // file. A 32 MiB page cache keeps a build's indexes in memory; the
-        // memory map spares copying every page read out of the system's cache.
+        // file. A 32 MiB page cache keeps a build's indexes in memory.
         // Deleted rows are zeroed in the pages written anyway, not by writing
         // the freed pages again (the system library's default): clearing a
         // build's rows costs a third.
         if (sqlite3_exec(db_,
                          "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-32768; "
-                         "PRAGMA mmap_size=1073741824; PRAGMA secure_delete=FAST; PRAGMA foreign_keys=ON; "
+                         "PRAGMA secure_delete=FAST; PRAGMA foreign_keys=ON; "
                          "SELECT count(*) FROM sqlite_master",
                          nullptr, nullptr, &message) != SQLITE_OK) {
             std::string text = message ? message : "not a database";
