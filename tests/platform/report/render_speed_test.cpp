@@ -54,6 +54,22 @@ const std::vector<std::string> &textos()
     return t;
 }
 
+// The texts above and `cuantos` of printable ASCII drawn at random (the same
+// ones on every run), up to `largoMaximo` characters long.
+std::vector<std::string> conAzar(int cuantos, int largoMaximo, unsigned semilla)
+{
+    std::vector<std::string> out = textos();
+    std::mt19937 azar(semilla);
+    std::uniform_int_distribution<int> largo(1, largoMaximo), letra(0x20, 0x7e);
+    for (int i = 0; i < cuantos; ++i) {
+        std::string s(std::size_t(largo(azar)), ' ');
+        for (char &c : s)
+            c = char(letra(azar));
+        out.push_back(s);
+    }
+    return out;
+}
+
 // Qt's width of `text` at the PDF's resolution, as the painter's cell
 // needs it: millimetres plus the cell's margins.
 double qtNeededMm(const std::string &text, bool bold)
@@ -86,15 +102,7 @@ double plannedNeededMm(const std::string &text, bool bold)
 TEST(RenderSpeed, TextWidthsAreQtsOwn)
 {
     test::ensureGuiApplication();
-    std::vector<std::string> todos = textos();
-    std::mt19937 azar(41);
-    std::uniform_int_distribution<int> largo(1, 40), letra(0x20, 0x7e);
-    for (int i = 0; i < 3000; ++i) {
-        std::string s(std::size_t(largo(azar)), ' ');
-        for (char &c : s)
-            c = char(letra(azar));
-        todos.push_back(s);
-    }
+    const std::vector<std::string> todos = conAzar(3000, 40, 41);
     for (bool bold : {false, true})
         for (int vuelta = 0; vuelta < 2; ++vuelta)
             for (const std::string &t : todos) {
@@ -111,15 +119,7 @@ TEST(RenderSpeed, CutTextsAreQtsOwn)
     QImage device(1, 1, QImage::Format_RGB32);
     device.setDotsPerMeterX(int(std::lround(300 / 0.0254)));
     device.setDotsPerMeterY(int(std::lround(300 / 0.0254)));
-    std::vector<std::string> todos = textos();
-    std::mt19937 azar(7);
-    std::uniform_int_distribution<int> largo(1, 30), letra(0x20, 0x7e);
-    for (int i = 0; i < 200; ++i) {
-        std::string s(std::size_t(largo(azar)), ' ');
-        for (char &c : s)
-            c = char(letra(azar));
-        todos.push_back(s);
-    }
+    const std::vector<std::string> todos = conAzar(200, 30, 7);
     for (bool bold : {false, true}) {
         const QFontMetricsF m(reportFont(8, bold), &device);
         for (const std::string &t : todos)
