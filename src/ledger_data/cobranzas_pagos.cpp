@@ -74,13 +74,15 @@ void ConstruccionMayores::CargaCobranzasPagos()
 // run. The updates are committed in batches: one commit per row would wait on
 // the disk tens of thousands of times. A batch is committed before the step
 // leaves, however it leaves, so Retry, Ignore and Abort find every row
-// written so far as one commit per row would have left it.
+// written so far as one commit per row would have left it. The rows go in
+// the order of their voucher key: the receipts' lines and applications lie in
+// the file voucher after voucher, so each lookup finds its pages in memory.
 void ConstruccionMayores::CalculaAtrasosCobranzas()
 {
     adodb::Recordset filas;
     if (!Paso([&] {
             db_.AbrirRecordset("select ID, TC, Sucursal, Numero, Letra from aux_mayores where USUARIO = " +
-                                   Texto(ClaveRecortada()),
+                                   Texto(ClaveRecortada()) + " order by TC, Sucursal, Numero, Letra",
                                filas, nullptr, adodb::CursorType::Static, adodb::LockType::ReadOnly);
         }))
         return;
