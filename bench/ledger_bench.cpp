@@ -13,6 +13,8 @@
 // one seller (both bounds); --unidad: one business unit.
 // --folder: where DEMO.db is, or is generated with --lines ledger lines
 // (default 1,000,000) when missing.
+#include "demo_session.h"
+
 #include "data/date_literal.h"
 #include "data/db_dll.h"
 #include "data/login_values.h"
@@ -292,29 +294,9 @@ int main(int argc, char **argv)
     }
     const std::string archivo = carpeta + "/DEMO.db";
     try {
-        if (!std::filesystem::exists(archivo)) {
-            demodb::DemoOptions o;
-            o.folder = carpeta;
-            o.lines = lineas;
-            std::printf("generating %lld ledger lines into %s ...\n", lineas, carpeta.c_str());
-            demodb::createDemoDatabases(o);
-        }
-        platform::setProgramFolder(carpeta);
-        ui::setDialogs(std::make_unique<ui::ScriptedDialogs>());
-        Dll_Funciones::setEscritorFechaSQL(&data::sqlDateLiteral);
-        data::loginValues().gPuesto = Puesto;
-        ModGlobal::gUsaFacturaProforma = true;
-        DB_Dll &db = DB_Dll::shared();
-        db.gServidor = "sqlite:" + carpeta;
-        db.gDBName = "DEMO";
-        db.OpenServerADODB(false, 3, {}, false, true);
-        if (!db.gOpenFlag) {
-            std::fprintf(stderr, "cannot open %s\n", archivo.c_str());
+        if (!bench::abreDemo(carpeta, lineas, Puesto))
             return 1;
-        }
-
-        // The benchmark measures the statements however long they take.
-        db.gCnn.setCommandTimeout(0);
+        DB_Dll &db = DB_Dll::shared();
         Lector lector(archivo);
         std::printf("SQLite %s, ledger %lld lines, Tipo %d\n", sqlite3_libversion(),
                     lector.entero("SELECT COUNT(*) FROM MV_ASIENTOS"), tipo);

@@ -22,6 +22,8 @@
 // memory map (clean pages of the file, shared with the system's cache), so
 // the program's own memory is shown apart: "own peak", the highest anonymous
 // resident size (RssAnon) seen by sampling every 2 ms during the render.
+#include "demo_session.h"
+
 #include "data/date_literal.h"
 #include "data/db_dll.h"
 #include "data/login_values.h"
@@ -208,27 +210,9 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const std::string archivo = carpeta + "/DEMO.db";
     try {
-        if (!std::filesystem::exists(archivo)) {
-            demodb::DemoOptions o;
-            o.folder = carpeta;
-            o.lines = lineas;
-            std::printf("generating %lld ledger lines into %s ...\n", lineas, carpeta.c_str());
-            demodb::createDemoDatabases(o);
-        }
-        platform::setProgramFolder(carpeta);
-        ui::setDialogs(std::make_unique<ui::ScriptedDialogs>());
-        Dll_Funciones::setEscritorFechaSQL(&data::sqlDateLiteral);
-        data::loginValues().gPuesto = Puesto;
-        ModGlobal::gUsaFacturaProforma = true;
-        DB_Dll &db = DB_Dll::shared();
-        db.gServidor = "sqlite:" + carpeta;
-        db.gDBName = "DEMO";
-        db.OpenServerADODB(false, 3, {}, false, true);
-        if (!db.gOpenFlag) {
-            std::fprintf(stderr, "cannot open %s\n", archivo.c_str());
+        if (!bench::abreDemo(carpeta, lineas, Puesto))
             return 1;
-        }
-        db.gCnn.setCommandTimeout(0);
+        DB_Dll &db = DB_Dll::shared();
         if (construir)
             buildRows(desde, hasta);
         report::setDataConnector(report::makeFixedConnector(db.gCnn));
