@@ -102,6 +102,23 @@ TEST_F(KeyedDeleteTest, InsideATransactionTheRowsComeBackOnRollback)
     EXPECT_EQ(rawRows("SELECT COUNT(*) FROM W"), "2");
 }
 
+TEST_F(KeyedDeleteTest, AReadStillOpenOnTheConnectionDoesNotStopIt)
+{
+    // The builder keeps a probe of the ledger open while it works and clears its rows after an error; a
+    // read of the very table being emptied is left open here.
+    raw("CREATE TABLE L (X INTEGER)");
+    raw("INSERT INTO L VALUES (1), (2)");
+    raw("INSERT INTO W (USUARIO, CUENTA) VALUES ('PC1', 'a'), ('PC1', 'b')");
+    sqlite3_stmt *probe = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT ID FROM W", -1, &probe, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(probe), SQLITE_ROW);
+    EXPECT_EQ(exec->execute("DELETE W WHERE USUARIO = 'PC1'").rowsAffected, 2);
+    sqlite3_step(probe);
+    sqlite3_finalize(probe);
+    EXPECT_EQ(rawRows("SELECT COUNT(*) FROM W"), "0");
+    EXPECT_NE(sqlite3_get_autocommit(db), 0);
+}
+
 TEST_F(KeyedDeleteTest, WithoutAnIndexLedByTheKeyTheRowsGoOneByOne)
 {
     raw("DROP INDEX IX_W");
