@@ -1,12 +1,8 @@
 // The send window's contacts and attachments: the address book and the
 // account's contact list, the contact fields, storing a contact, and the
 // attachment box's "Agregar" and "Abrir".
-#include "sending_fixture.h"
+#include "envio_fixture.h"
 
-#include "qt_application.h"
-
-#include "data/executable_name.h"
-#include "data/login_values.h"
 #include "forms/caja_texto.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/ui/form_styler.h"
@@ -35,17 +31,13 @@ long color(const QLineEdit &campo)
     return static_cast<long>(campo.property("ForeColor").toLongLong());
 }
 
-class Contactos : public sendingtest::SendingTest
+class Contactos : public sendingtest::VentanaEnvioTest
 {
 protected:
     void SetUp() override
     {
-        SendingTest::SetUp();
-        testsupport::qtApplication();
-        data::setExecutableName("trelvox");
-        data::loginValues().gUsuarioLogeado = "ADMIN";
+        VentanaEnvioTest::SetUp();
         Dll_Consulta::shared() = {};
-        eMailAux::gMailsElegidos.clear();
         principal().exec("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO, NIVEL, tipovista) VALUES "
                          "('C1', 'Cliente Uno', 0, 5, 'CL');"
                          "INSERT INTO MA_CONTACTOS (Nombre_y_Apellido, Cargo, CELULAR, email, CuentaRel, Telefono) "
@@ -55,12 +47,9 @@ protected:
     }
     void TearDown() override
     {
-        FrmEnviar::instancia().Unload();
         FrmEnviar::instancia().Cuenta.clear();
-        data::setExecutableName({});
-        data::loginValues() = {};
         Dll_Consulta::shared() = {};
-        SendingTest::TearDown();
+        VentanaEnvioTest::TearDown();
     }
     FrmEnviar &ventana()
     {
@@ -99,8 +88,7 @@ TEST_F(Contactos, TheAddressBookFillsTheRecipientOrMarksAMultipleChoice)
     f.CmdConsultar_Click();
     EXPECT_EQ(para(), "Seleccion Multiple");
     // In the list's order: Ciro has no account, so he comes first by name of account.
-    EXPECT_EQ(eMailAux::gMailsElegidos,
-              (std::vector<std::string>{"", "ciro@x.test", "ana@x.test", "beto@x.test"}));
+    EXPECT_EQ(eMailAux::gMailsElegidos, (std::vector<std::string>{"", "ciro@x.test", "ana@x.test", "beto@x.test"}));
     f.campo("Para").setText("seleccion multiple ");
     EXPECT_EQ(f.Destinatarios(), "ciro@x.test;ana@x.test;beto@x.test");
     f.Unload();

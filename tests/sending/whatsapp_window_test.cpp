@@ -2,12 +2,8 @@
 // (through a double of the publishing seam) and message, the send link
 // opened by a recording program, the copy, the pictures with their
 // thumbnails, and the image viewer.
-#include "sending_fixture.h"
+#include "envio_fixture.h"
 
-#include "qt_application.h"
-
-#include "data/executable_name.h"
-#include "data/login_values.h"
 #include "forms/caja_texto.h"
 #include "forms/twips.h"
 #include "platform/errors/msgbox_codes.h"
@@ -69,36 +65,27 @@ private:
     std::vector<Subida> &subidas_;
 };
 
-class Whatsapp : public sendingtest::SendingTest
+class Whatsapp : public sendingtest::VentanaEnvioTest
 {
 protected:
     void SetUp() override
     {
-        SendingTest::SetUp();
-        testsupport::qtApplication();
-        data::setExecutableName("trelvox");
-        data::loginValues().gUsuarioLogeado = "ADMIN";
-        eMailAux::gMailsElegidos.clear();
+        VentanaEnvioTest::SetUp();
         previa_ = envios::setPublicacionAdjuntos(std::make_unique<PublicacionDoble>(subidas_));
         abiertos_ = fs::path(temporal()) / "abiertos.txt";
         Dll_Equipo::setOpener(sendingtest::abridorQueAnota(temporal(), abiertos_.string()));
         FrmEnviar &f = FrmEnviar::instancia();
         f.TC.clear();
         f.idcomprobante.clear();
-        f.archAdjunto.clear();
         f.pSalir = false;
-        f.pSilencioso = false;
     }
     void TearDown() override
     {
-        FrmEnviar::instancia().Unload();
         FrmEnviar::instancia().TC.clear();
         FrmEnviar::instancia().idcomprobante.clear();
         Dll_Equipo::setOpener("xdg-open");
         envios::setPublicacionAdjuntos(std::move(previa_));
-        data::setExecutableName({});
-        data::loginValues() = {};
-        SendingTest::TearDown();
+        VentanaEnvioTest::TearDown();
     }
     FrmEnviar &ventana()
     {
@@ -273,9 +260,7 @@ TEST_F(Whatsapp, EitherMethodShowsItsFramesWholeInsideTheWindow)
 {
     FrmEnviar &f = ventana();
     envios::VentanaEnviar &v = f.ventana();
-    const auto dentro = [&v](QWidget *w) {
-        return v.rect().contains(QRect(w->mapTo(&v, QPoint(0, 0)), w->size()));
-    };
+    const auto dentro = [&v](QWidget *w) { return v.rect().contains(QRect(w->mapTo(&v, QPoint(0, 0)), w->size())); };
     EXPECT_TRUE(dentro(v.Frame3));
     EXPECT_TRUE(dentro(v.txtAttach));
     EXPECT_TRUE(dentro(v.Frame5));
