@@ -49,8 +49,8 @@ public:
         for (const char *probe : {"Factura de venta 0001-00000185B", "AVATAR WAVE Ty Yo LT P. V. To Tw",
                                   "Nota de credito N/C (anulada) 12,50% x 3", "{[<@#$&*+=>]} ~^_|\\'\"`!?;",
                                   "The quick brown ox jumps over the lazy dog, QUICK BROWN"}) {
-            double w = 0;
-            if (!simpleWidth(probe, w) || w != metrics_.horizontalAdvance(QString::fromLatin1(probe))) {
+            if (!offsets(probe, scratch_) ||
+                scratch_.back() != metrics_.horizontalAdvance(QString::fromLatin1(probe))) {
                 for (int c = First; c < EllipsisSlot; ++c)
                     allowed_[std::size_t(c)] =
                         std::string_view("0123456789.,-/: ").find(char(c)) != std::string_view::npos;
@@ -100,8 +100,7 @@ public:
             return false;
         if (ellipsis_ == Unknown) {
             const QString e(QChar(0x2026));
-            ellipsis_ =
-                QRawFont::fromFont(metricsFont_).supportsCharacter(e.at(0)) ? metrics_.horizontalAdvance(e) : 0;
+            ellipsis_ = QRawFont::fromFont(metricsFont_).supportsCharacter(e.at(0)) ? metrics_.horizontalAdvance(e) : 0;
         }
         if (ellipsis_ <= 0)
             return false;
@@ -126,8 +125,8 @@ public:
 
     double width(const std::string &text)
     {
-        if (double w = 0; simpleWidth(text, w))
-            return w;
+        if (offsets(text, scratch_))
+            return scratch_.back();
         auto it = shaped_.find(text);
         if (it != shaped_.end())
             return it->second;
@@ -162,22 +161,6 @@ private:
         if (k == Unknown)
             k = metrics_.horizontalAdvance(QString(charOf(a)) + charOf(b)) - advance(a) - advance(b);
         return k;
-    }
-
-    bool simpleWidth(const std::string &text, double &w)
-    {
-        for (char c : text)
-            if (!allowed_[std::size_t(static_cast<unsigned char>(c))])
-                return false;
-        int previous = -1;
-        for (char ch : text) {
-            const int c = static_cast<unsigned char>(ch);
-            w += advance(c);
-            if (previous >= 0)
-                w += kerning(previous, c);
-            previous = c;
-        }
-        return true;
     }
 
     QFontMetricsF metrics_;
@@ -407,23 +390,9 @@ std::vector<UnfitField> unfitFields(const RenderedDocument &document, std::size_
 
 ColumnFit::ColumnFit(double points) : points_(points) {}
 
-double ColumnFit::width(const std::string &text, bool bold)
-{
-    auto &known = measured_[bold ? 1 : 0];
-    if (auto it = known.find(text); it != known.end())
-        return it->second;
-    // Bounded: a report of unique texts keeps no more than this many.
-    if (known.size() >= 20000)
-        known.clear();
-    const double w = widthMm(text, points_, bold) + CellMargins;
-    known.emplace(text, w);
-    return w;
-}
-
 void ColumnFit::measure(const Line &line)
 {
-    if (line.kind == LineKind::PageHeader || spansPage(line.kind) || line.kind == LineKind::Headings ||
-        line.layout < 0)
+    if (line.kind == LineKind::PageHeader || spansPage(line.kind) || line.kind == LineKind::Headings || line.layout < 0)
         return;
     const std::size_t k = std::size_t(line.layout);
     if (whole_.size() <= k) {
@@ -437,7 +406,7 @@ void ColumnFit::measure(const Line &line)
         const bool w = isWhole(line, i);
         if (!w && runsOver(line))
             continue;
-        double need = width(line.texts[i], bold);
+        const double need = widthMm(line.texts[i], points_, bold) + CellMargins;
         std::vector<double> &widest = w ? whole_[k] : cut_[k];
         if (widest.size() <= i)
             widest.resize(i + 1, 0.0);

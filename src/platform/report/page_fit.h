@@ -12,7 +12,6 @@
 
 #include <cstddef>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 class QFont;
@@ -41,13 +40,13 @@ double printableWidthMm(const RenderedDocument &document);
 // One cell of a line as the painter draws it.
 struct CellPlan
 {
-    double x = 0;          // millimetres from the left of the printable area
-    double width = 0;      // the cell's width, including what a total's label runs over
-    std::string text;      // what is drawn: the text, or its cut form ending in "…"
-    double fontScale = 1;  // below 1 where a whole value is drawn smaller to fit
-    bool whole = false;    // a number, date, yes/no or heading: shown whole, never cut
-    bool fits = true;      // the text fits the cell at the document's font size
-    double neededMm = 0;   // the text's width at that size, with the cell's margins
+    double x = 0;         // millimetres from the left of the printable area
+    double width = 0;     // the cell's width, including what a total's label runs over
+    std::string text;     // what is drawn: the text, or its cut form ending in "…"
+    double fontScale = 1; // below 1 where a whole value is drawn smaller to fit
+    bool whole = false;   // a number, date, yes/no or heading: shown whole, never cut
+    bool fits = true;     // the text fits the cell at the document's font size
+    double neededMm = 0;  // the text's width at that size, with the cell's margins
 };
 
 // The cells of a table line (headings, detail, totals, summary rows) laid on
@@ -87,14 +86,9 @@ public:
     void apply(RenderedDocument &document) const;
 
 private:
-    double width(const std::string &text, bool bold);
-
     double points_;
     // Per layout and column: the widest whole text, the widest text that may be cut.
     std::vector<std::vector<double>> whole_, cut_;
-    // Texts already measured (dates, repeated details and amounts): shaping a
-    // text costs far more than finding it again.
-    std::unordered_map<std::string, double> measured_[2];
 };
 
 } // namespace report
