@@ -19,46 +19,32 @@
 #include "platform/utility/program_folder.h"
 #include "services/settings.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <utility>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 // The large demo ledger, made once for the test program and removed when it
 // ends (a hundred megabytes each run).
-struct CarpetaTemporal
-{
-    std::string ruta;
-    ~CarpetaTemporal()
-    {
-        std::error_code ec;
-        fs::remove_all(ruta, ec);
-    }
-};
-
 const std::string &carpetaGrande()
 {
-    static const CarpetaTemporal carpeta = [] {
-        std::string pattern = (fs::temp_directory_path() / "avance-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+    static QTemporaryDir temporal(QDir::tempPath() + QStringLiteral("/avance-XXXXXX"));
+    static const std::string carpeta = [] {
+        if (!temporal.isValid())
             throw std::runtime_error("cannot make a temporary folder");
-        CarpetaTemporal hecha{pattern};
         demodb::DemoOptions opciones;
-        opciones.folder = pattern;
+        opciones.folder = temporal.path().toStdString();
         opciones.lines = 200000;
         demodb::createDemoDatabases(opciones);
-        return CarpetaTemporal{std::exchange(hecha.ruta, std::string())};
+        return opciones.folder;
     }();
-    return carpeta.ruta;
+    return carpeta;
 }
 
 struct Vista

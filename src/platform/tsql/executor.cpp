@@ -1,5 +1,6 @@
 #include "platform/tsql/executor.h"
 
+#include "platform/runtime/strings.h"
 #include "platform/tsql/keyed_delete.h"
 #include "platform/tsql/sql_error.h"
 #include "platform/tsql/translation_cache.h"
@@ -203,9 +204,7 @@ void Executor::runSql(const Step &step, Run &run)
 // keys is three seeks; elsewhere it could cost more than the delete saves.
 bool Executor::ledByIndex(const KeyedDelete &d)
 {
-    std::string name = d.table + "." + d.column;
-    for (char &c : name)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::string name = rt::LCase(d.table + "." + d.column);
     if (const auto found = ledByIndex_.find(name); found != ledByIndex_.end())
         return found->second;
     StmtPtr stmt = prepare("SELECT 1 FROM pragma_index_list(?1) l, pragma_index_info(l.name) i "
