@@ -138,18 +138,52 @@ void readRows(adodb::Recordset &rs, const std::vector<int> &sourceIndex, const s
     }
 }
 
-// The same, each row packed as it arrives.
-void readRows(adodb::Recordset &rs, const std::vector<int> &sourceIndex, const std::vector<ColumnType> &types,
+// The same, each row packed as it arrives: the recordset's column i becomes
+// field `fieldIndex[i]`; fields that no column fills stay Null.
+void readRows(adodb::Recordset &rs, const std::vector<std::size_t> &fieldIndex, const std::vector<ColumnType> &types,
               RowStore &out)
 {
     adodb::Fields &fields = rs.fields();
-    std::vector<rt::Variant> row(out.width());
+    std::vector<rt::Variant> row(out.width(), rt::Variant::null());
     while (!rs.eof()) {
-        for (std::size_t i = 0; i < sourceIndex.size(); ++i)
-            row[i] = typed(fields[sourceIndex[i]].value(), types[i]);
+        for (std::size_t i = 0; i < fieldIndex.size(); ++i)
+            row[fieldIndex[i]] = typed(fields[int(i)].value(), types[i]);
         out.append(row);
         rs.moveNext();
     }
+}
+
+// Which tables the query joins: all but the lookups that no read field and
+// no kept table's join needs (a lookup adds no rows, so leaving it out
+// changes nothing but the work). Later tables are looked at first, since
+// their joins may name the ones before.
+std::vector<bool> tablesToJoin(const Definition &d, const std::vector<DataField> &fields, const std::vector<bool> &read)
+{
+    const std::size_t n = d.source.tables.size();
+    std::vector<bool> keep(n, true);
+    if (read.empty())
+        return keep;
+    std::vector<std::size_t> first(n + 1, 0);
+    for (std::size_t ti = 0; ti < n; ++ti)
+        first[ti + 1] = first[ti] + d.source.tables[ti].columns.size();
+    for (std::size_t ti = n; ti-- > 1;) {
+        const SourceTable &t = d.source.tables[ti];
+        if (!t.lookup)
+            continue;
+        bool needed = false;
+        for (std::size_t f = first[ti]; f < first[ti + 1] && f < fields.size(); ++f)
+            needed = needed || read[f];
+        for (std::size_t later = ti + 1; later < n && !needed; ++later) {
+            if (!keep[later])
+                continue;
+            for (const JoinPair &p : d.source.tables[later].on) {
+                Split a = split(p.first, d.path), b = split(p.second, d.path);
+                needed = needed || sameName(a.table, t.alias) || sameName(b.table, t.alias);
+            }
+        }
+        keep[ti] = needed;
+    }
+    return keep;
 }
 
 void openStreaming(adodb::Recordset &rs, adodb::Command &cmd)
@@ -209,24 +243,36 @@ std::unique_ptr<formula::SqlColumns> sqlColumnsOf(const Definition &definition)
 }
 
 Dataset fetchRows(const Definition &d, adodb::Connection &connection,
-                  const std::vector<std::string> &procedureArguments, const formula::SqlFilter *where)
+                  const std::vector<std::string> &procedureArguments, const FetchRequest &request)
 {
+    const formula::SqlFilter *where = request.where;
+    const std::vector<bool> &read = request.read;
     Dataset data;
     data.fields = fieldsOf(d);
     const std::size_t width = data.fields.size() - d.fields.size();
     data.rows = RowStore(width);
+    if (!d.source.isProcedure)
+        data.read = read;
+    const auto wanted = [&](std::size_t field) { return read.empty() || read[field]; };
 
     if (!d.source.isProcedure) {
+        const std::vector<bool> joined = tablesToJoin(d, data.fields, read);
         std::string select, from;
-        std::vector<int> index;
+        std::vector<std::size_t> index;
         std::vector<ColumnType> types;
+        std::size_t field = 0;
         for (std::size_t ti = 0; ti < d.source.tables.size(); ++ti) {
             const SourceTable &t = d.source.tables[ti];
             for (const SourceColumn &c : t.columns) {
-                select += (select.empty() ? "" : ", ") + bracket(t.alias) + "." + bracket(c.name);
-                index.push_back(int(index.size()));
-                types.push_back(c.type);
+                if (wanted(field)) {
+                    select += (select.empty() ? "" : ", ") + bracket(t.alias) + "." + bracket(c.name);
+                    index.push_back(field);
+                    types.push_back(c.type);
+                }
+                ++field;
             }
+            if (!joined[ti])
+                continue;
             std::string table = bracket(tableToRead(t.name)) + " AS " + bracket(t.alias);
             if (ti == 0) {
                 from = table;
@@ -244,6 +290,8 @@ Dataset fetchRows(const Definition &d, adodb::Connection &connection,
             }
             from += (t.join == SourceTable::Join::Left ? " LEFT JOIN " : " INNER JOIN ") + table + " ON " + on;
         }
+        if (select.empty())
+            select = "NULL"; // a report that shows no field still has its rows
         adodb::Command cmd;
         cmd.setActiveConnection(connection);
         cmd.setCommandType(adodb::CommandType::Text);
@@ -254,6 +302,15 @@ Dataset fetchRows(const Definition &d, adodb::Connection &connection,
                 cmd.parameters().append(
                     cmd.createParameter({}, adodb::DataType::Variant, adodb::ParameterDirection::Input, 0, v));
         }
+        std::string order;
+        const DefinitionSqlColumns columns(d);
+        for (const formula::FieldRef &f : request.orderBy) {
+            const auto c = columns.column(f);
+            if (!c)
+                break;
+            order += (order.empty() ? " ORDER BY " : ", ") + c->expression;
+        }
+        sql += order;
         cmd.setCommandText(sql);
         adodb::Recordset rs;
         openStreaming(rs, cmd);

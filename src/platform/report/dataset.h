@@ -39,6 +39,8 @@ struct Dataset
     // The source's fields of every row, packed; the alias fields (last in
     // `fields`) are the run's to compute and are not here.
     RowStore rows;
+    // One flag per field: whether the query read it (empty: every field).
+    std::vector<bool> read;
 
     int indexOf(const formula::FieldRef &ref) const;
 };
@@ -56,9 +58,22 @@ std::unique_ptr<formula::SqlColumns> sqlColumnsOf(const Definition &definition);
 // trailing blanks ignored); "" for Null.
 std::string matchKey(const rt::Variant &value);
 
-// Fetches every row. `procedureArguments` are in the procedure's parameter
-// order; `where` filters the tables' SQL (ignored for a procedure).
+// What a run asks of the query besides its definition.
+struct FetchRequest
+{
+    // Filters the tables' SQL (not a procedure's rows).
+    const formula::SqlFilter *where = nullptr;
+    // One flag per field (empty: all): the fields the tables' query reads;
+    // the others stay Null, and a lookup table none of whose fields is read
+    // is not joined. A procedure's rows are read whole.
+    std::vector<bool> read;
+    // Fields of the tables the rows had best come sorted by, ascending: the
+    // run sorts them anyway, and finds them in order at the cost of a look.
+    std::vector<formula::FieldRef> orderBy;
+};
+
+// Fetches every row. `procedureArguments` are in the procedure's parameter order.
 Dataset fetchRows(const Definition &definition, adodb::Connection &connection,
-                  const std::vector<std::string> &procedureArguments, const formula::SqlFilter *where);
+                  const std::vector<std::string> &procedureArguments, const FetchRequest &request);
 
 } // namespace report

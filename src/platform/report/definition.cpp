@@ -135,7 +135,7 @@ struct Reader
 
     SourceTable table(const QJsonObject &o, bool first) const
     {
-        allow(o, {"name", "alias", "join", "on", "columns"}, "a source table");
+        allow(o, {"name", "alias", "join", "on", "columns", "lookup"}, "a source table");
         SourceTable t;
         t.name = text(o, "name", "a source table", true);
         checkName(t.name, "a source table");
@@ -156,6 +156,9 @@ struct Reader
         if (t.join != SourceTable::Join::None && t.on.empty())
             invalid(path, "table " + t.alias + " is joined on nothing");
         t.columns = columns(o, "table " + t.alias);
+        t.lookup = flag(o, "lookup", "table " + t.alias);
+        if (t.lookup && t.join != SourceTable::Join::Left)
+            invalid(path, "only a \"left\" join can be a lookup (table " + t.alias + ")");
         return t;
     }
 

@@ -29,6 +29,11 @@ struct SourceTable
     Join join = Join::None;
     std::vector<JoinPair> on;
     std::vector<SourceColumn> columns;
+    // A left join that finds at most one row for each row of the tables
+    // before it (a key of the table, the grouping of a view). Such a table
+    // adds no rows, so a run that reads none of its columns leaves it out
+    // of the query.
+    bool lookup = false;
 };
 
 struct ProcedureSource

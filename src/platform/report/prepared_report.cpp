@@ -6,9 +6,11 @@
 #include "platform/errors/error.h"
 #include "platform/report/data_connector.h"
 #include "platform/report/engine_errors.h"
+#include "platform/report/field_use.h"
 #include "platform/report/formula/expression.h"
 #include "platform/report/formula/formula_text.h"
 #include "platform/report/formula/lexer.h"
+#include "platform/report/formula/node.h"
 #include "platform/report/formula/rules.h"
 #include "platform/report/formula/sql_filter.h"
 #include "platform/report/formula/value.h"
@@ -168,6 +170,81 @@ std::optional<formula::SqlFilter> sqlPrefilter(const Definition &d, const std::s
     return all;
 }
 
+// Gives each value of `column` its rank (equal values sharing one) as
+// column `key` of `ranks`, provided the values come in ascending order;
+// false, with nothing settled, when they do not.
+bool rankInOrder(const std::vector<std::pair<rt::Variant, std::size_t>> &column, std::vector<std::uint32_t> &ranks,
+                 std::size_t width, std::size_t key)
+{
+    std::uint32_t rank = 0;
+    for (std::size_t j = 0; j < column.size(); ++j) {
+        if (j > 0) {
+            const int c = compareValues(column[j - 1].first, column[j].first);
+            if (c > 0)
+                return false;
+            rank += c != 0;
+        }
+        ranks[column[j].second * width + key] = rank;
+    }
+    return true;
+}
+
+// Whether `rows` stand in the order of `width` keys (a key's value of a row
+// from `keyValue`, descending keys from `descending`), equal rows in any
+// order. Only the keys up to the first that differs are looked at.
+template <class KeyValue, class Descending>
+bool inOrder(const std::vector<std::size_t> &rows, std::size_t width, const KeyValue &keyValue,
+             const Descending &descending)
+{
+    struct Row
+    {
+        std::size_t row = 0;
+        std::vector<rt::Variant> keys;
+    };
+    const auto key = [&](Row &r, std::size_t i) -> const rt::Variant & {
+        while (r.keys.size() <= i)
+            r.keys.push_back(keyValue(r.keys.size(), r.row));
+        return r.keys[i];
+    };
+    Row previous, current;
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        current.row = rows[at];
+        current.keys.clear();
+        if (at > 0)
+            for (std::size_t i = 0; i < width; ++i) {
+                const int c = compareValues(key(previous, i), key(current, i));
+                if (c != 0) {
+                    if ((c > 0) != descending(i))
+                        return false;
+                    break;
+                }
+            }
+        std::swap(previous, current);
+    }
+    return true;
+}
+
+// The field an expression is, when it is nothing but one.
+std::optional<formula::FieldRef> plainField(const formula::BoundExpression &e)
+{
+    const formula::Node *n = e.expression().root();
+    if (!n || n->op != formula::Op::Field)
+        return std::nullopt;
+    return e.expression().fields()[std::size_t(n->slot)];
+}
+
+// The program's texts that may name fields.
+std::vector<std::string> namedTexts(const PrepareInput &input)
+{
+    std::vector<std::string> out{input.selection};
+    for (const auto *slots : {input.formulaSlots, input.orderSlots})
+        if (slots)
+            for (const auto &[slot, text] : *slots)
+                out.push_back(text);
+    out.insert(out.end(), input.alsoRead.begin(), input.alsoRead.end());
+    return out;
+}
+
 } // namespace
 
 int compareValues(const rt::Variant &a, const rt::Variant &b)
@@ -200,6 +277,7 @@ PreparedReport::PreparedReport(Definition definition, const PrepareInput &input,
     // The fields are known before any row arrives: bind and check everything
     // the program handed in before touching the database.
     data_.fields = fields;
+    data_.read = fieldsNamed(d, fields, namedTexts(input));
     nullRow_.assign(fields.size(), rt::Variant::null());
     resolveFormulas(input.formulaSlots);
     auto selection = bind(input.selection, "the selection formula");
@@ -250,12 +328,26 @@ PreparedReport::PreparedReport(Definition definition, const PrepareInput &input,
         throw engineError(errnum::NoConnection, "El reporte no tiene conexión con una base de datos");
     adodb::Connection connection = connector.connect(*input.logon);
     std::optional<formula::SqlFilter> where = sqlPrefilter(d, input.selection);
+    FetchRequest request;
+    request.where = where ? &*where : nullptr;
+    request.read = data_.read;
+    // The leading ascending keys that are plain fields, for the query to sort by.
+    for (const SortKey &k : keys) {
+        std::optional<formula::FieldRef> f;
+        if (k.expression)
+            f = plainField(*k.expression);
+        else if (k.field >= 0 && !data_.fields[std::size_t(k.field)].computed)
+            f = formula::FieldRef{data_.fields[std::size_t(k.field)].table, data_.fields[std::size_t(k.field)].field};
+        if (!f || k.descending)
+            break;
+        request.orderBy.push_back(*f);
+    }
     // A kept connection whose database went away (a file restored by copy and
     // rename, a server restarted) is opened again once, as the data layer
     // reconnects its own; any other failure, or a second loss, is the report's.
     for (int intento = 0;; ++intento) {
         try {
-            data_ = fetchRows(d, connection, arguments, where ? &*where : nullptr);
+            data_ = fetchRows(d, connection, arguments, request);
             break;
         } catch (const rt::Error &e) {
             const adodb::Errors &errors = connection.errors();
@@ -302,40 +394,46 @@ PreparedReport::PreparedReport(Definition definition, const PrepareInput &input,
     // sort then compares small integers. Holding every row's key values
     // together took more memory than the packed rows themselves.
     const std::size_t width = keys.size();
-    std::vector<std::uint32_t> ranks(selected.size() * width);
-    {
-        std::vector<std::pair<rt::Variant, std::size_t>> column; // value, place in `selected`
-        for (std::size_t i = 0; i < width; ++i) {
-            column.clear();
-            column.reserve(selected.size());
-            for (std::size_t at = 0; at < selected.size(); ++at) {
-                const std::size_t r = selected[at];
-                column.emplace_back(keys[i].expression ? evaluate(*keys[i].expression, r) : value(r, keys[i].field), at);
-            }
-            std::stable_sort(column.begin(), column.end(),
-                             [](const auto &x, const auto &y) { return compareValues(x.first, y.first) < 0; });
-            std::uint32_t rank = 0;
-            for (std::size_t j = 0; j < column.size(); ++j) {
-                if (j > 0 && compareValues(column[j - 1].first, column[j].first) != 0)
-                    ++rank;
-                ranks[column[j].second * width + i] = rank;
+    const auto keyValue = [&](std::size_t key, std::size_t row) {
+        return keys[key].expression ? evaluate(*keys[key].expression, row) : value(row, keys[key].field);
+    };
+    // The query sorts by the leading plain keys: when the rows came in the
+    // report's order, one look at each neighbour settles it.
+    if (!inOrder(selected, width, keyValue, [&](std::size_t key) { return keys[key].descending; })) {
+        std::vector<std::uint32_t> ranks(selected.size() * width);
+        {
+            std::vector<std::pair<rt::Variant, std::size_t>> column; // value, place in `selected`
+            for (std::size_t i = 0; i < width; ++i) {
+                column.clear();
+                column.reserve(selected.size());
+                for (std::size_t at = 0; at < selected.size(); ++at) {
+                    const std::size_t r = selected[at];
+                    column.emplace_back(keys[i].expression ? evaluate(*keys[i].expression, r) : value(r, keys[i].field), at);
+                }
+                // Rows mostly come in the order of the work table's index, which
+                // leads with the first group's key: ranked in one pass when they do.
+                if (!rankInOrder(column, ranks, width, i)) {
+                    std::stable_sort(column.begin(), column.end(),
+                                     [](const auto &x, const auto &y) { return compareValues(x.first, y.first) < 0; });
+                    rankInOrder(column, ranks, width, i);
+                }
             }
         }
+        std::vector<std::size_t> places(selected.size());
+        for (std::size_t at = 0; at < places.size(); ++at)
+            places[at] = at;
+        std::stable_sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
+            for (std::size_t i = 0; i < width; ++i) {
+                const std::uint32_t x = ranks[a * width + i], y = ranks[b * width + i];
+                if (x != y)
+                    return keys[i].descending ? x > y : x < y;
+            }
+            return false;
+        });
+        for (std::size_t &at : places)
+            at = selected[at];
+        selected = std::move(places);
     }
-    std::vector<std::size_t> places(selected.size());
-    for (std::size_t at = 0; at < places.size(); ++at)
-        places[at] = at;
-    std::stable_sort(places.begin(), places.end(), [&](std::size_t a, std::size_t b) {
-        for (std::size_t i = 0; i < width; ++i) {
-            const std::uint32_t x = ranks[a * width + i], y = ranks[b * width + i];
-            if (x != y)
-                return keys[i].descending ? x > y : x < y;
-        }
-        return false;
-    });
-    for (std::size_t &at : places)
-        at = selected[at];
-    selected = std::move(places);
     order_ = std::move(selected);
 }
 
@@ -483,7 +581,13 @@ rt::Variant PreparedReport::formulaValue(const std::string &name) const
 
 int PreparedReport::fieldIndex(const formula::FieldRef &field) const
 {
-    return data_.indexOf(field);
+    const int index = data_.indexOf(field);
+    // Every text a run binds names its fields where fieldsNamed looks; one
+    // that did not would read Null where the database has a value.
+    if (index >= 0 && !data_.read.empty() && !data_.read[std::size_t(index)])
+        throw engineError(errnum::DefinitionInvalid, "El reporte \"" + definition_.path + "\" no leyó el campo {" +
+                                                         field.table + "." + field.field + "}");
+    return index;
 }
 
 int PreparedReport::formulaIndex(std::string_view name) const

@@ -36,6 +36,9 @@ struct PrepareInput
     const std::map<int, std::string> *formulaSlots = nullptr; // none: the definition's defaults
     const std::map<int, std::string> *orderSlots = nullptr;
     const std::map<int, std::string> *procedureSlots = nullptr;
+    // Fields the caller reads by name besides those the definition's
+    // expressions and the texts above name ("{TABLE.FIELD}").
+    std::vector<std::string> alsoRead;
 };
 
 class PreparedReport : private formula::Columns, private formula::Row

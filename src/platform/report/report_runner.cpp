@@ -535,6 +535,8 @@ private:
             in.selection = own ? own->selection : std::string();
             in.logon = own && !own->logon.empty() ? &own->logon : &settings_.main.logon;
             in.procedureSlots = &settings_.procedureParameters;
+            for (const JoinPair &link : spec.links)
+                in.alsoRead.push_back("{" + link.second + "}");
             Definition sd = loadDefinition((fs::path(folder) / platform_local(spec.file)).string());
             s.report = std::make_unique<PreparedReport>(std::move(sd), in, connector_);
             s.table = bindTable(*s.report, s.report->definition().columns, "a column of subreport " + spec.name);
