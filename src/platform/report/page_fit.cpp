@@ -7,10 +7,12 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QImage>
 #include <QRawFont>
 #include <QString>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
@@ -54,9 +56,39 @@ public:
                 for (int c = First; c < EllipsisSlot; ++c)
                     allowed_[std::size_t(c)] =
                         std::string_view("0123456789.,-/: ").find(char(c)) != std::string_view::npos;
-                break;
+                return;
             }
         }
+        // Widths alone (not the glyphs' places, which the painter needs per
+        // byte) also add up for the letters of Latin-1 past ASCII and for an
+        // "f" before a character it forms no ligature with: a ledger's
+        // details are full of "crédito" and "proforma". Both are checked on
+        // sample texts as above, and "f" before every character for a
+        // ligature ("ff", which may begin a longer one, is always shaped).
+        latin_ = true;
+        for (const char *probe : {"Nota de crédito Ñandú Güemes ª º ° ¿¡ «» ½ ÷ × ÿ", "ÁÉÍÓÚ áéíóú ÀÈÌÒÙ àèìòù ç Ç ß"}) {
+            double w = 0;
+            if (!summed(probe, w) || w != metrics_.horizontalAdvance(QString::fromUtf8(probe))) {
+                latin_ = false;
+                return;
+            }
+        }
+        QTextLayout layout;
+        layout.setFont(font);
+        for (int c = First; c < EllipsisSlot; ++c) {
+            const QString text = QString("f") + QChar(c);
+            layout.setText(text);
+            layout.beginLayout();
+            layout.createLine();
+            layout.endLayout();
+            qsizetype glyphs = 0;
+            for (const QGlyphRun &run : layout.glyphRuns())
+                glyphs += run.glyphIndexes().size();
+            fJoins_[std::size_t(c)] = glyphs != text.size();
+        }
+        double w = 0;
+        const char *probe = "of Oferta proforma f. f, f f fo fa fe fr Efectivo";
+        fChecked_ = summed(probe, w) && w == metrics_.horizontalAdvance(QString::fromUtf8(probe));
     }
 
     const QFontMetricsF &metrics() const { return metrics_; }
@@ -127,6 +159,8 @@ public:
     {
         if (offsets(text, scratch_))
             return scratch_.back();
+        if (double w = 0; latin_ && summed(text, w))
+            return w;
         auto it = shaped_.find(text);
         if (it != shaped_.end())
             return it->second;
@@ -139,8 +173,48 @@ public:
     }
 
 private:
+    // The width of a text of printable Latin-1 (UTF-8), as the sum of its
+    // characters' advances and pairs' kerning; false for any other text.
+    bool summed(std::string_view text, double &width)
+    {
+        const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+        const auto *end = p + text.size();
+        int previous = -1;
+        double x = 0;
+        while (p < end) {
+            int c = *p++;
+            if (c >= 0x80) {
+                // Two bytes from U+00A0 to U+00FF; anything else is shaped.
+                if ((c != 0xC2 && c != 0xC3) || p == end || (*p & 0xC0) != 0x80)
+                    return false;
+                c = ((c & 0x1F) << 6) | (*p++ & 0x3F);
+                if (c < 0xA0 || c == 0xAD) // the soft hyphen shows only where a line breaks
+                    return false;
+            } else if (!allowed_[std::size_t(c)] && c != 'f') {
+                return false;
+            }
+            if (previous == 'f' && (!fChecked_ || c == 'f' || c >= 0x80 || fJoins_[std::size_t(c)]))
+                return false;
+            if (previous >= 0)
+                x += previous < 0x80 && c < 0x80 ? kerning(previous, c) : wideKerning(previous, c);
+            x += advance(c);
+            previous = c;
+        }
+        width = x;
+        return true;
+    }
+
+    double wideKerning(int a, int b)
+    {
+        auto [it, fresh] = wideKerning_.try_emplace(a << 8 | b, 0.0);
+        if (fresh)
+            it->second = metrics_.horizontalAdvance(QString(charOf(a)) + charOf(b)) - advance(a) - advance(b);
+        return it->second;
+    }
+
     // The "…" of a cut text takes the slot after the last ASCII character.
     static constexpr int First = 0x20, EllipsisSlot = 0x7f, Last = EllipsisSlot, Count = Last - First + 1;
+    static constexpr int LastLatin = 0xff;
     static constexpr std::string_view Ellipsis = "\u2026";
 
     static QChar charOf(int c) { return c == EllipsisSlot ? QChar(0x2026) : QChar(c); }
@@ -168,7 +242,13 @@ private:
     double ellipsis_ = Unknown;
     std::vector<double> scratch_;
     std::array<bool, 256> allowed_{};
-    std::array<double, Count> single_{};
+    std::array<double, LastLatin - First + 1> single_{}; // ASCII, "…", then U+00A0 to U+00FF (U+0080 to U+009F unused)
+    bool latin_ = false;
+    // An "f" is summed only before a character it forms no ligature with
+    // (alone, or after another "f"), once a text of such pairs added up.
+    std::array<bool, 256> fJoins_{};
+    bool fChecked_ = true;
+    std::unordered_map<int, double> wideKerning_; // pairs with a letter past ASCII
     std::array<double, std::size_t(Count) * Count> kerning_{};
     std::unordered_map<std::string, double> shaped_;
 };

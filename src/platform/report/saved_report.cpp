@@ -6,6 +6,7 @@
 
 #include "platform/errors/error.h"
 #include "platform/report/engine_errors.h"
+#include "platform/report/ordered_work.h"
 #include "platform/report/rendered_document.h"
 
 #include <QFile>
@@ -312,15 +313,15 @@ void writeSavedReportText(const RenderedDocument &doc, const std::function<void(
     const std::string abre = "\"pages\":[";
     out(text.data(), at);
     out(abre.data(), abre.size());
-    Page scratch;
-    std::string pagina;
-    for (std::size_t i = 0; i < pageCount(doc); ++i) {
-        if (i > 0)
-            out(",", 1);
-        pagina.clear();
-        appendPage(pagina, pageAt(doc, i, scratch));
-        out(pagina.data(), pagina.size());
-    }
+    makeInOrder(
+        pageCount(doc),
+        [&](std::size_t i) {
+            Page scratch;
+            std::string pagina = i > 0 ? "," : "";
+            appendPage(pagina, pageAt(doc, i, scratch));
+            return pagina;
+        },
+        [&](const std::string &pagina) { out(pagina.data(), pagina.size()); });
     out("]", 1);
     out(text.data() + at + hueco.size(), text.size() - at - hueco.size());
 }

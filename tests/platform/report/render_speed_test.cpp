@@ -70,6 +70,29 @@ std::vector<std::string> conAzar(int cuantos, int largoMaximo, unsigned semilla)
     return out;
 }
 
+// `cuantos` texts drawn at random (the same on every run) from printable
+// ASCII, the letters of Latin-1 past it and runs of "f", up to `largoMaximo`
+// characters long: the widths of a ledger's Spanish details.
+std::vector<std::string> latinosAlAzar(int cuantos, int largoMaximo, unsigned semilla)
+{
+    std::vector<std::string> out;
+    std::mt19937 azar(semilla);
+    std::uniform_int_distribution<int> largo(1, largoMaximo), letra(0x20, 0xff + 40);
+    for (int i = 0; i < cuantos; ++i) {
+        QString s;
+        for (int n = largo(azar); n > 0; --n) {
+            int c = letra(azar);
+            if (c > 0xff)
+                c = "fffilmoatF "[c % 11];
+            else if (c >= 0x7f && c < 0xa0)
+                c = 0xe9; // é
+            s += QChar(c);
+        }
+        out.push_back(s.toStdString());
+    }
+    return out;
+}
+
 // Qt's width of `text` at the PDF's resolution, as the painter's cell
 // needs it: millimetres plus the cell's margins.
 double qtNeededMm(const std::string &text, bool bold)
@@ -97,12 +120,14 @@ double plannedNeededMm(const std::string &text, bool bold)
 }
 
 // Every text, asked twice (the second time from what was kept), and a few
-// thousand random ones of printable ASCII, measure to the bit what Qt
+// thousand random ones of printable ASCII and of Latin-1, measure to the bit what Qt
 // measures: a column a hair too narrow would cut or shrink a figure.
 TEST(RenderSpeed, TextWidthsAreQtsOwn)
 {
     test::ensureGuiApplication();
-    const std::vector<std::string> todos = conAzar(3000, 40, 41);
+    std::vector<std::string> todos = conAzar(3000, 40, 41);
+    for (const std::string &t : latinosAlAzar(3000, 40, 43))
+        todos.push_back(t);
     for (bool bold : {false, true})
         for (int vuelta = 0; vuelta < 2; ++vuelta)
             for (const std::string &t : todos) {
