@@ -8,6 +8,7 @@
 
 #include "platform/errors/error.h"
 #include "platform/report/data_connector.h"
+#include "platform/report/display_text.h"
 #include "platform/report/engine_errors.h"
 #include "platform/report/formula/field_ref.h"
 #include "platform/report/page_fit.h"
@@ -36,26 +37,6 @@ struct BodyLine
     bool breakBefore = false;
     bool repeat = false; // a group header shown again on each page its group goes on to
 };
-
-std::string display(const rt::Variant &v, const std::string &pattern)
-{
-    if (v.isNull() || v.isEmpty())
-        return {};
-    if (!pattern.empty())
-        return rt::Format(v, pattern);
-    switch (v.type()) {
-    case rt::VarType::Date:
-        return rt::formatDate(v.toDate(), v.toDate().dateOnly() == v.toDate() ? "dd/mm/yyyy" : "dd/mm/yyyy hh:nn");
-    case rt::VarType::Currency:
-    case rt::VarType::Decimal:
-        return rt::formatNumber(v.toCurrency(), "#,##0.00");
-    case rt::VarType::Double:
-    case rt::VarType::Single:
-        return rt::formatNumber(v.toDouble(), "#,##0.00");
-    default:
-        return rt::CStr(v);
-    }
-}
 
 // One total of one column over a group or the report. Amounts stay exact
 // (Currency) unless a double took part.
