@@ -251,8 +251,10 @@ Dataset fetchRows(const Definition &d, adodb::Connection &connection,
     data.fields = fieldsOf(d);
     const std::size_t width = data.fields.size() - d.fields.size();
     data.rows = RowStore(width);
-    if (!d.source.isProcedure)
+    if (!d.source.isProcedure && !read.empty()) {
         data.read = read;
+        data.rows = RowStore(width, std::vector<bool>(read.begin(), read.begin() + std::ptrdiff_t(width)));
+    }
     const auto wanted = [&](std::size_t field) { return read.empty() || read[field]; };
 
     if (!d.source.isProcedure) {

@@ -78,8 +78,6 @@ std::vector<bool> fieldsNamed(const Definition &definition, const std::vector<Da
                               const std::vector<std::string> &texts)
 {
     std::vector<bool> named(fields.size(), false);
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        named[i] = fields[i].computed;
     for (const std::string *text : expressionTexts(definition))
         mark(*text, fields, named);
     for (const std::string &text : texts)

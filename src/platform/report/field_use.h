@@ -15,7 +15,8 @@ namespace report {
 // One flag per field of `fields` (fieldsOf(definition)): true for every
 // field named in an expression of the definition or in one of `texts` (the
 // program's selection, formula and order texts, link fields), whether or
-// not the run ends up evaluating it, and for every alias field.
+// not the run ends up evaluating it. An alias field nothing names is not
+// computed.
 std::vector<bool> fieldsNamed(const Definition &definition, const std::vector<DataField> &fields,
                               const std::vector<std::string> &texts);
 

@@ -369,20 +369,29 @@ PreparedReport::PreparedReport(Definition definition, const PrepareInput &input,
     std::size_t aliasFirst = fields.size() - d.fields.size();
     sourceWidth_ = aliasFirst;
     aliasRows_ = RowStore(aliases.size());
-    std::vector<rt::Variant> computed(aliases.size());
+    std::vector<rt::Variant> computed(aliases.size(), rt::Variant::null());
     for (std::size_t r = 0; r < data_.rows.size(); ++r) {
+        currentRow_ = NoRow;
         if (!aliases.empty()) {
-            std::vector<rt::Variant> row = data_.rows.row(r);
-            row.resize(fields.size());
+            // Each alias sees the row's own fields and the aliases before
+            // it; the later ones are still Null. One that nothing names
+            // stays Null.
+            current_ = nullptr;
+            currentRow_ = r;
+            rowValues_.resize(data_.fields.size());
+            rowRead_.assign(data_.fields.size(), 0);
+            data_.rows.positions(r, rowPositions_);
             for (std::size_t a = 0; a < aliases.size(); ++a) {
-                current_ = nullptr;
-                at(row);
-                row[aliasFirst + a] = aliases[a]->evaluate(*this);
-                computed[a] = row[aliasFirst + a];
+                if (!data_.read.empty() && !data_.read[aliasFirst + a])
+                    continue;
+                std::fill(state_.begin(), state_.end(), 0);
+                computed[a] = aliases[a]->evaluate(*this);
+                rowValues_[aliasFirst + a] = computed[a];
+                rowRead_[aliasFirst + a] = 1;
             }
             aliasRows_.append(computed);
+            currentRow_ = NoRow;
         }
-        currentRow_ = NoRow;
         atRow(r);
         if (selection->selects(*this) && !(exclude && exclude->selects(*this)))
             selected.push_back(r);
@@ -603,9 +612,11 @@ const rt::Variant &PreparedReport::field(int index) const
     const auto i = std::size_t(index);
     if (current_)
         return (*current_)[i];
-    if (currentRow_ == NoRow || i >= rowPositions_.size())
+    if (currentRow_ == NoRow)
         return nullRow_[i];
     if (!rowRead_[i]) {
+        if (i >= rowPositions_.size())
+            return nullRow_[i];
         rowValues_[i] = RowStore::valueAt(rowPositions_[i]);
         rowRead_[i] = 1;
     }

@@ -8,13 +8,38 @@ namespace report {
 
 namespace {
 constexpr std::size_t ChunkSize = std::size_t(1) << 20;
+
+// Where a field that is not stored reads from.
+const char *nullValue()
+{
+    static const std::string bytes = [] {
+        std::string b;
+        codec::putValue(b, rt::Variant::null());
+        return b;
+    }();
+    return bytes.data();
+}
+} // namespace
+
+RowStore::RowStore(std::size_t width, const std::vector<bool> &kept) : width_(width), slot_(width, width)
+{
+    for (std::size_t i = 0; i < width; ++i)
+        if (i >= kept.size() || kept[i]) {
+            slot_[i] = kept_.size();
+            kept_.push_back(i);
+        }
 }
 
 void RowStore::append(const std::vector<rt::Variant> &row)
 {
     scratch_.clear();
-    for (std::size_t i = 0; i < width_; ++i)
-        codec::putValue(scratch_, i < row.size() ? row[i] : rt::Variant());
+    if (!slot_.empty()) {
+        for (std::size_t i : kept_)
+            codec::putValue(scratch_, i < row.size() ? row[i] : rt::Variant());
+    } else {
+        for (std::size_t i = 0; i < width_; ++i)
+            codec::putValue(scratch_, i < row.size() ? row[i] : rt::Variant());
+    }
     if (chunks_.empty() || chunks_.back().size() + scratch_.size() > chunks_.back().capacity()) {
         chunks_.emplace_back();
         chunks_.back().reserve(std::max(ChunkSize, scratch_.size()));
@@ -25,8 +50,16 @@ void RowStore::append(const std::vector<rt::Variant> &row)
 
 void RowStore::positions(std::size_t row, std::vector<const char *> &out) const
 {
-    out.resize(width_);
     const char *p = start(row);
+    if (!slot_.empty()) {
+        out.assign(width_, nullValue());
+        for (std::size_t i : kept_) {
+            out[i] = p;
+            codec::skipValue(p);
+        }
+        return;
+    }
+    out.resize(width_);
     for (std::size_t i = 0; i < width_; ++i) {
         out[i] = p;
         codec::skipValue(p);
@@ -40,16 +73,28 @@ rt::Variant RowStore::valueAt(const char *position)
 
 rt::Variant RowStore::value(std::size_t row, std::size_t field) const
 {
+    std::size_t place = field;
+    if (!slot_.empty()) {
+        place = slot_[field];
+        if (place == width_)
+            return rt::Variant::null();
+    }
     const char *p = start(row);
-    for (std::size_t i = 0; i < field; ++i)
+    for (std::size_t i = 0; i < place; ++i)
         codec::skipValue(p);
     return codec::getValue(p);
 }
 
 std::vector<rt::Variant> RowStore::row(std::size_t row) const
 {
-    std::vector<rt::Variant> out(width_);
     const char *p = start(row);
+    if (!slot_.empty()) {
+        std::vector<rt::Variant> out(width_, rt::Variant::null());
+        for (std::size_t i : kept_)
+            out[i] = codec::getValue(p);
+        return out;
+    }
+    std::vector<rt::Variant> out(width_);
     for (rt::Variant &v : out)
         v = codec::getValue(p);
     return out;

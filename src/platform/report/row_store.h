@@ -18,6 +18,9 @@ class RowStore
 {
 public:
     explicit RowStore(std::size_t width = 0) : width_(width) {}
+    // Only the fields flagged in `kept` (one flag per field) are stored; the
+    // others read as Null and cost nothing to step over.
+    RowStore(std::size_t width, const std::vector<bool> &kept);
 
     std::size_t size() const { return offsets_.size(); }
     std::size_t width() const { return width_; }
@@ -37,6 +40,8 @@ private:
     }
 
     std::size_t width_;
+    std::vector<std::size_t> kept_; // the stored fields, in row order
+    std::vector<std::size_t> slot_; // each field's place among them, or width_ when not stored
     // Filled a chunk at a time, a row never split: one growing buffer would
     // hold up to twice the rows while it doubles, and copy them each time.
     std::vector<std::string> chunks_;

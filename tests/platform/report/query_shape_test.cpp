@@ -27,11 +27,11 @@ TEST(FieldsNamed, EveryReferenceTheLexerWouldTakeAndNothingElse)
                                   "G": "text", "H": "text", "I-J": "text", "K": "text", "UNUSED": "text"}},
         {"name": "M", "join": "left", "on": [["L.A", "M.A"]], "columns": {"A": "text", "N": "text"}, "lookup": true}
       ]},
-      "fields": {"L.X": "{L.B} + '!'"},
+      "fields": {"L.X": "{L.B} + '!'", "L.Y": "'y'"},
       "formulas": {"F1": "{ l . c }", "F2": "'{' + {L.D}"},
       "groups": [{"key": "{L.E}", "header": "'Grupo ' + {@F1}", "when": "{?P} = 1"}],
       "columns": [{"heading": "{L.UNUSED}", "value": "{L.F}"}],
-      "suppress": "{L.I-J} = ''",
+      "suppress": "{L.I-J} = '' OR {L.Y} = ''",
       "broughtForward": {"date": "{L.G}"}
     })json",
                                          "T.rpt");
@@ -56,7 +56,8 @@ TEST(FieldsNamed, EveryReferenceTheLexerWouldTakeAndNothingElse)
         {"L", "UNUSED", false}, // a heading is no expression, and shows text only
         {"M", "A", false},
         {"M", "N", true},      // a program's order text
-        {"L", "X", true},      // alias fields are always there
+        {"L", "X", false},     // an alias field nothing names is not computed...
+        {"L", "Y", true},      // ...one that is named is
     };
     for (const auto &c : cases) {
         std::size_t at = fields.size();

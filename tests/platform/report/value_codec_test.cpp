@@ -89,5 +89,33 @@ TEST(RowStore, RowsCrossingChunksReadBackByFieldAndWhole)
     }
 }
 
+// A store of some fields only: the others read as Null by every way in, and
+// the stored ones keep their values and places.
+TEST(RowStore, FieldsNotKeptReadAsNull)
+{
+    const auto kinds = everyKind();
+    RowStore store(5, {false, true, false, true, false});
+    for (std::size_t r = 0; r < kinds.size(); ++r)
+        store.append({rt::Variant(std::string("gone")), kinds[r], rt::Variant(1.5), rt::Variant(std::int32_t(r)),
+                      kinds[(r + 1) % kinds.size()]});
+    std::vector<const char *> at;
+    for (std::size_t r = 0; r < kinds.size(); ++r) {
+        const auto whole = store.row(r);
+        store.positions(r, at);
+        ASSERT_EQ(whole.size(), 5u);
+        ASSERT_EQ(at.size(), 5u);
+        for (std::size_t f : {0u, 2u, 4u}) {
+            EXPECT_TRUE(store.value(r, f).isNull());
+            EXPECT_TRUE(whole[f].isNull());
+            EXPECT_TRUE(RowStore::valueAt(at[f]).isNull());
+        }
+        expectSame(store.value(r, 1), kinds[r], r);
+        expectSame(whole[1], kinds[r], r);
+        expectSame(RowStore::valueAt(at[1]), kinds[r], r);
+        expectSame(store.value(r, 3), rt::Variant(std::int32_t(r)), r);
+        expectSame(RowStore::valueAt(at[3]), rt::Variant(std::int32_t(r)), r);
+    }
+}
+
 } // namespace
 } // namespace report
