@@ -66,6 +66,7 @@ void PageSpool::append(const Page &page)
     std::lock_guard lock(mutex_);
     if (std::fseek(file_, long(end_), SEEK_SET) != 0 || std::fwrite(out.data(), 1, out.size(), file_) != out.size())
         spoolFailed();
+    unflushed_ = true;
     offsets_.push_back(end_);
     end_ += out.size();
 }
@@ -77,10 +78,18 @@ Page PageSpool::read(std::size_t index) const
     std::string bytes(std::size_t(to - from), '\0');
     {
         std::lock_guard lock(mutex_);
-        if (std::fseek(file_, long(from), SEEK_SET) != 0 ||
-            std::fread(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+        if (unflushed_ && std::fflush(file_) != 0)
+            spoolFailed();
+        unflushed_ = false;
+    }
+    // Read at its place without moving the file's position, so that the
+    // pages of a saved report can be read on several threads at once.
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t n = pread(fileno(file_), bytes.data() + done, bytes.size() - done, off_t(from + done));
+        if (n <= 0)
             throw engineError(errnum::SavedReportInvalid,
                               "No se pudo leer el archivo temporal de las páginas del reporte");
+        done += std::size_t(n);
     }
     const char *p = bytes.data();
     Page page;

@@ -32,7 +32,8 @@ private:
     std::FILE *file_ = nullptr;
     std::vector<std::uint64_t> offsets_; // where each page starts; the end of the last one after them
     std::uint64_t end_ = 0;
-    mutable std::mutex mutex_; // one read position for every reader
+    mutable std::mutex mutex_; // one write position; reads take their own
+    mutable bool unflushed_ = false; // pages written since the buffer last went to the file
 };
 
 } // namespace report

@@ -460,8 +460,10 @@ private:
             sectionSums_ = sums(main, main.rows());
             auto key = sectionKey(main);
             auto closing = main.bind(forward_->closing, "the closing balance");
+            // Read on each section's first row.
             for (std::size_t row : main.rows())
-                closing_.try_emplace(key(row), main.evaluate(*closing, row));
+                if (auto [it, fresh] = closing_.try_emplace(key(row)); fresh)
+                    it->second = main.evaluate(*closing, row);
             return;
         }
         std::optional<std::string> before = selectionBefore(settings_.main.selection, forward_->date);
