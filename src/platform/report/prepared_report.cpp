@@ -399,9 +399,6 @@ PreparedReport::PreparedReport(Definition definition, const PrepareInput &input,
     current_ = nullptr;
     currentRow_ = NoRow;
 
-    // Each sort key is ranked on its own, equal values sharing a rank; the
-    // sort then compares small integers. Holding every row's key values
-    // together took more memory than the packed rows themselves.
     const std::size_t width = keys.size();
     const auto keyValue = [&](std::size_t key, std::size_t row) {
         return keys[key].expression ? evaluate(*keys[key].expression, row) : value(row, keys[key].field);
@@ -409,18 +406,19 @@ PreparedReport::PreparedReport(Definition definition, const PrepareInput &input,
     // The query sorts by the leading plain keys: when the rows came in the
     // report's order, one look at each neighbour settles it.
     if (!inOrder(selected, width, keyValue, [&](std::size_t key) { return keys[key].descending; })) {
+        // Each sort key is ranked on its own, equal values sharing a rank;
+        // the sort then compares small integers. Holding every row's key
+        // values together took more memory than the packed rows themselves.
         std::vector<std::uint32_t> ranks(selected.size() * width);
         {
             std::vector<std::pair<rt::Variant, std::size_t>> column; // value, place in `selected`
             for (std::size_t i = 0; i < width; ++i) {
                 column.clear();
                 column.reserve(selected.size());
-                for (std::size_t at = 0; at < selected.size(); ++at) {
-                    const std::size_t r = selected[at];
-                    column.emplace_back(keys[i].expression ? evaluate(*keys[i].expression, r) : value(r, keys[i].field), at);
-                }
-                // Rows mostly come in the order of the work table's index, which
-                // leads with the first group's key: ranked in one pass when they do.
+                for (std::size_t at = 0; at < selected.size(); ++at)
+                    column.emplace_back(keyValue(i, selected[at]), at);
+                // A key the rows already come ordered by (the first, when a
+                // later one is an expression) is ranked in one pass.
                 if (!rankInOrder(column, ranks, width, i)) {
                     std::stable_sort(column.begin(), column.end(),
                                      [](const auto &x, const auto &y) { return compareValues(x.first, y.first) < 0; });
