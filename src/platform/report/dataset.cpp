@@ -250,11 +250,11 @@ Dataset fetchRows(const Definition &d, adodb::Connection &connection,
     Dataset data;
     data.fields = fieldsOf(d);
     const std::size_t width = data.fields.size() - d.fields.size();
-    data.rows = RowStore(width);
-    if (!d.source.isProcedure && !read.empty()) {
+    if (!d.source.isProcedure)
         data.read = read;
-        data.rows = RowStore(width, std::vector<bool>(read.begin(), read.begin() + std::ptrdiff_t(width)));
-    }
+    // The alias fields' flags (after the source's) are not the store's.
+    data.rows = RowStore(width, data.read.empty() ? std::vector<bool>()
+                                                  : std::vector<bool>(read.begin(), read.begin() + std::ptrdiff_t(width)));
     const auto wanted = [&](std::size_t field) { return read.empty() || read[field]; };
 
     if (!d.source.isProcedure) {

@@ -374,13 +374,9 @@ PreparedReport::PreparedReport(Definition definition, const PrepareInput &input,
         currentRow_ = NoRow;
         if (!aliases.empty()) {
             // Each alias sees the row's own fields and the aliases before
-            // it; the later ones are still Null. One that nothing names
-            // stays Null.
-            current_ = nullptr;
-            currentRow_ = r;
-            rowValues_.resize(data_.fields.size());
-            rowRead_.assign(data_.fields.size(), 0);
-            data_.rows.positions(r, rowPositions_);
+            // it; the later ones are still Null (the row's aliases are not
+            // stored yet). One that nothing names stays Null.
+            atRow(r);
             for (std::size_t a = 0; a < aliases.size(); ++a) {
                 if (!data_.read.empty() && !data_.read[aliasFirst + a])
                     continue;
@@ -529,7 +525,7 @@ void PreparedReport::atRow(std::size_t row) const
     rowValues_.resize(data_.fields.size());
     rowRead_.assign(data_.fields.size(), 0);
     data_.rows.positions(row, rowPositions_);
-    if (aliasRows_.width() > 0) {
+    if (aliasRows_.width() > 0 && row < aliasRows_.size()) {
         aliasRows_.positions(row, aliasPositions_);
         rowPositions_.insert(rowPositions_.end(), aliasPositions_.begin(), aliasPositions_.end());
     }

@@ -33,13 +33,8 @@ RowStore::RowStore(std::size_t width, const std::vector<bool> &kept) : width_(wi
 void RowStore::append(const std::vector<rt::Variant> &row)
 {
     scratch_.clear();
-    if (!slot_.empty()) {
-        for (std::size_t i : kept_)
-            codec::putValue(scratch_, i < row.size() ? row[i] : rt::Variant());
-    } else {
-        for (std::size_t i = 0; i < width_; ++i)
-            codec::putValue(scratch_, i < row.size() ? row[i] : rt::Variant());
-    }
+    for (std::size_t i : kept_)
+        codec::putValue(scratch_, i < row.size() ? row[i] : rt::Variant());
     if (chunks_.empty() || chunks_.back().size() + scratch_.size() > chunks_.back().capacity()) {
         chunks_.emplace_back();
         chunks_.back().reserve(std::max(ChunkSize, scratch_.size()));
@@ -51,16 +46,8 @@ void RowStore::append(const std::vector<rt::Variant> &row)
 void RowStore::positions(std::size_t row, std::vector<const char *> &out) const
 {
     const char *p = start(row);
-    if (!slot_.empty()) {
-        out.assign(width_, nullValue());
-        for (std::size_t i : kept_) {
-            out[i] = p;
-            codec::skipValue(p);
-        }
-        return;
-    }
-    out.resize(width_);
-    for (std::size_t i = 0; i < width_; ++i) {
+    out.assign(width_, nullValue());
+    for (std::size_t i : kept_) {
         out[i] = p;
         codec::skipValue(p);
     }
@@ -73,12 +60,9 @@ rt::Variant RowStore::valueAt(const char *position)
 
 rt::Variant RowStore::value(std::size_t row, std::size_t field) const
 {
-    std::size_t place = field;
-    if (!slot_.empty()) {
-        place = slot_[field];
-        if (place == width_)
-            return rt::Variant::null();
-    }
+    const std::size_t place = slot_[field];
+    if (place == width_)
+        return rt::Variant::null();
     const char *p = start(row);
     for (std::size_t i = 0; i < place; ++i)
         codec::skipValue(p);
@@ -88,15 +72,9 @@ rt::Variant RowStore::value(std::size_t row, std::size_t field) const
 std::vector<rt::Variant> RowStore::row(std::size_t row) const
 {
     const char *p = start(row);
-    if (!slot_.empty()) {
-        std::vector<rt::Variant> out(width_, rt::Variant::null());
-        for (std::size_t i : kept_)
-            out[i] = codec::getValue(p);
-        return out;
-    }
-    std::vector<rt::Variant> out(width_);
-    for (rt::Variant &v : out)
-        v = codec::getValue(p);
+    std::vector<rt::Variant> out(width_, rt::Variant::null());
+    for (std::size_t i : kept_)
+        out[i] = codec::getValue(p);
     return out;
 }
 

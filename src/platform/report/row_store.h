@@ -17,10 +17,9 @@ namespace report {
 class RowStore
 {
 public:
-    explicit RowStore(std::size_t width = 0) : width_(width) {}
-    // Only the fields flagged in `kept` (one flag per field) are stored; the
-    // others read as Null and cost nothing to step over.
-    RowStore(std::size_t width, const std::vector<bool> &kept);
+    // Only the fields flagged in `kept` (one flag per field; none: all) are
+    // stored; the others read as Null and cost nothing to step over.
+    explicit RowStore(std::size_t width = 0, const std::vector<bool> &kept = {});
 
     std::size_t size() const { return offsets_.size(); }
     std::size_t width() const { return width_; }

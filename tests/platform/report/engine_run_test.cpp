@@ -30,11 +30,7 @@ protected:
     void SetUp() override
     {
         ws.write("RP_PRUEBA.rpt", test::LedgerDefinition);
-        ctl.setCadenaConexionReporte(Workspace::connectionText());
-        ctl.setServidorLogon("demo");
-        ctl.setUsuarioLogon("sa");
-        ctl.setClaveLogon(Workspace::password());
-        ctl.setArchivoReporte(ws.programFolder() + "/RP_PRUEBA.rpt");
+        test::useDemo(ctl, ws, "RP_PRUEBA.rpt");
         ctl.setPrintDate("15/06/2024");
     }
 

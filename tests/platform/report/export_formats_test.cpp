@@ -220,11 +220,7 @@ protected:
     void SetUp() override
     {
         ws.write("RP_PRUEBA.rpt", test::LedgerDefinition);
-        ctl.setCadenaConexionReporte(test::Workspace::connectionText());
-        ctl.setServidorLogon("demo");
-        ctl.setUsuarioLogon("sa");
-        ctl.setClaveLogon(test::Workspace::password());
-        ctl.setArchivoReporte(ws.programFolder() + "/RP_PRUEBA.rpt");
+        test::useDemo(ctl, ws, "RP_PRUEBA.rpt");
         ctl.setFormulasReporte(0, "empresa = 'Comercial Andina SRL'");
         ctl.setFormulasReporte(1, "NOMBREREP = 'Mayor Analítico'");
         ctl.setFormulasReporte(2, "Parametros = 'Fecha hasta: 31/01/2024'");

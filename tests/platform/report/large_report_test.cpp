@@ -35,11 +35,7 @@ protected:
         const std::string sixty = "\"linesPerPage\": 60";
         definition.replace(definition.find(sixty), sixty.size(), "\"linesPerPage\": 6");
         ws.write("RP_LARGO.rpt", definition);
-        ctl.setCadenaConexionReporte(Workspace::connectionText());
-        ctl.setServidorLogon("demo");
-        ctl.setUsuarioLogon("sa");
-        ctl.setClaveLogon(Workspace::password());
-        ctl.setArchivoReporte(ws.programFolder() + "/RP_LARGO.rpt");
+        test::useDemo(ctl, ws, "RP_LARGO.rpt");
         ctl.setFormulasReporte(0, "empresa = 'Comercial Andina SRL'");
         ctl.setFormulasReporte(1, "Resumenes = 'S'");
         ctl.setPrintDate("15/06/2024");

@@ -26,11 +26,7 @@ protected:
         test::ensureGuiApplication();
         ws.write("RP_PRUEBA.rpt", test::LedgerDefinition);
         saved = ws.programFolder() + "/101530.RPT";
-        ctl.setCadenaConexionReporte(Workspace::connectionText());
-        ctl.setServidorLogon("demo");
-        ctl.setUsuarioLogon("sa");
-        ctl.setClaveLogon(Workspace::password());
-        ctl.setArchivoReporte(ws.programFolder() + "/RP_PRUEBA.rpt");
+        test::useDemo(ctl, ws, "RP_PRUEBA.rpt");
         ctl.setFormulasReporte(0, "empresa = 'Comercial Andina SRL'");
         ctl.setFormulasReporte(1, "NOMBREREP = 'Mayor Analítico'");
         ctl.setFormulasReporte(2, "Parametros = 'Fecha hasta: 31/03/2024'");

@@ -183,14 +183,19 @@ std::string readFile(const std::string &path)
     return ss.str();
 }
 
+void useDemo(ReportControl &control, const Workspace &workspace, const std::string &file)
+{
+    control.setCadenaConexionReporte(Workspace::connectionText());
+    control.setServidorLogon("demo");
+    control.setUsuarioLogon("sa");
+    control.setClaveLogon(Workspace::password());
+    control.setArchivoReporte(workspace.programFolder() + "/" + file);
+}
+
 RenderedDocument runOnDemo(const Workspace &workspace, const std::string &file, const std::string &selection)
 {
     ReportControl ctl;
-    ctl.setCadenaConexionReporte(Workspace::connectionText());
-    ctl.setServidorLogon("demo");
-    ctl.setUsuarioLogon("sa");
-    ctl.setClaveLogon(Workspace::password());
-    ctl.setArchivoReporte(workspace.programFolder() + "/" + file);
+    useDemo(ctl, workspace, file);
     if (!selection.empty())
         ctl.setFormulaSeleccion(selection);
     ctl.setAccionImprimir(1);

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace report {
+class ReportControl;
+}
+
 namespace report::test {
 
 // A QGuiApplication for the whole test process (fonts for PDF output).
@@ -73,6 +77,10 @@ std::vector<std::string> pdfPageTexts(const std::string &path);
 std::vector<std::string> pdfTextBlocks(const std::string &path);
 
 std::string readFile(const std::string &path);
+
+// Points `control` at the demo database (its data source, user and password)
+// and at the definition `file` of the workspace's program folder.
+void useDemo(ReportControl &control, const Workspace &workspace, const std::string &file);
 
 // Runs the definition `file` of the workspace's program folder on the demo
 // database, selected by `selection`; the rendered document (empty when the
