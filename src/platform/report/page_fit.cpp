@@ -175,7 +175,10 @@ public:
 private:
     // The width of a text of printable Latin-1 (UTF-8), as the sum of its
     // characters' advances and pairs' kerning; false for any other text.
-    bool summed(std::string_view text, double &width)
+    // With `at`, each character's pen position from the text's start, and
+    // with `codes` the character, are added to them.
+    bool summed(std::string_view text, double &width, std::vector<double> *at = nullptr,
+                std::vector<char16_t> *codes = nullptr)
     {
         const auto *p = reinterpret_cast<const unsigned char *>(text.data());
         const auto *end = p + text.size();
@@ -197,6 +200,10 @@ private:
                 return false;
             if (previous >= 0)
                 x += previous < 0x80 && c < 0x80 ? kerning(previous, c) : wideKerning(previous, c);
+            if (at) {
+                at->push_back(x);
+                codes->push_back(char16_t(c));
+            }
             x += advance(c);
             previous = c;
         }
@@ -204,6 +211,44 @@ private:
         return true;
     }
 
+public:
+    // As offsets() with `cut`, also for the texts whose widths are summed
+    // (letters of Latin-1 past ASCII, an "f" before a character it forms no
+    // ligature with), with each glyph's character in `codes` ("…" as itself).
+    bool placed(const std::string &text, std::vector<double> &out, std::vector<char16_t> &codes)
+    {
+        codes.clear();
+        if (offsets(text, out, true)) {
+            for (std::size_t i = 0; i + 1 < out.size(); ++i)
+                codes.push_back(static_cast<unsigned char>(text[i]));
+            if (!codes.empty() && codes.back() >= 0x80)
+                codes.back() = u'\u2026';
+            return true;
+        }
+        out.clear();
+        if (!latin_)
+            return false;
+        const bool ellipsis = text.size() > Ellipsis.size() &&
+                              std::string_view(text).substr(text.size() - Ellipsis.size()) == Ellipsis;
+        const std::string_view plain = std::string_view(text).substr(0, text.size() - (ellipsis ? Ellipsis.size() : 0));
+        double x = 0;
+        if (!summed(plain, x, &out, &codes))
+            return false;
+        if (ellipsis) {
+            const int previous = codes.empty() ? -1 : codes.back();
+            if (previous == 'f')
+                return false;
+            if (previous >= 0)
+                x += previous < 0x80 ? kerning(previous, EllipsisSlot) : wideKerning(previous, EllipsisSlot);
+            out.push_back(x);
+            codes.push_back(u'\u2026');
+            x += advance(EllipsisSlot);
+        }
+        out.push_back(x);
+        return true;
+    }
+
+private:
     double wideKerning(int a, int b)
     {
         auto [it, fresh] = wideKerning_.try_emplace(a << 8 | b, 0.0);
@@ -253,12 +298,14 @@ private:
     std::unordered_map<std::string, double> shaped_;
 };
 
+// One per thread: the PDF's pages are drawn on worker threads, each with
+// its own fonts and kept widths (Qt's font engines are per thread as well).
 class Measure
 {
 public:
     static Measure &instance()
     {
-        static Measure m;
+        thread_local Measure m;
         return m;
     }
 
@@ -371,9 +418,10 @@ double measuringDpi()
     return Dpi;
 }
 
-bool plainGlyphOffsets(const std::string &text, double points, bool bold, std::vector<double> &offsets)
+bool plainGlyphOffsets(const std::string &text, double points, bool bold, std::vector<double> &offsets,
+                       std::vector<char16_t> &codes)
 {
-    return Measure::instance().font(points, bold).offsets(text, offsets, true);
+    return Measure::instance().font(points, bold).placed(text, offsets, codes);
 }
 
 QFont reportFont(double points, bool bold)

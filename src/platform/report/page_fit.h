@@ -28,11 +28,12 @@ bool isBoldLine(LineKind kind);
 
 // The resolution texts are measured at (the PDF's).
 double measuringDpi();
-// For a text the font lays out glyph by glyph (plain ASCII, no ligature,
-// perhaps cut and ending in "…"): the pen position of each glyph from the
-// text's start, in pixels at the measuring resolution, then the text's
-// width; false for any other text.
-bool plainGlyphOffsets(const std::string &text, double points, bool bold, std::vector<double> &offsets);
+// For a text the font lays out glyph by glyph (printable Latin-1, no
+// ligature, perhaps cut and ending in "…"): the pen position of each glyph
+// from the text's start, in pixels at the measuring resolution, then the
+// text's width, and each glyph's character; false for any other text.
+bool plainGlyphOffsets(const std::string &text, double points, bool bold, std::vector<double> &offsets,
+                       std::vector<char16_t> &codes);
 
 // The width the page offers the columns, in millimetres (A4 less the margins).
 double printableWidthMm(const RenderedDocument &document);

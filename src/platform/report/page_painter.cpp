@@ -9,19 +9,17 @@
 #include <QFont>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QImage>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPaintEngine>
 #include <QPainter>
-#include <QRawFont>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
-#include <vector>
 
 namespace report {
 namespace {
@@ -43,47 +41,72 @@ Qt::Alignment alignOf(ColumnLayout::Align a)
     }
 }
 
-// QFixed, the 26.6 fixed point the text layout places glyphs in: a real
-// number cut towards zero to a 64th of a pixel.
-double toFixed(double v)
+// A page on a QPainter. On a PDF page at the measuring resolution a plain
+// text's glyphs are placed from the widths already measured, without
+// shaping it again: the same glyphs at the same positions the text layout
+// gives.
+class QtCanvas final : public PageCanvas
 {
-    return std::trunc(v * 64) / 64;
-}
-
-// The glyphs of one report font on a PDF page, kept across pages: the glyph
-// of each plain character and the line's ascent and height.
-struct PlainFont
-{
-    QRawFont raw;
-    std::array<quint32, 128> glyph{}; // 0x7f: the "…" of a cut text
-    double ascent = 0;
-    double height = 0;
-};
-
-const PlainFont &plainFont(const QFont &font, QPaintDevice *device, double points, bool bold)
-{
-    static std::map<std::pair<int, bool>, std::unique_ptr<PlainFont>> fonts;
-    auto &slot = fonts[{int(std::lround(points * 100)), bold}];
-    if (!slot) {
-        slot = std::make_unique<PlainFont>();
-        const QFont onDevice(font, device);
-        slot->raw = QRawFont::fromFont(onDevice);
-        for (int c = 0x20; c <= 0x7f; ++c) {
-            const QList<quint32> g = slot->raw.glyphIndexesForString(QString(c == 0x7f ? QChar(0x2026) : QChar(c)));
-            slot->glyph[std::size_t(c)] = g.size() == 1 ? g[0] : 0;
-        }
-        const QFontMetricsF m(onDevice, device);
-        slot->ascent = m.ascent();
-        slot->height = m.ascent() + m.descent();
+public:
+    explicit QtCanvas(QPainter &p) : p_(p)
+    {
+        plainOk_ = p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf &&
+                   p.device()->logicalDpiX() == int(measuringDpi()) &&
+                   p.device()->logicalDpiY() == int(measuringDpi()) &&
+                   p.worldTransform().type() <= QTransform::TxTranslate;
     }
-    return *slot;
-}
+
+    double lineHeight(const QFont &font) override { return QFontMetricsF(font, p_.device()).height(); }
+
+    void text(const QRectF &box, Qt::Alignment align, const std::string &s, const QFont &font, bool bold,
+              bool plain) override
+    {
+        if (plain && plainOk_ && placePlain(box, align, s, font.pointSizeF(), bold, run_) && run_.font->raw.isValid()) {
+            positions_.resize(run_.glyphs.size());
+            for (qsizetype i = 0; i < run_.glyphs.size(); ++i)
+                positions_[i] = QPointF(run_.x + run_.offsets[std::size_t(i)], run_.y);
+            QGlyphRun glyphs;
+            glyphs.setRawFont(run_.font->raw);
+            glyphs.setGlyphIndexes(run_.glyphs);
+            glyphs.setPositions(positions_);
+            p_.drawGlyphRun(QPointF(0, 0), glyphs);
+            return;
+        }
+        // The painter's font changes only between texts of another font.
+        if (!current_ || *current_ != font) {
+            p_.setFont(font);
+            current_ = std::make_unique<QFont>(font);
+        }
+        p_.drawText(box, int(align) | Qt::TextSingleLine, QString::fromStdString(s));
+    }
+
+    void clip(const QRectF &box) override
+    {
+        p_.save();
+        p_.setClipRect(box);
+    }
+
+    void unclip() override
+    {
+        p_.restore();
+        current_.reset(); // the saved state brought its font back
+    }
+
+    void line(const QPointF &from, const QPointF &to) override { p_.drawLine(from, to); }
+
+private:
+    QPainter &p_;
+    bool plainOk_ = false;
+    std::unique_ptr<QFont> current_;
+    PlainRun run_;
+    QList<QPointF> positions_;
+};
 
 class Painter
 {
 public:
-    Painter(const RenderedDocument &doc, QPainter &p, double width, double height, double unitsPerMm)
-        : doc_(doc), p_(p), width_(width), mm_(unitsPerMm)
+    Painter(const RenderedDocument &doc, PageCanvas &canvas, double width, double height, double unitsPerMm)
+        : doc_(doc), c_(canvas), width_(width), mm_(unitsPerMm)
     {
         rowHeight_ = height / std::max(doc.linesPerPage, 10);
         regular_ = reportFont(doc.fontSize, false);
@@ -91,19 +114,7 @@ public:
         // A text that fits its cell needs no clip when the row is as tall as
         // the font: the clip would cut nothing, and on a PDF page each one
         // costs a path and two saved states per cell.
-        unclipped_ = QFontMetricsF(bold_, p.device()).height() <= rowHeight_ &&
-                     QFontMetricsF(regular_, p.device()).height() <= rowHeight_;
-        // On a PDF page at the measuring resolution a plain text's glyphs are
-        // placed from the widths already measured, without shaping it again:
-        // the same glyphs at the same positions the text layout gives.
-        plain_ = unclipped_ && p.paintEngine() && p.paintEngine()->type() == QPaintEngine::Pdf &&
-                 p.device()->logicalDpiX() == int(measuringDpi()) && p.device()->logicalDpiY() == int(measuringDpi()) &&
-                 p.worldTransform().type() <= QTransform::TxTranslate;
-        if (plain_) {
-            plainRegular_ = &plainFont(regular_, p.device(), doc.fontSize, false);
-            plainBold_ = &plainFont(bold_, p.device(), doc.fontSize, true);
-            plain_ = plainRegular_->raw.isValid() && plainBold_->raw.isValid();
-        }
+        unclipped_ = c_.lineHeight(bold_) <= rowHeight_ && c_.lineHeight(regular_) <= rowHeight_;
     }
 
     void page(const Page &page)
@@ -123,131 +134,129 @@ private:
         return doc_.layouts[std::size_t(std::clamp(layout, 0, int(doc_.layouts.size()) - 1))].columns;
     }
 
-    void text(const QRectF &r, Qt::Alignment a, const std::string &s)
+    void text(const QRectF &r, Qt::Alignment a, const std::string &s, bool bold)
     {
-        p_.drawText(r.adjusted(mm_ * 0.5, 0, -mm_ * 0.5, 0), int(a) | Qt::TextSingleLine, QString::fromStdString(s));
+        c_.text(inset(r), a, s, bold ? bold_ : regular_, bold, unclipped_);
     }
 
-    // The painter's font changes only between lines of another weight.
-    void use(const QFont &font)
-    {
-        if (&font == current_)
-            return;
-        p_.setFont(font);
-        current_ = &font;
-    }
+    QRectF inset(const QRectF &r) const { return r.adjusted(mm_ * 0.5, 0, -mm_ * 0.5, 0); }
 
     void paint(const Line &line, double y)
     {
-        const QFont &font = isBoldLine(line.kind) ? bold_ : regular_;
-        use(font);
+        const bool bold = isBoldLine(line.kind);
         auto at = [&](std::size_t i) { return i < line.texts.size() ? line.texts[i] : std::string(); };
         if (line.kind == LineKind::PageHeader) {
-            use(bold_);
-            text(row(y), Qt::AlignLeft | Qt::AlignVCenter, at(0));
-            text(row(y + rowHeight_), Qt::AlignHCenter | Qt::AlignVCenter, at(1));
-            use(regular_);
-            text(row(y + 2 * rowHeight_), Qt::AlignLeft | Qt::AlignVCenter, at(2));
-            text(row(y + 3 * rowHeight_), Qt::AlignLeft | Qt::AlignVCenter, at(3));
-            text(row(y + 3 * rowHeight_), Qt::AlignRight | Qt::AlignVCenter, at(4));
+            text(row(y), Qt::AlignLeft | Qt::AlignVCenter, at(0), true);
+            text(row(y + rowHeight_), Qt::AlignHCenter | Qt::AlignVCenter, at(1), true);
+            text(row(y + 2 * rowHeight_), Qt::AlignLeft | Qt::AlignVCenter, at(2), false);
+            text(row(y + 3 * rowHeight_), Qt::AlignLeft | Qt::AlignVCenter, at(3), false);
+            text(row(y + 3 * rowHeight_), Qt::AlignRight | Qt::AlignVCenter, at(4), false);
             return;
         }
         const std::vector<CellPlan> cells = planLine(doc_, line, width_ / mm_);
         if (line.kind == LineKind::GroupHeader || line.kind == LineKind::Title) {
             if (!cells.empty())
-                cell(cells[0], Qt::AlignLeft | Qt::AlignVCenter, y, font);
+                cell(cells[0], Qt::AlignLeft | Qt::AlignVCenter, y, bold);
             return;
         }
         const std::vector<ColumnLayout> &cols = columnsOf(line.layout);
         for (std::size_t i = 0; i < cells.size() && i < cols.size(); ++i)
-            cell(cells[i], alignOf(cols[i].align), y, font);
+            cell(cells[i], alignOf(cols[i].align), y, bold);
         if (line.kind == LineKind::Headings || line.kind == LineKind::GroupFooter ||
             line.kind == LineKind::ReportFooter || line.kind == LineKind::SummaryTotal) {
             double ly = line.kind == LineKind::Headings ? y + rowHeight_ : y;
             double right = cells.empty() ? width_ : (cells.back().x + cells.back().width) * mm_;
-            p_.drawLine(QPointF(0, ly), QPointF(right, ly));
+            c_.line(QPointF(0, ly), QPointF(right, ly));
         }
     }
 
     // A cell's text, clipped to the cell; a whole value too wide for it is
     // drawn in a smaller size instead of losing a digit.
-    void cell(const CellPlan &c, Qt::Alignment a, double y, const QFont &font)
+    void cell(const CellPlan &c, Qt::Alignment a, double y, bool bold)
     {
         if (c.text.empty())
             return;
         const QRectF box(c.x * mm_, y, c.width * mm_, rowHeight_);
         if (c.fits && unclipped_) {
-            if (!plain_ || !drawPlain(box, a, c.text, &font == &bold_))
-                text(box, a, c.text);
+            text(box, a, c.text, bold);
             return;
         }
-        p_.save();
-        p_.setClipRect(box);
+        c_.clip(box);
         if (c.fontScale < 1) {
-            QFont smaller = font;
-            smaller.setPointSizeF(font.pointSizeF() * c.fontScale * 0.98);
-            p_.setFont(smaller);
+            QFont smaller = bold ? bold_ : regular_;
+            smaller.setPointSizeF(smaller.pointSizeF() * c.fontScale * 0.98);
+            c_.text(inset(box), a, c.text, smaller, bold, false);
+        } else {
+            text(box, a, c.text, bold);
         }
-        if (c.fontScale < 1 || !plain_ || !drawPlain(box, a, c.text, &font == &bold_))
-            text(box, a, c.text);
-        p_.restore();
-    }
-
-    // As drawText lays a single line in a rectangle: centred on the line's
-    // height, the pen at the rectangle's left, right or middle less the
-    // text's width, each point cut to a 64th of a pixel.
-    bool drawPlain(const QRectF &box, Qt::Alignment a, const std::string &s, bool bold)
-    {
-        if (s.empty() || s.front() == ' ' || s.back() == ' ' || !plainGlyphOffsets(s, doc_.fontSize, bold, offsets_))
-            return false;
-        const PlainFont &f = bold ? *plainBold_ : *plainRegular_;
-        // One glyph per byte, and the "…" a cut text ends in last.
-        const std::size_t glyphs = offsets_.size() - 1;
-        indexes_.resize(qsizetype(glyphs));
-        for (std::size_t i = 0; i < glyphs; ++i) {
-            const auto c = static_cast<unsigned char>(s[i]);
-            indexes_[qsizetype(i)] = f.glyph[i + 1 == glyphs && c >= 0x80 ? 0x7f : std::size_t(c)];
-            if (indexes_[qsizetype(i)] == 0)
-                return false;
-        }
-        const QRectF r = box.adjusted(mm_ * 0.5, 0, -mm_ * 0.5, 0);
-        const double width = offsets_.back();
-        double xoff = 0;
-        if (a & Qt::AlignRight)
-            xoff = r.width() - width;
-        else if (a & Qt::AlignHCenter)
-            xoff = (r.width() - width) / 2;
-        const double x = toFixed(r.x() + xoff);
-        const double y = toFixed(r.y() + (r.height() - f.height) / 2) + f.ascent;
-        positions_.resize(qsizetype(glyphs));
-        for (std::size_t i = 0; i < glyphs; ++i)
-            positions_[qsizetype(i)] = QPointF(x + offsets_[i], y);
-        QGlyphRun run;
-        run.setRawFont(f.raw);
-        run.setGlyphIndexes(indexes_);
-        run.setPositions(positions_);
-        p_.drawGlyphRun(QPointF(0, 0), run);
-        return true;
+        c_.unclip();
     }
 
     const RenderedDocument &doc_;
-    QPainter &p_;
+    PageCanvas &c_;
     double width_ = 0;
     double rowHeight_ = 0;
     double mm_ = 1;
     QFont regular_;
     QFont bold_;
-    const QFont *current_ = nullptr;
     bool unclipped_ = false;
-    bool plain_ = false;
-    const PlainFont *plainRegular_ = nullptr;
-    const PlainFont *plainBold_ = nullptr;
-    std::vector<double> offsets_;
-    QList<quint32> indexes_;
-    QList<QPointF> positions_;
 };
 
 } // namespace
+
+double toFixed(double v)
+{
+    return std::trunc(v * 64) / 64;
+}
+
+const PlainFont &plainFont(double points, bool bold)
+{
+    // Per thread, as the fonts they come from.
+    thread_local std::map<std::pair<int, bool>, std::unique_ptr<PlainFont>> fonts;
+    auto &slot = fonts[{int(std::lround(points * 100)), bold}];
+    if (!slot) {
+        slot = std::make_unique<PlainFont>();
+        QImage device(1, 1, QImage::Format_RGB32);
+        device.setDotsPerMeterX(int(std::lround(measuringDpi() / 0.0254)));
+        device.setDotsPerMeterY(int(std::lround(measuringDpi() / 0.0254)));
+        const QFont onDevice(reportFont(points, bold), &device);
+        slot->raw = QRawFont::fromFont(onDevice);
+        for (int c = 0x20; c <= 0xff; ++c) {
+            const QList<quint32> g = slot->raw.glyphIndexesForString(QString(c == 0x7f ? QChar(0x2026) : QChar(c)));
+            slot->glyph[std::size_t(c)] = g.size() == 1 ? g[0] : 0;
+        }
+        const QFontMetricsF m(onDevice, &device);
+        slot->ascent = m.ascent();
+        slot->height = m.ascent() + m.descent();
+    }
+    return *slot;
+}
+
+bool placePlain(const QRectF &box, Qt::Alignment a, const std::string &s, double points, bool bold, PlainRun &run)
+{
+    if (s.empty() || s.front() == ' ' || s.back() == ' ' ||
+        !plainGlyphOffsets(s, points, bold, run.offsets, run.codes))
+        return false;
+    const PlainFont &f = plainFont(points, bold);
+    const std::size_t glyphs = run.codes.size();
+    run.glyphs.resize(qsizetype(glyphs));
+    for (std::size_t i = 0; i < glyphs; ++i) {
+        const char16_t c = run.codes[i];
+        run.glyphs[qsizetype(i)] = f.glyph[c == u'\u2026' ? 0x7f : c < 0x100 ? std::size_t(c) : 0];
+        if (run.glyphs[qsizetype(i)] == 0)
+            return false;
+    }
+    const double width = run.offsets.back();
+    double xoff = 0;
+    if (a & Qt::AlignRight)
+        xoff = box.width() - width;
+    else if (a & Qt::AlignHCenter)
+        xoff = (box.width() - width) / 2;
+    run.font = &f;
+    run.x = toFixed(box.x() + xoff);
+    run.y = toFixed(box.y() + (box.height() - f.height) / 2) + f.ascent;
+    return true;
+}
 
 QPageLayout pageLayoutOf(const RenderedDocument &document)
 {
@@ -255,13 +264,20 @@ QPageLayout pageLayoutOf(const RenderedDocument &document)
                        QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
 }
 
-void paintPage(const RenderedDocument &document, std::size_t index, QPainter &painter, double width, double height,
+void paintPage(const RenderedDocument &document, std::size_t index, PageCanvas &canvas, double width, double height,
                double unitsPerMm)
 {
     if (document.layouts.empty() || index >= pageCount(document))
         return;
     Page scratch;
-    Painter(document, painter, width, height, unitsPerMm).page(pageAt(document, index, scratch));
+    Painter(document, canvas, width, height, unitsPerMm).page(pageAt(document, index, scratch));
+}
+
+void paintPage(const RenderedDocument &document, std::size_t index, QPainter &painter, double width, double height,
+               double unitsPerMm)
+{
+    QtCanvas canvas(painter);
+    paintPage(document, index, canvas, width, height, unitsPerMm);
 }
 
 } // namespace report

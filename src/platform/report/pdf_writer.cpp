@@ -1,49 +1,177 @@
 // The PDF goes through a save file: it appears under its name only once the
 // last page is written, so a failed run never leaves half a report behind.
+//
+// The program writes the file itself: Qt's PDF engine places every glyph
+// with its own operator (about 160 KB a page of a current-account report)
+// and deflates it on the painting thread, some ten times the time the
+// report takes to lay out. Here each text is placed once, and the pages are
+// drawn and deflated on worker threads, written in order by this one. A
+// text whose face has no TrueType outlines sends the whole file back to
+// Qt's engine, which can embed any face.
 #include "platform/report/pdf_writer.h"
 
 #include "platform/errors/error.h"
 #include "platform/report/engine_errors.h"
+#include "platform/report/ordered_work.h"
+#include "platform/report/page_fit.h"
 #include "platform/report/page_painter.h"
+#include "platform/report/pdf_file.h"
+#include "platform/report/pdf_page.h"
 #include "platform/report/rendered_document.h"
 
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <memory>
+
 namespace report {
+namespace {
+
+// The page canvas of the calling thread for `faces`.
+PdfPage &canvasOf(PdfFaces &faces)
+{
+    thread_local std::uint64_t serial = 0;
+    thread_local std::unique_ptr<PdfPage> canvas;
+    if (!canvas || serial != faces.serial()) {
+        canvas = std::make_unique<PdfPage>(faces);
+        serial = faces.serial();
+    }
+    return *canvas;
+}
+
+rt::Error notWritten(const std::string &path)
+{
+    return engineError(errnum::FileNotWritten, "No se pudo escribir el archivo PDF: " + path);
+}
+
+void writeOwn(const RenderedDocument &document, QIODevice &device, const std::string &path)
+{
+    PdfFile pdf(device, path);
+    const int catalog = pdf.reserve(), tree = pdf.reserve(), resources = pdf.reserve(), info = pdf.reserve();
+    PdfFaces faces([&] { return pdf.reserve(); });
+    // The report's own faces are /F1 and /F2, their widths those of the
+    // report's size.
+    faces.of(plainFont(document.fontSize, false).raw);
+    faces.of(plainFont(document.fontSize, true).raw);
+
+    // The page as Qt's engine lays it: the paper in whole points, the
+    // printable area from whole pixels, so that both engines put a text at
+    // the same place.
+    const QPageLayout layout = pageLayoutOf(document);
+    const QRect paint = layout.paintRectPixels(int(measuringDpi()));
+    const QRect paper = layout.fullRectPoints();
+    const double mm = measuringDpi() / 25.4, scale = 72 / measuringDpi();
+    std::string start = "q\n";
+    appendNumber(start, scale);
+    start += " 0 0 ";
+    appendNumber(start, -scale);
+    start += ' ';
+    appendNumber(start, paint.left() * scale);
+    start += ' ';
+    appendNumber(start, paper.height() - paint.top() * scale);
+    start += " cm\n1 w 2 J 2 j\n";
+    const std::string box = "[0 0 " + std::to_string(paper.width()) + " " + std::to_string(paper.height()) + "]";
+
+    // A report without pages still makes a file with one blank page.
+    const std::size_t count = std::max<std::size_t>(pageCount(document), 1);
+    std::vector<int> pages;
+    // Each page is drawn and deflated on a worker thread, with the fonts of
+    // that thread; the file takes the pages in order.
+    makeInOrder(
+        count,
+        [&](std::size_t i) {
+            PdfPage &canvas = canvasOf(faces);
+            canvas.begin(start);
+            paintPage(document, i, canvas, paint.width(), paint.height(), mm);
+            return deflated(canvas.finish("Q\n"));
+        },
+        [&](const std::string &data) {
+            const int content = pdf.reserve(), page = pdf.reserve();
+            pdf.stream(content, " /Filter /FlateDecode", data);
+            pdf.object(page, "<< /Type /Page /Parent " + std::to_string(tree) + " 0 R /Resources " +
+                                 std::to_string(resources) + " 0 R /MediaBox " + box + " /Contents " +
+                                 std::to_string(content) + " 0 R >>");
+            pages.push_back(page);
+        });
+
+    std::string kids;
+    for (int page : pages)
+        kids += std::to_string(page) + " 0 R ";
+    pdf.object(tree, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages.size()) + " >>");
+    std::string fonts;
+    for (const auto &face : faces.all())
+        fonts += "/F" + std::to_string(face->number) + " " + std::to_string(face->id) + " 0 R ";
+    pdf.object(resources, "<< /ProcSet [/PDF /Text] /Font << " + fonts + ">> >>");
+    for (const auto &face : faces.all()) {
+        // Six capitals per face, as a subset's name begins.
+        std::string tag = "TRVXA";
+        tag += char('A' + (face->number - 1) % 26);
+        face->font.write(pdf, face->id, tag);
+    }
+    const std::string now = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString();
+    pdf.object(info, "<< /Title " + pdfTextString(document.title) + " /Creator " + pdfTextString("Trelvox") +
+                         " /Producer " + pdfTextString("Trelvox") + " /CreationDate (D:" + now + ") >>");
+    pdf.object(catalog, "<< /Type /Catalog /Pages " + std::to_string(tree) + " 0 R >>");
+    pdf.finish(catalog, info);
+}
+
+void writeWithQt(const RenderedDocument &document, QIODevice &device, const std::string &path)
+{
+    QPdfWriter writer(&device);
+    writer.setCreator(QStringLiteral("Trelvox"));
+    writer.setTitle(QString::fromStdString(document.title));
+    writer.setResolution(int(measuringDpi()));
+    writer.setPageLayout(pageLayoutOf(document));
+    QPainter p;
+    if (!p.begin(&writer))
+        throw notWritten(path);
+    const double mm = writer.resolution() / 25.4;
+    for (std::size_t i = 0; i < pageCount(document); ++i) {
+        if (i > 0)
+            writer.newPage();
+        paintPage(document, i, p, writer.width(), writer.height(), mm);
+    }
+    if (!p.end())
+        throw notWritten(path);
+}
+
+} // namespace
 
 void writePdf(const RenderedDocument &document, const std::string &path)
+{
+    writePdf(document, path, PdfEngine::Own);
+}
+
+void writePdf(const RenderedDocument &document, const std::string &path, PdfEngine engine)
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         throw engineError(errnum::FileNotWritten, "La salida en PDF necesita la interfaz gráfica del programa");
     if (document.layouts.empty())
         throw engineError(errnum::SavedReportInvalid, "El reporte no tiene diseño para dibujar");
+    if (engine == PdfEngine::Own) {
+        QSaveFile file(QString::fromStdString(path));
+        if (!file.open(QIODevice::WriteOnly))
+            throw notWritten(path);
+        try {
+            writeOwn(document, file, path);
+            if (!file.commit())
+                throw notWritten(path);
+            return;
+        } catch (const FaceNotEmbeddable &) {
+            // Qt's engine below; the save file leaves nothing behind.
+        }
+    }
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly))
-        throw engineError(errnum::FileNotWritten, "No se pudo escribir el archivo PDF: " + path);
-    {
-        QPdfWriter writer(&file);
-        writer.setCreator(QStringLiteral("Trelvox"));
-        writer.setTitle(QString::fromStdString(document.title));
-        writer.setResolution(300);
-        writer.setPageLayout(pageLayoutOf(document));
-        QPainter p;
-        if (!p.begin(&writer))
-            throw engineError(errnum::FileNotWritten, "No se pudo escribir el archivo PDF: " + path);
-        const double mm = writer.resolution() / 25.4;
-        for (std::size_t i = 0; i < pageCount(document); ++i) {
-            if (i > 0)
-                writer.newPage();
-            paintPage(document, i, p, writer.width(), writer.height(), mm);
-        }
-        if (!p.end())
-            throw engineError(errnum::FileNotWritten, "No se pudo escribir el archivo PDF: " + path);
-    }
+        throw notWritten(path);
+    writeWithQt(document, file, path);
     if (!file.commit())
-        throw engineError(errnum::FileNotWritten, "No se pudo escribir el archivo PDF: " + path);
+        throw notWritten(path);
 }
 
 } // namespace report

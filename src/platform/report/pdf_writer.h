@@ -11,4 +11,10 @@ struct RenderedDocument;
 
 void writePdf(const RenderedDocument &document, const std::string &path);
 
+// Who writes the file: the program (its texts placed a run at a time), or
+// Qt's PDF engine (every glyph placed on its own), which the program falls
+// back to for a face it cannot embed and which the tests compare it with.
+enum class PdfEngine { Own, Qt };
+void writePdf(const RenderedDocument &document, const std::string &path, PdfEngine engine);
+
 } // namespace report

@@ -168,9 +168,11 @@ TEST(RenderSpeed, CutTextsAreQtsOwn)
 
 // A page of texts that fit their cells and of the same texts cut in narrow
 // ones, in every alignment and both weights, some drawn from the measured
-// widths (amounts, dates, codes, their cut forms ending in "…") and some
-// still shaped (an "f", an accent, a blank at an end): each glyph lands where
-// Qt's own one-line text drawing puts it, as the PDF records it.
+// widths (amounts, dates, codes, accented words, their cut forms ending in
+// "…") and some still shaped (a ligature, a blank at an end, a sign past
+// Latin-1): each glyph lands where Qt's own one-line text drawing puts it,
+// in the program's PDF (to a thousandth of a point) and through Qt's PDF
+// engine (the same text objects).
 TEST(RenderSpeed, PlainTextsArePlacedWhereTheTextLayoutPlacesThem)
 {
     test::ensureGuiApplication();
@@ -201,9 +203,11 @@ TEST(RenderSpeed, PlainTextsArePlacedWhereTheTextLayoutPlacesThem)
     d.pages.push_back(p);
 
     const auto carpeta = std::filesystem::temp_directory_path();
+    const std::string propia = (carpeta / "render_speed_propia.pdf").string();
     const std::string pintada = (carpeta / "render_speed_pintada.pdf").string();
     const std::string qt = (carpeta / "render_speed_qt.pdf").string();
-    writePdf(d, pintada);
+    writePdf(d, propia, PdfEngine::Own);
+    writePdf(d, pintada, PdfEngine::Qt);
     int cortados = 0;
     {
         QPdfWriter writer(QString::fromStdString(qt));
@@ -235,11 +239,27 @@ TEST(RenderSpeed, PlainTextsArePlacedWhereTheTextLayoutPlacesThem)
         }
     }
     const std::vector<std::string> hechos = test::pdfTextBlocks(pintada), esperados = test::pdfTextBlocks(qt);
+    const auto propios = test::pdfGlyphs(propia), deQt = test::pdfGlyphs(qt);
+    std::filesystem::remove(propia);
     std::filesystem::remove(pintada);
     std::filesystem::remove(qt);
     ASSERT_GT(esperados.size(), 4 * t.size());
     EXPECT_GT(cortados, int(t.size()));
     EXPECT_EQ(hechos, esperados);
+
+    ASSERT_EQ(propios.size(), 1u);
+    ASSERT_EQ(deQt.size(), 1u);
+    ASSERT_EQ(propios[0].size(), deQt[0].size());
+    for (std::size_t i = 0; i < deQt[0].size(); ++i) {
+        const test::PdfGlyph &a = propios[0][i], &b = deQt[0][i];
+        SCOPED_TRACE("glyph " + std::to_string(i) + " [" + b.text + "]");
+        // Qt's map gives a ligature its own character ("ﬁ"), the program's the letters it joins.
+        EXPECT_EQ(QString::fromStdString(a.text).normalized(QString::NormalizationForm_KC),
+                  QString::fromStdString(b.text).normalized(QString::NormalizationForm_KC));
+        EXPECT_NEAR(a.x, b.x, 1e-3);
+        EXPECT_NEAR(a.y, b.y, 1e-3);
+        EXPECT_NEAR(a.size, b.size, 1e-3);
+    }
 }
 
 // The whole document as one Qt JSON tree: what the file held before its

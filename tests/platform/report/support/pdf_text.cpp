@@ -1,11 +1,14 @@
-// Reads back the text of a PDF that Qt's PDF writer produced: each font's
-// ToUnicode map turns the glyph codes of the content streams into
-// characters. Enough for the engine's own files, not a general PDF reader.
+// Reads back the text of a PDF that the engine or Qt's PDF writer produced:
+// each font's ToUnicode map turns the glyph codes of the content streams
+// into characters, and its widths with the text operators place them.
+// Enough for these files (two-byte codes, no text rise or word spacing),
+// not a general PDF reader.
 #include "report_test_support.h"
 
 #include <QByteArray>
 
 #include <algorithm>
+#include <cctype>
 #include <map>
 #include <regex>
 #include <stdexcept>
@@ -126,7 +129,225 @@ CMap parseCMap(const std::string &text)
     return map;
 }
 
+// The tokens of a content stream or an array: numbers, names, hex strings,
+// brackets and operators.
+struct Token
+{
+    enum Kind { Number, Name, Hex, Open, Close, Operator } kind;
+    std::string text;
+    double number = 0;
+};
+
+std::vector<Token> tokens(const std::string &s)
+{
+    std::vector<Token> out;
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const char c = s[i];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++i;
+        } else if (c == '[' || c == ']') {
+            out.push_back({c == '[' ? Token::Open : Token::Close, std::string(1, c)});
+            ++i;
+        } else if (c == '<' && i + 1 < s.size() && s[i + 1] == '<') {
+            out.push_back({Token::Operator, "<<"});
+            i += 2;
+        } else if (c == '>' && i + 1 < s.size() && s[i + 1] == '>') {
+            out.push_back({Token::Operator, ">>"});
+            i += 2;
+        } else if (c == '<') {
+            const std::size_t end = s.find('>', i);
+            out.push_back({Token::Hex, s.substr(i + 1, end - i - 1)});
+            i = end + 1;
+        } else if (c == '/') {
+            std::size_t end = i + 1;
+            while (end < s.size() && !std::isspace(static_cast<unsigned char>(s[end])) &&
+                   std::string("/[]<>()").find(s[end]) == std::string::npos)
+                ++end;
+            out.push_back({Token::Name, s.substr(i + 1, end - i - 1)});
+            i = end;
+        } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.' || c == '+') {
+            std::size_t end = i + 1;
+            while (end < s.size() && (std::isdigit(static_cast<unsigned char>(s[end])) || s[end] == '.'))
+                ++end;
+            Token t{Token::Number, s.substr(i, end - i)};
+            t.number = std::stod(t.text);
+            out.push_back(t);
+            i = end;
+        } else {
+            std::size_t end = i + 1;
+            while (end < s.size() && !std::isspace(static_cast<unsigned char>(s[end])) &&
+                   std::string("/[]<>()").find(s[end]) == std::string::npos)
+                ++end;
+            out.push_back({Token::Operator, s.substr(i, end - i)});
+            i = end;
+        }
+    }
+    return out;
+}
+
+struct Matrix
+{
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    // This matrix, then `m`.
+    Matrix then(const Matrix &m) const
+    {
+        return {a * m.a + b * m.c, a * m.b + b * m.d, c * m.a + d * m.c, c * m.b + d * m.d, e * m.a + f * m.c + m.e,
+                e * m.b + f * m.d + m.f};
+    }
+};
+
+struct Font
+{
+    CMap unicode;
+    std::map<unsigned, double> widths;
+    double defaultWidth = 1000;
+};
+
+// A CID font's /W array: "c [w1 w2 ...]" and "first last w".
+std::map<unsigned, double> widthsOf(const std::string &dict)
+{
+    std::map<unsigned, double> out;
+    const std::size_t at = dict.find("/W");
+    if (at == std::string::npos)
+        return out;
+    const std::size_t open = dict.find('[', at);
+    int depth = 0;
+    std::size_t end = open;
+    for (; end < dict.size(); ++end) {
+        depth += dict[end] == '[' ? 1 : dict[end] == ']' ? -1 : 0;
+        if (depth == 0)
+            break;
+    }
+    const std::vector<Token> t = tokens(dict.substr(open + 1, end - open - 1));
+    for (std::size_t i = 0; i < t.size();) {
+        const unsigned first = unsigned(t[i].number);
+        if (i + 1 < t.size() && t[i + 1].kind == Token::Open) {
+            unsigned code = first;
+            for (i += 2; i < t.size() && t[i].kind != Token::Close; ++i)
+                out[code++] = t[i].number;
+            ++i;
+        } else if (i + 2 < t.size()) {
+            for (unsigned code = first; code <= unsigned(t[i + 1].number); ++code)
+                out[code] = t[i + 2].number;
+            i += 3;
+        } else {
+            break;
+        }
+    }
+    return out;
+}
+
 } // namespace
+
+std::vector<std::vector<PdfGlyph>> pdfGlyphs(const std::string &path)
+{
+    std::map<int, Object> objs = objects(readFile(path));
+    std::map<std::string, Font> fonts;
+    static const std::regex fontRef(R"(/(F\d+)\s+(\d+)\s+0\s+R)");
+    static const std::regex toUnicode(R"(/ToUnicode\s+(\d+)\s+0\s+R)");
+    static const std::regex descendant(R"(/DescendantFonts\s*\[\s*(\d+)\s+0\s+R)");
+    static const std::regex defaultWidth(R"(/DW\s+([\d.]+))");
+    for (const auto &[id, o] : objs) {
+        (void)id;
+        for (std::sregex_iterator it(o.dict.begin(), o.dict.end(), fontRef), end; it != end; ++it) {
+            auto font = objs.find(std::stoi((*it)[2]));
+            if (font == objs.end())
+                continue;
+            Font f;
+            std::smatch m;
+            if (std::regex_search(font->second.dict, m, toUnicode))
+                f.unicode = parseCMap(objs[std::stoi(m[1])].stream);
+            if (std::regex_search(font->second.dict, m, descendant)) {
+                const std::string &cid = objs[std::stoi(m[1])].dict;
+                f.widths = widthsOf(cid);
+                if (std::regex_search(cid, m, defaultWidth))
+                    f.defaultWidth = std::stod(m[1]);
+            }
+            fonts[(*it)[1]] = f;
+        }
+    }
+    std::vector<int> pages;
+    static const std::regex kids(R"(/Kids\s*\[([^\]]*)\])");
+    static const std::regex ref(R"((\d+)\s+0\s+R)");
+    for (const auto &[id, o] : objs) {
+        (void)id;
+        std::smatch m;
+        if (o.dict.find("/Pages") != std::string::npos && std::regex_search(o.dict, m, kids)) {
+            const std::string list = m[1];
+            for (std::sregex_iterator it(list.begin(), list.end(), ref), end; it != end; ++it)
+                pages.push_back(std::stoi((*it)[1]));
+        }
+    }
+    std::vector<std::vector<PdfGlyph>> out;
+    static const std::regex contents(R"(/Contents\s+(\d+)\s+0\s+R)");
+    for (int page : pages) {
+        std::smatch m;
+        out.emplace_back();
+        if (!std::regex_search(objs[page].dict, m, contents))
+            continue;
+        std::vector<Matrix> saved;
+        Matrix ctm, tm, line;
+        const Font *font = nullptr;
+        double size = 0, scaleH = 1;
+        std::vector<Token> operands;
+        auto show = [&](const std::string &hex) {
+            for (std::size_t i = 0; font && i + 4 <= hex.size(); i += 4) {
+                const unsigned code = unsigned(std::stoul(hex.substr(i, 4), nullptr, 16));
+                const Matrix at = tm.then(ctm);
+                auto text = font->unicode.find(code);
+                PdfGlyph g{text == font->unicode.end() ? std::string() : text->second, at.e, at.f, size};
+                std::replace(g.text.begin(), g.text.end(), '\t', ' ');
+                out.back().push_back(g);
+                auto w = font->widths.find(code);
+                const double advance = (w == font->widths.end() ? font->defaultWidth : w->second) / 1000 * size * scaleH;
+                tm = Matrix{1, 0, 0, 1, advance, 0}.then(tm);
+            }
+        };
+        for (const Token &t : tokens(objs[std::stoi(m[1])].stream)) {
+            if (t.kind != Token::Operator) {
+                operands.push_back(t);
+                continue;
+            }
+            auto num = [&](std::size_t i) { return operands[operands.size() - 6 + i].number; };
+            const std::string &op = t.text;
+            if (op == "q") {
+                saved.push_back(ctm);
+            } else if (op == "Q" && !saved.empty()) {
+                ctm = saved.back();
+                saved.pop_back();
+            } else if (op == "cm" && operands.size() >= 6) {
+                ctm = Matrix{num(0), num(1), num(2), num(3), num(4), num(5)}.then(ctm);
+            } else if (op == "BT") {
+                tm = line = Matrix{};
+            } else if (op == "Tf" && operands.size() >= 2) {
+                auto f = fonts.find(operands[operands.size() - 2].text);
+                font = f == fonts.end() ? nullptr : &f->second;
+                size = operands.back().number;
+            } else if (op == "Tz" && !operands.empty()) {
+                scaleH = operands.back().number / 100;
+            } else if (op == "Tm" && operands.size() >= 6) {
+                tm = line = Matrix{num(0), num(1), num(2), num(3), num(4), num(5)};
+            } else if ((op == "Td" || op == "TD") && operands.size() >= 2) {
+                tm = line = Matrix{1, 0, 0, 1, operands[operands.size() - 2].number, operands.back().number}.then(line);
+            } else if (op == "Tj" && !operands.empty()) {
+                show(operands.back().text);
+            } else if (op == "TJ") {
+                std::size_t from = operands.size();
+                while (from > 0 && operands[from - 1].kind != Token::Open)
+                    --from;
+                for (std::size_t i = from; i < operands.size(); ++i) {
+                    if (operands[i].kind == Token::Hex)
+                        show(operands[i].text);
+                    else if (operands[i].kind == Token::Number)
+                        tm = Matrix{1, 0, 0, 1, -operands[i].number / 1000 * size * scaleH, 0}.then(tm);
+                }
+            }
+            operands.clear();
+        }
+    }
+    return out;
+}
 
 std::vector<std::string> pdfPageTexts(const std::string &path)
 {

@@ -75,6 +75,17 @@ std::vector<std::string> pdfPageTexts(const std::string &path);
 // Every text object ("BT ... ET": font, size and each glyph's place) of the
 // file's content streams, in order.
 std::vector<std::string> pdfTextBlocks(const std::string &path);
+// A glyph on a PDF page: its text (by the font's ToUnicode map), where its
+// origin lands in points from the paper's bottom left, and its font size.
+struct PdfGlyph
+{
+    std::string text;
+    double x = 0;
+    double y = 0;
+    double size = 0;
+};
+// The glyphs of each page, in the order the content streams show them.
+std::vector<std::vector<PdfGlyph>> pdfGlyphs(const std::string &path);
 
 std::string readFile(const std::string &path);
 
