@@ -155,6 +155,29 @@ bool DateTime::parseIso(const std::string &text, DateTime &out)
             return false;
     }
     DateParts p;
+    auto two = [&](std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
+    auto digits = [&](std::size_t at) { return text[at] >= '0' && text[at] <= '9' && text[at + 1] >= '0' && text[at + 1] <= '9'; };
+    // The forms the database gives every date in, read without sscanf (a
+    // ledger's report reads a few hundred thousand): "YYYY-MM-DD" and
+    // "YYYY-MM-DD HH:MM:SS".
+    if (text[4] == '-' && text[7] == '-' &&
+        (text.size() == 10 || (text.size() == 19 && text[10] == ' ' && text[13] == ':' && text[16] == ':' &&
+                               digits(11) && digits(14) && digits(17)))) {
+        p.year = two(0) * 100 + two(2);
+        p.month = two(5);
+        p.day = two(8);
+        if (text.size() == 19) {
+            p.hour = two(11);
+            p.minute = two(14);
+            p.second = two(17);
+        }
+        try {
+            out = fromParts(p);
+        } catch (const Error &) {
+            return false;
+        }
+        return true;
+    }
     int consumed = 0;
     // "YYYY-MM-DD", optionally followed by " HH:MM[:SS]" or "THH:MM[:SS]"
     // and a fraction of a second, which is dropped.

@@ -271,5 +271,42 @@ TEST_F(DatesTest, ClockFunctionsAgree)
     EXPECT_LE(std::fabs(now.dateOnly().serial() - today.serial()), 1.0);
 }
 
+// The database's date texts, read the quick way ("YYYY-MM-DD" and
+// "YYYY-MM-DD HH:MM:SS") or the general one (a "T", no seconds, a fraction),
+// give the same dates; anything else, or a day the calendar lacks, is no date.
+TEST_F(DatesTest, IsoTextsTheDatabaseGives)
+{
+    struct Caso
+    {
+        const char *texto;
+        bool fecha;
+        int y, m, d, h, mi, s;
+    } casos[] = {
+        {"2026-12-31", true, 2026, 12, 31, 0, 0, 0},
+        {"2024-02-29 23:59:58", true, 2024, 2, 29, 23, 59, 58},
+        {"2024-02-29T23:59:58", true, 2024, 2, 29, 23, 59, 58},
+        {"2024-02-29 23:59", true, 2024, 2, 29, 23, 59, 0},
+        {"2024-02-29 23:59:58.750", true, 2024, 2, 29, 23, 59, 58},
+        {"0100-01-01", true, 100, 1, 1, 0, 0, 0},
+        {"2023-02-29", false, 0, 0, 0, 0, 0, 0},
+        {"2026-13-01", false, 0, 0, 0, 0, 0, 0},
+        {"2026-12-31 24:00:00", false, 0, 0, 0, 0, 0, 0},
+        {"2026-12-31 23:5x:00", false, 0, 0, 0, 0, 0, 0},
+        {"2026/12/31", false, 0, 0, 0, 0, 0, 0},
+        {"2026-12-31 ", false, 0, 0, 0, 0, 0, 0},
+        {"2026-12-3", false, 0, 0, 0, 0, 0, 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.texto);
+        DateTime t;
+        ASSERT_EQ(DateTime::parseIso(c.texto, t), c.fecha);
+        if (!c.fecha)
+            continue;
+        const DateParts p = t.parts();
+        EXPECT_EQ(std::vector<int>({p.year, p.month, p.day, p.hour, p.minute, p.second}),
+                  std::vector<int>({c.y, c.m, c.d, c.h, c.mi, c.s}));
+    }
+}
+
 } // namespace
 } // namespace rt::test
