@@ -128,8 +128,20 @@ public:
     // fits. False for any other text, or a font without "…".
     bool elided(const std::string &text, double room, std::string &out)
     {
-        if (!offsets(text, scratch_))
-            return false;
+        // Each glyph's first byte: one per glyph for ASCII, two for a letter
+        // of Latin-1 past it.
+        std::size_t glyphs = text.size();
+        bool wide = false;
+        if (!offsets(text, scratch_)) {
+            double w = 0;
+            scratch_.clear();
+            codes_.clear();
+            if (!latin_ || !summed(text, w, &scratch_, &codes_))
+                return false;
+            scratch_.push_back(w);
+            glyphs = codes_.size();
+            wide = true;
+        }
         if (ellipsis_ == Unknown) {
             const QString e(QChar(0x2026));
             ellipsis_ = QRawFont::fromFont(metricsFont_).supportsCharacter(e.at(0)) ? metrics_.horizontalAdvance(e) : 0;
@@ -137,7 +149,7 @@ public:
         if (ellipsis_ <= 0)
             return false;
         const double available = std::trunc(room * 64) / 64;
-        if (scratch_.back() <= available || text.size() <= 1) {
+        if (scratch_.back() <= available || glyphs <= 1) {
             out = text;
             return true;
         }
@@ -149,8 +161,14 @@ public:
         std::size_t pos = 0, next = 0;
         do {
             pos = next++;
-        } while (next < text.size() && scratch_[next] < left);
-        out.assign(text, 0, pos);
+        } while (next < glyphs && scratch_[next] < left);
+        std::size_t bytes = pos;
+        if (wide) {
+            bytes = 0;
+            for (std::size_t i = 0; i < pos; ++i)
+                bytes += codes_[i] < 0x80 ? 1 : 2;
+        }
+        out.assign(text, 0, bytes);
         out += "\u2026";
         return true;
     }
@@ -286,6 +304,7 @@ private:
     QFont metricsFont_;
     double ellipsis_ = Unknown;
     std::vector<double> scratch_;
+    std::vector<char16_t> codes_;
     std::array<bool, 256> allowed_{};
     std::array<double, LastLatin - First + 1> single_{}; // ASCII, "…", then U+00A0 to U+00FF (U+0080 to U+009F unused)
     bool latin_ = false;

@@ -137,14 +137,17 @@ TEST(RenderSpeed, TextWidthsAreQtsOwn)
 }
 
 // A text too wide for its cell is cut where Qt's right eliding cuts it, at
-// every width from nothing to more than the text, in both weights.
+// every width from nothing to more than the text, in both weights: texts of
+// printable ASCII and of Latin-1 with runs of "f".
 TEST(RenderSpeed, CutTextsAreQtsOwn)
 {
     test::ensureGuiApplication();
     QImage device(1, 1, QImage::Format_RGB32);
     device.setDotsPerMeterX(int(std::lround(300 / 0.0254)));
     device.setDotsPerMeterY(int(std::lround(300 / 0.0254)));
-    const std::vector<std::string> todos = conAzar(200, 30, 7);
+    std::vector<std::string> todos = conAzar(200, 30, 7);
+    for (const std::string &t : latinosAlAzar(300, 30, 11))
+        todos.push_back(t);
     for (bool bold : {false, true}) {
         const QFontMetricsF m(reportFont(8, bold), &device);
         for (const std::string &t : todos)
