@@ -102,6 +102,14 @@ void appendNumber(std::string &out, double value)
     out.append(p, std::size_t(end - p));
 }
 
+void appendNumbers(std::string &out, std::initializer_list<double> values)
+{
+    for (double v : values) {
+        appendNumber(out, v);
+        out += ' ';
+    }
+}
+
 std::string pdfTextString(const std::string &utf8)
 {
     const QString text = QString::fromStdString(utf8);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,8 @@ std::string deflated(std::string_view data, int level = 6);
 // A number as a PDF writes it: no exponent, at most four decimals, no
 // trailing zeros.
 void appendNumber(std::string &out, double value);
+// Each of `values` so, followed by a blank.
+void appendNumbers(std::string &out, std::initializer_list<double> values);
 
 // A text as a PDF text string: UTF-16 with its byte order mark, in hex.
 std::string pdfTextString(const std::string &utf8);

@@ -242,14 +242,8 @@ void PdfPage::show(PdfFaces::Face &face, const std::vector<double> &widths, doub
 void PdfPage::clip(const QRectF &box)
 {
     content_ += "q\n";
-    appendNumber(content_, box.x());
-    content_ += ' ';
-    appendNumber(content_, box.y());
-    content_ += ' ';
-    appendNumber(content_, box.width());
-    content_ += ' ';
-    appendNumber(content_, box.height());
-    content_ += " re W n\n";
+    appendNumbers(content_, {box.x(), box.y(), box.width(), box.height()});
+    content_ += "re W n\n";
 }
 
 void PdfPage::unclip()
@@ -259,14 +253,10 @@ void PdfPage::unclip()
 
 void PdfPage::line(const QPointF &from, const QPointF &to)
 {
-    appendNumber(content_, from.x());
-    content_ += ' ';
-    appendNumber(content_, from.y());
-    content_ += " m ";
-    appendNumber(content_, to.x());
-    content_ += ' ';
-    appendNumber(content_, to.y());
-    content_ += " l S\n";
+    appendNumbers(content_, {from.x(), from.y()});
+    content_ += "m ";
+    appendNumbers(content_, {to.x(), to.y()});
+    content_ += "l S\n";
 }
 
 void PdfPage::begin(const std::string &head)
