@@ -27,13 +27,17 @@ void PdfFile::put(std::string_view bytes)
 
 int PdfFile::reserve()
 {
+    std::lock_guard lock(mutex_);
     offsets_.push_back(0);
     return int(offsets_.size());
 }
 
 void PdfFile::object(int id, std::string_view body)
 {
-    offsets_[std::size_t(id - 1)] = written_;
+    {
+        std::lock_guard lock(mutex_);
+        offsets_[std::size_t(id - 1)] = written_;
+    }
     std::string head = std::to_string(id) + " 0 obj\n";
     put(head);
     put(body);
@@ -42,7 +46,10 @@ void PdfFile::object(int id, std::string_view body)
 
 void PdfFile::stream(int id, std::string_view dictionary, std::string_view data)
 {
-    offsets_[std::size_t(id - 1)] = written_;
+    {
+        std::lock_guard lock(mutex_);
+        offsets_[std::size_t(id - 1)] = written_;
+    }
     std::string head = std::to_string(id) + " 0 obj\n<<";
     head += dictionary;
     head += " /Length " + std::to_string(data.size()) + " >>\nstream\n";
@@ -53,6 +60,7 @@ void PdfFile::stream(int id, std::string_view dictionary, std::string_view data)
 
 void PdfFile::finish(int root, int info)
 {
+    std::unique_lock lock(mutex_);
     const std::uint64_t xref = written_;
     std::string table = "xref\n0 " + std::to_string(offsets_.size() + 1) + "\n0000000000 65535 f \n";
     char entry[32];
@@ -64,6 +72,7 @@ void PdfFile::finish(int root, int info)
     if (info > 0)
         table += " /Info " + std::to_string(info) + " 0 R";
     table += " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    lock.unlock();
     put(table);
 }
 

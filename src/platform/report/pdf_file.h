@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +22,8 @@ public:
     // refuses bytes, here or in any call after.
     PdfFile(QIODevice &device, std::string path);
 
-    // A number for an object written later.
+    // A number for an object written later. Pages drawn on other threads may
+    // ask at once (a face first met on a page); the writing stays on one.
     int reserve();
     // Object `id` with `body` (a dictionary, array or number).
     void object(int id, std::string_view body);
@@ -40,6 +42,7 @@ private:
     QIODevice &device_;
     std::string path_;
     std::uint64_t written_ = 0;
+    std::mutex mutex_; // over offsets_
     std::vector<std::uint64_t> offsets_; // per object number less one; 0 until written
 };
 
