@@ -26,6 +26,9 @@ public:
     const std::string &name() const;
     // The value of the current row (or of the pending edit). Throws 3021 at BOF or EOF.
     rt::Variant value() const;
+    // The same without a copy, for a caller reading many rows: it stands
+    // until the recordset moves or the value is changed.
+    const rt::Variant &valueRef() const;
     operator rt::Variant() const { return value(); }
     // Starts an edit of the current row when none is pending. Throws 3251 on a read-only recordset.
     void setValue(const rt::Variant &value);

@@ -608,6 +608,10 @@ rt::Variant Field::value() const
 {
     return rs_->valueAt(index_);
 }
+const rt::Variant &Field::valueRef() const
+{
+    return rs_->valueAt(index_);
+}
 void Field::setValue(const rt::Variant &value)
 {
     rs_->setValueAt(index_, value);

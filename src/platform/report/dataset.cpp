@@ -40,45 +40,56 @@ formula::SqlColumn::Kind sqlKind(ColumnType t)
 
 // A fetched value in the kind its column declares: the SQLite files keep
 // dates as ISO text and amounts as doubles, the server hands out its own
-// types; the report sees one kind per column either way.
-rt::Variant typed(rt::Variant v, ColumnType type)
+// types; the report sees one kind per column either way. `v` itself where
+// it is already of that kind, otherwise `converted`, filled in.
+const rt::Variant &typed(const rt::Variant &v, ColumnType type, rt::Variant &converted)
 {
+    auto to = [&](rt::Variant value) -> const rt::Variant & {
+        converted = std::move(value);
+        return converted;
+    };
     if (v.isNull() || v.isEmpty())
-        return rt::Variant::null();
+        return v.isNull() ? v : to(rt::Variant::null());
     switch (type) {
     case ColumnType::Date:
         if (v.isString()) {
             if (auto d = formula::textAsDate(v.str()))
-                return *d;
+                return to(*d);
         }
         return v;
     case ColumnType::Number:
         if (v.type() == rt::VarType::Double || v.type() == rt::VarType::Single) {
             double d = v.toDouble();
             if (std::isfinite(d) && std::fabs(d) < 9.0e14)
-                return rt::Currency::fromDouble(d);
+                return to(rt::Currency::fromDouble(d));
             return v;
         }
         if (v.type() == rt::VarType::Decimal)
-            return v.toCurrency();
+            return to(v.toCurrency());
         if (v.isString()) {
             if (auto n = formula::textAsNumber(v.str()))
-                return n->toVariant();
+                return to(n->toVariant());
         }
         return v;
     case ColumnType::Integer:
         if (v.isNumericType() || v.isNumeric())
-            return std::int64_t(std::llround(v.toDouble()));
+            return to(std::int64_t(std::llround(v.toDouble())));
         return v;
     case ColumnType::Boolean:
         if (v.isNumericType())
-            return v.toDouble() != 0;
+            return to(v.toDouble() != 0);
         return v;
     default:
         if (!v.isString())
-            return v.toString();
+            return to(v.toString());
         return v;
     }
+}
+
+rt::Variant typed(const rt::Variant &v, ColumnType type)
+{
+    rt::Variant converted;
+    return typed(v, type, converted);
 }
 
 struct Split
@@ -144,10 +155,13 @@ void readRows(adodb::Recordset &rs, const std::vector<std::size_t> &fieldIndex, 
               RowStore &out)
 {
     adodb::Fields &fields = rs.fields();
-    std::vector<rt::Variant> row(out.width(), rt::Variant::null());
+    // Packed from where the values stand: a value already of its column's
+    // kind is not copied on its way.
+    std::vector<const rt::Variant *> row(out.width(), nullptr);
+    std::vector<rt::Variant> converted(fieldIndex.size());
     while (!rs.eof()) {
         for (std::size_t i = 0; i < fieldIndex.size(); ++i)
-            row[fieldIndex[i]] = typed(fields[int(i)].value(), types[i]);
+            row[fieldIndex[i]] = &typed(fields[int(i)].valueRef(), types[i], converted[i]);
         out.append(row);
         rs.moveNext();
     }

@@ -19,6 +19,17 @@ const char *nullValue()
     }();
     return bytes.data();
 }
+const rt::Variant &empty()
+{
+    static const rt::Variant v;
+    return v;
+}
+
+const rt::Variant &nullVariant()
+{
+    static const rt::Variant v = rt::Variant::null();
+    return v;
+}
 } // namespace
 
 RowStore::RowStore(std::size_t width, const std::vector<bool> &kept) : width_(width), slot_(width, width)
@@ -30,17 +41,27 @@ RowStore::RowStore(std::size_t width, const std::vector<bool> &kept) : width_(wi
         }
 }
 
-void RowStore::append(const std::vector<rt::Variant> &row)
+template <class Value> void RowStore::pack(const Value &value)
 {
     scratch_.clear();
     for (std::size_t i : kept_)
-        codec::putValue(scratch_, i < row.size() ? row[i] : rt::Variant());
+        codec::putValue(scratch_, value(i));
     if (chunks_.empty() || chunks_.back().size() + scratch_.size() > chunks_.back().capacity()) {
         chunks_.emplace_back();
         chunks_.back().reserve(std::max(ChunkSize, scratch_.size()));
     }
     offsets_.push_back(std::uint64_t(chunks_.size() - 1) << 32 | chunks_.back().size());
     chunks_.back().append(scratch_);
+}
+
+void RowStore::append(const std::vector<rt::Variant> &row)
+{
+    pack([&](std::size_t i) -> const rt::Variant & { return i < row.size() ? row[i] : empty(); });
+}
+
+void RowStore::append(const std::vector<const rt::Variant *> &row)
+{
+    pack([&](std::size_t i) -> const rt::Variant & { return i < row.size() && row[i] ? *row[i] : nullVariant(); });
 }
 
 void RowStore::positions(std::size_t row, std::vector<const char *> &out) const

@@ -26,6 +26,8 @@ public:
 
     // `row` has width() values.
     void append(const std::vector<rt::Variant> &row);
+    // The same from where each value is (width() of them; null: Null).
+    void append(const std::vector<const rt::Variant *> &row);
     rt::Variant value(std::size_t row, std::size_t field) const;
     std::vector<rt::Variant> row(std::size_t row) const;
     // Where each field of `row` starts, for value(...) of one field after another.
@@ -33,6 +35,8 @@ public:
     static rt::Variant valueAt(const char *position);
 
 private:
+    // Packs the kept fields, `value(i)` giving field i.
+    template <class Value> void pack(const Value &value);
     const char *start(std::size_t row) const
     {
         return chunks_[offsets_[row] >> 32].data() + (offsets_[row] & 0xffffffffu);
