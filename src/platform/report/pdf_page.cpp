@@ -180,7 +180,7 @@ void PdfPage::glyphRun(const QGlyphRun &run, const QString &text, double x, doub
             if (glyphs[i] < widths.size() && widths[glyphs[i]] < 0)
                 use(face, widths, glyphs[i], texts[std::size_t(i)], run.rawFont());
     }
-    // A text object per baseline: glyphs the layout raised or lowered get their own.
+    // A place of their own for glyphs the layout raised or lowered.
     for (qsizetype from = 0; from < glyphs.size();) {
         qsizetype to = from + 1;
         while (to < glyphs.size() && positions[to].y() == positions[from].y())

@@ -67,14 +67,8 @@ void writeOwn(const RenderedDocument &document, QIODevice &device, const std::st
     const QRect paper = layout.fullRectPoints();
     const double mm = measuringDpi() / 25.4, scale = 72 / measuringDpi();
     std::string start = "q\n";
-    appendNumber(start, scale);
-    start += " 0 0 ";
-    appendNumber(start, -scale);
-    start += ' ';
-    appendNumber(start, paint.left() * scale);
-    start += ' ';
-    appendNumber(start, paper.height() - paint.top() * scale);
-    start += " cm\n1 w 2 J 2 j\n";
+    appendNumbers(start, {scale, 0, 0, -scale, paint.left() * scale, paper.height() - paint.top() * scale});
+    start += "cm\n1 w 2 J 2 j\n";
     const std::string box = "[0 0 " + std::to_string(paper.width()) + " " + std::to_string(paper.height()) + "]";
 
     // A report without pages still makes a file with one blank page.
@@ -110,9 +104,10 @@ void writeOwn(const RenderedDocument &document, QIODevice &device, const std::st
         fonts += "/F" + std::to_string(face->number) + " " + std::to_string(face->id) + " 0 R ";
     pdf.object(resources, "<< /ProcSet [/PDF /Text] /Font << " + fonts + ">> >>");
     for (const auto &face : faces.all()) {
-        // Six capitals per face, as a subset's name begins.
-        std::string tag = "TRVXA";
-        tag += char('A' + (face->number - 1) % 26);
+        // Six capitals of its own per face, as a subset's name begins.
+        std::string tag(6, 'A');
+        for (int n = face->number, i = 5; n > 0 && i >= 0; n /= 26, --i)
+            tag[std::size_t(i)] = char('A' + n % 26);
         face->font.write(pdf, face->id, tag);
     }
     const std::string now = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString();
