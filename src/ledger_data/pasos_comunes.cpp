@@ -14,7 +14,10 @@
 namespace ledger {
 
 // Every row gets the cheques of its account that fall due after today: the
-// ones received for a customer, the ones given for a supplier.
+// ones received for a customer, the ones given for a supplier. The cheques
+// are summed once per account and each row takes its account's sum (0
+// without cheques), where a sum per row ran the cheques' lookup once for
+// every row of the work table.
 void ConstruccionMayores::ActualizaSaldoCheques()
 {
     if (!Sigue())
@@ -25,20 +28,22 @@ void ConstruccionMayores::ActualizaSaldoCheques()
     std::string hoy;
     if (!Paso([&] { hoy = fn_.FechaSQL(rt::Variant(Hoy())); }))
         return;
+    auto sumas = [&](const char *vista) {
+        return "UPDATE AUX_MAYORES SET SALDO_ANTERIOR = isnull((SELECT CHEQUES.Saldo From (SELECT CuentaOrigen, "
+               "sum(Importe) as Saldo From " +
+               std::string(vista) + " where Vencimiento > " + hoy + condicionUnidad +
+               " GROUP BY CuentaOrigen) CHEQUES where CHEQUES.CuentaOrigen = AUX_MAYORES.CUENTA),0) WHERE "
+               "AUX_MAYORES.USUARIO = " +
+               Clave() + " " + condicionUnidadAux;
+    };
 
     if (EsCompras()) {
-        EjecutaYPrueba("UPDATE AUX_MAYORES SET SALDO_ANTERIOR = (SELECT isnull(sum(Importe),0) as Saldo From "
-                       "V_ChequesEntregados where CuentaOrigen = AUX_MAYORES.CUENTA AND AUX_MAYORES.USUARIO = " +
-                       Clave() + " and Vencimiento > " + hoy + condicionUnidad + ") WHERE AUX_MAYORES.USUARIO = " +
-                       Clave() + " " + condicionUnidadAux);
+        EjecutaYPrueba(sumas("V_ChequesEntregados"));
         return;
     }
     if (!Aviso("89% Completado"))
         return;
-    EjecutaYPrueba("UPDATE AUX_MAYORES SET SALDO_ANTERIOR = (SELECT isnull(sum(Importe),0) as Saldo From "
-                   "V_ChequesRecibidos where CuentaOrigen = AUX_MAYORES.CUENTA AND AUX_MAYORES.USUARIO = " +
-                   Clave() + " and Vencimiento > " + hoy + condicionUnidad + "  ) WHERE AUX_MAYORES.USUARIO = " +
-                   Clave() + " " + condicionUnidadAux);
+    EjecutaYPrueba(sumas("V_ChequesRecibidos"));
 }
 
 // Keyless rows used to be claimed here, another workstation's as well. Every

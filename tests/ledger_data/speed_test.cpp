@@ -149,6 +149,69 @@ TEST_F(SpeedTest, BalancesJoinedFromTheCurrentBalanceViewEqualTheViewAskedPerRow
     EXPECT_EQ(filasPuesto(), construidas);
 }
 
+// The post-dated cheques summed once per account and taken by each row give
+// what the suite's sum per row gives: customers and suppliers, a business
+// unit, the balance kinds and the analytic statement, "today" among the
+// cheques' due dates.
+TEST_F(SpeedTest, ChequesSummedOncePerAccountEqualTheSumPerRow)
+{
+    ASSERT_GT(cuenta("SELECT COUNT(*) FROM MV_CHEQUES WHERE TIPO = 'R' AND VENCIMIENTO > '2025-06-30'"), 0);
+    ASSERT_GT(cuenta("SELECT COUNT(*) FROM MV_CHEQUES WHERE TIPO = 'E' AND VENCIMIENTO > '2025-06-30'"), 0);
+    struct Caso
+    {
+        const char *nombre;
+        ledger::TipoMayores tipo;
+        const char *origen, *desde, *hasta, *unidad, *vista;
+    } casos[] = {
+        {"customers' balances", ledger::TipoMayores::Saldos, "VENTAS", "110301001", "110301999", "",
+         "V_ChequesRecibidos"},
+        {"suppliers' balances", ledger::TipoMayores::Saldos, "COMPRAS", "210101001", "210101999", "",
+         "V_ChequesEntregados"},
+        {"analytic statement, one unit", ledger::TipoMayores::EstadoAnalitico, "VENTAS", "110301001", "110301300", "1",
+         "V_ChequesRecibidos"},
+        {"credit control", ledger::TipoMayores::SaldosControlCredito, "VENTAS", "110301001", "110301500", "",
+         "V_ChequesRecibidos"},
+        {"analytic statement", ledger::TipoMayores::EstadoAnalitico, "VENTAS", "110301001", "110301080", "",
+         "V_ChequesRecibidos"},
+    };
+    // "Today" is a day cheques fall due on: those stay out.
+    const std::string dia = sql()
+                                .rows("SELECT MIN(VENCIMIENTO) FROM MV_CHEQUES WHERE VENCIMIENTO >= '2025-06-30'")
+                                .at(0)
+                                .at(0)
+                                .text.substr(0, 10);
+    rt::DateTime hoy;
+    ASSERT_TRUE(rt::DateTime::parseIso(dia, hoy)) << dia;
+    auto anterior = ledger::ConstruccionMayores::setReloj([hoy] { return hoy; });
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ledger::PedidoMayores p = nuevoPedido();
+        p.Tipo = c.tipo;
+        p.Origen = c.origen;
+        p.CuentaDesde = c.desde;
+        p.CuentaHasta = c.hasta;
+        p.FechaDesde = "01/01/2024";
+        p.FechaHasta = "31/12/2026";
+        p.UnidadNegocio = c.unidad;
+        ASSERT_FALSE(genera(p).HuboError);
+        const std::vector<std::string> construidas = filasPuesto();
+        ASSERT_GT(construidas.size(), 1u);
+        ASSERT_GT(cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = " + clave() + " AND SALDO_ANTERIOR <> 0"),
+                  0);
+
+        const std::string unidad = *c.unidad ? "   " + std::string(c.unidad) : "";
+        const std::string filasUnidad = unidad.empty() ? "" : " AND AUX_MAYORES.UNEGOCIO='" + unidad + "'";
+        sql().exec("UPDATE AUX_MAYORES SET SALDO_ANTERIOR = 123456 WHERE USUARIO = " + clave() +
+                   (unidad.empty() ? "" : " AND UNEGOCIO = '" + unidad + "'"));
+        ejecuta("UPDATE AUX_MAYORES SET SALDO_ANTERIOR = (SELECT isnull(sum(Importe),0) as Saldo From " +
+                std::string(c.vista) + " where CuentaOrigen = AUX_MAYORES.CUENTA AND AUX_MAYORES.USUARIO = " + clave() +
+                " and Vencimiento > '" + dia + "'" + (unidad.empty() ? "" : " AND UNEGOCIO='" + unidad + "'") +
+                ") WHERE AUX_MAYORES.USUARIO = " + clave() + " " + filasUnidad);
+        EXPECT_EQ(filasPuesto(), construidas);
+    }
+    ledger::ConstruccionMayores::setReloj(anterior);
+}
+
 TEST_F(SpeedTest, MovementsWithTheirDeliveryNotesInOneInsertEqualTheInsertAndItsUpdate)
 {
     // A sale whose voucher texts are longer than the work table keeps, billed from a delivery note.

@@ -234,8 +234,7 @@ const PlainFont &plainFont(double points, bool bold)
 
 bool placePlain(const QRectF &box, Qt::Alignment a, const std::string &s, double points, bool bold, PlainRun &run)
 {
-    if (s.empty() || s.front() == ' ' || s.back() == ' ' ||
-        !plainGlyphOffsets(s, points, bold, run.offsets, run.codes))
+    if (s.empty() || s.front() == ' ' || s.back() == ' ' || !plainGlyphOffsets(s, points, bold, run.offsets, run.codes))
         return false;
     const PlainFont &f = plainFont(points, bold);
     const std::size_t glyphs = run.codes.size();

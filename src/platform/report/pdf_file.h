@@ -42,7 +42,7 @@ private:
     QIODevice &device_;
     std::string path_;
     std::uint64_t written_ = 0;
-    std::mutex mutex_; // over offsets_
+    std::mutex mutex_;                   // over offsets_
     std::vector<std::uint64_t> offsets_; // per object number less one; 0 until written
 };
 

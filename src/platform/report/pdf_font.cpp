@@ -79,7 +79,8 @@ bool PdfFont::embeddable(const QRawFont &raw)
            raw.fontTable("maxp").size() >= 6 && !raw.fontTable("hmtx").isEmpty();
 }
 
-PdfFont::PdfFont(const QRawFont &raw) : pixelSize_(raw.pixelSize()), family_(raw.familyName().toStdString()), style_(raw.styleName().toStdString())
+PdfFont::PdfFont(const QRawFont &raw)
+    : pixelSize_(raw.pixelSize()), family_(raw.familyName().toStdString()), style_(raw.styleName().toStdString())
 {
     for (const char *tag : Kept)
         if (QByteArray t = raw.fontTable(tag); !t.isEmpty())
@@ -288,8 +289,8 @@ void PdfFont::write(PdfFile &file, int id, const std::string &tag) const
     file.object(descriptor, "<< /Type /FontDescriptor /FontName " + name + " /Flags " + (italic ? "96" : "32") +
                                 " /FontBBox [" + scaled(i16(head, 36)) + " " + scaled(i16(head, 38)) + " " +
                                 scaled(i16(head, 40)) + " " + scaled(i16(head, 42)) + "] /ItalicAngle " +
-                                (italic ? "-12" : "0") + " /Ascent " + scaled(ascent) + " /Descent " +
-                                scaled(descent) + " /CapHeight " + scaled(capHeight) + " /StemV 80 /FontFile2 " +
+                                (italic ? "-12" : "0") + " /Ascent " + scaled(ascent) + " /Descent " + scaled(descent) +
+                                " /CapHeight " + scaled(capHeight) + " /StemV 80 /FontFile2 " +
                                 std::to_string(program) + " 0 R >>");
 
     const std::string face = subset(glyphs);

@@ -50,7 +50,7 @@ public:
 private:
     std::string postScriptName() const;
 
-    double pixelSize_ = 0; // the size the widths are taken at
+    double pixelSize_ = 0;                     // the size the widths are taken at
     std::map<std::string, QByteArray> tables_; // by tag
     std::string family_;
     std::string style_;

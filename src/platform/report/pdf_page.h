@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <mutex>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -91,7 +91,7 @@ private:
              const QRawFont &raw);
 
     PdfFaces &faces_;
-    QImage device_; // at the measuring resolution
+    QImage device_;                                                          // at the measuring resolution
     std::unordered_map<const PdfFaces::Face *, std::vector<double>> widths_; // < 0: not used yet
     std::string content_;
     std::size_t last_ = 0; // the last page's size, to make room for the next at once

@@ -30,7 +30,8 @@ RenderedDocument documento(int paginas, const std::vector<std::string> &textos)
     d.printDate = "13/12/2026";
     d.fontSize = 8;
     d.linesPerPage = 30;
-    d.layouts.push_back(Layout{{{"Texto", 120, ColumnLayout::Align::Left}, {"Importe", 40, ColumnLayout::Align::Right}}});
+    d.layouts.push_back(
+        Layout{{{"Texto", 120, ColumnLayout::Align::Left}, {"Importe", 40, ColumnLayout::Align::Right}}});
     for (int p = 0; p < paginas; ++p) {
         Page page;
         for (std::size_t i = 0; i < textos.size(); ++i) {
@@ -155,8 +156,9 @@ TEST(PdfFile, NumbersAndTextStringsAsAPdfWritesThem)
     {
         double valor;
         const char *texto;
-    } casos[] = {{0, "0"}, {-0.00001, "0"}, {33, "33"}, {0.24, "0.24"}, {-0.24, "-0.24"}, {813.68, "813.68"},
-                 {1.0 / 3, "0.3333"}, {2.99999, "3"}, {-12.5, "-12.5"}, {1234567.0625, "1234567.0625"}};
+    } casos[] = {
+        {0, "0"},           {-0.00001, "0"},     {33, "33"},     {0.24, "0.24"},   {-0.24, "-0.24"},
+        {813.68, "813.68"}, {1.0 / 3, "0.3333"}, {2.99999, "3"}, {-12.5, "-12.5"}, {1234567.0625, "1234567.0625"}};
     for (const Caso &c : casos) {
         std::string s;
         appendNumber(s, c.valor);

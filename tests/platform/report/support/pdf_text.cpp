@@ -192,8 +192,8 @@ struct Matrix
     // This matrix, then `m`.
     Matrix then(const Matrix &m) const
     {
-        return {a * m.a + b * m.c, a * m.b + b * m.d, c * m.a + d * m.c, c * m.b + d * m.d, e * m.a + f * m.c + m.e,
-                e * m.b + f * m.d + m.f};
+        return {a * m.a + b * m.c, a * m.b + b * m.d,       c * m.a + d * m.c,
+                c * m.b + d * m.d, e * m.a + f * m.c + m.e, e * m.b + f * m.d + m.f};
     }
 };
 
@@ -300,7 +300,8 @@ std::vector<std::vector<PdfGlyph>> pdfGlyphs(const std::string &path)
                 std::replace(g.text.begin(), g.text.end(), '\t', ' ');
                 out.back().push_back(g);
                 auto w = font->widths.find(code);
-                const double advance = (w == font->widths.end() ? font->defaultWidth : w->second) / 1000 * size * scaleH;
+                const double advance =
+                    (w == font->widths.end() ? font->defaultWidth : w->second) / 1000 * size * scaleH;
                 tm = Matrix{1, 0, 0, 1, advance, 0}.then(tm);
             }
         };
