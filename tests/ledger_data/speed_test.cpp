@@ -78,6 +78,22 @@ struct CasoSaldos
     bool proformas;            // asked for
 };
 
+ledger::PedidoMayores pedidoDe(const CasoSaldos &c)
+{
+    ledger::PedidoMayores p = nuevoPedido();
+    p.Tipo = c.tipo;
+    p.Origen = c.origen;
+    p.CuentaDesde = c.desde;
+    p.CuentaHasta = c.hasta;
+    p.FechaDesde = "01/01/2024";
+    p.FechaHasta = c.fechaHasta;
+    p.VendedorDesde = c.vendedor;
+    p.VendedorHasta = c.vendedor;
+    p.UnidadNegocio = c.unidad;
+    p.IncluirProforma = c.proformas;
+    return p;
+}
+
 TEST_F(SpeedTest, BalancesSummedOncePerAccountEqualTheSumPerRow)
 {
     const CasoSaldos casos[] = {
@@ -98,18 +114,7 @@ TEST_F(SpeedTest, BalancesSummedOncePerAccountEqualTheSumPerRow)
     };
     for (const CasoSaldos &c : casos) {
         SCOPED_TRACE(c.nombre);
-        ledger::PedidoMayores p = nuevoPedido();
-        p.Tipo = c.tipo;
-        p.Origen = c.origen;
-        p.CuentaDesde = c.desde;
-        p.CuentaHasta = c.hasta;
-        p.FechaDesde = "01/01/2024";
-        p.FechaHasta = c.fechaHasta;
-        p.VendedorDesde = c.vendedor;
-        p.VendedorHasta = c.vendedor;
-        p.UnidadNegocio = c.unidad;
-        p.IncluirProforma = c.proformas;
-        ASSERT_FALSE(genera(p).HuboError);
+        ASSERT_FALSE(genera(pedidoDe(c)).HuboError);
         const std::vector<std::string> construidas = filasPuesto();
         ASSERT_GT(construidas.size(), 1u);
 
@@ -157,22 +162,17 @@ TEST_F(SpeedTest, ChequesSummedOncePerAccountEqualTheSumPerRow)
 {
     ASSERT_GT(cuenta("SELECT COUNT(*) FROM MV_CHEQUES WHERE TIPO = 'R' AND VENCIMIENTO > '2025-06-30'"), 0);
     ASSERT_GT(cuenta("SELECT COUNT(*) FROM MV_CHEQUES WHERE TIPO = 'E' AND VENCIMIENTO > '2025-06-30'"), 0);
-    struct Caso
-    {
-        const char *nombre;
-        ledger::TipoMayores tipo;
-        const char *origen, *desde, *hasta, *unidad, *vista;
-    } casos[] = {
-        {"customers' balances", ledger::TipoMayores::Saldos, "VENTAS", "110301001", "110301999", "",
-         "V_ChequesRecibidos"},
-        {"suppliers' balances", ledger::TipoMayores::Saldos, "COMPRAS", "210101001", "210101999", "",
-         "V_ChequesEntregados"},
-        {"analytic statement, one unit", ledger::TipoMayores::EstadoAnalitico, "VENTAS", "110301001", "110301300", "1",
-         "V_ChequesRecibidos"},
-        {"credit control", ledger::TipoMayores::SaldosControlCredito, "VENTAS", "110301001", "110301500", "",
-         "V_ChequesRecibidos"},
-        {"analytic statement", ledger::TipoMayores::EstadoAnalitico, "VENTAS", "110301001", "110301080", "",
-         "V_ChequesRecibidos"},
+    const CasoSaldos casos[] = {
+        {"customers' balances", ledger::TipoMayores::Saldos, "VENTAS", "110301001", "110301999", "31/12/2026", "",
+         "", true},
+        {"suppliers' balances", ledger::TipoMayores::Saldos, "COMPRAS", "210101001", "210101999", "31/12/2026", "",
+         "", true},
+        {"credit control", ledger::TipoMayores::SaldosControlCredito, "VENTAS", "110301001", "110301500",
+         "31/12/2026", "", "", true},
+        {"analytic statement", ledger::TipoMayores::EstadoAnalitico, "VENTAS", "110301001", "110301080",
+         "31/12/2026", "", "", true},
+        {"analytic statement, one unit", ledger::TipoMayores::EstadoAnalitico, "VENTAS", "110301001", "110301300",
+         "31/12/2026", "", "1", true},
     };
     // "Today" is a day cheques fall due on: those stay out.
     const std::string dia = sql()
@@ -183,17 +183,9 @@ TEST_F(SpeedTest, ChequesSummedOncePerAccountEqualTheSumPerRow)
     rt::DateTime hoy;
     ASSERT_TRUE(rt::DateTime::parseIso(dia, hoy)) << dia;
     auto anterior = ledger::ConstruccionMayores::setReloj([hoy] { return hoy; });
-    for (const Caso &c : casos) {
+    for (const CasoSaldos &c : casos) {
         SCOPED_TRACE(c.nombre);
-        ledger::PedidoMayores p = nuevoPedido();
-        p.Tipo = c.tipo;
-        p.Origen = c.origen;
-        p.CuentaDesde = c.desde;
-        p.CuentaHasta = c.hasta;
-        p.FechaDesde = "01/01/2024";
-        p.FechaHasta = "31/12/2026";
-        p.UnidadNegocio = c.unidad;
-        ASSERT_FALSE(genera(p).HuboError);
+        ASSERT_FALSE(genera(pedidoDe(c)).HuboError);
         const std::vector<std::string> construidas = filasPuesto();
         ASSERT_GT(construidas.size(), 1u);
         ASSERT_GT(cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = " + clave() + " AND SALDO_ANTERIOR <> 0"),
@@ -203,8 +195,8 @@ TEST_F(SpeedTest, ChequesSummedOncePerAccountEqualTheSumPerRow)
         const std::string filasUnidad = unidad.empty() ? "" : " AND AUX_MAYORES.UNEGOCIO='" + unidad + "'";
         sql().exec("UPDATE AUX_MAYORES SET SALDO_ANTERIOR = 123456 WHERE USUARIO = " + clave() +
                    (unidad.empty() ? "" : " AND UNEGOCIO = '" + unidad + "'"));
-        ejecuta("UPDATE AUX_MAYORES SET SALDO_ANTERIOR = (SELECT isnull(sum(Importe),0) as Saldo From " +
-                std::string(c.vista) + " where CuentaOrigen = AUX_MAYORES.CUENTA AND AUX_MAYORES.USUARIO = " + clave() +
+        const std::string vista = std::string(c.origen) == "COMPRAS" ? "V_ChequesEntregados" : "V_ChequesRecibidos";
+        ejecuta("UPDATE AUX_MAYORES SET SALDO_ANTERIOR = (SELECT isnull(sum(Importe),0) as Saldo From " + vista + " where CuentaOrigen = AUX_MAYORES.CUENTA AND AUX_MAYORES.USUARIO = " + clave() +
                 " and Vencimiento > '" + dia + "'" + (unidad.empty() ? "" : " AND UNEGOCIO='" + unidad + "'") +
                 ") WHERE AUX_MAYORES.USUARIO = " + clave() + " " + filasUnidad);
         EXPECT_EQ(filasPuesto(), construidas);
