@@ -196,7 +196,8 @@ TEST_F(SpeedTest, ChequesSummedOncePerAccountEqualTheSumPerRow)
         sql().exec("UPDATE AUX_MAYORES SET SALDO_ANTERIOR = 123456 WHERE USUARIO = " + clave() +
                    (unidad.empty() ? "" : " AND UNEGOCIO = '" + unidad + "'"));
         const std::string vista = std::string(c.origen) == "COMPRAS" ? "V_ChequesEntregados" : "V_ChequesRecibidos";
-        ejecuta("UPDATE AUX_MAYORES SET SALDO_ANTERIOR = (SELECT isnull(sum(Importe),0) as Saldo From " + vista + " where CuentaOrigen = AUX_MAYORES.CUENTA AND AUX_MAYORES.USUARIO = " + clave() +
+        ejecuta("UPDATE AUX_MAYORES SET SALDO_ANTERIOR = (SELECT isnull(sum(Importe),0) as Saldo From " + vista +
+                " where CuentaOrigen = AUX_MAYORES.CUENTA AND AUX_MAYORES.USUARIO = " + clave() +
                 " and Vencimiento > '" + dia + "'" + (unidad.empty() ? "" : " AND UNEGOCIO='" + unidad + "'") +
                 ") WHERE AUX_MAYORES.USUARIO = " + clave() + " " + filasUnidad);
         EXPECT_EQ(filasPuesto(), construidas);
