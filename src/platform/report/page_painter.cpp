@@ -20,6 +20,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace report {
 namespace {
@@ -75,7 +76,7 @@ public:
         // The painter's font changes only between texts of another font.
         if (!current_ || *current_ != font) {
             p_.setFont(font);
-            current_ = std::make_unique<QFont>(font);
+            current_ = font;
         }
         p_.drawText(box, int(align) | Qt::TextSingleLine, QString::fromStdString(s));
     }
@@ -97,7 +98,7 @@ public:
 private:
     QPainter &p_;
     bool plainOk_ = false;
-    std::unique_ptr<QFont> current_;
+    std::optional<QFont> current_;
     PlainRun run_;
     QList<QPointF> positions_;
 };

@@ -139,11 +139,6 @@ void writeWithQt(const RenderedDocument &document, QIODevice &device, const std:
 
 } // namespace
 
-void writePdf(const RenderedDocument &document, const std::string &path)
-{
-    writePdf(document, path, PdfEngine::Own);
-}
-
 void writePdf(const RenderedDocument &document, const std::string &path, PdfEngine engine)
 {
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))

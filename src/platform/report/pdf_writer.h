@@ -9,12 +9,11 @@ namespace report {
 
 struct RenderedDocument;
 
-void writePdf(const RenderedDocument &document, const std::string &path);
-
 // Who writes the file: the program (its texts placed a run at a time), or
 // Qt's PDF engine (every glyph placed on its own), which the program falls
 // back to for a face it cannot embed and which the tests compare it with.
 enum class PdfEngine { Own, Qt };
-void writePdf(const RenderedDocument &document, const std::string &path, PdfEngine engine);
+
+void writePdf(const RenderedDocument &document, const std::string &path, PdfEngine engine = PdfEngine::Own);
 
 } // namespace report

@@ -146,7 +146,12 @@ std::string DateTime::toIso() const
     return buf;
 }
 
-bool DateTime::parseIso(const std::string &text, DateTime &out)
+namespace {
+
+// The parts of "YYYY-MM-DD", optionally followed by " HH:MM[:SS]" or
+// "THH:MM[:SS]" and a fraction of a second, which is dropped; false for any
+// other text. The parts are not checked against the calendar.
+bool isoParts(const std::string &text, DateParts &p)
 {
     if (text.size() < 10)
         return false;
@@ -154,9 +159,10 @@ bool DateTime::parseIso(const std::string &text, DateTime &out)
         if (text[k] < '0' || text[k] > '9')
             return false;
     }
-    DateParts p;
     auto two = [&](std::size_t at) { return (text[at] - '0') * 10 + (text[at + 1] - '0'); };
-    auto digits = [&](std::size_t at) { return text[at] >= '0' && text[at] <= '9' && text[at + 1] >= '0' && text[at + 1] <= '9'; };
+    auto digits = [&](std::size_t at) {
+        return text[at] >= '0' && text[at] <= '9' && text[at + 1] >= '0' && text[at + 1] <= '9';
+    };
     // The forms the database gives every date in, read without sscanf (a
     // ledger's report reads a few hundred thousand): "YYYY-MM-DD" and
     // "YYYY-MM-DD HH:MM:SS".
@@ -171,16 +177,9 @@ bool DateTime::parseIso(const std::string &text, DateTime &out)
             p.minute = two(14);
             p.second = two(17);
         }
-        try {
-            out = fromParts(p);
-        } catch (const Error &) {
-            return false;
-        }
         return true;
     }
     int consumed = 0;
-    // "YYYY-MM-DD", optionally followed by " HH:MM[:SS]" or "THH:MM[:SS]"
-    // and a fraction of a second, which is dropped.
     if (std::sscanf(text.c_str(), "%4d-%2d-%2d%n", &p.year, &p.month, &p.day, &consumed) != 3 || consumed != 10)
         return false;
     std::size_t i = static_cast<std::size_t>(consumed);
@@ -205,6 +204,16 @@ bool DateTime::parseIso(const std::string &text, DateTime &out)
         if (*rest != '\0')
             return false;
     }
+    return true;
+}
+
+} // namespace
+
+bool DateTime::parseIso(const std::string &text, DateTime &out)
+{
+    DateParts p;
+    if (!isoParts(text, p))
+        return false;
     try {
         out = fromParts(p);
     } catch (const Error &) {

@@ -238,11 +238,10 @@ std::map<unsigned, double> widthsOf(const std::string &dict)
     return out;
 }
 
-} // namespace
-
-std::vector<std::vector<PdfGlyph>> pdfGlyphs(const std::string &path)
+// Each font resource name ("F1") to its font: the ToUnicode map and, for a
+// Type 0 font, the widths of its descendant.
+std::map<std::string, Font> fontsOf(const std::map<int, Object> &objs)
 {
-    std::map<int, Object> objs = objects(readFile(path));
     std::map<std::string, Font> fonts;
     static const std::regex fontRef(R"(/(F\d+)\s+(\d+)\s+0\s+R)");
     static const std::regex toUnicode(R"(/ToUnicode\s+(\d+)\s+0\s+R)");
@@ -256,35 +255,64 @@ std::vector<std::vector<PdfGlyph>> pdfGlyphs(const std::string &path)
                 continue;
             Font f;
             std::smatch m;
-            if (std::regex_search(font->second.dict, m, toUnicode))
-                f.unicode = parseCMap(objs[std::stoi(m[1])].stream);
+            if (std::regex_search(font->second.dict, m, toUnicode)) {
+                auto cmap = objs.find(std::stoi(m[1]));
+                if (cmap != objs.end())
+                    f.unicode = parseCMap(cmap->second.stream);
+            }
             if (std::regex_search(font->second.dict, m, descendant)) {
-                const std::string &cid = objs[std::stoi(m[1])].dict;
-                f.widths = widthsOf(cid);
-                if (std::regex_search(cid, m, defaultWidth))
-                    f.defaultWidth = std::stod(m[1]);
+                auto cid = objs.find(std::stoi(m[1]));
+                if (cid != objs.end()) {
+                    f.widths = widthsOf(cid->second.dict);
+                    if (std::regex_search(cid->second.dict, m, defaultWidth))
+                        f.defaultWidth = std::stod(m[1]);
+                }
             }
             fonts[(*it)[1]] = f;
         }
     }
-    std::vector<int> pages;
+    return fonts;
+}
+
+// The content stream of each page, in the order of the page tree; null for a
+// page without one.
+std::vector<const std::string *> pageContents(const std::map<int, Object> &objs)
+{
+    std::vector<const std::string *> out;
     static const std::regex kids(R"(/Kids\s*\[([^\]]*)\])");
     static const std::regex ref(R"((\d+)\s+0\s+R)");
+    static const std::regex contents(R"(/Contents\s+(\d+)\s+0\s+R)");
     for (const auto &[id, o] : objs) {
         (void)id;
         std::smatch m;
-        if (o.dict.find("/Pages") != std::string::npos && std::regex_search(o.dict, m, kids)) {
-            const std::string list = m[1];
-            for (std::sregex_iterator it(list.begin(), list.end(), ref), end; it != end; ++it)
-                pages.push_back(std::stoi((*it)[1]));
+        if (o.dict.find("/Pages") == std::string::npos || !std::regex_search(o.dict, m, kids))
+            continue;
+        const std::string list = m[1];
+        for (std::sregex_iterator it(list.begin(), list.end(), ref), end; it != end; ++it) {
+            auto page = objs.find(std::stoi((*it)[1]));
+            std::smatch c;
+            const std::string *content = nullptr;
+            if (page != objs.end() && std::regex_search(page->second.dict, c, contents)) {
+                auto stream = objs.find(std::stoi(c[1]));
+                if (stream != objs.end())
+                    content = &stream->second.stream;
+            }
+            out.push_back(content);
         }
     }
+    return out;
+}
+
+} // namespace
+
+std::vector<std::vector<PdfGlyph>> pdfGlyphs(const std::string &path)
+{
+    const std::map<int, Object> objs = objects(readFile(path));
+    const std::map<std::string, Font> fonts = fontsOf(objs);
     std::vector<std::vector<PdfGlyph>> out;
-    static const std::regex contents(R"(/Contents\s+(\d+)\s+0\s+R)");
-    for (int page : pages) {
-        std::smatch m;
+    for (const std::string *content : pageContents(objs)) {
         out.emplace_back();
-        if (!std::regex_search(objs[page].dict, m, contents))
+        if (!content)
             continue;
         std::vector<Matrix> saved;
         Matrix ctm, tm, line;
@@ -305,7 +333,7 @@ std::vector<std::vector<PdfGlyph>> pdfGlyphs(const std::string &path)
                 tm = Matrix{1, 0, 0, 1, advance, 0}.then(tm);
             }
         };
-        for (const Token &t : tokens(objs[std::stoi(m[1])].stream)) {
+        for (const Token &t : tokens(*content)) {
             if (t.kind != Token::Operator) {
                 operands.push_back(t);
                 continue;
@@ -352,50 +380,16 @@ std::vector<std::vector<PdfGlyph>> pdfGlyphs(const std::string &path)
 
 std::vector<std::string> pdfPageTexts(const std::string &path)
 {
-    std::string pdf = readFile(path);
-    std::map<int, Object> objs = objects(pdf);
-
-    // Font resource names to the ToUnicode map of their font.
-    std::map<std::string, CMap> fonts;
-    static const std::regex fontRef(R"(/(F\d+)\s+(\d+)\s+0\s+R)");
-    static const std::regex toUnicode(R"(/ToUnicode\s+(\d+)\s+0\s+R)");
-    for (const auto &[id, o] : objs) {
-        for (std::sregex_iterator it(o.dict.begin(), o.dict.end(), fontRef), end; it != end; ++it) {
-            auto font = objs.find(std::stoi((*it)[2]));
-            if (font == objs.end())
-                continue;
-            std::smatch m;
-            if (std::regex_search(font->second.dict, m, toUnicode)) {
-                auto cmap = objs.find(std::stoi(m[1]));
-                if (cmap != objs.end())
-                    fonts[(*it)[1]] = parseCMap(cmap->second.stream);
-            }
-        }
-    }
-
-    // Pages in the order of the page tree.
-    std::vector<int> pages;
-    static const std::regex kids(R"(/Kids\s*\[([^\]]*)\])");
-    static const std::regex ref(R"((\d+)\s+0\s+R)");
-    for (const auto &[id, o] : objs) {
-        std::smatch m;
-        if (o.dict.find("/Pages") != std::string::npos && std::regex_search(o.dict, m, kids)) {
-            std::string list = m[1];
-            for (std::sregex_iterator it(list.begin(), list.end(), ref), end; it != end; ++it)
-                pages.push_back(std::stoi((*it)[1]));
-        }
-    }
-
+    const std::map<int, Object> objs = objects(readFile(path));
+    const std::map<std::string, Font> fonts = fontsOf(objs);
     std::vector<std::string> out;
-    static const std::regex contents(R"(/Contents\s+(\d+)\s+0\s+R)");
     static const std::regex token(R"(/(F\d+)\s+[\d.]+\s+Tf|<([0-9A-Fa-f]*)>|\bET\b)");
-    for (int page : pages) {
-        std::smatch m;
-        std::string text;
-        if (!std::regex_search(objs[page].dict, m, contents))
+    for (const std::string *page : pageContents(objs)) {
+        if (!page)
             continue;
-        const std::string &content = objs[std::stoi(m[1])].stream;
-        const CMap *font = nullptr;
+        const std::string &content = *page;
+        std::string text;
+        const Font *font = nullptr;
         bool pending = false;
         for (std::sregex_iterator it(content.begin(), content.end(), token), end; it != end; ++it) {
             if ((*it)[1].matched) {
@@ -404,8 +398,8 @@ std::vector<std::string> pdfPageTexts(const std::string &path)
             } else if ((*it)[2].matched) {
                 std::string hex = (*it)[2];
                 for (std::size_t i = 0; font && i + 4 <= hex.size(); i += 4) {
-                    auto c = font->find(unsigned(std::stoul(hex.substr(i, 4), nullptr, 16)));
-                    if (c != font->end())
+                    auto c = font->unicode.find(unsigned(std::stoul(hex.substr(i, 4), nullptr, 16)));
+                    if (c != font->unicode.end())
                         text += c->second;
                 }
                 pending = true;
