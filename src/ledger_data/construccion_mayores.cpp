@@ -3,6 +3,7 @@
 #include "ledger_data/construccion_mayores.h"
 
 #include "data/db_dll.h"
+#include "platform/adodb/connection.h"
 #include "platform/adodb/recordset.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/datetime.h"
@@ -63,6 +64,7 @@ ResultadoMayores ConstruccionMayores::Resultado() const
 
 void ConstruccionMayores::Genera()
 {
+    const adodb::MappedReads mapeo(db_.gCnn);
     PreparaValores();
     if (!Sigue())
         return;

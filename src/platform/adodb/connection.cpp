@@ -157,6 +157,26 @@ void Connection::setCommandTimeout(int seconds)
     if (d_->session)
         d_->session->setCommandTimeout(seconds);
 }
+void Connection::setMappedReads(bool on)
+{
+    if (d_->session)
+        d_->session->setMappedReads(on);
+}
+
+MappedReads::MappedReads(Connection connection) : connection_(std::move(connection))
+{
+    connection_.setMappedReads(true);
+}
+
+MappedReads::~MappedReads()
+{
+    try {
+        connection_.setMappedReads(false);
+    } catch (...) {
+        // A connection closed meanwhile has nothing mapped left.
+    }
+}
+
 CursorLocation Connection::cursorLocation() const
 {
     return d_->cursorLocation;

@@ -71,12 +71,29 @@ public:
     // The SQL the open connection speaks; Dialect::Other while closed.
     Dialect dialect() const;
 
+    // Not ADO's: on SQLite, reads the file through a memory map while on
+    // (calls nest); nothing on other providers or a closed connection.
+    void setMappedReads(bool on);
+
     bool operator==(const Connection &other) const { return d_ == other.d_; }
 
     const std::shared_ptr<detail::ConnectionState> &shared() const { return d_; }
 
 private:
     std::shared_ptr<detail::ConnectionState> d_;
+};
+
+// The connection's file read through a memory map for this object's life.
+class MappedReads
+{
+public:
+    explicit MappedReads(Connection connection);
+    ~MappedReads();
+    MappedReads(const MappedReads &) = delete;
+    MappedReads &operator=(const MappedReads &) = delete;
+
+private:
+    Connection connection_;
 };
 
 } // namespace adodb

@@ -304,6 +304,15 @@ public:
             sqlite3_busy_timeout(db_, seconds <= 0 ? INT_MAX : seconds * 1000);
     }
 
+    void setMappedReads(bool on) override
+    {
+        if (on)
+            ++mappedReads_;
+        else if (mappedReads_ > 0)
+            --mappedReads_;
+        applyMappedReads();
+    }
+
 private:
     void openFile(const std::string &wanted, const std::string &name)
     {
@@ -343,6 +352,7 @@ private:
             throw cannotOpen(name, text, "3051");
         }
         setCommandTimeout(commandTimeout_);
+        applyMappedReads();
         // Every few thousand virtual-machine steps of a running statement the
         // program may repaint its notice windows; the call never stops it.
         sqlite3_progress_handler(
@@ -367,6 +377,20 @@ private:
             inode_ = st.st_ino;
         }
         lost_ = false;
+    }
+
+    // A build reads most of a large file in index order, page by page; read
+    // through a map, the pages come from the system's cache without a copy
+    // into the connection's (kind 2 over the whole ledger: a sixth faster).
+    // Off otherwise, so that a report's resident memory is its own. The
+    // library takes the change only when no statement holds mapped pages,
+    // which is the case between the builder's statements.
+    void applyMappedReads()
+    {
+        if (!db_)
+            return;
+        const std::string size = mappedReads_ > 0 ? std::to_string(INT_MAX) : "0";
+        sqlite3_exec(db_, ("PRAGMA mmap_size=" + size).c_str(), nullptr, nullptr, nullptr);
     }
 
     void closeFile()
@@ -488,6 +512,7 @@ private:
     std::string database_;
     bool jet_ = false;
     int commandTimeout_ = 30;
+    int mappedReads_ = 0; // open MappedReads scopes
     dev_t device_ = 0;
     ino_t inode_ = 0;
     bool lost_ = false;

@@ -1,0 +1,89 @@
+// A build reads the file through a memory map while a MappedReads scope
+// lives, and only then: the map shows in the process's own mappings.
+#include "test_database.h"
+
+#include "platform/adodb/connection.h"
+#include "platform/adodb/recordset.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace adodb::test {
+namespace {
+
+// Whether the process maps `file` now (Linux's list of this process's maps).
+bool mapped(const std::string &file)
+{
+    const std::string canonical = std::filesystem::canonical(file).string();
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.size() >= canonical.size() && line.compare(line.size() - canonical.size(), canonical.size(), canonical) == 0)
+            return true;
+    return false;
+}
+
+long long count(Connection &cn)
+{
+    return cn.execute("SELECT COUNT(*) AS n FROM clientes")["n"].value().toLongLong();
+}
+
+TEST(MappedReads, TheFileIsMappedWhileAScopeLivesAndScopesNest)
+{
+    TestDatabase db(SalesSchema);
+    Connection cn;
+    cn.open(db.sqliteText());
+    const long long rows = count(cn);
+    EXPECT_FALSE(mapped(db.file()));
+    {
+        const MappedReads outer(cn);
+        EXPECT_EQ(count(cn), rows);
+        EXPECT_TRUE(mapped(db.file()));
+        {
+            const MappedReads inner(cn);
+            EXPECT_EQ(count(cn), rows);
+        }
+        // The inner scope's end leaves the outer one's map.
+        EXPECT_EQ(count(cn), rows);
+        EXPECT_TRUE(mapped(db.file()));
+    }
+    EXPECT_EQ(count(cn), rows);
+    EXPECT_FALSE(mapped(db.file()));
+}
+
+TEST(MappedReads, WritesUnderTheMapAreReadBackAndSurviveReopening)
+{
+    TestDatabase db(SalesSchema);
+    Connection cn;
+    cn.open(db.sqliteText());
+    const long long before = count(cn);
+    {
+        const MappedReads scope(cn);
+        for (int i = 0; i < 200; ++i)
+            cn.execute("INSERT INTO clientes (codigo, nombre) VALUES (" + std::to_string(1000 + i) + ", 'Mapeado')");
+        EXPECT_EQ(count(cn), before + 200);
+    }
+    cn.close();
+    Connection again;
+    again.open(db.sqliteText());
+    EXPECT_EQ(count(again), before + 200);
+}
+
+TEST(MappedReads, AClosedConnectionIsLeftAsItIs)
+{
+    TestDatabase db(SalesSchema);
+    Connection cn;
+    {
+        const MappedReads scope(cn);
+        cn.open(db.sqliteText());
+        EXPECT_GE(count(cn), 0);
+        cn.close();
+    }
+    EXPECT_EQ(cn.state(), ObjectState::Closed);
+}
+
+} // namespace
+} // namespace adodb::test
