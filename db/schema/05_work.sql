@@ -59,15 +59,19 @@ CREATE INDEX IX_AUX_MAYORES_USUARIO ON AUX_MAYORES (USUARIO, CUENTA);
 -- The builder copies whole ledger lines with one INSERT ... SELECT; the
 -- suite's server cuts an over-long voucher text to the column's width and
 -- keeps the row, so one odd line must not cost the statement every row.
--- The cut runs after the row is in (SQLite cannot change NEW before it).
-CREATE TRIGGER AUX_MAYORES_ANCHOS_INS AFTER INSERT ON AUX_MAYORES
-WHEN length(NEW.SUCURSAL) > 4 OR length(NEW.NUMERO) > 8 OR length(NEW.LETRA) > 1
-  OR length(NEW.IdVendedor) > 4 OR length(NEW.UNEGOCIO) > 4
-BEGIN
-    UPDATE AUX_MAYORES SET SUCURSAL = substr(SUCURSAL, 1, 4), NUMERO = substr(NUMERO, 1, 8),
-        LETRA = substr(LETRA, 1, 1), IdVendedor = substr(IdVendedor, 1, 4), UNEGOCIO = substr(UNEGOCIO, 1, 4)
-    WHERE ID = NEW.ID;
-END;
+-- Rows that go in are cut by the dialect to the widths listed here (a row
+-- trigger would make SQLite copy a large insert's rows once more first);
+-- an update of those columns is cut after the row changes (SQLite cannot
+-- change NEW before it).
+CREATE TABLE tsql_cut_widths (
+    table_name  TEXT NOT NULL COLLATE NOCASE,
+    column_name TEXT NOT NULL COLLATE NOCASE,
+    width       INTEGER NOT NULL CHECK (width > 0),
+    PRIMARY KEY (table_name, column_name)
+);
+INSERT INTO tsql_cut_widths VALUES
+    ('AUX_MAYORES', 'SUCURSAL', 4), ('AUX_MAYORES', 'NUMERO', 8), ('AUX_MAYORES', 'LETRA', 1),
+    ('AUX_MAYORES', 'IdVendedor', 4), ('AUX_MAYORES', 'UNEGOCIO', 4);
 CREATE TRIGGER AUX_MAYORES_ANCHOS_UPD AFTER UPDATE OF SUCURSAL, NUMERO, LETRA, IdVendedor, UNEGOCIO ON AUX_MAYORES
 WHEN length(NEW.SUCURSAL) > 4 OR length(NEW.NUMERO) > 8 OR length(NEW.LETRA) > 1
   OR length(NEW.IdVendedor) > 4 OR length(NEW.UNEGOCIO) > 4

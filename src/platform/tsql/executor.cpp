@@ -2,6 +2,7 @@
 
 #include "platform/runtime/strings.h"
 #include "platform/tsql/keyed_delete.h"
+#include "platform/tsql/width_cut.h"
 #include "platform/tsql/sql_error.h"
 #include "platform/tsql/translation_cache.h"
 
@@ -75,7 +76,8 @@ struct Executor::Run
 
 namespace {
 
-bool changesRows(const std::string &sql)
+// A data statement, led by its verb or by a WITH whose statement writes.
+bool changesRows(const std::string &sql, sqlite3_stmt *stmt)
 {
     auto startsWith = [&](const char *word) {
         std::size_t i = 0;
@@ -84,7 +86,8 @@ bool changesRows(const std::string &sql)
                 return false;
         return true;
     };
-    return startsWith("INSERT") || startsWith("UPDATE") || startsWith("DELETE");
+    return startsWith("INSERT") || startsWith("UPDATE") || startsWith("DELETE") ||
+           (startsWith("WITH") && !sqlite3_stmt_readonly(stmt));
 }
 
 // "<folder>/<name>.db", the name matched without regard to letter case.
@@ -197,7 +200,22 @@ void Executor::runSql(const Step &step, Run &run)
             return;
         }
     }
+    if (const std::optional<InsertParts> parts = insertParts(step.sql)) {
+        if (const Widths &widths = widthsOf(*parts); !widths.empty()) {
+            runStatement(cutInsert(*parts, widths), step.paramCount, run);
+            return;
+        }
+    }
     runStatement(step.sql, step.paramCount, run);
+}
+
+// Read once per table and connection: the list belongs to the schema.
+const Widths &Executor::widthsOf(const InsertParts &parts)
+{
+    const std::string name = rt::LCase(parts.schema + "." + parts.table);
+    if (const auto found = widths_.find(name); found != widths_.end())
+        return found->second;
+    return widths_[name] = cutWidths(db_, parts.schema, parts.table);
 }
 
 // Only where an index leads with the key's column: there the probe for other
@@ -259,7 +277,7 @@ void Executor::runStatement(const std::string &sql, int paramCount, Run &run)
     }
     if (rc != SQLITE_DONE)
         fail();
-    if (changesRows(sql))
+    if (changesRows(sql, stmt.get()))
         run.rowsAffected = (run.rowsAffected < 0 ? 0 : run.rowsAffected) + rowsChanged(db_, antes);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/tsql/procedure_registry.h"
 #include "platform/tsql/value.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -20,6 +21,7 @@ struct sqlite3_stmt;
 namespace tsql {
 
 struct KeyedDelete;
+struct InsertParts;
 
 class StatementCache;
 
@@ -67,6 +69,7 @@ private:
     void runStatement(const std::string &sql, int paramCount, Run &run);
     void runKeyedDelete(const KeyedDelete &d, const std::string &sql, Run &run);
     bool ledByIndex(const KeyedDelete &d);
+    const std::map<std::string, int> &widthsOf(const InsertParts &parts);
     bool condition(const Step &step, Run &run);
     void transaction(Step::Kind kind, Run &run);
     void runProcedure(const std::string &name, const Values &args, Run &run);
@@ -83,6 +86,7 @@ private:
     // command per row, the same query per voucher) skips SQLite's parse and plan.
     std::shared_ptr<StatementCache> statements_;
     std::unordered_map<std::string, bool> ledByIndex_; // "table.column", lower case
+    std::unordered_map<std::string, std::map<std::string, int>> widths_; // "schema.table", lower case
 };
 
 // Registers on a fresh connection what the dialect needs: the TSQL collation,

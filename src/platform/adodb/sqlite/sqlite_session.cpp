@@ -337,12 +337,12 @@ private:
         char *message = nullptr;
         // WAL with synchronous NORMAL: a committed transaction survives a crash
         // of the program; a power cut may undo the last ones, never corrupt the
-        // file. A 32 MiB page cache keeps a build's indexes in memory.
+        // file. The page cache goes with the memory map (applyMappedReads).
         // Deleted rows are zeroed in the pages written anyway, not by writing
         // the freed pages again (the system library's default): clearing a
         // build's rows costs a third.
         if (sqlite3_exec(db_,
-                         "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA cache_size=-32768; "
+                         "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
                          "PRAGMA secure_delete=FAST; PRAGMA foreign_keys=ON; "
                          "SELECT count(*) FROM sqlite_master",
                          nullptr, nullptr, &message) != SQLITE_OK) {
@@ -352,7 +352,7 @@ private:
             throw cannotOpen(name, text, "3051");
         }
         setCommandTimeout(commandTimeout_);
-        applyMappedReads();
+        applyMappedReads(); // the page cache's size too
         // Every few thousand virtual-machine steps of a running statement the
         // program may repaint its notice windows; the call never stops it.
         sqlite3_progress_handler(
@@ -381,16 +381,22 @@ private:
 
     // A build reads most of a large file in index order, page by page; read
     // through a map, the pages come from the system's cache without a copy
-    // into the connection's (kind 2 over the whole ledger: a sixth faster).
-    // Off otherwise, so that a report's resident memory is its own. The
-    // library takes the change only when no statement holds mapped pages,
-    // which is the case between the builder's statements.
+    // into the connection's. The connection's cache then holds only the pages
+    // being written, and a small one serves better: every page the build
+    // touches is first looked up there, through memory the cache's size
+    // (kind 2 over the whole ledger: 5.3-6.4 s unmapped, 4.9-5.3 s mapped
+    // with the small cache). Off otherwise, so that a report's resident
+    // memory is its own. The library takes the change only when no
+    // statement holds mapped pages, which is so between the builder's
+    // statements.
     void applyMappedReads()
     {
         if (!db_)
             return;
-        const std::string size = mappedReads_ > 0 ? std::to_string(INT_MAX) : "0";
-        sqlite3_exec(db_, ("PRAGMA mmap_size=" + size).c_str(), nullptr, nullptr, nullptr);
+        const std::string pragmas = mappedReads_ > 0
+                                        ? "PRAGMA mmap_size=" + std::to_string(INT_MAX) + "; PRAGMA cache_size=-2000"
+                                        : "PRAGMA mmap_size=0; PRAGMA cache_size=" + std::to_string(-CacheKiB);
+        sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr);
     }
 
     void closeFile()
@@ -513,6 +519,9 @@ private:
     bool jet_ = false;
     int commandTimeout_ = 30;
     int mappedReads_ = 0; // open MappedReads scopes
+    // Unmapped, a 32 MiB page cache keeps the indexes that lookups and
+    // reports read in memory.
+    static constexpr int CacheKiB = 32768;
     dev_t device_ = 0;
     ino_t inode_ = 0;
     bool lost_ = false;

@@ -2,6 +2,7 @@
 
 #include "platform/tsql/date_text.h"
 #include "platform/tsql/sql_error.h"
+#include "platform/tsql/width_cut.h"
 
 #include <sqlite3.h>
 
@@ -70,8 +71,9 @@ std::string isoDate(const std::string &text, const std::string &fallback)
     return date ? isoText(*date, false) : fallback;
 }
 
-void run(sqlite3 *db, const std::string &sql, const Values &params)
+void run(sqlite3 *db, const std::string &text, const Values &params)
 {
+    const std::string sql = cutToWidths(db, text);
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
         const std::string message = sqlite3_errmsg(db);
