@@ -144,7 +144,8 @@ private:
     std::unique_ptr<adodb::Recordset> sondeo_;
     std::optional<bool> porLibro_; // the balances' source, once decided
     // The rows listed from the ledger took their balance as they went in: on
-    // the ledger path only the per-account rows are left to the balance step.
+    // the ledger path only the per-account rows are left to the balance step,
+    // on the current-balance view's path none.
     bool saldosEnFilas_ = false;
 };
 

@@ -78,7 +78,7 @@ void ConstruccionMayores::MovimientosMayor()
         columnaSaldo = ",SALDO_ACTUAL";
         valorSaldo = ", SALDOS.SALDO";
         tablaSaldo = "LEFT OUTER JOIN " + saldos + " SALDOS ON SALDOS.CUENTA_SALDO = MV_ASIENTOS.CUENTA ";
-        saldosEnFilas_ = porLibro;
+        saldosEnFilas_ = true;
     }
     if (!EjecutaYPrueba("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-DEBE],"
                         "[SALDO_PARCIAL],IdVendedor,Vencimiento,Detalle,usuario" +

@@ -148,21 +148,25 @@ void ConstruccionMayores::ActualizaSaldoActual()
             return;
         if (!Aviso("97% Completado"))
             return;
-        // No null guard: an account the view lacks keeps no balance, as the view says. The view is
-        // grouped once and joined, rather than asked again for every row. Only the rows without a
-        // balance are written: the others are the per-account rows just taken from the same view,
-        // which already hold what the update would write.
-        const std::string sql =
-            unidad.empty()
-                ? "UPDATE AUX_MAYORES SET SALDO_ACTUAL = VE_SALDOSCTA.SALDO FROM AUX_MAYORES INNER JOIN VE_SALDOSCTA "
-                  "ON VE_SALDOSCTA.CUENTA = AUX_MAYORES.CUENTA WHERE AUX_MAYORES.USUARIO =" +
-                      Clave() + " AND AUX_MAYORES.SALDO_ACTUAL IS NULL"
-                : "UPDATE AUX_MAYORES SET SALDO_ACTUAL = VE_SALDOSCTA_UNEG.SALDO FROM AUX_MAYORES INNER JOIN "
-                  "VE_SALDOSCTA_UNEG ON VE_SALDOSCTA_UNEG.CUENTA = AUX_MAYORES.CUENTA " +
-                      clausulaVista + " WHERE AUX_MAYORES.USUARIO =" + Clave() +
-                      " AND AUX_MAYORES.SALDO_ACTUAL IS NULL " + clausulaFila;
-        if (!EjecutaYPrueba(sql))
-            return;
+        // The listed rows took their balance from this same view as they went in, and the
+        // per-account rows were just taken from it: no row is left without one to look for.
+        // Otherwise there is no null guard: an account the view lacks keeps no balance, as the
+        // view says. The view is grouped once and joined, rather than asked again for every row.
+        // Only the rows without a balance are written: the others are the per-account rows just
+        // taken from the same view, which already hold what the update would write.
+        if (!saldosEnFilas_) {
+            const std::string sql =
+                unidad.empty()
+                    ? "UPDATE AUX_MAYORES SET SALDO_ACTUAL = VE_SALDOSCTA.SALDO FROM AUX_MAYORES INNER JOIN "
+                      "VE_SALDOSCTA ON VE_SALDOSCTA.CUENTA = AUX_MAYORES.CUENTA WHERE AUX_MAYORES.USUARIO =" +
+                          Clave() + " AND AUX_MAYORES.SALDO_ACTUAL IS NULL"
+                    : "UPDATE AUX_MAYORES SET SALDO_ACTUAL = VE_SALDOSCTA_UNEG.SALDO FROM AUX_MAYORES INNER JOIN "
+                      "VE_SALDOSCTA_UNEG ON VE_SALDOSCTA_UNEG.CUENTA = AUX_MAYORES.CUENTA " +
+                          clausulaVista + " WHERE AUX_MAYORES.USUARIO =" + Clave() +
+                          " AND AUX_MAYORES.SALDO_ACTUAL IS NULL " + clausulaFila;
+            if (!EjecutaYPrueba(sql))
+                return;
+        }
     }
 
     if (p_.Tipo == TipoMayores::SaldosControlCredito && !Aviso("97% Completado"))
