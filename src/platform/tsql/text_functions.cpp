@@ -226,29 +226,6 @@ void floorFn(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_double(ctx, std::floor(sqlite3_value_double(argv[0])));
 }
 
-// tsql_too_long(text, width, text, width, ...): 1 when a text has more
-// characters than its width (a NULL has none), else 0. The work table's width
-// triggers ask it of every row that goes in: one call instead of a length()
-// per column is a third of what the trigger costs a row.
-void tooLong(sqlite3_context *ctx, int argc, sqlite3_value **argv)
-{
-    for (int i = 0; i + 1 < argc; i += 2) {
-        if (sqlite3_value_type(argv[i]) == SQLITE_NULL)
-            continue;
-        const auto *text = sqlite3_value_text(argv[i]);
-        const sqlite3_int64 bytes = sqlite3_value_bytes(argv[i]);
-        const sqlite3_int64 width = sqlite3_value_int64(argv[i + 1]);
-        if (bytes <= width) // a character is one byte or more
-            continue;
-        sqlite3_int64 characters = 0;
-        for (sqlite3_int64 k = 0; k < bytes; ++k)
-            characters += (text[k] & 0xC0) != 0x80; // bytes that start a character
-        if (characters > width)
-            return sqlite3_result_int(ctx, 1);
-    }
-    sqlite3_result_int(ctx, 0);
-}
-
 } // namespace
 
 void registerTextFunctions(sqlite3 *db)
@@ -277,7 +254,6 @@ void registerTextFunctions(sqlite3 *db)
         {"lower", 1, changeCase<false>},
         {"ceiling", 1, ceiling},
         {"floor", 1, floorFn},
-        {"tsql_too_long", -1, tooLong},
     };
     for (const auto &e : entries)
         sqlite3_create_function_v2(db, e.name, e.args, flags, nullptr, e.fn, nullptr, nullptr, nullptr);
