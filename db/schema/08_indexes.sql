@@ -12,7 +12,11 @@ CREATE INDEX IX_MV_ASIENTOS_FECHA ON MV_ASIENTOS (FECHA);
 CREATE INDEX IX_MV_ASIENTOS_ASIENTO ON MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO]);
 CREATE INDEX IX_MV_APLICACION_NUMERO ON MV_APLICACION (NUMERO);
 CREATE INDEX IX_MV_APLICACION_ORIGEN ON MV_APLICACION (NUMERO_ORIGEN);
-CREATE INDEX IX_MV_CHEQUES_CUENTA ON MV_CHEQUES (CUENTAORIGEN);
+-- The balance kinds sum each account's cheques still to fall due, received
+-- or given, of a unit or all: this index, led by the account, answers those
+-- sums without touching the table (kind 4 over the demo: 0.03-0.05 s of
+-- scattered reads became 0.007 s).
+CREATE INDEX IX_MV_CHEQUES_CUENTA ON MV_CHEQUES (CUENTAORIGEN, TIPO, VENCIMIENTO, IMPORTE, UNEGOCIO);
 -- On a large ledger a number repeats across voucher types and points of sale
 -- (thousands of lines share "00000001"): the ledger builder's per-row voucher
 -- lookups (detail from the ledger, the delivery-note origin of a sale) need
