@@ -201,8 +201,8 @@ void Executor::runSql(const Step &step, Run &run)
         }
     }
     if (const std::optional<InsertParts> parts = insertParts(step.sql)) {
-        if (const Widths &widths = widthsOf(*parts); !widths.empty()) {
-            runStatement(cutInsert(*parts, widths), step.paramCount, run);
+        if (const std::optional<std::string> cut = cutInsert(*parts, widthsOf(*parts))) {
+            runStatement(*cut, step.paramCount, run);
             return;
         }
     }

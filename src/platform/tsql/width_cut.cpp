@@ -85,8 +85,9 @@ Widths cutWidths(sqlite3 *db, const std::string &schema, const std::string &tabl
     return widths;
 }
 
-std::string cutInsert(const InsertParts &parts, const Widths &widths)
+std::optional<std::string> cutInsert(const InsertParts &parts, const Widths &widths)
 {
+    bool cuts = false;
     std::string names, columns, values;
     for (std::size_t k = 0; k < parts.columns.size(); ++k) {
         const std::string name = "tsql_c" + std::to_string(k + 1);
@@ -94,10 +95,13 @@ std::string cutInsert(const InsertParts &parts, const Widths &widths)
         names += separator + name;
         columns += separator + parts.columns[k];
         const auto width = widths.find(parts.keys[k]);
+        cuts = cuts || width != widths.end();
         values += separator + (width == widths.end()
                                    ? name
                                    : "substr(" + name + ", 1, " + std::to_string(width->second) + ")");
     }
+    if (!cuts)
+        return std::nullopt;
     const std::string table = parts.schema.empty() ? parts.table : quoted(parts.schema, '"') + "." + parts.table;
     return "WITH tsql_rows(" + names + ") AS (" + parts.source + ") INSERT INTO " + table + "(" + columns +
            ") SELECT " + values + " FROM tsql_rows";
@@ -108,8 +112,7 @@ std::string cutToWidths(sqlite3 *db, const std::string &sqliteText)
     const std::optional<InsertParts> parts = insertParts(sqliteText);
     if (!parts)
         return sqliteText;
-    const Widths widths = cutWidths(db, parts->schema, parts->table);
-    return widths.empty() ? sqliteText : cutInsert(*parts, widths);
+    return cutInsert(*parts, cutWidths(db, parts->schema, parts->table)).value_or(sqliteText);
 }
 
 } // namespace tsql

@@ -37,10 +37,11 @@ std::optional<InsertParts> insertParts(const std::string &sqliteText);
 // empty where the database has no such list or the table is not in it.
 Widths cutWidths(sqlite3 *db, const std::string &schema, const std::string &table);
 
-// The statement with the columns of `widths` cut to them, the others as they come.
-std::string cutInsert(const InsertParts &parts, const Widths &widths);
+// The statement with the columns of `widths` cut to them, the others as they
+// come; nothing when it inserts no column `widths` lists.
+std::optional<std::string> cutInsert(const InsertParts &parts, const Widths &widths);
 
-// `sqliteText` rewritten when it inserts into a table with widths, else as it is.
+// `sqliteText` rewritten when it inserts a column with a listed width, else as it is.
 std::string cutToWidths(sqlite3 *db, const std::string &sqliteText);
 
 } // namespace tsql
