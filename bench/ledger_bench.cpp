@@ -275,7 +275,7 @@ int main(int argc, char **argv)
     int tipo = 2;
     std::string cuentaInicial = "110301";
     std::string cuentaFinal;
-    bool traza = false;
+    int traza = 0;
     long long lineas = 1000000;
     std::string origenPedido = "VENTAS", vendedorPedido, unidadPedida;
     std::string carpeta = (std::filesystem::temp_directory_path() / "trelvox-ledger-bench").string();
@@ -290,7 +290,7 @@ int main(int argc, char **argv)
         else if (a == "--hasta")
             cuentaFinal = argv[i + 1];
         else if (a == "--trace")
-            traza = std::atoi(argv[i + 1]) != 0;
+            traza = std::atoi(argv[i + 1]);
         else if (a == "--folder")
             carpeta = argv[i + 1];
         else if (a == "--origen")
@@ -324,7 +324,7 @@ int main(int argc, char **argv)
         if (traza)
             db.setStatementObserver([&](const std::string &sql) {
                 if (!anterior.empty())
-                    std::printf("  %8.2f s  %.110s\n", since(previa), anterior.c_str());
+                    std::printf("  %8.2f s  %.*s\n", since(previa), traza > 1 ? 100000 : 110, anterior.c_str());
                 anterior = sql;
                 previa = Clock::now();
             });
@@ -334,7 +334,7 @@ int main(int argc, char **argv)
                                          porVencimiento, atrasos, unidad);
         const double segundos = since(t0);
         if (traza && !anterior.empty())
-            std::printf("  %8.2f s  %.110s\n", since(previa), anterior.c_str());
+            std::printf("  %8.2f s  %.*s\n", since(previa), traza > 1 ? 100000 : 110, anterior.c_str());
 
         const long long filas =
             lector.entero(std::string("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = '") + Puesto + "'");

@@ -1,11 +1,15 @@
 // Cost of translating a typical statement of the program from SQL Server's
 // dialect to SQLite's: once cached (the usual case: the program sends the
-// same texts again and again) and from scratch.
+// same texts again and again) and from scratch. With --show, prints the
+// SQLite text of the batch on standard input instead.
 #include "platform/tsql/plan.h"
 #include "platform/tsql/translation_cache.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -31,8 +35,16 @@ template <typename F> double microsecondsPerCall(int iterations, F f)
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    // --show: the SQLite text of each step of the batch read from standard input, to run it in the shell.
+    if (argc > 1 && std::strcmp(argv[1], "--show") == 0) {
+        const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+        for (const tsql::Step &step : tsql::buildPlan(text).steps)
+            std::printf("%s;\n", step.sql.c_str());
+        return 0;
+    }
+
     std::printf("%-12s %-14s %s\n", "cached us", "uncached us", "statement");
     for (const char *text : Typical) {
         const std::string sql = text;
