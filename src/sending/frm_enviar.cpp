@@ -588,7 +588,7 @@ void FrmEnviar::Form_Unload()
         return;
     rt::StepRunner run = pasosSilenciosos();
     // The addresses themselves, never the "Seleccion Multiple" mark.
-    run([&] { eMailAux::gUltimoPara = Destinatarios(); });
+    run([&] { eMailAux::gUltimoPara = rt::Join(Destinatarios(), ";"); });
     run([&] { eMailAux::gUltimoAsunto = rt::Trim(campo("Asunto").Text()); });
     run([&] { eMailAux::gUltimoMensaje = rt::Trim(campo("Mensaje").Text()); });
     run([&] { pSalir = true; });
