@@ -13,23 +13,14 @@
 #include "platform/errors/step_runner.h"
 #include "platform/mail/mail_address.h"
 #include "platform/mail/mail_errors.h"
-#include "platform/runtime/conversions.h"
-#include "platform/runtime/dates.h"
-#include "platform/runtime/format.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
-#include "sending/ajustes_envios.h"
 #include "sending/email_aux.h"
 #include "sending/ruta_correo.h"
 #include "services/config_store.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <exception>
