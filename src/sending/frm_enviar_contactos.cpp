@@ -64,7 +64,7 @@ void poner(QLineEdit &campo, const std::string &texto, long color)
 
 bool esMarcador(const VentanaEnviar &v, const QLineEdit &campo)
 {
-    return rt::UCase(campo.text().toStdString()) == rt::UCase(marcador(v, campo));
+    return rt::SameText(campo.text().toStdString(), marcador(v, campo));
 }
 
 std::string texto(const QLineEdit &campo)
@@ -183,7 +183,7 @@ void FrmEnviar::VerificarContacto()
     } else {
         run(nuevo);
     }
-    if (rt::UCase(data::loginValues().gModo) == rt::UCase("Email_Prueba")) {
+    if (rt::SameText(data::loginValues().gModo, "Email_Prueba")) {
         run([&] { campo("Asunto").setText("MENSAJE DE PRUEBA Talvex Gestion"); });
         run([&] {
             campo("Mensaje").setText("Este es un mensaje de prueba para ajustar el envio de e-mail, si lo recibe le "
