@@ -396,7 +396,7 @@ void FrmEnviar::Form_Load()
         archAdjunto = pdf;
         v.txtAttach->setText(q(archAdjunto));
     });
-    run([&] { v.lblinfo2->setVisible(rt::UCase(rt::Trim(ajuste("eMail_Outlook"))) == "SI"); });
+    run([&] { v.lblinfo2->setVisible(rt::SameText(rt::Trim(ajuste("eMail_Outlook")), "SI")); });
     run([&] {
         v.frameWhatsapp->move(forms::Px(120), forms::Px(1320));
         v.frmEspera->move(forms::Px(120), forms::Px(1920));
@@ -588,7 +588,7 @@ void FrmEnviar::Form_Unload()
         return;
     rt::StepRunner run = pasosSilenciosos();
     // The addresses themselves, never the "Seleccion Multiple" mark.
-    run([&] { eMailAux::gUltimoPara = Destinatarios(); });
+    run([&] { eMailAux::gUltimoPara = rt::Join(Destinatarios(), ";"); });
     run([&] { eMailAux::gUltimoAsunto = rt::Trim(campo("Asunto").Text()); });
     run([&] { eMailAux::gUltimoMensaje = rt::Trim(campo("Mensaje").Text()); });
     run([&] { pSalir = true; });

@@ -22,7 +22,6 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
-class QProcess;
 class QPushButton;
 class QRadioButton;
 class QCheckBox;
@@ -49,6 +48,8 @@ namespace envios {
 
 class VentanaEnviar;
 class ControlImagen;
+class RutaEnvio;
+struct Desenlace;
 class CajaImagen;
 
 class FrmEnviar
@@ -175,9 +176,9 @@ public:
     void GrabarContacto(std::string &EMail, std::string &Cuenta, std::string &NombreCuenta);
     long ObtenerIdContacto(const std::string &EMail);
     void ActualizaContestado(const std::string &Usuario, const std::string &UIDL, const std::string &CuentaEmail);
-    // The addresses to send to: the trimmed recipient, or for "Seleccion
-    // Multiple" the addresses chosen in the address book joined by ";".
-    std::string Destinatarios();
+    // The addresses to send to: the trimmed recipient cut at each ";", or
+    // for "Seleccion Multiple" the addresses chosen in the address book.
+    std::vector<std::string> Destinatarios();
 
     // ---- Outlook companion route (EnviarDesdeOutLook above).
     static std::string GetWindowsTempFolder();
@@ -227,15 +228,13 @@ private:
     bool metodoEmail();
     void correr(const std::function<void(FrmEnviar &)> &accion);
     void accionEnviar();
-    // The steps of the e-mail route; an error raised here ends the route
-    // through ErrorEnvio.
+    // The steps every e-mail sending shares, then the route the settings
+    // choose (ruta_correo.h or ruta_outlook.h); an error raised here ends
+    // the sending through ErrorEnvio.
     void enviarCorreo();
     // Raises mail::BadAddress naming the first recipient or reply-to address
     // that is not one address.
     void revisarDirecciones();
-    void pasosEnvio(ComponenteCorreo &correo);
-    void avisarRechazados(const std::vector<std::string> &rechazados);
-    void subirAdjuntos();
     void cierreEnvio();
     void ErrorEnvio(const rt::Error &error);
     void enfocar(const std::string &campo);
@@ -267,12 +266,13 @@ private:
                         float &AltoFinal);
     void ReducirProporcional(float &Medida, float &OtroLado, float &Reduccion);
 
-    // Routines of the Outlook companion route.
-    static std::string LeerUtf8(const std::string &path);
-    static void LeerSalidaProceso(QProcess &proceso, std::string &out, std::string &err);
-    static std::string EntrecomillarArgumento(const std::string &valor);
-    static std::string ArmarHtmlConEstilo(const std::string &html, const std::string &lista);
-    static std::string EstilosEnLinea(const std::string &html);
+    // Runs a send route (ruta_envio.h) and logs each outcome.
+    void enviarPor(RutaEnvio &ruta);
+    void anotar(const Desenlace &desenlace);
+    // The routes act on the window: the e-mail route closes it or puts the
+    // focus back, the Outlook route marks its wait.
+    friend class RutaCorreo;
+    friend class RutaOutlook;
     // True while a route waits for its companion program: the window's
     // events run meanwhile, and a second send must not start.
     bool esperandoCompanero_ = false;
@@ -283,7 +283,6 @@ private:
     std::string usaLinkPresupuesto_;
     bool cerradoDesdeWhatsapp_ = false;
     std::string linkDocumento_;
-    std::string cuerpoHtml_;
     std::string carpetaEspecial_;
     // The recipients the server refused in a sending that failed, for its
     // error box.

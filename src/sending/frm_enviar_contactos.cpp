@@ -64,7 +64,7 @@ void poner(QLineEdit &campo, const std::string &texto, long color)
 
 bool esMarcador(const VentanaEnviar &v, const QLineEdit &campo)
 {
-    return rt::UCase(campo.text().toStdString()) == rt::UCase(marcador(v, campo));
+    return rt::SameText(campo.text().toStdString(), marcador(v, campo));
 }
 
 std::string texto(const QLineEdit &campo)
@@ -79,16 +79,16 @@ std::string literal(const std::string &valor)
 
 } // namespace
 
-std::string FrmEnviar::Destinatarios()
+std::vector<std::string> FrmEnviar::Destinatarios()
 {
     const std::string para = rt::Trim(campo("Para").Text());
-    if (rt::UCase(para) != rt::UCase(SeleccionMultiple))
-        return para;
-    std::string lista;
+    if (!rt::SameText(para, SeleccionMultiple))
+        return rt::Split(para, ";");
+    std::vector<std::string> lista;
     for (std::size_t i = 1; i < eMailAux::gMailsElegidos.size(); ++i) {
         const std::string mail = rt::Trim(eMailAux::gMailsElegidos[i]);
         if (!mail.empty())
-            lista += (lista.empty() ? "" : ";") + mail;
+            lista.push_back(mail);
     }
     return lista;
 }
@@ -183,7 +183,7 @@ void FrmEnviar::VerificarContacto()
     } else {
         run(nuevo);
     }
-    if (rt::UCase(data::loginValues().gModo) == rt::UCase("Email_Prueba")) {
+    if (rt::SameText(data::loginValues().gModo, "Email_Prueba")) {
         run([&] { campo("Asunto").setText("MENSAJE DE PRUEBA Talvex Gestion"); });
         run([&] {
             campo("Mensaje").setText("Este es un mensaje de prueba para ajustar el envio de e-mail, si lo recibe le "
@@ -251,7 +251,7 @@ void FrmEnviar::GrabarContacto(std::string &EMail, std::string &Cuenta, std::str
     std::string para;
 
     run([&] { para = rt::Trim(campo("Para").Text()); });
-    if (rt::UCase(para) == rt::UCase(SeleccionMultiple))
+    if (rt::SameText(para, SeleccionMultiple))
         return;
     // A contact's address goes back into the envelope of later sendings as
     // it is stored: what is not one address is never stored.

@@ -1,20 +1,18 @@
 // The WhatsApp side of the send window: the switch between the two methods,
-// the uploads and the message prepared from the e-mail texts, and the send,
-// copy and exit buttons of the WhatsApp frame.
+// the uploads and the message prepared from the e-mail texts, and the send
+// (through the WhatsApp route, ruta_whatsapp.h), copy and exit buttons of
+// the WhatsApp frame.
 #include "sending/frm_enviar.h"
 
 #include "forms/caja_texto.h"
 #include "forms/caja_texto_qt.h"
 #include "forms/twips.h"
-#include "platform/errors/error.h"
-#include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/strings.h"
-#include "platform/ui/dialog_service.h"
-#include "platform/utility/dll_equipo.h"
 #include "platform/utility/dll_funciones.h"
 #include "sending/ajustes_envios.h"
 #include "sending/mensaje_whatsapp.h"
+#include "sending/ruta_whatsapp.h"
 
 #include <QClipboard>
 #include <QGroupBox>
@@ -33,9 +31,6 @@ namespace {
 
 constexpr const char *CrLf = "\r\n";
 constexpr int AltoVentana = 10635; // twips, with either method
-constexpr const char *NavegadorAusente =
-    "No se pudo abrir WhatsApp Web: este equipo no tiene un navegador web para abrir el enlace.\r\n"
-    "Instale un navegador (o pida ayuda a su proveedor de sistemas) y vuelva a intentarlo.";
 
 } // namespace
 
@@ -131,32 +126,10 @@ void FrmEnviar::cmdEnviarWhatsapp_Click()
     // window's events through).
     if (esperandoCompanero_)
         return;
-    VentanaEnviar &v = ventana();
-    const std::string telefono = v.txtParaWhatsapp->text().toStdString();
-    const std::string mensaje = MensajeWhatsapp();
-    if (rt::Trim(telefono).empty()) {
-        ui::dialogs().msgBox("Debe informar el número de contacto", vb::Information, "Aviso");
-        return;
-    }
-    if (rt::Trim(mensaje).empty()) {
-        ui::dialogs().msgBox("Debe informar el mensaje a enviar", vb::Information, "Aviso");
-        return;
-    }
-    const std::string link = LinkWhatsapp(LeerAjustesEnvios().WhatsappWeb, telefono, mensaje);
-    // Only a link that was opened is logged as sent. The desktop's opener
-    // missing is something the user can mend (install a browser, then
-    // retry): it is told in those words, not as a routine's error.
-    for (;;) {
-        long resultado = 0;
-        Dll_Equipo().AbrirArchivo(0, "open", link, "", "", 1, resultado);
-        if (resultado > 32)
-            break;
-        if (ui::dialogs().msgBox(NavegadorAusente, vb::RetryCancel | vb::Exclamation, "Aviso") != vb::Retry)
-            return;
-    }
-    std::string sinError;
-    RegistrarEnvio(false, sinError, "", true);
-    pSalir = true;
+    RutaWhatsapp ruta(ventana().txtParaWhatsapp->text().toStdString(), MensajeWhatsapp());
+    enviarPor(ruta);
+    if (ruta.desenlace().estado == Desenlace::Estado::Enviado)
+        pSalir = true;
 }
 
 void FrmEnviar::CmdCopiar_Click()

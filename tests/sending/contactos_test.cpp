@@ -82,7 +82,7 @@ TEST_F(Contactos, TheAddressBookFillsTheRecipientOrMarksAMultipleChoice)
     elegir({"beto@x.test"});
     f.CmdConsultar_Click();
     EXPECT_EQ(para(), "beto@x.test");
-    EXPECT_EQ(f.Destinatarios(), "beto@x.test");
+    EXPECT_EQ(f.Destinatarios(), std::vector<std::string>{"beto@x.test"});
 
     elegir({"ana@x.test", "beto@x.test", "ciro@x.test"});
     f.CmdConsultar_Click();
@@ -90,7 +90,7 @@ TEST_F(Contactos, TheAddressBookFillsTheRecipientOrMarksAMultipleChoice)
     // In the list's order: Ciro has no account, so he comes first by name of account.
     EXPECT_EQ(eMailAux::gMailsElegidos, (std::vector<std::string>{"", "ciro@x.test", "ana@x.test", "beto@x.test"}));
     f.campo("Para").setText("seleccion multiple ");
-    EXPECT_EQ(f.Destinatarios(), "ciro@x.test;ana@x.test;beto@x.test");
+    EXPECT_EQ(f.Destinatarios(), (std::vector<std::string>{"ciro@x.test", "ana@x.test", "beto@x.test"}));
     f.Unload();
     EXPECT_EQ(eMailAux::gUltimoPara, "ciro@x.test;ana@x.test;beto@x.test");
 

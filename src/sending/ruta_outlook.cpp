@@ -1,0 +1,250 @@
+// The Outlook companion route: the program and its words from the sending
+// settings, the message prepared for its command line and body file, one run
+// of it with its wait and its log.
+#include "sending/ruta_outlook.h"
+
+#include "forms/caja_texto.h"
+#include "forms/frm_msg_box.h"
+#include "platform/errors/error.h"
+#include "platform/errors/msgbox_codes.h"
+#include "platform/runtime/strings.h"
+#include "platform/ui/dialog_service.h"
+#include "platform/utility/dll_funciones.h"
+#include "platform/utility/process_group.h"
+#include "platform/utility/program_folder.h"
+#include "sending/ajustes_envios.h"
+#include "sending/email_aux.h"
+#include "sending/frm_enviar.h"
+#include "sending/outlook_archivos.h"
+#include "sending/outlook_texto.h"
+#include "services/file_services.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+
+#include <cstdint>
+#include <filesystem>
+
+namespace envios {
+
+namespace {
+
+constexpr std::int32_t ErrorDeUsuario = static_cast<std::int32_t>(0x80040000u);
+constexpr std::int32_t ErrorDestinatarioVacio = ErrorDeUsuario + 10;
+constexpr std::int32_t ErrorCodigoSalida = ErrorDeUsuario + 3;
+constexpr std::int32_t ErrorTiempoAgotado = ErrorDeUsuario + 99;
+constexpr const char *Rutina = "EnviarDesdeOutLook";
+
+long esperaOutlook = 60000;
+
+void borrarSinErrores(const std::string &archivo)
+{
+    std::error_code ignorado;
+    std::filesystem::remove(archivo, ignorado);
+}
+
+// Clears the waiting mark however the wait ends.
+class MarcaEspera
+{
+public:
+    explicit MarcaEspera(bool &marca) : marca_(marca) { marca_ = true; }
+    ~MarcaEspera() { marca_ = false; }
+    MarcaEspera(const MarcaEspera &) = delete;
+    MarcaEspera &operator=(const MarcaEspera &) = delete;
+
+private:
+    bool &marca_;
+};
+
+} // namespace
+
+void RutaOutlook::setEspera(long milisegundos)
+{
+    esperaOutlook = milisegundos;
+}
+
+RutaOutlook::RutaOutlook(FrmEnviar &ventana)
+    : ventana_(ventana), run_([this](const rt::Error &e) { return manejar(e); })
+{
+}
+
+int RutaOutlook::manejar(const rt::Error &e)
+{
+    if (!logFile_.empty()) {
+        try {
+            outlook::AppendLogFile(logFile_, "ERROR VB: " + std::to_string(e.number()) + " - " + e.description());
+        } catch (const rt::Error &) {
+            // The dialog below still tells the operator.
+        }
+    }
+    if (!bodyFile_.empty())
+        borrarSinErrores(bodyFile_);
+    return Dll_Funciones().TrataError(e, Rutina);
+}
+
+bool RutaOutlook::preparar()
+{
+    rt::StepRunner &run = run_;
+    bool falta = false;
+    run([&] {
+        palabras_ = LeerAjustesEnvios().ProgramaOutlook;
+        programa_ = platform::toLocalPath(palabras_.front());
+        palabras_.erase(palabras_.begin());
+        if (ModGlobal::ExisteArchivoSinComillas(programa_))
+            return;
+        falta = true;
+        MsgBoxTemporal::MostrarMensajeTemporal("NO SE ENCUENTRA EL ARCHIVO:\r\n" + programa_ +
+                                                   "\r\nNECESARIO PARA EL ENVIO DE EMAIL POR OUTLOOK",
+                                               vb::Critical, "AVISO AL OPERADOR", 5);
+        desenlace_ = {Desenlace::Estado::NoIniciado, "NO SE ENCUENTRA EL ARCHIVO:" + programa_, false};
+    });
+    if (falta || !run)
+        return false;
+
+    std::string cuerpo;
+    // The companion takes the recipients as one argument, joined as its
+    // command line wants them.
+    run([&] { para_ = rt::Join(ventana_.Destinatarios(), ";"); });
+    run([&] { asunto_ = outlook::AsuntoParaCompanero(ventana_.campo("Asunto").Text()); });
+    run([&] { adjuntos_ = rt::Trim(ventana_.ventana().txtAttach->text().toStdString()); });
+    run([&] { cuerpo = ventana_.campo("Mensaje").Text(); });
+    run([&] {
+        if (rt::InStr(1, cuerpo, "<html", rt::CompareMode::Text) == 0)
+            cuerpo = eMailAux::TextoAHtml(cuerpo);
+    });
+    run([&] { html_ = outlook::EstilosEnLinea(outlook::ArmarHtmlConEstilo(cuerpo, adjuntos_)); });
+    run([&] {
+        if (para_.empty())
+            throw rt::Error(ErrorDestinatarioVacio, "Destinatario vacío (--to).", "trelvox");
+    });
+    run([&] { logFile_ = outlook::TempFilePath("talvexkorvel_outlook_send", "log"); });
+    // Pages and style sheets travel inside the body; everything else is attached.
+    run([&] { adjuntos_ = outlook::AdjuntosParaCompanero(adjuntos_); });
+    return static_cast<bool>(run);
+}
+
+void RutaOutlook::enviar()
+{
+    rt::StepRunner &run = run_;
+    desenlace_ = {};
+    salida_.reset();
+    err_.clear();
+    run([&] {
+        bodyFile_ = outlook::TempFilePath("talvexkorvel_mail_body", "html");
+        outlook::SaveUtf8(bodyFile_, html_);
+    });
+    run([&] { outlook::AppendLogFile(logFile_, "INICIO - bodyFile=" + bodyFile_); });
+
+    QStringList argumentos;
+    run([&] {
+        std::string linea = outlook::EntrecomillarArgumento(programa_);
+        argumentos.clear();
+        for (const std::string &palabra : palabras_) {
+            linea += " " + outlook::EntrecomillarArgumento(palabra);
+            argumentos << QString::fromStdString(palabra);
+        }
+        const auto opcion = [&](const char *nombre, const std::string &valor) {
+            linea += std::string(" ") + nombre + " " + outlook::EntrecomillarArgumento(valor);
+            argumentos << nombre << QString::fromStdString(valor);
+        };
+        linea += " ";
+        opcion("--to", para_);
+        opcion("--subject", asunto_);
+        opcion("--log-file", logFile_);
+        linea += " --html";
+        argumentos << "--html";
+        opcion("--body-file", bodyFile_);
+        if (!adjuntos_.empty())
+            opcion("--attach", adjuntos_);
+        outlook::AppendLogFile(logFile_, "CMD=" + linea);
+    });
+
+    QProcess proceso;
+    // Nothing is ever written to it: a companion that reads its input finds
+    // it empty rather than waiting until the time-out.
+    proceso.setStandardInputFile(QProcess::nullDevice());
+    bool iniciado = false;
+    run([&] { iniciado = platform::startInOwnGroup(proceso, QString::fromStdString(programa_), argumentos); });
+    // A companion that is there but cannot run (not installed whole, not
+    // executable) is told once in plain words, as a missing one is; the
+    // steps after the start have nothing to work on.
+    if (!iniciado) {
+        const std::string causa = proceso.errorString().toStdString();
+        run([&] { outlook::AppendLogFile(logFile_, "ERROR: no se pudo iniciar " + programa_ + ": " + causa); });
+        borrarSinErrores(bodyFile_);
+        run([&] {
+            ui::dialogs().msgBox("NO SE PUDO INICIAR EL PROGRAMA:\r\n" + programa_ +
+                                     "\r\nNECESARIO PARA EL ENVIO DE EMAIL POR OUTLOOK.\r\n"
+                                     "Verifique que esté instalado y que pueda ejecutarse.",
+                                 vb::Critical | vb::OKOnly, "AVISO AL OPERADOR");
+        });
+        if (run)
+            desenlace_ = {Desenlace::Estado::NoIniciado, "NO SE PUDO INICIAR EL PROGRAMA:" + programa_, false};
+        return;
+    }
+
+    std::string out;
+    std::optional<rt::Error> vencido;
+    run([&] {
+        const MarcaEspera marca(ventana_.esperandoCompanero_);
+        QElapsedTimer reloj; // monotonic
+        reloj.start();
+        for (;;) {
+            QCoreApplication::processEvents();
+            outlook::LeerSalidaProceso(proceso, out, err_);
+            if (proceso.state() == QProcess::NotRunning)
+                return;
+            if (reloj.elapsed() > esperaOutlook)
+                break;
+            proceso.waitForFinished(50);
+        }
+        outlook::AppendLogFile(logFile_, "TIMEOUT esperando EXE. Se intenta taskkill.");
+        // Only the companion and what it started: its group is its own.
+        platform::killProcessGroup(proceso);
+        vencido = rt::Error(ErrorTiempoAgotado,
+                            "Timeout esperando envío por Outlook. Revisá Outlook (alertas / modal). Log: " + logFile_,
+                            "trelvox");
+        run.leave();
+    });
+    // The caller's handler reports the time-out; the body file stays.
+    if (vencido)
+        throw *vencido;
+
+    run([&] {
+        outlook::LeerSalidaProceso(proceso, out, err_);
+        // A companion ended by a signal gave no exit code of its own.
+        salida_ = proceso.exitStatus() == QProcess::NormalExit ? proceso.exitCode() : -1;
+        outlook::AppendLogFile(logFile_, "ExitCode=" + std::to_string(*salida_));
+        if (!out.empty())
+            outlook::AppendLogFile(logFile_, "STDOUT:\r\n" + out);
+        if (!err_.empty())
+            outlook::AppendLogFile(logFile_, "STDERR:\r\n" + err_);
+    });
+    if (!run)
+        return;
+    // A failed run, or one that never ran because the operator ignored its
+    // errors: one failure row, never the success that follows.
+    desenlace_.estado = salida_ == 0 ? Desenlace::Estado::Enviado : Desenlace::Estado::Fallido;
+}
+
+bool RutaOutlook::reintentar()
+{
+    if (!run_ || !salida_)
+        return false;
+    const rt::Error fallo(ErrorCodigoSalida,
+                          "EXE devolvió código " + std::to_string(*salida_) + "\r\nLog: " + logFile_ + "\r\n" + err_,
+                          "trelvox");
+    return manejar(fallo) == vb::Retry;
+}
+
+void RutaOutlook::concluir()
+{
+    if (desenlace_.estado != Desenlace::Estado::Enviado)
+        return;
+    run_([&] { outlook::AppendLogFile(logFile_, "OK - enviado."); });
+    borrarSinErrores(bodyFile_);
+}
+
+} // namespace envios
