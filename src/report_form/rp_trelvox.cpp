@@ -79,9 +79,24 @@ struct LugarTipo
     int left, top;
 };
 constexpr std::array<LugarTipo, CantidadTipos> kLugaresTipos{{
-    {120, 225},  {120, 1200}, {120, 1965}, {120, 2445}, {120, 720},  {120, 2205},
-    {120, 3645}, {120, 3885}, {120, 4920}, {120, 5145}, {120, 4380}, {120, 4635},
-    {120, 5400}, {120, 1500}, {120, 1725}, {3480, 3840}, {3480, 4200}, {120, 5640},
+    {120, 225},
+    {120, 1200},
+    {120, 1965},
+    {120, 2445},
+    {120, 720},
+    {120, 2205},
+    {120, 3645},
+    {120, 3885},
+    {120, 4920},
+    {120, 5145},
+    {120, 4380},
+    {120, 4635},
+    {120, 5400},
+    {120, 1500},
+    {120, 1725},
+    {3480, 3840},
+    {3480, 4200},
+    {120, 5640},
 }};
 
 // The white rule between the two columns of report kinds. It stood at 2760
@@ -342,8 +357,7 @@ void Rp_Trelvox::crearTipos()
             ancho = 1200 - 30 - t.left; // "Por Unidad de Negocio" beside it
         else if (i == 13 || i == 14)
             ancho = 2280 - 30 - t.left; // "Configurar" beside them
-        auto *opcion =
-            ubicar(new QRadioButton(q(fila.CaptionVentas), Frame3), "OptTipo", t.left, t.top, ancho, 225);
+        auto *opcion = ubicar(new QRadioButton(q(fila.CaptionVentas), Frame3), "OptTipo", t.left, t.top, ancho, 225);
         opcion->setProperty("Tag", q(fila.Tag));
         OptTipo[static_cast<std::size_t>(i)] = elemento(opcion, i);
     }

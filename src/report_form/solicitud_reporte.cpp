@@ -15,8 +15,8 @@
 #include "platform/utility/dll_funciones.h"
 #include "report_form/aviso_reporte.h"
 #include "report_form/contable_cuentas.h"
-#include "report_form/textos_seleccion.h"
 #include "report_form/tabla_tipos_reporte.h"
+#include "report_form/textos_seleccion.h"
 #include "services/config_store.h"
 #include "services/settings.h"
 

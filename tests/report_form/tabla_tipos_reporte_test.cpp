@@ -120,7 +120,8 @@ const std::vector<Columna> &columnas()
         {"chkXUnegocio", [](T t, bool, bool) { return t.Casilla == CasillaUnidad::XUnegocio; }},
         {"frmUNeg",
          [](T t, bool compras, bool varias) {
-             return (t.Marco == MarcoUnidades::SiHayVarias && varias) || (t.Marco == MarcoUnidades::EnVentas && !compras);
+             return (t.Marco == MarcoUnidades::SiHayVarias && varias) ||
+                    (t.Marco == MarcoUnidades::EnVentas && !compras);
          }},
         {"chkVendedor", [](T t, bool compras, bool) { return En(t.Vendedor, compras); }},
         {"cmdCFG_detalledeuda shown", [](T t, bool compras, bool) { return En(t.ConfigurarDias, compras); }},
