@@ -72,12 +72,12 @@ enum class CondicionLibro : std::uint8_t {
     NotasPendientes, // the suppliers' accounts with their pending credit notes
 };
 
-// Where the pending credit notes of purchases mode are left out.
+// The pending-credit-note boxes, and where purchases mode leaves those notes out.
 enum class NotasPendientesTipo : std::uint8_t {
-    NoAplica, // the kind shows no pending-credit-note boxes
-    Libro,
-    Analitico,
-    Trabajo,
+    NoAplica,  // no boxes: the notes stay in
+    Libro,     // the statement over the ledger
+    Analitico, // the analytic statement's own condition
+    Trabajo,   // the summarised statement over the work table
 };
 
 // The record order the request gives the report.
