@@ -6,7 +6,7 @@
 // enabled by the error handler and `EjecutandoReporte`.
 #pragma once
 
-#include "report_form/opciones_reporte.h"
+#include "report_form/tabla_tipos_reporte.h"
 
 #include <array>
 #include <cstdint>

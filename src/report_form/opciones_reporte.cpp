@@ -1,19 +1,8 @@
 #include "report_form/opciones_reporte.h"
 
-#include <initializer_list>
+#include "report_form/tabla_tipos_reporte.h"
 
 namespace report_form {
-namespace {
-
-bool unoDe(int k, std::initializer_list<int> tipos)
-{
-    for (int t : tipos)
-        if (t == k)
-            return true;
-    return false;
-}
-
-} // namespace
 
 void OpcionesReporte::PonerValor(Casilla c, int valor)
 {
@@ -40,13 +29,21 @@ void OpcionesReporte::Click(Casilla c)
 
 void OpcionesReporte::OptTipo_Click(int K)
 {
-    const bool ventas = !e_.ModoCompras;
+    const TipoReporte &tipo = FilaTipo(K);
+    const bool compras = e_.ModoCompras;
+    const bool ventas = !compras;
+    const auto habilitarOApagar = [&](Casilla c, bool si) {
+        if (si)
+            habilitar(c, true);
+        else
+            apagar(c);
+    };
 
     e_.frmUNegHabilitado = false;
 
-    habilitar(Casilla::chkPorUnegocio, K == 0);
-    habilitar(Casilla::chkSaldosPorUnegocio, K == 2);
-    habilitar(Casilla::chkXUnegocio, K == 4);
+    habilitar(Casilla::chkPorUnegocio, tipo.Casilla == CasillaUnidad::PorUnegocio);
+    habilitar(Casilla::chkSaldosPorUnegocio, tipo.Casilla == CasillaUnidad::SaldosPorUnegocio);
+    habilitar(Casilla::chkXUnegocio, tipo.Casilla == CasillaUnidad::XUnegocio);
     for (Casilla c : {Casilla::chkPorUnegocio, Casilla::chkSaldosPorUnegocio, Casilla::chkXUnegocio})
         if (!e_[c].habilitada)
             PonerValor(c, 0);
@@ -56,88 +53,50 @@ void OpcionesReporte::OptTipo_Click(int K)
 
     // The inclusion box first: clearing it clears and disables the exclusion
     // box through its handler, and the same rule then sets that one again.
-    for (Casilla c : {Casilla::chkIncluirNCPE, Casilla::chkExcluirNCPEConc}) {
-        if (unoDe(K, {0, 1, 4}))
-            habilitar(c, true);
-        else
-            apagar(c);
-    }
+    const bool conNCPE = tipo.NCPE != NotasPendientesTipo::NoAplica;
+    for (Casilla c : {Casilla::chkIncluirNCPE, Casilla::chkExcluirNCPEConc})
+        habilitarOApagar(c, conNCPE);
 
-    habilitar(Casilla::ChkResumenPie, K == 0);
-    e_[Casilla::ChkCC].visible = K == 2 && e_.UsaCCosto;
+    habilitar(Casilla::ChkResumenPie, tipo.ResumenPie);
+    e_[Casilla::ChkCC].visible = tipo.CentroCosto && e_.UsaCCosto;
 
-    const bool conDetalle = ventas ? unoDe(K, {0, 1, 7}) : unoDe(K, {0, 10});
-    if (conDetalle)
-        habilitar(Casilla::ChkDetalle, true);
-    else
-        apagar(Casilla::ChkDetalle);
+    habilitarOApagar(Casilla::ChkDetalle, En(tipo.Detalle, compras));
+    habilitarOApagar(Casilla::ChkImputacion, En(tipo.Imputacion, compras));
 
-    if (ventas && unoDe(K, {0, 1}))
-        habilitar(Casilla::ChkImputacion, true);
-    else
-        apagar(Casilla::ChkImputacion);
-
-    const bool conRemitos = ventas && unoDe(K, {0, 5});
+    const bool conRemitos = En(tipo.Remitos, compras);
     habilitar(Casilla::ChkTipo0, conRemitos);
     e_.MensajeEnabled = true;
     if (!conRemitos)
         PonerValor(Casilla::ChkTipo0, 0);
 
-    if (unoDe(K, {0, 1, 4}))
-        habilitar(Casilla::ChkCorte, true);
-    else
-        apagar(Casilla::ChkCorte);
+    habilitarOApagar(Casilla::ChkCorte, tipo.Corte);
+    habilitarOApagar(Casilla::ChkOrden, tipo.OrdenAlfabetico);
 
-    if (unoDe(K, {0, 1, 2, 3, 4, 5}))
-        habilitar(Casilla::ChkOrden, true);
-    else
-        apagar(Casilla::ChkOrden);
-
-    habilitar(Casilla::ChkSaldoCero, K != 12);
-    habilitar(Casilla::ChkNoMostrarAnuladas, K != 12);
-    if (unoDe(K, {6, 7, 8, 9, 10, 11, 12}))
+    habilitar(Casilla::ChkSaldoCero, !tipo.SinOpciones);
+    habilitar(Casilla::ChkNoMostrarAnuladas, !tipo.SinOpciones);
+    if (tipo.LimpiaAnulados)
         PonerValor(Casilla::ChkNoMostrarAnuladas, 0);
 
-    switch (K) {
-    case 6:
-    case 7:
-        if (e_.CantidadUnidades > 1)
-            e_.frmUNegHabilitado = true;
-        if (K == 7 && ventas)
-            habilitar(Casilla::chkVendedor, true);
-        break;
-    case 10:
-        if (ventas) {
-            habilitar(Casilla::chkVendedor, true);
-            habilitar(Casilla::ChkDetalle, true);
-            e_.frmUNegHabilitado = true;
-        }
-        break;
-    case 11:
-        if (ventas)
-            e_.frmUNegHabilitado = true;
-        break;
-    case 12:
+    // What the kind opens last, over what the steps above closed.
+    if ((tipo.Marco == MarcoUnidades::SiHayVarias && e_.CantidadUnidades > 1) ||
+        (tipo.Marco == MarcoUnidades::EnVentas && ventas))
+        e_.frmUNegHabilitado = true;
+    if (En(tipo.Vendedor, compras))
+        habilitar(Casilla::chkVendedor, true);
+    if (En(tipo.DetalleSinMarca, compras))
+        habilitar(Casilla::ChkDetalle, true);
+    if (En(tipo.ConfigurarDias, compras))
+        e_.cmdCFGVisible = true;
+    if (tipo.SinOpciones)
         for (Casilla c : {Casilla::ChkTipo0, Casilla::ChkDetalle, Casilla::ChkImputacion, Casilla::ChkSaldoCero,
                           Casilla::ChkNoMostrarAnuladas, Casilla::ChkResumenPie})
             apagar(c);
-        break;
-    case 13:
-    case 14:
-        if (ventas) {
-            e_.cmdCFGVisible = true;
-            habilitar(Casilla::chkVendedor, true);
-        }
-        break;
-    default:
-        break;
-    }
 
     for (Casilla c : {Casilla::chkPorUnegocio, Casilla::chkSaldosPorUnegocio, Casilla::chkXUnegocio})
         if (marcada(c))
             e_.frmUNegHabilitado = true;
 
-    e_.zonasVisibles = unoDe(K, {0, 1, 2, 4, 6, 7, 10, 11, 16});
+    e_.zonasVisibles = tipo.Zonas != FiltroZonas::Ocultos;
 }
 
 void OpcionesReporte::VerPorUneg()

@@ -10,6 +10,8 @@
 // handler's result is the one the controls reach step by step.
 #pragma once
 
+#include "report_form/tabla_tipos_reporte.h"
+
 #include <array>
 #include <cstddef>
 
@@ -34,7 +36,6 @@ enum class Casilla : std::size_t {
     ChkNoMostrarAnuladas,
 };
 inline constexpr std::size_t CantidadCasillas = 15;
-inline constexpr int CantidadTipos = 18;
 
 struct EstadoCasilla
 {

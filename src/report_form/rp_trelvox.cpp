@@ -14,6 +14,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/program_folder.h"
 #include "report_form/crystal_valores.h"
+#include "report_form/tabla_tipos_reporte.h"
 #include "services/barra_estado_qt.h"
 
 #include <QCheckBox>
@@ -71,32 +72,31 @@ QCheckBox *check(QWidget *padre, const char *nombre, const char *caption, int l,
     return ubicar(new QCheckBox(q(caption), padre), nombre, l, t, w, 240);
 }
 
-// One report kind: caption in sales mode, Tag (base name of its report file), place.
-struct Tipo
+// Where each report kind stands in its frame; its caption in sales mode and
+// its Tag (base name of its report file) come from the table of kinds.
+struct LugarTipo
 {
-    const char *caption;
-    const char *tag;
     int left, top;
 };
-constexpr std::array<Tipo, CantidadTipos> kTipos{{
-    {"Cuenta Corriente", "RP_CTACTE2", 120, 225},
-    {"Cuenta Corriente (Analitico)", "RP_AnaliticoCtaCteKV", 120, 1200},
-    {"Saldos", "RP_CtaCteSaldos02", 120, 1965},
-    {"Saldos (Por Vendedor)", "RP_CtaCteSaldos02c", 120, 2445},
-    {"Cuenta Corriente Resumido", "RP_CtaCteResumidoKV", 120, 720},
-    {"Saldos (Control de Credito)", "RP_CtaCteSaldos01", 120, 2205},
-    {"Resumen de Ventas", "RP_TrelvoxResumen2", 120, 3645},
-    {"Detalle de Ventas", "RP_Trelvox2", 120, 3885},
-    {"Proyeccion de Cobranzas", "RP_CtaCteProyeccion", 120, 4920},
-    {"Proyeccion de Cobranzas Resumido", "RP_CtaCteProyeccionResumido", 120, 5145},
-    {"Detalle de Cobranzas", "RP_CobPag", 120, 4380},
-    {"Resumen de Cobranzas", "RP_CobPagResumen", 120, 4635},
-    {"Atrasos de Cobranzas", "RP_AtrasoCBs", 120, 5400},
-    {"Detalle Deuda Cliente", "RP_DeudaClienteKV", 120, 1500},
-    {"Detalle Deuda Resumido", "RP_DeudaCliente2KV", 120, 1725},
-    {"Detalle de Retenciones", "RP_CobPagRetenciones", 3480, 3840},
-    {"Notas de Credito Pendientes", "RP_NCPE", 3480, 4200},
-    {"Listado de Cobranzas", "RP_CtaCteListadoCobranzas", 120, 5640},
+constexpr std::array<LugarTipo, CantidadTipos> kLugaresTipos{{
+    {120, 225},
+    {120, 1200},
+    {120, 1965},
+    {120, 2445},
+    {120, 720},
+    {120, 2205},
+    {120, 3645},
+    {120, 3885},
+    {120, 4920},
+    {120, 5145},
+    {120, 4380},
+    {120, 4635},
+    {120, 5400},
+    {120, 1500},
+    {120, 1725},
+    {3480, 3840},
+    {3480, 4200},
+    {120, 5640},
 }};
 
 // The white rule between the two columns of report kinds. It stood at 2760
@@ -348,7 +348,8 @@ void Rp_Trelvox::crearTipos()
     // It ends on the status bar instead of 30 twips under it.
     Frame3 = marco(this, "Frame3", "Tipo de Reporte", 5400, 840, 6255, 6030);
     for (int i = 0; i < CantidadTipos; ++i) {
-        const Tipo &t = kTipos[static_cast<std::size_t>(i)];
+        const LugarTipo &t = kLugaresTipos[static_cast<std::size_t>(i)];
+        const report_form::TipoReporte &fila = report_form::FilaTipo(i);
         // Rows stand 225 twips apart; a kind reaches the rule of its column,
         // or the control beside it.
         int ancho = t.left < ReglaTipos ? ReglaTipos - 60 - t.left : 6255 - 120 - t.left;
@@ -356,8 +357,8 @@ void Rp_Trelvox::crearTipos()
             ancho = 1200 - 30 - t.left; // "Por Unidad de Negocio" beside it
         else if (i == 13 || i == 14)
             ancho = 2280 - 30 - t.left; // "Configurar" beside them
-        auto *opcion = ubicar(new QRadioButton(q(t.caption), Frame3), "OptTipo", t.left, t.top, ancho, 225);
-        opcion->setProperty("Tag", q(t.tag));
+        auto *opcion = ubicar(new QRadioButton(q(fila.CaptionVentas), Frame3), "OptTipo", t.left, t.top, ancho, 225);
+        opcion->setProperty("Tag", q(fila.Tag));
         OptTipo[static_cast<std::size_t>(i)] = elemento(opcion, i);
     }
     OptTipo[0]->setChecked(true);

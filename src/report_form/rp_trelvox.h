@@ -211,6 +211,8 @@ private:
     // Mode-dependent parts of the load, steps of its runner.
     void AjustarModoVentas(rt::StepRunner &run);
     void AjustarModoCompras(rt::StepRunner &run);
+    // The captions of the mode on the kinds whose two captions differ.
+    void ponerCaptions(rt::StepRunner &run, bool compras);
 
     // The option rules: controls into the state, one handler, state back.
     report_form::EstadoOpciones leerOpciones() const;

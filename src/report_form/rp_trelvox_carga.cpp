@@ -28,6 +28,7 @@
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/instance_lock.h"
 #include "report_form/dll_contable.h"
+#include "report_form/tabla_tipos_reporte.h"
 #include "services/barra_estado_qt.h"
 #include "services/config_store.h"
 #include "services/date_services.h"
@@ -40,6 +41,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+
+#include <string_view>
 
 using report_form::CantidadCasillas;
 using report_form::CantidadTipos;
@@ -263,6 +266,17 @@ void Rp_Trelvox::Form_Load()
     }
 }
 
+void Rp_Trelvox::ponerCaptions(rt::StepRunner &run, bool compras)
+{
+    for (int i = 0; i < CantidadTipos; ++i) {
+        const report_form::TipoReporte &fila = report_form::FilaTipo(i);
+        if (std::string_view(fila.CaptionVentas) == fila.CaptionCompras)
+            continue;
+        const char *caption = compras ? fila.CaptionCompras : fila.CaptionVentas;
+        run([&] { OptTipo[static_cast<std::size_t>(i)]->setText(q(caption)); });
+    }
+}
+
 void Rp_Trelvox::AjustarModoVentas(rt::StepRunner &run)
 {
     run([&] { SoloNCPendientes = false; });
@@ -270,11 +284,7 @@ void Rp_Trelvox::AjustarModoVentas(rt::StepRunner &run)
     run([&] { OptVC[0]->setChecked(true); });
     run([&] { OptVC[1]->hide(); });
     run([&] { setWindowTitle(q("Reportes de Ventas")); });
-    const std::pair<int, const char *> captions[] = {
-        {6, "Resumen de Ventas"},     {7, "Detalle de Ventas"},       {10, "Detalle de Cobranzas"},
-        {11, "Resumen de Cobranzas"}, {8, "Proyeccion de Cobranzas"}, {9, "Proyeccion de Cobranzas Resumido"}};
-    for (const auto &[i, caption] : captions)
-        run([&] { OptTipo[static_cast<std::size_t>(i)]->setText(q(caption)); });
+    ponerCaptions(run, false);
     run([&] { OptTipo[13]->show(); });
     run([&] { OptTipo[14]->show(); });
     run([&] { OptTipo[15]->hide(); });
@@ -292,11 +302,7 @@ void Rp_Trelvox::AjustarModoCompras(rt::StepRunner &run)
     run([&] { OptVC[1]->setChecked(true); });
     run([&] { OptVC[0]->hide(); });
     run([&] { setWindowTitle(q("Reportes de Compras")); });
-    const std::pair<int, const char *> captions[] = {{6, "Resumen de Compras"},  {7, "Detalle de Compras"},
-                                                     {10, "Detalle de Pagos"},   {11, "Resumen de Pagos"},
-                                                     {8, "Proyeccion de Pagos"}, {9, "Proyeccion de Pagos Resumido"}};
-    for (const auto &[i, caption] : captions)
-        run([&] { OptTipo[static_cast<std::size_t>(i)]->setText(q(caption)); });
+    ponerCaptions(run, true);
     run([&] { OptTipo[12]->hide(); });
     run([&] { chkVendedor->hide(); });
     run([&] { OptTipo[13]->hide(); });

@@ -8,6 +8,7 @@
 
 #include "controls/bars/barra_widget.h"
 #include "forms/controles.h"
+#include "report_form/tabla_tipos_reporte.h"
 #include "services/settings.h"
 
 #include <QCheckBox>
@@ -157,7 +158,14 @@ void Rp_Trelvox::MarcarUnidadesNegocio(bool Valor)
 
 void Rp_Trelvox::Form_Activate()
 {
-    chkPorUnegocio->setEnabled(OptTipo[0]->isChecked());
-    chkSaldosPorUnegocio->setEnabled(OptTipo[2]->isChecked());
-    chkXUnegocio->setEnabled(OptTipo[4]->isChecked());
+    // A per-unit box is enabled while the kind it belongs to is chosen.
+    const auto suTipoElegido = [this](report_form::CasillaUnidad casilla) {
+        for (int i = 0; i < CantidadTipos; ++i)
+            if (report_form::FilaTipo(i).Casilla == casilla && OptTipo[static_cast<std::size_t>(i)]->isChecked())
+                return true;
+        return false;
+    };
+    chkPorUnegocio->setEnabled(suTipoElegido(report_form::CasillaUnidad::PorUnegocio));
+    chkSaldosPorUnegocio->setEnabled(suTipoElegido(report_form::CasillaUnidad::SaldosPorUnegocio));
+    chkXUnegocio->setEnabled(suTipoElegido(report_form::CasillaUnidad::XUnegocio));
 }

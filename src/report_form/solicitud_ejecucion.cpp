@@ -8,6 +8,7 @@
 #include "platform/utility/dll_funciones.h"
 #include "report_form/frm_rt_crystal2.h"
 #include "report_form/textos_reporte.h"
+#include "report_form/textos_seleccion.h"
 
 #include <QCoreApplication>
 
@@ -22,16 +23,6 @@ namespace {
 bool es(const std::string &a, const char *b)
 {
     return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
-}
-
-std::string exclusionDeuda(const std::string &tabla)
-{
-    std::string out = t::ExclusionAbre;
-    for (const char *pieza : t::ExclusionPiezas) {
-        out += tabla;
-        out += pieza;
-    }
-    return out;
 }
 
 } // namespace
@@ -99,7 +90,7 @@ void SolicitudReporte::llamaImpresor()
     paso([&] {
         const Dll_Funciones fn;
         const bool compras = foto_.ModoCompras;
-        const int k = tipo();
+        const char *conVendedor = filaTipo().ConVendedor;
         std::string nombre = nombreAntes;
         std::string sub[5];
         bool conFormula4 = true;
@@ -160,8 +151,8 @@ void SolicitudReporte::llamaImpresor()
             sub[3] = entrada;
         } else if (es(nombre, t::RpAtrasoCBs)) {
             conFormula4 = false;
-        } else if (vendedor && !compras && k == 10) {
-            nombre = t::RpCobPagVen;
+        } else if (vendedor && !compras && conVendedor) {
+            nombre = conVendedor;
         } else {
             if (compras && es(nombre, t::RpAnaliticoCtaCteKV))
                 nombre = t::RpAnaliticoCtaCtecKV;
@@ -180,7 +171,7 @@ void SolicitudReporte::llamaImpresor()
             } else if (es(nombre, t::RpAnaliticoCtaCteKV) || es(nombre, t::RpAnaliticoCtaCtecKV)) {
                 entrada.clear();
                 if (!e_.IncluirProforma)
-                    sel += t::AnaliticoSinProforma;
+                    sel += ExclusionProforma(t::TablaTrabajo);
             } else if (es(nombre, t::RpCtaCteSaldos01)) {
                 entrada.clear();
                 sub[0] = entrada;
@@ -191,10 +182,10 @@ void SolicitudReporte::llamaImpresor()
                 } else if (es(nombre, t::RpDeudaClienteKV)) {
                     entrada = t::SubCarteras;
                     if (!e_.IncluirProforma)
-                        sel += exclusionDeuda(e_.TablaBase);
+                        sel += ExclusionProforma(e_.TablaBase);
                 } else if (es(nombre, t::RpDeudaCliente2KV)) {
                     if (!e_.IncluirProforma)
-                        sel += exclusionDeuda(e_.TablaBase);
+                        sel += ExclusionProforma(e_.TablaBase);
                 } else if (es(nombre, t::RpCtaCteSaldos02bSP)) {
                     if (foto_.chkSaldosPorUnegocio != 0) {
                         nombre = t::RpCtaCteSaldos02bSPUNEG;

@@ -36,7 +36,7 @@ std::string valor(int check)
 
 void SolicitudReporte::Formulas()
 {
-    const int k = tipo();
+    const TipoReporte &tipo = filaTipo();
 
     paso([&] { e_.Titulo = t::TituloAbre + e_.TituloReporte + t::Apostrofo; });
     paso([&] {
@@ -52,7 +52,7 @@ void SolicitudReporte::Formulas()
     paso([&] { e_.CamposOrden.assign(1, std::string()); });
     paso([&] {
         const std::string &b = e_.TablaBase;
-        if (k == 0) {
+        if (tipo.Orden == OrdenTipo::PorFecha) {
             std::vector<std::string> orden{t::OrdenAsc + b + t::OrdenFecha};
             if (es(b, "MV_ASIENTOS")) {
                 orden.push_back(t::OrdenAsc + b + t::OrdenFechaHora);
@@ -63,7 +63,7 @@ void SolicitudReporte::Formulas()
             for (const char *campo : {t::OrdenSucursal, t::OrdenNumero, t::OrdenLetra, t::OrdenVencimiento})
                 orden.push_back(t::OrdenAsc + b + campo);
             e_.CamposOrden = std::move(orden);
-        } else if (e_.TipoBuilder == 4 || e_.TipoBuilder == 41 || e_.TipoBuilder == 42) {
+        } else if (tipo.Orden == OrdenTipo::PorCuenta) {
             if (foto_.ChkOrden == 1)
                 e_.CamposOrden = {t::OrdenDescripcion, t::OrdenCodigo};
             else
@@ -113,7 +113,7 @@ void SolicitudReporte::Formulas()
         case ledger::NotasPendientes::Incluidas:
             break;
         case ledger::NotasPendientes::Excluidas:
-            if (k == 1)
+            if (tipo.NCPE == NotasPendientesTipo::Analitico)
                 e_.Seleccion += t::NCPEAnalitico;
             else
                 e_.Seleccion += es(n, t::RpCtaCteResumidoKV) ? t::NCPETrabajo : t::NCPEAsientos;
@@ -128,12 +128,15 @@ void SolicitudReporte::Formulas()
 
 void SolicitudReporte::listaFormulas()
 {
-    const int k = tipo();
+    const FormulasTipo formulas = filaTipo().Formulas;
     paso([&] {
         std::vector<std::string> l;
         const std::string &n = e_.NombreReporte;
         const std::string &b = e_.TablaBase;
-        if (k == 0 || k == 1 || k == 4 || k == 5 || k == 13 || k == 14) {
+        switch (formulas) {
+        case FormulasTipo::CuentaCorriente:
+        case FormulasTipo::Cuentas:
+        case FormulasTipo::Deuda: {
             l.assign(6, std::string());
             const bool orden = foto_.ChkOrden == 1;
             if (es(n, t::RpCtaCteResumidoKV))
@@ -143,9 +146,9 @@ void SolicitudReporte::listaFormulas()
             else
                 l[0] = orden ? t::NombreDescripcion : t::NombreCodigo;
             l[1] = foto_.ChkNoMostrarAnuladas == 1 ? t::OcultaAnulado1 : t::OcultaAnulado0;
-            if (k == 0 && foto_.ChkImputacion == 0)
+            if (formulas == FormulasTipo::CuentaCorriente && foto_.ChkImputacion == 0)
                 l[2] = (foto_.ModoCompras ? t::RMC : t::RM) + valor(foto_.ChkTipo0) + t::Apostrofo;
-            if (k == 13 || k == 14) {
+            if (formulas == FormulasTipo::Deuda) {
                 const char *nombres[] = {t::PrimerVenc, t::SegundoVenc, t::TercerVenc};
                 for (int i = 0; i < 3; ++i) {
                     std::string aux;
@@ -162,23 +165,30 @@ void SolicitudReporte::listaFormulas()
                 const std::string rango = texto(t::CampoRango);
                 l[7] = rango.empty() ? std::string(t::SaldoIgnorarTodo) : t::SaldoIgnorar + ImporteRango(rango);
             }
-        } else if (k == 6 || k == 7) {
+            break;
+        }
+        case FormulasTipo::LibroIva:
+        case FormulasTipo::LibroIvaResumenes:
             l.assign(3, std::string());
             if (!foto_.ModoCompras) {
                 l[0] = t::RM + valor(foto_.ChkTipo0) + t::Apostrofo;
                 l[1] = t::DetalleCPTE + valor(foto_.ChkDetalle) + t::Apostrofo;
-                if (k == 6)
+                if (formulas == FormulasTipo::LibroIvaResumenes)
                     l[2] = t::Resumenes + (s_.resumenes ? s_.resumenes->Resumenes() : std::string()) + t::Apostrofo;
             }
-        } else if (k == 2 || k == 3) {
+            break;
+        case FormulasTipo::Saldos:
             l.assign(2, std::string());
             l[0] = foto_.ChkOrden == 1 ? t::NombreDescripcion : t::NombreCodigo;
             if (!foto_.ModoCompras)
                 l[1] = t::RM + valor(foto_.ChkTipo0) + t::Apostrofo;
-        } else if (k == 12) {
+            break;
+        case FormulasTipo::Atrasos:
             l.assign(2, std::string());
-        } else {
+            break;
+        case FormulasTipo::Una:
             l.assign(1, std::string());
+            break;
         }
         e_.ListaFormulas = std::move(l);
     });
@@ -211,12 +221,15 @@ void SolicitudReporte::bloqueUnidades()
 {
     paso([&] { e_.ListaUnidades.clear(); });
     paso([&] {
-        const int k = tipo();
-        const bool filtra = k == 2 || k == 6 || k == 7 || k == 10 || k == 11 || k == 16 ||
-                            (k == 0 && foto_.chkPorUnegocio == 1) || (k == 4 && foto_.chkXUnegocio == 1);
+        const TipoReporte &tipo = filaTipo();
+        const bool porCasilla = tipo.Unidades == FiltroUnidades::ConCasilla &&
+                                ((tipo.Casilla == CasillaUnidad::PorUnegocio && foto_.chkPorUnegocio == 1) ||
+                                 (tipo.Casilla == CasillaUnidad::XUnegocio && foto_.chkXUnegocio == 1));
+        const bool filtra =
+            tipo.Unidades == FiltroUnidades::Libro || tipo.Unidades == FiltroUnidades::Trabajo || porCasilla;
         if (!filtra)
             return;
-        const bool trabajo = foto_.chkXUnegocio == 1 || k == 10 || k == 11;
+        const bool trabajo = foto_.chkXUnegocio == 1 || tipo.Unidades == FiltroUnidades::Trabajo;
         std::string condicion, lista;
         for (const ItemUnidad &item : foto_.LstUneg) {
             if (!item.Selected)

@@ -15,8 +15,8 @@
 #include "platform/utility/dll_funciones.h"
 #include "report_form/aviso_reporte.h"
 #include "report_form/contable_cuentas.h"
+#include "report_form/tabla_tipos_reporte.h"
 #include "report_form/textos_seleccion.h"
-#include "report_form/tipos_reporte.h"
 #include "services/config_store.h"
 #include "services/settings.h"
 
@@ -27,10 +27,6 @@ namespace report_form {
 namespace t = textos;
 
 namespace {
-
-constexpr int TipoProyeccion = 8;
-constexpr int TipoProyeccionResumido = 9;
-constexpr int TipoRetenciones = 15;
 
 // A date read from the fiscal-year table as the window writes dates: the
 // embedded database keeps them as ISO text, the server hands a date value.
@@ -152,13 +148,21 @@ std::string SolicitudReporte::textoRecortado(const std::string &key) const
     return rt::Trim(texto(key));
 }
 
+const TipoReporte &SolicitudReporte::filaTipo() const
+{
+    // Without a chosen kind every trait is the table's default.
+    static const TipoReporte ninguno{};
+    const int k = tipo();
+    return k < 0 ? ninguno : FilaTipo(k);
+}
+
 std::string SolicitudReporte::nombrePorTipo() const
 {
     const int k = tipo();
     if (k < 0)
         return {};
     std::string nombre = foto_.OptTipo[std::size_t(k)].Tag;
-    if (k == TipoCobranzasDetalle && foto_.ChkDetalle == 1)
+    if (FilaTipo(k).Detallado && foto_.ChkDetalle == 1)
         nombre += t::SufijoDetallado;
     return nombre;
 }
@@ -219,11 +223,10 @@ void SolicitudReporte::Inicio()
     }
 
     paso([&] {
-        const int k = tipo();
-        const bool libro = k == 0 || k == 7 || k == 16 || k == 6 || k == 2 || k == 3 || k == 12;
-        if (libro && foto_.ChkImputacion == 0)
+        const BaseTipo base = filaTipo().Base;
+        if (base == BaseTipo::Libro && foto_.ChkImputacion == 0)
             e_.TablaBase = t::TablaAsientos;
-        else if (k == 13 || k == 14)
+        else if (base == BaseTipo::SaldosVentas)
             e_.TablaBase = t::TablaSaldosVentas;
         else
             e_.TablaBase = t::TablaTrabajo;
@@ -315,14 +318,14 @@ void SolicitudReporte::Inicio()
         const int k = tipo();
         if (k < 0)
             return;
-        const TipoReporte &fila = TiposReporte[std::size_t(k)];
+        const TipoReporte &fila = FilaTipo(k);
         if (fila.TipoBuilder != 0)
             e_.TipoBuilder = fila.TipoBuilder;
         if (fila.Titulo) {
             e_.TituloReporte = fila.Titulo;
         } else {
             e_.TituloReporte = foto_.OptTipo[std::size_t(k)].Caption;
-            if (k == TipoCobranzasDetalle && foto_.ChkDetalle == 1)
+            if (fila.Detallado && foto_.ChkDetalle == 1)
                 e_.TituloReporte += t::SufijoDetallado;
         }
         if (fila.BorraCorte)
@@ -330,9 +333,10 @@ void SolicitudReporte::Inicio()
     });
     paso([&] { e_.IncluirProforma = false; });
     paso([&] {
-        const std::int16_t b = e_.TipoBuilder;
-        const bool conProforma = b == 1 || b == 2 || b == 3 || b == 4 || b == 6 || b == 7;
-        if (!((ModGlobal::gUsaFacturaProforma && conProforma) || b == 17))
+        const PreguntaProforma cuando = filaTipo().Proforma;
+        const bool pregunta = cuando == PreguntaProforma::Siempre ||
+                              (cuando == PreguntaProforma::ConProformas && ModGlobal::gUsaFacturaProforma);
+        if (!pregunta)
             return;
         if (ui::dialogs().msgBox(t::PreguntaProforma, vb::YesNo | vb::Question, t::TituloAtencion) == vb::Yes)
             e_.IncluirProforma = true;
@@ -359,8 +363,8 @@ ledger::PedidoMayores SolicitudReporte::PedidoTablaTrabajo() const
     p.VendedorHasta = e_.VendedorHasta;
     p.IncluirProforma = e_.IncluirProforma;
     // The projections date the open items by due date; the retentions have no payment delays.
-    p.PorVencimiento = foto_.TipoEs(TipoProyeccion) || foto_.TipoEs(TipoProyeccionResumido);
-    p.CalculaAtrasos = !foto_.TipoEs(TipoRetenciones);
+    p.PorVencimiento = filaTipo().PorVencimiento;
+    p.CalculaAtrasos = filaTipo().CalculaAtrasos;
     p.NCPE = NotasPendientesFuera();
     return p;
 }
@@ -370,8 +374,7 @@ ledger::PedidoMayores SolicitudReporte::PedidoTablaTrabajo() const
 // the reconciled ones when so asked.
 ledger::NotasPendientes SolicitudReporte::NotasPendientesFuera() const
 {
-    const int k = tipo();
-    if (!foto_.ModoCompras || (k != 0 && k != 1 && k != 4))
+    if (!foto_.ModoCompras || filaTipo().NCPE == NotasPendientesTipo::NoAplica)
         return ledger::NotasPendientes::Incluidas;
     if (foto_.chkIncluirNCPE != 1)
         return ledger::NotasPendientes::Excluidas;

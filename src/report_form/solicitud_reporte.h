@@ -20,6 +20,7 @@
 #include "report_form/foto_formulario.h"
 #include "report_form/interfaces_solicitud.h"
 #include "report_form/rt_crystal2.h"
+#include "report_form/tabla_tipos_reporte.h"
 #include "report_form/tabla_trabajo.h"
 
 #include <cstdint>
@@ -120,6 +121,8 @@ private:
     std::string textoRecortado(const std::string &key) const;
     bool ventas() const { return foto_.OptVCVentas; }
     int tipo() const { return foto_.Tipo(); }
+    // The traits of the chosen kind.
+    const TipoReporte &filaTipo() const;
     std::string nombrePorTipo() const;
     void nuevaCondicion(const std::string &campo, const std::string &desde, const std::string &hasta,
                         std::int16_t tipoDato, bool indicador);
@@ -142,6 +145,10 @@ private:
     bool terminada_ = false;
     Estado e_;
 };
+
+// The proforma vouchers left out of a table's rows:
+// " and ({T.TC}<>'PGFP' and {T.TC}<>'FP' and ... {T.TC}<>'NCCP') ".
+std::string ExclusionProforma(const std::string &tabla);
 
 // Texts between apostrophes in a selection formula: every apostrophe doubled.
 std::string TextoFormula(const std::string &text);

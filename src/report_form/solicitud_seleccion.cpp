@@ -66,7 +66,8 @@ void SolicitudReporte::SeleccionLibro()
 {
     const Dll_Funciones fn;
     const std::string base = e_.TablaBase;
-    const int k = tipo();
+    const TipoReporte &tipo = filaTipo();
+    const bool atrasos = tipo.Libro == CondicionLibro::Atrasos;
     const auto estrellado = [&](const char *key) { return rt::Replace(textoRecortado(key), "*", "%"); };
 
     paso([&] {
@@ -76,7 +77,7 @@ void SolicitudReporte::SeleccionLibro()
         // defaults do not reach them.
         KorvelPrint2::CondicionFiltro &fecha = e_.Condiciones[0];
         fecha = {};
-        fecha.Campo = "{" + base + (k == 12 ? t::CampoFechaSubdiario : t::CampoFecha) + "}";
+        fecha.Campo = "{" + base + (atrasos ? t::CampoFechaSubdiario : t::CampoFecha) + "}";
         fecha.Desde = textoRecortado(t::CampoFechaDesde);
         fecha.Hasta = textoRecortado(t::CampoFechaHasta);
         fecha.TipoDato = TipoFecha;
@@ -92,12 +93,12 @@ void SolicitudReporte::SeleccionLibro()
     });
     paso([&] {
         const std::string campo =
-            k == 12 ? std::string(t::VendedorAtrasos) + "}" : "{" + base + t::CampoIdVendedor + "}";
+            atrasos ? std::string(t::VendedorAtrasos) + "}" : "{" + base + t::CampoIdVendedor + "}";
         nuevaCondicion(campo, fn.NormalizaCodigo(textoRecortado(t::CampoVendedorDesde), 4),
                        fn.NormalizaCodigo(textoRecortado(t::CampoVendedorHasta), 4), TipoTexto, true);
     });
     paso([&] {
-        if ((k != 6 && k != 7) || foto_.ModoCompras)
+        if (tipo.Zonas != FiltroZonas::LibroCompleto || foto_.ModoCompras)
             return;
         nuevaCondicion(std::string(t::CondicionVentaLibro) + "}", textoRecortado(t::CampoCpraVtaDesde),
                        textoRecortado(t::CampoCpraVtaHasta), TipoTexto, false);
@@ -107,7 +108,7 @@ void SolicitudReporte::SeleccionLibro()
                        TipoTexto, false);
     });
     paso([&] {
-        if ((k != 0 && k != 2) || foto_.ModoCompras)
+        if (tipo.Zonas != FiltroZonas::LibroProvincia || foto_.ModoCompras)
             return;
         nuevaCondicion(std::string(t::ProvinciaLibro) + "}", textoRecortado(t::CampoPciaDesde),
                        textoRecortado(t::CampoPciaHasta), TipoTexto, false);
@@ -123,25 +124,27 @@ void SolicitudReporte::SeleccionLibro()
     });
     paso([&] {
         std::string &s = e_.Seleccion;
+        const CondicionLibro libro = tipo.Libro;
+        const bool sinProforma = libro == CondicionLibro::CuentaCorriente && !e_.IncluirProforma;
         if (foto_.ModoCompras) {
-            if (k == 0 && !e_.IncluirProforma)
+            if (sinProforma)
                 s += t::ComprasSinProforma;
-            if (k == 6 || k == 7) {
+            if (libro == CondicionLibro::LibroIva) {
                 s += e_.IncluirProforma ? t::LibroComprasConProforma : t::LibroCompras;
                 return;
             }
             if (!s.empty() && !terminaEnY(s))
                 s += t::YMinuscula;
-            s += k == 16 ? t::ProveedoresNCPE : t::Proveedores;
+            s += libro == CondicionLibro::NotasPendientes ? t::ProveedoresNCPE : t::Proveedores;
             return;
         }
-        if (k == 0 && !e_.IncluirProforma) {
+        if (sinProforma) {
             s += t::VentasSinProforma;
             s += t::Y;
         }
-        if (k == 6 || k == 7)
+        if (libro == CondicionLibro::LibroIva)
             s += e_.IncluirProforma ? t::LibroVentasConProforma : t::LibroVentas;
-        else if (k == 12)
+        else if (atrasos)
             s += t::AtrasosCobranzas;
         else
             s += t::Clientes;
@@ -154,7 +157,7 @@ void SolicitudReporte::CondicionesTrabajo()
 {
     const Dll_Funciones fn;
     const std::string base = e_.TablaBase;
-    const int k = tipo();
+    const FiltroZonas zonas = filaTipo().Zonas;
     std::string vendedores;
 
     // The normalised codes stand between apostrophes: an apostrophe typed in
@@ -182,7 +185,7 @@ void SolicitudReporte::CondicionesTrabajo()
                        textoRecortado(t::CampoCuentaHasta), TipoTexto, true);
     });
     paso([&] {
-        if (k != 4)
+        if (zonas != FiltroZonas::Trabajo)
             return;
         nuevaCondicion("{" + base + t::CampoZona + "}", textoRecortado(t::CampoZonaDesde),
                        textoRecortado(t::CampoZonaHasta), TipoTexto, false);
@@ -192,7 +195,7 @@ void SolicitudReporte::CondicionesTrabajo()
                        textoRecortado(t::CampoCpraVtaHasta), TipoTexto, true);
     });
     paso([&] {
-        if (k != 1)
+        if (zonas != FiltroZonas::Adicional)
             return;
         nuevaCondicion(t::ZonaAdicional, textoRecortado(t::CampoZonaDesde), textoRecortado(t::CampoZonaHasta),
                        TipoTexto, true);
@@ -230,10 +233,7 @@ void SolicitudReporte::ControlVendedores()
             !textoRecortado(t::CampoVendedorDesde).empty() || !textoRecortado(t::CampoVendedorHasta).empty();
         if (!hayVendedor)
             return;
-        const int k = tipo();
-        const char *mensaje = k == 0               ? t::MsgVendedorCuentaCorriente
-                              : (k == 2 || k == 5) ? t::MsgVendedorSaldos
-                                                   : nullptr;
+        const char *mensaje = filaTipo().RechazoVendedor;
         if (!mensaje)
             return;
         ui::dialogs().msgBox(mensaje, vb::OKOnly);

@@ -35,8 +35,9 @@ bool esUno(const std::string &a, std::initializer_list<const char *> nombres)
     return false;
 }
 
-// " and ({T.TC}<>'PGFP' and {T.TC}<>'FP' and ... {T.TC}<>'NCCP') ".
-std::string exclusionProforma(const std::string &tabla)
+} // namespace
+
+std::string ExclusionProforma(const std::string &tabla)
 {
     std::string out = t::ExclusionAbre;
     for (const char *pieza : t::ExclusionPiezas) {
@@ -45,8 +46,6 @@ std::string exclusionProforma(const std::string &tabla)
     }
     return out;
 }
-
-} // namespace
 
 std::string ImporteRango(const std::string &texto)
 {
@@ -106,15 +105,17 @@ void SolicitudReporte::Variantes()
     paso([&] {
         if (foto_.ChkNoMostrarAnuladas != 1)
             return;
-        const int k = tipo();
-        if (k == 6 || k == 7) {
+        switch (filaTipo().Anulados) {
+        case AnuladosTipo::LibroIva:
             e_.Seleccion += t::CeroLibroIva;
-            return;
+            break;
+        case AnuladosTipo::Propios:
+            break;
+        case AnuladosTipo::Trabajo:
+            if (UsaTablaTrabajo())
+                e_.Seleccion += t::CeroTrabajo;
+            break;
         }
-        if (e_.TipoBuilder == 4 || e_.TipoBuilder == 41 || k == 0 || k == 1 || k == 4)
-            return;
-        if (UsaTablaTrabajo())
-            e_.Seleccion += t::CeroTrabajo;
     });
 }
 
@@ -152,8 +153,7 @@ void SolicitudReporte::variantesSaldos()
 void SolicitudReporte::rangoSaldos()
 {
     paso([&] {
-        const int k = tipo();
-        if ((k >= 6 && k <= 11) || k == 15 || k == 16)
+        if (!filaTipo().RangoSaldos)
             return;
         const std::string &nombre = e_.NombreReporte;
         if (es(nombre, t::RpCtaCteSaldos02a)) {
@@ -172,7 +172,7 @@ void SolicitudReporte::rangoSaldos()
                          {t::RpDeudaClienteKV, t::RpDeudaCliente2KV, t::RpAnaliticoCtaCteKV, t::RpCtaCteResumidoKV})) {
             s += t::RangoSaldoAbre + e_.TablaBase + t::RangoSaldoCampo + v + t::RangoCierra;
             if (!e_.IncluirProforma)
-                s += exclusionProforma(e_.TablaBase);
+                s += ExclusionProforma(e_.TablaBase);
         } else {
             s += t::RangoSaldoActual + v + t::RangoCierra;
         }

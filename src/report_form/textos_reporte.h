@@ -211,9 +211,6 @@ inline constexpr const char *ResumidoSinProformaCompras =
 inline constexpr const char *ResumidoSinProformaVentas =
     " and ({Aux_Mayores.TC}<>'FP' and {Aux_Mayores.TC}<>'CBFP' and {Aux_Mayores.TC}<>'FP' and "
     "{Aux_Mayores.TC}<>'NCFP') ";
-inline constexpr const char *AnaliticoSinProforma =
-    " and ({Aux_Mayores.TC}<>'PGFP' and {Aux_Mayores.TC}<>'FP' and {Aux_Mayores.TC}<>'CBFP' and "
-    "{Aux_Mayores.TC}<>'FPC' and {Aux_Mayores.TC}<>'NCFP' and {Aux_Mayores.TC}<>'NCCP') ";
 
 // Window switches of the report control.
 inline constexpr int OpcionAgrupar = 125;

@@ -3,10 +3,11 @@
 // raises in the middle of a kind click.
 #include "report_form/opciones_reporte.h"
 
+#include "resultado_tipos.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,40 +57,6 @@ const std::vector<Columna> &columnas()
     return c;
 }
 
-// After a kind click, per kind and column: enabled (or shown) in sales mode
-// (V), purchases mode (C), both or neither (-). Two units in the list, cost
-// centres in use, no per-unit box ticked.
-const char *const kTabla[] = {
-    /* 0 */ "V C|-|-|-|-|-|V C|V C|V C|-|V C|V|V|V C|V C|V C|V C|V C",
-    /* 1 */ "-|-|-|-|-|-|V C|V C|-|-|V|V|-|V C|V C|V C|V C|V C",
-    /* 2 */ "-|V C|-|-|-|-|-|-|-|V C|-|-|-|-|V C|V C|V C|V C",
-    /* 3 */ "-|-|-|-|-|-|-|-|-|-|-|-|-|-|V C|V C|V C|-",
-    /* 4 */ "-|-|V C|-|-|-|V C|V C|-|-|-|-|-|V C|V C|V C|V C|V C",
-    /* 5 */ "-|-|-|-|-|-|-|-|-|-|-|-|V|-|V C|V C|V C|-",
-    /* 6 */ "-|-|-|V C|-|-|-|-|-|-|-|-|-|-|-|V C|V C|V C",
-    /* 7 */ "-|-|-|V C|V|-|-|-|-|-|V|-|-|-|-|V C|V C|V C",
-    /* 8 */ "-|-|-|-|-|-|-|-|-|-|-|-|-|-|-|V C|V C|-",
-    /* 9 */ "-|-|-|-|-|-|-|-|-|-|-|-|-|-|-|V C|V C|-",
-    /* 10 */ "-|-|-|V|V|-|-|-|-|-|V C|-|-|-|-|V C|V C|V C",
-    /* 11 */ "-|-|-|V|-|-|-|-|-|-|-|-|-|-|-|V C|V C|V C",
-    /* 12 */ "-|-|-|-|-|-|-|-|-|-|-|-|-|-|-|-|-|-",
-    /* 13 */ "-|-|-|-|V|V|-|-|-|-|-|-|-|-|-|V C|V C|-",
-    /* 14 */ "-|-|-|-|V|V|-|-|-|-|-|-|-|-|-|V C|V C|-",
-    /* 15 */ "-|-|-|-|-|-|-|-|-|-|-|-|-|-|-|V C|V C|-",
-    /* 16 */ "-|-|-|-|-|-|-|-|-|-|-|-|-|-|-|V C|V C|V C",
-    /* 17 */ "-|-|-|-|-|-|-|-|-|-|-|-|-|-|-|V C|V C|-",
-};
-
-std::vector<std::string> celdas(const char *fila)
-{
-    std::vector<std::string> out;
-    std::stringstream s(fila);
-    std::string celda;
-    while (std::getline(s, celda, '|'))
-        out.push_back(celda);
-    return out;
-}
-
 // Every box ticked except the three per-unit ones, everything enabled and shown.
 EstadoOpciones todoMarcado(bool compras)
 {
@@ -113,7 +80,7 @@ class TablaDeTipos : public ::testing::TestWithParam<int>
 TEST_P(TablaDeTipos, EveryKindInBothModesGivesItsRow)
 {
     const int K = GetParam();
-    const std::vector<std::string> fila = celdas(kTabla[K]);
+    const std::vector<std::string> fila = resultadotipos::celdas(resultadotipos::kTabla[K]);
     ASSERT_EQ(fila.size(), columnas().size());
     for (bool compras : {false, true}) {
         EstadoOpciones e = todoMarcado(compras);

@@ -236,6 +236,51 @@ TEST_F(Reporte, DebtDetailFormulaList)
     EXPECT_EQ(control().FormulasReporte(12), "SaldoIgnorar = 1234,5");
 }
 
+// Without proformas, the analytic statement and the debt reports leave the
+// proforma vouchers out of their own table, and the balance range adds the
+// same exclusion once more.
+TEST_F(Reporte, ProformaExclusionOverTheReportsOwnTable)
+{
+    struct Caso
+    {
+        int tipo;
+        bool compras;
+        int saldoCero;
+        const char *tabla;
+        int veces;
+    };
+    const Caso casos[] = {
+        {1, false, 0, "Aux_Mayores", 1},
+        {1, false, 1, "Aux_Mayores", 2},
+        {1, true, 0, "Aux_Mayores", 1},
+        {13, false, 0, "ve_cptes_saldos_ventasv", 1},
+        {14, false, 0, "ve_cptes_saldos_ventasv", 1},
+        {14, false, 1, "ve_cptes_saldos_ventasv", 2},
+    };
+    for (const Caso &c : casos) {
+        const std::string t = c.tabla;
+        const std::string exclusion = " and ({" + t + ".TC}<>'PGFP' and {" + t + ".TC}<>'FP' and {" + t +
+                                      ".TC}<>'CBFP' and {" + t + ".TC}<>'FPC' and {" + t + ".TC}<>'NCFP' and {" + t +
+                                      ".TC}<>'NCCP') ";
+        SCOPED_TRACE("kind " + std::to_string(c.tipo) + (c.compras ? " C" : " V") + " range " +
+                     std::to_string(c.saldoCero));
+        foto = report_form::FotoFormulario::Diseno(c.compras);
+        foto.EjecutandoReporte = true;
+        data::loginValues().gModo = c.compras ? "C" : "V";
+        tipo(c.tipo);
+        foto.ChkSaldoCero = c.saldoCero;
+        llamadas.clear();
+        acepta();
+        const std::string &sel = unicaLlamada().Seleccion;
+        int veces = 0;
+        for (auto at = sel.find(exclusion); at != std::string::npos; at = sel.find(exclusion, at + 1))
+            ++veces;
+        EXPECT_EQ(veces, c.veces) << sel;
+        EXPECT_TRUE(terminaEn(sel, exclusion)) << sel;
+        EXPECT_TRUE(Parsea(sel));
+    }
+}
+
 TEST_F(Reporte, FilterTextUnitsAndDeliveryNotes)
 {
     sql().exec("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('1130', 'Uno'), ('1139', 'Dos')");
