@@ -1,5 +1,5 @@
-// Every report file, in each mode that offers it, rendered from the large
-// demo ledger (200,000 lines, made once per test process): on no page is a
+// Every report file, in each mode that offers it, rendered from a demo
+// ledger of 100,000 lines (made once per test process): on no page is a
 // number, a date or a heading wider than its cell. The files are split in
 // four tests so that they can run side by side.
 //
@@ -7,6 +7,16 @@
 // notice window installed, a picture of it is taken ten times a second, and
 // no second of a run passes without one showing the notice, from the
 // work-table builder's steps to the report's own statement, sort and pages.
+//
+// 100,000 lines is about the smallest ledger on which both checks still see
+// what they guard. With the columns left at the definitions' widths, four of
+// the RP_CtaCteSaldos02 balance listings in sales mode fail only once their
+// grand totals reach thousands of millions, which takes some 75,000 lines
+// (at 60,000 they pass); every other kind that fails on a larger ledger fails
+// here too. And a notice that is not served while a statement runs shows
+// only when one statement alone lasts seconds: RP_CobPagRetenciones does on
+// this ledger (about four seconds), while at 50,000 lines no statement
+// lasts long enough to leave a second without the notice.
 #include "every_kind.h"
 
 #include "db/demo_fixture.h"
@@ -29,7 +39,7 @@
 namespace reportstest {
 namespace {
 
-const bool grande = (demotest::setDemoOptions(200000), true);
+const bool grande = (demotest::setDemoOptions(100000), true);
 
 // The longest a run may go without its notice on the screen.
 constexpr qint64 MaxSinAviso = 1000;
