@@ -22,6 +22,11 @@
 
 namespace printdata {
 
+std::string ArmadoComprobante::IdComprobante() const
+{
+    return ModGlobal::ClaveComprobante::DePartes(TC, Sucursal, Numero, Letra).Texto();
+}
+
 std::string ArmadoComprobante::ClaveFilaRecortada() const
 {
     return rt::Trim(ClaveFila);

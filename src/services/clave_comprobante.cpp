@@ -19,6 +19,18 @@ ClaveComprobante ClaveComprobante::Leer(std::string TC, std::string id)
     return c;
 }
 
+ClaveComprobante ClaveComprobante::DePartes(std::string TC, std::string Sucursal, std::string Numero,
+                                            std::string Letra)
+{
+    ClaveComprobante c;
+    c.tc_ = std::move(TC);
+    c.texto_ = Sucursal + Numero + Letra;
+    c.sucursal_ = std::move(Sucursal);
+    c.numero_ = std::move(Numero);
+    c.letra_ = std::move(Letra);
+    return c;
+}
+
 ClaveComprobante ClaveComprobante::ConTC(std::string TC) const
 {
     ClaveComprobante c = *this;

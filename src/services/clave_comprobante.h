@@ -20,6 +20,10 @@ public:
     // no voucher, as it always did. A cash closing's number or any id of
     // another length keeps its whole text for the statements that compare it.
     static ClaveComprobante Leer(std::string TC, std::string id);
+    // From parts kept apart (a ledger row's SUCURSAL, NUMERO and LETRA, or a
+    // routine's separate parameters), as they are: the id's text is the three
+    // joined, whatever their lengths.
+    static ClaveComprobante DePartes(std::string TC, std::string Sucursal, std::string Numero, std::string Letra);
 
     // The same id under another kind: a payment's retention certificates are
     // printed as the payment's voucher with the certificate's own document.

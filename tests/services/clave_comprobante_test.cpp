@@ -54,6 +54,33 @@ TEST(ClaveComprobante, AnIdOfUpToThirteenCharactersIsItsPartsJoined)
     }
 }
 
+TEST(ClaveComprobante, PartsKeptApartJoinIntoTheIdAsTheyAre)
+{
+    struct Caso
+    {
+        const char *sucursal, *numero, *letra, *texto;
+    };
+    const std::vector<Caso> casos{
+        {"0001", "00001234", "A", "000100001234A"},
+        {"1", "1234", "", "11234"},
+        {"", "", "", ""},
+        {"00001", "000001234", "AB", "00001000001234AB"},
+    };
+    for (const Caso &c : casos) {
+        const ClaveComprobante clave = ClaveComprobante::DePartes("RC", c.sucursal, c.numero, c.letra);
+        EXPECT_EQ(clave.Texto(), c.texto);
+        EXPECT_EQ(clave.Sucursal(), c.sucursal) << c.texto;
+        EXPECT_EQ(clave.Numero(), c.numero) << c.texto;
+        EXPECT_EQ(clave.Letra(), c.letra) << c.texto;
+        EXPECT_EQ(clave.TC(), "RC");
+    }
+    // A whole id read back from its parts is the same value.
+    const ClaveComprobante leida = ClaveComprobante::Leer("FC", "000100001234A");
+    const ClaveComprobante unida = ClaveComprobante::DePartes("FC", "0001", "00001234", "A");
+    EXPECT_EQ(ClaveComprobante::Leer("FC", unida.Texto()).Letra(), leida.Letra());
+    EXPECT_EQ(unida.Texto(), leida.Texto());
+}
+
 TEST(ClaveComprobante, AnotherKindKeepsTheSameVoucher)
 {
     const ClaveComprobante pago = ClaveComprobante::Leer("PG", "000200000077X");
