@@ -55,7 +55,8 @@ bool sumaIva(const ArmadoComprobante &a, adodb::Recordset &linea)
     if (suma)
         suma = sinIvaConAlicuota();
     if (!suma) {
-        suma = esUnoDe(tc, {"FC", "NC"}) && igual(ModGlobal::ClaveComprobante::Leer(tc, texto(linea, "idcomprobante")).UltimoCaracter(), "B");
+        suma = esUnoDe(tc, {"FC", "NC"}) &&
+               igual(ModGlobal::ClaveComprobante::Leer(tc, texto(linea, "idcomprobante")).UltimoCaracter(), "B");
         if (suma)
             suma = sinIvaConAlicuota();
     }

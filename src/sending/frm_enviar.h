@@ -257,9 +257,8 @@ private:
     // Fills the window from the definition (or, forced, only its blank
     // fields), then sends or shows it; false when the operator left.
     bool PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::string &TC,
-                     const ModGlobal::ClaveComprobante &Comprobante,
-                     const std::string &eMailFijo, bool sinConfirmacion, adodb::Recordset *definicion,
-                     const DocumentosCorreo &docs);
+                     const ModGlobal::ClaveComprobante &Comprobante, const std::string &eMailFijo, bool sinConfirmacion,
+                     adodb::Recordset *definicion, const DocumentosCorreo &docs);
     // Whether a message box may be shown (the window is not silent).
     bool avisa() const { return !pSilencioso; }
     void SubirAdjuntos();

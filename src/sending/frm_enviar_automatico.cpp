@@ -109,9 +109,8 @@ void FrmEnviar::VerificaeMail(std::string &Cuenta, std::string &TC, rt::Variant 
 }
 
 bool FrmEnviar::PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::string &TC,
-                            const ModGlobal::ClaveComprobante &Comprobante,
-                            const std::string &eMailFijo, bool sinConfirmacion, adodb::Recordset *definicion,
-                            const DocumentosCorreo &docs)
+                            const ModGlobal::ClaveComprobante &Comprobante, const std::string &eMailFijo,
+                            bool sinConfirmacion, adodb::Recordset *definicion, const DocumentosCorreo &docs)
 {
     DB_Dll &db = DB_Dll::shared();
     const Dll_Funciones funciones;

@@ -80,9 +80,8 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         const auto unaImpresion = [&] {
             std::vector<std::string> formulas;
             bool asiento = false;
-            impresionComprobante().ImprimirComprobante(Comprobante.ConTC(tipoImpresion), "0", documento, formulas,
-                                                       sel, formulasRecibo, destino.Destino, 0, "", copias, asiento,
-                                                       true);
+            impresionComprobante().ImprimirComprobante(Comprobante.ConTC(tipoImpresion), "0", documento, formulas, sel,
+                                                       formulasRecibo, destino.Destino, 0, "", copias, asiento, true);
         };
         run(unaImpresion);
         run([&] {
@@ -194,7 +193,9 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         docs.Adjuntos = lista;
         run([&] { TC = tipoPago; });
     } else {
-        run([&] { datosComprobante().GeneraAuxiliarComprobante(Comprobante.ConTC(TC), "0", 3, {}, rt::Variant(false)); });
+        run([&] {
+            datosComprobante().GeneraAuxiliarComprobante(Comprobante.ConTC(TC), "0", 3, {}, rt::Variant(false));
+        });
         docs.Adjuntos = imprimir(TC, TC, seleccion, "Todos");
     }
     if (!run || PorPantalla)

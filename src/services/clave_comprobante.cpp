@@ -19,8 +19,7 @@ ClaveComprobante ClaveComprobante::Leer(std::string TC, std::string id)
     return c;
 }
 
-ClaveComprobante ClaveComprobante::DePartes(std::string TC, std::string Sucursal, std::string Numero,
-                                            std::string Letra)
+ClaveComprobante ClaveComprobante::DePartes(std::string TC, std::string Sucursal, std::string Numero, std::string Letra)
 {
     ClaveComprobante c;
     c.tc_ = std::move(TC);

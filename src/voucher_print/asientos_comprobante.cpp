@@ -21,8 +21,7 @@ void ImprimirAsientosComprobante(const std::string &TC, const std::string &IdCom
                       "@ADMIN_MV_ASIENTOS with(nolock) WHERE TC=" +
                           db.SQLValue(comprobante.TC()) + " AND SUCURSAL=" + db.SQLValue(comprobante.Sucursal()) +
                           " AND NUMERO=" + db.SQLValue(comprobante.Numero()) +
-                          " AND LETRA=" + db.SQLValue(comprobante.Letra()) +
-                          " AND FECHA=" + db.SQLValue(Fecha) +
+                          " AND LETRA=" + db.SQLValue(comprobante.Letra()) + " AND FECHA=" + db.SQLValue(Fecha) +
                           " GROUP BY TC, SUCURSAL, NUMERO, LETRA, [NUMERO ASIENTO],MES_OPERATIVO,PERIODO",
                       rs);
     struct Asiento
@@ -40,7 +39,8 @@ void ImprimirAsientosComprobante(const std::string &TC, const std::string &IdCom
     }
     db.CierraRecordset(rs);
     for (const Asiento &a : asientos)
-        ast::ImprimeAsiento(TC, comprobante.Sucursal(), comprobante.Numero(), comprobante.Letra(), a.mes, a.numero, a.periodo, CentroCosto, true, false);
+        ast::ImprimeAsiento(TC, comprobante.Sucursal(), comprobante.Numero(), comprobante.Letra(), a.mes, a.numero,
+                            a.periodo, CentroCosto, true, false);
 }
 
 } // namespace ModGlobal

@@ -296,8 +296,7 @@ std::string NombreReporte(const std::string &Documento, const std::string &Puest
             return;
         }
         adodb::Recordset rs;
-        if (abre("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE LTRIM(PDV)=" +
-                     db.SQLValue(rt::Trim(comprobante.Sucursal())),
+        if (abre("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE LTRIM(PDV)=" + db.SQLValue(rt::Trim(comprobante.Sucursal())),
                  rs)) {
             const std::string usa = rt::Trim(campo(rs, "usaefc"));
             const std::string ruta = rt::Trim(campo(rs, "ruta_reporte"));

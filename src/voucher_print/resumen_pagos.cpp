@@ -37,9 +37,8 @@ void ResumenPagos(const std::string &TC, const std::string &IdComprobante, rt::C
     const ClaveComprobante origen = ClaveComprobante::Leer(TC, IdComprobante);
     const std::string cobranza = rt::SameText(TC, "FP") ? "CBFP" : "CBCT";
     adodb::Recordset aplicacion;
-    db.AbrirRecordset("select * from mv_aplicacion where (tc = " + db.SQLValue(cobranza) +
-                          " ) and sucursal_origen = " + db.SQLValue(origen.Sucursal()) +
-                          " and numero_origen = " + db.SQLValue(origen.Numero()) +
+    db.AbrirRecordset("select * from mv_aplicacion where (tc = " + db.SQLValue(cobranza) + " ) and sucursal_origen = " +
+                          db.SQLValue(origen.Sucursal()) + " and numero_origen = " + db.SQLValue(origen.Numero()) +
                           " and letra_origen = " + db.SQLValue(origen.Letra()),
                       aplicacion);
     if (aplicacion.state() != adodb::ObjectState::Open || aplicacion.eof())

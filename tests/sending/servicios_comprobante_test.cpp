@@ -23,8 +23,8 @@ protected:
     {
         std::vector<std::string> r;
         for (const printtest::Fila &f : filas()) {
-            std::string l = f.tipo + "|" + f.seccion + "|" + f.tc + "|" + f.usuario + "|" + f.idComprobante + "|" +
-                            f.complemento;
+            std::string l =
+                f.tipo + "|" + f.seccion + "|" + f.tc + "|" + f.usuario + "|" + f.idComprobante + "|" + f.complemento;
             for (const std::string &c : f.columnas)
                 l += "|" + c;
             r.push_back(l);
