@@ -20,7 +20,6 @@
 #include "report_form/impresor_destino.h"
 #include "report_form/rp_trelvox.h"
 #include "report_form/salida_mail.h"
-#include "servicios_comprobante_app.h"
 #include "report_form/ventanas_filtros.h"
 #include "sending/envio_https.h"
 #include "sending/publicacion_adjuntos.h"
@@ -75,8 +74,6 @@ int main(int argc, char **argv)
     RT_Crystal2::InstalarEnDestinoImpresion();
     // In e-mail mode the driver exports the report and hands it to the send window.
     RT_Crystal2::setSalidaPorMail(&report_form::SalidaPorMail);
-    // The automatic mailing of vouchers builds their print rows through these.
-    app::InstalarServiciosComprobante();
     // The send window publishes attachments through the FTP job and checks them over HTTPS.
     envios::setPublicacionAdjuntos(std::make_unique<FrmEnviarEnlaces>());
     // Its HTTPS upload and URL routines, and the manual FTP window the scripted job may open.

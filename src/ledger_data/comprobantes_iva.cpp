@@ -13,6 +13,7 @@
 #include "platform/runtime/currency.h"
 #include "platform/runtime/strings.h"
 #include "platform/runtime/variant.h"
+#include "services/clave_comprobante.h"
 
 #include <array>
 
@@ -36,13 +37,6 @@ rt::Variant sumaIva(const std::array<rt::Variant, 5> &importes)
 rt::Variant importe(const rt::Variant &v)
 {
     return v.isNull() ? v : rt::Variant(v.toCurrency());
-}
-
-// Characters `desde` (1-based) to `desde + largo - 1` of a voucher id; a
-// short id gives the characters that exist.
-std::string tramo(const std::string &id, std::size_t desde, std::size_t largo)
-{
-    return desde > id.size() ? std::string() : id.substr(desde - 1, largo);
 }
 
 adodb::Command comando(const adodb::Connection &conexion, const char *texto, int parametros)
@@ -154,7 +148,8 @@ void ConstruccionMayores::AgregaRemitosIva()
                 const auto campo = [&](const char *nombre) {
                     return fn_.ValorCampo(rt::Variant(f.item(nombre).value()));
                 };
-                const std::string id = campo("idcomprobante").toString();
+                const ModGlobal::ClaveComprobante nota =
+                    ModGlobal::ClaveComprobante::Leer("RM", campo("idcomprobante").toString());
                 cuenta = campo("Cuenta");
                 monto = importe(f.item("Importe").value());
                 const std::array<rt::Variant, 12> valores = {
@@ -162,9 +157,9 @@ void ConstruccionMayores::AgregaRemitosIva()
                     cuenta,
                     campo("fecha"),
                     campo("TC"),
-                    rt::Variant(tramo(id, 1, 4)),
-                    rt::Variant(tramo(id, 5, 8)),
-                    rt::Variant(tramo(id, 13, 1)),
+                    rt::Variant(nota.Sucursal()),
+                    rt::Variant(nota.Numero()),
+                    rt::Variant(nota.Letra()),
                     importe(f.item("NetoGravado").value()),
                     sumaIva({f.item("ImporteIVA").value(), f.item("ImporteIVAREC").value(),
                              f.item("Liva_ImpIva2").value(), f.item("Liva_ImpIva3").value(),

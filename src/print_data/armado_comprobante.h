@@ -40,7 +40,7 @@ struct ArmadoComprobante
     std::string Complemento;
     std::string Condicion; // " WHERE TC = ... AND IDCOMPLEMENTO = n"
 
-    std::string IdComprobante() const { return Sucursal + Numero + Letra; }
+    std::string IdComprobante() const;
     std::string ClaveFilaRecortada() const;
     // " WHERE USUARIO = <trimmed key> AND TC = ... AND IDCOMPLEMENTO = n": the
     // voucher's rows of this workstation.

@@ -13,6 +13,7 @@
 #include "print_data/regla_errores.h"
 #include "print_data/series_lotes.h"
 #include "print_data/valores_fila.h"
+#include "services/clave_comprobante.h"
 #include "services/settings.h"
 
 #include <functional>
@@ -54,7 +55,8 @@ bool sumaIva(const ArmadoComprobante &a, adodb::Recordset &linea)
     if (suma)
         suma = sinIvaConAlicuota();
     if (!suma) {
-        suma = esUnoDe(tc, {"FC", "NC"}) && igual(rt::Right(texto(linea, "idcomprobante"), 1), "B");
+        suma = esUnoDe(tc, {"FC", "NC"}) &&
+               igual(ModGlobal::ClaveComprobante::Leer(tc, texto(linea, "idcomprobante")).UltimoCaracter(), "B");
         if (suma)
             suma = sinIvaConAlicuota();
     }

@@ -11,6 +11,7 @@
 #include "platform/runtime/variant.h"
 #include "platform/utility/dll_funciones.h"
 #include "print_data/cuentas_retencion.h"
+#include "services/clave_comprobante.h"
 #include "services/config_store.h"
 #include "services/maneja_error.h"
 
@@ -33,6 +34,11 @@ int Manejador(const rt::Error &e)
 
 } // namespace
 
+std::string ConstruccionRecibo::Origen::id() const
+{
+    return ModGlobal::ClaveComprobante::DePartes({}, sucursal, numero, letra).Texto();
+}
+
 bool EsUnoDe(const std::string &valor, std::initializer_list<const char *> codigos)
 {
     for (const char *c : codigos)
@@ -49,7 +55,7 @@ ConstruccionRecibo::ConstruccionRecibo(const std::string &TC, const std::string 
       CopiasPorPagina_(CopiasPorPagina), ItemsPorPagina_(ItemsPorPagina), run_(Manejador)
 {
     tipoSQL_ = Dll_Funciones().NormalizaCodigo(rt::Trim(TC_), 4);
-    idComprobante_ = Sucursal_ + Numero_ + Letra_;
+    idComprobante_ = ModGlobal::ClaveComprobante::DePartes(TC_, Sucursal_, Numero_, Letra_).Texto();
 }
 
 ConstruccionRecibo::~ConstruccionRecibo()

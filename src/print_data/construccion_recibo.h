@@ -65,7 +65,7 @@ private:
     struct Origen
     {
         std::string sucursal, numero, letra;
-        std::string id() const { return sucursal + numero + letra; }
+        std::string id() const;
     };
     void LlenaAplicado();
     void MetodoA(const std::string &tipo, const Origen &origen);

@@ -14,12 +14,18 @@
 #include "print_data/regla_errores.h"
 #include "print_data/valores_fila.h"
 #include "services/campos_pendientes.h"
+#include "services/clave_comprobante.h"
 #include "services/config_store.h"
 #include "voucher_print/importe_en_letras.h"
 
 #include <algorithm>
 
 namespace printdata {
+
+std::string ArmadoComprobante::IdComprobante() const
+{
+    return ModGlobal::ClaveComprobante::DePartes(TC, Sucursal, Numero, Letra).Texto();
+}
 
 std::string ArmadoComprobante::ClaveFilaRecortada() const
 {
@@ -108,9 +114,10 @@ void valoresDelComprobante(ArmadoComprobante &a, adodb::Recordset &rs, bool tipo
     // previous voucher's.
     a.ImporteEnLetras.reset();
     run([&] { a.ImporteEnLetras = importeEnLetras(rs, a.Moneda); });
-    a.Sucursal = rt::Mid(idc, 1, 4);
-    a.Numero = rt::Mid(idc, 5, 8);
-    a.Letra = rt::Mid(idc, 13, 1);
+    const ModGlobal::ClaveComprobante clave = ModGlobal::ClaveComprobante::Leer(a.TC, idc);
+    a.Sucursal = clave.Sucursal();
+    a.Numero = clave.Numero();
+    a.Letra = clave.Letra();
     a.Complemento.clear();
     run([&] { a.Complemento = texto(rs, "IdComplemento"); });
     a.Condicion = " WHERE TC = " + comillas(f.NormalizaCodigo(a.TC, 4)) +

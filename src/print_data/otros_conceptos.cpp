@@ -8,6 +8,7 @@
 #include "print_data/pasos_comprobante.h"
 #include "print_data/regla_errores.h"
 #include "print_data/valores_fila.h"
+#include "services/clave_comprobante.h"
 #include "services/config_store.h"
 
 #include <functional>
@@ -50,7 +51,8 @@ void AgregaOtrosConceptos(const ArmadoComprobante &a)
         agrega("Columna4", [&] { return cero; });
         agrega("Columna5", [&] { return cero; });
         agrega("Columna6", [&] {
-            const bool letraA = rt::Right(texto(obs, "idcomprobante"), 1) == "A";
+            const bool letraA =
+                ModGlobal::ClaveComprobante::Leer({}, texto(obs, "idcomprobante")).UltimoCaracter() == "A";
             return importeOC(texto(obs, letraA ? "importe_s_iva" : "Importe"), ignoraCeros);
         });
         agrega("Columna7", [&] { return importeOC(texto(obs, "importe_s_iva"), ignoraCeros); });

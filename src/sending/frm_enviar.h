@@ -36,6 +36,9 @@ class StepRunner;
 namespace adodb {
 class Recordset;
 }
+namespace ModGlobal {
+class ClaveComprobante;
+}
 namespace bars {
 class UtilKorvel;
 }
@@ -248,12 +251,13 @@ private:
     // The voucher's documents; false when the mailing must end here (the
     // operator left on an error, or the documents went to the screen).
     bool DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, std::string &TC,
-                               const std::string &IdComprobante, bool PorPantalla, DocumentosCorreo &docs);
+                               const ModGlobal::ClaveComprobante &Comprobante, bool PorPantalla,
+                               DocumentosCorreo &docs);
     // Fills the window from the definition (or, forced, only its blank
     // fields), then sends or shows it; false when the operator left.
-    bool PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::string &TC, const std::string &Id,
-                     const std::string &eMailFijo, bool sinConfirmacion, adodb::Recordset *definicion,
-                     const DocumentosCorreo &docs);
+    bool PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::string &TC,
+                     const ModGlobal::ClaveComprobante &Comprobante, const std::string &eMailFijo, bool sinConfirmacion,
+                     adodb::Recordset *definicion, const DocumentosCorreo &docs);
     // Whether a message box may be shown (the window is not silent).
     bool avisa() const { return !pSilencioso; }
     void SubirAdjuntos();

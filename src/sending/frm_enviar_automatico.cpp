@@ -14,6 +14,7 @@
 #include "platform/utility/dll_funciones.h"
 #include "sending/email_aux.h"
 #include "sending/mails_contactos.h"
+#include "services/clave_comprobante.h"
 #include "services/config_store.h"
 #include "services/maneja_error.h"
 
@@ -50,9 +51,9 @@ void FrmEnviar::VerificaeMail(std::string &Cuenta, std::string &TC, rt::Variant 
     DB_Dll &db = DB_Dll::shared();
     DocumentosCorreo docs;
     bool sinConfirmacion = false;
-    std::string id;
+    ModGlobal::ClaveComprobante comprobante;
 
-    run([&] { id = idcomprobante.toString(); });
+    run([&] { comprobante = ModGlobal::ClaveComprobante::Leer(TC, idcomprobante.toString()); });
     run([&] {
         if (ventana().ChkAutomatico->checkState() != Qt::Unchecked)
             ForzarEnvio = true;
@@ -65,9 +66,9 @@ void FrmEnviar::VerificaeMail(std::string &Cuenta, std::string &TC, rt::Variant 
             sinConfirmacion = eMailAux::gEnvioAutomatico == 1;
             PorPantalla = false;
         });
-        if (!TC.empty() && !DocumentosComprobante(run, Cuenta, TC, id, PorPantalla, docs))
+        if (!TC.empty() && !DocumentosComprobante(run, Cuenta, TC, comprobante, PorPantalla, docs))
             return;
-        if (!PasoMensaje(run, Cuenta, TC, id, eMailFijo, sinConfirmacion, nullptr, docs))
+        if (!PasoMensaje(run, Cuenta, TC, comprobante, eMailFijo, sinConfirmacion, nullptr, docs))
             return;
         run([&] { Unload(); });
         return;
@@ -93,13 +94,13 @@ void FrmEnviar::VerificaeMail(std::string &Cuenta, std::string &TC, rt::Variant 
         if (!valor.isNull())
             sinConfirmacion = valor.toBool();
     });
-    const bool siguio = DocumentosComprobante(run, Cuenta, TC, id, PorPantalla, docs);
+    const bool siguio = DocumentosComprobante(run, Cuenta, TC, comprobante, PorPantalla, docs);
     // Shown on the screen: nothing is mailed and the window stays loaded.
     if (!siguio) {
         db.CierraRecordset(rs);
         return;
     }
-    if (!PasoMensaje(run, Cuenta, TC, id, eMailFijo, sinConfirmacion, &rs, docs)) {
+    if (!PasoMensaje(run, Cuenta, TC, comprobante, eMailFijo, sinConfirmacion, &rs, docs)) {
         db.CierraRecordset(rs);
         return;
     }
@@ -107,12 +108,13 @@ void FrmEnviar::VerificaeMail(std::string &Cuenta, std::string &TC, rt::Variant 
     run([&] { Unload(); });
 }
 
-bool FrmEnviar::PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::string &TC, const std::string &Id,
-                            const std::string &eMailFijo, bool sinConfirmacion, adodb::Recordset *definicion,
-                            const DocumentosCorreo &docs)
+bool FrmEnviar::PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::string &TC,
+                            const ModGlobal::ClaveComprobante &Comprobante, const std::string &eMailFijo,
+                            bool sinConfirmacion, adodb::Recordset *definicion, const DocumentosCorreo &docs)
 {
     DB_Dll &db = DB_Dll::shared();
     const Dll_Funciones funciones;
+    const std::string &Id = Comprobante.Texto();
     std::string pie;
     run([&] { ModGlobal::GeneraArchivoPie(pie); });
     run([&] {
@@ -164,7 +166,7 @@ bool FrmEnviar::PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::strin
     run([&] {
         if (rt::UCase(TC) != "PR" || rt::UCase(UsaLinkPresupuesto()) != "SI")
             return;
-        std::string suc = rt::Left(Id, 4), nro = rt::Mid(Id, 5, 8), letra = rt::Mid(Id, 13, 1);
+        std::string suc = Comprobante.Sucursal(), nro = Comprobante.Numero(), letra = Comprobante.Letra();
         std::string archivo, adjuntos = docs.Adjuntos;
         bool cambiar = true;
         ObtenerLink(suc, nro, letra, cambiar, archivo, adjuntos);

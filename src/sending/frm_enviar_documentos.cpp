@@ -56,7 +56,8 @@ constexpr std::array<Certificado, 3> Certificados{{{"IBR", "RETIBR", "LIVA_Ret_I
 } // namespace
 
 bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, std::string &TC,
-                                      const std::string &IdComprobante, bool PorPantalla, DocumentosCorreo &docs)
+                                      const ModGlobal::ClaveComprobante &Comprobante, bool PorPantalla,
+                                      DocumentosCorreo &docs)
 {
     DestinoImpresion &destino = DestinoImpresion::instance();
     const Dll_Funciones funciones;
@@ -64,9 +65,7 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
     std::vector<std::string> formulasRecibo;
     std::string seleccion;
     std::string formato;
-    const std::string sucursal = rt::Left(IdComprobante, 4);
-    const std::string numero = rt::Mid(IdComprobante, 5, 8);
-    const std::string letra = rt::Mid(IdComprobante, 13, 1);
+    const std::string &IdComprobante = Comprobante.Texto();
 
     const auto nombraHtml = [&] {
         docs.ArchivoHtml = carpeta + Cuenta + "_" + rt::Trim(TC) + ".htm";
@@ -81,7 +80,7 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         const auto unaImpresion = [&] {
             std::vector<std::string> formulas;
             bool asiento = false;
-            impresionComprobante().ImprimirComprobante(tipoImpresion, IdComprobante, "0", documento, formulas, sel,
+            impresionComprobante().ImprimirComprobante(Comprobante.ConTC(tipoImpresion), "0", documento, formulas, sel,
                                                        formulasRecibo, destino.Destino, 0, "", copias, asiento, true);
         };
         run(unaImpresion);
@@ -141,8 +140,7 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         long copias = 0, items = 0;
         copiasEItems(copias, items);
         run([&] {
-            datosRecibo().GeneraAuxiliarRecibo_PagoCobranza(TC, sucursal, numero, letra, "", formulasRecibo, copias,
-                                                            items);
+            datosRecibo().GeneraAuxiliarRecibo_PagoCobranza(Comprobante.ConTC(TC), "", formulasRecibo, copias, items);
         });
         docs.Adjuntos = imprimir(TC, TC, seleccion, "");
     } else if (unoDe(TC, {"PG", "PGFP", "OPG", "IBR", "IVA", "GAN"})) {
@@ -150,7 +148,7 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         copiasEItems(copias, items);
         run(nombraHtml);
         run([&] {
-            datosRecibo().GeneraAuxiliarRecibo_PagoCobranza(TC, sucursal, numero, letra, Cuenta, formulasRecibo, copias,
+            datosRecibo().GeneraAuxiliarRecibo_PagoCobranza(Comprobante.ConTC(TC), Cuenta, formulasRecibo, copias,
                                                             items);
         });
         const std::string liquidacion = imprimir(TC, "LiqOPG", seleccion, "");
@@ -196,8 +194,7 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         run([&] { TC = tipoPago; });
     } else {
         run([&] {
-            std::string tipo = TC; // the builder may normalise its own copy
-            datosComprobante().GeneraAuxiliarComprobante(tipo, sucursal, numero, letra, "0", 3, {}, rt::Variant(false));
+            datosComprobante().GeneraAuxiliarComprobante(Comprobante.ConTC(TC), "0", 3, {}, rt::Variant(false));
         });
         docs.Adjuntos = imprimir(TC, TC, seleccion, "Todos");
     }

@@ -3,8 +3,8 @@
 #include "data/db_dll.h"
 #include "ledger_data/ast.h"
 #include "platform/adodb/recordset.h"
-#include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
+#include "services/clave_comprobante.h"
 
 #include <vector>
 
@@ -15,15 +15,13 @@ void ImprimirAsientosComprobante(const std::string &TC, const std::string &IdCom
 {
     DB_Dll &db = DB_Dll::shared();
     const Dll_Funciones funciones;
-    const std::string sucursal = rt::Mid(IdComprobante, 1, 4);
-    const std::string numero = rt::Mid(IdComprobante, 5, 8);
-    const std::string letra = rt::Mid(IdComprobante, 13, 1);
+    const ClaveComprobante comprobante = ClaveComprobante::Leer(TC, IdComprobante);
     adodb::Recordset rs;
     db.AbrirRecordset("SELECT TC, SUCURSAL, NUMERO, LETRA, [NUMERO ASIENTO],MES_OPERATIVO,PERIODO FROM "
                       "@ADMIN_MV_ASIENTOS with(nolock) WHERE TC=" +
-                          db.SQLValue(TC) + " AND SUCURSAL=" + db.SQLValue(sucursal) +
-                          " AND NUMERO=" + db.SQLValue(numero) + " AND LETRA=" + db.SQLValue(letra) +
-                          " AND FECHA=" + db.SQLValue(Fecha) +
+                          db.SQLValue(comprobante.TC()) + " AND SUCURSAL=" + db.SQLValue(comprobante.Sucursal()) +
+                          " AND NUMERO=" + db.SQLValue(comprobante.Numero()) +
+                          " AND LETRA=" + db.SQLValue(comprobante.Letra()) + " AND FECHA=" + db.SQLValue(Fecha) +
                           " GROUP BY TC, SUCURSAL, NUMERO, LETRA, [NUMERO ASIENTO],MES_OPERATIVO,PERIODO",
                       rs);
     struct Asiento
@@ -41,7 +39,8 @@ void ImprimirAsientosComprobante(const std::string &TC, const std::string &IdCom
     }
     db.CierraRecordset(rs);
     for (const Asiento &a : asientos)
-        ast::ImprimeAsiento(TC, sucursal, numero, letra, a.mes, a.numero, a.periodo, CentroCosto, true, false);
+        ast::ImprimeAsiento(TC, comprobante.Sucursal(), comprobante.Numero(), comprobante.Letra(), a.mes, a.numero,
+                            a.periodo, CentroCosto, true, false);
 }
 
 } // namespace ModGlobal

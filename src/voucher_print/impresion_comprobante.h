@@ -7,6 +7,7 @@
 
 #include "platform/errors/step_runner.h"
 #include "platform/runtime/variant.h"
+#include "services/clave_comprobante.h"
 #include "voucher_print/nombre_reporte.h"
 
 #include <array>
@@ -57,6 +58,9 @@ public:
     std::array<std::string, 4> TextosEmpresa; // company texts of the "T3" and "LQ" reports
     std::string Etiqueta;                     // copy label; keeps its value from one copy to the next
     bool Cancelado = false;                   // the user chose not to print in the printer check
+
+    // The caller's voucher read into its parts.
+    ClaveComprobante Clave() const { return ClaveComprobante::Leer(c_.TC, c_.IdComprobante); }
 
     void ReiniciaFormulas();
     void AgregaFormula(const std::string &texto);

@@ -73,7 +73,7 @@ void ImprimirComprobante(ComprobanteImpresion &c)
         const std::string tipo = EsUnoDe(c.TC, {"PEC"}) ? "PE" : c.TC;
         std::int16_t copias = 0, lineas = 0;
         std::string puesto;
-        ObtieneImpresoraComprobante(tipo, rt::Mid(c.IdComprobante, 13, 1), impresion.Impresora, copias, lineas,
+        ObtieneImpresoraComprobante(tipo, impresion.Clave().Letra(), impresion.Impresora, copias, lineas,
                                     impresion.DestinoDefault, puesto);
         impresion.CantCopias = copias;
     });

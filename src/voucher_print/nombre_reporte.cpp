@@ -11,6 +11,7 @@
 #include "platform/utility/dll_equipo.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
+#include "services/clave_comprobante.h"
 #include "services/config_store.h"
 #include "services/file_services.h"
 #include "services/maneja_error.h"
@@ -174,6 +175,7 @@ std::string NombreReporte(const std::string &Documento, const std::string &Puest
     // 1. An electronic voucher has its row in the electronic vouchers' view.
     const long guion = rt::InStr(Documento, "-");
     const std::string tipo = guion > 0 ? rt::Left(Documento, guion - 1) : std::string();
+    const ClaveComprobante comprobante = ClaveComprobante::Leer(tipo, IdComprobante);
     bool electronico = false;
     rt::Variant fecha;
     run([&] {
@@ -242,7 +244,7 @@ std::string NombreReporte(const std::string &Documento, const std::string &Puest
 
     // 5. A delivery note with letter R prints with the unit's own form.
     run([&] {
-        if (!rt::SameText(rt::Trim(tipo), "RM") || !rt::SameText(rt::Right(IdComprobante, 1), "R"))
+        if (!rt::SameText(rt::Trim(tipo), "RM") || !rt::SameText(comprobante.UltimoCaracter(), "R"))
             return;
         const std::string unidad = rt::Trim(
             db.DatosTabla("V_MV_CPTE", IdComprobante, "UNEGOCIO", "IDCOMPROBANTE", rt::Variant(std::int32_t(8)),
@@ -294,8 +296,7 @@ std::string NombreReporte(const std::string &Documento, const std::string &Puest
             return;
         }
         adodb::Recordset rs;
-        if (abre("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE LTRIM(PDV)=" +
-                     db.SQLValue(rt::Trim(rt::Left(IdComprobante, 4))),
+        if (abre("SELECT * FROM V_TA_UNIDADNEGOCIO WHERE LTRIM(PDV)=" + db.SQLValue(rt::Trim(comprobante.Sucursal())),
                  rs)) {
             const std::string usa = rt::Trim(campo(rs, "usaefc"));
             const std::string ruta = rt::Trim(campo(rs, "ruta_reporte"));

@@ -5,6 +5,7 @@
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/strings.h"
 #include "platform/runtime/variant.h"
+#include "services/clave_comprobante.h"
 
 #include <array>
 
@@ -33,12 +34,12 @@ void ResumenPagos(const std::string &TC, const std::string &IdComprobante, rt::C
     TextoCheque.clear();
 
     DB_Dll &db = DB_Dll::shared();
+    const ClaveComprobante origen = ClaveComprobante::Leer(TC, IdComprobante);
     const std::string cobranza = rt::SameText(TC, "FP") ? "CBFP" : "CBCT";
     adodb::Recordset aplicacion;
-    db.AbrirRecordset("select * from mv_aplicacion where (tc = " + db.SQLValue(cobranza) +
-                          " ) and sucursal_origen = " + db.SQLValue(rt::Mid(IdComprobante, 1, 4)) +
-                          " and numero_origen = " + db.SQLValue(rt::Mid(IdComprobante, 5, 8)) +
-                          " and letra_origen = " + db.SQLValue(rt::Mid(IdComprobante, 13, 1)),
+    db.AbrirRecordset("select * from mv_aplicacion where (tc = " + db.SQLValue(cobranza) + " ) and sucursal_origen = " +
+                          db.SQLValue(origen.Sucursal()) + " and numero_origen = " + db.SQLValue(origen.Numero()) +
+                          " and letra_origen = " + db.SQLValue(origen.Letra()),
                       aplicacion);
     if (aplicacion.state() != adodb::ObjectState::Open || aplicacion.eof())
         return;

@@ -32,7 +32,7 @@ void ImpresionComprobante::SeleccionPorTipo()
     const Dll_Equipo equipo;
     const std::string tc = rt::Trim(c_.TC);
     const std::string id = ValorFormula(rt::Trim(c_.IdComprobante));
-    const std::string letra = rt::Mid(c_.IdComprobante, 13, 1);
+    const std::string letra = Clave().Letra();
     const std::string normalizado = ValorFormula(funciones.NormalizaCodigo(c_.TC, 4));
     const std::string puesto = data::loginValues().gPuesto;
     const std::string par = ValorFormula(equipo.NombreEquipo() + "|" + equipo.NombreUsuario());

@@ -298,6 +298,32 @@ TEST_F(IvaTest, PendingNotesRaiseEveryRowOfTheirAccount)
     }
 }
 
+// The parts of a note's id are counted in characters, as the ledger's own
+// SUBSTRING counts them: an accented character is one, not two bytes.
+TEST_F(IvaTest, ANotesIdIsCutByCharacters)
+{
+    sql().exec("DROP VIEW V_REMITOSPENDIENTES2;"
+               "CREATE TABLE NOTAS_PRUEBA (Cuenta TEXT COLLATE TSQL, Fecha TEXT, TC TEXT COLLATE TSQL, "
+               "idcomprobante TEXT COLLATE TSQL, NetoGravado NUMERIC, ImporteIVA NUMERIC, ImporteIVAREC NUMERIC, "
+               "Liva_ImpIva2 NUMERIC, Liva_ImpIva3 NUMERIC, Liva_ImpIva4 NUMERIC, Importe NUMERIC, "
+               "IdVendedor TEXT COLLATE TSQL);"
+               "CREATE VIEW V_REMITOSPENDIENTES2 AS SELECT * FROM NOTAS_PRUEBA;"
+               "INSERT INTO NOTAS_PRUEBA VALUES "
+               "('110301991', '2025-02-01', 'RM', 'Ñ00700000001Á', 1, 0, 0, 0, 0, 0, 1, '   3');");
+    pedido_.Tipo = ledger::TipoMayores::ComprobantesIva;
+    pedido_.ConRemitos = true;
+    pedido_.FechaDesde = "01/01/2025";
+    pedido_.CuentaDesde = "110301991";
+    pedido_.CuentaHasta = "110301991";
+    ASSERT_FALSE(genera(pedido_).HuboError);
+
+    const auto filas = nuestras("SUCURSAL, NUMERO, LETRA");
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0][0].text, "Ñ007");
+    EXPECT_EQ(filas[0][1].text, "00000001");
+    EXPECT_EQ(filas[0][2].text, "Á");
+}
+
 TEST_F(IvaTest, FailingNoteUpdateEndsTheBuild)
 {
     sql().exec("CREATE TRIGGER falla_nota BEFORE UPDATE OF SALDO_ACTUAL ON AUX_MAYORES WHEN NEW.USUARIO = '" +

@@ -6,6 +6,7 @@
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
 #include "print_data/genera_auxiliar_comprobantes.h"
+#include "services/clave_comprobante.h"
 #include "services/settings.h"
 
 #include <cstdlib>
@@ -19,9 +20,10 @@ Pedido unComprobante(const std::string &tc, const std::string &idComprobante)
 {
     Pedido p;
     p.TC = tc;
-    p.SucursalDesde = idComprobante.substr(0, 4);
-    p.NumeroDesde = idComprobante.substr(4, 8);
-    p.LetraDesde = idComprobante.substr(12, 1);
+    const ModGlobal::ClaveComprobante clave = ModGlobal::ClaveComprobante::Leer(tc, idComprobante);
+    p.SucursalDesde = clave.Sucursal();
+    p.NumeroDesde = clave.Numero();
+    p.LetraDesde = clave.Letra();
     return p;
 }
 

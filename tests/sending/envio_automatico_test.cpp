@@ -9,6 +9,7 @@
 
 #include "data/login_values.h"
 #include "forms/caja_texto.h"
+#include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/report/exporters.h"
@@ -50,11 +51,12 @@ class ImpresionGrabada : public envios::ImpresionComprobante
 public:
     std::vector<Impresion> &impresiones;
     explicit ImpresionGrabada(std::vector<Impresion> &i) : impresiones(i) {}
-    void ImprimirComprobante(const std::string &TC, const std::string &Id, const std::string &, const std::string &Doc,
+    void ImprimirComprobante(const envios::ClaveComprobante &Comprobante, const std::string &, const std::string &Doc,
                              std::vector<std::string> &, std::string &Seleccion, std::vector<std::string> &,
                              std::int16_t Destino, std::int16_t, const std::string &, const std::string &Copias, bool &,
                              bool) override
     {
+        const std::string &TC = Comprobante.TC(), &Id = Comprobante.Texto();
         const DestinoImpresion &d = DestinoImpresion::instance();
         Impresion i{TC,        Doc,
                     Seleccion, d.Propiedad("PrintFileName").toString(),
@@ -77,18 +79,17 @@ class DatosGrabados : public envios::DatosComprobante, public envios::DatosRecib
 public:
     std::vector<std::string> &llamadas;
     explicit DatosGrabados(std::vector<std::string> &l) : llamadas(l) {}
-    void GeneraAuxiliarComprobante(std::string &TC, const std::string &Suc, const std::string &Nro,
-                                   const std::string &Letra, const std::string &, std::int16_t Modo, const Listas &,
-                                   const rt::Variant &) override
+    void GeneraAuxiliarComprobante(const envios::ClaveComprobante &C, const std::string &, std::int16_t Modo,
+                                   const Listas &, const rt::Variant &) override
     {
-        llamadas.push_back("comprobante " + TC + " " + Suc + " " + Nro + " " + Letra + " " + std::to_string(Modo));
-        TC = "CAMBIADO"; // the real builder normalises its kind
+        llamadas.push_back("comprobante " + C.TC() + " " + C.Sucursal() + " " + C.Numero() + " " + C.Letra() + " " +
+                           std::to_string(Modo));
     }
-    void GeneraAuxiliarRecibo_PagoCobranza(const std::string &TC, const std::string &Suc, const std::string &Nro,
-                                           const std::string &Letra, const std::string &Cuenta,
+    void GeneraAuxiliarRecibo_PagoCobranza(const envios::ClaveComprobante &C, const std::string &Cuenta,
                                            std::vector<std::string> &Formulas, long, long) override
     {
-        llamadas.push_back("recibo " + TC + " " + Suc + " " + Nro + " " + Letra + " [" + Cuenta + "]");
+        llamadas.push_back("recibo " + C.TC() + " " + C.Sucursal() + " " + C.Numero() + " " + C.Letra() + " [" +
+                           Cuenta + "]");
         Formulas = {"", "Formula = 'recibo'"};
     }
 };
@@ -428,9 +429,21 @@ TEST_F(EnvioAutomatico, ACashClosingHasNoDocumentAndTheScreenEndsTheMailing)
     EXPECT_TRUE(FrmEnviar::instancia().cargada());
 }
 
-TEST_F(EnvioAutomatico, AMissingPrintServiceReachesTheErrorDialog)
+// Prints nothing: the report cannot be found.
+class ImpresionFallida : public envios::ImpresionComprobante
 {
-    envios::setImpresionComprobante(nullptr);
+public:
+    void ImprimirComprobante(const envios::ClaveComprobante &, const std::string &, const std::string &,
+                             std::vector<std::string> &, std::string &, std::vector<std::string> &, std::int16_t,
+                             std::int16_t, const std::string &, const std::string &, bool &, bool) override
+    {
+        throw rt::Error(53, "ImprimirComprobante: no se encontró el reporte", "ImprimirComprobante");
+    }
+};
+
+TEST_F(EnvioAutomatico, AFailedPrintReachesTheErrorDialog)
+{
+    envios::setImpresionComprobante(std::make_unique<ImpresionFallida>());
     definicion("FC", "1");
     dialogs_->answerFor("VerificaeMail", vb::Abort);
     verifica("C1", "FC");
