@@ -4,43 +4,201 @@
 
 #include <algorithm>
 #include <functional>
+#include <new>
+#include <variant>
 
 namespace json {
 
-// A document is mostly values and members: their size is most of the reader's peak memory.
-static_assert(sizeof(Value) <= 40);
-static_assert(sizeof(std::pair<Key, Value>) <= 48);
+static_assert(sizeof(Value) == 16);
+static_assert(sizeof(std::pair<Key, Value>) == 24);
 
-Value::Value(std::unique_ptr<Object> object) : v_(std::move(object)) {}
-Value::Value(std::unique_ptr<Array> array) : v_(std::move(array)) {}
-Value::~Value() = default;
+namespace {
 
-Value::PackedNumber::PackedNumber(const rt::Decimal &d)
-    : low(static_cast<std::uint64_t>(d.magnitude())), high(static_cast<std::uint32_t>(d.magnitude() >> 64)),
-      scale(static_cast<std::uint8_t>(d.scale())), negative(d.negative())
+// A shared block holds up to this many units, so that a text's offset fits
+// its 16 bits; a text of more than a sixteenth of it takes a block of its own.
+constexpr std::size_t BlockUnits = 32768;
+constexpr std::size_t FirstBlockUnits = 512;
+constexpr std::size_t OwnBlockFrom = BlockUnits / 16;
+
+} // namespace
+
+Value::TextBlock *Value::TextBlock::make(std::size_t capacity)
 {
+    if (capacity > UINT32_MAX)
+        throw rt::Error::runtime(rt::errnum::Overflow);
+    void *memory = ::operator new(sizeof(TextBlock) + capacity * sizeof(char16_t));
+    auto *block = static_cast<TextBlock *>(memory);
+    new (&block->refs) std::atomic<std::uint32_t>(1);
+    block->capacity = static_cast<std::uint32_t>(capacity);
+    return block;
 }
 
-rt::Decimal Value::PackedNumber::unpack() const
+void Value::TextBlock::release()
 {
-    return rt::Decimal::fromParts(negative, (rt::Decimal::Magnitude(high) << 64) | low, scale);
+    if (refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        refs.~atomic();
+        ::operator delete(static_cast<void *>(this));
+    }
+}
+
+Value::Value(TextBlock *block, std::size_t offset, std::size_t length)
+    : aux_(static_cast<std::uint32_t>(length)), offset_(static_cast<std::uint16_t>(offset)), kind_(Kind::Text)
+{
+    p_.text_ = block->units() + offset;
+}
+
+Value::Value(std::u16string text)
+{
+    TextBlock *block = TextBlock::make(text.size());
+    std::copy(text.begin(), text.end(), block->units());
+    *this = Value(block, 0, text.size());
+}
+
+Value::Value(rt::Decimal d)
+    : aux_(static_cast<std::uint32_t>(d.magnitude() >> 64)), offset_(static_cast<std::uint16_t>(d.scale())),
+      kind_(Kind::Number), negative_(d.negative())
+{
+    p_.low_ = static_cast<std::uint64_t>(d.magnitude());
+}
+
+Value::Value(std::unique_ptr<Object> object) : kind_(Kind::Object)
+{
+    p_.object_ = object.release();
+}
+
+Value::Value(std::unique_ptr<Array> array) : kind_(Kind::Array)
+{
+    p_.array_ = array.release();
+}
+
+Value::Value(Value &&other) noexcept
+    : p_(other.p_), aux_(other.aux_), offset_(other.offset_), kind_(other.kind_), negative_(other.negative_)
+{
+    other.kind_ = Kind::Empty;
+}
+
+Value &Value::operator=(Value &&other) noexcept
+{
+    if (this != &other) {
+        // A value may be given one of its own members: that member is taken
+        // before the tree holding it is freed.
+        Value taken(std::move(other));
+        release();
+        p_ = taken.p_;
+        aux_ = taken.aux_;
+        offset_ = taken.offset_;
+        kind_ = taken.kind_;
+        negative_ = taken.negative_;
+        taken.kind_ = Kind::Empty;
+    }
+    return *this;
+}
+
+void Value::release() noexcept
+{
+    switch (kind_) {
+    case Kind::Text:
+        block()->release();
+        break;
+    case Kind::Object:
+        delete p_.object_;
+        break;
+    case Kind::Array:
+        delete p_.array_;
+        break;
+    default:
+        break;
+    }
+    kind_ = Kind::Empty;
+}
+
+namespace {
+
+[[noreturn]] void wrongKind()
+{
+    throw std::bad_variant_access();
+}
+
+} // namespace
+
+bool Value::boolean() const
+{
+    if (kind_ != Kind::Boolean)
+        wrongKind();
+    return p_.boolean_;
+}
+
+rt::Decimal Value::number() const
+{
+    if (kind_ != Kind::Number)
+        wrongKind();
+    return rt::Decimal::fromParts(negative_, (rt::Decimal::Magnitude(aux_) << 64) | p_.low_, offset_);
+}
+
+std::u16string_view Value::text() const
+{
+    if (kind_ != Kind::Text)
+        wrongKind();
+    return {p_.text_, aux_};
+}
+
+rt::DateTime Value::date() const
+{
+    if (kind_ != Kind::Date)
+        wrongKind();
+    return rt::DateTime(p_.date_);
+}
+
+Object &Value::object() const
+{
+    if (kind_ != Kind::Object)
+        wrongKind();
+    return *p_.object_;
+}
+
+Array &Value::array() const
+{
+    if (kind_ != Kind::Array)
+        wrongKind();
+    return *p_.array_;
 }
 
 Value Value::null()
 {
-    return Value(NullTag{});
+    Value v;
+    v.kind_ = Kind::Null;
+    return v;
 }
 
 Value Value::nothing()
 {
-    return Value(NothingTag{});
+    Value v;
+    v.kind_ = Kind::Nothing;
+    return v;
 }
 
-Kind Value::kind() const
+TextArena::~TextArena()
 {
-    static constexpr Kind kinds[] = {Kind::Empty, Kind::Null,   Kind::Boolean, Kind::Number, Kind::Text,
-                                     Kind::Date,  Kind::Object, Kind::Array,   Kind::Nothing};
-    return kinds[v_.index()];
+    if (block_)
+        block_->release();
+}
+
+Value TextArena::text(std::u16string_view units)
+{
+    if (units.size() >= OwnBlockFrom)
+        return Value(std::u16string(units));
+    if (!block_ || used_ + units.size() > block_->capacity) {
+        const std::size_t capacity = block_ ? std::min(BlockUnits, std::size_t(block_->capacity) * 2) : FirstBlockUnits;
+        if (block_)
+            block_->release();
+        block_ = Value::TextBlock::make(capacity);
+        used_ = 0;
+    }
+    std::copy(units.begin(), units.end(), block_->units() + used_);
+    block_->refs.fetch_add(1, std::memory_order_relaxed);
+    Value v(block_, used_, units.size());
+    used_ += units.size();
+    return v;
 }
 
 std::size_t Object::find(const std::u16string &key) const
@@ -54,7 +212,7 @@ std::size_t Object::find(const std::u16string &key) const
     }
     const std::vector<std::uint32_t> &index = *index_;
     const std::size_t mask = index.size() - 1;
-    for (std::size_t slot = std::hash<std::u16string>{}(key) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = std::hash<std::u16string>{}(key)&mask;; slot = (slot + 1) & mask) {
         const std::uint32_t entry = index[slot];
         if (entry == 0)
             return NotFound;

@@ -16,8 +16,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
-#include <variant>
 #include <vector>
 
 namespace json {
@@ -25,59 +25,87 @@ namespace json {
 class Object;
 class Array;
 
-enum class Kind { Empty, Null, Boolean, Number, Text, Date, Object, Array, Nothing };
+enum class Kind : std::uint8_t { Empty, Null, Boolean, Number, Text, Date, Object, Array, Nothing };
 
+class TextArena;
+
+// Sixteen bytes whatever its kind: a document is mostly values, and their
+// size is most of the reader's peak memory. A text is a run of units in a
+// block of its own or in a block shared by the texts of one parse, which
+// lives as long as one of them does.
 class Value
 {
 public:
     Value() = default; // Empty
     static Value null();
     static Value nothing();
-    explicit Value(bool b) : v_(b) {}
-    explicit Value(rt::Decimal d) : v_(PackedNumber(d)) {}
-    explicit Value(std::u16string text) : v_(std::move(text)) {}
-    explicit Value(rt::DateTime d) : v_(d) {}
+    explicit Value(bool b) : kind_(Kind::Boolean) { p_.boolean_ = b; }
+    explicit Value(rt::Decimal d);
+    explicit Value(std::u16string text);
+    explicit Value(rt::DateTime d) : kind_(Kind::Date) { p_.date_ = d.serial(); }
     explicit Value(std::unique_ptr<Object> object);
     explicit Value(std::unique_ptr<Array> array);
-    Value(Value &&) noexcept = default;
-    Value &operator=(Value &&) noexcept = default;
-    ~Value();
+    Value(Value &&other) noexcept;
+    Value &operator=(Value &&other) noexcept;
+    ~Value() { release(); }
 
-    Kind kind() const;
+    Kind kind() const { return kind_; }
     bool isEmpty() const { return kind() == Kind::Empty; }
     bool isObjectOrArray() const { return kind() == Kind::Object || kind() == Kind::Array; }
 
-    bool boolean() const { return std::get<bool>(v_); }
-    rt::Decimal number() const { return std::get<PackedNumber>(v_).unpack(); }
-    const std::u16string &text() const { return std::get<std::u16string>(v_); }
-    rt::DateTime date() const { return std::get<rt::DateTime>(v_); }
-    Object &object() const { return *std::get<std::unique_ptr<Object>>(v_); }
-    Array &array() const { return *std::get<std::unique_ptr<Array>>(v_); }
+    bool boolean() const;
+    rt::Decimal number() const;
+    // Valid while this value holds the text.
+    std::u16string_view text() const;
+    rt::DateTime date() const;
+    Object &object() const;
+    Array &array() const;
 
 private:
-    struct NullTag
+    friend class TextArena;
+    // A text block: its count of texts, then their units.
+    struct TextBlock
     {
+        std::atomic<std::uint32_t> refs;
+        std::uint32_t capacity;
+        char16_t *units() { return reinterpret_cast<char16_t *>(this + 1); }
+        static TextBlock *make(std::size_t capacity);
+        void release();
     };
-    struct NothingTag
-    {
-    };
-    // A Decimal's 96-bit magnitude, sign and scale without its 16-byte
-    // alignment, so that a value is no larger than its text.
-    struct PackedNumber
-    {
-        explicit PackedNumber(const rt::Decimal &d);
-        rt::Decimal unpack() const;
-        std::uint64_t low;
-        std::uint32_t high;
-        std::uint8_t scale;
-        bool negative;
-    };
-    explicit Value(NullTag) : v_(NullTag{}) {}
-    explicit Value(NothingTag) : v_(NothingTag{}) {}
+    Value(TextBlock *block, std::size_t offset, std::size_t length);
+    TextBlock *block() const { return reinterpret_cast<TextBlock *>(const_cast<char16_t *>(p_.text_) - offset_) - 1; }
+    void release() noexcept;
 
-    std::variant<std::monostate, NullTag, bool, PackedNumber, std::u16string, rt::DateTime, std::unique_ptr<Object>,
-                 std::unique_ptr<Array>, NothingTag>
-        v_;
+    union Payload {
+        bool boolean_;
+        double date_;
+        std::uint64_t low_; // a number's magnitude, low 64 bits
+        const char16_t *text_;
+        Object *object_;
+        Array *array_;
+    } p_{};
+    // A number's magnitude, high 32 bits; a text's length.
+    std::uint32_t aux_ = 0;
+    // A number's scale and sign; a text's offset in its block, in units.
+    std::uint16_t offset_ = 0;
+    Kind kind_ = Kind::Empty;
+    bool negative_ = false;
+};
+
+// Packs the texts of one parse in shared blocks, each freed with its last
+// text; a long text takes a block of its own.
+class TextArena
+{
+public:
+    TextArena() = default;
+    TextArena(const TextArena &) = delete;
+    TextArena &operator=(const TextArena &) = delete;
+    ~TextArena();
+    Value text(std::u16string_view units);
+
+private:
+    Value::TextBlock *block_ = nullptr;
+    std::size_t used_ = 0;
 };
 
 // A member's key. The objects of a document repeat the same few keys, so the

@@ -1,8 +1,10 @@
 // The reader's compact layout gives the same values as the layout it
 // replaced: members found by key on both sides of the size where an object
 // starts its index, repeated keys refused there too, containers of one depth
-// never sharing members, texts built a run at a time around escapes, and
-// UTF-8 widened a run of ASCII at a time as the per-character decoder does.
+// never sharing members, texts built a run at a time around escapes, texts
+// packed in shared blocks that live as long as any of their values, UTF-8
+// widened a run of ASCII at a time as the per-character decoder does, and the
+// reader of UTF-8 bytes giving what the reader of the converted text gives.
 #include "json/json.h"
 
 #include "dump.h"
@@ -185,6 +187,120 @@ TEST(JsonLayout, WideningMatchesTheDecoderCharacterByCharacter)
         }
         EXPECT_EQ(toUtf16(s), expected) << s;
     }
+}
+
+TEST(JsonLayout, TextsOutliveTheTreeTheyWereReadIn)
+{
+    // Enough texts for several shared blocks, one long enough for a block of its own.
+    std::u16string text = u"[";
+    for (int i = 0; i < 3000; ++i)
+        text += u"'texto " + toUtf16(std::to_string(i)) + u"',";
+    const std::u16string longText(5000, u'x');
+    text += u"'" + longText + u"','',{a:'dentro'}]";
+    Value root = JSON::Analizar(text);
+    ASSERT_EQ(root.array().count(), 3003);
+    Value first = std::move(root.array().item(1));
+    Value middle = std::move(root.array().item(1500));
+    Value longOne = std::move(root.array().item(3001));
+    Value empty = std::move(root.array().item(3002));
+    // A value given one of its own members keeps it.
+    Value inner = std::move(root.array().item(3003));
+    inner = std::move(inner.object().item(u"a"));
+    root = Value();
+    EXPECT_EQ(toUtf8(first.text()), "texto 0");
+    EXPECT_EQ(toUtf8(middle.text()), "texto 1499");
+    EXPECT_EQ(longOne.text(), longText);
+    EXPECT_TRUE(empty.text().empty());
+    EXPECT_EQ(toUtf8(inner.text()), "dentro");
+    // Moved on again, and replaced by a text of the interpreter's.
+    Value moved = std::move(middle);
+    EXPECT_EQ(middle.kind(), Kind::Empty);
+    EXPECT_EQ(toUtf8(moved.text()), "texto 1499");
+    moved = Value(std::u16string(u"otro"));
+    EXPECT_EQ(toUtf8(moved.text()), "otro");
+    EXPECT_EQ(toUtf8(first.text()), "texto 0");
+}
+
+// Both readers' trees and error texts, the UTF-8 one given the bytes and the
+// other their conversion.
+void expectSameFromBytes(const std::string &bytes)
+{
+    SCOPED_TRACE(bytes);
+    Value fromUnits = JSON::Analizar(toUtf16(bytes));
+    const std::string unitsTree = dump(fromUnits);
+    const std::string unitsErrors = toUtf8(JSON::ErroresAnalisis());
+    Value fromBytes = JSON::AnalizarUtf8(bytes);
+    EXPECT_EQ(dump(fromBytes), unitsTree);
+    EXPECT_EQ(toUtf8(JSON::ErroresAnalisis()), unitsErrors);
+}
+
+std::string repeated(const std::string &piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+TEST(JsonLayout, Utf8IsReadAsItsUtf16Conversion)
+{
+    const std::string face = "\xF0\x9F\x98\x80"; // two units
+    const std::string cases[] = {
+        // Positions in the lines count units, after characters of one, two and three bytes and of two units.
+        "{\"\xC3\xB1"
+        "and\xC3\xBA\":tru, \"b\":1}",
+        "[\"" + face + face + "\", tru, 1]",
+        "[\"\xE2\x82\xAC\", nul, 2]",
+        "{a:'" + face + "' b:fals}",
+        // Bytes that are no character, each read as one unit, never taking the quote after them.
+        "[\"\xFF\xFE\", nul]",
+        "[\"\xC3\", fals]",
+        "[\"\xE2\x82\", 'x', \x80\x80]",
+        "[\"\xF4\x90\x80\x80\", tru]",
+        // "\u" moves four units whatever they are; the last one ends inside a pair.
+        "[\"\\u00" + face + "x\", 1]",
+        "[\"\\u0" + face + "x\", 1]",
+        "[\"\\u12\xC3\xA9"
+        "3\", 1]",
+        "[\"\\u00a" + face + "x\", tru]",
+        "[\"\\u12",
+        "[\"\\u",
+        // Keys: widened once, shared, refused with the key so far.
+        "[{\"cl\xC3\xA9 \xC3\xB1\":1},{\"cl\xC3\xA9\xC3\xB1\":2},{cl\xC3\xA9\xC3\xB1:3,cl\xC3\xA9\xC3\xB1:4}]",
+        "{\"\xC3\xB1\" \"x\":1}",
+        "{'k" + face + "':1,'k" + face + "':2}",
+        // Comments and blanks around characters of many bytes.
+        "[1 // \xC3\xB1" + face + "\n, 2 /* \xC3\xA9 */, 3 /* " + face + " */]",
+        // The end of the text: the last twenty units, with no ASCII byte near the end or none at all.
+        "[\"" + repeated("\xC3\xA9" + face, 30),
+        "[\"" + repeated(face, 40),
+        "[" + repeated(face, 40),
+        "[\"" + repeated("\x80", 100),
+        "{\"a\":[{\"b\":\"" + repeated("\xC3\xB1", 50),
+        // A failed element with the next twenty units, the twentieth inside a pair.
+        "[1-2, \"" + repeated(face, 12) + "\"]",
+        "[\"\xC3\xA9\", 1-2\xC3\xA9" + face + ", 3]",
+        // The nesting limit, past characters of many bytes.
+        "[\"\xC3\xB1" + face + "\"," + repeated("[", 1001) + "\xC3\xA9" + face + "]",
+        // Not JSON at all.
+        "\xC3\xB1[1]",
+        "",
+    };
+    for (const std::string &c : cases)
+        expectSameFromBytes(c);
+}
+
+TEST(JsonLayout, EveryCutOfAUtf8DocumentIsReadAsItsConversion)
+{
+    const std::string face = "\xF0\x9F\x98\x80";
+    const std::string document = "[{\"cliente\":\"Ferreter\xC3\xAD"
+                                 "a N\xC3\xBA\xC3\xB1"
+                                 "ez \\\"7\\\" " +
+                                 face + "\",'saldo':-12.5,activo:true,\"obs\":null,\"d\":\"Av. \\u00e1\\n(1043)\\q\"," +
+                                 "\"l\":[{\"art\":\"A1\",\"cant\":2},{\"art\":'\xE2\x82\xAC',cant:3}]} // fin " + face +
+                                 "\n,{\"x\xC3\xA9\":[1,,2, fals, nul /* \xC3\xB1 */]}, (\"" + face + "\")]";
+    for (std::size_t length = 0; length <= document.size(); ++length)
+        expectSameFromBytes(document.substr(0, length));
 }
 
 } // namespace
