@@ -437,7 +437,7 @@ template <class Text> json::Value readObject(Text &text)
         }
         return true;
     });
-    auto object = std::make_unique<json::Object>();
+    auto object = json::Object::withRoomFor(static_cast<std::size_t>(members.count()));
     object->takeFrom(members);
     return json::Value(std::move(object));
 }
@@ -473,7 +473,7 @@ template <class Text> json::Value readArray(Text &text)
         }
         return true;
     });
-    auto array = std::make_unique<json::Array>();
+    auto array = json::Array::withRoomFor(static_cast<std::size_t>(items.count()));
     array->takeFrom(items);
     return json::Value(std::move(array));
 }

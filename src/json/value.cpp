@@ -11,6 +11,8 @@ namespace json {
 
 static_assert(sizeof(Value) == 16);
 static_assert(sizeof(std::pair<Key, Value>) == 24);
+static_assert(sizeof(Object) == 24 && sizeof(Array) == 16);
+static_assert(sizeof(Object) % alignof(Object::Member) == 0 && sizeof(Array) % alignof(Value) == 0);
 
 namespace {
 
@@ -273,11 +275,27 @@ Value &Object::item(const std::u16string &key)
     return members_.back().second;
 }
 
+std::unique_ptr<Object> Object::withRoomFor(std::size_t members)
+{
+    void *memory = ::operator new(sizeof(Object) + members * sizeof(Member));
+    std::unique_ptr<Object> object(::new (memory) Object());
+    object->members_.placeAt(reinterpret_cast<Member *>(object.get() + 1), members);
+    return object;
+}
+
+std::unique_ptr<Array> Array::withRoomFor(std::size_t items)
+{
+    void *memory = ::operator new(sizeof(Array) + items * sizeof(Value));
+    std::unique_ptr<Array> array(::new (memory) Array());
+    array->items_.placeAt(reinterpret_cast<Value *>(array.get() + 1), items);
+    return array;
+}
+
 void Object::takeFrom(Object &from)
 {
     members_.reserve(members_.size() + from.members_.size());
     for (auto &m : from.members_)
-        members_.push_back(std::move(m));
+        members_.emplace_back(std::move(m));
     from.members_.clear();
     from.index_.reset();
     if (members_.size() < IndexFrom) {
@@ -294,7 +312,7 @@ void Array::takeFrom(Array &from)
 {
     items_.reserve(items_.size() + from.items_.size());
     for (Value &v : from.items_)
-        items_.push_back(std::move(v));
+        items_.emplace_back(std::move(v));
     from.items_.clear();
 }
 

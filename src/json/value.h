@@ -15,6 +15,8 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,7 +49,11 @@ public:
     explicit Value(std::unique_ptr<Array> array);
     Value(Value &&other) noexcept;
     Value &operator=(Value &&other) noexcept;
-    ~Value() { release(); }
+    ~Value()
+    {
+        if (kind_ == Kind::Text || kind_ == Kind::Object || kind_ == Kind::Array)
+            release();
+    }
 
     Kind kind() const { return kind_; }
     bool isEmpty() const { return kind() == Kind::Empty; }
@@ -144,6 +150,73 @@ private:
     Node *node_;
 };
 
+// Elements kept in one run of memory, which may be the room its holder was
+// made with (right after the holder, in the same allocation) and moves to a
+// buffer of its own only when it grows past it.
+template <class T> class Run
+{
+public:
+    Run() = default;
+    Run(const Run &) = delete;
+    Run &operator=(const Run &) = delete;
+    ~Run()
+    {
+        clear();
+        if (capacity_ & OnHeap)
+            ::operator delete(static_cast<void *>(data_));
+    }
+    // Only on a run that holds nothing yet.
+    void placeAt(T *room, std::size_t capacity)
+    {
+        data_ = room;
+        capacity_ = static_cast<std::uint32_t>(capacity);
+    }
+    std::size_t size() const { return size_; }
+    T &operator[](std::size_t i) const { return data_[i]; }
+    T &back() const { return data_[size_ - 1]; }
+    T *begin() const { return data_; }
+    T *end() const { return data_ + size_; }
+    void reserve(std::size_t capacity)
+    {
+        if (capacity > (capacity_ & ~OnHeap))
+            moveTo(capacity);
+    }
+    template <class... Args> void emplace_back(Args &&...args)
+    {
+        if (size_ == (capacity_ & ~OnHeap))
+            moveTo(size_ < 4 ? 4 : std::size_t(size_) * 2);
+        ::new (data_ + size_) T(std::forward<Args>(args)...);
+        ++size_;
+    }
+    void clear()
+    {
+        for (std::uint32_t i = 0; i < size_; ++i)
+            data_[i].~T();
+        size_ = 0;
+    }
+
+private:
+    static constexpr std::uint32_t OnHeap = 0x80000000u;
+    void moveTo(std::size_t capacity)
+    {
+        if (capacity >= OnHeap)
+            throw std::length_error("json::Run");
+        T *fresh = static_cast<T *>(::operator new(capacity * sizeof(T)));
+        for (std::uint32_t i = 0; i < size_; ++i) {
+            ::new (fresh + i) T(std::move(data_[i]));
+            data_[i].~T();
+        }
+        if (capacity_ & OnHeap)
+            ::operator delete(static_cast<void *>(data_));
+        data_ = fresh;
+        capacity_ = static_cast<std::uint32_t>(capacity) | OnHeap;
+    }
+
+    T *data_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint32_t capacity_ = 0; // OnHeap when data_ is a buffer of its own
+};
+
 // Keyed members in insertion order. A reference to a member stays valid until
 // a member is added to the same object. Most objects of a document have a few
 // members, found fastest by a plain scan; an index of positions by key hash is
@@ -152,6 +225,15 @@ class Object
 {
 public:
     static constexpr std::size_t IndexFrom = 16;
+    using Member = std::pair<Key, Value>;
+
+    Object() = default;
+    Object(const Object &) = delete;
+    Object &operator=(const Object &) = delete;
+    // An empty object with room for `members` in its own allocation.
+    static std::unique_ptr<Object> withRoomFor(std::size_t members);
+    static void *operator new(std::size_t size) { return ::operator new(size); }
+    static void operator delete(void *object) { ::operator delete(object); }
 
     std::int32_t count() const { return static_cast<std::int32_t>(members_.size()); }
     bool exists(const std::u16string &key) const { return find(key) != NotFound; }
@@ -178,7 +260,7 @@ private:
     void indexMember(std::size_t position);
     void rebuildIndex(std::size_t slots);
 
-    std::vector<std::pair<Key, Value>> members_;
+    Run<Member> members_;
     // Open addressing: each slot holds a member's position plus one, 0 when
     // free. Held apart, so that the many small objects without one stay small.
     std::unique_ptr<std::vector<std::uint32_t>> index_;
@@ -187,15 +269,23 @@ private:
 class Array
 {
 public:
+    Array() = default;
+    Array(const Array &) = delete;
+    Array &operator=(const Array &) = delete;
+    // As Object::withRoomFor.
+    static std::unique_ptr<Array> withRoomFor(std::size_t items);
+    static void *operator new(std::size_t size) { return ::operator new(size); }
+    static void operator delete(void *array) { ::operator delete(array); }
+
     std::int32_t count() const { return static_cast<std::int32_t>(items_.size()); }
-    void add(Value value) { items_.push_back(std::move(value)); }
+    void add(Value value) { items_.emplace_back(std::move(value)); }
     // 1-based; 9 outside.
     Value &item(std::int32_t position);
     // As Object::takeFrom.
     void takeFrom(Array &from);
 
 private:
-    std::vector<Value> items_;
+    Run<Value> items_;
 };
 
 } // namespace json
