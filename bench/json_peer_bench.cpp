@@ -21,11 +21,23 @@
 #include <sstream>
 #include <string>
 
+#include <sys/resource.h>
+
 namespace {
 
 double seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The process's processor time, user and system, in seconds: on a loaded
+// machine a steadier measure than the elapsed time.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // The process's resident high-water mark, in MiB.
@@ -159,13 +171,15 @@ int write(const char *file, long long megabytes)
 int ours(const char *file)
 {
     const std::string utf8 = readFile(file);
+    const double cpu = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     json::Value root = JSON::AnalizarUtf8(utf8);
-    const double total = seconds(start);
+    const double total = seconds(start), used = cpuSeconds() - cpu;
     Tally t;
     tallyOurs(root, t);
     t.print("ours");
-    std::printf("ours: %.3f s, peak %.0f MiB, errors %zu\n", total, peakMiB(), JSON::ErroresAnalisis().size());
+    std::printf("ours: %.3f s (processor %.3f s), peak %.0f MiB, errors %zu\n", total, used, peakMiB(),
+                JSON::ErroresAnalisis().size());
     return 0;
 }
 
@@ -191,14 +205,16 @@ int oursFromUtf16(const char *file)
 int rapid(const char *file)
 {
     const std::string utf8 = readFile(file);
+    const double cpu = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     rapidjson::Document d;
     d.Parse(utf8.c_str(), utf8.size());
-    const double total = seconds(start);
+    const double total = seconds(start), used = cpuSeconds() - cpu;
     Tally t;
     tallyRapid(d, t);
     t.print("rapidjson");
-    std::printf("rapidjson: %.3f s, peak %.0f MiB, error %d\n", total, peakMiB(), int(d.HasParseError()));
+    std::printf("rapidjson: %.3f s (processor %.3f s), peak %.0f MiB, error %d\n", total, used, peakMiB(),
+                int(d.HasParseError()));
     return 0;
 }
 

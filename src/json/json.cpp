@@ -7,12 +7,12 @@
 #include "json/json.h"
 
 #include "platform/errors/error.h"
-#include "json/text16.h"
-
 #include "platform/runtime/utf8.h"
+#include "json/text16.h"
 
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -105,15 +105,17 @@ public:
         ++pos;
     }
     const std::u16string &keyText() const { return key; }
-    json::Key sharedKey()
+    // The key read, from the table or else in `spare`.
+    const json::Key &sharedKey(std::optional<json::Key> &spare)
     {
         const auto found = keys_.find(std::u16string_view(key));
         if (found != keys_.end())
             return found->second;
-        json::Key shared(key);
-        if (keys_.size() < MaxSharedKeys)
-            keys_.emplace(std::u16string_view(shared.text()), shared);
-        return shared;
+        json::Key made(key);
+        if (keys_.size() >= MaxSharedKeys)
+            return spare.emplace(std::move(made));
+        const std::u16string_view text = made.text();
+        return keys_.emplace(text, std::move(made)).first->second;
     }
 
 private:
@@ -231,15 +233,15 @@ public:
         pos += static_cast<std::int64_t>(length);
     }
     std::u16string keyText() const { return json::toUtf16(key); }
-    json::Key sharedKey()
+    const json::Key &sharedKey(std::optional<json::Key> &spare)
     {
         const auto found = keys_.find(key);
         if (found != keys_.end())
             return found->second;
-        json::Key shared(json::toUtf16(key));
-        if (keys_.size() < MaxSharedKeys)
-            keys_.emplace(key, shared);
-        return shared;
+        json::Key made(json::toUtf16(key));
+        if (keys_.size() >= MaxSharedKeys)
+            return spare.emplace(std::move(made));
+        return keys_.emplace(key, std::move(made)).first->second;
     }
 
 private:
@@ -350,6 +352,10 @@ bool cutByLimit(const json::Value &value)
 
 template <class Text> void skipBlanks(Text &text)
 {
+    // Most calls stand on a token already.
+    const char32_t first = text.at();
+    if (first > ' ' && first != '(' && first != ')' && first != '/' && first != '*')
+        return;
     // marker: the last comment character seen was "/" or "*".
     bool marker = false, comment = false, block = false;
     while (text.within()) {
@@ -425,7 +431,10 @@ template <class Text> json::Value readObject(Text &text)
     readMembers(text, u'}', u"Missing '}': ", [&] {
         text.key.clear();
         readKey(text);
-        const json::Key key = text.sharedKey();
+        // A key the table does not hold stays here while its value is read,
+        // which may read keys of its own.
+        std::optional<json::Key> spare;
+        const json::Key &key = text.sharedKey(spare);
         try {
             json::Value value = readValue(text);
             if (cutByLimit(value))
@@ -535,6 +544,39 @@ template <class Text> void readText(Text &text, std::u16string &collected)
     }
 }
 
+// The runtime's reading of a number. The plain forms a document mostly holds,
+// a sign, up to 18 digits and a decimal point, give their parts straight, as
+// that reading would.
+rt::Decimal decimalOf(std::string_view collected)
+{
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < collected.size() && (collected[i] == '-' || collected[i] == '+'))
+        negative = collected[i++] == '-';
+    std::uint64_t magnitude = 0;
+    int digits = 0, scale = 0;
+    bool point = false;
+    for (; i < collected.size(); ++i) {
+        const char c = collected[i];
+        if (c >= '0' && c <= '9') {
+            if (++digits > 18)
+                return rt::Decimal::parse(collected);
+            magnitude = magnitude * 10 + static_cast<std::uint64_t>(c - '0');
+            scale += point ? 1 : 0;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            return rt::Decimal::parse(collected);
+        }
+    }
+    if (digits == 0)
+        return rt::Decimal::parse(collected);
+    // No significant digit reads as a plain zero, whatever its sign and decimals.
+    if (magnitude == 0)
+        return rt::Decimal();
+    return rt::Decimal::fromParts(negative, magnitude, scale);
+}
+
 template <class Text> json::Value readNumber(Text &text)
 {
     skipBlanks(text);
@@ -542,7 +584,7 @@ template <class Text> json::Value readNumber(Text &text)
     while (text.within()) {
         char32_t c = text.at();
         if (!isNumberCharacter(c))
-            return json::Value(rt::Decimal::parse(collected));
+            return json::Value(decimalOf(collected));
         collected += static_cast<char>(c);
         ++text.pos;
     }

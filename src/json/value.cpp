@@ -73,12 +73,6 @@ Value::Value(std::unique_ptr<Array> array) : kind_(Kind::Array)
     p_.array_ = array.release();
 }
 
-Value::Value(Value &&other) noexcept
-    : p_(other.p_), aux_(other.aux_), offset_(other.offset_), kind_(other.kind_), negative_(other.negative_)
-{
-    other.kind_ = Kind::Empty;
-}
-
 Value &Value::operator=(Value &&other) noexcept
 {
     if (this != &other) {
@@ -249,11 +243,11 @@ void Object::add(std::u16string &&key, Value value)
     append(Key(std::move(key)), std::move(value));
 }
 
-void Object::add(Key key, Value value)
+void Object::add(const Key &key, Value value)
 {
     if (exists(key.text()))
         throw rt::Error::runtime(rt::errnum::DuplicateKey);
-    append(std::move(key), std::move(value));
+    append(key, std::move(value));
 }
 
 void Object::append(Key key, Value value)

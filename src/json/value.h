@@ -47,7 +47,11 @@ public:
     explicit Value(rt::DateTime d) : kind_(Kind::Date) { p_.date_ = d.serial(); }
     explicit Value(std::unique_ptr<Object> object);
     explicit Value(std::unique_ptr<Array> array);
-    Value(Value &&other) noexcept;
+    Value(Value &&other) noexcept
+        : p_(other.p_), aux_(other.aux_), offset_(other.offset_), kind_(other.kind_), negative_(other.negative_)
+    {
+        other.kind_ = Kind::Empty;
+    }
     Value &operator=(Value &&other) noexcept;
     ~Value()
     {
@@ -241,7 +245,7 @@ public:
     // given is left as it was).
     void add(std::u16string &&key, Value value);
     void add(const std::u16string &key, Value value) { add(std::u16string(key), std::move(value)); }
-    void add(Key key, Value value);
+    void add(const Key &key, Value value);
     // The member under `key`; a missing key is added with an empty value, as
     // the dictionary the interpreter was written for does on a lookup.
     Value &item(const std::u16string &key);
