@@ -295,6 +295,7 @@ TEST(JsonLayout, Utf8IsReadAsItsUtf16Conversion)
         // The end of the text: the last twenty units, with no ASCII byte near the end or none at all.
         "[\"" + repeated("\xC3\xA9" + face, 30),
         "[\"" + repeated(face, 40),
+        "[\"y" + repeated("\xE2\x82\xAC", 20) + "x" + repeated("\xE2\x82\xAC", 13),
         "[" + repeated(face, 40),
         "[\"" + repeated("\x80", 100),
         "{\"a\":[{\"b\":\"" + repeated("\xC3\xB1", 50),
