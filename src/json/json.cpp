@@ -58,6 +58,26 @@ struct Reading
 {
     json::TextArena arena;
     std::u16string text;
+
+    // The key being read, and the keys met so far, each given to every member
+    // that repeats it.
+    std::u16string key;
+    const std::u16string &keyText() const { return key; }
+    // The key read, from the table or else in `spare`.
+    const json::Key &sharedKey(std::optional<json::Key> &spare)
+    {
+        const auto found = keys_.find(std::u16string_view(key));
+        if (found != keys_.end())
+            return found->second;
+        json::Key made(key);
+        if (keys_.size() >= MaxSharedKeys)
+            return spare.emplace(std::move(made));
+        const std::u16string_view text = made.text();
+        return keys_.emplace(text, std::move(made)).first->second;
+    }
+
+private:
+    std::unordered_map<std::u16string_view, json::Key> keys_;
 };
 
 // The text read as the UTF-16 units it is: positions are its units, 1-based.
@@ -98,29 +118,14 @@ public:
     void passEscapedUnits() { pos += 4; }
 
     // A key is gathered unit by unit.
-    std::u16string key;
     void takeKeyCharacter()
     {
         key += static_cast<char16_t>(at());
         ++pos;
     }
-    const std::u16string &keyText() const { return key; }
-    // The key read, from the table or else in `spare`.
-    const json::Key &sharedKey(std::optional<json::Key> &spare)
-    {
-        const auto found = keys_.find(std::u16string_view(key));
-        if (found != keys_.end())
-            return found->second;
-        json::Key made(key);
-        if (keys_.size() >= MaxSharedKeys)
-            return spare.emplace(std::move(made));
-        const std::u16string_view text = made.text();
-        return keys_.emplace(text, std::move(made)).first->second;
-    }
 
 private:
     const std::u16string &t_;
-    std::unordered_map<std::u16string_view, json::Key> keys_;
 };
 
 // A text that would be read differently as UTF-8 than as UTF-16 units: a
@@ -132,8 +137,8 @@ struct ReadAsUnits
 // The text read as the UTF-8 bytes it is, giving what the same text converted
 // to UTF-16 would give. Every character the reader tests is ASCII, and no byte
 // of a longer character is, so the bytes are walked as the units would be;
-// texts and keys are widened a run at a time, and positions in the error
-// lines are counted in units when a line needs one.
+// texts are widened a run at a time and keys a character at a time, and
+// positions in the error lines are counted in units when a line needs one.
 class Utf8Text : public Reading
 {
 public:
@@ -223,25 +228,22 @@ public:
         }
     }
 
-    // A key is gathered as bytes, a character at a time, and widened once.
-    std::string key;
+    // A key is gathered a character at a time, each widened on its own: the
+    // quotes and blanks the key drops may stand between bytes that are no
+    // character, which must not join into one.
     void takeKeyCharacter()
     {
         const std::size_t at = static_cast<std::size_t>(pos - 1);
+        if (static_cast<unsigned char>(t_[at]) < 0x80) {
+            key += static_cast<char16_t>(t_[at]);
+            ++pos;
+            return;
+        }
         const std::size_t length = characterLength(at);
-        key.append(t_, at, length);
+        const std::size_t had = key.size();
+        key.resize(had + length);
+        key.resize(had + json::toUtf16(t_.substr(at, length), key.data() + had));
         pos += static_cast<std::int64_t>(length);
-    }
-    std::u16string keyText() const { return json::toUtf16(key); }
-    const json::Key &sharedKey(std::optional<json::Key> &spare)
-    {
-        const auto found = keys_.find(key);
-        if (found != keys_.end())
-            return found->second;
-        json::Key made(json::toUtf16(key));
-        if (keys_.size() >= MaxSharedKeys)
-            return spare.emplace(std::move(made));
-        return keys_.emplace(key, std::move(made)).first->second;
     }
 
 private:
@@ -259,7 +261,6 @@ private:
     }
 
     std::string_view t_;
-    std::unordered_map<std::string, json::Key> keys_;
     mutable std::size_t countedBytes_ = 0, countedUnits_ = 0;
 };
 

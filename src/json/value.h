@@ -1,8 +1,9 @@
 // The JSON value: what the parser builds and the command interpreter runs.
 // An object keeps its members in the order they were added, with keys
 // compared exactly; an array keeps positions from 1. Both hold their values
-// contiguously: a document is mostly small objects, and their footprint is
-// the parser's peak memory. Objects and arrays are held by reference: a value
+// contiguously, in the same allocation as themselves when made with room for
+// them: a document is mostly small objects, and their footprint is the
+// parser's peak memory. Objects and arrays are held by reference: a value
 // owns the object or array it points to, so the whole tree is owned by its
 // root and freed with it. Besides the parsed kinds
 // a value may carry a runtime date (for callers of the interpreter) and
@@ -252,9 +253,10 @@ public:
     // 1-based, in insertion order; 9 outside.
     const std::u16string &keyAt(std::int32_t position) const;
     Value &valueAt(std::int32_t position);
-    // Takes every member of `from`, in one allocation of their number, and
-    // leaves `from` empty with its capacity (the reader fills one such object
-    // per depth and hands its members over at the closing brace).
+    // Takes every member of `from` (into the room this object was made with,
+    // or one allocation of their number) and leaves `from` empty with its
+    // capacity (the reader fills one such object per depth and hands its
+    // members over at the closing brace).
     void takeFrom(Object &from);
 
 private:

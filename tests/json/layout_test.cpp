@@ -290,6 +290,10 @@ TEST(JsonLayout, Utf8IsReadAsItsUtf16Conversion)
         "[{\"cl\xC3\xA9 \xC3\xB1\":1},{\"cl\xC3\xA9\xC3\xB1\":2},{cl\xC3\xA9\xC3\xB1:3,cl\xC3\xA9\xC3\xB1:4}]",
         "{\"\xC3\xB1\" \"x\":1}",
         "{'k" + face + "':1,'k" + face + "':2}",
+        // Bytes that are no character on either side of what a key drops, or of an escape in a text.
+        "{;\xCB'\x90'}",
+        "{\xCB \x90:1, '\xE2\x82' \x80: 2}",
+        "[\"\xCB\\n\x90\"]",
         // Comments and blanks around characters of many bytes.
         "[1 // \xC3\xB1" + face + "\n, 2 /* \xC3\xA9 */, 3 /* " + face + " */]",
         // The end of the text: the last twenty units, with no ASCII byte near the end or none at all.
