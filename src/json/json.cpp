@@ -10,6 +10,7 @@
 #include "platform/runtime/utf8.h"
 #include "json/text16.h"
 
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -129,7 +130,8 @@ private:
 };
 
 // A text that would be read differently as UTF-8 than as UTF-16 units: a
-// "\u" whose four units end inside a character's surrogate pair.
+// "\u" whose four units end inside a character's surrogate pair. (The other
+// such texts, with overlong forms of ASCII, are found before the reading.)
 struct ReadAsUnits
 {
 };
@@ -705,6 +707,32 @@ template <class Text> json::Value readRoot(Text &text)
     return json::Value::nothing();
 }
 
+// A character of two bytes or more that the conversion reads as an ASCII one:
+// the runtime's decoder takes overlong forms as they come, so the converted
+// text has a quote, a brace or a digit where the bytes have none. Only the
+// leads C0, C1, E0 and F0 begin such a form.
+bool hasOverlongAscii(std::string_view texto)
+{
+    const auto *bytes = reinterpret_cast<const unsigned char *>(texto.data());
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        if (texto.size() - i >= 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, bytes + i, 8);
+            if ((eight & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char c = bytes[i];
+        if ((c == 0xC0 || c == 0xC1 || c == 0xE0 || c == 0xF0) && rt::utf8::charLength(texto, i) > 1 &&
+            rt::utf8::decode(texto, i) < 0x80)
+            return true;
+        ++i;
+    }
+    return false;
+}
+
 // A step of the reader called on its own: the position is given back on
 // every way out, as the step left it.
 class Step : public Units16
@@ -729,6 +757,8 @@ json::Value Analizar(const std::u16string &texto)
 
 json::Value AnalizarUtf8(std::string_view texto)
 {
+    if (hasOverlongAscii(texto))
+        return Analizar(json::toUtf16(texto));
     try {
         Utf8Text text(texto);
         return readRoot(text);

@@ -290,6 +290,15 @@ TEST(JsonLayout, Utf8IsReadAsItsUtf16Conversion)
         "[{\"cl\xC3\xA9 \xC3\xB1\":1},{\"cl\xC3\xA9\xC3\xB1\":2},{cl\xC3\xA9\xC3\xB1:3,cl\xC3\xA9\xC3\xB1:4}]",
         "{\"\xC3\xB1\" \"x\":1}",
         "{'k" + face + "':1,'k" + face + "':2}",
+        // Overlong forms the conversion reads as ASCII: a sign, a quote, a colon, a comma.
+        "[n\xC0\xAD"
+        "fpniO",
+        "[\"a\xC0\xA2"
+        "b\", 1]",
+        "{a\xE0\x80\xBA"
+        "1}",
+        "[1,\xF0\x80\x80\xAC 2]",
+        "[\"\xC1\xBF\xE0\x81\xBF\", \xE0\x82\x80]",
         // Bytes that are no character on either side of what a key drops, or of an escape in a text.
         "{;\xCB'\x90'}",
         "{\xCB \x90:1, '\xE2\x82' \x80: 2}",
