@@ -184,7 +184,11 @@ Value TextArena::text(std::u16string_view units)
     if (units.size() >= OwnBlockFrom)
         return Value(std::u16string(units));
     if (!block_ || used_ + units.size() > block_->capacity) {
-        const std::size_t capacity = block_ ? std::min(BlockUnits, std::size_t(block_->capacity) * 2) : FirstBlockUnits;
+        // Doubling, and at least the text's size (which is below BlockUnits).
+        std::size_t capacity = block_ ? std::size_t(block_->capacity) * 2 : FirstBlockUnits;
+        while (capacity < units.size())
+            capacity *= 2;
+        capacity = std::min(capacity, BlockUnits);
         if (block_)
             block_->release();
         block_ = Value::TextBlock::make(capacity);

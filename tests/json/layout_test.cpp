@@ -242,6 +242,21 @@ TEST(JsonLayout, TextsOutliveTheTreeTheyWereReadIn)
     EXPECT_EQ(toUtf8(first.text()), "texto 0");
 }
 
+TEST(JsonLayout, TextsLongerThanTheBlockBeingFilledAreWhole)
+{
+    // Each longer than the reader's next block would be by doubling alone, the last two either side of the size
+    // that takes a block of its own.
+    const std::size_t sizes[] = {600, 5, 1500, 900, 2047, 3, 2048, 4000, 7};
+    std::u16string text = u"[";
+    for (std::size_t i = 0; i < std::size(sizes); ++i)
+        text += u"'" + std::u16string(sizes[i], static_cast<char16_t>(u'a' + i)) + u"',";
+    text += u"]";
+    Value root = JSON::Analizar(text);
+    ASSERT_EQ(root.array().count(), int(std::size(sizes)));
+    for (std::size_t i = 0; i < std::size(sizes); ++i)
+        EXPECT_EQ(root.array().item(int(i) + 1).text(), std::u16string(sizes[i], static_cast<char16_t>(u'a' + i))) << i;
+}
+
 // Both readers' trees and error texts, the UTF-8 one given the bytes and the
 // other their conversion.
 void expectSameFromBytes(const std::string &bytes)
