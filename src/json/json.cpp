@@ -35,10 +35,13 @@ struct State
     std::deque<json::Array> arrays;
 };
 
+// At namespace scope, so that each step reaches it without a guard; nothing
+// reads JSON while the program's statics are being made.
+State theState;
+
 State &state()
 {
-    static State s;
-    return s;
+    return theState;
 }
 
 // Past this many distinct keys a document is not one of repeated records:
@@ -50,6 +53,12 @@ constexpr char32_t None = 0xFFFFFFFF;
 std::u16string number(std::int64_t n)
 {
     return json::toUtf16(std::to_string(static_cast<std::int32_t>(n)));
+}
+
+// A character that the key's reading looks at: the others are taken as they come.
+constexpr bool endsKeyRun(char32_t c)
+{
+    return c == '"' || c == '\'' || c == ':' || c == '\r' || c == '\n' || c == '\t' || c == ' ';
 }
 
 // What one parse keeps from one text or key to the next: the texts' blocks,
@@ -67,18 +76,25 @@ struct Reading
     // The key read, from the table or else in `spare`.
     const json::Key &sharedKey(std::optional<json::Key> &spare)
     {
+        // Records repeat their keys: a key met lately is found by its length
+        // and end units before the table is asked.
+        const std::size_t slot =
+            key.empty() ? 0 : (key.size() * 31 + key.front() * 7 + key.back()) % std::size(recent_);
+        if (recent_[slot] && recent_[slot]->text() == key)
+            return *recent_[slot];
         const auto found = keys_.find(std::u16string_view(key));
         if (found != keys_.end())
-            return found->second;
+            return *(recent_[slot] = &found->second);
         json::Key made(key);
         if (keys_.size() >= MaxSharedKeys)
             return spare.emplace(std::move(made));
         const std::u16string_view text = made.text();
-        return keys_.emplace(text, std::move(made)).first->second;
+        return *(recent_[slot] = &keys_.emplace(text, std::move(made)).first->second);
     }
 
 private:
     std::unordered_map<std::u16string_view, json::Key> keys_;
+    const json::Key *recent_[64] = {};
 };
 
 // The text read as the UTF-16 units it is: positions are its units, 1-based.
@@ -118,11 +134,15 @@ public:
     // After "\u": four units on, whatever they were.
     void passEscapedUnits() { pos += 4; }
 
-    // A key is gathered unit by unit.
-    void takeKeyCharacter()
+    // A key is gathered a run of units at a time: up to a quote, a colon or a blank.
+    void takeKeyCharacters()
     {
-        key += static_cast<char16_t>(at());
-        ++pos;
+        const std::size_t start = static_cast<std::size_t>(pos - 1);
+        std::size_t end = start + 1;
+        while (end < t_.size() && !endsKeyRun(t_[end]))
+            ++end;
+        key.append(t_, start, end - start);
+        pos += static_cast<std::int64_t>(end - start);
     }
 
 private:
@@ -230,15 +250,21 @@ public:
         }
     }
 
-    // A key is gathered a character at a time, each widened on its own: the
-    // quotes and blanks the key drops may stand between bytes that are no
-    // character, which must not join into one.
-    void takeKeyCharacter()
+    // A key is gathered a run of ASCII at a time, and a longer character on
+    // its own: the quotes and blanks the key drops may stand between bytes
+    // that are no character, which must not join into one.
+    void takeKeyCharacters()
     {
         const std::size_t at = static_cast<std::size_t>(pos - 1);
         if (static_cast<unsigned char>(t_[at]) < 0x80) {
-            key += static_cast<char16_t>(t_[at]);
-            ++pos;
+            std::size_t end = at + 1;
+            while (end < t_.size() && static_cast<unsigned char>(t_[end]) < 0x80 && !endsKeyRun(t_[end]))
+                ++end;
+            const std::size_t had = key.size();
+            key.resize(had + (end - at));
+            for (std::size_t i = at; i < end; ++i)
+                key[had + (i - at)] = static_cast<char16_t>(t_[i]);
+            pos += static_cast<std::int64_t>(end - at);
             return;
         }
         const std::size_t length = characterLength(at);
@@ -669,7 +695,7 @@ template <class Text> void readKey(Text &text)
                 return;
             text.key += ':';
         } else if (c != '\r' && c != '\n' && c != '\t' && c != ' ') {
-            text.takeKeyCharacter();
+            text.takeKeyCharacters();
         } else {
             ++text.pos;
         }
