@@ -61,12 +61,14 @@ constexpr bool endsKeyRun(char32_t c)
     return c == '"' || c == '\'' || c == ':' || c == '\r' || c == '\n' || c == '\t' || c == ' ';
 }
 
-// What one parse keeps from one text or key to the next: the texts' blocks,
+// What one parse keeps from one text or key to the next: the blocks of its
+// texts and containers,
 // and the buffer each text is read into, whose capacity stays, so that a text
 // costs no allocation of its own.
 struct Reading
 {
     json::TextArena arena;
+    json::ContainerPool pool;
     std::u16string text;
 
     // The key being read, and the keys met so far, each given to every member
@@ -475,7 +477,7 @@ template <class Text> json::Value readObject(Text &text)
         }
         return true;
     });
-    auto object = json::Object::withRoomFor(static_cast<std::size_t>(members.count()));
+    auto object = json::Object::withRoomFor(static_cast<std::size_t>(members.count()), &text.pool);
     object->takeFrom(members);
     return json::Value(std::move(object));
 }
@@ -511,7 +513,7 @@ template <class Text> json::Value readArray(Text &text)
         }
         return true;
     });
-    auto array = json::Array::withRoomFor(static_cast<std::size_t>(items.count()));
+    auto array = json::Array::withRoomFor(static_cast<std::size_t>(items.count()), &text.pool);
     array->takeFrom(items);
     return json::Value(std::move(array));
 }

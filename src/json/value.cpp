@@ -11,7 +11,7 @@ namespace json {
 
 static_assert(sizeof(Value) == 16);
 static_assert(sizeof(std::pair<Key, Value>) == 24);
-static_assert(sizeof(Object) == 24 && sizeof(Array) == 16);
+static_assert(sizeof(Object) == 32 && sizeof(Array) == 24);
 static_assert(sizeof(Object) % alignof(Object::Member) == 0 && sizeof(Array) % alignof(Value) == 0);
 
 namespace {
@@ -24,18 +24,18 @@ constexpr std::size_t OwnBlockFrom = BlockUnits / 16;
 
 } // namespace
 
-Value::TextBlock *Value::TextBlock::make(std::size_t capacity)
+SharedBlock *SharedBlock::make(std::size_t bytes, std::size_t capacity)
 {
     if (capacity > UINT32_MAX)
         throw rt::Error::runtime(rt::errnum::Overflow);
-    void *memory = ::operator new(sizeof(TextBlock) + capacity * sizeof(char16_t));
-    auto *block = static_cast<TextBlock *>(memory);
+    void *memory = ::operator new(sizeof(SharedBlock) + bytes);
+    auto *block = static_cast<SharedBlock *>(memory);
     new (&block->refs) std::atomic<std::uint32_t>(1);
     block->capacity = static_cast<std::uint32_t>(capacity);
     return block;
 }
 
-void Value::TextBlock::release()
+void SharedBlock::release()
 {
     if (refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         refs.~atomic();
@@ -43,16 +43,21 @@ void Value::TextBlock::release()
     }
 }
 
-Value::Value(TextBlock *block, std::size_t offset, std::size_t length)
+SharedBlock *Value::textBlock(std::size_t units)
+{
+    return SharedBlock::make(units * sizeof(char16_t), units);
+}
+
+Value::Value(SharedBlock *block, std::size_t offset, std::size_t length)
     : aux_(static_cast<std::uint32_t>(length)), offset_(static_cast<std::uint16_t>(offset)), kind_(Kind::Text)
 {
-    p_.text_ = block->units() + offset;
+    p_.text_ = units(block) + offset;
 }
 
 Value::Value(std::u16string text)
 {
-    TextBlock *block = TextBlock::make(text.size());
-    std::copy(text.begin(), text.end(), block->units());
+    SharedBlock *block = textBlock(text.size());
+    std::copy(text.begin(), text.end(), units(block));
     *this = Value(block, 0, text.size());
 }
 
@@ -191,10 +196,10 @@ Value TextArena::text(std::u16string_view units)
         capacity = std::min(capacity, BlockUnits);
         if (block_)
             block_->release();
-        block_ = Value::TextBlock::make(capacity);
+        block_ = Value::textBlock(capacity);
         used_ = 0;
     }
-    std::copy(units.begin(), units.end(), block_->units() + used_);
+    std::copy(units.begin(), units.end(), Value::units(block_) + used_);
     block_->refs.fetch_add(1, std::memory_order_relaxed);
     Value v(block_, used_, units.size());
     used_ += units.size();
@@ -273,20 +278,91 @@ Value &Object::item(const std::u16string &key)
     return members_.back().second;
 }
 
-std::unique_ptr<Object> Object::withRoomFor(std::size_t members)
+namespace {
+
+// Pool blocks grow from 1 KB to 64 KB by doubling; a container of more than
+// 4 KB takes an allocation of its own.
+constexpr std::size_t FirstPoolBytes = 1024;
+constexpr std::size_t PoolBytes = 65536;
+constexpr std::size_t OwnAllocationFrom = 4096;
+
+void *containerMemory(std::size_t bytes, ContainerPool *pool, SharedBlock *&block)
 {
-    void *memory = ::operator new(sizeof(Object) + members * sizeof(Member));
+    block = nullptr;
+    return pool ? pool->allocate(bytes, block) : ::operator new(bytes);
+}
+
+void freeContainer(void *memory, SharedBlock *block)
+{
+    if (block)
+        block->release();
+    else
+        ::operator delete(memory);
+}
+
+} // namespace
+
+ContainerPool::~ContainerPool()
+{
+    if (block_)
+        block_->release();
+}
+
+void *ContainerPool::allocate(std::size_t bytes, SharedBlock *&block)
+{
+    // Each container starts where a pointer may.
+    constexpr std::size_t Alignment = alignof(void *);
+    bytes = (bytes + Alignment - 1) & ~(Alignment - 1);
+    if (bytes > OwnAllocationFrom) {
+        block = nullptr;
+        return ::operator new(bytes);
+    }
+    if (!block_ || used_ + bytes > block_->capacity) {
+        const std::size_t capacity = block_ ? std::min(PoolBytes, std::size_t(block_->capacity) * 2) : FirstPoolBytes;
+        if (block_)
+            block_->release();
+        block_ = SharedBlock::make(capacity, capacity);
+        used_ = 0;
+    }
+    void *memory = static_cast<unsigned char *>(block_->data()) + used_;
+    used_ += bytes;
+    block_->refs.fetch_add(1, std::memory_order_relaxed);
+    block = block_;
+    return memory;
+}
+
+std::unique_ptr<Object> Object::withRoomFor(std::size_t members, ContainerPool *pool)
+{
+    SharedBlock *block;
+    void *memory = containerMemory(sizeof(Object) + members * sizeof(Member), pool, block);
     std::unique_ptr<Object> object(::new (memory) Object());
+    object->block_ = block;
     object->members_.placeAt(reinterpret_cast<Member *>(object.get() + 1), members);
     return object;
 }
 
-std::unique_ptr<Array> Array::withRoomFor(std::size_t items)
+void Object::operator delete(Object *object, std::destroying_delete_t)
 {
-    void *memory = ::operator new(sizeof(Array) + items * sizeof(Value));
+    SharedBlock *block = object->block_;
+    object->~Object();
+    freeContainer(object, block);
+}
+
+std::unique_ptr<Array> Array::withRoomFor(std::size_t items, ContainerPool *pool)
+{
+    SharedBlock *block;
+    void *memory = containerMemory(sizeof(Array) + items * sizeof(Value), pool, block);
     std::unique_ptr<Array> array(::new (memory) Array());
+    array->block_ = block;
     array->items_.placeAt(reinterpret_cast<Value *>(array.get() + 1), items);
     return array;
+}
+
+void Array::operator delete(Array *array, std::destroying_delete_t)
+{
+    SharedBlock *block = array->block_;
+    array->~Array();
+    freeContainer(array, block);
 }
 
 void Object::takeFrom(Object &from)

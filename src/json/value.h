@@ -32,6 +32,18 @@ enum class Kind : std::uint8_t { Empty, Null, Boolean, Number, Text, Date, Objec
 
 class TextArena;
 
+// Memory shared by values of one parse: it counts the values it holds and is
+// freed with the last of them.
+struct SharedBlock
+{
+    std::atomic<std::uint32_t> refs;
+    std::uint32_t capacity; // in the units its holder counts
+    // One count, for the holder that fills it.
+    static SharedBlock *make(std::size_t bytes, std::size_t capacity);
+    void release();
+    void *data() { return this + 1; }
+};
+
 // Sixteen bytes whatever its kind: a document is mostly values, and their
 // size is most of the reader's peak memory. A text is a run of units in a
 // block of its own or in a block shared by the texts of one parse, which
@@ -74,17 +86,14 @@ public:
 
 private:
     friend class TextArena;
-    // A text block: its count of texts, then their units.
-    struct TextBlock
+    // A text's block: its count of texts, then their units.
+    static SharedBlock *textBlock(std::size_t units);
+    static char16_t *units(SharedBlock *block) { return static_cast<char16_t *>(block->data()); }
+    Value(SharedBlock *block, std::size_t offset, std::size_t length);
+    SharedBlock *block() const
     {
-        std::atomic<std::uint32_t> refs;
-        std::uint32_t capacity;
-        char16_t *units() { return reinterpret_cast<char16_t *>(this + 1); }
-        static TextBlock *make(std::size_t capacity);
-        void release();
-    };
-    Value(TextBlock *block, std::size_t offset, std::size_t length);
-    TextBlock *block() const { return reinterpret_cast<TextBlock *>(const_cast<char16_t *>(p_.text_) - offset_) - 1; }
+        return reinterpret_cast<SharedBlock *>(const_cast<char16_t *>(p_.text_) - offset_) - 1;
+    }
     void release() noexcept;
 
     union Payload {
@@ -115,7 +124,24 @@ public:
     Value text(std::u16string_view units);
 
 private:
-    Value::TextBlock *block_ = nullptr;
+    SharedBlock *block_ = nullptr;
+    std::size_t used_ = 0;
+};
+
+// Makes the reader's objects and arrays in shared blocks, each freed with the
+// last container in it; a large container has an allocation of its own.
+class ContainerPool
+{
+public:
+    ContainerPool() = default;
+    ContainerPool(const ContainerPool &) = delete;
+    ContainerPool &operator=(const ContainerPool &) = delete;
+    ~ContainerPool();
+    // Memory for one container, and the block that holds it (null when its own).
+    void *allocate(std::size_t bytes, SharedBlock *&block);
+
+private:
+    SharedBlock *block_ = nullptr;
     std::size_t used_ = 0;
 };
 
@@ -235,10 +261,12 @@ public:
     Object() = default;
     Object(const Object &) = delete;
     Object &operator=(const Object &) = delete;
-    // An empty object with room for `members` in its own allocation.
-    static std::unique_ptr<Object> withRoomFor(std::size_t members);
+    // An empty object with room for `members` right after it, in the pool's
+    // block or in an allocation of its own.
+    static std::unique_ptr<Object> withRoomFor(std::size_t members, ContainerPool *pool = nullptr);
     static void *operator new(std::size_t size) { return ::operator new(size); }
-    static void operator delete(void *object) { ::operator delete(object); }
+    // Frees the object's memory or gives back its count on the pool's block.
+    static void operator delete(Object *object, std::destroying_delete_t);
 
     std::int32_t count() const { return static_cast<std::int32_t>(members_.size()); }
     bool exists(const std::u16string &key) const { return find(key) != NotFound; }
@@ -267,6 +295,7 @@ private:
     void rebuildIndex(std::size_t slots);
 
     Run<Member> members_;
+    SharedBlock *block_ = nullptr;
     // Open addressing: each slot holds a member's position plus one, 0 when
     // free. Held apart, so that the many small objects without one stay small.
     std::unique_ptr<std::vector<std::uint32_t>> index_;
@@ -279,9 +308,9 @@ public:
     Array(const Array &) = delete;
     Array &operator=(const Array &) = delete;
     // As Object::withRoomFor.
-    static std::unique_ptr<Array> withRoomFor(std::size_t items);
+    static std::unique_ptr<Array> withRoomFor(std::size_t items, ContainerPool *pool = nullptr);
     static void *operator new(std::size_t size) { return ::operator new(size); }
-    static void operator delete(void *array) { ::operator delete(array); }
+    static void operator delete(Array *array, std::destroying_delete_t);
 
     std::int32_t count() const { return static_cast<std::int32_t>(items_.size()); }
     void add(Value value) { items_.emplace_back(std::move(value)); }
@@ -292,6 +321,7 @@ public:
 
 private:
     Run<Value> items_;
+    SharedBlock *block_ = nullptr;
 };
 
 } // namespace json

@@ -257,6 +257,40 @@ TEST(JsonLayout, TextsLongerThanTheBlockBeingFilledAreWhole)
         EXPECT_EQ(root.array().item(int(i) + 1).text(), std::u16string(sizes[i], static_cast<char16_t>(u'a' + i))) << i;
 }
 
+TEST(JsonLayout, ContainersOutliveTheTreeTheyWereReadIn)
+{
+    // Enough containers for several shared blocks, and one large enough for an allocation of its own.
+    std::u16string text = u"[";
+    for (int i = 0; i < 2000; ++i)
+        text += u"{n:" + toUtf16(std::to_string(i)) + u",l:[" + toUtf16(std::to_string(i)) + u",'x']},";
+    text += u"[";
+    for (int i = 0; i < 1000; ++i)
+        text += toUtf16(std::to_string(i)) + u",";
+    text += u"]]";
+    Value root = JSON::Analizar(text);
+    ASSERT_EQ(root.array().count(), 2001);
+    Value first = std::move(root.array().item(1));
+    Value later = std::move(root.array().item(1999));
+    Value large = std::move(root.array().item(2001));
+    Value inner = std::move(root.array().item(1000).object().item(u"l"));
+    root = Value();
+    // Grown past the room they were made with, and read again.
+    for (int i = 0; i < 40; ++i)
+        first.object().item(u"m" + toUtf16(std::to_string(i))) = Value(true);
+    inner.array().add(Value(std::u16string(u"y")));
+    EXPECT_EQ(dump(later), "{'n':1998,'l':[1998,'x']}");
+    EXPECT_EQ(dump(inner), "[999,'x','y']");
+    EXPECT_EQ(first.object().count(), 42);
+    EXPECT_EQ(dump(first.object().item(u"l")), "[0,'x']");
+    EXPECT_TRUE(first.object().item(u"m39").boolean());
+    ASSERT_EQ(large.array().count(), 1000);
+    EXPECT_EQ(large.array().item(1000).number().toInvariantString(), "999");
+    // Freed in another order than they were made.
+    later = Value();
+    large = Value();
+    EXPECT_EQ(dump(inner), "[999,'x','y']");
+}
+
 // Both readers' trees and error texts, the UTF-8 one given the bytes and the
 // other their conversion.
 void expectSameFromBytes(const std::string &bytes)
