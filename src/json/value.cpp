@@ -318,7 +318,11 @@ void *ContainerPool::allocate(std::size_t bytes, SharedBlock *&block)
         return ::operator new(bytes);
     }
     if (!block_ || used_ + bytes > block_->capacity) {
-        const std::size_t capacity = block_ ? std::min(PoolBytes, std::size_t(block_->capacity) * 2) : FirstPoolBytes;
+        // Doubling, and at least the container's size (which is below PoolBytes).
+        std::size_t capacity = block_ ? std::size_t(block_->capacity) * 2 : FirstPoolBytes;
+        while (capacity < bytes)
+            capacity *= 2;
+        capacity = std::min(capacity, PoolBytes);
         if (block_)
             block_->release();
         block_ = SharedBlock::make(capacity, capacity);

@@ -291,6 +291,30 @@ TEST(JsonLayout, ContainersOutliveTheTreeTheyWereReadIn)
     EXPECT_EQ(dump(inner), "[999,'x','y']");
 }
 
+TEST(JsonLayout, ContainersLargerThanTheBlockBeingFilledAreWhole)
+{
+    // The first containers closed are larger than the reader's first block, and each next one than the block
+    // doubling alone would give; the last two are either side of the size that takes an allocation of its own.
+    const int sizes[] = {100, 3, 200, 150, 254, 2, 255, 400};
+    std::u16string text = u"[";
+    for (int size : sizes) {
+        text += text.size() > 1 ? u",[" : u"[";
+        for (int i = 0; i < size; ++i)
+            text += (i ? u"," : u"") + toUtf16(std::to_string(size * 1000 + i));
+        text += u"]";
+    }
+    text += u"]";
+    Value root = JSON::Analizar(text);
+    EXPECT_EQ(toUtf8(JSON::ErroresAnalisis()), "");
+    ASSERT_EQ(root.array().count(), int(std::size(sizes)));
+    for (std::size_t k = 0; k < std::size(sizes); ++k) {
+        Array &items = root.array().item(int(k) + 1).array();
+        ASSERT_EQ(items.count(), sizes[k]);
+        for (int i = 0; i < sizes[k]; ++i)
+            ASSERT_EQ(items.item(i + 1).number().toInvariantString(), std::to_string(sizes[k] * 1000 + i)) << k;
+    }
+}
+
 // Both readers' trees and error texts, the UTF-8 one given the bytes and the
 // other their conversion.
 void expectSameFromBytes(const std::string &bytes)
