@@ -5,6 +5,8 @@
 //     json_peer_bench --ours FILE           reads it with JSON::AnalizarUtf8
 //     json_peer_bench --ours-utf16 FILE     converts it to UTF-16 and reads it with JSON::Analizar
 //     json_peer_bench --rapidjson FILE      reads it with rapidjson's DOM
+//     json_peer_bench --ours-again FILE     reads it twice with JSON::AnalizarUtf8, timing the second
+//     json_peer_bench --rapidjson-again FILE   the same with rapidjson
 //
 // Both readers print the same tally of the tree (objects, arrays, members,
 // texts and their characters, numbers and their sum) before the time, so a
@@ -183,6 +185,24 @@ int ours(const char *file)
     return 0;
 }
 
+// The reader's own work without the kernel's first touch of fresh pages: the
+// document is read once, the tree freed, and the second reading timed, not
+// the freeing of its tree (the freed memory kept by the allocator: run with
+// GLIBC_TUNABLES as docs/performance.md says).
+struct Timed
+{
+    double elapsed, processor;
+};
+
+template <class Read> int again(const char *file, const char *side, Read read)
+{
+    const std::string utf8 = readFile(file);
+    read(utf8);
+    const Timed t = read(utf8);
+    std::printf("%s again: %.3f s (processor %.3f s)\n", side, t.elapsed, t.processor);
+    return 0;
+}
+
 // The reader as it was called before it read UTF-8: the document converted
 // to UTF-16 first, for the table's earlier rows.
 int oursFromUtf16(const char *file)
@@ -226,11 +246,27 @@ int main(int argc, char **argv)
         return write(argv[2], argc >= 4 ? std::stoll(argv[3]) : 100);
     if (argc == 3 && std::strcmp(argv[1], "--ours") == 0)
         return ours(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--ours-again") == 0)
+        return again(argv[2], "ours", [](const std::string &utf8) {
+            const double cpu = cpuSeconds();
+            const auto start = std::chrono::steady_clock::now();
+            json::Value root = JSON::AnalizarUtf8(utf8);
+            return Timed{seconds(start), cpuSeconds() - cpu};
+        });
+    if (argc == 3 && std::strcmp(argv[1], "--rapidjson-again") == 0)
+        return again(argv[2], "rapidjson", [](const std::string &utf8) {
+            const double cpu = cpuSeconds();
+            const auto start = std::chrono::steady_clock::now();
+            rapidjson::Document d;
+            d.Parse(utf8.c_str(), utf8.size());
+            return Timed{seconds(start), cpuSeconds() - cpu};
+        });
     if (argc == 3 && std::strcmp(argv[1], "--ours-utf16") == 0)
         return oursFromUtf16(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--rapidjson") == 0)
         return rapid(argv[2]);
     std::fprintf(stderr,
-                 "usage: json_peer_bench --write FILE [MB] | --ours FILE | --ours-utf16 FILE | --rapidjson FILE\n");
+                 "usage: json_peer_bench --write FILE [MB] | --ours FILE | --ours-utf16 FILE | --rapidjson FILE | "
+                 "--ours-again FILE | --rapidjson-again FILE\n");
     return 2;
 }
