@@ -2,12 +2,15 @@
 // process of its own so that each peak resident size is its own:
 //
 //     json_peer_bench --write FILE [MB]     writes a document of about MB megabytes (default 100)
-//     json_peer_bench --ours FILE           reads it with JSON::Analizar (UTF-8 to UTF-16 included)
+//     json_peer_bench --ours FILE           reads it with JSON::AnalizarUtf8
+//     json_peer_bench --ours-utf16 FILE     converts it to UTF-16 and reads it with JSON::Analizar
 //     json_peer_bench --rapidjson FILE      reads it with rapidjson's DOM
+//     json_peer_bench --ours-again FILE     reads it twice with JSON::AnalizarUtf8, timing the second
+//     json_peer_bench --rapidjson-again FILE   the same with rapidjson
 //
 // Both readers print the same tally of the tree (objects, arrays, members,
 // texts and their characters, numbers and their sum) before the time, so a
-// run shows that both read the same values; bench/json_table.sh compares them.
+// run shows that both read the same values.
 #include "json/json.h"
 #include "json/text16.h"
 
@@ -20,11 +23,23 @@
 #include <sstream>
 #include <string>
 
+#include <sys/resource.h>
+
 namespace {
 
 double seconds(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The process's processor time, user and system, in seconds: on a loaded
+// machine a steadier measure than the elapsed time.
+double cpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 // The process's resident high-water mark, in MiB.
@@ -53,7 +68,7 @@ struct Tally
 };
 
 // Characters as code points, so that both sides count alike (rapidjson keeps UTF-8).
-long long codePoints16(const std::u16string &t)
+long long codePoints16(std::u16string_view t)
 {
     long long n = 0;
     for (char16_t u : t)
@@ -157,10 +172,44 @@ int write(const char *file, long long megabytes)
 
 int ours(const char *file)
 {
+    const std::string utf8 = readFile(file);
+    const double cpu = cpuSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    json::Value root = JSON::AnalizarUtf8(utf8);
+    const double total = seconds(start), used = cpuSeconds() - cpu;
+    Tally t;
+    tallyOurs(root, t);
+    t.print("ours");
+    std::printf("ours: %.3f s (processor %.3f s), peak %.0f MiB, errors %zu\n", total, used, peakMiB(),
+                JSON::ErroresAnalisis().size());
+    return 0;
+}
+
+// The reader's own work without the kernel's first touch of fresh pages: the
+// document is read once, the tree freed, and the second reading timed, not
+// the freeing of its tree (the freed memory kept by the allocator: run with
+// GLIBC_TUNABLES as docs/performance.md says).
+struct Timed
+{
+    double elapsed, processor;
+};
+
+template <class Read> int again(const char *file, const char *side, Read read)
+{
+    const std::string utf8 = readFile(file);
+    read(utf8);
+    const Timed t = read(utf8);
+    std::printf("%s again: %.3f s (processor %.3f s)\n", side, t.elapsed, t.processor);
+    return 0;
+}
+
+// The reader as it was called before it read UTF-8: the document converted
+// to UTF-16 first, for the table's earlier rows.
+int oursFromUtf16(const char *file)
+{
     std::string utf8 = readFile(file);
     const auto start = std::chrono::steady_clock::now();
     std::u16string text = json::toUtf16(utf8);
-    // The UTF-8 text is the caller's; what the reader needs is the UTF-16 one.
     std::string().swap(utf8);
     const double convert = seconds(start);
     json::Value root = JSON::Analizar(text);
@@ -168,22 +217,24 @@ int ours(const char *file)
     Tally t;
     tallyOurs(root, t);
     t.print("ours");
-    std::printf("ours: %.3f s (UTF-8 to UTF-16 %.3f s), peak %.0f MiB, errors %zu\n", total, convert, peakMiB(),
-                JSON::ErroresAnalisis().size());
+    std::printf("ours (UTF-16): %.3f s (UTF-8 to UTF-16 %.3f s), peak %.0f MiB, errors %zu\n", total, convert,
+                peakMiB(), JSON::ErroresAnalisis().size());
     return 0;
 }
 
 int rapid(const char *file)
 {
     const std::string utf8 = readFile(file);
+    const double cpu = cpuSeconds();
     const auto start = std::chrono::steady_clock::now();
     rapidjson::Document d;
     d.Parse(utf8.c_str(), utf8.size());
-    const double total = seconds(start);
+    const double total = seconds(start), used = cpuSeconds() - cpu;
     Tally t;
     tallyRapid(d, t);
     t.print("rapidjson");
-    std::printf("rapidjson: %.3f s, peak %.0f MiB, error %d\n", total, peakMiB(), int(d.HasParseError()));
+    std::printf("rapidjson: %.3f s (processor %.3f s), peak %.0f MiB, error %d\n", total, used, peakMiB(),
+                int(d.HasParseError()));
     return 0;
 }
 
@@ -195,8 +246,27 @@ int main(int argc, char **argv)
         return write(argv[2], argc >= 4 ? std::stoll(argv[3]) : 100);
     if (argc == 3 && std::strcmp(argv[1], "--ours") == 0)
         return ours(argv[2]);
+    if (argc == 3 && std::strcmp(argv[1], "--ours-again") == 0)
+        return again(argv[2], "ours", [](const std::string &utf8) {
+            const double cpu = cpuSeconds();
+            const auto start = std::chrono::steady_clock::now();
+            json::Value root = JSON::AnalizarUtf8(utf8);
+            return Timed{seconds(start), cpuSeconds() - cpu};
+        });
+    if (argc == 3 && std::strcmp(argv[1], "--rapidjson-again") == 0)
+        return again(argv[2], "rapidjson", [](const std::string &utf8) {
+            const double cpu = cpuSeconds();
+            const auto start = std::chrono::steady_clock::now();
+            rapidjson::Document d;
+            d.Parse(utf8.c_str(), utf8.size());
+            return Timed{seconds(start), cpuSeconds() - cpu};
+        });
+    if (argc == 3 && std::strcmp(argv[1], "--ours-utf16") == 0)
+        return oursFromUtf16(argv[2]);
     if (argc == 3 && std::strcmp(argv[1], "--rapidjson") == 0)
         return rapid(argv[2]);
-    std::fprintf(stderr, "usage: json_peer_bench --write FILE [MB] | --ours FILE | --rapidjson FILE\n");
+    std::fprintf(stderr,
+                 "usage: json_peer_bench --write FILE [MB] | --ours FILE | --ours-utf16 FILE | --rapidjson FILE | "
+                 "--ours-again FILE | --rapidjson-again FILE\n");
     return 2;
 }

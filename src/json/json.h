@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace JSON {
 
@@ -25,6 +26,10 @@ constexpr int MaxNesting = 1000;
 // "Invalid JSON") when the first character that is not blank opens neither.
 // Text after the root is not read.
 json::Value Analizar(const std::u16string &texto);
+// The same for a UTF-8 text, as read from a file: the tree, the error text and
+// its positions are those Analizar gives for the text converted to UTF-16,
+// without holding that converted copy.
+json::Value AnalizarUtf8(std::string_view texto);
 std::u16string ErroresAnalisis();
 
 // The parser's own steps: each reads at `posicion` and leaves it after what it took.

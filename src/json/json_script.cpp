@@ -48,7 +48,7 @@ std::u16string textOf(const json::Value &value, bool nullAsEmpty = false)
 {
     switch (value.kind()) {
     case json::Kind::Text:
-        return value.text();
+        return std::u16string(value.text());
     case json::Kind::Empty:
         return {};
     case json::Kind::Number:
@@ -94,7 +94,7 @@ cJSONScript::VariableName nameOf(const json::Value &value)
     case json::Kind::Number:
         return {3, json::toUtf16(value.number().toInvariantString())};
     case json::Kind::Text:
-        return {4, value.text()};
+        return {4, std::u16string(value.text())};
     case json::Kind::Date:
         return {5, json::toUtf16(std::to_string(value.date().serial()))};
     case json::Kind::Object:
@@ -141,7 +141,7 @@ std::u16string cJSONScript::Eval(const std::u16string &sJSON)
             output.Append(u"null");
             break;
         case json::Kind::Text:
-            output.Append(item.text());
+            output.Append(std::u16string(item.text()));
             break;
         case json::Kind::Date:
             output.Append(dateText(item.date()));
@@ -166,7 +166,7 @@ std::u16string cJSONScript::ExecCommand(json::Value &obj)
     case json::Kind::Null:
         return u"null";
     case json::Kind::Text:
-        return obj.text();
+        return std::u16string(obj.text());
     case json::Kind::Date:
         return dateText(obj.date());
     case json::Kind::Object:
@@ -214,12 +214,12 @@ std::u16string cJSONScript::runCommand(const std::u16string &key, json::Value &a
     if (name == u"return") {
         if (argument.kind() != json::Kind::Text)
             fail(rt::errnum::TypeMismatch);
-        return argument.text();
+        return std::u16string(argument.text());
     }
     bool known =
         name == u"alert" || name == u"input" || name == u"switch" || name == u"set" || name == u"get" || name == u"if";
     if (!known) {
-        std::u16string args = argument.kind() == json::Kind::Text ? argument.text() : std::u16string();
+        std::u16string args = argument.kind() == json::Kind::Text ? std::u16string(argument.text()) : std::u16string();
         if (argument.kind() == json::Kind::Object) {
             json::Object &members = argument.object();
             for (std::int32_t i = 1; i <= members.count(); ++i) {

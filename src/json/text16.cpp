@@ -50,11 +50,17 @@ std::u16string mapUnits(std::u16string_view text, const UnitTable &table)
 
 std::u16string toUtf16(std::string_view utf8)
 {
-    // A UTF-8 text never has fewer bytes than its UTF-16 form has units, so
-    // the output is sized once and written through a pointer; runs of ASCII,
-    // most of any JSON text, are widened without going through the decoder.
     std::u16string out(utf8.size(), u'\0');
-    char16_t *next = out.data();
+    out.resize(toUtf16(utf8, out.data()));
+    return out;
+}
+
+std::size_t toUtf16(std::string_view utf8, char16_t *out)
+{
+    // A UTF-8 text never has fewer bytes than its UTF-16 form has units, so
+    // the output is written through a pointer; runs of ASCII, most of any
+    // JSON text, are widened without going through the decoder.
+    char16_t *next = out;
     const auto *bytes = reinterpret_cast<const unsigned char *>(utf8.data());
     std::size_t i = 0;
     while (i < utf8.size()) {
@@ -75,8 +81,7 @@ std::u16string toUtf16(std::string_view utf8)
             *next++ = static_cast<char16_t>(0xDC00 + (c & 0x3FF));
         }
     }
-    out.resize(static_cast<std::size_t>(next - out.data()));
-    return out;
+    return static_cast<std::size_t>(next - out);
 }
 
 std::string toUtf8(std::u16string_view utf16)

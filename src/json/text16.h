@@ -10,6 +10,8 @@
 namespace json {
 
 std::u16string toUtf16(std::string_view utf8);
+// The same into `out`, which has room for utf8.size() units; gives the units written.
+std::size_t toUtf16(std::string_view utf8, char16_t *out);
 std::string toUtf8(std::u16string_view utf16);
 
 // The runtime's UCase / LCase on every unit that is a character of its own;

@@ -30,5 +30,17 @@ TEST(JsonConformance, EveryRowGivesItsTreeAndErrorText)
     }
 }
 
+// The reader of UTF-8 bytes, on the same rows as they are written here.
+TEST(JsonConformance, EveryRowReadAsUtf8GivesTheSameTreeAndErrorText)
+{
+    rt::RegionalScope regional{rt::RegionalSettings::spanishArgentina()};
+    for (const ConformanceCase &c : conformanceCases) {
+        SCOPED_TRACE(std::string(c.group) + ": " + c.input);
+        Value root = JSON::AnalizarUtf8(c.input);
+        EXPECT_EQ(dump(root), c.tree);
+        EXPECT_EQ(toUtf8(JSON::ErroresAnalisis()), c.errors);
+    }
+}
+
 } // namespace
 } // namespace json::test

@@ -8,7 +8,7 @@ namespace json::test {
 
 namespace {
 
-std::string quoted(const std::u16string &text)
+std::string quoted(std::u16string_view text)
 {
     std::string out = "'";
     for (char16_t u : text) {

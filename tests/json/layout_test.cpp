@@ -1,8 +1,10 @@
 // The reader's compact layout gives the same values as the layout it
 // replaced: members found by key on both sides of the size where an object
 // starts its index, repeated keys refused there too, containers of one depth
-// never sharing members, texts built a run at a time around escapes, and
-// UTF-8 widened a run of ASCII at a time as the per-character decoder does.
+// never sharing members, texts built a run at a time around escapes, texts
+// packed in shared blocks that live as long as any of their values, UTF-8
+// widened a run of ASCII at a time as the per-character decoder does, and the
+// reader of UTF-8 bytes giving what the reader of the converted text gives.
 #include "json/json.h"
 
 #include "dump.h"
@@ -148,9 +150,30 @@ TEST(JsonLayout, KeysPastTheSharedOnesAndRepeatsAreReadAsOthers)
 
 TEST(JsonLayout, NumbersKeepTheirMagnitudeSignAndScale)
 {
-    for (const char *n :
-         {"79228162514264337593543950335", "-79228162514264337593543950335", "0.0000000000000000000000000001", "-0.5",
-          "123.4500", "18446744073709551616", "0", "-0", "4294967296.000001"}) {
+    for (const char *n : {"79228162514264337593543950335",
+                          "-79228162514264337593543950335",
+                          "0.0000000000000000000000000001",
+                          "-0.5",
+                          "123.4500",
+                          "18446744073709551616",
+                          "0",
+                          "-0",
+                          "4294967296.000001",
+                          "0.00",
+                          "-0.0",
+                          "007",
+                          "1.",
+                          ".5",
+                          "+3",
+                          "-12.50",
+                          "123456789012345678",
+                          "-999999999999999999",
+                          "1234567890123456789",
+                          "0000000000000000001",
+                          "99999999999999999.9",
+                          "0.000000000000000001",
+                          "-1.5e3",
+                          "2E-2"}) {
         const rt::Decimal expected = rt::Decimal::parse(n);
         Value root = JSON::Analizar(u"[" + toUtf16(n) + u"]");
         ASSERT_EQ(root.array().item(1).kind(), Kind::Number) << n;
@@ -185,6 +208,207 @@ TEST(JsonLayout, WideningMatchesTheDecoderCharacterByCharacter)
         }
         EXPECT_EQ(toUtf16(s), expected) << s;
     }
+}
+
+TEST(JsonLayout, TextsOutliveTheTreeTheyWereReadIn)
+{
+    // Enough texts for several shared blocks, one long enough for a block of its own.
+    std::u16string text = u"[";
+    for (int i = 0; i < 3000; ++i)
+        text += u"'texto " + toUtf16(std::to_string(i)) + u"',";
+    const std::u16string longText(5000, u'x');
+    text += u"'" + longText + u"','',{a:'dentro'}]";
+    Value root = JSON::Analizar(text);
+    ASSERT_EQ(root.array().count(), 3003);
+    Value first = std::move(root.array().item(1));
+    Value middle = std::move(root.array().item(1500));
+    Value longOne = std::move(root.array().item(3001));
+    Value empty = std::move(root.array().item(3002));
+    // A value given one of its own members keeps it.
+    Value inner = std::move(root.array().item(3003));
+    inner = std::move(inner.object().item(u"a"));
+    root = Value();
+    EXPECT_EQ(toUtf8(first.text()), "texto 0");
+    EXPECT_EQ(toUtf8(middle.text()), "texto 1499");
+    EXPECT_EQ(longOne.text(), longText);
+    EXPECT_TRUE(empty.text().empty());
+    EXPECT_EQ(toUtf8(inner.text()), "dentro");
+    // Moved on again, and replaced by a text of the interpreter's.
+    Value moved = std::move(middle);
+    EXPECT_EQ(middle.kind(), Kind::Empty);
+    EXPECT_EQ(toUtf8(moved.text()), "texto 1499");
+    moved = Value(std::u16string(u"otro"));
+    EXPECT_EQ(toUtf8(moved.text()), "otro");
+    EXPECT_EQ(toUtf8(first.text()), "texto 0");
+}
+
+TEST(JsonLayout, TextsLongerThanTheBlockBeingFilledAreWhole)
+{
+    // Each longer than the reader's next block would be by doubling alone, the last two either side of the size
+    // that takes a block of its own.
+    const std::size_t sizes[] = {600, 5, 1500, 900, 2047, 3, 2048, 4000, 7};
+    std::u16string text = u"[";
+    for (std::size_t i = 0; i < std::size(sizes); ++i)
+        text += u"'" + std::u16string(sizes[i], static_cast<char16_t>(u'a' + i)) + u"',";
+    text += u"]";
+    Value root = JSON::Analizar(text);
+    ASSERT_EQ(root.array().count(), int(std::size(sizes)));
+    for (std::size_t i = 0; i < std::size(sizes); ++i)
+        EXPECT_EQ(root.array().item(int(i) + 1).text(), std::u16string(sizes[i], static_cast<char16_t>(u'a' + i))) << i;
+}
+
+TEST(JsonLayout, ContainersOutliveTheTreeTheyWereReadIn)
+{
+    // Enough containers for several shared blocks, and one large enough for an allocation of its own.
+    std::u16string text = u"[";
+    for (int i = 0; i < 2000; ++i)
+        text += u"{n:" + toUtf16(std::to_string(i)) + u",l:[" + toUtf16(std::to_string(i)) + u",'x']},";
+    text += u"[";
+    for (int i = 0; i < 1000; ++i)
+        text += toUtf16(std::to_string(i)) + u",";
+    text += u"]]";
+    Value root = JSON::Analizar(text);
+    ASSERT_EQ(root.array().count(), 2001);
+    Value first = std::move(root.array().item(1));
+    Value later = std::move(root.array().item(1999));
+    Value large = std::move(root.array().item(2001));
+    Value inner = std::move(root.array().item(1000).object().item(u"l"));
+    root = Value();
+    // Grown past the room they were made with, and read again.
+    for (int i = 0; i < 40; ++i)
+        first.object().item(u"m" + toUtf16(std::to_string(i))) = Value(true);
+    inner.array().add(Value(std::u16string(u"y")));
+    EXPECT_EQ(dump(later), "{'n':1998,'l':[1998,'x']}");
+    EXPECT_EQ(dump(inner), "[999,'x','y']");
+    EXPECT_EQ(first.object().count(), 42);
+    EXPECT_EQ(dump(first.object().item(u"l")), "[0,'x']");
+    EXPECT_TRUE(first.object().item(u"m39").boolean());
+    ASSERT_EQ(large.array().count(), 1000);
+    EXPECT_EQ(large.array().item(1000).number().toInvariantString(), "999");
+    // Freed in another order than they were made.
+    later = Value();
+    large = Value();
+    EXPECT_EQ(dump(inner), "[999,'x','y']");
+}
+
+TEST(JsonLayout, ContainersLargerThanTheBlockBeingFilledAreWhole)
+{
+    // The first containers closed are larger than the reader's first block, and each next one than the block
+    // doubling alone would give; the last two are either side of the size that takes an allocation of its own.
+    const int sizes[] = {100, 3, 200, 150, 254, 2, 255, 400};
+    std::u16string text = u"[";
+    for (int size : sizes) {
+        text += text.size() > 1 ? u",[" : u"[";
+        for (int i = 0; i < size; ++i)
+            text += (i ? u"," : u"") + toUtf16(std::to_string(size * 1000 + i));
+        text += u"]";
+    }
+    text += u"]";
+    Value root = JSON::Analizar(text);
+    EXPECT_EQ(toUtf8(JSON::ErroresAnalisis()), "");
+    ASSERT_EQ(root.array().count(), int(std::size(sizes)));
+    for (std::size_t k = 0; k < std::size(sizes); ++k) {
+        Array &items = root.array().item(int(k) + 1).array();
+        ASSERT_EQ(items.count(), sizes[k]);
+        for (int i = 0; i < sizes[k]; ++i)
+            ASSERT_EQ(items.item(i + 1).number().toInvariantString(), std::to_string(sizes[k] * 1000 + i)) << k;
+    }
+}
+
+// Both readers' trees and error texts, the UTF-8 one given the bytes and the
+// other their conversion.
+void expectSameFromBytes(const std::string &bytes)
+{
+    SCOPED_TRACE(bytes);
+    Value fromUnits = JSON::Analizar(toUtf16(bytes));
+    const std::string unitsTree = dump(fromUnits);
+    const std::string unitsErrors = toUtf8(JSON::ErroresAnalisis());
+    Value fromBytes = JSON::AnalizarUtf8(bytes);
+    EXPECT_EQ(dump(fromBytes), unitsTree);
+    EXPECT_EQ(toUtf8(JSON::ErroresAnalisis()), unitsErrors);
+}
+
+std::string repeated(const std::string &piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+TEST(JsonLayout, Utf8IsReadAsItsUtf16Conversion)
+{
+    const std::string face = "\xF0\x9F\x98\x80"; // two units
+    const std::string cases[] = {
+        // Positions in the lines count units, after characters of one, two and three bytes and of two units.
+        "{\"\xC3\xB1"
+        "and\xC3\xBA\":tru, \"b\":1}",
+        "[\"" + face + face + "\", tru, 1]",
+        "[\"\xE2\x82\xAC\", nul, 2]",
+        "{a:'" + face + "' b:fals}",
+        // Bytes that are no character, each read as one unit, never taking the quote after them.
+        "[\"\xFF\xFE\", nul]",
+        "[\"\xC3\", fals]",
+        "[\"\xE2\x82\", 'x', \x80\x80]",
+        "[\"\xF4\x90\x80\x80\", tru]",
+        // "\u" moves four units whatever they are; the last one ends inside a pair.
+        "[\"\\u00" + face + "x\", 1]",
+        "[\"\\u0" + face + "x\", 1]",
+        "[\"\\u12\xC3\xA9"
+        "3\", 1]",
+        "[\"\\u00a" + face + "x\", tru]",
+        "[\"\\u12",
+        "[\"\\u",
+        // Keys: widened once, shared, refused with the key so far.
+        "[{\"cl\xC3\xA9 \xC3\xB1\":1},{\"cl\xC3\xA9\xC3\xB1\":2},{cl\xC3\xA9\xC3\xB1:3,cl\xC3\xA9\xC3\xB1:4}]",
+        "{\"\xC3\xB1\" \"x\":1}",
+        "{'k" + face + "':1,'k" + face + "':2}",
+        // Overlong forms the conversion reads as ASCII: a sign, a quote, a colon, a comma.
+        "[n\xC0\xAD"
+        "fpniO",
+        "[\"a\xC0\xA2"
+        "b\", 1]",
+        "{a\xE0\x80\xBA"
+        "1}",
+        "[1,\xF0\x80\x80\xAC 2]",
+        "[\"\xC1\xBF\xE0\x81\xBF\", \xE0\x82\x80]",
+        // Bytes that are no character on either side of what a key drops, or of an escape in a text.
+        "{;\xCB'\x90'}",
+        "{\xCB \x90:1, '\xE2\x82' \x80: 2}",
+        "[\"\xCB\\n\x90\"]",
+        // Comments and blanks around characters of many bytes.
+        "[1 // \xC3\xB1" + face + "\n, 2 /* \xC3\xA9 */, 3 /* " + face + " */]",
+        // The end of the text: the last twenty units, with no ASCII byte near the end or none at all.
+        "[\"" + repeated("\xC3\xA9" + face, 30),
+        "[\"" + repeated(face, 40),
+        "[\"y" + repeated("\xE2\x82\xAC", 20) + "x" + repeated("\xE2\x82\xAC", 13),
+        "[" + repeated(face, 40),
+        "[\"" + repeated("\x80", 100),
+        "{\"a\":[{\"b\":\"" + repeated("\xC3\xB1", 50),
+        // A failed element with the next twenty units, the twentieth inside a pair.
+        "[1-2, \"" + repeated(face, 12) + "\"]",
+        "[\"\xC3\xA9\", 1-2\xC3\xA9" + face + ", 3]",
+        // The nesting limit, past characters of many bytes.
+        "[\"\xC3\xB1" + face + "\"," + repeated("[", 1001) + "\xC3\xA9" + face + "]",
+        // Not JSON at all.
+        "\xC3\xB1[1]",
+        "",
+    };
+    for (const std::string &c : cases)
+        expectSameFromBytes(c);
+}
+
+TEST(JsonLayout, EveryCutOfAUtf8DocumentIsReadAsItsConversion)
+{
+    const std::string face = "\xF0\x9F\x98\x80";
+    const std::string document = "[{\"cliente\":\"Ferreter\xC3\xAD"
+                                 "a N\xC3\xBA\xC3\xB1"
+                                 "ez \\\"7\\\" " +
+                                 face + "\",'saldo':-12.5,activo:true,\"obs\":null,\"d\":\"Av. \\u00e1\\n(1043)\\q\"," +
+                                 "\"l\":[{\"art\":\"A1\",\"cant\":2},{\"art\":'\xE2\x82\xAC',cant:3}]} // fin " + face +
+                                 "\n,{\"x\xC3\xA9\":[1,,2, fals, nul /* \xC3\xB1 */]}, (\"" + face + "\")]";
+    for (std::size_t length = 0; length <= document.size(); ++length)
+        expectSameFromBytes(document.substr(0, length));
 }
 
 } // namespace
