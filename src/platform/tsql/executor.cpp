@@ -4,6 +4,8 @@
 #include "platform/tsql/keyed_delete.h"
 #include "platform/tsql/width_cut.h"
 #include "platform/tsql/sql_error.h"
+#include "platform/tsql/statement_shape.h"
+#include "platform/tsql/tokenizer.h"
 #include "platform/tsql/translation_cache.h"
 
 #include <sqlite3.h>
@@ -137,6 +139,23 @@ Executor::~Executor() = default;
 
 ExecResult Executor::execute(const std::string &text, const Values &params)
 {
+    // A SELECT met before with other literals runs on its shape's statement.
+    // A shape is learnt at its second meeting, so that a text sent once costs
+    // no second translation.
+    std::optional<Shape> shape;
+    if (params.empty())
+        shape = shapeOf(text);
+    if (shape) {
+        const KnownShape *known = knownShape(shape->key);
+        if (known && known->select) {
+            const std::shared_ptr<const ShapedSelect> select = known->select;
+            return runShaped(*select, shape->literals);
+        }
+        if (!known)
+            rememberShape(shape->key, {});
+        if (!known || known->refused)
+            shape.reset();
+    }
     const auto plan = cachedPlan(text);
     for (const auto &database : plan->attach)
         attach(database);
@@ -152,6 +171,71 @@ ExecResult Executor::execute(const std::string &text, const Values &params)
         }
         throw;
     }
+    if (shape)
+        learnShape(*shape, *plan, run.result.get());
+    return {std::move(run.result), run.rowsAffected};
+}
+
+namespace {
+
+bool sameText(const char *a, const char *b)
+{
+    return a == b || (a && b && std::strcmp(a, b) == 0);
+}
+
+// The recordset reads its fields' names, declared types and base columns
+// from the statement: the shape's must give what the text's gave.
+bool sameColumns(sqlite3_stmt *a, sqlite3_stmt *b)
+{
+    const int n = sqlite3_column_count(a);
+    if (n != sqlite3_column_count(b))
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (!sameText(sqlite3_column_name(a, i), sqlite3_column_name(b, i)) ||
+            !sameText(sqlite3_column_decltype(a, i), sqlite3_column_decltype(b, i)) ||
+            !sameText(sqlite3_column_database_name(a, i), sqlite3_column_database_name(b, i)) ||
+            !sameText(sqlite3_column_table_name(a, i), sqlite3_column_table_name(b, i)) ||
+            !sameText(sqlite3_column_origin_name(a, i), sqlite3_column_origin_name(b, i)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+// After the text ran as written: its shape's translation is kept when it is
+// the text's own with parameters for the literals, and its statement names
+// the same columns. Whatever fails here only leaves the shape refused.
+void Executor::learnShape(const Shape &shape, const Plan &plan, sqlite3_stmt *rows)
+{
+    KnownShape known;
+    known.refused = true;
+    try {
+        std::optional<ShapedSelect> select = rows ? translateShape(shape, plan) : std::nullopt;
+        if (select) {
+            StmtPtr stmt = prepare(select->sql);
+            if (sameColumns(stmt.get(), rows)) {
+                known.refused = false;
+                known.select = std::make_shared<const ShapedSelect>(std::move(*select));
+            }
+        }
+    } catch (const std::exception &) {
+    }
+    rememberShape(shape.key, std::move(known));
+}
+
+// The literals bound as texts, as SQLite holds a text literal: the same
+// value, no affinity of its own.
+ExecResult Executor::runShaped(const ShapedSelect &select, const std::vector<std::string> &literals)
+{
+    for (const auto &database : select.attach)
+        attach(database);
+    *batchStartRowid_ = sqlite3_last_insert_rowid(db_);
+    Values values;
+    values.reserve(literals.size());
+    for (const std::string &literal : literals)
+        values.emplace_back(unquoted(literal));
+    Run run{values};
+    runStatement(select.sql, int(values.size()), run);
     return {std::move(run.result), run.rowsAffected};
 }
 

@@ -22,6 +22,8 @@ namespace tsql {
 
 struct KeyedDelete;
 struct InsertParts;
+struct Shape;
+struct ShapedSelect;
 
 class StatementCache;
 
@@ -65,6 +67,8 @@ public:
 private:
     struct Run;
     void runSteps(const std::vector<Step> &steps, Run &run);
+    ExecResult runShaped(const ShapedSelect &select, const std::vector<std::string> &literals);
+    void learnShape(const Shape &shape, const Plan &plan, sqlite3_stmt *rows);
     void runSql(const Step &step, Run &run);
     void runStatement(const std::string &sql, int paramCount, Run &run);
     void runKeyedDelete(const KeyedDelete &d, const std::string &sql, Run &run);
