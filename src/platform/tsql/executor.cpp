@@ -20,6 +20,12 @@ namespace tsql {
 // Idle prepared statements of one connection, the most recently used last.
 // A statement in use (a recordset still open on it) is out of the cache, so
 // the same text run again meanwhile gets a statement of its own.
+// A statement is taken again only under the schema it was prepared under:
+// SQLite prepares a statement again when it first steps after a change, but
+// its columns (which the recordset reads before the first row) would still be
+// the old ones until then. The connection's own changes are seen as they are
+// prepared (the authorizer); another connection's when a statement had to be
+// prepared again, after which none of the others is taken.
 class StatementCache
 {
 public:
@@ -27,36 +33,96 @@ public:
 
     ~StatementCache()
     {
-        for (sqlite3_stmt *stmt : idle_)
-            sqlite3_finalize(stmt);
+        for (const Idle &idle : idle_)
+            sqlite3_finalize(idle.stmt);
     }
 
     sqlite3_stmt *take(const std::string &sql)
     {
         for (std::size_t i = idle_.size(); i-- > 0;) {
-            const char *text = sqlite3_sql(idle_[i]);
+            const char *text = sqlite3_sql(idle_[i].stmt);
             if (text && std::strlen(text) == sql.size() && sql.compare(text) == 0) {
-                sqlite3_stmt *stmt = idle_[i];
+                const Idle found = idle_[i];
                 idle_.erase(idle_.begin() + long(i));
-                return stmt;
+                if (found.schema == schema_) {
+                    inUse_[found.stmt] = found.schema;
+                    return found.stmt;
+                }
+                sqlite3_finalize(found.stmt);
+                return nullptr;
             }
         }
         return nullptr;
     }
 
+    // Marked before SQLite prepares it: a change in between leaves it marked
+    // older than it is, never newer.
+    long long schema() const { return schema_; }
+    void prepared(sqlite3_stmt *stmt, long long schema) { inUse_[stmt] = schema; }
+
     void give(sqlite3_stmt *stmt)
     {
+        if (sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 1) > 0)
+            ++schema_;
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
-        idle_.push_back(stmt);
+        const auto it = inUse_.find(stmt);
+        const long long schema = it == inUse_.end() ? -1 : it->second;
+        if (it != inUse_.end())
+            inUse_.erase(it);
+        if (schema != schema_) {
+            sqlite3_finalize(stmt);
+            return;
+        }
+        idle_.push_back({stmt, schema});
         if (idle_.size() > Capacity) {
-            sqlite3_finalize(idle_.front());
+            sqlite3_finalize(idle_.front().stmt);
             idle_.erase(idle_.begin());
         }
     }
 
+    // The authorizer: a statement that changes the schema, about to be prepared.
+    static int watch(void *self, int action, const char *, const char *, const char *, const char *)
+    {
+        switch (action) {
+        case SQLITE_CREATE_INDEX:
+        case SQLITE_CREATE_TABLE:
+        case SQLITE_CREATE_TEMP_INDEX:
+        case SQLITE_CREATE_TEMP_TABLE:
+        case SQLITE_CREATE_TEMP_TRIGGER:
+        case SQLITE_CREATE_TEMP_VIEW:
+        case SQLITE_CREATE_TRIGGER:
+        case SQLITE_CREATE_VIEW:
+        case SQLITE_CREATE_VTABLE:
+        case SQLITE_DROP_INDEX:
+        case SQLITE_DROP_TABLE:
+        case SQLITE_DROP_TEMP_INDEX:
+        case SQLITE_DROP_TEMP_TABLE:
+        case SQLITE_DROP_TEMP_TRIGGER:
+        case SQLITE_DROP_TEMP_VIEW:
+        case SQLITE_DROP_TRIGGER:
+        case SQLITE_DROP_VIEW:
+        case SQLITE_DROP_VTABLE:
+        case SQLITE_ALTER_TABLE:
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+            ++static_cast<StatementCache *>(self)->schema_;
+            break;
+        default:
+            break;
+        }
+        return SQLITE_OK;
+    }
+
 private:
-    std::vector<sqlite3_stmt *> idle_;
+    struct Idle
+    {
+        sqlite3_stmt *stmt;
+        long long schema;
+    };
+    long long schema_ = 0; // changes of the schema seen so far
+    std::vector<Idle> idle_;
+    std::unordered_map<sqlite3_stmt *, long long> inUse_; // by the schema they were prepared under
 };
 
 void StmtDeleter::operator()(sqlite3_stmt *stmt) const
@@ -122,6 +188,7 @@ Executor::Executor(sqlite3 *db, std::string folder, ProcedureRegistry *procs)
 {
     // SCOPE_IDENTITY(): the row id of an insert of this batch, NULL when the
     // batch inserted nothing (@@IDENTITY keeps the connection's last one).
+    sqlite3_set_authorizer(db_, &StatementCache::watch, statements_.get());
     batchStartRowid_ = std::make_shared<long long>(sqlite3_last_insert_rowid(db_));
     using Share = std::shared_ptr<long long>;
     auto scopeIdentity = [](sqlite3_context *ctx, int, sqlite3_value **) {
@@ -135,7 +202,10 @@ Executor::Executor(sqlite3 *db, std::string folder, ProcedureRegistry *procs)
                                nullptr, nullptr, [](void *p) { delete static_cast<Share *>(p); });
 }
 
-Executor::~Executor() = default;
+Executor::~Executor()
+{
+    sqlite3_set_authorizer(db_, nullptr, nullptr);
+}
 
 ExecResult Executor::execute(const std::string &text, const Values &params)
 {
@@ -512,12 +582,24 @@ void Executor::attach(const std::string &database)
         fail();
 }
 
-StmtPtr Executor::prepare(const std::string &sql)
+StmtPtr Executor::prepareSqlite(const std::string &sql)
 {
     sqlite3_stmt *raw = statements_->take(sql);
-    if (!raw && sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &raw, nullptr) != SQLITE_OK)
-        fail();
+    if (!raw) {
+        const long long schema = statements_->schema();
+        if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &raw, nullptr) != SQLITE_OK || !raw)
+            return StmtPtr(nullptr, StmtDeleter{statements_});
+        statements_->prepared(raw, schema);
+    }
     return StmtPtr(raw, StmtDeleter{statements_});
+}
+
+StmtPtr Executor::prepare(const std::string &sql)
+{
+    StmtPtr stmt = prepareSqlite(sql);
+    if (!stmt && sqlite3_errcode(db_) != SQLITE_OK)
+        fail();
+    return stmt;
 }
 
 void Executor::bindNext(sqlite3_stmt *stmt, int count, Run &run)

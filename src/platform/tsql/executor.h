@@ -64,6 +64,11 @@ public:
     // Runs procedure `name` with `args` (a stored-procedure command).
     ExecResult callProcedure(const std::string &name, const Values &args);
 
+    // SQLite text, not translated, prepared through the statement cache (the
+    // data layer writes a recordset's rows with the same insert per row).
+    // Null when SQLite refuses it: the error is the connection's.
+    StmtPtr prepareSqlite(const std::string &sqliteText);
+
 private:
     struct Run;
     void runSteps(const std::vector<Step> &steps, Run &run);
