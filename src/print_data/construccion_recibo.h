@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,7 @@ private:
     bool incluirCuitLibrador_ = false;
     std::string cuentaIVA_, cuentaIB_, cuentaGanancias_, cuentaDescuento_;
     adodb::Recordset aux_;        // the work table, rows added through it
+    std::map<std::string, std::string> sistemas_; // each applied voucher type's SISTEMA, as read
     adodb::Recordset aplicados_;  // the applied-voucher listing
     adodb::Recordset asientos_;   // the entry listing
     adodb::Recordset consulta_;   // the last look-up
