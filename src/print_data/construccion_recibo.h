@@ -119,7 +119,6 @@ private:
     bool incluirCuitLibrador_ = false;
     std::string cuentaIVA_, cuentaIB_, cuentaGanancias_, cuentaDescuento_;
     adodb::Recordset aux_;        // the work table, rows added through it
-    std::map<std::string, std::string> sistemas_; // each applied voucher type's SISTEMA, as read
     adodb::Recordset aplicados_;  // the applied-voucher listing
     adodb::Recordset asientos_;   // the entry listing
     adodb::Recordset consulta_;   // the last look-up
@@ -129,6 +128,8 @@ private:
     long cantAplicados_ = 0;
     long cantAsientos_ = 0;
     bool aplicadosGuian_ = true;  // which listing drives the row loop
+    // Each applied voucher type's SISTEMA, as read.
+    std::map<std::string, std::string> sistemas_;
     rt::Currency totalImporteCpte_;
     rt::Currency totalAplicado_;
     rt::Currency totalSaldo_;

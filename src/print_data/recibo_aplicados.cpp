@@ -61,7 +61,7 @@ void ConstruccionRecibo::MetodoA(const std::string &tipo, const Origen &origen)
             return;
         }
         sistema = rt::Trim(rt::CStr(DB_Dll::shared().DatosTabla("V_TA_CPTE", codigo, "SISTEMA", "Codigo",
-                                                                 rt::Variant(std::int32_t(8)), {}, true, false)));
+                                                                rt::Variant(std::int32_t(8)), {}, true, false)));
         if (!sistema.empty())
             sistemas_.emplace(codigo, sistema);
     });
