@@ -9,7 +9,10 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <vector>
+
+#include <unistd.h>
 
 namespace tsql::test {
 namespace {
@@ -221,6 +224,47 @@ TEST_F(ShapeTest, ASchemaChangeReachesTheShapesStatements)
     } catch (const SqlError &e) {
         EXPECT_EQ(e.nativeError(), 208);
     }
+}
+
+// Another connection's change is seen once a statement of this one had to be
+// prepared again: from then on no kept statement reports the old columns.
+TEST(ShapeSchema, AnotherConnectionsChangeIsSeenAfterOneStatement)
+{
+    const std::string file = ::testing::TempDir() + "shape_schema_" + std::to_string(::getpid()) + ".db";
+    std::remove(file.c_str());
+    sqlite3 *mine = nullptr, *other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &mine), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    installFunctions(mine);
+    installFunctions(other);
+    ASSERT_EQ(sqlite3_exec(mine, "CREATE TABLE S (K TEXT COLLATE TSQL, A TEXT); INSERT INTO S VALUES ('x', 'a')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    {
+        Executor exec(mine, ::testing::TempDir());
+        auto columns = [&](const std::string &text) {
+            ExecResult r = exec.execute(text);
+            return sqlite3_column_count(r.rows.get());
+        };
+        for (const char *k : {"x", "y", "x", "z"}) {
+            EXPECT_EQ(columns(std::string("SELECT * FROM S WHERE K = '") + k + "'"), 2);
+            EXPECT_EQ(columns(std::string("SELECT * FROM S WHERE A = '") + k + "'"), 2);
+        }
+        ASSERT_EQ(sqlite3_exec(other, "ALTER TABLE S ADD COLUMN B TEXT", nullptr, nullptr, nullptr), SQLITE_OK);
+        // One statement steps and is prepared again; every other kept one,
+        // before its first step, has the new column too.
+        ExecResult first = exec.execute("SELECT * FROM S WHERE K = 'x'");
+        EXPECT_EQ(sqlite3_step(first.rows.get()), SQLITE_ROW);
+        EXPECT_EQ(sqlite3_column_count(first.rows.get()), 3);
+        first.rows.reset();
+        for (const char *k : {"a", "y"}) {
+            EXPECT_EQ(columns(std::string("SELECT * FROM S WHERE A = '") + k + "'"), 3);
+            EXPECT_EQ(columns(std::string("SELECT * FROM S WHERE K = '") + k + "'"), 3);
+        }
+    }
+    sqlite3_close(mine);
+    sqlite3_close(other);
+    std::remove(file.c_str());
 }
 
 // The program sends texts of ever new shapes too (a report's one-off
