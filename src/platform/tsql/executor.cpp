@@ -13,9 +13,84 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string_view>
 
 namespace tsql {
+
+namespace {
+
+// The schema changes one connection's own statements make, counted by its
+// authorizer as each is prepared. A connection has one authorizer, and tests
+// and tools may put more than one executor on it: they share the count, and
+// the authorizer goes when the last of them does.
+struct SchemaWatch
+{
+    long long changes = 0;
+    int executors = 0;
+};
+
+std::mutex watchesMutex;
+
+std::unordered_map<sqlite3 *, SchemaWatch> &watches()
+{
+    static std::unordered_map<sqlite3 *, SchemaWatch> all;
+    return all;
+}
+
+int watchSchema(void *changes, int action, const char *, const char *, const char *, const char *)
+{
+    switch (action) {
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_VTABLE:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+        ++*static_cast<long long *>(changes);
+        break;
+    default:
+        break;
+    }
+    return SQLITE_OK;
+}
+
+// Registers an executor on `db`; the count its statement cache reads.
+long long *watchSchemaOf(sqlite3 *db)
+{
+    const std::lock_guard lock(watchesMutex);
+    SchemaWatch &watch = watches()[db];
+    if (watch.executors++ == 0)
+        sqlite3_set_authorizer(db, &watchSchema, &watch.changes);
+    return &watch.changes;
+}
+
+void unwatchSchemaOf(sqlite3 *db)
+{
+    const std::lock_guard lock(watchesMutex);
+    const auto it = watches().find(db);
+    if (it == watches().end() || --it->second.executors > 0)
+        return;
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    watches().erase(it);
+}
+
+} // namespace
 
 // Idle prepared statements of one connection, the most recently used last.
 // A statement in use (a recordset still open on it) is out of the cache, so
@@ -30,6 +105,10 @@ class StatementCache
 {
 public:
     static constexpr std::size_t Capacity = 64;
+
+    // `schemaChanges`: the connection's count of schema changes seen, which
+    // outlives the cache (schema_watch below).
+    explicit StatementCache(long long *schemaChanges) : schema_(*schemaChanges) {}
 
     ~StatementCache()
     {
@@ -81,46 +160,13 @@ public:
         }
     }
 
-    // The authorizer: a statement that changes the schema, about to be prepared.
-    static int watch(void *self, int action, const char *, const char *, const char *, const char *)
-    {
-        switch (action) {
-        case SQLITE_CREATE_INDEX:
-        case SQLITE_CREATE_TABLE:
-        case SQLITE_CREATE_TEMP_INDEX:
-        case SQLITE_CREATE_TEMP_TABLE:
-        case SQLITE_CREATE_TEMP_TRIGGER:
-        case SQLITE_CREATE_TEMP_VIEW:
-        case SQLITE_CREATE_TRIGGER:
-        case SQLITE_CREATE_VIEW:
-        case SQLITE_CREATE_VTABLE:
-        case SQLITE_DROP_INDEX:
-        case SQLITE_DROP_TABLE:
-        case SQLITE_DROP_TEMP_INDEX:
-        case SQLITE_DROP_TEMP_TABLE:
-        case SQLITE_DROP_TEMP_TRIGGER:
-        case SQLITE_DROP_TEMP_VIEW:
-        case SQLITE_DROP_TRIGGER:
-        case SQLITE_DROP_VIEW:
-        case SQLITE_DROP_VTABLE:
-        case SQLITE_ALTER_TABLE:
-        case SQLITE_ATTACH:
-        case SQLITE_DETACH:
-            ++static_cast<StatementCache *>(self)->schema_;
-            break;
-        default:
-            break;
-        }
-        return SQLITE_OK;
-    }
-
 private:
     struct Idle
     {
         sqlite3_stmt *stmt;
         long long schema;
     };
-    long long schema_ = 0; // changes of the schema seen so far
+    long long &schema_;
     std::vector<Idle> idle_;
     std::unordered_map<sqlite3_stmt *, long long> inUse_; // by the schema they were prepared under
 };
@@ -184,11 +230,10 @@ std::filesystem::path databaseFile(const std::string &folder, const std::string 
 
 Executor::Executor(sqlite3 *db, std::string folder, ProcedureRegistry *procs)
     : db_(db), folder_(std::move(folder)), procs_(procs ? procs : &ProcedureRegistry::global()),
-      statements_(std::make_shared<StatementCache>())
+      statements_(std::make_shared<StatementCache>(watchSchemaOf(db)))
 {
     // SCOPE_IDENTITY(): the row id of an insert of this batch, NULL when the
     // batch inserted nothing (@@IDENTITY keeps the connection's last one).
-    sqlite3_set_authorizer(db_, &StatementCache::watch, statements_.get());
     batchStartRowid_ = std::make_shared<long long>(sqlite3_last_insert_rowid(db_));
     using Share = std::shared_ptr<long long>;
     auto scopeIdentity = [](sqlite3_context *ctx, int, sqlite3_value **) {
@@ -204,7 +249,8 @@ Executor::Executor(sqlite3 *db, std::string folder, ProcedureRegistry *procs)
 
 Executor::~Executor()
 {
-    sqlite3_set_authorizer(db_, nullptr, nullptr);
+    statements_.reset();
+    unwatchSchemaOf(db_);
 }
 
 ExecResult Executor::execute(const std::string &text, const Values &params)
