@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,8 @@ private:
     long cantAplicados_ = 0;
     long cantAsientos_ = 0;
     bool aplicadosGuian_ = true;  // which listing drives the row loop
+    // Each applied voucher type's SISTEMA, as read.
+    std::map<std::string, std::string> sistemas_;
     rt::Currency totalImporteCpte_;
     rt::Currency totalAplicado_;
     rt::Currency totalSaldo_;

@@ -50,11 +50,20 @@ void ConstruccionRecibo::LlenaAplicado()
 
 void ConstruccionRecibo::MetodoA(const std::string &tipo, const Origen &origen)
 {
+    // A receipt applies many vouchers of few types: each type's system is
+    // read once per build. Only a system found is kept, so that a type missing
+    // or a read the operator let go by is looked up again for the next voucher.
     std::string sistema;
     run_([&] {
-        sistema = rt::Trim(rt::CStr(DB_Dll::shared().DatosTabla("V_TA_CPTE", Leido(aplicados_, "TCO_ORIGEN"),
-                                                                 "SISTEMA", "Codigo", rt::Variant(std::int32_t(8)),
-                                                                 {}, true, false)));
+        const std::string codigo = Leido(aplicados_, "TCO_ORIGEN");
+        if (const auto leido = sistemas_.find(codigo); leido != sistemas_.end()) {
+            sistema = leido->second;
+            return;
+        }
+        sistema = rt::Trim(rt::CStr(DB_Dll::shared().DatosTabla("V_TA_CPTE", codigo, "SISTEMA", "Codigo",
+                                                                rt::Variant(std::int32_t(8)), {}, true, false)));
+        if (!sistema.empty())
+            sistemas_.emplace(codigo, sistema);
     });
     const std::string vista =
         rt::SameText(sistema, "COMPRAS") ? "C_MV_CPTE" : "V_MV_CPTE";

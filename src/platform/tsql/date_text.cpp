@@ -85,6 +85,16 @@ std::optional<DateTime> parseDateText(std::string_view s)
     return d;
 }
 
+bool isOtherDateLiteral(std::string_view t)
+{
+    if (t.size() < 10 || t.front() != '\'' || t.back() != '\'' || t.find('\'', 1) != t.size() - 1)
+        return false;
+    const std::string_view inner = t.substr(1, t.size() - 2);
+    if (inner.size() >= 10 && inner[4] == '-' && inner[7] == '-')
+        return false;
+    return parseDateText(inner).has_value();
+}
+
 long long dayNumber(int y, int m, int d)
 {
     return rt::daysFromCivil(y, unsigned(m), unsigned(d));

@@ -19,6 +19,11 @@ struct DateTime
 
 std::optional<DateTime> parseDateText(std::string_view text);
 
+// A text literal, apostrophes included, that the server reads as a date but
+// that is not the stored ISO form: '20240301', '01/03/2024', '20240301 10:30'.
+// Compared with a date column it must become the ISO text first.
+bool isOtherDateLiteral(std::string_view literal);
+
 // Days since 1970-01-01 (the runtime's civil day count); weekday: 0 Sunday .. 6 Saturday.
 long long dayNumber(int year, int month, int day);
 DateTime fromDayNumber(long long days);

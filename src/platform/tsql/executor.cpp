@@ -4,6 +4,8 @@
 #include "platform/tsql/keyed_delete.h"
 #include "platform/tsql/width_cut.h"
 #include "platform/tsql/sql_error.h"
+#include "platform/tsql/statement_shape.h"
+#include "platform/tsql/tokenizer.h"
 #include "platform/tsql/translation_cache.h"
 
 #include <sqlite3.h>
@@ -11,50 +13,162 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <string_view>
 
 namespace tsql {
 
+namespace {
+
+// The schema changes one connection's own statements make, counted by its
+// authorizer as each is prepared. A connection has one authorizer, and tests
+// and tools may put more than one executor on it: they share the count, and
+// the authorizer goes when the last of them does.
+struct SchemaWatch
+{
+    long long changes = 0;
+    int executors = 0;
+};
+
+std::mutex watchesMutex;
+
+std::unordered_map<sqlite3 *, SchemaWatch> &watches()
+{
+    static std::unordered_map<sqlite3 *, SchemaWatch> all;
+    return all;
+}
+
+int watchSchema(void *changes, int action, const char *, const char *, const char *, const char *)
+{
+    switch (action) {
+    case SQLITE_CREATE_INDEX:
+    case SQLITE_CREATE_TABLE:
+    case SQLITE_CREATE_TEMP_INDEX:
+    case SQLITE_CREATE_TEMP_TABLE:
+    case SQLITE_CREATE_TEMP_TRIGGER:
+    case SQLITE_CREATE_TEMP_VIEW:
+    case SQLITE_CREATE_TRIGGER:
+    case SQLITE_CREATE_VIEW:
+    case SQLITE_CREATE_VTABLE:
+    case SQLITE_DROP_INDEX:
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_TEMP_INDEX:
+    case SQLITE_DROP_TEMP_TABLE:
+    case SQLITE_DROP_TEMP_TRIGGER:
+    case SQLITE_DROP_TEMP_VIEW:
+    case SQLITE_DROP_TRIGGER:
+    case SQLITE_DROP_VIEW:
+    case SQLITE_DROP_VTABLE:
+    case SQLITE_ALTER_TABLE:
+    case SQLITE_ATTACH:
+    case SQLITE_DETACH:
+        ++*static_cast<long long *>(changes);
+        break;
+    default:
+        break;
+    }
+    return SQLITE_OK;
+}
+
+// Registers an executor on `db`; the count its statement cache reads.
+long long *watchSchemaOf(sqlite3 *db)
+{
+    const std::lock_guard lock(watchesMutex);
+    SchemaWatch &watch = watches()[db];
+    if (watch.executors++ == 0)
+        sqlite3_set_authorizer(db, &watchSchema, &watch.changes);
+    return &watch.changes;
+}
+
+void unwatchSchemaOf(sqlite3 *db)
+{
+    const std::lock_guard lock(watchesMutex);
+    const auto it = watches().find(db);
+    if (it == watches().end() || --it->second.executors > 0)
+        return;
+    sqlite3_set_authorizer(db, nullptr, nullptr);
+    watches().erase(it);
+}
+
+} // namespace
+
 // Idle prepared statements of one connection, the most recently used last.
 // A statement in use (a recordset still open on it) is out of the cache, so
 // the same text run again meanwhile gets a statement of its own.
+// A statement is taken again only under the schema it was prepared under:
+// SQLite prepares a statement again when it first steps after a change, but
+// its columns (which the recordset reads before the first row) would still be
+// the old ones until then. The connection's own changes are seen as they are
+// prepared (the authorizer); another connection's when a statement had to be
+// prepared again, after which none of the others is taken.
 class StatementCache
 {
 public:
     static constexpr std::size_t Capacity = 64;
 
+    // `schemaChanges`: the connection's count of schema changes seen, which
+    // outlives the cache (schema_watch below).
+    explicit StatementCache(long long *schemaChanges) : schema_(*schemaChanges) {}
+
     ~StatementCache()
     {
-        for (sqlite3_stmt *stmt : idle_)
-            sqlite3_finalize(stmt);
+        for (const Idle &idle : idle_)
+            sqlite3_finalize(idle.stmt);
     }
 
     sqlite3_stmt *take(const std::string &sql)
     {
         for (std::size_t i = idle_.size(); i-- > 0;) {
-            const char *text = sqlite3_sql(idle_[i]);
+            const char *text = sqlite3_sql(idle_[i].stmt);
             if (text && std::strlen(text) == sql.size() && sql.compare(text) == 0) {
-                sqlite3_stmt *stmt = idle_[i];
+                const Idle found = idle_[i];
                 idle_.erase(idle_.begin() + long(i));
-                return stmt;
+                if (found.schema == schema_) {
+                    inUse_[found.stmt] = found.schema;
+                    return found.stmt;
+                }
+                sqlite3_finalize(found.stmt);
+                return nullptr;
             }
         }
         return nullptr;
     }
 
+    // Marked before SQLite prepares it: a change in between leaves it marked
+    // older than it is, never newer.
+    long long schema() const { return schema_; }
+    void prepared(sqlite3_stmt *stmt, long long schema) { inUse_[stmt] = schema; }
+
     void give(sqlite3_stmt *stmt)
     {
+        if (sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_REPREPARE, 1) > 0)
+            ++schema_;
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
-        idle_.push_back(stmt);
+        const auto it = inUse_.find(stmt);
+        const long long schema = it == inUse_.end() ? -1 : it->second;
+        if (it != inUse_.end())
+            inUse_.erase(it);
+        if (schema != schema_) {
+            sqlite3_finalize(stmt);
+            return;
+        }
+        idle_.push_back({stmt, schema});
         if (idle_.size() > Capacity) {
-            sqlite3_finalize(idle_.front());
+            sqlite3_finalize(idle_.front().stmt);
             idle_.erase(idle_.begin());
         }
     }
 
 private:
-    std::vector<sqlite3_stmt *> idle_;
+    struct Idle
+    {
+        sqlite3_stmt *stmt;
+        long long schema;
+    };
+    long long &schema_;
+    std::vector<Idle> idle_;
+    std::unordered_map<sqlite3_stmt *, long long> inUse_; // by the schema they were prepared under
 };
 
 void StmtDeleter::operator()(sqlite3_stmt *stmt) const
@@ -116,7 +230,7 @@ std::filesystem::path databaseFile(const std::string &folder, const std::string 
 
 Executor::Executor(sqlite3 *db, std::string folder, ProcedureRegistry *procs)
     : db_(db), folder_(std::move(folder)), procs_(procs ? procs : &ProcedureRegistry::global()),
-      statements_(std::make_shared<StatementCache>())
+      statements_(std::make_shared<StatementCache>(watchSchemaOf(db)))
 {
     // SCOPE_IDENTITY(): the row id of an insert of this batch, NULL when the
     // batch inserted nothing (@@IDENTITY keeps the connection's last one).
@@ -133,10 +247,31 @@ Executor::Executor(sqlite3 *db, std::string folder, ProcedureRegistry *procs)
                                nullptr, nullptr, [](void *p) { delete static_cast<Share *>(p); });
 }
 
-Executor::~Executor() = default;
+Executor::~Executor()
+{
+    statements_.reset();
+    unwatchSchemaOf(db_);
+}
 
 ExecResult Executor::execute(const std::string &text, const Values &params)
 {
+    // A SELECT met before with other literals runs on its shape's statement.
+    // A shape is learnt at its second meeting, so that a text sent once costs
+    // no second translation.
+    std::optional<Shape> shape;
+    if (params.empty())
+        shape = shapeOf(text);
+    if (shape) {
+        const KnownShape *known = knownShape(shape->key);
+        if (known && known->select) {
+            const std::shared_ptr<const ShapedSelect> select = known->select;
+            return runShaped(*select, shape->literals);
+        }
+        if (!known)
+            rememberShape(shape->key, {});
+        if (!known || known->refused)
+            shape.reset();
+    }
     const auto plan = cachedPlan(text);
     for (const auto &database : plan->attach)
         attach(database);
@@ -152,6 +287,71 @@ ExecResult Executor::execute(const std::string &text, const Values &params)
         }
         throw;
     }
+    if (shape)
+        learnShape(*shape, *plan, run.result.get());
+    return {std::move(run.result), run.rowsAffected};
+}
+
+namespace {
+
+bool sameText(const char *a, const char *b)
+{
+    return a == b || (a && b && std::strcmp(a, b) == 0);
+}
+
+// The recordset reads its fields' names, declared types and base columns
+// from the statement: the shape's must give what the text's gave.
+bool sameColumns(sqlite3_stmt *a, sqlite3_stmt *b)
+{
+    const int n = sqlite3_column_count(a);
+    if (n != sqlite3_column_count(b))
+        return false;
+    for (int i = 0; i < n; ++i)
+        if (!sameText(sqlite3_column_name(a, i), sqlite3_column_name(b, i)) ||
+            !sameText(sqlite3_column_decltype(a, i), sqlite3_column_decltype(b, i)) ||
+            !sameText(sqlite3_column_database_name(a, i), sqlite3_column_database_name(b, i)) ||
+            !sameText(sqlite3_column_table_name(a, i), sqlite3_column_table_name(b, i)) ||
+            !sameText(sqlite3_column_origin_name(a, i), sqlite3_column_origin_name(b, i)))
+            return false;
+    return true;
+}
+
+} // namespace
+
+// After the text ran as written: its shape's translation is kept when it is
+// the text's own with parameters for the literals, and its statement names
+// the same columns. Whatever fails here only leaves the shape refused.
+void Executor::learnShape(const Shape &shape, const Plan &plan, sqlite3_stmt *rows)
+{
+    KnownShape known;
+    known.refused = true;
+    try {
+        std::optional<ShapedSelect> select = rows ? translateShape(shape, plan) : std::nullopt;
+        if (select) {
+            StmtPtr stmt = prepare(select->sql);
+            if (sameColumns(stmt.get(), rows)) {
+                known.refused = false;
+                known.select = std::make_shared<const ShapedSelect>(std::move(*select));
+            }
+        }
+    } catch (const std::exception &) {
+    }
+    rememberShape(shape.key, std::move(known));
+}
+
+// The literals bound as texts, as SQLite holds a text literal: the same
+// value, no affinity of its own.
+ExecResult Executor::runShaped(const ShapedSelect &select, const std::vector<std::string> &literals)
+{
+    for (const auto &database : select.attach)
+        attach(database);
+    *batchStartRowid_ = sqlite3_last_insert_rowid(db_);
+    Values values;
+    values.reserve(literals.size());
+    for (const std::string &literal : literals)
+        values.emplace_back(unquoted(literal));
+    Run run{values};
+    runStatement(select.sql, int(values.size()), run);
     return {std::move(run.result), run.rowsAffected};
 }
 
@@ -428,12 +628,24 @@ void Executor::attach(const std::string &database)
         fail();
 }
 
-StmtPtr Executor::prepare(const std::string &sql)
+StmtPtr Executor::prepareSqlite(const std::string &sql)
 {
     sqlite3_stmt *raw = statements_->take(sql);
-    if (!raw && sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &raw, nullptr) != SQLITE_OK)
-        fail();
+    if (!raw) {
+        const long long schema = statements_->schema();
+        if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &raw, nullptr) != SQLITE_OK || !raw)
+            return StmtPtr(nullptr, StmtDeleter{statements_});
+        statements_->prepared(raw, schema);
+    }
     return StmtPtr(raw, StmtDeleter{statements_});
+}
+
+StmtPtr Executor::prepare(const std::string &sql)
+{
+    StmtPtr stmt = prepareSqlite(sql);
+    if (!stmt && sqlite3_errcode(db_) != SQLITE_OK)
+        fail();
+    return stmt;
 }
 
 void Executor::bindNext(sqlite3_stmt *stmt, int count, Run &run)

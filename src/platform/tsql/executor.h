@@ -22,6 +22,8 @@ namespace tsql {
 
 struct KeyedDelete;
 struct InsertParts;
+struct Shape;
+struct ShapedSelect;
 
 class StatementCache;
 
@@ -62,9 +64,16 @@ public:
     // Runs procedure `name` with `args` (a stored-procedure command).
     ExecResult callProcedure(const std::string &name, const Values &args);
 
+    // SQLite text, not translated, prepared through the statement cache (the
+    // data layer writes a recordset's rows with the same insert per row).
+    // Null when SQLite refuses it: the error is the connection's.
+    StmtPtr prepareSqlite(const std::string &sqliteText);
+
 private:
     struct Run;
     void runSteps(const std::vector<Step> &steps, Run &run);
+    ExecResult runShaped(const ShapedSelect &select, const std::vector<std::string> &literals);
+    void learnShape(const Shape &shape, const Plan &plan, sqlite3_stmt *rows);
     void runSql(const Step &step, Run &run);
     void runStatement(const std::string &sql, int paramCount, Run &run);
     void runKeyedDelete(const KeyedDelete &d, const std::string &sql, Run &run);

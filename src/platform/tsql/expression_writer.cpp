@@ -178,19 +178,7 @@ public:
     }
 
 private:
-    // A text literal the server reads as a date but that is not the stored
-    // ISO form: '20240301', '01/03/2024', '20240301 10:30'.
-    static bool isOtherDateForm(const Piece &p)
-    {
-        const std::string &t = p.text;
-        if (!p.single || t.size() < 10 || t.front() != '\'' || t.back() != '\'' ||
-            t.find('\'', 1) != t.size() - 1)
-            return false;
-        const std::string_view inner(t.data() + 1, t.size() - 2);
-        if (inner.size() >= 10 && inner[4] == '-' && inner[7] == '-')
-            return false;
-        return parseDateText(inner).has_value();
-    }
+    static bool isOtherDateForm(const Piece &p) { return p.single && isOtherDateLiteral(p.text); }
 
     // Such a literal compared with a bare column is handed to tsql_date_text
     // with the column's name, which turns it into the ISO form when the

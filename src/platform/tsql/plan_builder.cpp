@@ -284,7 +284,7 @@ private:
             }
             const Token &t = tokens[k];
             if (t.kind == Token::String) {
-                arg.value = unquote(t.text);
+                arg.value = unquoted(t.text);
             } else if (t.kind == Token::Number) {
                 if (t.text.find_first_of(".eE") != std::string::npos)
                     arg.value = (negative ? -1.0 : 1.0) * std::strtod(t.text.c_str(), nullptr);
@@ -321,17 +321,6 @@ private:
             }
         }
         return s;
-    }
-
-    static std::string unquote(const std::string &quoted)
-    {
-        std::string out;
-        for (std::size_t i = 1; i + 1 < quoted.size(); ++i) {
-            out += quoted[i];
-            if (quoted[i] == '\'')
-                ++i;
-        }
-        return out;
     }
 
     std::string translate(const Tokens &tokens, int &paramCount)

@@ -47,6 +47,18 @@ std::string quoted(std::string_view text, char delimiter)
     return out + delimiter;
 }
 
+std::string unquoted(std::string_view literal)
+{
+    std::string out;
+    out.reserve(literal.size());
+    for (std::size_t i = 1; i + 1 < literal.size(); ++i) {
+        out += literal[i];
+        if (literal[i] == '\'')
+            ++i;
+    }
+    return out;
+}
+
 std::string nameKey(const Token &t)
 {
     std::string_view s = t.text;

@@ -38,6 +38,9 @@ Tokens tokenize(std::string_view sql);
 // ('...') or a quoted name ("...") that holds exactly `text`.
 std::string quoted(std::string_view text, char delimiter);
 
+// What a literal token ('...', apostrophes doubled inside) holds.
+std::string unquoted(std::string_view literal);
+
 // The name a Word or Quoted token stands for, without delimiters, upper-cased.
 std::string nameKey(const Token &t);
 

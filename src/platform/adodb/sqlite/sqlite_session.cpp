@@ -183,7 +183,9 @@ public:
                             const std::vector<bool> &binary = {}) override
     {
         checkAlive();
-        Stmt stmt = prepare(text);
+        tsql::StmtPtr stmt = executor_->prepareSqlite(text);
+        if (!stmt)
+            fail();
         bindValues(stmt.get(), params, binary);
         const long long antes = sqlite3_total_changes(db_);
         int rc;
