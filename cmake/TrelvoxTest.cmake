@@ -2,6 +2,25 @@
 # One GoogleTest executable whose cases CTest lists one by one, each carrying
 # the label of its area so that an area can be run alone (ctest -L).
 include(GoogleTest)
+
+# Fixtures that several test programs list among their sources. Each is
+# compiled once, into a library of its own, with the settings (include
+# folders, definitions, options) of the first program that lists it, and
+# linked into every program that lists it: compiled per program they were a
+# fifth of all the compilations of a cold build.
+set(TRELVOX_SHARED_FIXTURES
+    tests/accounting/asiento_fixture.cpp tests/controls/bars/entorno_barras.cpp
+    tests/controls/lookup/caja_prueba.cpp tests/data/dbdll_fixture.cpp tests/db/demo_fixture.cpp
+    tests/forms/entorno_acceso.cpp tests/forms/entorno_formularios.cpp tests/ledger_data/ledger_fixture.cpp
+    tests/platform/mail/smtp_fixture.cpp tests/platform/report/output_fixture.cpp
+    tests/platform/tsql/dialect_fixture.cpp tests/print_data/print_fixture.cpp tests/print_data/recibo_fixture.cpp
+    tests/report_form/acciones_fixture.cpp tests/report_form/filtros_fixture.cpp
+    tests/report_form/solicitud_fixture.cpp tests/report_form/ventana_fixture.cpp tests/reports/every_kind.cpp
+    tests/reports/ledger_reports_fixture.cpp tests/reports/ledger_runs.cpp tests/sending/envio_fixture.cpp
+    tests/sending/sending_fixture.cpp tests/services/audit_fixture.cpp tests/services/config_fixture.cpp
+    tests/startup/inicio_fixture.cpp tests/transfer/c_ftp_fixture.cpp tests/transfer/main_ftp_fixture.cpp
+    tests/voucher_print/comanderas_cfg.cpp tests/voucher_print/impresion_fixture.cpp
+    tests/voucher_print/voucher_db_fixture.cpp)
 # Environment (offscreen Qt, locale, time zone) is pinned by the tests' own
 # main (tests/support/test_main.cpp), so that a test run directly behaves as
 # under ctest. One label per program: CMake 3.25 loses escaped lists in the
@@ -12,7 +31,32 @@ function(trelvox_test name)
     if(NOT label_count EQUAL 1)
         message(FATAL_ERROR "trelvox_test(${name}): give exactly one label")
     endif()
-    add_executable(${name} ${T_SOURCES})
+    set(sources)
+    set(fixtures)
+    foreach(source IN LISTS T_SOURCES)
+        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+        file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${path})
+        if(relative IN_LIST TRELVOX_SHARED_FIXTURES)
+            string(MAKE_C_IDENTIFIER ${relative} id)
+            set(fixture trelvox_fixture_${id})
+            if(NOT TARGET ${fixture})
+                add_library(${fixture} STATIC ${path})
+                target_include_directories(${fixture} PRIVATE $<TARGET_PROPERTY:${name},INCLUDE_DIRECTORIES>)
+                target_compile_definitions(${fixture} PRIVATE $<TARGET_PROPERTY:${name},COMPILE_DEFINITIONS>)
+                target_compile_options(${fixture} PRIVATE $<TARGET_PROPERTY:${name},COMPILE_OPTIONS>)
+            endif()
+            list(APPEND fixtures ${fixture})
+        else()
+            list(APPEND sources ${source})
+        endif()
+    endforeach()
+    add_executable(${name} ${sources})
+    # One fixture may use another (the ledger's uses the demo's): the group is
+    # read until nothing more resolves, whatever the order they were listed in.
+    if(fixtures)
+        list(JOIN fixtures "," group)
+        target_link_libraries(${name} PRIVATE "$<LINK_GROUP:RESCAN,${group}>")
+    endif()
     target_link_libraries(${name} PRIVATE ${T_LIBS} trelvox_test_main trelvox_test_qt)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     gtest_discover_tests(${name}
