@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,10 @@ std::string journalMode(const std::string &file)
             cn.execute("INSERT INTO movimientos (puesto, orden) VALUES (" + std::to_string(id) + ", " +
                        std::to_string(i) + ")");
         cn.close();
+    } catch (const std::exception &e) {
+        // The parent sees only the status: the reason goes to the test's output.
+        std::fprintf(stderr, "workstation %d: %s\n", id, e.what());
+        _exit(1);
     } catch (...) {
         _exit(1);
     }
