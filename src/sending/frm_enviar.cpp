@@ -74,12 +74,6 @@ QString q(const std::string &texto)
     return QString::fromStdString(texto);
 }
 
-std::string ajuste(const std::string &clave)
-{
-    std::string aux;
-    return ModGlobal::Cfg(clave, aux, "DATOS");
-}
-
 template <class W>
 W *ubicar(W *w, const char *nombre, int left, int top, int width, int height, const std::string &texto = {})
 {
@@ -396,12 +390,12 @@ void FrmEnviar::Form_Load()
         archAdjunto = pdf;
         v.txtAttach->setText(q(archAdjunto));
     });
-    run([&] { v.lblinfo2->setVisible(rt::SameText(rt::Trim(ajuste("eMail_Outlook")), "SI")); });
+    run([&] { v.lblinfo2->setVisible(rt::SameText(rt::Trim(ModGlobal::Cfg("eMail_Outlook")), "SI")); });
     run([&] {
         v.frameWhatsapp->move(forms::Px(120), forms::Px(1320));
         v.frmEspera->move(forms::Px(120), forms::Px(1920));
     });
-    run([&] { usaLinkPresupuesto_ = ajuste("GeneralinkPrespuesto"); });
+    run([&] { usaLinkPresupuesto_ = ModGlobal::Cfg("GeneralinkPrespuesto"); });
     run([&] { CargarCuentaCorreo(); });
     run([&] { CargaMensaje(); });
     run([&] {
@@ -484,7 +478,7 @@ void FrmEnviar::CargaMensaje()
         mensaje.setText(texto);
     }
     if (rt::Trim(Dll_Funciones().LimpiaTexto(mensaje.Text())).empty())
-        mensaje.setText("\r\n\r\n" + rt::Trim(ajuste("Nombre")));
+        mensaje.setText("\r\n\r\n" + rt::Trim(ModGlobal::Cfg("Nombre")));
 }
 
 bool FrmEnviar::metodoEmail()

@@ -31,12 +31,6 @@ namespace envios {
 
 namespace {
 
-std::string ajuste(const std::string &clave)
-{
-    std::string aux;
-    return ModGlobal::Cfg(clave, aux, "DATOS");
-}
-
 std::string descripcionCuenta(const std::string &Cuenta)
 {
     return DB_Dll::shared().DatosTabla("ma_cuentas", Cuenta, "descripcion", "codigo").toString();
@@ -139,7 +133,7 @@ bool FrmEnviar::PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::strin
     if (!definicion) {
         run([&] {
             if (rt::Trim(campo("De").Text()).empty())
-                campo("De").setText(rt::Trim(ajuste("email_de")));
+                campo("De").setText(rt::Trim(ModGlobal::Cfg("email_de")));
         });
         run([&] {
             if (!rt::Trim(Cuenta).empty() && rt::Trim(campo("Para").Text()).empty())

@@ -27,12 +27,6 @@ namespace {
 
 using KorvelPrint2::DestinoImpresion;
 
-std::string ajuste(const std::string &clave)
-{
-    std::string aux;
-    return ModGlobal::Cfg(clave, aux, "DATOS");
-}
-
 bool unoDe(const std::string &tc, std::initializer_list<const char *> tipos)
 {
     for (const char *t : tipos)
@@ -85,7 +79,7 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         };
         run(unaImpresion);
         run([&] {
-            formato = rt::Trim(ajuste("eMail_formatoadjunto"));
+            formato = rt::Trim(ModGlobal::Cfg("eMail_formatoadjunto"));
             if (formato.empty())
                 formato = "PDF";
         });
@@ -124,15 +118,15 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         return false;
 
     const auto copiasEItems = [&](long &copias, long &items) {
-        run([&] { copias = long(funciones.ValorEntero(ajuste("CobranzasCopiasPorPagina"))); });
-        run([&] { items = long(funciones.ValorEntero(ajuste("CobranzasItems"))); });
+        run([&] { copias = long(funciones.ValorEntero(ModGlobal::Cfg("CobranzasCopiasPorPagina"))); });
+        run([&] { items = long(funciones.ValorEntero(ModGlobal::Cfg("CobranzasItems"))); });
     };
 
     if (unoDe(TC, {"@CJA"})) {
         // A cash closing has no document of its own to mail.
         std::string empresa, seleccionCierre;
         run([&] {
-            empresa = "empresa = '" + ajuste("NOMBRE") + "'";
+            empresa = "empresa = '" + ModGlobal::Cfg("NOMBRE") + "'";
             seleccionCierre = "{V_MV_CIERRECAJA.IDCIERRE}= " + rt::Trim(IdComprobante);
         });
         docs.Adjuntos.clear();

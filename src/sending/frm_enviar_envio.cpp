@@ -27,16 +27,6 @@
 
 namespace envios {
 
-namespace {
-
-std::string ajuste(const std::string &clave)
-{
-    std::string aux;
-    return ModGlobal::Cfg(clave, aux, "DATOS");
-}
-
-} // namespace
-
 void FrmEnviar::cmdSend_Click()
 {
     rt::StepRunner run([](const rt::Error &) { return vb::Ignore; });
@@ -85,7 +75,7 @@ void FrmEnviar::revisarDirecciones()
 {
     std::vector<std::string> direcciones = Destinatarios();
     const std::string de = campo("De").Text();
-    direcciones.push_back(rt::InStr(de, "@") > 0 ? de : ajuste("email_de"));
+    direcciones.push_back(rt::InStr(de, "@") > 0 ? de : ModGlobal::Cfg("email_de"));
     const std::string mala = mail::firstBadAddress(direcciones);
     if (!mala.empty())
         throw rt::Error(mail::BadAddress, mail::shownAddress(mala), "FrmEnviar");
@@ -101,10 +91,10 @@ void FrmEnviar::enviarCorreo()
         std::string mail, cuenta, nombre;
         GrabarContacto(mail, cuenta, nombre);
     }
-    PuertoCorreo = rt::Variant(rt::Trim(ajuste("email_puerto")));
+    PuertoCorreo = rt::Variant(rt::Trim(ModGlobal::Cfg("email_puerto")));
     const auto puerto = static_cast<std::int32_t>(Dll_Funciones().ValorEntero(PuertoCorreo.toString()));
 
-    if (rt::SameText(rt::Trim(ajuste("eMail_Outlook")), "SI")) {
+    if (rt::SameText(rt::Trim(ModGlobal::Cfg("eMail_Outlook")), "SI")) {
         EnviarDesdeOutLook();
         cierreEnvio();
         return;
@@ -127,7 +117,7 @@ void FrmEnviar::cierreEnvio()
     // the program-wide sender it would show in every other user's "De".
     const std::string de = rt::Trim(campo("De").Text());
     const bool delUsuario = rt::SameText(de, rt::Trim(cuenta_.DireccionRemitente));
-    if (MostrarAntes && !de.empty() && !delUsuario && rt::Trim(ajuste("email_de")).empty())
+    if (MostrarAntes && !de.empty() && !delUsuario && rt::Trim(ModGlobal::Cfg("email_de")).empty())
         ModGlobal::GrabaDfg("email_de", rt::Variant(campo("De").Text()), {}, false, "DATOS", true, false);
     PunteroNormal();
     Unload();

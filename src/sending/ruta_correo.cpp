@@ -30,12 +30,6 @@ namespace {
 
 constexpr const char *TituloAviso = "Aviso al operador";
 
-std::string ajuste(const std::string &clave)
-{
-    std::string aux;
-    return ModGlobal::Cfg(clave, aux, "DATOS");
-}
-
 // One of the two sending addresses of the fallback account; an empty one
 // names nobody.
 bool esRemitenteProveedor(const std::string &usuario, const AjustesEnvios &ajustes)
@@ -119,7 +113,7 @@ bool RutaCorreo::preparar()
 bool RutaCorreo::conectar()
 {
     const CuentaCorreo &cuenta = ventana_.cuentaCorreo();
-    PuntoSmtp punto = ElegirPuntoSmtp(cuenta, puerto_, LeerAjustesEnvios(), ajuste("eMail_SSL"));
+    PuntoSmtp punto = ElegirPuntoSmtp(cuenta, puerto_, LeerAjustesEnvios(), ModGlobal::Cfg("eMail_SSL"));
     // A blank host is a settings fault, not a network one: say what to fill
     // in rather than try a connection that cannot be made.
     if (punto.servidor.empty()) {
@@ -172,7 +166,7 @@ bool RutaCorreo::llenar()
     // account's own address (the user's row first) answers, since "De" may
     // show the account's display name.
     const std::string de = ventana_.campo("De").Text();
-    std::string respuesta = rt::Trim(ajuste("email_de"));
+    std::string respuesta = rt::Trim(ModGlobal::Cfg("email_de"));
     if (respuesta.empty())
         respuesta = rt::Trim(cuenta.DireccionRemitente);
     if (rt::InStr(de, "@") > 0) {

@@ -1,5 +1,7 @@
 #include "demo_copy.h"
 
+#include "test_server.h"
+
 #include "data/date_literal.h"
 #include "data/db_dll.h"
 #include "db/demo_fixture.h"
@@ -23,10 +25,9 @@ DemoCopy::~DemoCopy()
 
 bool DemoCopy::open(const std::string &prefix)
 {
-    std::string pattern = (fs::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data()))
+    folder_ = makeTemporaryFolder(prefix + "-");
+    if (folder_.empty())
         return false;
-    folder_ = pattern;
     std::error_code ec;
     fs::copy_file(fs::path(demotest::demoFolder()) / "DEMO.db", fs::path(folder_) / "DEMO.db", ec);
     if (ec)

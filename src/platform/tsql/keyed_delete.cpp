@@ -1,5 +1,7 @@
 #include "platform/tsql/keyed_delete.h"
 
+#include "platform/tsql/tokenizer.h"
+
 #include <functional>
 #include <regex>
 
@@ -39,11 +41,6 @@ std::string otherRows(const KeyedDelete &d)
     return d.column + " < " + d.key + " OR " + d.column + " > " + d.key + " OR " + d.column + " IS NULL";
 }
 
-std::string quotedName(const std::string &name)
-{
-    return "'" + name + "'"; // names of this shape hold no apostrophe
-}
-
 } // namespace
 
 std::string KeyedDelete::otherRowsQuery(long long limit) const
@@ -62,7 +59,7 @@ std::string KeyedDelete::keyRowsQuery(long long limit) const
 // rowid itself. A trigger's event stands before its " ON ".
 std::string KeyedDelete::refillableQuery() const
 {
-    const std::string t = quotedName(table);
+    const std::string t = quoted(table, '\'');
     return "SELECT (SELECT count(*) = 1 AND max(upper(type) = 'INTEGER') FROM pragma_table_info(" + t +
            ") WHERE pk > 0) AND NOT EXISTS (SELECT 1 FROM pragma_index_list(" + t +
            ") WHERE origin = 'pk') AND NOT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND tbl_name = " +
@@ -74,7 +71,7 @@ std::string KeyedDelete::refillableQuery() const
 
 std::string KeyedDelete::storedColumnsQuery() const
 {
-    return "SELECT group_concat('\"' || name || '\"', ',') FROM pragma_table_xinfo(" + quotedName(table) +
+    return "SELECT group_concat('\"' || name || '\"', ',') FROM pragma_table_xinfo(" + quoted(table, '\'') +
            ") WHERE hidden = 0";
 }
 
