@@ -152,7 +152,7 @@ std::string CfgAux(const std::string &Clave, const std::string &FiltroValor)
 
 namespace {
 
-// The field writes shared by both writers (GrabaDfg's steps 4 to 8).
+// The field writes shared by both writers: group, key, value and business-policy flag, each a step of its own.
 void escribirCampos(rt::StepRunner &run, adodb::Recordset &rs, const std::string &Clave, const rt::Variant &Valor,
                     bool PoliticaNegocio, const std::string &Grupo, bool Recortar)
 {
