@@ -22,8 +22,10 @@ public:
 
     // Starts `script` (a path) with `arguments` and waits at most `wait` for
     // its "ready" line. False, with the reason in error(), when it did not come.
+    // The wait is long because a loaded machine takes seconds to start Python
+    // and import the server module; a server that is ready returns at once.
     bool start(const std::string &script, const std::vector<std::string> &arguments,
-               std::chrono::milliseconds wait = std::chrono::seconds(5));
+               std::chrono::milliseconds wait = std::chrono::seconds(30));
     void stop();
 
     bool running() const { return pid_ > 0; }
