@@ -2,6 +2,7 @@
 
 #include "platform/runtime/strings.h"
 #include "platform/tsql/keyed_delete.h"
+#include "platform/tsql/schema_watch.h"
 #include "platform/tsql/width_cut.h"
 #include "platform/tsql/sql_error.h"
 #include "platform/tsql/statement_shape.h"
@@ -13,92 +14,17 @@
 #include <cctype>
 #include <cstring>
 #include <filesystem>
-#include <mutex>
 #include <string_view>
 
 namespace tsql {
-
-namespace {
-
-// The schema changes one connection's own statements make, counted by its
-// authorizer as each is prepared. A connection has one authorizer, and tests
-// and tools may put more than one executor on it: they share the count, and
-// the authorizer goes when the last of them does.
-struct SchemaWatch
-{
-    long long changes = 0;
-    int executors = 0;
-};
-
-std::mutex watchesMutex;
-
-std::unordered_map<sqlite3 *, SchemaWatch> &watches()
-{
-    static std::unordered_map<sqlite3 *, SchemaWatch> all;
-    return all;
-}
-
-int watchSchema(void *changes, int action, const char *, const char *, const char *, const char *)
-{
-    switch (action) {
-    case SQLITE_CREATE_INDEX:
-    case SQLITE_CREATE_TABLE:
-    case SQLITE_CREATE_TEMP_INDEX:
-    case SQLITE_CREATE_TEMP_TABLE:
-    case SQLITE_CREATE_TEMP_TRIGGER:
-    case SQLITE_CREATE_TEMP_VIEW:
-    case SQLITE_CREATE_TRIGGER:
-    case SQLITE_CREATE_VIEW:
-    case SQLITE_CREATE_VTABLE:
-    case SQLITE_DROP_INDEX:
-    case SQLITE_DROP_TABLE:
-    case SQLITE_DROP_TEMP_INDEX:
-    case SQLITE_DROP_TEMP_TABLE:
-    case SQLITE_DROP_TEMP_TRIGGER:
-    case SQLITE_DROP_TEMP_VIEW:
-    case SQLITE_DROP_TRIGGER:
-    case SQLITE_DROP_VIEW:
-    case SQLITE_DROP_VTABLE:
-    case SQLITE_ALTER_TABLE:
-    case SQLITE_ATTACH:
-    case SQLITE_DETACH:
-        ++*static_cast<long long *>(changes);
-        break;
-    default:
-        break;
-    }
-    return SQLITE_OK;
-}
-
-// Registers an executor on `db`; the count its statement cache reads.
-long long *watchSchemaOf(sqlite3 *db)
-{
-    const std::lock_guard lock(watchesMutex);
-    SchemaWatch &watch = watches()[db];
-    if (watch.executors++ == 0)
-        sqlite3_set_authorizer(db, &watchSchema, &watch.changes);
-    return &watch.changes;
-}
-
-void unwatchSchemaOf(sqlite3 *db)
-{
-    const std::lock_guard lock(watchesMutex);
-    const auto it = watches().find(db);
-    if (it == watches().end() || --it->second.executors > 0)
-        return;
-    sqlite3_set_authorizer(db, nullptr, nullptr);
-    watches().erase(it);
-}
-
-} // namespace
 
 // Idle prepared statements of one connection, the most recently used last.
 // A statement in use (a recordset still open on it) is out of the cache, so
 // the same text run again meanwhile gets a statement of its own.
 // A statement is taken again only under the schema it was prepared under:
 // SQLite prepares a statement again when it first steps after a change, but
-// its columns (which the recordset reads before the first row) would still be
-// the old ones until then. The connection's own changes are seen as they are
+// its columns would still be the old ones until then (the recordset reads
+// them after the first step for that reason). The connection's own changes are seen as they are
 // prepared (the authorizer); another connection's when a statement had to be
 // prepared again, after which none of the others is taken.
 class StatementCache
@@ -107,7 +33,7 @@ public:
     static constexpr std::size_t Capacity = 64;
 
     // `schemaChanges`: the connection's count of schema changes seen, which
-    // outlives the cache (schema_watch below).
+    // outlives the cache (schema_watch.h).
     explicit StatementCache(long long *schemaChanges) : schema_(*schemaChanges) {}
 
     ~StatementCache()
@@ -424,9 +350,21 @@ void Executor::runSql(const Step &step, Run &run)
     runStatement(step.sql, step.paramCount, run);
 }
 
-// Read once per table and connection: the list belongs to the schema.
+// Both lists belong to the schema: they start over once it changed (by this
+// connection, or by another as a statement of this one found).
+void Executor::followSchema()
+{
+    if (statements_->schema() == listsSchema_)
+        return;
+    listsSchema_ = statements_->schema();
+    widths_.clear();
+    ledByIndex_.clear();
+}
+
+// Read once per table and schema.
 const Widths &Executor::widthsOf(const InsertParts &parts)
 {
+    followSchema();
     const std::string name = rt::LCase(parts.schema + "." + parts.table);
     if (const auto found = widths_.find(name); found != widths_.end())
         return found->second;
@@ -437,6 +375,7 @@ const Widths &Executor::widthsOf(const InsertParts &parts)
 // keys is three seeks; elsewhere it could cost more than the delete saves.
 bool Executor::ledByIndex(const KeyedDelete &d)
 {
+    followSchema();
     const std::string name = rt::LCase(d.table + "." + d.column);
     if (const auto found = ledByIndex_.find(name); found != ledByIndex_.end())
         return found->second;

@@ -81,6 +81,7 @@ private:
     bool runKeepingOthers(const KeyedDelete &d, Run &run);
     static constexpr long long MaxKept = 100000;
     const std::map<std::string, int> &widthsOf(const InsertParts &parts);
+    void followSchema();
     bool condition(const Step &step, Run &run);
     void transaction(Step::Kind kind, Run &run);
     void runProcedure(const std::string &name, const Values &args, Run &run);
@@ -98,6 +99,7 @@ private:
     std::shared_ptr<StatementCache> statements_;
     std::unordered_map<std::string, bool> ledByIndex_; // "table.column", lower case
     std::unordered_map<std::string, std::map<std::string, int>> widths_; // "schema.table", lower case
+    long long listsSchema_ = 0; // the statement cache's schema count the two lists above were read under
     // The connection's last row id when the running batch began, read by
     // tsql_scope_identity() (which holds its own share of it).
     std::shared_ptr<long long> batchStartRowid_;

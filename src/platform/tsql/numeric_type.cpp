@@ -141,7 +141,7 @@ NumericType ColumnTypes::typeOf(sqlite3 *db, std::string_view column)
         key = key.substr(1, key.size() - 2);
     for (auto &c : key)
         c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (!loaded_)
+    if (schema_.changed(db))
         load(db);
     const auto it = types_.find(key);
     return it == types_.end() ? NumericType{} : it->second;
@@ -149,7 +149,7 @@ NumericType ColumnTypes::typeOf(sqlite3 *db, std::string_view column)
 
 void ColumnTypes::load(sqlite3 *db)
 {
-    loaded_ = true;
+    types_.clear();
     sqlite3_stmt *stmt = nullptr;
     const char *sql = "SELECT lower(c.name), c.type FROM sqlite_master m, pragma_table_info(m.name) c "
                       "WHERE m.type IN ('table', 'view')";

@@ -8,6 +8,8 @@
 // a decimal literal, and last from the storage class.
 #pragma once
 
+#include "platform/tsql/schema_watch.h"
+
 #include <map>
 #include <string>
 #include <string_view>
@@ -58,10 +60,12 @@ unsigned subtypeOf(const NumericType &t);
 // does not carry its precision: it counts as decimal(18, s).
 NumericType fromSubtype(unsigned subtype);
 
-// Declared types of the main database's columns by name, read once per
-// connection. A name declared with different types in different tables, or a
-// view's computed column, stays Unknown. A table created after the first
-// look-up is not seen until the connection is opened again.
+// Declared types of the main database's columns by name. A name declared
+// with different types in different tables, or a view's computed column,
+// stays Unknown. Read again whenever the schema changed, by this connection
+// (a column added, as the program adds one) or by another (a table made
+// again with other types): the types of one schema would otherwise divide
+// a new decimal column as an int.
 class ColumnTypes
 {
 public:
@@ -69,7 +73,7 @@ public:
 
 private:
     void load(sqlite3 *db);
-    bool loaded_ = false;
+    SchemaStamp schema_;
     std::map<std::string, NumericType> types_;
 };
 

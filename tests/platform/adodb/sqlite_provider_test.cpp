@@ -14,6 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
+
+#include <unistd.h>
 
 namespace adodb::test {
 namespace {
@@ -165,6 +168,102 @@ TEST(SqliteProvider, ClientCursorConnectionGivesStaticRecordsets)
     EXPECT_EQ(sums["n"].type(), DataType::Integer);
     EXPECT_EQ(sums["t"].type(), DataType::Double);
     EXPECT_EQ(sums["m"].type(), DataType::VarChar);
+}
+
+} // namespace
+} // namespace adodb::test
+
+namespace adodb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool answers(Connection &cn)
+{
+    try {
+        Recordset rs = cn.execute("SELECT COUNT(*) FROM clientes");
+        return rs[0].value().toLong() == 3;
+    } catch (const rt::Error &) {
+        EXPECT_EQ(cn.errors().count() > 0 ? cn.errors()[0].nativeError() : 0, 11);
+        return false;
+    }
+}
+
+// Whatever makes the path stop naming the file opened is seen at the next
+// statement; what leaves it naming the same file (its permissions set again,
+// other files of its folder coming and going, SQLite's own journal) is not a
+// loss. The same under a random run of harmless changes before the one that
+// takes the file away.
+TEST(SqliteProvider, WhatTakesTheFileAwayIsSeenAtTheNextStatement)
+{
+    struct Away
+    {
+        const char *what;
+        std::function<void(const TestDatabase &)> takeAway;
+        std::function<void(const TestDatabase &)> putBack;
+    };
+    const fs::path link = fs::temp_directory_path() / ("trelvox-enlace-" + std::to_string(::getpid()));
+    const std::vector<Away> aways = {
+        {"renamed in its folder", [](const TestDatabase &db) { fs::rename(db.file(), db.file() + ".aparte"); },
+         [](const TestDatabase &db) { fs::rename(db.file() + ".aparte", db.file()); }},
+        {"its folder renamed", [](const TestDatabase &db) { fs::rename(db.folder(), db.folder() + "-movida"); },
+         [](const TestDatabase &db) { fs::rename(db.folder() + "-movida", db.folder()); }},
+        {"replaced by another file",
+         [](const TestDatabase &db) {
+             fs::copy_file(db.file(), db.file() + ".copia");
+             fs::rename(db.file() + ".copia", db.file());
+         },
+         [](const TestDatabase &) {}},
+        {"removed", [](const TestDatabase &db) { fs::remove(db.file()); }, [](const TestDatabase &) {}},
+        {"reached through a link pointed elsewhere",
+         [&](const TestDatabase &) {
+             fs::remove(link);
+             fs::create_directory_symlink(fs::temp_directory_path(), link);
+         },
+         [](const TestDatabase &) {}},
+    };
+    std::mt19937 rng(95);
+    for (int round = 0; round < 3; ++round) {
+        for (const Away &away : aways) {
+            SCOPED_TRACE(std::string(away.what) + ", round " + std::to_string(round));
+            TestDatabase db(SalesSchema);
+            fs::remove(link);
+            fs::create_directory_symlink(db.folder(), link);
+            std::string text = db.sqliteText();
+            if (std::string(away.what).find("link") != std::string::npos)
+                text.replace(text.find(db.folder()), db.folder().size(), link.string());
+            Connection cn;
+            cn.open(text);
+            std::string trail;
+            const int harmless = std::uniform_int_distribution<int>(0, 6)(rng);
+            for (int step = 0; step < harmless; ++step) {
+                const fs::path other = fs::path(db.folder()) / ("otro" + std::to_string(step % 2) + ".txt");
+                switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
+                case 0:
+                    trail += " permissions set again;";
+                    fs::permissions(db.file(), fs::status(db.file()).permissions());
+                    break;
+                case 1:
+                    trail += " another file written;";
+                    std::ofstream(other) << step;
+                    break;
+                case 2:
+                    trail += " another file's permissions changed;";
+                    std::ofstream(other, std::ios::app) << step;
+                    fs::permissions(other, fs::perms::owner_read | fs::perms::owner_write);
+                    break;
+                default:
+                    trail += " a row written;";
+                    cn.execute("UPDATE clientes SET nombre = nombre");
+                }
+                ASSERT_TRUE(answers(cn)) << "lost after:" << trail;
+            }
+            away.takeAway(db);
+            EXPECT_FALSE(answers(cn)) << "after:" << trail;
+            away.putBack(db);
+        }
+    }
+    fs::remove(link);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <string>
 #include <vector>
@@ -61,10 +62,20 @@ std::string journalMode(const std::string &file)
     _exit(0);
 }
 
+// Rounds in one run: the race is won or lost in microseconds, and was lost in
+// one round of ten on a loaded machine. TRELVOX_WORKSTATION_ROUNDS sets
+// another number (bench/workstations_stress.sh runs one round per process).
+int rounds()
+{
+    const char *text = std::getenv("TRELVOX_WORKSTATION_ROUNDS");
+    const int n = text ? std::atoi(text) : 0;
+    return n > 0 ? n : 50;
+}
+
 TEST(Workstations, FourProgramsOpenAndWriteANewDatabaseAtOnceWithoutALockError)
 {
-    // Several rounds: the race is won or lost in microseconds.
-    for (int round = 0; round < 5; ++round) {
+    const int total = rounds();
+    for (int round = 0; round < total; ++round) {
         TestDatabase db("PRAGMA journal_mode=DELETE;"
                         "CREATE TABLE movimientos (puesto INTEGER, orden INTEGER);");
         ASSERT_EQ(journalMode(db.file()), "delete");

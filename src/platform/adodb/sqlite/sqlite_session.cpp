@@ -4,6 +4,7 @@
 #include "platform/adodb/data_types.h"
 #include "platform/adodb/provider_factory.h"
 #include "platform/adodb/statement_pulse.h"
+#include "platform/adodb/sqlite/opened_file.h"
 #include "platform/adodb/sqlite/sqlite_values.h"
 #include "platform/tsql/executor.h"
 #include "platform/tsql/procedures/suite_procedures.h"
@@ -11,8 +12,9 @@
 #include "platform/tsql/tokenizer.h"
 
 #include <sqlite3.h>
-#include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 
@@ -58,18 +60,27 @@ std::filesystem::path findFile(const std::filesystem::path &wanted)
 class SqliteRows final : public RowSource
 {
 public:
+    // The columns are read after the first step: that step is where SQLite
+    // compares the statement with the file's schema and prepares it again
+    // when another program changed a table since (rebuilt it with its columns
+    // in another order, dropped or renamed one, redefined a view). Read
+    // before it, a kept statement, a shape's or even a freshly prepared one
+    // named the old columns over the new rows.
     SqliteRows(tsql::StmtPtr stmt, sqlite3 *db) : stmt_(std::move(stmt)), db_(db)
     {
+        step();
+        stepped_ = true;
         sqlite3_stmt *s = stmt_.get();
         int n = sqlite3_column_count(s);
         columns_.resize(static_cast<std::size_t>(n));
-        bool untyped = false;
+        untypedColumns_.assign(static_cast<std::size_t>(n), false);
         for (int i = 0; i < n; ++i) {
             ColumnInfo &c = columns_[static_cast<std::size_t>(i)];
             c.name = sqlite3_column_name(s, i);
             const char *decl = sqlite3_column_decltype(s, i);
-            TypeInfo t = typeFromDeclared(decl ? decl : "");
-            untyped = untyped || !t.known;
+            const bool untyped = !decl || !*decl;
+            untypedColumns_[static_cast<std::size_t>(i)] = untyped;
+            const TypeInfo t = untyped ? typeOfFirstValue(i) : typeFromDeclared(decl);
             c.type = t.type;
             c.definedSize = t.definedSize;
             c.precision = t.precision;
@@ -79,36 +90,6 @@ public:
             if (const char *origin = sqlite3_column_origin_name(s, i))
                 c.baseColumn = origin;
         }
-        if (!untyped)
-            return;
-        // Expressions have no declared type: the first row's values give the
-        // type the field reports. Each value is still read by its own storage
-        // class: a first row holding NULL would otherwise make a money column
-        // text and misread every later amount.
-        step();
-        untypedColumns_.assign(static_cast<std::size_t>(n), false);
-        for (int i = 0; i < n; ++i) {
-            ColumnInfo &c = columns_[static_cast<std::size_t>(i)];
-            const char *decl = sqlite3_column_decltype(s, i);
-            if (decl && *decl)
-                continue;
-            untypedColumns_[static_cast<std::size_t>(i)] = true;
-            int storage = pending_ ? sqlite3_column_type(s, i) : SQLITE_TEXT;
-            TypeInfo t = storage == SQLITE_INTEGER ? typeInfoFor(DataType::Integer)
-                         : storage == SQLITE_FLOAT ? typeInfoFor(DataType::Double)
-                         : storage == SQLITE_BLOB  ? typeInfoFor(DataType::LongVarBinary)
-                                                   : typeInfoFor(DataType::VarChar, 8000);
-            if (storage == SQLITE_INTEGER) {
-                sqlite3_int64 v = sqlite3_column_int64(s, i);
-                if (v > INT_MAX || v < INT_MIN)
-                    t = typeInfoFor(DataType::BigInt);
-            }
-            c.type = t.type;
-            c.definedSize = t.definedSize;
-            c.precision = t.precision;
-            c.scale = t.scale;
-        }
-        stepped_ = true;
     }
 
     const std::vector<ColumnInfo> &columns() const override { return columns_; }
@@ -132,6 +113,23 @@ public:
     }
 
 private:
+    // Expressions have no declared type: the first row's values give the
+    // type the field reports. Each value is still read by its own storage
+    // class: a first row holding NULL would otherwise make a money column
+    // text and misread every later amount.
+    TypeInfo typeOfFirstValue(int i) const
+    {
+        sqlite3_stmt *s = stmt_.get();
+        const int storage = pending_ ? sqlite3_column_type(s, i) : SQLITE_TEXT;
+        if (storage == SQLITE_INTEGER) {
+            const sqlite3_int64 v = sqlite3_column_int64(s, i);
+            return typeInfoFor(v > INT_MAX || v < INT_MIN ? DataType::BigInt : DataType::Integer);
+        }
+        return storage == SQLITE_FLOAT ? typeInfoFor(DataType::Double)
+               : storage == SQLITE_BLOB ? typeInfoFor(DataType::LongVarBinary)
+                                        : typeInfoFor(DataType::VarChar, 8000);
+    }
+
     void step()
     {
         int rc = sqlite3_step(stmt_.get());
@@ -336,10 +334,7 @@ private:
             throw cannotOpen(name, message, "3051");
         }
         db_ = db;
-        // The wait for another workstation's lock comes first: switching a new
-        // database to WAL takes a lock of its own, and without the wait a
-        // second program opening the file at that moment fails at once with
-        // "database is locked".
+        // The wait for another workstation's lock comes first.
         setCommandTimeout(commandTimeout_);
         // A file that is not a database (an Access file, say) fails here.
         char *message = nullptr;
@@ -349,8 +344,9 @@ private:
         // Deleted rows are zeroed in the pages written anyway, not by writing
         // the freed pages again (the system library's default): clearing a
         // build's rows costs a third.
-        if (sqlite3_exec(db_,
-                         "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+        if (switchToWal(&message) != SQLITE_OK ||
+            sqlite3_exec(db_,
+                         "PRAGMA synchronous=NORMAL; "
                          "PRAGMA secure_delete=FAST; PRAGMA foreign_keys=ON; "
                          "SELECT count(*) FROM sqlite_master",
                          nullptr, nullptr, &message) != SQLITE_OK) {
@@ -376,14 +372,30 @@ private:
         executor_ = std::make_unique<tsql::Executor>(db_, folder_);
         file_ = file.string();
         database_ = name;
-        struct stat st
-        {
-        };
-        if (::stat(file_.c_str(), &st) == 0) {
-            device_ = st.st_dev;
-            inode_ = st.st_ino;
-        }
+        opened_ = std::make_unique<sqlite::OpenedFile>(file_);
         lost_ = false;
+    }
+
+    // Switching a database still in rollback-journal mode to WAL turns this
+    // connection's read lock into the exclusive lock that rewrites the file's
+    // header, and SQLite does not wait on the busy handler for that step:
+    // with several programs opening a new database at once, all but one were
+    // refused with "database is locked". The switch is tried again, with
+    // growing pauses, until the connection's time-out.
+    int switchToWal(char **message)
+    {
+        using Clock = std::chrono::steady_clock;
+        const auto deadline = Clock::now() + std::chrono::seconds(commandTimeout_ <= 0 ? INT_MAX : commandTimeout_);
+        int pause = 1; // milliseconds
+        for (;;) {
+            const int rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, message);
+            if ((rc & 0xFF) != SQLITE_BUSY || Clock::now() >= deadline)
+                return rc;
+            sqlite3_free(*message);
+            *message = nullptr;
+            sqlite3_sleep(pause);
+            pause = std::min(2 * pause, 50);
+        }
     }
 
     // A build reads most of a large file in index order, page by page; read
@@ -408,6 +420,7 @@ private:
 
     void closeFile()
     {
+        opened_.reset();
         executor_.reset();
         if (db_)
             sqlite3_close_v2(db_);
@@ -426,10 +439,7 @@ private:
     void checkAlive()
     {
         if (!lost_) {
-            struct stat st
-            {
-            };
-            if (::stat(file_.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_)
+            if (opened_ && opened_->stillThere())
                 return;
             lost_ = true;
         }
@@ -529,8 +539,7 @@ private:
     // Unmapped, a 32 MiB page cache keeps the indexes that lookups and
     // reports read in memory.
     static constexpr int CacheKiB = 32768;
-    dev_t device_ = 0;
-    ino_t inode_ = 0;
+    std::unique_ptr<sqlite::OpenedFile> opened_;
     bool lost_ = false;
 };
 
