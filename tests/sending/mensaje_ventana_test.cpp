@@ -1,0 +1,206 @@
+// The message the send window builds from its fields, against the mail the
+// real test server reads back and the row of the sending log, for random
+// messages of a fixed seed: recipients written in the ways the field takes
+// them or chosen in the address book, subjects and texts with accents,
+// attachments, a voucher or none. What comes out is compared with the stored
+// record (golden/mensajes_ventana.txt); TRELVOX_UPDATE_GOLDEN=1 rewrites it,
+// to be reviewed in the change like any other.
+#include "envio_fixture.h"
+
+#include "platform/mail/smtp_fixture.h"
+
+#include "forms/caja_texto.h"
+#include "platform/errors/msgbox_codes.h"
+#include "sending/email_aux.h"
+#include "sending/frm_enviar.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+using envios::FrmEnviar;
+
+// Draws from a fixed seed with nothing of the library's distributions, so
+// that every build draws the same cases.
+class Sorteo
+{
+public:
+    explicit Sorteo(std::uint32_t semilla) : motor_(semilla) {}
+    std::size_t hasta(std::size_t n) { return static_cast<std::size_t>(motor_() % n); }
+    template <std::size_t N> const char *uno(const char *const (&lista)[N]) { return lista[hasta(N)]; }
+
+private:
+    std::mt19937 motor_;
+};
+
+constexpr const char *Direcciones[] = {"a@x.test", "b@x.test", "cliente.uno@x.test", "c.nandu@x.test"};
+constexpr const char *Remitentes[] = {"yo@x.test", "respuestas@x.test", "Ventas", ""};
+constexpr const char *Palabras[] = {"informe", "ÁCIDO", "señal", "Ñandú", "resumen", "Mayo", "cuenta", "ÉPICO",
+                                    "canción", "plazo", "árbol", "ÚLTIMO", "pago", "crédito", "débito", "Año"};
+constexpr const char *Separadores[] = {";", "; ", " ;", ";  "};
+
+std::string frase(Sorteo &s, std::size_t desde, std::size_t palabras)
+{
+    std::string texto;
+    for (std::size_t i = 0, n = desde + s.hasta(palabras); i < n; ++i)
+        texto += (i ? " " : "") + std::string(s.uno(Palabras));
+    return texto;
+}
+
+std::string reemplazar(std::string texto, const std::string &de, const std::string &por)
+{
+    for (std::size_t p = 0; !de.empty() && (p = texto.find(de, p)) != std::string::npos; p += por.size())
+        texto.replace(p, de.size(), por);
+    return texto;
+}
+
+class MensajeVentana : public sendingtest::VentanaEnvioTest
+{
+protected:
+    static void SetUpTestSuite() { mailtest::SmtpServer::instance(); }
+    void TearDown() override
+    {
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        VentanaEnvioTest::TearDown();
+    }
+    void cuentaDelServidor()
+    {
+        ajuste("email_server", "OTRO");
+        ajuste("email_usuario", mailtest::User);
+        ajuste("email_password", mailtest::Password);
+        ajuste("eMail_OtroServer", "127.0.0.1");
+        ajuste("email_puerto", std::to_string(mailtest::SmtpServer::instance().plain()));
+        ajuste("eMail_SSL", "NO");
+    }
+    // The mail as read back, without what changes from one sending to the next.
+    static std::string correo(const QJsonObject &m)
+    {
+        std::ostringstream out;
+        for (const char *clave : {"mail_from", "from", "reply_to", "to", "subject", "top_type"})
+            out << "  " << clave << ": " << m[clave].toString().toStdString() << "\n";
+        out << "  rcpt_tos:";
+        for (const auto &r : m["rcpt_tos"].toArray())
+            out << " " << r.toString().toStdString();
+        out << "\n";
+        const QJsonObject textos = m["texts"].toObject();
+        for (const QString &tipo : textos.keys())
+            out << "  " << tipo.toStdString() << ": [" << textos[tipo].toString().toStdString() << "]\n";
+        for (const auto &a : m["attachments"].toArray()) {
+            const QJsonObject adjunto = a.toObject();
+            QFile archivo(adjunto["path"].toString());
+            const bool abierto = archivo.open(QIODevice::ReadOnly);
+            out << "  adjunto: " << adjunto["filename"].toString().toStdString() << " "
+                << adjunto["type"].toString().toStdString() << " ["
+                << (abierto ? archivo.readAll().toStdString() : std::string("?")) << "]\n";
+        }
+        return out.str();
+    }
+    std::string filas()
+    {
+        std::ostringstream out;
+        for (const auto &fila :
+             principal().rows("SELECT De, Para, Asunto, mensaje, Adjunto, CodigoActivador, Usuario, TC, "
+                              "idcomprobante, status, Cuenta, CuentaEmail, Tipo FROM v_ma_emailmov")) {
+            out << "  fila:";
+            for (const auto &valor : fila)
+                out << " [" << (valor ? *valor : std::string("NULL")) << "]";
+            out << "\n";
+        }
+        principal().exec("DELETE FROM v_ma_emailmov");
+        return out.str();
+    }
+};
+
+TEST_F(MensajeVentana, TheFieldsGiveTheSameMailAndLogRowAsTheStoredRecord)
+{
+    cuentaDelServidor();
+    // The notices of the cases that stop say so in the record.
+    dialogs_->alwaysAnswerFor("", vb::OK);
+    Sorteo s(20261213u);
+    const mailtest::SmtpServer &servidor = mailtest::SmtpServer::instance();
+    std::ostringstream todo;
+    for (int caso = 0; caso < 32; ++caso) {
+        // A program-wide sender in half the cases; the window stores one
+        // itself after some sendings, so it is set again each time.
+        principal().exec("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'email_de'");
+        if (s.hasta(2) == 0)
+            ajuste("email_de", "oficina@x.test");
+        FrmEnviar &f = FrmEnviar::instancia();
+        f.campo("De").setText(s.uno(Remitentes));
+        std::string para;
+        if (s.hasta(4) == 0) {
+            para = "Seleccion Multiple";
+            eMailAux::gMailsElegidos = {""};
+            for (std::size_t i = 0, n = 1 + s.hasta(3); i < n; ++i)
+                eMailAux::gMailsElegidos.push_back(s.uno(Direcciones));
+        } else {
+            eMailAux::gMailsElegidos = {""};
+            for (std::size_t i = 0, n = 1 + s.hasta(3); i < n; ++i)
+                para += (i ? std::string(s.uno(Separadores)) : std::string()) + s.uno(Direcciones);
+            if (s.hasta(3) == 0)
+                para += ";";
+        }
+        f.campo("Para").setText(para);
+        f.campo("Asunto").setText(frase(s, 1, 4));
+        std::string texto = frase(s, 1, 6);
+        for (std::size_t i = 0, n = s.hasta(3); i < n; ++i)
+            texto += "\r\n" + frase(s, 0, 5);
+        f.campo("Mensaje").setText(texto);
+        std::string adjuntos;
+        for (std::size_t i = 0, n = s.hasta(3); i < n; ++i) {
+            const std::string nombre = "doc" + std::to_string(caso) + "_" + std::to_string(i) + (i ? ".txt" : ".pdf");
+            std::ofstream(temporal() + nombre, std::ios::binary) << "contenido " << frase(s, 1, 3);
+            adjuntos += (i ? ";" : "") + temporal() + nombre;
+        }
+        f.ventana().txtAttach->setText(QString::fromStdString(adjuntos));
+        const bool comprobante = s.hasta(2) == 0;
+        f.TC = comprobante ? "FC" : "";
+        f.idcomprobante = comprobante ? "0001" + std::string(7, '0') + std::to_string(1 + s.hasta(9)) + "A" : "";
+        f.Cuenta = comprobante ? "C000" + std::to_string(s.hasta(10)) : "";
+
+        std::ostringstream uno;
+        uno << "caso " << caso << ": De [" << f.campo("De").Text() << "] Para [" << para << "] Asunto ["
+            << f.campo("Asunto").Text() << "] comprobante [" << f.TC << " " << f.idcomprobante << " " << f.Cuenta
+            << "]\n";
+
+        const std::size_t antes = servidor.saved().size();
+        dialogs_->clearShown();
+        f.cmdSend_Click();
+        const auto guardados = servidor.saved();
+        uno << "  correos: " << guardados.size() - antes << "\n";
+        if (guardados.size() > antes)
+            uno << correo(guardados.back());
+        uno << filas();
+        for (const auto &d : dialogs_->shown())
+            uno << "  aviso: " << d.kind << " [" << d.prompt << "]\n";
+        uno << "  abierta: " << f.cargada() << "\n";
+        todo << reemplazar(uno.str(), temporal(), "<temp>/");
+        f.Unload();
+    }
+
+    const fs::path guardado = fs::path(TRELVOX_GOLDEN_DIR) / "mensajes_ventana.txt";
+    const char *reescribe = std::getenv("TRELVOX_UPDATE_GOLDEN");
+    if (reescribe && std::string(reescribe) == "1") {
+        std::ofstream(guardado, std::ios::binary) << todo.str();
+        return;
+    }
+    ASSERT_TRUE(fs::exists(guardado)) << "no stored record " << guardado;
+    EXPECT_EQ(sendingtest::leer(guardado.string()), todo.str());
+}
+
+} // namespace
