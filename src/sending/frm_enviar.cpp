@@ -23,7 +23,9 @@
 #include "platform/utility/program_folder.h"
 #include "sending/controles_imagen.h"
 #include "sending/email_aux.h"
+#include "sending/mensaje.h"
 #include "sending/registro_envio.h"
+#include "sending/ruta_envio.h"
 #include "services/config_store.h"
 
 #include <QApplication>
@@ -606,29 +608,18 @@ void FrmEnviar::Form_Unload()
 void FrmEnviar::RegistrarEnvio(bool HayError, std::string &TextoError, const std::string &CodigoActivador,
                                bool esWhatsapp)
 {
-    DatosEnvio d;
-    VentanaEnviar &v = ventana();
-    d.De = campo("De").Text();
-    d.Para = campo("Para").Text();
-    d.Asunto = campo("Asunto").Text();
-    d.Mensaje = campo("Mensaje").Text();
-    d.Adjunto = v.txtAttach->text().toStdString();
-    d.ParaWhatsapp = v.txtParaWhatsapp->text().toStdString();
-    d.MensajeWhatsapp = MensajeWhatsapp();
-    d.TC = TC;
-    d.idcomprobante = idcomprobante;
-    d.Cuenta = Cuenta;
-    d.CuentaEmail = cuenta_.UsuarioCorreo;
-    envios::RegistrarEnvio(d, HayError, TextoError, CodigoActivador, esWhatsapp);
+    envios::RegistrarEnvio(DatosDe(ArmarMensaje(esWhatsapp)), HayError, TextoError, CodigoActivador, esWhatsapp);
 }
 
 void FrmEnviar::MensajeEnviado()
 {
+    mensajeEnviado(ArmarMensaje());
+}
+
+void FrmEnviar::mensajeEnviado(const Mensaje &mensaje)
+{
     rt::StepRunner run = pasosSilenciosos();
-    run([&] {
-        std::string vacio;
-        RegistrarEnvio(false, vacio, "", false);
-    });
+    run([&] { envios::RegistrarEnvio(mensaje, Desenlace{Desenlace::Estado::Enviado, {}, false}); });
     if (!IdEvento.empty()) {
         run([&] { ventana().lblProgress->clear(); });
         run([&] { ventana().hide(); });
@@ -647,10 +638,15 @@ void FrmEnviar::MensajeEnviado()
 
 void FrmEnviar::MensajeNoEnviado()
 {
-    EnvioFallido("No se pudo enviar el correo, verifique la configuracion de la cuenta");
+    EnvioFallido(NoEnviado);
 }
 
 void FrmEnviar::EnvioFallido(const std::string &Texto)
+{
+    envioFallido(ArmarMensaje(), Texto);
+}
+
+void FrmEnviar::envioFallido(const Mensaje &mensaje, const std::string &Texto)
 {
     if (MostrarAntes && !pSilencioso)
         ui::dialogs().msgBox("El envío del Email falló por las posibles razones:: \r\n" + Texto, vb::OKOnly,
@@ -659,8 +655,7 @@ void FrmEnviar::EnvioFallido(const std::string &Texto)
     v.lblProgress->clear();
     QApplication::restoreOverrideCursor();
     v.cmdSend->setEnabled(true);
-    std::string texto = Texto;
-    RegistrarEnvio(true, texto, "", false);
+    envios::RegistrarEnvio(mensaje, Desenlace{Desenlace::Estado::Fallido, Texto, false});
 }
 
 void FrmEnviar::MostrarProgreso(long Porcentaje)

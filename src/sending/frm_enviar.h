@@ -53,6 +53,7 @@ class VentanaEnviar;
 class ControlImagen;
 class RutaEnvio;
 struct Desenlace;
+struct Mensaje;
 class CajaImagen;
 
 class FrmEnviar
@@ -91,6 +92,18 @@ public:
     int Show();
     // Closes the window (the unload step runs first).
     void Unload();
+
+    // ---- The message.
+    // The message as the window's fields hold it: the e-mail frame's, or
+    // with `whatsapp` the WhatsApp frame's number and text; with the
+    // voucher, customer account and mail account the window holds. The one
+    // place the routes' and the log's message is read from the window.
+    Mensaje ArmarMensaje(bool whatsapp = false);
+    // Fills the e-mail frame from `mensaje`: sender, recipient, subject,
+    // text, attachments (with `archAdjunto`), and the voucher and customer
+    // account of the window's public values. The window's mail account is
+    // its own, loaded with it.
+    void EditarMensaje(const Mensaje &mensaje);
 
     // ---- Routines of the window.
     void CargaMensaje();
@@ -270,13 +283,19 @@ private:
                         float &AltoFinal);
     void ReducirProporcional(float &Medida, float &OtroLado, float &Reduccion);
 
-    // Runs a send route (ruta_envio.h) and logs each outcome.
-    void enviarPor(RutaEnvio &ruta);
-    void anotar(const Desenlace &desenlace);
-    // The routes act on the window: the e-mail route closes it or puts the
-    // focus back, the Outlook route marks its wait.
-    friend class RutaCorreo;
-    friend class RutaOutlook;
+    // Runs a send route (ruta_envio.h) over `mensaje` and logs each outcome;
+    // `listo` runs when the route is ready to send. False when the route
+    // stopped in its preparation.
+    bool enviarPor(RutaEnvio &ruta, const Mensaje &mensaje, const std::function<void()> &listo = {});
+    void anotar(const Mensaje &mensaje, const Desenlace &desenlace);
+    // What the log and the failure box say of a route that ran and did not send.
+    static constexpr const char *NoEnviado = "No se pudo enviar el correo, verifique la configuracion de la cuenta";
+    // The outcome routines for a message already made.
+    void mensajeEnviado(const Mensaje &mensaje);
+    void envioFallido(const Mensaje &mensaje, const std::string &Texto);
+    // Publishes the attachments of a message whose body was not shown (the
+    // e-mail route asks for it) and answers the link it leaves.
+    std::string PublicarAdjuntos(const std::vector<std::string> &piezas);
     // True while a route waits for its companion program: the window's
     // events run meanwhile, and a second send must not start.
     bool esperandoCompanero_ = false;

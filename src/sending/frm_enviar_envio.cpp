@@ -13,14 +13,18 @@
 #include "platform/errors/step_runner.h"
 #include "platform/mail/mail_address.h"
 #include "platform/mail/mail_errors.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/format.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
 #include "sending/email_aux.h"
+#include "sending/mensaje.h"
 #include "sending/ruta_correo.h"
 #include "services/config_store.h"
 
 #include <QCheckBox>
+#include <QListWidget>
 #include <QPushButton>
 
 #include <exception>
@@ -46,11 +50,7 @@ void FrmEnviar::cmdSend_Click()
 
 std::unique_ptr<ComponenteCorreo> FrmEnviar::getPyMail()
 {
-    try {
-        return CrearComponenteCorreo();
-    } catch (...) {
-        return nullptr;
-    }
+    return ComponenteDisponible();
 }
 
 bool FrmEnviar::EnviarPyMail()
@@ -99,13 +99,66 @@ void FrmEnviar::enviarCorreo()
         cierreEnvio();
         return;
     }
-    RutaCorreo ruta(*this, puerto);
+    RutaCorreo ruta(puerto, pSilencioso, [this](const std::vector<std::string> &piezas) {
+        return PublicarAdjuntos(piezas);
+    });
+    const Mensaje mensaje = ArmarMensaje();
+    bool enviado = false;
     try {
-        enviarPor(ruta);
+        // No second sending while this one goes.
+        enviado = enviarPor(ruta, mensaje, [this] {
+            ventana().cmdSend->setEnabled(false);
+            ventana().lstStatus->clear();
+        });
     } catch (const rt::Error &) {
         rechazados_ = ruta.rechazados();
         throw;
     }
+    // A sending that went, and a message the component could not make or
+    // whose attachment it would not take, close the window; a missing sender
+    // sends the user back to "De"; anything else leaves it as it was.
+    switch (enviado ? RutaCorreo::Parada::Ninguna : ruta.parada()) {
+    case RutaCorreo::Parada::Ninguna:
+    case RutaCorreo::Parada::Correo:
+    case RutaCorreo::Parada::Adjunto:
+        cierreEnvio();
+        break;
+    case RutaCorreo::Parada::Remitente:
+        enfocar("De");
+        break;
+    case RutaCorreo::Parada::Conexion:
+    case RutaCorreo::Parada::Destinatarios:
+        break;
+    }
+}
+
+// Publishes the first two attachments; the second one's link is what the
+// message carries. A link left by an earlier upload must not travel with
+// this message, so it is cleared first. Fewer than two publish nothing.
+std::string FrmEnviar::PublicarAdjuntos(const std::vector<std::string> &piezas)
+{
+    linkDocumento_.clear();
+    if (piezas.size() < 2)
+        return linkDocumento_;
+    // An upload that reaches past the end of a list ends the sub-step, and
+    // the route goes on after it; any other error ends the route.
+    try {
+        std::string segunda = piezas[1];
+        std::string carpeta, nombre, ext;
+        Dll_Funciones().SeparaRuta(segunda, carpeta, nombre, ext);
+        std::string corto = rt::Left(nombre, rt::InStr(nombre, ".") - 1);
+        bool si = true, no = false, no2 = false;
+        uploadAdjuntoWeb(segunda, corto, ext, si, no, no2);
+        std::string primera = piezas[0];
+        std::string fecha = rt::formatDate(rt::Date(), "yyyymmdd");
+        std::string extension = rt::Mid(primera, rt::InStr(primera, ".") + 1);
+        bool n1 = false, n2 = false, n3 = false;
+        uploadAdjuntoWeb(primera, fecha, extension, n1, n2, n3);
+    } catch (const rt::Error &e) {
+        if (e.number() != rt::errnum::SubscriptOutOfRange)
+            throw;
+    }
+    return linkDocumento_;
 }
 
 void FrmEnviar::cierreEnvio()

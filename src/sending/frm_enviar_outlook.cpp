@@ -3,6 +3,7 @@
 // window offers to its callers.
 #include "sending/frm_enviar.h"
 
+#include "sending/mensaje.h"
 #include "sending/outlook_archivos.h"
 #include "sending/ruta_outlook.h"
 
@@ -35,8 +36,8 @@ void FrmEnviar::AppendLogFile(const std::string &logPath, const std::string &s)
 
 void FrmEnviar::EnviarDesdeOutLook()
 {
-    RutaOutlook ruta(*this);
-    enviarPor(ruta);
+    RutaOutlook ruta(&esperandoCompanero_);
+    enviarPor(ruta, ArmarMensaje());
 }
 
 } // namespace envios

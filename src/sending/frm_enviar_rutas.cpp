@@ -1,43 +1,35 @@
-// How the send window runs a send route and logs its outcome.
+// How the send window runs a send route over its message and logs each
+// outcome.
 #include "sending/frm_enviar.h"
+#include "sending/mensaje.h"
+#include "sending/registro_envio.h"
 #include "sending/ruta_envio.h"
 
 namespace envios {
 
-void FrmEnviar::enviarPor(RutaEnvio &ruta)
+bool FrmEnviar::enviarPor(RutaEnvio &ruta, const Mensaje &mensaje, const std::function<void()> &listo)
 {
-    if (!ruta.preparar()) {
-        anotar(ruta.desenlace());
-        return;
-    }
-    do {
-        ruta.enviar();
-        anotar(ruta.desenlace());
-    } while (ruta.desenlace().estado == Desenlace::Estado::Fallido && ruta.reintentar());
-    ruta.concluir();
+    return CorrerRuta(
+        ruta, mensaje, [&](const Desenlace &desenlace) { anotar(mensaje, desenlace); }, listo);
 }
 
-void FrmEnviar::anotar(const Desenlace &desenlace)
+void FrmEnviar::anotar(const Mensaje &mensaje, const Desenlace &desenlace)
 {
     switch (desenlace.estado) {
     case Desenlace::Estado::SinEnvio:
         return;
     case Desenlace::Estado::Enviado:
-        if (desenlace.whatsapp) {
-            std::string sinError;
-            RegistrarEnvio(false, sinError, "", true);
-        } else {
-            MensajeEnviado();
-        }
+        if (desenlace.whatsapp)
+            envios::RegistrarEnvio(mensaje, desenlace);
+        else
+            mensajeEnviado(mensaje);
         return;
     case Desenlace::Estado::Fallido:
-        MensajeNoEnviado();
+        envioFallido(mensaje, NoEnviado);
         return;
-    case Desenlace::Estado::NoIniciado: {
-        std::string texto = desenlace.texto;
-        RegistrarEnvio(true, texto, "", desenlace.whatsapp);
+    case Desenlace::Estado::NoIniciado:
+        envios::RegistrarEnvio(mensaje, desenlace);
         return;
-    }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
 #include "sending/ajustes_envios.h"
+#include "sending/mensaje.h"
 #include "sending/mensaje_whatsapp.h"
 #include "sending/ruta_whatsapp.h"
 
@@ -126,8 +127,8 @@ void FrmEnviar::cmdEnviarWhatsapp_Click()
     // window's events through).
     if (esperandoCompanero_)
         return;
-    RutaWhatsapp ruta(ventana().txtParaWhatsapp->text().toStdString(), MensajeWhatsapp());
-    enviarPor(ruta);
+    RutaWhatsapp ruta;
+    enviarPor(ruta, ArmarMensaje(true));
     if (ruta.desenlace().estado == Desenlace::Estado::Enviado)
         pSalir = true;
 }

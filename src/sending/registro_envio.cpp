@@ -8,6 +8,8 @@
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
 #include "services/date_services.h"
+#include "sending/mensaje.h"
+#include "sending/ruta_envio.h"
 #include "services/maneja_error.h"
 
 namespace envios {
@@ -19,6 +21,31 @@ std::string NumeroWhatsapp(const std::string &texto)
         if (c != ' ' && c != '-' && c != '/')
             numero += c;
     return Dll_Funciones().LimpiaTexto(numero);
+}
+
+DatosEnvio DatosDe(const Mensaje &mensaje)
+{
+    DatosEnvio d;
+    d.De = mensaje.de;
+    d.Para = mensaje.para;
+    d.Asunto = mensaje.asunto;
+    d.Mensaje = mensaje.texto;
+    d.Adjunto = TextoAdjuntos(mensaje.adjuntos);
+    d.ParaWhatsapp = mensaje.para;
+    d.MensajeWhatsapp = mensaje.texto;
+    if (mensaje.comprobante) {
+        d.TC = mensaje.comprobante->TC();
+        d.idcomprobante = mensaje.comprobante->Texto();
+    }
+    d.Cuenta = mensaje.cuentaCliente;
+    d.CuentaEmail = mensaje.cuenta.UsuarioCorreo;
+    return d;
+}
+
+void RegistrarEnvio(const Mensaje &mensaje, const Desenlace &desenlace)
+{
+    std::string texto = desenlace.texto;
+    RegistrarEnvio(DatosDe(mensaje), desenlace.estado != Desenlace::Estado::Enviado, texto, "", desenlace.whatsapp);
 }
 
 void RegistrarEnvio(const DatosEnvio &datos, bool HayError, std::string &TextoError,

@@ -1,8 +1,8 @@
-// The e-mail route of the send window: the message goes through a new mail
-// component (the SMTP session unless another is installed) to the server of
-// the user's account. Its preparation connects, fills the component from the
-// window and stops, with a notice, where a step fails; the sending is one
-// `Enviar` of the component.
+// The e-mail route: the message goes through a new mail component (the SMTP
+// session unless another is installed) to the server of its account. Its
+// preparation connects, fills the component from the message and stops,
+// with a notice, where a step fails; the sending is one `Enviar` of the
+// component.
 #pragma once
 
 #include "sending/ajustes_envios.h"
@@ -11,13 +11,12 @@
 #include "sending/ruta_envio.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace envios {
-
-class FrmEnviar;
 
 // The server a sending goes to.
 struct PuntoSmtp
@@ -37,32 +36,51 @@ PuntoSmtp ElegirPuntoSmtp(const CuentaCorreo &cuenta, std::int32_t puerto, const
 std::string ListaDirecciones(const std::vector<std::string> &direcciones);
 // Back to the normal mouse pointer, however many waits were set.
 void PunteroNormal();
+// A new mail component, nothing when none is available.
+std::unique_ptr<ComponenteCorreo> ComponenteDisponible();
 
 class RutaCorreo : public RutaEnvio
 {
 public:
-    // `puerto` is the configured SMTP port (0 when none).
-    RutaCorreo(FrmEnviar &ventana, std::int32_t puerto);
+    // Publishes the attachments of a message whose body nobody saw and
+    // answers the link the message carries instead ("" when none).
+    using Publicar = std::function<std::string(const std::vector<std::string> &adjuntos)>;
+    // Where the preparation stopped.
+    enum class Parada {
+        Ninguna,
+        Conexion,      // no server, no component or the login refused
+        Correo,        // the component could not make the message
+        Remitente,     // no address to answer to
+        Destinatarios, // the single recipient was not taken
+        Adjunto,       // the single attachment was not taken
+    };
 
-    bool preparar() override;
-    void enviar() override;
+    // `puerto` is the configured SMTP port (0 when none); a silent route
+    // shows no notice.
+    RutaCorreo(std::int32_t puerto, bool silencioso = false, Publicar publicar = {});
+
+    bool preparar(const Mensaje &mensaje) override;
+    Desenlace enviar(const Mensaje &mensaje) override;
     Desenlace desenlace() const override { return desenlace_; }
-    // Tells which recipients the server refused and closes the window.
+    // Tells which recipients the server refused.
     void concluir() override;
 
+    Parada parada() const { return parada_; }
     // The recipients the server refused in the last attempt, the message
     // having gone to the others (or, when it raised, to none).
     const std::vector<std::string> &rechazados() const { return rechazados_; }
 
 private:
-    bool conectar();
-    bool llenar();
-    void subirAdjuntos();
+    bool conectar(const Mensaje &mensaje);
+    bool llenar(const Mensaje &mensaje);
+    bool parar(Parada parada, const std::string &aviso, int estilo);
 
-    FrmEnviar &ventana_;
     std::int32_t puerto_;
+    bool silencioso_;
+    Publicar publicar_;
     std::unique_ptr<ComponenteCorreo> correo_;
     Desenlace desenlace_;
+    Parada parada_ = Parada::Ninguna;
     std::vector<std::string> rechazados_;
 };
 

@@ -3,7 +3,6 @@
 // of it with its wait and its log.
 #include "sending/ruta_outlook.h"
 
-#include "forms/caja_texto.h"
 #include "forms/frm_msg_box.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
@@ -14,14 +13,13 @@
 #include "platform/utility/program_folder.h"
 #include "sending/ajustes_envios.h"
 #include "sending/email_aux.h"
-#include "sending/frm_enviar.h"
+#include "sending/mensaje.h"
 #include "sending/outlook_archivos.h"
 #include "sending/outlook_texto.h"
 #include "services/file_services.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QProcess>
 
 #include <cstdint>
@@ -49,13 +47,21 @@ void borrarSinErrores(const std::string &archivo)
 class MarcaEspera
 {
 public:
-    explicit MarcaEspera(bool &marca) : marca_(marca) { marca_ = true; }
-    ~MarcaEspera() { marca_ = false; }
+    explicit MarcaEspera(bool *marca) : marca_(marca)
+    {
+        if (marca_)
+            *marca_ = true;
+    }
+    ~MarcaEspera()
+    {
+        if (marca_)
+            *marca_ = false;
+    }
     MarcaEspera(const MarcaEspera &) = delete;
     MarcaEspera &operator=(const MarcaEspera &) = delete;
 
 private:
-    bool &marca_;
+    bool *marca_;
 };
 
 } // namespace
@@ -65,8 +71,8 @@ void RutaOutlook::setEspera(long milisegundos)
     esperaOutlook = milisegundos;
 }
 
-RutaOutlook::RutaOutlook(FrmEnviar &ventana)
-    : ventana_(ventana), run_([this](const rt::Error &e) { return manejar(e); })
+RutaOutlook::RutaOutlook(bool *esperando)
+    : esperando_(esperando), run_([this](const rt::Error &e) { return manejar(e); })
 {
 }
 
@@ -84,7 +90,7 @@ int RutaOutlook::manejar(const rt::Error &e)
     return Dll_Funciones().TrataError(e, Rutina);
 }
 
-bool RutaOutlook::preparar()
+bool RutaOutlook::preparar(const Mensaje &mensaje)
 {
     rt::StepRunner &run = run_;
     bool falta = false;
@@ -106,14 +112,12 @@ bool RutaOutlook::preparar()
     std::string cuerpo;
     // The companion takes the recipients as one argument, joined as its
     // command line wants them.
-    run([&] { para_ = rt::Join(ventana_.Destinatarios(), ";"); });
-    run([&] { asunto_ = outlook::AsuntoParaCompanero(ventana_.campo("Asunto").Text()); });
-    run([&] { adjuntos_ = rt::Trim(ventana_.ventana().txtAttach->text().toStdString()); });
-    run([&] { cuerpo = ventana_.campo("Mensaje").Text(); });
-    run([&] {
-        if (rt::InStr(1, cuerpo, "<html", rt::CompareMode::Text) == 0)
-            cuerpo = eMailAux::TextoAHtml(cuerpo);
-    });
+    run([&] { para_ = rt::Join(mensaje.destinatarios, ";"); });
+    run([&] { asunto_ = outlook::AsuntoParaCompanero(mensaje.asunto); });
+    // The companion takes the attachments as the field holds them.
+    run([&] { adjuntos_ = rt::Trim(TextoAdjuntos(mensaje.adjuntos)); });
+    // A body written as a page goes as it is.
+    run([&] { cuerpo = rt::InStr(1, mensaje.texto, "<html", rt::CompareMode::Text) == 0 ? mensaje.html : mensaje.texto; });
     run([&] { html_ = outlook::EstilosEnLinea(outlook::ArmarHtmlConEstilo(cuerpo, adjuntos_)); });
     run([&] {
         if (para_.empty())
@@ -125,7 +129,7 @@ bool RutaOutlook::preparar()
     return static_cast<bool>(run);
 }
 
-void RutaOutlook::enviar()
+Desenlace RutaOutlook::enviar(const Mensaje &)
 {
     rt::StepRunner &run = run_;
     desenlace_ = {};
@@ -182,13 +186,13 @@ void RutaOutlook::enviar()
         });
         if (run)
             desenlace_ = {Desenlace::Estado::NoIniciado, "NO SE PUDO INICIAR EL PROGRAMA:" + programa_, false};
-        return;
+        return desenlace_;
     }
 
     std::string out;
     std::optional<rt::Error> vencido;
     run([&] {
-        const MarcaEspera marca(ventana_.esperandoCompanero_);
+        const MarcaEspera marca(esperando_);
         QElapsedTimer reloj; // monotonic
         reloj.start();
         for (;;) {
@@ -223,10 +227,11 @@ void RutaOutlook::enviar()
             outlook::AppendLogFile(logFile_, "STDERR:\r\n" + err_);
     });
     if (!run)
-        return;
+        return desenlace_;
     // A failed run, or one that never ran because the operator ignored its
     // errors: one failure row, never the success that follows.
     desenlace_.estado = salida_ == 0 ? Desenlace::Estado::Enviado : Desenlace::Estado::Fallido;
+    return desenlace_;
 }
 
 bool RutaOutlook::reintentar()

@@ -1,8 +1,9 @@
-// The Outlook companion route of the send window: the message goes to an
+// The Outlook companion route: the message goes to an
 // outside program, started with an argument vector in a process group of its
 // own, which sends it through the workstation's Outlook. The route writes
 // the body file it reads, waits for it with a time-out while the window
-// keeps answering, and logs the whole exchange in the temporary folder.
+// (if any) keeps answering, and logs the whole exchange in the temporary
+// folder.
 // Errors of its steps go to the common error dialog ("EnviarDesdeOutLook");
 // after a failed run the operator's Retry starts the companion again.
 #pragma once
@@ -16,12 +17,12 @@
 
 namespace envios {
 
-class FrmEnviar;
-
 class RutaOutlook : public RutaEnvio
 {
 public:
-    explicit RutaOutlook(FrmEnviar &ventana);
+    // `esperando`, when given, is true while a run waits for the companion:
+    // the window's events run meanwhile, and a second send must not start.
+    explicit RutaOutlook(bool *esperando = nullptr);
     RutaOutlook(const RutaOutlook &) = delete;
     RutaOutlook &operator=(const RutaOutlook &) = delete;
 
@@ -29,9 +30,9 @@ public:
     // tests shorten it).
     static void setEspera(long milisegundos);
 
-    bool preparar() override;
+    bool preparar(const Mensaje &mensaje) override;
     // One run of the companion; its time-out comes back as an error.
-    void enviar() override;
+    Desenlace enviar(const Mensaje &mensaje) override;
     Desenlace desenlace() const override { return desenlace_; }
     bool reintentar() override;
     void concluir() override;
@@ -39,7 +40,7 @@ public:
 private:
     int manejar(const rt::Error &e);
 
-    FrmEnviar &ventana_;
+    bool *esperando_;
     rt::StepRunner run_;
     std::string programa_;
     std::vector<std::string> palabras_; // the companion's own leading arguments

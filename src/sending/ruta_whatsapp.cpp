@@ -1,5 +1,5 @@
-// The WhatsApp route: the checks of the frame's fields and the opening of
-// the WhatsApp Web link.
+// The WhatsApp route: the checks of the number and the text, and the opening
+// of the WhatsApp Web link.
 #include "sending/ruta_whatsapp.h"
 
 #include "platform/errors/msgbox_codes.h"
@@ -7,9 +7,8 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_equipo.h"
 #include "sending/ajustes_envios.h"
+#include "sending/mensaje.h"
 #include "sending/mensaje_whatsapp.h"
-
-#include <utility>
 
 namespace envios {
 
@@ -21,29 +20,28 @@ constexpr const char *NavegadorAusente =
 
 } // namespace
 
-RutaWhatsapp::RutaWhatsapp(std::string telefono, std::string mensaje)
-    : telefono_(std::move(telefono)), mensaje_(std::move(mensaje))
+RutaWhatsapp::RutaWhatsapp()
 {
     desenlace_.whatsapp = true;
 }
 
-bool RutaWhatsapp::preparar()
+bool RutaWhatsapp::preparar(const Mensaje &mensaje)
 {
-    if (rt::Trim(telefono_).empty()) {
+    if (rt::Trim(mensaje.para).empty()) {
         ui::dialogs().msgBox("Debe informar el número de contacto", vb::Information, "Aviso");
         return false;
     }
-    if (rt::Trim(mensaje_).empty()) {
+    if (rt::Trim(mensaje.texto).empty()) {
         ui::dialogs().msgBox("Debe informar el mensaje a enviar", vb::Information, "Aviso");
         return false;
     }
     return true;
 }
 
-void RutaWhatsapp::enviar()
+Desenlace RutaWhatsapp::enviar(const Mensaje &mensaje)
 {
     desenlace_.estado = Desenlace::Estado::SinEnvio;
-    const std::string link = LinkWhatsapp(LeerAjustesEnvios().WhatsappWeb, telefono_, mensaje_);
+    const std::string link = LinkWhatsapp(LeerAjustesEnvios().WhatsappWeb, mensaje.para, mensaje.texto);
     // The desktop's opener missing is something the user can mend (install a
     // browser, then retry): it is told in those words, not as a routine's
     // error.
@@ -53,9 +51,10 @@ void RutaWhatsapp::enviar()
         if (resultado > 32)
             break;
         if (ui::dialogs().msgBox(NavegadorAusente, vb::RetryCancel | vb::Exclamation, "Aviso") != vb::Retry)
-            return;
+            return desenlace_;
     }
     desenlace_.estado = Desenlace::Estado::Enviado;
+    return desenlace_;
 }
 
 } // namespace envios

@@ -38,10 +38,4 @@ void VentanaEnvioTest::TearDown()
     SendingTest::TearDown();
 }
 
-void VentanaEnvioTest::ajuste(const std::string &clave, const std::string &valor, const std::string &aux)
-{
-    principal().exec("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, VALORAUX) VALUES ('" + clave + "', '" + valor +
-                     "', '" + aux + "')");
-}
-
 } // namespace sendingtest

@@ -6,8 +6,6 @@
 
 #include "sending_fixture.h"
 
-#include <string>
-
 namespace sendingtest {
 
 class VentanaEnvioTest : public SendingTest
@@ -15,9 +13,6 @@ class VentanaEnvioTest : public SendingTest
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // A setting row of the main database.
-    void ajuste(const std::string &clave, const std::string &valor, const std::string &aux = {});
 };
 
 } // namespace sendingtest

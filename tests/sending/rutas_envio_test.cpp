@@ -1,26 +1,27 @@
 // Each send route run on its own through its interface (prepare, send,
-// outcome, conclude), as the window runs it but without the window's log:
-// the e-mail route against the real local SMTP server, the Outlook companion
+// outcome, conclude) over a message made here, with no send window: the
+// e-mail route against the real local SMTP server, the Outlook companion
 // route against a stub companion, the WhatsApp route against a recording
 // opener. A route says how the sending ended and never writes the sending
-// log itself.
-#include "envio_fixture.h"
+// log itself; the log writes its row from the message and that outcome.
+#include "sending_fixture.h"
 
 #include "platform/mail/smtp_fixture.h"
+#include "qt_application.h"
 
-#include "forms/caja_texto.h"
+#include "data/login_values.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/utility/dll_equipo.h"
-#include "sending/email_aux.h"
-#include "sending/frm_enviar.h"
+#include "sending/mensaje.h"
+#include "sending/registro_envio.h"
 #include "sending/ruta_correo.h"
 #include "sending/ruta_outlook.h"
 #include "sending/ruta_whatsapp.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -33,122 +34,200 @@ namespace {
 
 namespace fs = std::filesystem;
 using envios::Desenlace;
-using envios::FrmEnviar;
+using envios::Mensaje;
+using envios::RutaCorreo;
 using Estado = envios::Desenlace::Estado;
 
-class RutasEnvio : public sendingtest::VentanaEnvioTest
+class RutasEnvio : public sendingtest::SendingTest
 {
 protected:
     static void SetUpTestSuite() { mailtest::SmtpServer::instance(); }
+    void SetUp() override
+    {
+        SendingTest::SetUp();
+        testsupport::qtApplication();
+        data::loginValues().gUsuarioLogeado = "ADMIN";
+        ajuste("eMail_SSL", "NO");
+    }
     void TearDown() override
     {
         Dll_Equipo::setOpener("xdg-open");
         while (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
-        VentanaEnvioTest::TearDown();
+        data::loginValues() = {};
+        SendingTest::TearDown();
     }
-    // The account of the test server, without TLS, and the window loaded over it.
-    FrmEnviar &ventanaDelServidor(const std::string &clave = mailtest::Password)
+    // A message of the test server's account, without TLS.
+    static Mensaje delServidor(const std::string &clave = mailtest::Password)
     {
-        ajuste("email_server", "OTRO");
-        ajuste("email_usuario", mailtest::User);
-        ajuste("email_password", clave);
-        ajuste("eMail_OtroServer", "127.0.0.1");
-        ajuste("eMail_SSL", "NO");
-        FrmEnviar &f = FrmEnviar::instancia();
-        f.campo("De").setText("yo@x.test");
-        f.campo("Asunto").setText("Resumen de cuenta");
-        f.campo("Mensaje").setText("Adjuntamos su resumen.");
-        return f;
+        Mensaje m;
+        m.cuenta.ServidorCorreo = "OTRO";
+        m.cuenta.OtroServidor = "127.0.0.1";
+        m.cuenta.UsuarioCorreo = mailtest::User;
+        m.cuenta.ClaveCorreo = clave;
+        m.de = "yo@x.test";
+        m.remitente = mailtest::User;
+        m.responderA = "yo@x.test";
+        m.para = "a@x.test";
+        m.destinatarios = {"a@x.test"};
+        m.asunto = "Resumen de cuenta";
+        m.texto = "Adjuntamos su resumen.";
+        m.html = "<HTML><BODY>Adjuntamos su resumen.</BODY></HTML>";
+        return m;
     }
     std::string filasLog() { return *principal().scalar("SELECT count(*) FROM v_ma_emailmov"); }
     static std::vector<QJsonObject> guardados() { return mailtest::SmtpServer::instance().saved(); }
+    static int puerto() { return mailtest::SmtpServer::instance().plain(); }
 };
 
-TEST_F(RutasEnvio, TheMailRouteHandsEveryAddressOfTheListToTheServerAndLeavesTheLogToTheWindow)
+TEST_F(RutasEnvio, TheMailRouteHandsEveryAddressOfTheListToTheServerAndLeavesTheLogToItsRunner)
 {
-    const int puerto = mailtest::SmtpServer::instance().plain();
-    FrmEnviar &f = ventanaDelServidor();
-    f.campo("Para").setText("Seleccion Multiple");
-    eMailAux::gMailsElegidos = {"", "u1@x.test", " ", "refused-u2@x.test", "u3@x.test"};
+    Mensaje m = delServidor();
+    m.para = "Seleccion Multiple";
+    m.destinatarios = {"u1@x.test", "refused-u2@x.test", "u3@x.test"};
     const std::size_t antes = guardados().size();
 
-    envios::RutaCorreo ruta(f, puerto);
-    ASSERT_TRUE(ruta.preparar());
+    RutaCorreo ruta(puerto());
+    ASSERT_TRUE(ruta.preparar(m));
     EXPECT_EQ(ruta.desenlace().estado, Estado::SinEnvio);
+    EXPECT_EQ(ruta.parada(), RutaCorreo::Parada::Ninguna);
     EXPECT_EQ(guardados().size(), antes); // preparing sends nothing
-    ruta.enviar();
+    const Desenlace d = ruta.enviar(m);
 
     const auto recibidos = guardados();
     ASSERT_EQ(recibidos.size(), antes + 1);
     EXPECT_EQ(recibidos.back()["rcpt_tos"].toArray(), (QJsonArray{"u1@x.test", "u3@x.test"}));
     EXPECT_EQ(recibidos.back()["subject"].toString(), "Resumen de cuenta");
+    EXPECT_EQ(d.estado, Estado::Enviado);
     EXPECT_EQ(ruta.desenlace().estado, Estado::Enviado);
-    EXPECT_FALSE(ruta.desenlace().whatsapp);
+    EXPECT_FALSE(d.whatsapp);
     EXPECT_EQ(ruta.rechazados(), std::vector<std::string>{"refused-u2@x.test"});
     EXPECT_EQ(filasLog(), "0");
-    ASSERT_TRUE(f.cargada());
 
-    // Concluding names the refused address and closes the window.
+    // Concluding names the refused address.
     dialogs_->answer(vb::OK);
     ruta.concluir();
     EXPECT_EQ(dialogs_->last().prompt, "El servidor de correo rechazó la dirección: refused-u2@x.test");
-    EXPECT_FALSE(f.cargada());
     EXPECT_EQ(filasLog(), "0");
 }
 
-TEST_F(RutasEnvio, TheMailRouteThatStopsInItsPreparationSendsAndLogsNothing)
+TEST_F(RutasEnvio, TheMailRouteThatStopsInItsPreparationSaysWhereSendsAndLogsNothing)
 {
     struct Caso
     {
         const char *nombre;
-        std::string clave, servidor, de;
+        std::string clave, responderA;
+        std::vector<std::string> adjuntos;
+        RutaCorreo::Parada parada;
         std::string aviso;
     };
     const Caso casos[] = {
-        {"the server refuses the login", "otra-clave", "127.0.0.1", "yo@x.test",
+        {"the server refuses the login", "otra-clave", "yo@x.test", {}, RutaCorreo::Parada::Conexion,
          "No se ha podido autenticar en el server SMTP con los parametros indicados\r\n"
          "Verifique los puertos habituales son: 587 465 25 verifique tambien usuario y contraseña\r\n"
          "y vuelva a intentarlo"},
-        {"no sender address anywhere", mailtest::Password, "127.0.0.1", "Ventas",
+        {"no address to answer to", mailtest::Password, "", {}, RutaCorreo::Parada::Remitente,
          "Por favor escriba el Email De, y vuelva a intentar"},
+        {"the single attachment is not there", mailtest::Password, "yo@x.test", {"/no/existe.pdf"},
+         RutaCorreo::Parada::Adjunto,
+         "No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y vuelva a intentarlo"},
     };
-    const int puerto = mailtest::SmtpServer::instance().plain();
     for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nombre);
-        principal().exec("DELETE FROM TA_CONFIGURACION WHERE CLAVE IN ('email_server', 'email_usuario', "
-                         "'email_password', 'eMail_OtroServer', 'eMail_SSL')");
-        FrmEnviar &f = ventanaDelServidor(c.clave);
-        f.campo("De").setText(c.de);
-        f.campo("Para").setText("a@x.test");
-        const std::size_t antes = guardados().size();
-        dialogs_->clearShown();
-        dialogs_->answer(vb::OK);
+        for (const bool silencioso : {false, true}) {
+            SCOPED_TRACE(std::string(c.nombre) + (silencioso ? ", silent" : ""));
+            Mensaje m = delServidor(c.clave);
+            m.responderA = c.responderA;
+            m.adjuntos = c.adjuntos;
+            const std::size_t antes = guardados().size();
+            dialogs_->clearShown();
+            if (!silencioso)
+                dialogs_->answer(vb::OK);
 
-        envios::RutaCorreo ruta(f, puerto);
-        EXPECT_FALSE(ruta.preparar());
+            RutaCorreo ruta(puerto(), silencioso);
+            EXPECT_FALSE(ruta.preparar(m));
 
-        EXPECT_EQ(ruta.desenlace().estado, Estado::SinEnvio);
-        ASSERT_EQ(dialogs_->shown().size(), 1u);
-        EXPECT_EQ(dialogs_->last().prompt, c.aviso);
-        EXPECT_EQ(guardados().size(), antes);
-        EXPECT_EQ(filasLog(), "0");
-        EXPECT_TRUE(f.cargada());
-        f.Unload();
+            EXPECT_EQ(ruta.parada(), c.parada);
+            EXPECT_EQ(ruta.desenlace().estado, Estado::SinEnvio);
+            ASSERT_EQ(dialogs_->shown().size(), silencioso ? 0u : 1u);
+            if (!silencioso) {
+                EXPECT_EQ(dialogs_->last().prompt, c.aviso);
+            }
+            EXPECT_EQ(guardados().size(), antes);
+            EXPECT_EQ(filasLog(), "0");
+        }
     }
+}
+
+// A message made without any window: what the server reads back is the
+// message, and the log's row is the message with its outcome.
+TEST_F(RutasEnvio, AMessageMadeWithoutAWindowIsReadBackFromTheServerAndLoggedWithItsOutcome)
+{
+    Mensaje m = delServidor();
+    m.de = "Ventas";
+    m.responderA = "respuestas@x.test";
+    m.para = "a@x.test; b@x.test";
+    m.destinatarios = {"a@x.test", " b@x.test"};
+    m.asunto = "RESUMEN DE AÑO ÁCIDO";
+    m.texto = "Línea uno\r\nÁrbol";
+    m.html = "<HTML><BODY>Línea uno<BR>\r\nÁrbol</BODY></HTML>";
+    for (const char *nombre : {"resumen.pdf", "detalle.txt"}) {
+        std::ofstream(temporal() + nombre, std::ios::binary) << "contenido de " << nombre;
+        m.adjuntos.push_back(temporal() + nombre);
+    }
+    m.adjuntos.back() += " ";
+    m.comprobante = ModGlobal::ClaveComprobante::Leer("FC", "0001000012345A");
+    m.cuentaCliente = "C0001";
+    const std::size_t antes = guardados().size();
+
+    RutaCorreo ruta(puerto());
+    std::vector<Desenlace> desenlaces;
+    ASSERT_TRUE(envios::CorrerRuta(ruta, m, [&](const Desenlace &d) {
+        desenlaces.push_back(d);
+        envios::RegistrarEnvio(m, d);
+    }));
+
+    ASSERT_EQ(desenlaces.size(), 1u);
+    EXPECT_EQ(desenlaces.front().estado, Estado::Enviado);
+    const auto recibidos = guardados();
+    ASSERT_EQ(recibidos.size(), antes + 1);
+    const QJsonObject &r = recibidos.back();
+    EXPECT_EQ(r["mail_from"].toString().toStdString(), mailtest::User);
+    EXPECT_EQ(r["reply_to"].toString(), "respuestas@x.test");
+    EXPECT_EQ(r["rcpt_tos"].toArray(), (QJsonArray{"a@x.test", "b@x.test"}));
+    EXPECT_EQ(r["subject"].toString(), QString::fromUtf8("Resumen de año ácido"));
+    EXPECT_EQ(r["texts"].toObject()["text/plain"].toString(), QString::fromUtf8("Línea uno\r\nÁrbol"));
+    // The HTML body goes without the accented vowels, whatever their case.
+    EXPECT_EQ(r["texts"].toObject()["text/html"].toString(),
+              QString::fromUtf8("<HTML><BODY>Linea uno<BR>\r\narbol</BODY></HTML>"));
+    const QJsonArray adjuntos = r["attachments"].toArray();
+    ASSERT_EQ(adjuntos.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QString nombre = i == 0 ? "resumen.pdf" : "detalle.txt";
+        EXPECT_EQ(adjuntos[i].toObject()["filename"].toString(), nombre);
+        QFile archivo(adjuntos[i].toObject()["path"].toString());
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+        EXPECT_EQ(archivo.readAll().toStdString(), "contenido de " + nombre.toStdString());
+    }
+    EXPECT_EQ(principal().rows("SELECT De, Para, Asunto, mensaje, Adjunto, TC, idcomprobante, status, Cuenta, "
+                               "CuentaEmail, Usuario, Tipo FROM v_ma_emailmov"),
+              (std::vector<std::vector<std::optional<std::string>>>{
+                  {"Ventas", "a@x.test; b@x.test", "RESUMEN DE AÑO ÁCIDO", "Línea uno\r\nÁrbol",
+                   temporal() + "resumen.pdf;" + temporal() + "detalle.txt ", "FC", "0001000012345A", "OK", "C0001",
+                   mailtest::User, "ADMIN", "E"}}));
 }
 
 class RutaCompanero : public RutasEnvio
 {
 protected:
-    void SetUp() override
+    static Mensaje mensaje()
     {
-        RutasEnvio::SetUp();
-        FrmEnviar &f = FrmEnviar::instancia();
-        f.campo("Para").setText("Seleccion Multiple");
-        eMailAux::gMailsElegidos = {"", "a@x.test", "b@x.test"};
-        f.campo("Asunto").setText("Resumen");
-        f.campo("Mensaje").setText("hola");
+        Mensaje m;
+        m.para = "Seleccion Multiple";
+        m.destinatarios = {"a@x.test", "b@x.test"};
+        m.asunto = "Resumen";
+        m.texto = "hola";
+        m.html = "<HTML><BODY>hola</BODY></HTML>";
+        return m;
     }
     // The default companion of the program folder: it records its
     // arguments and exits with the code written in "codigo".
@@ -178,21 +257,22 @@ protected:
 TEST_F(RutaCompanero, EachRunSaysHowItEndedAndTheListReachesTheCompanionJoinedOnce)
 {
     companero();
-    FrmEnviar &f = FrmEnviar::instancia();
-    envios::RutaOutlook ruta(f);
-    ASSERT_TRUE(ruta.preparar());
+    const Mensaje m = mensaje();
+    bool esperando = false;
+    envios::RutaOutlook ruta(&esperando);
+    ASSERT_TRUE(ruta.preparar(m));
 
     codigo(3);
-    ruta.enviar();
+    EXPECT_EQ(ruta.enviar(m).estado, Estado::Fallido);
     EXPECT_EQ(ruta.desenlace().estado, Estado::Fallido);
+    EXPECT_FALSE(esperando);
     // The operator's Retry is what makes a failed run worth another.
     dialogs_->answer(vb::Retry);
     EXPECT_TRUE(ruta.reintentar());
     EXPECT_EQ(dialogs_->last().title, "EnviarDesdeOutLook - trelvox Aviso al operador!!!");
 
     codigo(0);
-    ruta.enviar();
-    EXPECT_EQ(ruta.desenlace().estado, Estado::Enviado);
+    EXPECT_EQ(ruta.enviar(m).estado, Estado::Enviado);
     EXPECT_EQ(destinos(), (std::vector<std::string>{"a@x.test;b@x.test", "a@x.test;b@x.test"}));
     EXPECT_EQ(filasLog(), "0");
 
@@ -213,14 +293,12 @@ TEST_F(RutaCompanero, EachRunSaysHowItEndedAndTheListReachesTheCompanionJoinedOn
     // No body file is left: the failed run's went with the retry question,
     // the sent one's with the conclusion.
     EXPECT_TRUE(cuerpos.empty());
-    EXPECT_TRUE(f.cargada());
 }
 
 TEST_F(RutaCompanero, AMissingCompanionIsAnOutcomeThatNeverStarted)
 {
-    FrmEnviar &f = FrmEnviar::instancia();
-    envios::RutaOutlook ruta(f);
-    EXPECT_FALSE(ruta.preparar());
+    envios::RutaOutlook ruta;
+    EXPECT_FALSE(ruta.preparar(mensaje()));
     EXPECT_EQ(ruta.desenlace().estado, Estado::NoIniciado);
     EXPECT_EQ(ruta.desenlace().texto, "NO SE ENCUENTRA EL ARCHIVO:" + folder_ + "/enviar_pdf_outlook");
     EXPECT_EQ(dialogs_->last().kind, "TimedMessage");
@@ -231,6 +309,12 @@ TEST_F(RutasEnvio, TheWhatsappRouteOpensTheLinkOnlyWithANumberAndAMessage)
 {
     const std::string abiertos = temporal() + "abiertos.txt";
     Dll_Equipo::setOpener(sendingtest::abridorQueAnota(temporal(), abiertos));
+    const auto whatsapp = [](const std::string &telefono, const std::string &texto) {
+        Mensaje m;
+        m.para = telefono;
+        m.texto = texto;
+        return m;
+    };
     struct Caso
     {
         const char *nombre;
@@ -247,17 +331,18 @@ TEST_F(RutasEnvio, TheWhatsappRouteOpensTheLinkOnlyWithANumberAndAMessage)
         dialogs_->clearShown();
         if (!c.aviso.empty())
             dialogs_->answer(vb::OK);
-        envios::RutaWhatsapp ruta(c.telefono, c.mensaje);
-        EXPECT_EQ(ruta.preparar(), c.aviso.empty());
+        const Mensaje m = whatsapp(c.telefono, c.mensaje);
+        envios::RutaWhatsapp ruta;
+        EXPECT_EQ(ruta.preparar(m), c.aviso.empty());
         if (!c.aviso.empty()) {
             ASSERT_EQ(dialogs_->shown().size(), 1u);
             EXPECT_EQ(dialogs_->last().prompt, c.aviso);
             EXPECT_EQ(ruta.desenlace().estado, Estado::SinEnvio);
             continue;
         }
-        ruta.enviar();
-        EXPECT_EQ(ruta.desenlace().estado, Estado::Enviado);
-        EXPECT_TRUE(ruta.desenlace().whatsapp);
+        const Desenlace d = ruta.enviar(m);
+        EXPECT_EQ(d.estado, Estado::Enviado);
+        EXPECT_TRUE(d.whatsapp);
         EXPECT_TRUE(dialogs_->shown().empty());
     }
     const std::string abierto = sendingtest::leer(abiertos);
@@ -270,10 +355,10 @@ TEST_F(RutasEnvio, TheWhatsappRouteOpensTheLinkOnlyWithANumberAndAMessage)
     Dll_Equipo::setOpener(temporal() + "no-existe");
     dialogs_->clearShown();
     dialogs_->answer(vb::Cancel);
-    envios::RutaWhatsapp ruta("11 4444-5555", "hola");
-    ASSERT_TRUE(ruta.preparar());
-    ruta.enviar();
-    EXPECT_EQ(ruta.desenlace().estado, Estado::SinEnvio);
+    const Mensaje m = whatsapp("11 4444-5555", "hola");
+    envios::RutaWhatsapp ruta;
+    ASSERT_TRUE(ruta.preparar(m));
+    EXPECT_EQ(ruta.enviar(m).estado, Estado::SinEnvio);
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     EXPECT_EQ(dialogs_->last().buttons(), vb::RetryCancel);
     EXPECT_EQ(filasLog(), "0");

@@ -26,6 +26,12 @@ void SendingTest::TearDown()
     ConfigTest::TearDown();
 }
 
+void SendingTest::ajuste(const std::string &clave, const std::string &valor, const std::string &aux)
+{
+    principal().exec("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR, VALORAUX) VALUES ('" + clave + "', '" + valor +
+                     "', '" + aux + "')");
+}
+
 std::string abridorQueAnota(const std::string &carpeta, const std::string &registro)
 {
     const std::filesystem::path abridor = std::filesystem::path(carpeta) / "abridor.sh";

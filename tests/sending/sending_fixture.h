@@ -18,6 +18,8 @@ protected:
 
     // The temporary folder as the routines see it, with its final "/".
     std::string temporal() const { return temporal_ + "/"; }
+    // A setting row of the main database.
+    void ajuste(const std::string &clave, const std::string &valor, const std::string &aux = {});
 
 private:
     std::string temporal_;
