@@ -29,8 +29,8 @@ template <class T> std::unique_ptr<T> instalar(std::unique_ptr<T> s)
 } // namespace
 
 // The voucher print and the print-data build each take one request value
-// holding the typed id as the mailing read it; the caller's arguments stay
-// as they were.
+// holding the typed id as the mailing read it. Of the print, only the sort
+// fields, the selection and the entries flag come back to the caller.
 
 void ImpresionComprobante::ImprimirComprobante(const ClaveComprobante &Comprobante, const std::string &Complemento,
                                                const std::string &Documento, std::vector<std::string> &Formulas,
