@@ -16,9 +16,15 @@ inline constexpr const char *RpCtaCteSaldos02bSP = "RP_CtaCteSaldos02b_SP";
 inline constexpr const char *RpCtaCteSaldos02C = "Rp_CtaCteSaldos02C";
 inline constexpr const char *RpCtaCteSaldos02bUNEG = "RP_CtaCteSaldos02b_UNEG";
 inline constexpr const char *RpCtaCteSaldos02bSPUNEG = "RP_CtaCteSaldos02b_SPUNEG";
+inline constexpr const char *RpCtaCteSaldos02aArchivo = "RP_CtaCteSaldos02a";
+inline constexpr const char *RpCtaCteSaldos02bcc = "RP_CtaCteSaldos02bcc";
+inline constexpr const char *RpCtaCteSaldos02bccSP = "RP_CtaCteSaldos02bcc_SP";
+inline constexpr const char *RpCtaCteSaldos02brSP = "RP_CtaCteSaldos02br_SP";
 inline constexpr const char *RpCtaCteSaldos01 = "RP_CtaCteSaldos01";
 inline constexpr const char *RpCtaCte2 = "RP_CTACTE2";
+inline constexpr const char *RpCtaCte = "RP_CTACTE";
 inline constexpr const char *RpCtaCte2a = "RP_CTACTE2a";
+inline constexpr const char *RpCtaCte2ac = "RP_CTACTE2ac";
 inline constexpr const char *RpCtaCte2aS = "RP_CTACTE2aS";
 inline constexpr const char *RpCtaCte2S = "RP_CTACTE2S";
 inline constexpr const char *RpCtaCte2UNEG = "RP_CTACTE2UNEG";
@@ -98,6 +104,7 @@ inline constexpr const char *Apostrofo = "'";
 inline constexpr const char *EmpresaAbre = "empresa = '";
 
 // Record order of kind 0 (pieces around the base table) and of the balance kinds.
+inline constexpr const char *TablaAsientosMayusculas = "MV_ASIENTOS";
 inline constexpr const char *OrdenFecha = ".Fecha}";
 inline constexpr const char *OrdenFechaHora = ".FechaHora_Grabacion}";
 inline constexpr const char *OrdenTc = ".Tc}";
@@ -152,8 +159,7 @@ inline constexpr const char *NCPEConciliadasAsientos =
     " AND NOT ({MV_ASIENTOS.TC}='NCPE' and {MV_ASIENTOS.CONCILIADO}=true) ";
 
 // Delivery-note block.
-inline constexpr const char *EntradaRemitos = "RP_RM|";
-inline constexpr const char *EntradaRemitosSola = "RP_RM";
+inline constexpr const char *SubRemitos = "RP_RM";
 inline constexpr const char *RemitosCompras = "C_REMITOSPENDIENTES";
 inline constexpr const char *RemitosVentas = "V_REMITOSPENDIENTES";
 inline constexpr const char *RemitosDesde = ".FECHA}>= ";
@@ -191,6 +197,7 @@ inline constexpr const char *SubInsumos = "RP_CPTEINS";
 inline constexpr const char *SubServicios = "RP_CPTESER";
 inline constexpr const char *SubObservaciones = "RP_CPTEOBS";
 inline constexpr const char *SubCarteras = "CHCARTERAS";
+inline constexpr const char *SubRemitosCompras = "RP_RMC";
 inline constexpr const char *SubFacturas = "Facturas";
 inline constexpr const char *SubMediosPagoDetalle = "MediosPago";
 inline constexpr const char *SufijoDetalleCompras = "c";
