@@ -146,7 +146,7 @@ const std::vector<FilaArchivo> ArchivosReporte{
      .SinFechas = Cero,
      .SeleccionSaldos = {agrega(t::SaldosSinProforma, Cero)},
      .Rango = FormaRango::Aviso,
-     .Salida = {.Archivo = t::RpCtaCteSaldos02aArchivo,
+     .Salida = {.Archivo = t::RpCtaCteSaldos02a,
                 .SubreportesMail = {Sub(t::SubRemitos), Ninguno, Ninguno, Ninguno, Ninguno}}},
     {.Tipo = 2,
      .Remitos = Cero,
