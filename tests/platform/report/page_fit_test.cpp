@@ -30,6 +30,16 @@ Line line(LineKind kind, std::vector<std::string> texts, std::vector<rt::Variant
     return l;
 }
 
+// A definition run on the demo database, its pages held.
+RenderedDocument corridaDe(const std::string &archivo, const std::string &definicion)
+{
+    test::ensureGuiApplication();
+    test::Workspace ws;
+    test::ScopedOutputDoubles outputs;
+    ws.write(archivo, definicion);
+    return test::runOnDemo(ws, archivo);
+}
+
 // One page: headings, a detail line and a grand total, over a text column
 // and an amount column of the given widths.
 RenderedDocument documento(double detalle, double importeMm, const std::string &total, const std::string &texto)
@@ -158,10 +168,7 @@ TEST(PageFit, TwelveDigitTotalsReachThePaperWhole)
 // ledger's prints its grand total whole, the run having widened it.
 TEST(PageFit, EngineWidensAColumnForItsGrandTotal)
 {
-    test::ensureGuiApplication();
-    test::Workspace ws;
-    test::ScopedOutputDoubles outputs;
-    ws.write("RP_GRANDE.rpt", R"json({
+    const RenderedDocument d = corridaDe("RP_GRANDE.rpt", R"json({
   "format": "trelvox-report", "version": 1, "title": "Grande",
   "source": {"tables": [{"name": "MV_ASIENTOS", "columns": {"IMPORTE": "number", "CUENTA": "text"}}]},
   "fields": {"MV_ASIENTOS.GRANDE": "{MV_ASIENTOS.IMPORTE} * 1000000"},
@@ -169,7 +176,6 @@ TEST(PageFit, EngineWidensAColumnForItsGrandTotal)
               {"heading": "Importe", "value": "{MV_ASIENTOS.GRANDE}", "width": 20, "align": "right",
                "format": "#,##0.00", "total": "sum"}]
 })json");
-    const RenderedDocument d = test::runOnDemo(ws, "RP_GRANDE.rpt");
     ASSERT_FALSE(d.pages.empty());
     const Line &total = d.pages.back().lines.back();
     ASSERT_EQ(total.kind, LineKind::ReportFooter);
@@ -265,10 +271,7 @@ TEST(PageFit, DocumentNumbersAndGroupKeysAreNeverCut)
 // narrow definition width, and each group's footer carries the group's key.
 TEST(PageFit, EngineKeepsVoucherNumbersAndGroupKeysWhole)
 {
-    test::ensureGuiApplication();
-    test::Workspace ws;
-    test::ScopedOutputDoubles outputs;
-    ws.write("RP_NUMEROS.rpt", R"json({
+    const RenderedDocument d = corridaDe("RP_NUMEROS.rpt", R"json({
   "format": "trelvox-report", "version": 1, "title": "Numeros",
   "source": {"tables": [{"name": "MV_ASIENTOS", "columns": {"IMPORTE": "number", "CUENTA": "text", "TC": "text",
                          "SUCURSAL": "text", "NUMERO": "text", "LETRA": "text"}}]},
@@ -278,7 +281,6 @@ TEST(PageFit, EngineKeepsVoucherNumbersAndGroupKeysWhole)
               {"heading": "Importe", "value": "{MV_ASIENTOS.IMPORTE}", "width": 20, "align": "right",
                "format": "#,##0.00", "total": "sum"}]
 })json");
-    const RenderedDocument d = test::runOnDemo(ws, "RP_NUMEROS.rpt");
     ASSERT_FALSE(d.pages.empty());
     EXPECT_TRUE(d.layouts[0].columns[0].whole);
     EXPECT_GT(d.layouts[0].columns[0].width, 20);
