@@ -1,8 +1,13 @@
-# Every #include "..." in src/ runs down or within its own folder, never up
-# or sideways: a folder may include only folders of a lower layer. Run as
+# Every #include in src/ runs down or within its own folder, never up or
+# sideways: a folder may include only folders of a lower layer. Run as
 #   cmake -DSRC=<src folder> [-DREADME=<README.md>] -P include_order.cmake
 # A folder missing from the layers below fails the check, so that a new one
-# gets its place on purpose.
+# gets its place on purpose. An include is judged by the file it reaches, as
+# the compiler finds it, whatever its spelling: "a/b.h" or <a/b.h> from src/,
+# "../a/b.h" or "b.h" from the including file's own folder; and every C or
+# C++ source counts, whatever its ending.
+
+cmake_minimum_required(VERSION 3.25)
 
 # Layers, lowest first. Folders on one line are one layer: they may not
 # include each other. They are separated by blanks, not by ";", which CMake
@@ -24,7 +29,7 @@ set(layers
     "startup ledger_data"
     "voucher_print"
     "forms"
-    "controls accounting json print_data"
+    "controls/bars controls/lookup accounting json print_data"
     "sending"
     "transfer"
     "report_form"
@@ -39,21 +44,64 @@ foreach(layer IN LISTS layers)
     math(EXPR rank "${rank} + 1")
 endforeach()
 
+# A folder named in the layers with a slash ("platform/adodb",
+# "controls/bars") splits its parent: each subfolder of the parent is a
+# folder of its own.
+set(split_parents "")
+foreach(layer IN LISTS layers)
+    string(REPLACE " " ";" folders "${layer}")
+    foreach(folder IN LISTS folders)
+        if(folder MATCHES "^([^/]+)/")
+            list(APPEND split_parents "${CMAKE_MATCH_1}")
+        endif()
+    endforeach()
+endforeach()
+list(REMOVE_DUPLICATES split_parents)
+
 # "platform/adodb/sqlite/x.h" and "platform/adodb/x.cpp" belong to
-# "platform/adodb"; "data/x.h" to "data".
+# "platform/adodb", "controls/bars/x.h" to "controls/bars"; "data/x.h" to "data".
 function(folder_of path out)
     string(REGEX MATCH "^[^/]+" top "${path}")
-    if(top STREQUAL "platform")
-        string(REGEX MATCH "^platform/[^/]+" top "${path}")
+    if(top IN_LIST split_parents)
+        string(REGEX MATCH "^${top}/[^/]+" top "${path}")
     endif()
     set(${out} "${top}" PARENT_SCOPE)
+endfunction()
+
+# The file of src/ that an include reaches, relative to src/, or "" when it
+# reaches none (a library's header). Quotes look in the including file's own
+# folder first, then in src/; angle brackets in src/ alone.
+function(reached_file file delimiter name out)
+    set(candidates "")
+    if(delimiter STREQUAL "\"")
+        get_filename_component(own_folder "${SRC}/${file}" DIRECTORY)
+        list(APPEND candidates "${own_folder}/${name}")
+    endif()
+    list(APPEND candidates "${SRC}/${name}")
+    foreach(candidate IN LISTS candidates)
+        get_filename_component(candidate "${candidate}" ABSOLUTE)
+        if(EXISTS "${candidate}" AND NOT IS_DIRECTORY "${candidate}")
+            file(RELATIVE_PATH relative "${SRC}" "${candidate}")
+            if(NOT relative MATCHES "^\\.\\./")
+                set(${out} "${relative}" PARENT_SCOPE)
+                return()
+            endif()
+        endif()
+    endforeach()
+    set(${out} "" PARENT_SCOPE)
 endfunction()
 
 if(NOT SRC OR NOT IS_DIRECTORY "${SRC}")
     message(FATAL_ERROR "give -DSRC=<the src folder>")
 endif()
 
-file(GLOB_RECURSE files RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
+get_filename_component(SRC "${SRC}" ABSOLUTE)
+set(endings h hh hpp hxx h++ inl ipp tpp txx c cc cpp cxx c++)
+set(patterns "")
+foreach(ending IN LISTS endings)
+    list(APPEND patterns "${SRC}/*.${ending}")
+endforeach()
+file(GLOB_RECURSE files RELATIVE "${SRC}" ${patterns})
 set(faults "")
 set(checked 0)
 foreach(file IN LISTS files)
@@ -62,11 +110,18 @@ foreach(file IN LISTS files)
         list(APPEND faults "${file}: the folder ${from} has no layer")
         continue()
     endif()
-    file(STRINGS "${SRC}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    file(STRINGS "${SRC}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     foreach(line IN LISTS lines)
-        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" included "${line}")
-        # Only headers of src/ itself; a name local to the file's folder has no slash.
-        if(NOT included MATCHES "/" OR NOT EXISTS "${SRC}/${included}")
+        if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*(\"([^\"]+)\"|<([^>]+)>)")
+            continue()
+        endif()
+        set(written "${CMAKE_MATCH_1}")
+        if("${CMAKE_MATCH_2}" STREQUAL "")
+            reached_file("${file}" "<" "${CMAKE_MATCH_3}" included)
+        else()
+            reached_file("${file}" "\"" "${CMAKE_MATCH_2}" included)
+        endif()
+        if(NOT included)
             continue()
         endif()
         folder_of("${included}" to)
@@ -74,10 +129,15 @@ foreach(file IN LISTS files)
         if(to STREQUAL from)
             continue()
         endif()
+        set(spelling "")
+        if(NOT written STREQUAL "\"${included}\"")
+            set(spelling " (written ${written})")
+        endif()
         if(NOT DEFINED rank_of_${to})
-            list(APPEND faults "${file}: includes ${included}, whose folder ${to} has no layer")
+            list(APPEND faults "${file}: includes ${included}${spelling}, whose folder ${to} has no layer")
         elseif(NOT rank_of_${to} LESS rank_of_${from})
-            list(APPEND faults "${file}: ${from} includes ${included} of ${to}, which is not below it")
+            list(APPEND faults
+                 "${file}: ${from} includes ${included} of ${to}, which is not below it${spelling}")
         endif()
     endforeach()
 endforeach()

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/adodb/recordset.h"
+#include "services/clave_comprobante.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,9 +35,9 @@ struct ArmadoComprobante
     std::string Moneda = "1";
     // Absent when the words could not be formed (the column then stays empty).
     std::optional<std::string> ImporteEnLetras;
-    std::string Sucursal;
-    std::string Numero;
-    std::string Letra;
+    // The voucher's id as its row gives it (trimmed), under TC: the images
+    // take its parts, the rows and statements its 13 characters.
+    ModGlobal::ClaveComprobante Clave;
     std::string Complemento;
     std::string Condicion; // " WHERE TC = ... AND IDCOMPLEMENTO = n"
 

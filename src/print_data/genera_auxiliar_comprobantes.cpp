@@ -19,12 +19,13 @@
 #include "voucher_print/importe_en_letras.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace printdata {
 
 std::string ArmadoComprobante::IdComprobante() const
 {
-    return ModGlobal::ClaveComprobante::DePartes(TC, Sucursal, Numero, Letra).Texto();
+    return Clave.TextoDePartes();
 }
 
 std::string ArmadoComprobante::ClaveFilaRecortada() const
@@ -114,10 +115,7 @@ void valoresDelComprobante(ArmadoComprobante &a, adodb::Recordset &rs, bool tipo
     // previous voucher's.
     a.ImporteEnLetras.reset();
     run([&] { a.ImporteEnLetras = importeEnLetras(rs, a.Moneda); });
-    const ModGlobal::ClaveComprobante clave = ModGlobal::ClaveComprobante::Leer(a.TC, idc);
-    a.Sucursal = clave.Sucursal();
-    a.Numero = clave.Numero();
-    a.Letra = clave.Letra();
+    a.Clave = ModGlobal::ClaveComprobante::Leer(a.TC, idc);
     a.Complemento.clear();
     run([&] { a.Complemento = texto(rs, "IdComplemento"); });
     a.Condicion = " WHERE TC = " + comillas(f.NormalizaCodigo(a.TC, 4)) +
@@ -140,68 +138,69 @@ void pasosDelComprobante(const ArmadoComprobante &a, bool conPendientes)
     ActualizaFormaDePago(a);
 }
 
-} // namespace
-} // namespace printdata
-
-namespace ModGlobal {
-
-void GeneraAuxiliarComprobantes(std::string &TC, std::string &SucursalDesde, std::string &NumeroDesde,
-                                std::string &LetraDesde, std::string &ComplementoDesde, std::int16_t &FilasTitulo,
-                                std::string &SucursalHasta, std::string &NumeroHasta, std::string &LetraHasta,
-                                std::string &ComplementoHasta, std::string &ListaID, std::string &ListaIdComprobante,
-                                std::string &IdTarea, rt::Variant &ConservarFilas)
+// The range's bounds, or the first voucher alone, or every voucher of the
+// type from the first complement on.
+std::string condicionRango(const PedidoComprobantes &p, const std::string &tc)
 {
-    using namespace printdata;
+    const std::string desde = rt::Trim(p.Desde.TextoDePartes());
+    const std::string hasta = p.Hasta ? rt::Trim(p.Hasta->TextoDePartes()) : std::string();
+    std::string tope;
+    if (hasta.empty() && !desde.empty())
+        tope =
+            " AND (IDCOMPROBANTE <= " + comillas(desde) + " AND IDCOMPLEMENTO <= " + numero(p.ComplementoDesde) + ") ";
+    else if (!hasta.empty())
+        tope = " AND IDCOMPROBANTE <= " + comillas(hasta) + " AND IDCOMPLEMENTO <= " + numero(p.ComplementoHasta);
+    return " WHERE TC = " + comillas(tc) + " AND (IDCOMPROBANTE >= " + comillas(desde) +
+           " AND IDCOMPLEMENTO >= " + numero(p.ComplementoDesde) + ") " + tope;
+}
+
+} // namespace
+
+ResultadoComprobantes GeneraComprobantes(const PedidoComprobantes &pedido)
+{
     DB_Dll &db = DB_Dll::shared();
     const Dll_Funciones f;
     const Dll_Equipo equipo;
     rt::StepRunner run = pasaPorAlto();
 
     ArmadoComprobante a;
-    a.FilasTitulo = FilasTitulo;
-    a.IdTarea = IdTarea;
+    a.FilasTitulo = pedido.FilasTitulo;
+    a.IdTarea = pedido.IdTarea;
     run([&] { a.ClaveFila = equipo.NombreEquipo() + "|" + equipo.NombreUsuario(); });
     // Compared as they are stored, not trimmed.
-    run([&] { a.EntregadoMostrador = igual(Cfg("entregado_mostrador"), "SI"); });
-    run([&] { a.OcultaHorasOT = igual(Cfg("NoMostrarImportesEnOT"), "SI"); });
-    run([&] { a.RobaIvaProforma = igual(Cfg("RobaIvaProforma"), "SI"); });
+    run([&] { a.EntregadoMostrador = igual(ModGlobal::Cfg("entregado_mostrador"), "SI"); });
+    run([&] { a.OcultaHorasOT = igual(ModGlobal::Cfg("NoMostrarImportesEnOT"), "SI"); });
+    run([&] { a.RobaIvaProforma = igual(ModGlobal::Cfg("RobaIvaProforma"), "SI"); });
 
-    const bool todo = igual(rt::Trim(TC), "todo");
+    const std::string &tipoPedido = pedido.Desde.TC();
+    const bool todo = igual(rt::Trim(tipoPedido), "todo");
     run([&] {
         if (!todo) {
-            const std::string familia = posicionPorTipo(rt::Trim(TC));
+            const std::string familia = posicionPorTipo(rt::Trim(tipoPedido));
             a.PosicionLogo = familia.empty() ? posicionPorClave("PrintLogo_Otros") : familia;
             return;
         }
         adodb::Recordset lista;
-        db.AbrirRecordset("select * from v_mv_cpte WHERE ID IN(" + ListaID + ")", lista);
+        db.AbrirRecordset("select * from v_mv_cpte WHERE ID IN(" + pedido.ListaID + ")", lista);
         if (lista.state() == adodb::ObjectState::Open && !lista.eof()) {
             const std::string familia = posicionPorTipo(rt::Trim(texto(lista, "TC")));
             a.PosicionLogo = familia.empty() ? "NO" : familia;
         }
     });
 
-    TC = f.NormalizaCodigo(TC, 4);
+    ResultadoComprobantes resultado;
+    std::string &tc = resultado.TC;
+    tc = f.NormalizaCodigo(tipoPedido, 4);
 
     std::string condicion;
-    if (!ListaIdComprobante.empty()) {
-        condicion = " WHERE TC = " + comillas(TC) + " AND IdComprobante IN ( " + ListaIdComprobante + ")";
-    } else if (rt::Trim(ListaID).empty()) {
-        const std::string desde = rt::Trim(SucursalDesde + NumeroDesde + LetraDesde);
-        const std::string hasta = rt::Trim(SucursalHasta + NumeroHasta + LetraHasta);
-        std::string tope;
-        if (hasta.empty() && !desde.empty())
-            tope = " AND (IDCOMPROBANTE <= " + comillas(desde) + " AND IDCOMPLEMENTO <= " + numero(ComplementoDesde) +
-                   ") ";
-        else if (!hasta.empty())
-            tope = " AND IDCOMPROBANTE <= " + comillas(hasta) + " AND IDCOMPLEMENTO <= " + numero(ComplementoHasta);
-        condicion = " WHERE TC = " + comillas(TC) + " AND (IDCOMPROBANTE >= " + comillas(desde) +
-                    " AND IDCOMPLEMENTO >= " + numero(ComplementoDesde) + ") " + tope;
-    } else if (todo) {
-        condicion = " WHERE ID IN(" + ListaID + ")";
-    } else {
-        condicion = " WHERE TC = " + comillas(TC) + " AND ID IN(" + ListaID + ")";
-    }
+    if (!pedido.ListaIdComprobante.empty())
+        condicion = " WHERE TC = " + comillas(tc) + " AND IdComprobante IN ( " + pedido.ListaIdComprobante + ")";
+    else if (rt::Trim(pedido.ListaID).empty())
+        condicion = condicionRango(pedido, tc);
+    else if (todo)
+        condicion = " WHERE ID IN(" + pedido.ListaID + ")";
+    else
+        condicion = " WHERE TC = " + comillas(tc) + " AND ID IN(" + pedido.ListaID + ")";
 
     adodb::Recordset comprobantes;
     run([&] { db.AbrirRecordset("SELECT * FROM V_MV_CPTE " + condicion, comprobantes); });
@@ -210,21 +209,19 @@ void GeneraAuxiliarComprobantes(std::string &TC, std::string &SucursalDesde, std
     // In a list of any type each voucher keeps its own type; the caller
     // learns the first one's.
     if (todo) {
-        TC.clear();
+        tc.clear();
         run([&] {
             if (abierto && !comprobantes.eof())
-                TC = f.NormalizaCodigo(texto(comprobantes, "TC"), 4);
+                tc = f.NormalizaCodigo(texto(comprobantes, "TC"), 4);
         });
     }
 
-    bool conservar = false;
-    run([&] { conservar = rt::CBool(ConservarFilas); });
-    if (!conservar)
+    if (!pedido.ConservarFilas)
         run([&] {
             db.EjecutaConsultaSQL("DELETE Aux_MV_Cpte where USUARIO = " + comillas(a.ClaveFilaRecortada()) + " ");
         });
 
-    a.TC = TC;
+    a.TC = tc;
     a.Comprobante = &comprobantes;
     while (abierto) {
         bool hayFila = false;
@@ -233,7 +230,7 @@ void GeneraAuxiliarComprobantes(std::string &TC, std::string &SucursalDesde, std
             break;
         valoresDelComprobante(a, comprobantes, todo, run);
         bool conPendientes = false;
-        run([&] { conPendientes = igual(a.TC, "RM") && igual(Cfg("RETAIL"), "SI"); });
+        run([&] { conPendientes = igual(a.TC, "RM") && igual(ModGlobal::Cfg("RETAIL"), "SI"); });
         pasosDelComprobante(a, conPendientes);
         bool siguiente = false;
         run([&] {
@@ -244,7 +241,46 @@ void GeneraAuxiliarComprobantes(std::string &TC, std::string &SucursalDesde, std
             break; // a cursor that cannot move on would repeat this voucher for ever
     }
 
-    gCamposPendientes.reset();
+    ModGlobal::gCamposPendientes.reset();
+    return resultado;
+}
+
+PedidoComprobantes PedidoDeArgumentos(ModGlobal::ClaveComprobante Desde, const std::string &ComplementoDesde,
+                                      std::int16_t FilasTitulo, const std::string &SucursalHasta,
+                                      const std::string &NumeroHasta, const std::string &LetraHasta,
+                                      const std::string &ComplementoHasta, const std::string &ListaID,
+                                      const std::string &ListaIdComprobante, const std::string &IdTarea,
+                                      const rt::Variant &ConservarFilas)
+{
+    PedidoComprobantes pedido;
+    if (!SucursalHasta.empty() || !NumeroHasta.empty() || !LetraHasta.empty())
+        pedido.Hasta = ModGlobal::ClaveComprobante::DePartes(Desde.TC(), SucursalHasta, NumeroHasta, LetraHasta);
+    pedido.Desde = std::move(Desde);
+    pedido.ComplementoDesde = ComplementoDesde;
+    pedido.ComplementoHasta = ComplementoHasta;
+    pedido.ListaIdComprobante = ListaIdComprobante;
+    pedido.ListaID = ListaID;
+    pedido.FilasTitulo = FilasTitulo;
+    pedido.IdTarea = IdTarea;
+    rt::StepRunner run = pasaPorAlto();
+    run([&] { pedido.ConservarFilas = rt::CBool(ConservarFilas); });
+    return pedido;
+}
+
+} // namespace printdata
+
+namespace ModGlobal {
+
+void GeneraAuxiliarComprobantes(std::string &TC, std::string &SucursalDesde, std::string &NumeroDesde,
+                                std::string &LetraDesde, std::string &ComplementoDesde, std::int16_t &FilasTitulo,
+                                std::string &SucursalHasta, std::string &NumeroHasta, std::string &LetraHasta,
+                                std::string &ComplementoHasta, std::string &ListaID, std::string &ListaIdComprobante,
+                                std::string &IdTarea, rt::Variant &ConservarFilas)
+{
+    const printdata::PedidoComprobantes pedido = printdata::PedidoDeArgumentos(
+        ClaveComprobante::DePartes(TC, SucursalDesde, NumeroDesde, LetraDesde), ComplementoDesde, FilasTitulo,
+        SucursalHasta, NumeroHasta, LetraHasta, ComplementoHasta, ListaID, ListaIdComprobante, IdTarea, ConservarFilas);
+    TC = printdata::GeneraComprobantes(pedido).TC;
 }
 
 } // namespace ModGlobal

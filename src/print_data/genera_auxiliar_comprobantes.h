@@ -7,18 +7,34 @@
 #pragma once
 
 #include "platform/runtime/variant.h"
+#include "print_data/pedido_comprobantes.h"
 
 #include <cstdint>
 #include <string>
 
+namespace printdata {
+
+// One build of `pedido` for this workstation (its computer and user names).
+ResultadoComprobantes GeneraComprobantes(const PedidoComprobantes &pedido);
+
+// The request of the long form's arguments, the first voucher already read
+// into its typed id: the last voucher's parts (all three empty: no last
+// voucher), the lists and the task as given, and a keep-rows switch that is
+// not a Boolean counted as False.
+PedidoComprobantes PedidoDeArgumentos(ModGlobal::ClaveComprobante Desde, const std::string &ComplementoDesde,
+                                      std::int16_t FilasTitulo, const std::string &SucursalHasta,
+                                      const std::string &NumeroHasta, const std::string &LetraHasta,
+                                      const std::string &ComplementoHasta, const std::string &ListaID,
+                                      const std::string &ListaIdComprobante, const std::string &IdTarea,
+                                      const rt::Variant &ConservarFilas);
+
+} // namespace printdata
+
 namespace ModGlobal {
 
-// `TC` comes back normalised ("todo" in any case selects by `ListaID` alone
-// and comes back as the first voucher's type). Empty range ends select every
-// voucher of the type from the first one on; `ListaIdComprobante` (quoted
-// numbers) wins over `ListaID` and the range; both lists are SQL fragments
-// the caller builds. `IdTarea` limits the build to that task's rows.
-// `ConservarFilas` True keeps the workstation's earlier rows.
+// The builder with the suite's fourteen arguments, read into one request
+// (PedidoDeArgumentos, the first voucher from its parts). `TC` comes back as
+// the build used it; the others are read only.
 void GeneraAuxiliarComprobantes(std::string &TC, std::string &SucursalDesde, std::string &NumeroDesde,
                                 std::string &LetraDesde, std::string &ComplementoDesde, std::int16_t &FilasTitulo,
                                 std::string &SucursalHasta, std::string &NumeroHasta, std::string &LetraHasta,

@@ -76,9 +76,9 @@ std::string dibujaQR(const ArmadoComprobante &a, PyQR &componente, const std::st
     std::array<rt::Variant, 13> v = {rt::Variant(std::int32_t(1))};
     run([&] { v[1] = rt::Format(rt::Variant(rt::CDate(rs["fecha"].value())), "yyyy-mm-dd"); });
     run([&] { v[2] = sinSeparadores(ModGlobal::Cfg("CUIT")); });
-    run([&] { v[3] = rt::CLng(rt::Variant(a.Sucursal)); });
-    run([&] { v[4] = std::int32_t(Stuff10::Reservada1(a.TC, rt::Variant(a.Letra), rt::Variant(a.FCE))); });
-    run([&] { v[5] = rt::CLng(rt::Variant(a.Numero)); });
+    run([&] { v[3] = rt::CLng(rt::Variant(a.Clave.Sucursal())); });
+    run([&] { v[4] = std::int32_t(Stuff10::Reservada1(a.TC, rt::Variant(a.Clave.Letra()), rt::Variant(a.FCE))); });
+    run([&] { v[5] = rt::CLng(rt::Variant(a.Clave.Numero())); });
     run([&] { v[6] = FmtNroAS400::FmtNumeroFijo(rt::Variant(rt::CCur(rs["Importe"].value())).toString(), 13, 2); });
     const bool peso = esPeso(a.Moneda);
     v[7] = peso ? "PES" : "DOL";

@@ -11,6 +11,7 @@
 #include "platform/utility/program_folder.h"
 #include "report_form/frm_rt_crystal2.h"
 #include "report_form/relay_box.h"
+#include "report_form/tabla_archivos_reporte.h"
 
 namespace report_form {
 
@@ -81,23 +82,53 @@ void ImprimirReporte(std::string &NombreReporte, std::vector<std::string> &Campo
                      const rt::Variant &Destino, bool OpcionVentana, int EnviarPorMail, std::string &TituloEnvio,
                      std::string &Subreporte5)
 {
-    ImprimirReporteEn(NombreReporte, CamposOrden, Seleccion, Conexion, Formula0, Formula1, Formula2, Formula3,
-                      Formula4, Subreporte1, Subreporte2, Subreporte3, Subreporte4, Destino, OpcionVentana,
-                      EnviarPorMail, TituloEnvio, Subreporte5, {});
+    ImprimirReporteEn(NombreReporte, CamposOrden, Seleccion, Conexion, Formula0, Formula1, Formula2, Formula3, Formula4,
+                      Subreporte1, Subreporte2, Subreporte3, Subreporte4, Destino, OpcionVentana, EnviarPorMail,
+                      TituloEnvio, Subreporte5, {});
 }
 
 void ImprimirReporteEn(std::string &NombreReporte, std::vector<std::string> &CamposOrden, std::string &Seleccion,
-                       std::string &Conexion, const Formula &Formula0, const Formula &Formula1,
-                       const Formula &Formula2, const Formula &Formula3, const Formula &Formula4,
-                       std::string &Subreporte1, std::string &Subreporte2, std::string &Subreporte3,
-                       std::string &Subreporte4, const rt::Variant &Destino, bool OpcionVentana, int EnviarPorMail,
-                       std::string &TituloEnvio, std::string &Subreporte5, const std::string &Impresora)
+                       std::string &Conexion, const Formula &Formula0, const Formula &Formula1, const Formula &Formula2,
+                       const Formula &Formula3, const Formula &Formula4, std::string &Subreporte1,
+                       std::string &Subreporte2, std::string &Subreporte3, std::string &Subreporte4,
+                       const rt::Variant &Destino, bool OpcionVentana, int EnviarPorMail, std::string &TituloEnvio,
+                       std::string &Subreporte5, const std::string &Impresora)
 {
+    PlanReporte plan{.Archivo = NombreReporte,
+                     .CamposOrden = CamposOrden,
+                     .Seleccion = Seleccion,
+                     .Conexion = Conexion,
+                     .Formulas = {Formula0, Formula1, Formula2, Formula3, Formula4},
+                     .Subreportes = {SubreporteDeTexto(Subreporte1, true), SubreporteDeTexto(Subreporte2, false),
+                                     SubreporteDeTexto(Subreporte3, false), SubreporteDeTexto(Subreporte4, true),
+                                     SubreporteDeTexto(Subreporte5, false)},
+                     .Destino = Destino,
+                     .OpcionVentana = OpcionVentana,
+                     .EnviarPorMail = EnviarPorMail,
+                     .TituloEnvio = TituloEnvio};
+    const auto mail = report_form::SubreportesMailDe(NombreReporte);
+    for (std::size_t i = 0; i < mail.size(); ++i)
+        if (mail[i].Nombre)
+            plan.SubreportesMail[i].Nombre = mail[i].Nombre;
+    const std::optional<std::string> titulo = ImprimirReporte(plan, Impresora);
+    if (!titulo)
+        return;
+    // The e-mail output wrote its fixed subreports and the caption into the caller's variables.
+    if (mail[0].Nombre)
+        Subreporte1 = mail[0].Nombre;
+    if (mail[1].Nombre)
+        Subreporte2 = mail[1].Nombre;
+    TituloEnvio = *titulo;
+}
+
+std::optional<std::string> ImprimirReporte(const PlanReporte &Plan, const std::string &Impresora)
+{
+    std::string titulo = Plan.TituloEnvio;
     std::string carpeta = platform::programFolder();
     if (rt::Trim(carpeta).empty()) {
         ui::dialogs().msgBox("Se debe informar la Variable pPathSistema$ del Control DLL_Print",
                              vb::Critical | vb::OKOnly, "Aviso al operador");
-        return;
+        return std::nullopt;
     }
     if (carpeta.back() != '/' && carpeta.back() != '\\')
         carpeta += '/';
@@ -106,6 +137,8 @@ void ImprimirReporteEn(std::string &NombreReporte, std::vector<std::string> &Cam
     // password; the same word as the database's name stays readable.
     std::string clave;
     rt::StepRunner run([&](const rt::Error &e) { return CajaError(e, clave); });
+    const std::string &Conexion = Plan.Conexion;
+    const bool porMail = Plan.EnviarPorMail == -1 && salidaPorMail();
 
     auto comun = [&]() -> bool {
         report::ReportControl &ctl = frm_RT_Crystal2::instance().CrystalReport1;
@@ -123,45 +156,31 @@ void ImprimirReporteEn(std::string &NombreReporte, std::vector<std::string> &Cam
         if (!rt::Trim(Conexion).empty())
             logon();
         run([&] {
-            ctl.setArchivoReporte(hasSeparator(NombreReporte) ? NombreReporte : carpeta + NombreReporte + ".rpt");
+            ctl.setArchivoReporte(hasSeparator(Plan.Archivo) ? Plan.Archivo : carpeta + Plan.Archivo + ".rpt");
         });
-        run([&] { ctl.setFormulaSeleccion(Seleccion); });
+        run([&] { ctl.setFormulaSeleccion(Plan.Seleccion); });
         run([&] { ctl.setOpcionesVentana(OpcionAgrupar, true); });
-        const Formula *formulas[] = {&Formula0, &Formula1, &Formula2, &Formula3, &Formula4};
         for (int i = 0; i < 5; ++i)
-            if (*formulas[i])
-                run([&] { ctl.setFormulasReporte(i, (*formulas[i])->toString()); });
-        for (std::int16_t i = 0; i < std::int16_t(CamposOrden.size()); ++i)
-            run([&] { ctl.setOrdenCampos(i, CamposOrden[std::size_t(i)]); });
+            if (const Formula &f = Plan.Formulas[std::size_t(i)])
+                run([&] { ctl.setFormulasReporte(i, f->toString()); });
+        for (std::int16_t i = 0; i < std::int16_t(Plan.CamposOrden.size()); ++i)
+            run([&] { ctl.setOrdenCampos(i, Plan.CamposOrden[std::size_t(i)]); });
 
-        struct Sub
-        {
-            std::string *texto;
-            bool admiteSeleccion;
-        };
-        const Sub subs[] = {{&Subreporte1, true},
-                            {&Subreporte2, false},
-                            {&Subreporte3, false},
-                            {&Subreporte4, true},
-                            {&Subreporte5, false}};
-        for (const Sub &s : subs) {
-            const std::string &texto = *s.texto;
-            if (rt::Trim(texto).empty())
+        for (std::size_t i = 0; i < Plan.Subreportes.size(); ++i) {
+            const Subreporte &s =
+                porMail && !Plan.SubreportesMail[i].Nombre.empty() ? Plan.SubreportesMail[i] : Plan.Subreportes[i];
+            if (rt::Trim(s.Nombre).empty() && !s.Seleccion)
                 continue;
-            auto barra = texto.find('|');
-            if (s.admiteSeleccion && barra != std::string::npos) {
-                run([&] { ctl.setSubreporteActivo(texto.substr(0, barra)); });
-                run([&] { ctl.setFormulaSeleccion(texto.substr(barra + 1)); });
-            } else {
-                run([&] { ctl.setSubreporteActivo(texto); });
-            }
+            run([&] { ctl.setSubreporteActivo(s.Nombre); });
+            if (s.Seleccion)
+                run([&] { ctl.setFormulaSeleccion(*s.Seleccion); });
             logon();
         }
         run([&] { ctl.setSubreporteActivo(""); });
-        run([&] { ctl.setDestinoSalida(rt::CLng(Destino)); });
+        run([&] { ctl.setDestinoSalida(rt::CLng(Plan.Destino)); });
         run([&] { ctl.setNombreImpresora(Impresora); });
         run([&] { ctl.setOpcionesVentana(OpcionCerrar, true); });
-        run([&] { ctl.setOpcionesVentana(OpcionVentanaCaller, OpcionVentana); });
+        run([&] { ctl.setOpcionesVentana(OpcionVentanaCaller, Plan.OpcionVentana); });
         run([&] { ctl.setEstadoVentana(2); });
         run([&] { ctl.setAccionImprimir(1); });
         // A retried run arms the control again: each attempt is a whole run.
@@ -175,15 +194,13 @@ void ImprimirReporteEn(std::string &NombreReporte, std::vector<std::string> &Cam
         return !run.left();
     };
 
-    if (EnviarPorMail == -1) {
-        EnvioPorMail envio{NombreReporte, Subreporte1, Subreporte2, TituloEnvio, Destino, comun};
-        if (salidaPorMail())
-            salidaPorMail()(envio);
-        else
-            comun();
-        return;
+    if (porMail) {
+        EnvioPorMail envio{Plan.Archivo, titulo, Plan.Destino, comun};
+        salidaPorMail()(envio);
+        return titulo;
     }
     comun();
+    return std::nullopt;
 }
 
 void CrystalAsignarValor(const std::string &Propiedad, const rt::Variant &Valor)

@@ -60,17 +60,8 @@ std::string nombreRemitenteUsuario()
 void SalidaPorMail(RT_Crystal2::EnvioPorMail &Envio)
 {
     rt::StepRunner run([](const rt::Error &e) { return RT_Crystal2::CajaError(e); });
-    const Dll_Funciones funciones;
     const std::string programa = rt::Trim(data::executableName());
 
-    run([&] {
-        if (funciones.EstaEnLista(rt::Variant(Envio.NombreReporte), {rt::Variant("RP_CTACTE2")})) {
-            Envio.Subreporte1 = "RP_RM";
-            Envio.Subreporte2 = "RP_RMC";
-        }
-        if (rt::UCase(Envio.NombreReporte) == rt::UCase("RP_CtaCteSaldos02a"))
-            Envio.Subreporte1 = "RP_RM";
-    });
     std::string carpeta;
     run([&] { carpeta = eMailAux::CarpetaEnvio(); });
     std::string nombre;

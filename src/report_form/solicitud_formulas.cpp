@@ -22,11 +22,6 @@ namespace t = textos;
 
 namespace {
 
-bool es(const std::string &a, const char *b)
-{
-    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
-}
-
 std::string valor(int check)
 {
     return std::to_string(check);
@@ -54,7 +49,7 @@ void SolicitudReporte::Formulas()
         const std::string &b = e_.TablaBase;
         if (tipo.Orden == OrdenTipo::PorFecha) {
             std::vector<std::string> orden{t::OrdenAsc + b + t::OrdenFecha};
-            if (es(b, "MV_ASIENTOS")) {
+            if (rt::StrComp(b, t::TablaAsientosMayusculas, rt::CompareMode::Text) == 0) {
                 orden.push_back(t::OrdenAsc + b + t::OrdenFechaHora);
                 orden.push_back(t::OrdenDesc + b + t::OrdenTc);
             } else {
@@ -74,11 +69,6 @@ void SolicitudReporte::Formulas()
     listaFormulas();
     paso([&] { RT_Crystal2::OtrasFormulas(e_.ListaFormulas, 5); });
 
-    paso([&] {
-        if (!foto_.ChkResumenPieEnabled || foto_.ChkResumenPie != 1)
-            return;
-        e_.NombreReporte = t::RpCtaCteDet;
-    });
     paso([&] {
         if (!foto_.ChkResumenPieEnabled || foto_.ChkResumenPie != 1)
             return;
@@ -103,12 +93,12 @@ void SolicitudReporte::Formulas()
     paso([&] { ctl->setOpcionesVentana(t::OpcionArbol, true); });
     paso([&] { ctl->setOpcionesVentana(t::OpcionTotales, false); });
     paso([&] {
-        if (es(e_.NombreReporte, t::RpCobPagResumen) || es(e_.NombreReporte, t::RpCtaCteSaldos02b))
+        if (e_.Variante.Salida.Totales)
             ctl->setOpcionesVentana(t::OpcionTotales, true);
     });
 
     paso([&] {
-        const std::string &n = e_.NombreReporte;
+        const NotasArchivo notas = e_.Variante.Salida.Notas;
         switch (NotasPendientesFuera()) {
         case ledger::NotasPendientes::Incluidas:
             break;
@@ -116,11 +106,10 @@ void SolicitudReporte::Formulas()
             if (tipo.NCPE == NotasPendientesTipo::Analitico)
                 e_.Seleccion += t::NCPEAnalitico;
             else
-                e_.Seleccion += es(n, t::RpCtaCteResumidoKV) ? t::NCPETrabajo : t::NCPEAsientos;
+                e_.Seleccion += notas == NotasArchivo::Resumido ? t::NCPETrabajo : t::NCPEAsientos;
             break;
         case ledger::NotasPendientes::SinConciliadas:
-            e_.Seleccion += es(n, t::RpCtaCteResumidoKV) || es(n, t::RpAnaliticoKV) ? t::NCPEConciliadasTrabajo
-                                                                                    : t::NCPEConciliadasAsientos;
+            e_.Seleccion += notas != NotasArchivo::Asientos ? t::NCPEConciliadasTrabajo : t::NCPEConciliadasAsientos;
             break;
         }
     });
@@ -131,7 +120,6 @@ void SolicitudReporte::listaFormulas()
     const FormulasTipo formulas = filaTipo().Formulas;
     paso([&] {
         std::vector<std::string> l;
-        const std::string &n = e_.NombreReporte;
         const std::string &b = e_.TablaBase;
         switch (formulas) {
         case FormulasTipo::CuentaCorriente:
@@ -139,12 +127,17 @@ void SolicitudReporte::listaFormulas()
         case FormulasTipo::Deuda: {
             l.assign(6, std::string());
             const bool orden = foto_.ChkOrden == 1;
-            if (es(n, t::RpCtaCteResumidoKV))
+            switch (filaTipo().Etiqueta) {
+            case EtiquetaCuenta::Resumido:
                 l[0] = orden ? t::NombreResumidoDescripcion : t::NombreResumidoCodigo;
-            else if (es(n, t::RpAnaliticoCtaCteKV))
+                break;
+            case EtiquetaCuenta::Analitico:
                 l[0] = orden ? t::NombreAnaliticoDescripcion : t::NombreAnaliticoCodigo;
-            else
+                break;
+            case EtiquetaCuenta::Cuentas:
                 l[0] = orden ? t::NombreDescripcion : t::NombreCodigo;
+                break;
+            }
             l[1] = foto_.ChkNoMostrarAnuladas == 1 ? t::OcultaAnulado1 : t::OcultaAnulado0;
             if (formulas == FormulasTipo::CuentaCorriente && foto_.ChkImputacion == 0)
                 l[2] = (foto_.ModoCompras ? t::RMC : t::RM) + valor(foto_.ChkTipo0) + t::Apostrofo;
@@ -160,7 +153,7 @@ void SolicitudReporte::listaFormulas()
                                 ? t::NombreDeudaAbre + b + t::NombreDeudaVendedor + b + t::NombreDeudaCuenta
                                 : t::NombreDeudaAbre + b + t::NombreDeudaCuenta);
             }
-            if (es(n, t::RpDeudaCliente2KV) || es(n, t::RpDeudaClienteKV)) {
+            if (formulas == FormulasTipo::Deuda) {
                 l.resize(8);
                 const std::string rango = texto(t::CampoRango);
                 l[7] = rango.empty() ? std::string(t::SaldoIgnorarTodo) : t::SaldoIgnorar + ImporteRango(rango);
@@ -201,18 +194,15 @@ void SolicitudReporte::bloqueRemitos()
         const std::string vista = foto_.ModoCompras ? t::RemitosCompras : t::RemitosVentas;
         const std::string d = textoRecortado(t::CampoFechaDesdeRemitos);
         const std::string h = textoRecortado(t::CampoFechaHastaRemitos);
-        std::string entrada = t::EntradaRemitos;
+        // Without dates the subreport keeps its own selection.
+        RT_Crystal2::Subreporte entrada{t::SubRemitos, std::nullopt};
         if (!d.empty() && !h.empty())
-            entrada += "{" + vista + t::RemitosDesde + fn.FechaCrystal(d) + t::RemitosY + vista + t::RemitosHasta +
-                       fn.FechaCrystal(h);
+            entrada.Seleccion = "{" + vista + t::RemitosDesde + fn.FechaCrystal(d) + t::RemitosY + vista +
+                                t::RemitosHasta + fn.FechaCrystal(h);
         else if (!d.empty())
-            entrada += "{" + vista + t::RemitosDesde + fn.FechaCrystal(d);
+            entrada.Seleccion = "{" + vista + t::RemitosDesde + fn.FechaCrystal(d);
         else if (!h.empty())
-            entrada += "{" + vista + t::RemitosHasta + fn.FechaCrystal(h);
-        else
-            entrada = t::EntradaRemitosSola;
-        if (es(e_.NombreReporte, t::RpCtaCteSaldos02B))
-            entrada = t::EntradaCtaCte2;
+            entrada.Seleccion = "{" + vista + t::RemitosHasta + fn.FechaCrystal(h);
         e_.EntradaRemitos = entrada;
     });
 }

@@ -16,6 +16,7 @@
 #include "report_form/aviso_reporte.h"
 #include "report_form/contable_cuentas.h"
 #include "report_form/tabla_tipos_reporte.h"
+#include "report_form/textos_reporte.h"
 #include "report_form/textos_seleccion.h"
 #include "services/config_store.h"
 #include "services/settings.h"
@@ -165,6 +166,25 @@ std::string SolicitudReporte::nombrePorTipo() const
     if (FilaTipo(k).Detallado && foto_.ChkDetalle == 1)
         nombre += t::SufijoDetallado;
     return nombre;
+}
+
+OpcionesArchivo SolicitudReporte::opcionesArchivo() const
+{
+    return {
+        .Tipo = tipo(),
+        .ChkDetalle = foto_.ChkDetalle,
+        .ChkImputacion = foto_.ChkImputacion,
+        .ChkTipo0 = foto_.ChkTipo0,
+        .ChkCC = foto_.ChkCC,
+        .chkVendedor = foto_.chkVendedor,
+        .chkPorUnegocio = foto_.chkPorUnegocio,
+        .chkSaldosPorUnegocio = foto_.chkSaldosPorUnegocio,
+        .chkXUnegocio = foto_.chkXUnegocio,
+        .ModoCompras = foto_.ModoCompras ? 1 : 0,
+        .LibroCompras = rt::StrComp(data::loginValues().gModo, t::ModoComprasTexto, rt::CompareMode::Text) == 0 ? 1 : 0,
+        .Proforma = e_.IncluirProforma ? 1 : 0,
+        .SinFechas = textoRecortado(t::CampoFechaDesde).empty() && textoRecortado(t::CampoFechaHasta).empty() ? 1 : 0,
+        .ResumenAlPie = foto_.ChkResumenPieEnabled && foto_.ChkResumenPie == 1 ? 1 : 0};
 }
 
 bool SolicitudReporte::UsaTablaTrabajo() const
@@ -378,8 +398,7 @@ ledger::NotasPendientes SolicitudReporte::NotasPendientesFuera() const
         return ledger::NotasPendientes::Incluidas;
     if (foto_.chkIncluirNCPE != 1)
         return ledger::NotasPendientes::Excluidas;
-    return foto_.chkExcluirNCPEConc == 1 ? ledger::NotasPendientes::SinConciliadas
-                                          : ledger::NotasPendientes::Incluidas;
+    return foto_.chkExcluirNCPEConc == 1 ? ledger::NotasPendientes::SinConciliadas : ledger::NotasPendientes::Incluidas;
 }
 
 void SolicitudReporte::LlenaTablaTrabajo()
@@ -403,6 +422,7 @@ void SolicitudReporte::NombreReporteOtraVez()
 {
     paso([&] { e_.NombreReporte.clear(); });
     paso([&] { e_.NombreReporte = nombrePorTipo(); });
+    paso([&] { e_.Variante = VarianteDe(opcionesArchivo()); });
 }
 
 // ---- phase 8 ------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "report_form/foto_formulario.h"
 #include "report_form/interfaces_solicitud.h"
 #include "report_form/rt_crystal2.h"
+#include "report_form/tabla_archivos_reporte.h"
 #include "report_form/tabla_tipos_reporte.h"
 #include "report_form/tabla_trabajo.h"
 
@@ -31,7 +32,9 @@
 
 namespace report_form {
 
-// The report driver's signature (RT_Crystal2::ImprimirReporte).
+// The report driver's long form (RT_Crystal2::ImprimirReporte with its
+// eighteen arguments), for a double that records the call; the request
+// itself hands the driver its plan.
 using ImpresorReporte = std::function<void(
     std::string &NombreReporte, std::vector<std::string> &CamposOrden, std::string &Seleccion, std::string &Conexion,
     const RT_Crystal2::Formula &Formula0, const RT_Crystal2::Formula &Formula1, const RT_Crystal2::Formula &Formula2,
@@ -39,13 +42,17 @@ using ImpresorReporte = std::function<void(
     std::string &Subreporte2, std::string &Subreporte3, std::string &Subreporte4, const rt::Variant &Destino,
     bool OpcionVentana, int EnviarPorMail, std::string &TituloEnvio, std::string &Subreporte5)>;
 
+// Hands the plan to a double of the driver's long form, as the texts and
+// variables of its eighteen arguments.
+void ImprimeEnFormaLarga(const ImpresorReporte &impresor, const RT_Crystal2::PlanReporte &plan);
+
 struct ServiciosSolicitud
 {
     ValidadorCampos *validador = nullptr;  // none: every field passes
     CuentasContables *contable = nullptr;  // none: the accounts of the shared connection
     VentanaResumenes *resumenes = nullptr; // none: no summaries chosen
     VentanaEspera *espera = nullptr;
-    ImpresorReporte impresor; // empty: RT_Crystal2::ImprimirReporte
+    ImpresorReporte impresor; // empty: RT_Crystal2::ImprimirReporte with the request's plan
     // The builder and log-in of the work-table fill and the further database.
     // None: nothing is filled (the window always gives them).
     std::optional<ServiciosTablaTrabajo> tablaTrabajo;
@@ -88,7 +95,11 @@ public:
         // Form-level bounds (kept between requests by the form).
         std::string FechaDesde, FechaHasta, CuentaDesde, CuentaHasta;
         std::string TablaBase;
+        // The kind's report name, then (after the run) the report file run.
         std::string NombreReporte;
+        // The report file and subreports of the kind and options, resolved
+        // once when the report name is set again; read by every later phase.
+        VarianteReporte Variante;
         std::string TituloReporte;
         std::int16_t TipoBuilder = 0;
         bool IncluirProforma = false;
@@ -103,8 +114,7 @@ public:
         std::vector<std::string> CamposOrden;
         std::vector<std::string> ListaFormulas; // written from slot 5
         std::string ListaUnidades;
-        std::string EntradaRemitos;
-        std::string MediosPago;
+        RT_Crystal2::Subreporte EntradaRemitos; // the delivery notes, with their dates' selection
     };
     const Estado &estado() const { return e_; }
     Estado &estado() { return e_; }
@@ -124,12 +134,14 @@ private:
     // The traits of the chosen kind.
     const TipoReporte &filaTipo() const;
     std::string nombrePorTipo() const;
+    OpcionesArchivo opcionesArchivo() const;
+    // The selection with the changes of the variant applied, in order.
+    std::string conCambios(std::string seleccion, const std::vector<CambioSeleccion> &cambios) const;
     void nuevaCondicion(const std::string &campo, const std::string &desde, const std::string &hasta,
                         std::int16_t tipoDato, bool indicador);
     void armaCondicion();
 
     // Phase 5.
-    void variantesSaldos();
     void rangoSaldos();
     // Phase 6.
     void listaFormulas();

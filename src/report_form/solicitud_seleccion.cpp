@@ -215,8 +215,8 @@ void SolicitudReporte::CondicionesTrabajo()
         e_.Seleccion += vendedores;
     });
     paso([&] {
-        const std::string &nombre = e_.NombreReporte;
-        if (rt::StrComp(rt::Right(nombre, 2), "KV", rt::CompareMode::Text) != 0)
+        // The statements over the further database's accounts take the accounts' view.
+        if (!filaTipo().EstadoKV)
             return;
         if (!rt::Trim(e_.Seleccion).empty())
             e_.Seleccion += t::YMinuscula;

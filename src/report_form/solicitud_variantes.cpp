@@ -14,28 +14,9 @@
 #include "report_form/textos_reporte.h"
 #include "report_form/textos_seleccion.h"
 
-#include <initializer_list>
-
 namespace report_form {
 
 namespace t = textos;
-
-namespace {
-
-bool es(const std::string &a, const char *b)
-{
-    return rt::StrComp(a, b, rt::CompareMode::Text) == 0;
-}
-
-bool esUno(const std::string &a, std::initializer_list<const char *> nombres)
-{
-    for (const char *n : nombres)
-        if (es(a, n))
-            return true;
-    return false;
-}
-
-} // namespace
 
 std::string ExclusionProforma(const std::string &tabla)
 {
@@ -61,24 +42,35 @@ std::string ImporteRango(const std::string &texto)
     return rt::CStr(rt::Variant(Dll_Funciones().ValorMoneda(leido)));
 }
 
+std::string SolicitudReporte::conCambios(std::string seleccion, const std::vector<CambioSeleccion> &cambios) const
+{
+    const Dll_Funciones fn;
+    for (const CambioSeleccion &c : cambios) {
+        if (!Cumple(c.Proforma, e_.IncluirProforma ? 1 : 0) || !Cumple(c.Compras, foto_.ModoCompras ? 1 : 0))
+            continue;
+        switch (c.Que) {
+        case CambioSeleccion::Forma::Agrega:
+            seleccion += c.Texto;
+            break;
+        case CambioSeleccion::Forma::Reemplaza:
+            seleccion = fn.ReemplazaCampo(seleccion, c.Texto, c.Nuevo);
+            break;
+        case CambioSeleccion::Forma::ExcluyeProforma:
+            seleccion += ExclusionProforma(c.Texto ? std::string(c.Texto) : e_.TablaBase);
+            break;
+        }
+    }
+    return seleccion;
+}
+
 void SolicitudReporte::Variantes()
 {
     const Dll_Funciones fn;
-    if (es(e_.NombreReporte, t::RpCtaCteSaldos02))
-        variantesSaldos();
+    // The balance statement's variants by dates, delivery notes, cost centre and proformas.
+    paso([&] { e_.Seleccion = conCambios(e_.Seleccion, e_.Variante.SeleccionSaldos); });
 
     paso([&] {
-        if (!es(data::loginValues().gModo, t::ModoComprasTexto))
-            return;
-        if (esUno(e_.NombreReporte, {t::RpTrelvox, t::RpTrelvox2}))
-            e_.NombreReporte = t::RpCompras2;
-        else if (esUno(e_.NombreReporte, {t::RpTrelvoxResumen, t::RpTrelvoxResumen2}))
-            e_.NombreReporte = t::RpComprasResumen2;
-    });
-
-    paso([&] {
-        if (!esUno(e_.NombreReporte,
-                   {t::RpCtaCteResumidoKV, t::RpAnaliticoCtaCteKV, t::RpDeudaClienteKV, t::RpDeudaCliente2KV}))
+        if (!filaTipo().EstadoKV)
             return;
         // An empty end date (a fiscal year without one) is refused here by
         // FechaCrystal, through the error dialog, instead of a broken formula.
@@ -93,7 +85,7 @@ void SolicitudReporte::Variantes()
     });
 
     paso([&] {
-        if (!UsaTablaTrabajo() || rt::StrComp(rt::Right(e_.NombreReporte, 2), t::SufijoKV, rt::CompareMode::Text) == 0)
+        if (!UsaTablaTrabajo() || filaTipo().EstadoKV)
             return;
         e_.Seleccion += e_.Seleccion.empty() ? t::PuestoPrimero : t::PuestoSiguiente;
         e_.Seleccion += TextoFormula(rt::Trim(data::loginValues().gPuesto)) + "'";
@@ -119,44 +111,13 @@ void SolicitudReporte::Variantes()
     });
 }
 
-void SolicitudReporte::variantesSaldos()
-{
-    const Dll_Funciones fn;
-    paso([&] {
-        const bool sinFechas = textoRecortado(t::CampoFechaDesde).empty() && textoRecortado(t::CampoFechaHasta).empty();
-        std::string nombre = e_.NombreReporte;
-        std::string s = e_.Seleccion;
-        if (sinFechas) {
-            if (foto_.ChkTipo0 == 0) {
-                s = fn.ReemplazaCampo(s, t::CampoCuentaAsientos, t::CampoCodigoCuentas);
-                nombre += "b";
-                if (foto_.ChkCC == 1)
-                    nombre += "cc";
-                else
-                    s = fn.ReemplazaCampo(s, t::CampoVendedorAsientos, t::CampoVendedorAdicional);
-            } else {
-                nombre = t::RpCtaCteSaldos02br;
-                s = fn.ReemplazaCampo(s, t::CampoVendedorAsientos, t::CampoVendedorAdicional);
-            }
-            if (!e_.IncluirProforma)
-                nombre += "_SP";
-        } else {
-            nombre += "a";
-            if (!e_.IncluirProforma)
-                s += t::SaldosSinProforma;
-        }
-        e_.NombreReporte = nombre;
-        e_.Seleccion = s;
-    });
-}
-
 void SolicitudReporte::rangoSaldos()
 {
     paso([&] {
         if (!filaTipo().RangoSaldos)
             return;
-        const std::string &nombre = e_.NombreReporte;
-        if (es(nombre, t::RpCtaCteSaldos02a)) {
+        const FormaRango forma = e_.Variante.Rango;
+        if (forma == FormaRango::Aviso) {
             // A warning only: the report runs without the range.
             ui::dialogs().msgBox(t::MsgRangoConFechas, vb::Information | vb::OKOnly, t::TituloAvisoCondicion);
             return;
@@ -165,16 +126,19 @@ void SolicitudReporte::rangoSaldos()
         std::string s = e_.Seleccion;
         if (!s.empty())
             s += t::Y;
-        if (esUno(nombre, {t::RpCtaCteSaldos02b, t::RpCtaCteSaldos02bR, t::RpCtaCteSaldos02bSP, t::RpCtaCte2,
-                           t::RpCtaCteSaldos02C})) {
+        switch (forma) {
+        case FormaRango::Vista:
             s += t::RangoSaldoVista + v + t::RangoCierra;
-        } else if (esUno(nombre,
-                         {t::RpDeudaClienteKV, t::RpDeudaCliente2KV, t::RpAnaliticoCtaCteKV, t::RpCtaCteResumidoKV})) {
+            break;
+        case FormaRango::TablaBase:
             s += t::RangoSaldoAbre + e_.TablaBase + t::RangoSaldoCampo + v + t::RangoCierra;
             if (!e_.IncluirProforma)
                 s += ExclusionProforma(e_.TablaBase);
-        } else {
+            break;
+        case FormaRango::SaldoActual:
+        case FormaRango::Aviso:
             s += t::RangoSaldoActual + v + t::RangoCierra;
+            break;
         }
         e_.Seleccion = s;
     });

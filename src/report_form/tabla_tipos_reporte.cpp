@@ -45,6 +45,8 @@ const std::array<TipoReporte, CantidadTipos> TiposReporte{{
         .Zonas = FiltroZonas::Adicional,
         .TipoBuilder = 3,
         .Proforma = PreguntaProforma::ConProformas,
+        .EstadoKV = true,
+        .Etiqueta = EtiquetaCuenta::Analitico,
         .Formulas = FormulasTipo::Cuentas,
         .Anulados = AnuladosTipo::Propios,
     },
@@ -90,6 +92,8 @@ const std::array<TipoReporte, CantidadTipos> TiposReporte{{
         .TipoBuilder = 1,
         .Proforma = PreguntaProforma::ConProformas,
         .Unidades = FiltroUnidades::ConCasilla,
+        .EstadoKV = true,
+        .Etiqueta = EtiquetaCuenta::Resumido,
         .Formulas = FormulasTipo::Cuentas,
         .Anulados = AnuladosTipo::Propios,
     },
@@ -178,7 +182,6 @@ const std::array<TipoReporte, CantidadTipos> TiposReporte{{
         .BorraCorte = true,
         .Proforma = PreguntaProforma::ConProformas,
         .Unidades = FiltroUnidades::Trabajo,
-        .ConVendedor = t::RpCobPagVen,
         .RangoSaldos = false,
     },
     {
@@ -214,6 +217,7 @@ const std::array<TipoReporte, CantidadTipos> TiposReporte{{
         .Base = BaseTipo::SaldosVentas,
         .Titulo = "Detalle Deuda Cliente",
         .Proforma = PreguntaProforma::ConProformas,
+        .EstadoKV = true,
         .Formulas = FormulasTipo::Deuda,
     },
     {
@@ -226,6 +230,7 @@ const std::array<TipoReporte, CantidadTipos> TiposReporte{{
         .Base = BaseTipo::SaldosVentas,
         .Titulo = "Detalle Deuda Cliente",
         .Proforma = PreguntaProforma::ConProformas,
+        .EstadoKV = true,
         .Formulas = FormulasTipo::Deuda,
     },
     {

@@ -99,6 +99,13 @@ enum class FormulasTipo : std::uint8_t {
     Atrasos,           // two empty entries
 };
 
+// The account label of the formula list (slot 5).
+enum class EtiquetaCuenta : std::uint8_t {
+    Cuentas,   // code and description of the chart of accounts
+    Resumido,  // the work table's account and description
+    Analitico, // the work table's account, the chart's description
+};
+
 // What "No mostrar comprobantes con Importe cero" adds to the selection.
 enum class AnuladosTipo : std::uint8_t {
     Trabajo,  // the zero-amount condition when over the work table
@@ -144,7 +151,11 @@ struct TipoReporte
     CondicionLibro Libro = CondicionLibro::Cuentas;
     FiltroUnidades Unidades = FiltroUnidades::Ninguno;
     const char *RechazoVendedor = nullptr; // a seller filter refused with this message
-    const char *ConVendedor = nullptr;     // the report name when cut by seller in sales mode
+    // An account statement over the further database's accounts (its report
+    // file ends in "KV"): the work table's rows by account view, not by
+    // workstation, and the period on the base table.
+    bool EstadoKV = false;
+    EtiquetaCuenta Etiqueta = EtiquetaCuenta::Cuentas;
     OrdenTipo Orden = OrdenTipo::Propio;
     FormulasTipo Formulas = FormulasTipo::Una;
     AnuladosTipo Anulados = AnuladosTipo::Trabajo;

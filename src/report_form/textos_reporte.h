@@ -6,44 +6,31 @@
 
 namespace report_form::textos {
 
-// Report names the request tests or sets.
-inline constexpr const char *RpCtaCteSaldos02 = "RP_CTACTESALDOS02";
+// The report files of the table of report files (tabla_archivos_reporte).
 inline constexpr const char *RpCtaCteSaldos02br = "RP_CtaCteSaldos02br";
-inline constexpr const char *RpCtaCteSaldos02a = "Rp_CtaCteSaldos02a";
 inline constexpr const char *RpCtaCteSaldos02b = "RP_CtaCteSaldos02b";
-inline constexpr const char *RpCtaCteSaldos02bR = "Rp_CtaCteSaldos02bR";
 inline constexpr const char *RpCtaCteSaldos02bSP = "RP_CtaCteSaldos02b_SP";
-inline constexpr const char *RpCtaCteSaldos02C = "Rp_CtaCteSaldos02C";
 inline constexpr const char *RpCtaCteSaldos02bUNEG = "RP_CtaCteSaldos02b_UNEG";
 inline constexpr const char *RpCtaCteSaldos02bSPUNEG = "RP_CtaCteSaldos02b_SPUNEG";
-inline constexpr const char *RpCtaCteSaldos01 = "RP_CtaCteSaldos01";
+inline constexpr const char *RpCtaCteSaldos02a = "RP_CtaCteSaldos02a";
+inline constexpr const char *RpCtaCteSaldos02bcc = "RP_CtaCteSaldos02bcc";
+inline constexpr const char *RpCtaCteSaldos02bccSP = "RP_CtaCteSaldos02bcc_SP";
+inline constexpr const char *RpCtaCteSaldos02brSP = "RP_CtaCteSaldos02br_SP";
 inline constexpr const char *RpCtaCte2 = "RP_CTACTE2";
+inline constexpr const char *RpCtaCte = "RP_CTACTE";
 inline constexpr const char *RpCtaCte2a = "RP_CTACTE2a";
+inline constexpr const char *RpCtaCte2ac = "RP_CTACTE2ac";
 inline constexpr const char *RpCtaCte2aS = "RP_CTACTE2aS";
 inline constexpr const char *RpCtaCte2S = "RP_CTACTE2S";
 inline constexpr const char *RpCtaCte2UNEG = "RP_CTACTE2UNEG";
 inline constexpr const char *RpCtaCte2UNEGS = "RP_CTACTE2UNEGS";
 inline constexpr const char *RpCtaCteDet = "RP_CTACTEDET";
-inline constexpr const char *RpTrelvox = "RP_Trelvox";
-inline constexpr const char *RpTrelvox2 = "RP_Trelvox2";
 inline constexpr const char *RpTrelvox2Ven = "RP_Trelvox2_Ven";
-inline constexpr const char *RpTrelvoxResumen = "RP_TrelvoxResumen";
-inline constexpr const char *RpTrelvoxResumen2 = "RP_TrelvoxResumen2";
 inline constexpr const char *RpCompras2 = "RP_COMPRAS2";
 inline constexpr const char *RpComprasResumen2 = "RP_COMPRASRESUMEN2";
-inline constexpr const char *RpAtrasoCBs = "RP_ATRASOCBS";
 inline constexpr const char *RpCobPagVen = "Rp_CobPag_Ven";
-inline constexpr const char *RpCobPagDetallado = "Rp_CobPag_Detallado";
-inline constexpr const char *RpCobPagResumen = "RP_CobPagResumen";
-inline constexpr const char *RpCobPagRetenciones = "RP_CobPagRetenciones";
-inline constexpr const char *RpAnaliticoCtaCteKV = "RP_AnaliticoCtaCteKV";
 inline constexpr const char *RpAnaliticoCtaCtecKV = "RP_AnaliticoCtaCtecKV";
-inline constexpr const char *RpCtaCteResumidoKV = "RP_CtaCteResumidoKV";
 inline constexpr const char *RpCtaCteResumidoKVUNEG = "RP_CtaCteResumidoKV_UNEG";
-inline constexpr const char *RpDeudaClienteKV = "RP_DeudaClienteKV";
-inline constexpr const char *RpDeudaCliente2KV = "RP_DeudaCliente2KV";
-inline constexpr const char *RpAnaliticoKV = "RP_analiticoctacteKV";
-inline constexpr const char *SufijoKV = "KV";
 
 // Balance statement variants.
 inline constexpr const char *CampoCuentaAsientos = "mv_asientos.CUENTA";
@@ -98,6 +85,7 @@ inline constexpr const char *Apostrofo = "'";
 inline constexpr const char *EmpresaAbre = "empresa = '";
 
 // Record order of kind 0 (pieces around the base table) and of the balance kinds.
+inline constexpr const char *TablaAsientosMayusculas = "MV_ASIENTOS";
 inline constexpr const char *OrdenFecha = ".Fecha}";
 inline constexpr const char *OrdenFechaHora = ".FechaHora_Grabacion}";
 inline constexpr const char *OrdenTc = ".Tc}";
@@ -152,14 +140,12 @@ inline constexpr const char *NCPEConciliadasAsientos =
     " AND NOT ({MV_ASIENTOS.TC}='NCPE' and {MV_ASIENTOS.CONCILIADO}=true) ";
 
 // Delivery-note block.
-inline constexpr const char *EntradaRemitos = "RP_RM|";
-inline constexpr const char *EntradaRemitosSola = "RP_RM";
+inline constexpr const char *SubRemitos = "RP_RM";
 inline constexpr const char *RemitosCompras = "C_REMITOSPENDIENTES";
 inline constexpr const char *RemitosVentas = "V_REMITOSPENDIENTES";
 inline constexpr const char *RemitosDesde = ".FECHA}>= ";
 inline constexpr const char *RemitosY = " AND {";
 inline constexpr const char *RemitosHasta = ".FECHA} <= ";
-inline constexpr const char *RpCtaCteSaldos02B = "RP_CTACTESALDOS02B";
 inline constexpr const char *EntradaCtaCte2 = "RP_CtaCte2.RPT";
 inline constexpr const char *CampoFechaDesdeRemitos = "Fecha_Desde";
 inline constexpr const char *CampoFechaHastaRemitos = "Fecha_Hasta";
@@ -191,10 +177,9 @@ inline constexpr const char *SubInsumos = "RP_CPTEINS";
 inline constexpr const char *SubServicios = "RP_CPTESER";
 inline constexpr const char *SubObservaciones = "RP_CPTEOBS";
 inline constexpr const char *SubCarteras = "CHCARTERAS";
+inline constexpr const char *SubRemitosCompras = "RP_RMC";
 inline constexpr const char *SubFacturas = "Facturas";
 inline constexpr const char *SubMediosPagoDetalle = "MediosPago";
-inline constexpr const char *SufijoDetalleCompras = "c";
-inline constexpr const char *SufijoSinProforma = "S";
 inline constexpr const char *SlotRemitos = "RM='1'";
 inline constexpr const char *VistaSaldos = "ve_saldoscta";
 inline constexpr const char *VistaSaldosSinProforma = "ve_saldoscta_sproforma";

@@ -28,8 +28,9 @@ template <class T> std::unique_ptr<T> instalar(std::unique_ptr<T> s)
 
 } // namespace
 
-// The builders take every argument by reference and may change it; the
-// services' callers keep theirs, so each call works on copies.
+// The voucher print and the print-data build each take one request value
+// holding the typed id as the mailing read it. Of the print, only the sort
+// fields, the selection and the entries flag come back to the caller.
 
 void ImpresionComprobante::ImprimirComprobante(const ClaveComprobante &Comprobante, const std::string &Complemento,
                                                const std::string &Documento, std::vector<std::string> &Formulas,
@@ -37,24 +38,31 @@ void ImpresionComprobante::ImprimirComprobante(const ClaveComprobante &Comproban
                                                std::int16_t Destino, std::int16_t Numero, const std::string &Texto,
                                                const std::string &Copias, bool &AsientoContable, bool UnaCopia)
 {
-    std::string tc = Comprobante.TC(), id = Comprobante.Texto(), complemento = Complemento, documento = Documento,
-                texto = Texto, copias = Copias;
-    std::int16_t destino = Destino;
-    bool sinFiltro = Numero != 0, una = UnaCopia;
-    ModGlobal::ImprimirComprobante(tc, id, complemento, documento, Formulas, Seleccion, FormulasRecibo, destino,
-                                   sinFiltro, texto, copias, AsientoContable, una);
+    ModGlobal::ComprobanteImpresion c;
+    c.Comprobante = Comprobante;
+    c.IdComplemento = Complemento;
+    c.ClaveFormulario = Documento;
+    c.CamposOrden = Formulas;
+    c.Seleccion = Seleccion;
+    c.FormulasAdicionales = FormulasRecibo;
+    c.CodigoDestino = Destino;
+    c.SinFiltroComprobante = Numero != 0;
+    c.FechaComprobante = Texto;
+    c.FormularioElegido = Copias;
+    c.EsContable = AsientoContable;
+    c.UnaCopia = UnaCopia;
+    ModGlobal::ImprimirComprobante(c);
+    Formulas = c.CamposOrden;
+    Seleccion = c.Seleccion;
+    AsientoContable = c.EsContable;
 }
 
 void DatosComprobante::GeneraAuxiliarComprobante(const ClaveComprobante &Comprobante, const std::string &Complemento,
                                                  std::int16_t Modo, const Listas &Rangos, const rt::Variant &Bandera)
 {
-    std::string tc = Comprobante.TC(), suc = Comprobante.Sucursal(), nro = Comprobante.Numero(),
-                letra = Comprobante.Letra(), complemento = Complemento;
-    Listas r = Rangos;
-    std::int16_t modo = Modo;
-    rt::Variant bandera = Bandera;
-    ModGlobal::GeneraAuxiliarComprobantes(tc, suc, nro, letra, complemento, modo, r[0], r[1], r[2], r[3], r[4], r[5],
-                                          r[6], bandera);
+    printdata::GeneraComprobantes(printdata::PedidoDeArgumentos(Comprobante, Complemento, Modo, Rangos[0], Rangos[1],
+                                                                Rangos[2], Rangos[3], Rangos[4], Rangos[5], Rangos[6],
+                                                                Bandera));
 }
 
 void DatosRecibo::GeneraAuxiliarRecibo_PagoCobranza(const ClaveComprobante &Comprobante, const std::string &Cuenta,

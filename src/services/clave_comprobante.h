@@ -36,6 +36,10 @@ public:
     // The id as entered: point of sale, number and letter together when it
     // has 13 characters.
     const std::string &Texto() const { return texto_; }
+    // The point of sale, number and letter joined: the id as a column of
+    // 13 characters holds it. An id read whole loses what follows its 13th
+    // character; one made from parts is its text.
+    std::string TextoDePartes() const { return sucursal_ + numero_ + letra_; }
     // The id's last character: the letter of a whole id. The delivery-note
     // form and the amount columns of some rows go by it.
     std::string UltimoCaracter() const;

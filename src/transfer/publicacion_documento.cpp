@@ -64,13 +64,15 @@ std::string carpetaTrabajo()
     return carpeta;
 }
 
-void imprimir(std::string &tc, const std::string &idComprobante, std::int16_t destino)
+// One copy of the voucher through its own document, complement "0".
+void imprimir(const ModGlobal::ClaveComprobante &comprobante, std::int16_t destino)
 {
-    std::string id = idComprobante, complemento = "0", clave = rt::Trim(tc), seleccion, fecha, elegido;
-    std::vector<std::string> orden{""}, formulas{""};
-    bool sinFiltro = false, contable = false, unaCopia = true;
-    ModGlobal::ImprimirComprobante(tc, id, complemento, clave, orden, seleccion, formulas, destino, sinFiltro, fecha,
-                                   elegido, contable, unaCopia);
+    ModGlobal::ComprobanteImpresion c;
+    c.Comprobante = comprobante;
+    c.ClaveFormulario = rt::Trim(comprobante.TC());
+    c.CodigoDestino = destino;
+    c.UnaCopia = true;
+    ModGlobal::ImprimirComprobante(c);
 }
 
 } // namespace
@@ -85,12 +87,13 @@ void FrmEnviarEnlaces::publicar(envios::FrmEnviar &ventana, std::string &Suc, st
         destino.AsignaPropiedad("PrintFileName", Archivo);
         destino.AsignaPropiedad("PrintFileType", "22");
         destino.Destino = DestinoImpresion::CodigoCorreo();
-        std::string complemento = "0", vacio1, vacio2, vacio3, vacio4, lista1, lista2, tarea;
-        std::int16_t filas = 3;
-        rt::Variant conservar(false);
-        ModGlobal::GeneraAuxiliarComprobantes(ventana.TC, Suc, Nro, Letra, complemento, filas, vacio1, vacio2, vacio3,
-                                              vacio4, lista1, lista2, tarea, conservar);
-        imprimir(ventana.TC, ventana.idcomprobante, 2);
+        // One voucher, fresh rows; the window's type comes back normalised.
+        printdata::PedidoComprobantes pedido;
+        pedido.Desde = ModGlobal::ClaveComprobante::DePartes(ventana.TC, Suc, Nro, Letra);
+        ventana.TC = printdata::GeneraComprobantes(pedido).TC;
+        const ModGlobal::ClaveComprobante comprobante =
+            ModGlobal::ClaveComprobante::Leer(ventana.TC, ventana.idcomprobante);
+        imprimir(comprobante, 2);
 
         long codigo = 0;
         std::string formato = formatoAdjunto();
@@ -100,7 +103,7 @@ void FrmEnviarEnlaces::publicar(envios::FrmEnviar &ventana, std::string &Suc, st
         ArchivoAdjunto = carpeta + ventana.Cuenta + "1." + formato;
         destino.AsignaPropiedad("PrintFileName", ArchivoAdjunto);
         destino.AsignaPropiedad("PrintFileType", std::int32_t(codigo));
-        imprimir(ventana.TC, ventana.idcomprobante, destino.Destino);
+        imprimir(comprobante, destino.Destino);
 
         formato = formatoAdjunto();
         codigoFormato(formato, codigo);

@@ -85,21 +85,21 @@ void ImpresionComprobante::ImprimirCopias()
             ++indice;
         const std::string archivo = Copias[std::size_t(indice - 1)];
 
-        if (EsUnoDe(c_.TC, {"T3", "LQ"})) {
+        if (EsUnoDe(c_.Comprobante.TC(), {"T3", "LQ"})) {
             if (existeFormulario(archivo))
                 run_([&] { imprime(archivo, textosT3()); });
         } else if (!existeFormulario(archivo)) {
             // that copy is skipped
         } else if (destino.Destino == DestinoImpresion::CodigoPantalla() && !anterior.empty() && anterior == archivo) {
             // the screen shows one report once
-        } else if (EsUnoDe(c_.TC, TiposCompras)) {
+        } else if (EsUnoDe(c_.Comprobante.TC(), TiposCompras)) {
             run_([&] { imprime(archivo, {}, "RP_CPTESER", "", "RP_CpteObs"); });
         } else if (EsUnoDe(c_.ClaveFormulario, {"RETIGAN", "RETIBR", "RETIVA", "RETSUSS", "STK5CLIENTE"})) {
             run_([&] { imprime(Reporte, {}); });
-        } else if (EsUnoDe(rt::Trim(c_.TC), {"OPG", "PG"})) {
+        } else if (EsUnoDe(rt::Trim(c_.Comprobante.TC()), {"OPG", "PG"})) {
             const bool conSubreporte = rt::SameText(Cfg("ImpresionPagosConSubReporte"), "SI");
             run_([&] { imprime(archivo, {}, conSubreporte ? "OPGSR" : ""); });
-        } else if (!EsUnoDe(c_.TC, {"OP"})) {
+        } else if (!EsUnoDe(c_.Comprobante.TC(), {"OP"})) {
             Etiqueta = etiqueta(copia);
             if (EsElectronico) {
                 run_([&] { imprime(archivo, textosElectronicos("CodigoPostal='" + Etiqueta + "' ")); });
@@ -107,7 +107,7 @@ void ImpresionComprobante::ImprimirCopias()
                 Formulas5 encabezado;
                 encabezado[3] = rt::Variant("Encabezado = '" + Etiqueta + "'");
                 run_([&] { imprime(archivo, encabezado); });
-                if (run_ && EsUnoDe(c_.TC, {"NP"}))
+                if (run_ && EsUnoDe(c_.Comprobante.TC(), {"NP"}))
                     ImprimirSectores(archivo);
             }
         } else {
@@ -122,9 +122,9 @@ void ImpresionComprobante::ImprimirUnaVez()
     const std::string &elegido = c_.FormularioElegido;
     if (!existeFormulario(elegido))
         return;
-    if (EsUnoDe(c_.TC, {"T3", "LQ"}))
+    if (EsUnoDe(c_.Comprobante.TC(), {"T3", "LQ"}))
         run_([&] { imprime(elegido, textosT3()); });
-    else if (EsUnoDe(c_.TC, TiposComprasUnaVez))
+    else if (EsUnoDe(c_.Comprobante.TC(), TiposComprasUnaVez))
         run_([&] { imprime(elegido, {}, "RP_CPTESER", "", "RP_CpteObs"); });
     else if (EsUnoDe(Reporte, {"RETIGAN", "RETIBR", "RETIVA", "STK5CLIENTE"}))
         run_([&] { imprime(Reporte, {}); });

@@ -35,31 +35,31 @@ void ImpresionComprobante::LeeSistema()
 {
     DB_Dll &db = DB_Dll::shared();
     auto sistema = [&](const char *nombre) {
-        return db.ExisteEnTabla("V_TA_CPTE", c_.TC, "CODIGO", nullptr, rt::Variant(std::int32_t(8)),
-                                "CODIGO=" + db.SQLValue(c_.TC) + " AND SISTEMA='" + nombre + "'");
+        return db.ExisteEnTabla("V_TA_CPTE", c_.Comprobante.TC(), "CODIGO", nullptr, rt::Variant(std::int32_t(8)),
+                                "CODIGO=" + db.SQLValue(c_.Comprobante.TC()) + " AND SISTEMA='" + nombre + "'");
     };
     if (!c_.EsContable)
-        c_.EsContable = sistema("CONTABLE") || EsUnoDe(c_.TC, {"NCPE", "RN"});
+        c_.EsContable = sistema("CONTABLE") || EsUnoDe(c_.Comprobante.TC(), {"NCPE", "RN"});
     EsStock = sistema("STOCK");
 }
 
 void ImpresionComprobante::LeeElectronico()
 {
     DB_Dll &db = DB_Dll::shared();
-    EsElectronico =
-        db.ExisteEnTabla("V_MV_CPTE_ELECTRONICOS", c_.TC, "TC", nullptr, rt::Variant(std::int32_t(8)),
-                         " TC=" + db.SQLValue(c_.TC) + " AND IDCOMPROBANTE=" + db.SQLValue(c_.IdComprobante));
+    EsElectronico = db.ExisteEnTabla(
+        "V_MV_CPTE_ELECTRONICOS", c_.Comprobante.TC(), "TC", nullptr, rt::Variant(std::int32_t(8)),
+        " TC=" + db.SQLValue(c_.Comprobante.TC()) + " AND IDCOMPROBANTE=" + db.SQLValue(c_.Comprobante.Texto()));
 }
 
 void ImpresionComprobante::DatosEmpresa()
 {
     std::string unidad;
-    if (EsUnoDe(c_.TC, {"OT", "PR", "RM", "FC",   "FCE", "NC",   "NCFP", "ND",  "NDFP", "FP",
-                        "NP", "GF", "TK", "TKFC", "CB",  "CBFP", "CBCT", "OPG", "PG",   "REC"})) {
+    if (EsUnoDe(c_.Comprobante.TC(), {"OT", "PR", "RM", "FC",   "FCE", "NC",   "NCFP", "ND",  "NDFP", "FP",
+                                      "NP", "GF", "TK", "TKFC", "CB",  "CBFP", "CBCT", "OPG", "PG",   "REC"})) {
         DB_Dll &db = DB_Dll::shared();
         adodb::Recordset rs;
-        db.AbrirRecordset("Select UNegocio from v_mv_cpte WHERE TC = " + db.SQLValue(c_.TC) +
-                              " AND IDCOMPROBANTE = " + db.SQLValue(c_.IdComprobante),
+        db.AbrirRecordset("Select UNegocio from v_mv_cpte WHERE TC = " + db.SQLValue(c_.Comprobante.TC()) +
+                              " AND IDCOMPROBANTE = " + db.SQLValue(c_.Comprobante.Texto()),
                           rs);
         if (rs.state() == adodb::ObjectState::Open && !rs.eof())
             unidad = Dll_Funciones().ValorCampo(rt::Variant(rs["UNegocio"].value())).toString();
@@ -79,14 +79,14 @@ void ImpresionComprobante::FormulasEncabezado()
     const std::string localidad = Cfg("LOCALIDAD");
     const std::string postal = Cfg("CPOSTAL");
     const std::string telefono = "Telefono= 'Telefono:" + rt::Trim(Cfg("TELEFONO")) + "'";
-    if (!EsUnoDe(c_.TC, {"IR"}) && !EsStock) {
+    if (!EsUnoDe(c_.Comprobante.TC(), {"IR"}) && !EsStock) {
         AgregaFormula("NombreEmpresa = '" + RazonSocial + "'");
         AgregaFormula("Direccion = '" + Direccion + "'");
         AgregaFormula("Localidad= '" + localidad + "'");
         AgregaFormula("CodigoPostal= '" + postal + "'");
         AgregaFormula(telefono);
         if (!EsUnoDe(rt::Trim(c_.ClaveFormulario), {"STK5", "STK7", "RMC", "STK5CLIENTE"}) &&
-            !EsUnoDe(c_.TC, {"T3", "IR"})) {
+            !EsUnoDe(c_.Comprobante.TC(), {"T3", "IR"})) {
             const std::string condicion =
                 DB_Dll::shared().DatosTabla("TA_CONDIVA", CondicionIva, "DESCRIPCION").toString();
             AgregaFormula("Condicion IVA= 'IVA:" + condicion + "'");
@@ -105,11 +105,12 @@ void ImpresionComprobante::FormulasEncabezado()
 
 void ImpresionComprobante::PieDePagina()
 {
-    if (!EsUnoDe(c_.TC, {"FC", "FP"}))
+    if (!EsUnoDe(c_.Comprobante.TC(), {"FC", "FP"}))
         return;
     rt::Currency importe1, importe2, importe3, importe4;
     std::string texto1, texto2, texto3, texto4;
-    ResumenPagos(c_.TC, c_.IdComprobante, importe1, importe2, texto1, texto2, texto3, importe3, texto4, importe4);
+    ResumenPagos(c_.Comprobante.TC(), c_.Comprobante.Texto(), importe1, importe2, texto1, texto2, texto3, importe3,
+                 texto4, importe4);
 
     std::string prefijo = rt::Trim(texto1 + texto2 + texto3 + texto4).empty() ? "" : "Su pago: ";
     std::string leyenda = rt::Trim(Cfg("LEYENDACOMPROBANTES"));

@@ -22,8 +22,8 @@ namespace ModGlobal {
 // `CodigoDestino` and `EsContable` go back to the caller.
 struct ComprobanteImpresion
 {
-    std::string TC;
-    std::string IdComprobante;       // 13 characters: point of sale, number, letter
+    // The voucher's type and id (13 characters: point of sale, number, letter).
+    ClaveComprobante Comprobante;
     std::string IdComplemento = "0"; // written unquoted into selections
     std::string ClaveFormulario;     // normally the type; certificates and stock forms change the treatment
     std::vector<std::string> CamposOrden{""};
@@ -58,9 +58,6 @@ public:
     std::array<std::string, 4> TextosEmpresa; // company texts of the "T3" and "LQ" reports
     std::string Etiqueta;                     // copy label; keeps its value from one copy to the next
     bool Cancelado = false;                   // the user chose not to print in the printer check
-
-    // The caller's voucher read into its parts.
-    ClaveComprobante Clave() const { return ClaveComprobante::Leer(c_.TC, c_.IdComprobante); }
 
     void ReiniciaFormulas();
     void AgregaFormula(const std::string &texto);

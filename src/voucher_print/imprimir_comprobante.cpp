@@ -36,16 +36,16 @@ std::int16_t destinoConfigurado(const std::string &texto)
 // A kitchen or bar order goes to the kitchen printer as an order "PE".
 void imprimeEnComandera(const ComprobanteImpresion &c, const std::string &destino)
 {
-    std::string tipo = c.TC;
+    std::string tipo = c.Comprobante.TC();
     std::int16_t cocina = 0, barra = 0;
-    if (rt::SameText(rt::Left(c.TC, 2), "PE")) {
+    if (rt::SameText(rt::Left(c.Comprobante.TC(), 2), "PE")) {
         tipo = "PE";
-        if (EsUnoDe(c.TC, {"PECO"}))
+        if (EsUnoDe(c.Comprobante.TC(), {"PECO"}))
             cocina = Verdadero;
-        else if (EsUnoDe(c.TC, {"PEBA", "PEBR"}))
+        else if (EsUnoDe(c.Comprobante.TC(), {"PEBA", "PEBR"}))
             barra = Verdadero;
     }
-    stuff3::ImprimeEnComandera(tipo, c.IdComprobante, destino, cocina, barra);
+    stuff3::ImprimeEnComandera(tipo, c.Comprobante.Texto(), destino, cocina, barra);
 }
 
 } // namespace
@@ -61,7 +61,7 @@ void ImprimirComprobante(ComprobanteImpresion &c)
         return;
     if (c.EsContable) {
         run([&] {
-            ImprimirAsientosComprobante(c.TC, c.IdComprobante, c.FechaComprobante,
+            ImprimirAsientosComprobante(c.Comprobante.TC(), c.Comprobante.Texto(), c.FechaComprobante,
                                         rt::SameText(c.FormularioElegido, "Asientos con Centro de Costo"));
         });
         return;
@@ -70,10 +70,10 @@ void ImprimirComprobante(ComprobanteImpresion &c)
     run([&] { impresion.DatosEmpresa(); });
     run([&] { impresion.FormulasEncabezado(); });
     run([&] {
-        const std::string tipo = EsUnoDe(c.TC, {"PEC"}) ? "PE" : c.TC;
+        const std::string tipo = EsUnoDe(c.Comprobante.TC(), {"PEC"}) ? "PE" : c.Comprobante.TC();
         std::int16_t copias = 0, lineas = 0;
         std::string puesto;
-        ObtieneImpresoraComprobante(tipo, impresion.Clave().Letra(), impresion.Impresora, copias, lineas,
+        ObtieneImpresoraComprobante(tipo, c.Comprobante.Letra(), impresion.Impresora, copias, lineas,
                                     impresion.DestinoDefault, puesto);
         impresion.CantCopias = copias;
     });
@@ -140,7 +140,7 @@ void ImprimirComprobante(std::string &TC, std::string &IdComprobante, std::strin
                          bool &EsContable, bool &UnaCopia)
 {
     // clang-format off
-    ComprobanteImpresion c{TC, IdComprobante, IdComplemento, ClaveFormulario, CamposOrden, Seleccion,
+    ComprobanteImpresion c{ClaveComprobante::Leer(TC, IdComprobante), IdComplemento, ClaveFormulario, CamposOrden, Seleccion,
                            FormulasAdicionales, CodigoDestino, SinFiltroComprobante, FechaComprobante,
                            FormularioElegido, EsContable, UnaCopia};
     // clang-format on

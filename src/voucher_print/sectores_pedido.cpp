@@ -99,7 +99,7 @@ void ImpresionComprobante::ImprimirSectores(const std::string &archivo)
             continue;
 
         std::vector<std::string> codigos;
-        run_([&] { codigos = articulos(c_.TC, c_.IdComprobante, condicion); });
+        run_([&] { codigos = articulos(c_.Comprobante.TC(), c_.Comprobante.Texto(), condicion); });
         if (codigos.empty())
             continue;
         // The voucher's other rows (header, totals, sections) stay; of its

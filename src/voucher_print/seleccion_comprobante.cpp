@@ -30,10 +30,10 @@ void ImpresionComprobante::SeleccionPorTipo()
 {
     const Dll_Funciones funciones;
     const Dll_Equipo equipo;
-    const std::string tc = rt::Trim(c_.TC);
-    const std::string id = ValorFormula(rt::Trim(c_.IdComprobante));
-    const std::string letra = Clave().Letra();
-    const std::string normalizado = ValorFormula(funciones.NormalizaCodigo(c_.TC, 4));
+    const std::string tc = rt::Trim(c_.Comprobante.TC());
+    const std::string id = ValorFormula(rt::Trim(c_.Comprobante.Texto()));
+    const std::string letra = c_.Comprobante.Letra();
+    const std::string normalizado = ValorFormula(funciones.NormalizaCodigo(c_.Comprobante.TC(), 4));
     const std::string puesto = data::loginValues().gPuesto;
     const std::string par = ValorFormula(equipo.NombreEquipo() + "|" + equipo.NombreUsuario());
     const std::string complemento = c_.IdComplemento;
@@ -54,10 +54,10 @@ void ImpresionComprobante::SeleccionPorTipo()
                        const std::string &numero = {}) {
         Reporte = NombreReporte(clave, puestoReporte, &Copias, numero);
     };
-    const std::string claveLetra = c_.TC + "-" + letra;
+    const std::string claveLetra = c_.Comprobante.TC() + "-" + letra;
 
     if (EsStock) {
-        agrega(" {V_MV_STOCK.TC} = '" + ValorFormula(c_.TC) + "'");
+        agrega(" {V_MV_STOCK.TC} = '" + ValorFormula(c_.Comprobante.TC()) + "'");
         if (filtra)
             agrega("{V_MV_STOCK.IDCOMPROBANTE} = '" + id + "' ");
         orden("");
@@ -71,7 +71,7 @@ void ImpresionComprobante::SeleccionPorTipo()
         if (filtra)
             agrega("{V_MV_CPTE.IDCOMPROBANTE} = '" + id + "' AND {V_MV_CPTE.IDCOMPLEMENTO} = " + complemento +
                    " AND {Aux_MV_CPte.USUARIO} = '" + par + "'");
-        reporte(claveLetra, {}, rt::Trim(c_.IdComprobante));
+        reporte(claveLetra, {}, rt::Trim(c_.Comprobante.Texto()));
         if (rt::SameText(rt::Trim(c_.ClaveFormulario), "OT2")) {
             Reporte = variante2(Reporte);
             for (std::string &copia : Copias)

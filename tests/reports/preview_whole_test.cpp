@@ -6,14 +6,23 @@
 // the engine measured it at. A text wider on the screen than on paper is one
 // the cell cuts, or one that runs into its neighbour. The page model says
 // these texts fit; this is the check of what the screen shows.
+//
+// A document's number (a voucher's, a cheque's, an account's) is printed
+// whole on every page, and so is the account code or voucher number in a
+// group's label, whose name may be cut. The same holds with numbers of the
+// longest shape each kind can print put in place of the demo's, on the
+// screen at every zoom and in the PDF's text.
 #include "every_kind.h"
+#include "whole_numbers.h"
 
 #include "keyboard_table.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/page_fit.h"
 #include "platform/report/page_painter.h"
+#include "platform/report/pdf_writer.h"
 #include "platform/report/qt/preview_window.h"
 #include "qt_application.h"
+#include "test_server.h"
 
 #include <QApplication>
 #include <QImage>
@@ -21,7 +30,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <memory>
+#include <random>
 #include <sstream>
 
 namespace reportstest {
@@ -134,40 +145,64 @@ protected:
         LedgerReportsTest::SetUp();
     }
 
+    // Runs `c` through the request to the screen.
+    report::RenderedDocument corre(const Caso &c)
+    {
+        prepara(c);
+        dialogs->clearShown();
+        dialogs->alwaysAnswerFor("Aviso al operador", vb::Abort);
+        if (!c.conProforma)
+            dialogs->alwaysAnswerFor("Atención", vb::No);
+        return ejecuta(true);
+    }
+
     void revisa(const std::vector<Caso> &casos)
     {
         for (const Caso &c : casos) {
             SCOPED_TRACE(c.archivo + (c.compras ? " (compras)" : " (ventas)"));
-            prepara(c);
-            dialogs->clearShown();
-            dialogs->alwaysAnswerFor("Aviso al operador", vb::Abort);
-            if (!c.conProforma)
-                dialogs->alwaysAnswerFor("Atención", vb::No);
-            const report::RenderedDocument doc = ejecuta(true);
+            const report::RenderedDocument doc = corre(c);
             ASSERT_GT(report::pageCount(doc), 0u);
-
-            std::unique_ptr<report::PreviewWindow> window;
-            const auto open = [&]() -> QWidget & {
-                window = std::make_unique<report::PreviewWindow>(doc);
-                return *window;
-            };
-            const auto check = [&](QWidget &w) { pageIsWhole(w, doc); };
-            std::vector<KeyboardRow> rows = {{"as the window opens", {}, {{"zoom", "Ajustar al ancho"}}, check}};
-            // Each zoom chosen as a person does: the list opened with a
-            // click, the first letters of the choice typed, then Enter.
-            const std::pair<const char *, const char *> zooms[] = {
-                {"Página completa", "P"}, {"50 %", "50"},   {"75 %", "75"},   {"100 %", "100"},
-                {"125 %", "125"},         {"150 %", "150"}, {"200 %", "200"},
-            };
-            for (const auto &[zoom, typed] : zooms) {
-                const QString choice = QString::fromUtf8(zoom);
-                rows.push_back({choice.toStdString() + " chosen from the keyboard",
-                                {click("zoom"), type(QString::fromLatin1(typed)), key(Qt::Key_Return)},
-                                {{"zoom", choice}},
-                                check});
-            }
-            runKeyboardTable(open, rows, [&] { window.reset(); });
+            enCadaZoom(doc);
         }
+    }
+
+    // The document's first page in the preview window at the zoom it opens
+    // with and at every other zoom; as the window opens, every number of
+    // every page is whole.
+    static void enCadaZoom(const report::RenderedDocument &doc)
+    {
+        std::unique_ptr<report::PreviewWindow> window;
+        const auto open = [&]() -> QWidget & {
+            window = std::make_unique<report::PreviewWindow>(doc);
+            return *window;
+        };
+        const auto check = [&](QWidget &w) { pageIsWhole(w, doc); };
+        std::vector<KeyboardRow> rows = {{"as the window opens", {}, {{"zoom", "Ajustar al ancho"}}, [&](QWidget &w) {
+                                              check(w);
+                                              numerosEnteros(doc);
+                                          }}};
+        // Each zoom chosen as a person does: the list opened with a click,
+        // the first letters of the choice typed, then Enter.
+        const std::pair<const char *, const char *> zooms[] = {
+            {"Página completa", "P"}, {"50 %", "50"},   {"75 %", "75"},   {"100 %", "100"},
+            {"125 %", "125"},         {"150 %", "150"}, {"200 %", "200"},
+        };
+        for (const auto &[zoom, typed] : zooms) {
+            const QString choice = QString::fromUtf8(zoom);
+            rows.push_back({choice.toStdString() + " chosen from the keyboard",
+                            {click("zoom"), type(QString::fromLatin1(typed)), key(Qt::Key_Return)},
+                            {{"zoom", choice}},
+                            check});
+        }
+        runKeyboardTable(open, rows, [&] { window.reset(); });
+    }
+
+    static void numerosEnteros(const report::RenderedDocument &doc)
+    {
+        const std::vector<std::string> cortados = numerosCortados(doc);
+        for (std::size_t i = 0; i < cortados.size() && i < 5; ++i)
+            ADD_FAILURE() << cortados[i];
+        EXPECT_TRUE(cortados.empty()) << cortados.size() << " numbers cut";
     }
 };
 
@@ -179,6 +214,37 @@ TEST_F(PreviewWhole, AccountAndLedgerKinds)
 TEST_F(PreviewWhole, SalesPurchasesAndCollectionsKinds)
 {
     revisa(casosDeVentas());
+}
+
+// Every kind's own pages with numbers of the longest shape it can print in
+// place of the demo's: each is printed whole on the screen at every zoom and
+// in the PDF's text, on the page it stands on.
+TEST_F(PreviewWhole, LongestNumbersOfEveryKindAreWholeAtEveryZoomAndInThePdf)
+{
+    const unsigned semilla = 20260701;
+    std::mt19937 azar(semilla);
+    const std::string carpeta = makeTemporaryFolder("numeros_enteros");
+    std::vector<Caso> casos = casosDeCuentas();
+    casos.insert(casos.end(), casosDeVentas().begin(), casosDeVentas().end());
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.archivo + (c.compras ? " (compras)" : " (ventas)") + ", seed " + std::to_string(semilla));
+        std::vector<NumeroPuesto> puestos;
+        const report::RenderedDocument doc = conNumerosLargos(corre(c), azar, puestos);
+        ASSERT_GT(report::pageCount(doc), 0u);
+        enCadaZoom(doc);
+
+        const std::string pdf = carpeta + "/" + c.archivo + (c.compras ? "-compras" : "") + ".pdf";
+        report::writePdf(doc, pdf);
+        std::vector<std::string> paginas = report::test::pdfPageTexts(pdf);
+        ASSERT_EQ(paginas.size(), report::pageCount(doc));
+        int faltan = 0;
+        for (const NumeroPuesto &n : puestos)
+            if (paginas[n.pagina].find(n.texto) == std::string::npos && ++faltan <= 5)
+                ADD_FAILURE() << "page " << n.pagina + 1 << " of the PDF lacks \"" << n.texto << "\"";
+        EXPECT_EQ(faltan, 0) << "of " << puestos.size() << " numbers put";
+        std::filesystem::remove(pdf);
+    }
+    std::filesystem::remove_all(carpeta);
 }
 
 } // namespace

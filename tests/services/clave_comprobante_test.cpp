@@ -51,7 +51,11 @@ TEST(ClaveComprobante, AnIdOfUpToThirteenCharactersIsItsPartsJoined)
     for (const char *id : {"000100001234A", "0001000012", " 001000012 4A", "000Ñ00001234Á", ""}) {
         const ClaveComprobante clave = ClaveComprobante::Leer("RM", id);
         EXPECT_EQ(clave.Sucursal() + clave.Numero() + clave.Letra(), clave.Texto()) << id;
+        EXPECT_EQ(clave.TextoDePartes(), clave.Texto()) << id;
     }
+    // A longer id, as a 13-character column holds it: the tail after the letter goes.
+    EXPECT_EQ(ClaveComprobante::Leer("RM", "000100001234AX").TextoDePartes(), "000100001234A");
+    EXPECT_EQ(ClaveComprobante::Leer("RM", "000Ñ00001234ÁÉ").TextoDePartes(), "000Ñ00001234Á");
 }
 
 TEST(ClaveComprobante, PartsKeptApartJoinIntoTheIdAsTheyAre)
@@ -73,6 +77,7 @@ TEST(ClaveComprobante, PartsKeptApartJoinIntoTheIdAsTheyAre)
         EXPECT_EQ(clave.Numero(), c.numero) << c.texto;
         EXPECT_EQ(clave.Letra(), c.letra) << c.texto;
         EXPECT_EQ(clave.TC(), "RC");
+        EXPECT_EQ(clave.TextoDePartes(), c.texto) << "parts of any length are their text";
     }
     // A whole id read back from its parts is the same value.
     const ClaveComprobante leida = ClaveComprobante::Leer("FC", "000100001234A");

@@ -25,8 +25,7 @@ protected:
         ImpresionTest::SetUp();
         id_ = sql().scalar("SELECT MIN(IDCOMPROBANTE) FROM MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE LIKE '%A'").text;
         filasTrabajo("FC", id_, {"ART-1", "ART-2"});
-        comprobante_.TC = "FC";
-        comprobante_.IdComprobante = id_;
+        comprobante_.Comprobante = ModGlobal::ClaveComprobante::Leer("FC", id_);
         comprobante_.ClaveFormulario = "FC";
     }
     // The report files of the copies, as definitions of the program folder.
@@ -184,8 +183,7 @@ TEST_F(CopiasTest, EachKindOfVoucherPrintsWithItsFormulasAndSubreports)
         llamadas_.clear();
         cfg("ImpresionPagosConSubReporte", c.opgSubreporte);
         ModGlobal::ComprobanteImpresion p;
-        p.TC = c.tc;
-        p.IdComprobante = id_;
+        p.Comprobante = ModGlobal::ClaveComprobante::Leer(c.tc, id_);
         p.ClaveFormulario = c.clave;
         p.FormularioElegido = c.unaVez ? archivo : "";
         ModGlobal::ImpresionComprobante impresion(p, *run_);
@@ -257,8 +255,7 @@ TEST_F(CopiasTest, HeaderFormulasByKindOfVoucher)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.tc);
         ModGlobal::ComprobanteImpresion p;
-        p.TC = c.tc;
-        p.IdComprobante = id_;
+        p.Comprobante = ModGlobal::ClaveComprobante::Leer(c.tc, id_);
         p.ClaveFormulario = c.clave;
         p.FormulasAdicionales = {"PieDePagina = 'x'"};
         ModGlobal::ImpresionComprobante impresion(p, *run_);
@@ -319,8 +316,7 @@ TEST_F(PieTest, ThePaymentFooterOfAnInvoicePaidOnTheSpot)
         SCOPED_TRACE(std::string(c.numero) + " [" + c.leyenda + "]");
         cfg("LEYENDACOMPROBANTES", c.leyenda);
         ModGlobal::ComprobanteImpresion p;
-        p.TC = c.tc;
-        p.IdComprobante = "0077" + std::string(c.numero) + "A";
+        p.Comprobante = ModGlobal::ClaveComprobante::Leer(c.tc, "0077" + std::string(c.numero) + "A");
         ModGlobal::ImpresionComprobante impresion(p, *run_);
         impresion.AgregaFormula("Otra = '1'");
         impresion.PieDePagina();

@@ -41,8 +41,7 @@ TEST_F(ImpresionTest, AKitchenDestinationPrintsTheOrderOnTheKitchenPrinter)
         SCOPED_TRACE(c.tc);
         DestinoImpresion::instance().ValorFormato = 0;
         ModGlobal::ComprobanteImpresion comprobante;
-        comprobante.TC = c.tc;
-        comprobante.IdComprobante = "000100000001X"; // the demo's table order
+        comprobante.Comprobante = ModGlobal::ClaveComprobante::Leer(c.tc, "000100000001X"); // the demo's table order
         comprobante.ClaveFormulario = c.tc;
         ModGlobal::ImprimirComprobante(comprobante);
         const std::string recibido = pty.received();

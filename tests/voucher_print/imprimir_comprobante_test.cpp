@@ -47,8 +47,7 @@ protected:
     ModGlobal::ComprobanteImpresion factura(std::int16_t destino = -1) const
     {
         ModGlobal::ComprobanteImpresion c;
-        c.TC = "FC";
-        c.IdComprobante = id_;
+        c.Comprobante = ModGlobal::ClaveComprobante::Leer("FC", id_);
         c.ClaveFormulario = "FC";
         c.CodigoDestino = destino;
         return c;
@@ -308,8 +307,7 @@ TEST_F(ImprimirTest, AccountingVouchersPrintTheirEntries)
         llamadas_.clear();
         DestinoImpresion::instance().ValorFormato = 7;
         ModGlobal::ComprobanteImpresion comprobante = factura();
-        comprobante.TC = c.tc;
-        comprobante.IdComprobante = id;
+        comprobante.Comprobante = ModGlobal::ClaveComprobante::Leer(c.tc, id);
         comprobante.FechaComprobante = fecha;
         comprobante.EsContable = c.contable;
         comprobante.FormularioElegido = c.elegido;

@@ -24,8 +24,7 @@ protected:
         filasTrabajo("NP", Pedido, {articulo10_, articulo20_});
         definicion("Pedido.rpt", "Pedido");
         reporteClave("NP-X", {"Pedido"});
-        comprobante_.TC = "NP";
-        comprobante_.IdComprobante = Pedido;
+        comprobante_.Comprobante = ModGlobal::ClaveComprobante::Leer("NP", Pedido);
         comprobante_.ClaveFormulario = "NP";
     }
     void sector(const std::string &nombre, const std::string &impresora, const std::string &valorAux)
@@ -134,7 +133,7 @@ TEST_F(SectoresTest, OnlyOrdersThatAreNotElectronicReachTheSectors)
     EXPECT_EQ(llamadas_.size(), 1u);
 
     llamadas_.clear();
-    comprobante_.TC = "FC";
+    comprobante_.Comprobante = comprobante_.Comprobante.ConTC("FC");
     comprobante_.Seleccion.clear();
     reporteClave("FC-X", {"Pedido"});
     imprime(1);

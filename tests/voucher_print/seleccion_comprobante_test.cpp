@@ -94,8 +94,7 @@ TEST_F(SeleccionTest, EachTypeSetsItsSelectionSortFieldAndReport)
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.tc) + " " + c.clave + (c.sinFiltro ? " without voucher filter" : ""));
         ModGlobal::ComprobanteImpresion p;
-        p.TC = c.tc;
-        p.IdComprobante = Id;
+        p.Comprobante = ModGlobal::ClaveComprobante::Leer(c.tc, Id);
         p.ClaveFormulario = c.clave;
         p.Seleccion = c.seleccion;
         p.SinFiltroComprobante = c.sinFiltro;
@@ -116,8 +115,7 @@ TEST_F(SeleccionTest, CopyFilesOfWorkOrdersAndAuthorisations)
     archivo(programa() + "Otra.rpt", "{}");
     archivo(programa() + "R_OT-A2.rpt", "{}");
     ModGlobal::ComprobanteImpresion p;
-    p.TC = "OT";
-    p.IdComprobante = Id;
+    p.Comprobante = ModGlobal::ClaveComprobante::Leer("OT", Id);
     p.ClaveFormulario = "OT2";
     ModGlobal::ImpresionComprobante ot(p, *run_);
     ot.SeleccionPorTipo();
@@ -126,8 +124,7 @@ TEST_F(SeleccionTest, CopyFilesOfWorkOrdersAndAuthorisations)
     EXPECT_EQ(ot.Copias[1], programa() + "Otra2.rpt");
 
     ModGlobal::ComprobanteImpresion a;
-    a.TC = "AutOt";
-    a.IdComprobante = Id;
+    a.Comprobante = ModGlobal::ClaveComprobante::Leer("AutOt", Id);
     a.ClaveFormulario = "AutOt";
     a.CamposOrden = {"", ""};
     ModGlobal::ImpresionComprobante aut(a, *run_);
@@ -151,8 +148,7 @@ TEST_F(SeleccionTest, ACommandSetsTheDestinationFromTheConfiguration)
         SCOPED_TRACE(c.configurado);
         DestinoImpresion::instance().Destino = 2;
         ModGlobal::ComprobanteImpresion p;
-        p.TC = "PEC";
-        p.IdComprobante = Id;
+        p.Comprobante = ModGlobal::ClaveComprobante::Leer("PEC", Id);
         p.ClaveFormulario = "PEC";
         p.CodigoDestino = 2;
         ModGlobal::ImpresionComprobante impresion(p, *run_);
@@ -168,8 +164,7 @@ TEST_F(SeleccionTest, ACommandSetsTheDestinationFromTheConfiguration)
 TEST_F(SeleccionTest, ASortFieldListWithoutElementsIsAnIndexError)
 {
     ModGlobal::ComprobanteImpresion p;
-    p.TC = "OP";
-    p.IdComprobante = Id;
+    p.Comprobante = ModGlobal::ClaveComprobante::Leer("OP", Id);
     p.CamposOrden.clear();
     ModGlobal::ImpresionComprobante op(p, *run_);
     try {
@@ -191,8 +186,7 @@ TEST_F(SeleccionTest, AnApostropheInTheUserNameStaysInsideItsValue)
                                .text;
     filasTrabajo("FC", id, {"ART-1"}, "PC1|o'brien");
     filasTrabajo("FC", id, {"ART-OTRO"}, "PC1|ana");
-    comprobante_.TC = "FC";
-    comprobante_.IdComprobante = id;
+    comprobante_.Comprobante = ModGlobal::ClaveComprobante::Leer("FC", id);
     comprobante_.ClaveFormulario = "FC";
     ModGlobal::ImpresionComprobante impresion(comprobante_, *run_);
     impresion.SeleccionPorTipo();

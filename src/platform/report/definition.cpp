@@ -173,7 +173,7 @@ struct Reader
 
     Column column(const QJsonObject &o, const std::string &where) const
     {
-        allow(o, {"heading", "value", "width", "align", "format", "total", "running"}, where);
+        allow(o, {"heading", "value", "width", "align", "format", "total", "running", "whole"}, where);
         Column c;
         c.heading = text(o, "heading", where);
         c.value = text(o, "value", where, true);
@@ -207,6 +207,7 @@ struct Reader
             c.running = Column::Running::Group;
         else if (!running.empty())
             invalid(path, "running in " + where + " must be report or group");
+        c.whole = flag(o, "whole", where);
         return c;
     }
 

@@ -95,6 +95,9 @@ struct Column
     std::string format; // the runtime's Format pattern; blank: by the value's kind
     Aggregate total = Aggregate::None;
     enum class Running { None, Report, Group } running = Running::None;
+    // The column's texts name a document (a voucher's number): printed whole,
+    // the column as wide as its widest text, as the figures' columns are.
+    bool whole = false;
 };
 
 struct Summary

@@ -4,6 +4,7 @@
 #include "platform/report/page_fit.h"
 
 #include "platform/report/report_flow.h"
+#include "platform/runtime/strings.h"
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -384,11 +385,6 @@ bool isWholeValue(const rt::Variant &v)
     }
 }
 
-bool isWhole(const Line &line, std::size_t i)
-{
-    return line.kind == LineKind::Headings || (i < line.values.size() && isWholeValue(line.values[i]));
-}
-
 const std::vector<ColumnLayout> *columnsOf(const RenderedDocument &doc, int layout)
 {
     if (doc.layouts.empty())
@@ -396,12 +392,71 @@ const std::vector<ColumnLayout> *columnsOf(const RenderedDocument &doc, int layo
     return &doc.layouts[std::size_t(std::clamp(layout, 0, int(doc.layouts.size()) - 1))].columns;
 }
 
+// A heading, a figure, a date, and the text of a column that names a document
+// (a voucher's number). A total's label standing in such a column is a label,
+// not the column's text.
+bool isWhole(const std::vector<ColumnLayout> *cols, const Line &line, std::size_t i)
+{
+    if (line.kind == LineKind::Headings || (i < line.values.size() && isWholeValue(line.values[i])))
+        return true;
+    return cols && i < cols->size() && (*cols)[i].whole && !runsOver(line);
+}
+
+// The part of a label that is printed whole: the group's key (an account code,
+// a voucher's number) that the line carries as the label's value, where the
+// label shows it. Empty for any other cell.
+std::string keptPart(const Line &line, std::size_t i, const std::string &text)
+{
+    if ((!runsOver(line) && line.kind != LineKind::GroupHeader) || i >= line.values.size() ||
+        !line.values[i].isString())
+        return {};
+    std::string key = rt::Trim(line.values[i].str());
+    return !key.empty() && text.find(key) != std::string::npos ? key : std::string();
+}
+
 std::string textAt(const Line &line, std::size_t i)
 {
     return i < line.texts.size() ? line.texts[i] : std::string();
 }
 
-void settle(CellPlan &p, double points, bool bold)
+// `text` cut at its end to `roomMm`, ending in "…"; whole where it fits, empty
+// where not even "…" does.
+std::string cutTo(const std::string &text, double roomMm, double points, bool bold)
+{
+    if (text.empty())
+        return text;
+    std::string cut;
+    if (Measure::instance().font(points, bold).elided(text, roomMm * PxPerMm, cut))
+        return cut;
+    return Measure::instance()
+        .metrics(points, bold)
+        .elidedText(QString::fromStdString(text), Qt::ElideRight, std::max(0.0, roomMm) * PxPerMm)
+        .toStdString();
+}
+
+// A label too wide for its room, cut around the part it keeps whole: the
+// text after that part first ("Total 110301001 Sanitarios Ju…"), then the
+// text before it ("Saldo Sanitar…110301001"); where the kept part alone is
+// too wide, it is drawn smaller.
+void cutAround(CellPlan &p, const std::string &kept, double room, double points, bool bold)
+{
+    const std::size_t at = p.text.find(kept);
+    const std::string before = p.text.substr(0, at), after = p.text.substr(at + kept.size());
+    const double head = widthMm(before + kept, points, bold);
+    if (head <= room) {
+        p.text = before + kept + cutTo(after, room - head, points, bold);
+        return;
+    }
+    const double keptMm = widthMm(kept, points, bold);
+    if (keptMm > room) {
+        p.text = kept;
+        p.fontScale = room / keptMm;
+        return;
+    }
+    p.text = cutTo(before, room - keptMm, points, bold) + kept;
+}
+
+void settle(CellPlan &p, double points, bool bold, const std::string &kept = {})
 {
     if (p.text.empty())
         return;
@@ -414,15 +469,11 @@ void settle(CellPlan &p, double points, bool bold)
         p.fontScale = room / (p.neededMm - CellMargins);
         return;
     }
-    std::string cut;
-    if (Measure::instance().font(points, bold).elided(p.text, room * PxPerMm, cut)) {
-        p.text = std::move(cut);
+    if (!kept.empty()) {
+        cutAround(p, kept, room, points, bold);
         return;
     }
-    p.text = Measure::instance()
-                 .metrics(points, bold)
-                 .elidedText(QString::fromStdString(p.text), Qt::ElideRight, room * PxPerMm)
-                 .toStdString();
+    p.text = cutTo(p.text, room, points, bold);
 }
 
 } // namespace
@@ -474,7 +525,7 @@ std::vector<CellPlan> planLine(const RenderedDocument &document, const Line &lin
         p.x = line.level * GroupIndentMm;
         p.width = std::max(0.0, widthMm - p.x);
         p.text = textAt(line, 0);
-        settle(p, document.fontSize, bold);
+        settle(p, document.fontSize, bold, keptPart(line, 0, p.text));
         out.push_back(std::move(p));
         return out;
     }
@@ -496,14 +547,14 @@ std::vector<CellPlan> planLine(const RenderedDocument &document, const Line &lin
     for (std::size_t i = 0; i < out.size(); ++i) {
         CellPlan &p = out[i];
         p.text = textAt(line, i);
-        p.whole = isWhole(line, i);
+        p.whole = isWhole(cols, line, i);
         // A total's label ("Total 110301001") and a balance's ("Saldo
         // anterior") run on over the empty columns after them; nothing else
         // leaves its cell.
         if (!p.whole && runsOver(line) && (*cols)[i].align == ColumnLayout::Align::Left)
             for (std::size_t j = i + 1; j < out.size() && textAt(line, j).empty(); ++j)
                 p.width = out[j].x + out[j].width - p.x;
-        settle(p, document.fontSize, bold);
+        settle(p, document.fontSize, bold, keptPart(line, i, p.text));
     }
     return out;
 }
@@ -550,7 +601,9 @@ void ColumnFit::measure(const Line &line)
     for (std::size_t i = 0; i < line.texts.size(); ++i) {
         if (line.texts[i].empty())
             continue;
-        const bool w = isWhole(line, i);
+        // The columns that name documents are known when the widths are
+        // applied: their texts are measured here as texts that may be cut.
+        const bool w = isWhole(nullptr, line, i);
         if (!w && runsOver(line))
             continue;
         const double need = widthMm(line.texts[i], points_, bold) + CellMargins;
@@ -587,8 +640,11 @@ void ColumnFit::apply(RenderedDocument &document) const
                 whole[k][i] = widthMm(cols[i].heading, points, true) + CellMargins;
             if (k < whole_.size() && i < whole_[k].size())
                 whole[k][i] = std::max(whole[k][i], whole_[k][i]);
-            if (k < cut_.size() && i < cut_[k].size())
-                cut[k][i] = std::max(cut[k][i], cut_[k][i]);
+            // A column that names documents is as wide as its widest text.
+            if (k < cut_.size() && i < cut_[k].size()) {
+                double &widest = cols[i].whole ? whole[k][i] : cut[k][i];
+                widest = std::max(widest, cut_[k][i]);
+            }
         }
     }
     for (std::size_t k = 0; k < n; ++k) {

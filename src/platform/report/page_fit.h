@@ -1,10 +1,13 @@
 // How each field's text sits in its cell on a page: measured with the fonts
 // the painter draws with, so that what the check reports is what the paper
-// shows. A number, a date and a heading are never cut: the engine widens
-// their columns when it lays the document out, and where even that leaves
-// them too wide the painter draws them smaller. Other texts are cut at their
-// cell's edge, marked with "…", and never run into the next cell; only the
-// label of a total runs on over the empty cells after it.
+// shows. A number, a date, a heading and the text of a column that names
+// documents (a voucher's number) are never cut: the engine widens their
+// columns when it lays the document out, and where even that leaves them too
+// wide the painter draws them smaller. Other texts are cut at their cell's
+// edge, marked with "…", and never run into the next cell; only the label of
+// a total runs on over the empty cells after it. A group's label keeps its
+// key whole (the account code of "Total 110301001 Sanitarios Ju…"): only the
+// text around the key is cut.
 //
 #pragma once
 
@@ -50,7 +53,7 @@ struct CellPlan
     double width = 0;     // the cell's width, including what a total's label runs over
     std::string text;     // what is drawn: the text, or its cut form ending in "…"
     double fontScale = 1; // below 1 where a whole value is drawn smaller to fit
-    bool whole = false;   // a number, date, yes/no or heading: shown whole, never cut
+    bool whole = false;   // a number, date, yes/no, heading or document's number: never cut
     bool fits = true;     // the text fits the cell at the document's font size
     double neededMm = 0;  // the text's width at that size, with the cell's margins
 };
@@ -65,7 +68,7 @@ struct UnfitField
     std::size_t line = 0; // index in the page's lines
     std::size_t column = 0;
     LineKind kind = LineKind::Detail;
-    bool whole = false; // drawn smaller (a number, date or heading); otherwise cut
+    bool whole = false; // drawn smaller (a number, date, heading or document's number); otherwise cut
     std::string text;   // the full text
     double neededMm = 0;
     double availableMm = 0;
@@ -75,9 +78,9 @@ struct UnfitField
 // document's font size, as the page is printed.
 std::vector<UnfitField> unfitFields(const RenderedDocument &document, std::size_t index);
 
-// Widens each layout's columns so that every number, date and heading the
-// document holds fits at its font size, taking the room from the text
-// columns (down to half their width) where the page is full, and gives room
+// Widens each layout's columns so that every number, date, heading and
+// document's number the document holds fits at its font size, taking the
+// room from the text columns (down to half their width) where the page is full, and gives room
 // left over to text columns whose texts are cut.
 void fitColumns(RenderedDocument &document);
 

@@ -41,6 +41,8 @@ struct ColumnLayout
     std::string heading;
     double width = 25; // millimetres
     enum class Align { Left, Right, Center } align = Align::Left;
+    // Texts that name a document (a voucher's number): never cut, as figures.
+    bool whole = false;
 };
 
 struct Layout

@@ -245,6 +245,7 @@ public:
             cl.align = c.align == Align::Right    ? ColumnLayout::Align::Right
                        : c.align == Align::Center ? ColumnLayout::Align::Center
                                                   : ColumnLayout::Align::Left;
+            cl.whole = c.whole;
             l.columns.push_back(cl);
         }
         doc_.layouts.push_back(std::move(l));
@@ -286,8 +287,11 @@ private:
         emit(LineKind::Headings, t.layout, 0, std::move(texts), {});
     }
 
+    // A group's totals carry its key's text as the label's value where the
+    // label shows it ("Total 110301001 ..."): the account code or voucher
+    // number that the page prints whole, though the name after it may be cut.
     void emitTotals(LineKind kind, const BoundTable &t, const std::vector<Aggregator> &aggs, const std::string &label,
-                    int level)
+                    int level, const rt::Variant &key = {})
     {
         std::vector<std::string> texts(t.columns.size());
         std::vector<rt::Variant> values(t.columns.size());
@@ -297,6 +301,9 @@ private:
                 if (!labelled) {
                     texts[c] = label;
                     labelled = true;
+                    if (std::string shown = rt::Trim(display(key, {})); !shown.empty() &&
+                                                                         label.find(shown) != std::string::npos)
+                        values[c] = rt::Variant(std::move(shown));
                 }
                 continue;
             }
@@ -345,7 +352,7 @@ private:
         std::vector<char> broughtOnly(levels, 0);
         auto close = [&](std::size_t from) {
             for (std::size_t g = levels; g-- > from;) {
-                emitTotals(LineKind::GroupFooter, t, totals[g], footerText[g], baseLevel + int(g));
+                emitTotals(LineKind::GroupFooter, t, totals[g], footerText[g], baseLevel + int(g), current[g]);
                 totals[g] = freshTotals(t);
                 if (isMain && !broughtOnly[g])
                     for (LinkedSubreport &s : subs_)

@@ -298,6 +298,8 @@ void writeSavedReportText(const RenderedDocument &doc, const std::function<void(
             o["align"] = c.align == ColumnLayout::Align::Right    ? "right"
                          : c.align == ColumnLayout::Align::Center ? "center"
                                                                   : "left";
+            if (c.whole)
+                o["whole"] = true;
             cols.append(o);
         }
         layouts.append(QJsonObject{{"columns", cols}});
@@ -368,6 +370,7 @@ RenderedDocument fromSavedReportJson(const std::string &json, const std::string 
             c.align = a == "right"    ? ColumnLayout::Align::Right
                       : a == "center" ? ColumnLayout::Align::Center
                                       : ColumnLayout::Align::Left;
+            c.whole = o.value("whole").toBool(false);
             l.columns.push_back(c);
         }
         doc.layouts.push_back(std::move(l));

@@ -158,7 +158,10 @@ TEST(RenderSpeed, CutTextsAreQtsOwn)
                 Line l;
                 l.kind = bold ? LineKind::GroupFooter : LineKind::Detail;
                 l.texts = {t};
-                l.values = {rt::Variant(t)};
+                // A footer's label carries a text value only for the key it
+                // keeps whole; this one has none, so all of it may be cut.
+                if (!bold)
+                    l.values = {rt::Variant(t)};
                 const std::vector<CellPlan> celdas = planLine(d, l, 1000);
                 if (t.empty() || celdas.at(0).fits)
                     continue;
