@@ -2,6 +2,7 @@
 
 #include "data/db_dll.h"
 #include "data/executable_name.h"
+#include "data/login_values.h"
 #include "forms/caja_texto.h"
 #include "forms/matriz_textos.h"
 #include "forms/twips.h"
@@ -14,6 +15,7 @@
 #include "sending/cuenta_correo.h"
 #include "sending/email_aux.h"
 #include "sending/frm_enviar.h"
+#include "sending/mensaje.h"
 #include "services/config_store.h"
 
 #include <QCheckBox>
@@ -53,6 +55,30 @@ std::string nombreRemitenteUsuario()
         nombre = Dll_Funciones().ValorCampo(rs["Email_Nombre"].value()).toString();
     });
     return nombre;
+}
+
+// The message of a mailed report, as the last one of this program left it:
+// the stored text, recipient and subject, the sender, and the report's file.
+envios::Mensaje mensajeDelReporte(const std::string &programa, const std::string &adjunto)
+{
+    envios::Mensaje m;
+    envios::CargarCuentaCorreo(data::loginValues().gUsuarioLogeado, m.cuenta);
+    m.texto = ModGlobal::CfgAux("EMAIL_MENSAJE" + programa);
+    // Without the program-wide sender the one the user's own account gives
+    // stays: writing the blank setting over it would leave a user whose
+    // account lives on his row with no sender at all. The account's display
+    // name, when it has one, is shown instead.
+    const std::string de = rt::Trim(ajuste("email_de"));
+    m.de = de.empty() ? m.cuenta.DireccionRemitente : de;
+    const std::string remitente = nombreRemitenteUsuario();
+    if (!remitente.empty())
+        m.de = remitente;
+    // A setting never stored reads as one blank: the box must show empty, or
+    // what the user types after a click lands behind that blank.
+    m.para = rt::Trim(ajuste("EMAIL_PARA" + programa));
+    m.asunto = rt::Trim(ajuste("EMAIL_ASUNTO" + programa));
+    m.adjuntos = envios::ListaAdjuntos(adjunto);
+    return m;
 }
 
 } // namespace
@@ -95,36 +121,17 @@ void SalidaPorMail(RT_Crystal2::EnvioPorMail &Envio)
     run([&] {
         f.MostrarAntes = true;
         f.ArchivoWeb.clear();
-        f.TC.clear();
-        f.idcomprobante.clear();
-        f.Cuenta.clear();
     });
-    run([&] { f.txtfields()(3).setText(ModGlobal::CfgAux("EMAIL_MENSAJE" + programa)); });
-    // Without the program-wide sender the window keeps the one its load took
-    // from the user's own account: writing the blank setting over it would
-    // leave a user whose account lives on his row with no sender at all.
-    run([&] {
-        const std::string de = rt::Trim(ajuste("email_de"));
-        f.campo("De").setText(de.empty() ? f.cuentaCorreo().DireccionRemitente : de);
-    });
-    run([&] {
-        const std::string remitente = nombreRemitenteUsuario();
-        if (!remitente.empty())
-            f.txtfields()(0).setText(remitente);
-    });
-    // A setting never stored reads as one blank: the box must show empty, or
-    // what the user types after a click lands behind that blank.
-    run([&] { f.campo("Para").setText(rt::Trim(ajuste("EMAIL_PARA" + programa))); });
-    run([&] { f.campo("Asunto").setText(rt::Trim(ajuste("EMAIL_ASUNTO" + programa))); });
+    envios::Mensaje mensaje;
+    run([&] { mensaje = mensajeDelReporte(programa, adjunto); });
+    run([&] { f.EditarMensaje(mensaje); });
     run([&] {
         if (Envio.TituloEnvio.empty())
             Envio.TituloEnvio = data::executableName();
     });
     run([&] {
         envios::VentanaEnviar &v = f.ventana();
-        v.txtAttach->setText(QString::fromStdString(adjunto));
         v.WebBrowser1->hide();
-        f.archAdjunto = adjunto;
         v.setWindowTitle(QString::fromStdString(Envio.TituloEnvio));
         QPlainTextEdit *mensaje = v.Frame3->findChild<QPlainTextEdit *>("txtfields");
         mensaje->resize(mensaje->width(), forms::Px(5460));
@@ -150,14 +157,18 @@ void SalidaPorMail(RT_Crystal2::EnvioPorMail &Envio)
     if (!run)
         return;
 
+    // What the window closed with is offered by the next one.
+    const envios::Mensaje &ultimo = f.MensajeAlCerrar();
     run([&] {
-        ModGlobal::GrabaDfg("EMAIL_PARA" + programa, rt::Variant(eMailAux::gUltimoPara), {}, false, "DATOS", true);
+        ModGlobal::GrabaDfg("EMAIL_PARA" + programa, rt::Variant(envios::DestinatariosUnidos(ultimo)), {}, false,
+                            "DATOS", true);
     });
     run([&] {
-        ModGlobal::GrabaDfg("EMAIL_ASUNTO" + programa, rt::Variant(eMailAux::gUltimoAsunto), {}, false, "DATOS", true);
+        ModGlobal::GrabaDfg("EMAIL_ASUNTO" + programa, rt::Variant(rt::Trim(ultimo.asunto)), {}, false, "DATOS",
+                            true);
     });
     run([&] {
-        ModGlobal::GrabaDfg("EMAIL_MENSAJE" + programa, rt::Variant(std::string()), eMailAux::gUltimoMensaje, false,
+        ModGlobal::GrabaDfg("EMAIL_MENSAJE" + programa, rt::Variant(std::string()), rt::Trim(ultimo.texto), false,
                             "DATOS", true);
     });
     run([&] { f.Unload(); });

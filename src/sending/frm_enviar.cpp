@@ -583,10 +583,12 @@ void FrmEnviar::Form_Unload()
     if (!ventana_)
         return;
     rt::StepRunner run = pasosSilenciosos();
-    // The addresses themselves, never the "Seleccion Multiple" mark.
-    run([&] { eMailAux::gUltimoPara = rt::Join(Destinatarios(), ";"); });
-    run([&] { eMailAux::gUltimoAsunto = rt::Trim(campo("Asunto").Text()); });
-    run([&] { eMailAux::gUltimoMensaje = rt::Trim(campo("Mensaje").Text()); });
+    run([&] { alCerrar_ = ArmarMensaje(); });
+    // The program-wide values mirror it for whoever reads them by name: the
+    // addresses themselves, never the "Seleccion Multiple" mark.
+    run([&] { eMailAux::gUltimoPara = DestinatariosUnidos(alCerrar_); });
+    run([&] { eMailAux::gUltimoAsunto = rt::Trim(alCerrar_.asunto); });
+    run([&] { eMailAux::gUltimoMensaje = rt::Trim(alCerrar_.texto); });
     run([&] { pSalir = true; });
     run([&] {
         if (!cerradoDesdeWhatsapp_) {

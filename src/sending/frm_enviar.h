@@ -9,6 +9,7 @@
 #include "platform/ui/dialog_service.h"
 #include "sending/componente_correo.h"
 #include "sending/cuenta_correo.h"
+#include "sending/mensaje.h"
 
 #include <QDialog>
 
@@ -53,7 +54,6 @@ class VentanaEnviar;
 class ControlImagen;
 class RutaEnvio;
 struct Desenlace;
-struct Mensaje;
 class CajaImagen;
 
 class FrmEnviar
@@ -104,6 +104,8 @@ public:
     // account of the window's public values. The window's mail account is
     // its own, loaded with it.
     void EditarMensaje(const Mensaje &mensaje);
+    // The message of the window when it last closed (its unload step).
+    const Mensaje &MensajeAlCerrar() const { return alCerrar_; }
 
     // ---- Routines of the window.
     void CargaMensaje();
@@ -307,6 +309,7 @@ private:
     bool cerradoDesdeWhatsapp_ = false;
     std::string linkDocumento_;
     std::string carpetaEspecial_;
+    Mensaje alCerrar_;
     // The recipients the server refused in a sending that failed, for its
     // error box.
     std::vector<std::string> rechazados_;

@@ -14,6 +14,7 @@
 #include "platform/utility/dll_funciones.h"
 #include "sending/email_aux.h"
 #include "sending/mails_contactos.h"
+#include "sending/mensaje.h"
 #include "services/clave_comprobante.h"
 #include "services/config_store.h"
 #include "services/maneja_error.h"
@@ -114,11 +115,6 @@ bool FrmEnviar::PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::strin
     run([&] {
         MostrarAntes = !sinConfirmacion;
         ArchivoWeb = pie;
-        this->TC = TC;
-        idcomprobante = Id;
-        this->Cuenta = Cuenta;
-        ventana().txtAttach->setText(QString::fromStdString(docs.Adjuntos));
-        archAdjunto = docs.Adjuntos;
     });
     run([&] {
         if (rt::Trim(Cuenta).empty())
@@ -130,33 +126,42 @@ bool FrmEnviar::PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::strin
     const auto destinatarios = [&] {
         return !eMailFijo.empty() ? eMailFijo : ModGlobal::ObtieneMailsContactos(TC, Cuenta);
     };
+    // The message of the voucher: from the definition, or, forced, what the
+    // window holds with its blanks filled.
+    Mensaje mensaje;
+    run([&] {
+        if (!definicion)
+            mensaje = ArmarMensaje();
+        mensaje.comprobante = Comprobante;
+        mensaje.cuentaCliente = Cuenta;
+        mensaje.adjuntos = ListaAdjuntos(docs.Adjuntos);
+    });
     if (!definicion) {
         run([&] {
-            if (rt::Trim(campo("De").Text()).empty())
-                campo("De").setText(rt::Trim(ModGlobal::Cfg("email_de")));
+            if (rt::Trim(mensaje.de).empty())
+                mensaje.de = rt::Trim(ModGlobal::Cfg("email_de"));
         });
         run([&] {
-            if (!rt::Trim(Cuenta).empty() && rt::Trim(campo("Para").Text()).empty())
-                campo("Para").setText(destinatarios());
+            if (!rt::Trim(Cuenta).empty() && rt::Trim(mensaje.para).empty())
+                mensaje.para = destinatarios();
         });
         run([&] {
-            if (rt::Trim(campo("Asunto").Text()).empty())
-                campo("Asunto").setText(TC + " " + Id + " " + descripcionCuenta(Cuenta));
+            if (rt::Trim(mensaje.asunto).empty())
+                mensaje.asunto = TC + " " + Id + " " + descripcionCuenta(Cuenta);
         });
     } else {
         adodb::Recordset &rs = *definicion;
         const auto columna = [&](const char *nombre) { return funciones.ValorCampo(rs[nombre].value()).toString(); };
-        run([&] { campo("De").setText(columna("De")); });
+        run([&] { mensaje.de = columna("De"); });
         run([&] {
-            campo("Para").setText(destinatarios());
-            if (rt::Trim(campo("Para").Text()).empty())
-                campo("Para").setText(columna("Para"));
+            mensaje.para = destinatarios();
+            if (rt::Trim(mensaje.para).empty())
+                mensaje.para = columna("Para");
         });
-        run([&] {
-            campo("Asunto").setText(columna("Asunto") + "(" + TC + " " + Id + ") " + descripcionCuenta(Cuenta));
-        });
-        run([&] { campo("Mensaje").setText(columna("mensaje")); });
+        run([&] { mensaje.asunto = columna("Asunto") + "(" + TC + " " + Id + ") " + descripcionCuenta(Cuenta); });
+        run([&] { mensaje.texto = columna("mensaje"); });
     }
+    run([&] { EditarMensaje(mensaje); });
     run([&] {
         if (rt::UCase(TC) != "PR" || rt::UCase(UsaLinkPresupuesto()) != "SI")
             return;

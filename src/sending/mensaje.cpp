@@ -4,6 +4,11 @@
 
 namespace envios {
 
+std::string DestinatariosUnidos(const Mensaje &mensaje)
+{
+    return rt::Join(mensaje.destinatarios, ";");
+}
+
 std::vector<std::string> ListaAdjuntos(const std::string &texto)
 {
     return rt::Split(texto, ";");

@@ -45,6 +45,9 @@ struct Mensaje
     CuentaCorreo cuenta;
 };
 
+// The addresses it goes to, joined by ";" as the last recipient is kept.
+std::string DestinatariosUnidos(const Mensaje &mensaje);
+
 // The attachment field's text cut into the list, and the list as that text.
 std::vector<std::string> ListaAdjuntos(const std::string &texto);
 std::string TextoAdjuntos(const std::vector<std::string> &adjuntos);
