@@ -3,8 +3,11 @@
 // messages of a fixed seed: recipients written in the ways the field takes
 // them or chosen in the address book, subjects and texts with accents,
 // attachments, a voucher or none. What comes out is compared with the stored
-// record (golden/mensajes_ventana.txt); TRELVOX_UPDATE_GOLDEN=1 rewrites it,
-// to be reviewed in the change like any other.
+// record (golden/mensajes_ventana.txt), kept from the sending as it was
+// before the message was a value; TRELVOX_UPDATE_GOLDEN=1 rewrites it, to be
+// reviewed in the change like any other. The message the window makes, sent
+// through the e-mail route alone and logged with its outcome, gives the same
+// mail and row as the window's own sending.
 #include "envio_fixture.h"
 
 #include "platform/mail/smtp_fixture.h"
@@ -13,6 +16,9 @@
 #include "platform/errors/msgbox_codes.h"
 #include "sending/email_aux.h"
 #include "sending/frm_enviar.h"
+#include "sending/mensaje.h"
+#include "sending/registro_envio.h"
+#include "sending/ruta_correo.h"
 
 #include <QApplication>
 #include <QFile>
@@ -178,14 +184,34 @@ TEST_F(MensajeVentana, TheFieldsGiveTheSameMailAndLogRowAsTheStoredRecord)
             << f.campo("Asunto").Text() << "] comprobante [" << f.TC << " " << f.idcomprobante << " " << f.Cuenta
             << "]\n";
 
+        // The window's message through the route alone, without the window's
+        // checks, contact or closing.
+        std::string porLaRuta;
+        {
+            const envios::Mensaje m = f.ArmarMensaje();
+            const std::size_t antes = servidor.saved().size();
+            envios::RutaCorreo ruta(servidor.plain());
+            envios::CorrerRuta(ruta, m, [&](const envios::Desenlace &d) { envios::RegistrarEnvio(m, d); });
+            envios::PunteroNormal();
+            const auto guardados = servidor.saved();
+            if (guardados.size() > antes)
+                porLaRuta = correo(guardados.back());
+            porLaRuta += filas();
+        }
+
         const std::size_t antes = servidor.saved().size();
         dialogs_->clearShown();
         f.cmdSend_Click();
         const auto guardados = servidor.saved();
         uno << "  correos: " << guardados.size() - antes << "\n";
+        std::string porLaVentana;
         if (guardados.size() > antes)
-            uno << correo(guardados.back());
-        uno << filas();
+            porLaVentana = correo(guardados.back());
+        porLaVentana += filas();
+        if (guardados.size() > antes) {
+            EXPECT_EQ(porLaRuta, porLaVentana) << "case " << caso;
+        }
+        uno << porLaVentana;
         for (const auto &d : dialogs_->shown())
             uno << "  aviso: " << d.kind << " [" << d.prompt << "]\n";
         uno << "  abierta: " << f.cargada() << "\n";
