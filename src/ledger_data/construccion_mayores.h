@@ -104,6 +104,7 @@ private:
     static std::string UnionAperturas();
     static std::string LineasDelEstado();
     static std::string LadoDelEstado();
+    static std::string LineasDelLado(char lado);
     static std::string ImporteDelEstado();
     std::string SumasAnteriores(const std::string &desde) const;
     bool SaldosAnteriores(const std::string &desde);

@@ -13,10 +13,13 @@
 namespace ledger {
 
 // Every opening line has its row in the view; any other line none, and
-// counts by its own side and amount.
+// counts by its own side and amount. Only an opening line is looked up: the
+// other lines join on no key, so that a statement the ledger's covering
+// indexes answer goes on reading them alone instead of every line's row.
 std::string ConstruccionMayores::UnionAperturas()
 {
-    return "LEFT OUTER JOIN VE_APERTURACTA APERTURA ON APERTURA.ID = MV_ASIENTOS.ID ";
+    return "LEFT OUTER JOIN VE_APERTURACTA APERTURA ON APERTURA.ID = CASE WHEN MV_ASIENTOS.ES_SALDO_APERTURA = 1 "
+           "THEN MV_ASIENTOS.ID END ";
 }
 
 std::string ConstruccionMayores::LineasDelEstado()
@@ -28,6 +31,19 @@ std::string ConstruccionMayores::LineasDelEstado()
 std::string ConstruccionMayores::LadoDelEstado()
 {
     return "ISNULL(APERTURA.[DEBE-HABER], MV_ASIENTOS.[DEBE-HABER])";
+}
+
+// Only an opening line can count on the other side from its own (a re-opening
+// that puts back less than its closing took out adds a credit). The lines of
+// the other side are told apart first by what the ledger's index holds (the
+// side and the line's ID, against the opening lines' IDs, read once), so that
+// they are neither read nor joined: the sales account's debit statement,
+// which finds no line, stays a scan of the index.
+std::string ConstruccionMayores::LineasDelLado(char lado)
+{
+    const std::string n = "N'" + std::string(1, lado) + "'";
+    return "(MV_ASIENTOS.[DEBE-HABER] = " + n + " OR MV_ASIENTOS.ID IN (SELECT APERTURAS.ID FROM MV_ASIENTOS APERTURAS " +
+           "with(nolock) WHERE APERTURAS.ES_SALDO_APERTURA = 1)) AND " + LadoDelEstado() + " = " + n;
 }
 
 std::string ConstruccionMayores::ImporteDelEstado()

@@ -87,7 +87,7 @@ void ConstruccionMayores::MovimientosMayor()
                         "[SALDO_PARCIAL],IdVendedor,Vencimiento,Detalle,usuario" +
                         columnaSaldo + ") " + Columnas + importe + ", " + importe + "," + vendedor +
                         "MV_ASIENTOS.VENCIMIENTO, " + detalleDebe + ", " + Clave() + valorSaldo + " " + origen +
-                        tablaSaldo + UnionAperturas() + "WHERE (" + LadoDelEstado() + " = N'D') AND " + lineas))
+                        tablaSaldo + UnionAperturas() + "WHERE (" + LineasDelLado('D') + ") AND " + lineas))
         return;
     if (!Aviso("35 % Completado"))
         return;
@@ -96,7 +96,7 @@ void ConstruccionMayores::MovimientosMayor()
                         "SALDO_PARCIAL,IdVendedor,Vencimiento,Detalle,usuario" +
                         columnaSaldo + ") " + Columnas + importe + ", (" + importe + "*-1), " + vendedor +
                         "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE, " + Clave() + valorSaldo + " " + origen +
-                        tablaSaldo + UnionAperturas() + "WHERE (" + LadoDelEstado() + " = N'H') AND " + lineas))
+                        tablaSaldo + UnionAperturas() + "WHERE (" + LineasDelLado('H') + ") AND " + lineas))
         return;
     if (!Aviso("80 % Completado"))
         return;
