@@ -85,6 +85,18 @@ struct Periodo
     std::string desde, hasta; // dd/mm/yyyy
 };
 
+// A statement as the request picks it: read from the ledger (with proformas,
+// without them, with the summary footer) or built on the work table.
+struct Estado
+{
+    const char *archivo;
+    bool trabajo = false;
+    bool conProforma = true;
+    bool resumenPie = false;
+};
+
+const std::vector<Estado> ambos = {{"RP_CTACTE2"}, {"RP_CTACTE", true}};
+
 std::string iso(const std::string &ddmmyyyy)
 {
     return ddmmyyyy.substr(6, 4) + "-" + ddmmyyyy.substr(3, 2) + "-" + ddmmyyyy.substr(0, 2);
@@ -154,8 +166,9 @@ protected:
         linea(Contrapartida, -total);
     }
 
-    // The lines of one account as the rule counts them, from MV_ASIENTOS.
-    std::vector<Contado> contados(const std::string &cuenta)
+    // The lines of one account as the rule counts them, from MV_ASIENTOS;
+    // in `cerrado` the closings that no opening re-opened (debits less credits).
+    std::vector<Contado> contados(const std::string &cuenta, std::int64_t *cerrado = nullptr)
     {
         struct Leida
         {
@@ -204,7 +217,36 @@ protected:
                 break;
             }
         }
+        if (cerrado) {
+            *cerrado = 0;
+            for (std::int64_t c : sinReabrir)
+                *cerrado += c;
+        }
         return out;
+    }
+
+    // The balances without proformas count as the statements do (there are
+    // no proformas here): what the rule gives up to the last line, whole and
+    // per unit. The books' balance (the balance kinds', every line but summary
+    // lines) differs from it by the closings not re-opened alone.
+    void compruebaSaldos()
+    {
+        auto saldo = [&](const std::string &sql) {
+            const auto filas = this->sql().rows(sql);
+            return filas.empty() || filas[0][0].null ? std::int64_t(0) : filas[0][0].cents();
+        };
+        for (const std::string &c : cuentas_) {
+            SCOPED_TRACE(libro(c));
+            std::int64_t cerrado = 0, regla = 0;
+            for (const Contado &x : contados(c, &cerrado))
+                regla += x.centavos;
+            EXPECT_EQ(pesos(saldo("SELECT SALDO FROM VE_SALDOSCTA_SPROFORMA WHERE CUENTA = '" + c + "'")),
+                      pesos(regla));
+            EXPECT_EQ(pesos(saldo("SELECT SUM(SALDO) FROM VE_SALDOSCTA_UNEG_SPROFORMA WHERE CUENTA = '" + c + "'")),
+                      pesos(regla));
+            EXPECT_EQ(pesos(saldo("SELECT SALDO FROM VE_SALDOSCTA WHERE CUENTA = '" + c + "'")),
+                      pesos(regla + cerrado));
+        }
     }
 
     std::int64_t saldoAl(const std::string &cuenta, const std::string &fechaIso)
@@ -250,10 +292,12 @@ protected:
         return out;
     }
 
-    const report::RenderedDocument &estado(bool trabajo, const Periodo &p)
+    const report::RenderedDocument &estado(const Estado &e, const Periodo &p)
     {
-        prepara({trabajo ? "RP_CTACTE" : "RP_CTACTE2", 0, false, true, [&](Foto &f) {
-                     f.ChkImputacion = trabajo ? 1 : 0;
+        prepara({e.archivo, 0, false, e.conProforma, [&](Foto &f) {
+                     f.ChkImputacion = e.trabajo ? 1 : 0;
+                     f.ChkResumenPieEnabled = e.resumenPie;
+                     f.ChkResumenPie = e.resumenPie ? 1 : 0;
                      f.setTexto("FECHA_DESDE", p.desde);
                      f.setTexto("FECHA_HASTA", p.hasta);
                      f.setTexto("CUENTA_DESDE", "110301900");
@@ -275,18 +319,18 @@ protected:
         return out;
     }
 
-    // Both statements over every period against the rule, for every account
+    // The statements over every period against the rule, for every account
     // of the test.
-    void compruebaEstados(const std::vector<Periodo> &periodos)
+    void compruebaEstados(const std::vector<Periodo> &periodos, const std::vector<Estado> &estados)
     {
         for (const Periodo &p : periodos) {
             const std::string d = iso(p.desde), h = iso(p.hasta);
-            std::map<std::string, Seccion> de[2];
-            for (bool trabajo : {false, true}) {
-                SCOPED_TRACE(std::string(trabajo ? "RP_CTACTE" : "RP_CTACTE2") + " " + p.desde + "-" + p.hasta);
-                const report::RenderedDocument &doc = estado(trabajo, p);
-                ASSERT_EQ(doc.reportName, std::string(trabajo ? "RP_CTACTE" : "RP_CTACTE2") + ".rpt");
-                de[trabajo ? 1 : 0] = secciones(doc);
+            std::vector<std::map<std::string, Seccion>> de;
+            for (const Estado &e : estados) {
+                SCOPED_TRACE(std::string(e.archivo) + " " + p.desde + "-" + p.hasta);
+                const report::RenderedDocument &doc = estado(e, p);
+                ASSERT_EQ(doc.reportName, std::string(e.archivo) + ".rpt");
+                de.push_back(secciones(doc));
             }
             for (const std::string &c : cuentas_) {
                 std::int64_t anterior = 0, final = 0;
@@ -301,9 +345,8 @@ protected:
                         lineas.emplace_back(impresa(x.fecha), x.centavos);
                 }
                 std::sort(lineas.begin(), lineas.end());
-                for (int t = 0; t < 2; ++t) {
-                    SCOPED_TRACE(std::string(t ? "RP_CTACTE" : "RP_CTACTE2") + " " + p.desde + "-" + p.hasta + "\n" +
-                                 libro(c));
+                for (std::size_t t = 0; t < estados.size(); ++t) {
+                    SCOPED_TRACE(std::string(estados[t].archivo) + " " + p.desde + "-" + p.hasta + "\n" + libro(c));
                     const auto it = de[t].find(c);
                     if (final == 0 && lineas.empty()) {
                         EXPECT_TRUE(it == de[t].end()) << "nothing owed and nothing moved: no section";
@@ -447,7 +490,9 @@ TEST_F(AperturasDelEstado, EachLedgerOfTheTableInBothStatements)
                       {"01/01/2025", "31/12/2025"},
                       {"31/12/2025", "31/12/2025"},
                       {"01/07/2025", "28/02/2026"},
-                      {"01/01/2024", "31/12/2026"}});
+                      {"01/01/2024", "31/12/2026"}},
+                     {{"RP_CTACTE2"}, {"RP_CTACTE", true}, {"RP_CTACTE2S", false, false}, {"RP_CTACTEDET", false, true, true}});
+    compruebaSaldos();
 }
 
 // Random ledgers with corrections (fixed seed): movements, balances brought
@@ -525,7 +570,8 @@ TEST_F(AperturasDelEstado, RandomLedgersWithCorrectionsInBothStatements)
             std::swap(a, b);
         periodos.push_back({impresa(a), impresa(b)});
     }
-    compruebaEstados(periodos);
+    compruebaEstados(periodos, ambos);
+    compruebaSaldos();
 }
 
 } // namespace
