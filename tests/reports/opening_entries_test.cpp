@@ -466,10 +466,11 @@ std::vector<Libro> libros()
 }
 
 // Every ledger of the table in one demo copy: the hand-worked balances agree
-// with the rule, and both statements follow it over periods that end on a
-// closing day, cross a year's end, start with the ledger, or hold the day of
-// a re-opening alone.
-TEST_F(AperturasDelEstado, EachLedgerOfTheTableInBothStatements)
+// with the rule; both statements (and the one read from the ledger without
+// proformas and with the summary footer) follow it over periods that end on
+// a closing day, cross a year's end, start with the ledger, or hold the day
+// of a re-opening alone; and so do the balances without proformas.
+TEST_F(AperturasDelEstado, EachLedgerOfTheTableInTheStatementsAndBalances)
 {
     ASSERT_TRUE(demoPorDefecto);
     const std::vector<Libro> tabla = libros();
@@ -499,8 +500,8 @@ TEST_F(AperturasDelEstado, EachLedgerOfTheTableInBothStatements)
 // in during the year, closings of the books' balance at each year's end,
 // sometimes repeated, re-opened the next day or on the closing day, by the
 // same amount or corrected, or not at all; both statements over fixed and
-// random periods follow the rule for every account.
-TEST_F(AperturasDelEstado, RandomLedgersWithCorrectionsInBothStatements)
+// random periods and the balances follow the rule for every account.
+TEST_F(AperturasDelEstado, RandomLedgersWithCorrectionsInBothStatementsAndBalances)
 {
     ASSERT_TRUE(demoPorDefecto);
     std::mt19937 azar(93031);
