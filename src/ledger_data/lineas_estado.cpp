@@ -42,8 +42,10 @@ std::string ConstruccionMayores::LadoDelEstado()
 std::string ConstruccionMayores::LineasDelLado(char lado)
 {
     const std::string n = "N'" + std::string(1, lado) + "'";
-    return "(MV_ASIENTOS.[DEBE-HABER] = " + n + " OR MV_ASIENTOS.ID IN (SELECT APERTURAS.ID FROM MV_ASIENTOS APERTURAS " +
-           "with(nolock) WHERE APERTURAS.ES_SALDO_APERTURA = 1)) AND " + LadoDelEstado() + " = " + n;
+    return "(MV_ASIENTOS.[DEBE-HABER] = " + n +
+           " OR MV_ASIENTOS.ID IN (SELECT APERTURAS.ID FROM MV_ASIENTOS APERTURAS with(nolock) WHERE "
+           "APERTURAS.ES_SALDO_APERTURA = 1)) AND " +
+           LadoDelEstado() + " = " + n;
 }
 
 std::string ConstruccionMayores::ImporteDelEstado()
@@ -67,8 +69,8 @@ std::string ConstruccionMayores::SumasAnteriores(const std::string &desde) const
         notas = " AND NOT (MV_ASIENTOS.TC = 'NCPE' AND MV_ASIENTOS.CONCILIADO = 1)";
     return "(SELECT MV_ASIENTOS.CUENTA AS CUENTA_ANTES, SUM(CASE WHEN " + LadoDelEstado() + " = 'D' THEN " +
            ImporteDelEstado() + " ELSE -" + ImporteDelEstado() + " END) AS SALDO FROM MV_ASIENTOS with(nolock) " +
-           UnionAperturas() + "WHERE " + LineasDelEstado() + " AND MV_ASIENTOS.FECHA < " + desde + " AND MV_ASIENTOS.CUENTA " + p_.CondicionCuenta +
-           clausulaLinea + notas + " GROUP BY MV_ASIENTOS.CUENTA)";
+           UnionAperturas() + "WHERE " + LineasDelEstado() + " AND MV_ASIENTOS.FECHA < " + desde +
+           " AND MV_ASIENTOS.CUENTA " + p_.CondicionCuenta + clausulaLinea + notas + " GROUP BY MV_ASIENTOS.CUENTA)";
 }
 
 // The balance before the period goes on each account's balance row (one per

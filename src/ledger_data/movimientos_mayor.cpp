@@ -2,9 +2,8 @@
 // accounts and dates asked for (summary and closing lines left out, and each
 // opening line by what it adds beyond the closing it re-opens: on the side of
 // that difference, and not at all when it puts back what the closing took
-// out), the delivery-note
-// origin of sales, the ledger detail, then the balances and, on each
-// account's balance row, its balance before the period.
+// out), the delivery-note origin of sales, the ledger detail, then the
+// balances and, on each account's balance row, its balance before the period.
 #include "ledger_data/construccion_mayores.h"
 
 namespace ledger {

@@ -492,7 +492,10 @@ TEST_F(AperturasDelEstado, EachLedgerOfTheTableInTheStatementsAndBalances)
                       {"31/12/2025", "31/12/2025"},
                       {"01/07/2025", "28/02/2026"},
                       {"01/01/2024", "31/12/2026"}},
-                     {{"RP_CTACTE2"}, {"RP_CTACTE", true}, {"RP_CTACTE2S", false, false}, {"RP_CTACTEDET", false, true, true}});
+                     {{"RP_CTACTE2"},
+                      {"RP_CTACTE", true},
+                      {"RP_CTACTE2S", false, false},
+                      {"RP_CTACTEDET", false, true, true}});
     compruebaSaldos();
 }
 
