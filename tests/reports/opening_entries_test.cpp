@@ -516,6 +516,7 @@ TEST_F(AperturasDelEstado, RandomLedgersWithCorrectionsInBothStatementsAndBalanc
     };
     for (int n = 0; n < 16; ++n)
         cuenta(std::to_string(110301930 + n));
+    std::map<std::string, int> visto; // what the seed made, so that a change of it keeps every case
     for (const std::string &c : cuentas_) {
         std::vector<Asiento> asientos;
         auto agrega = [&](const std::string &fecha, Clase clase, std::int64_t centavos) {
@@ -530,10 +531,14 @@ TEST_F(AperturasDelEstado, RandomLedgersWithCorrectionsInBothStatementsAndBalanc
             const std::string traidoEl = dia(anio);
             for (const auto &[fecha, centavos] : delAnio)
                 agrega(fecha, Clase::Movimiento, centavos);
-            if (traeSaldo)
+            if (traeSaldo) {
                 agrega(traidoEl, Clase::Apertura, entre(1, 800000));
-            if (entre(0, 9) == 0)
+                ++visto["balances brought in during a year"];
+            }
+            if (entre(0, 9) == 0) {
                 agrega(dia(anio), Clase::Resumen, entre(1, 800000));
+                ++visto["a summary line"];
+            }
             std::stable_sort(asientos.begin(), asientos.end(),
                              [](const Asiento &a, const Asiento &b) { return a.fecha < b.fecha; });
             if (anio == 2026)
@@ -544,27 +549,40 @@ TEST_F(AperturasDelEstado, RandomLedgersWithCorrectionsInBothStatementsAndBalanc
             if (entre(0, 9) == 0) { // settled before the year's end: closed at zero
                 agrega(std::to_string(anio) + "-12-30", Clase::Movimiento, -libros);
                 libros = 0;
+                ++visto["closed at zero"];
             }
-            if (entre(0, 9) == 0)
-                continue; // not closed this year
+            if (entre(0, 9) == 0) {
+                ++visto["a year not closed"];
+                continue;
+            }
             const std::string cierre = std::to_string(anio) + "-12-31";
             std::vector<std::int64_t> cerrados{-libros};
-            if (entre(0, 6) == 0) // closed twice
+            if (entre(0, 6) == 0) {
                 cerrados.push_back(std::int64_t(entre(-100000, 100000)));
+                ++visto["closed twice"];
+            }
             for (std::int64_t x : cerrados)
                 agrega(cierre, Clase::Cierre, x);
             for (auto it = cerrados.rbegin(); it != cerrados.rend(); ++it) {
                 const int suerte = entre(0, 19);
-                if (suerte == 0)
-                    continue; // never re-opened
+                if (suerte == 0) {
+                    ++visto["a closing never re-opened"];
+                    continue;
+                }
                 const std::string fecha = suerte <= 3 ? cierre : std::to_string(anio + 1) + "-01-01";
                 const std::int64_t correccion = entre(0, 3) == 0 ? entre(-200000, 200000) : 0;
                 agrega(fecha, Clase::Apertura, -*it + correccion);
+                ++visto[suerte <= 3 ? "re-opened on the closing day" : "re-opened the next day"];
+                ++visto[correccion != 0 ? "a corrected re-opening" : "a re-opening of the same amount"];
             }
         }
         for (const Asiento &a : asientos)
             escribe(a);
     }
+    for (const char *caso : {"balances brought in during a year", "a summary line", "closed at zero", "a year not closed",
+                             "closed twice", "a closing never re-opened", "re-opened on the closing day",
+                             "re-opened the next day", "a corrected re-opening", "a re-opening of the same amount"})
+        EXPECT_GT(visto[caso], 0) << "the random ledgers hold no case of " << caso;
     std::vector<Periodo> periodos{{"01/01/2024", "31/12/2024"}, {"31/12/2024", "31/12/2024"},
                                   {"01/01/2025", "31/12/2025"}, {"01/07/2025", "30/06/2026"},
                                   {"01/01/2024", "31/12/2026"}};
