@@ -579,9 +579,10 @@ TEST_F(AperturasDelEstado, RandomLedgersWithCorrectionsInBothStatementsAndBalanc
         for (const Asiento &a : asientos)
             escribe(a);
     }
-    for (const char *caso : {"balances brought in during a year", "a summary line", "closed at zero", "a year not closed",
-                             "closed twice", "a closing never re-opened", "re-opened on the closing day",
-                             "re-opened the next day", "a corrected re-opening", "a re-opening of the same amount"})
+    for (const char *caso :
+         {"balances brought in during a year", "a summary line", "closed at zero", "a year not closed", "closed twice",
+          "a closing never re-opened", "re-opened on the closing day", "re-opened the next day",
+          "a corrected re-opening", "a re-opening of the same amount"})
         EXPECT_GT(visto[caso], 0) << "the random ledgers hold no case of " << caso;
     std::vector<Periodo> periodos{{"01/01/2024", "31/12/2024"}, {"31/12/2024", "31/12/2024"},
                                   {"01/01/2025", "31/12/2025"}, {"01/07/2025", "30/06/2026"},
