@@ -231,21 +231,16 @@ Resultado compruebaMovimientos(const Lector &l, const std::string &desdeIso, con
     std::map<std::string, bool> cuentas;
     l.filas("SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO >= '" + desde + "' AND CODIGO <= '" + hasta + "'",
             [&](sqlite3_stmt *st) { cuentas[texto(st, 0)] = true; });
-    // An opening line is listed only when its account has no closing before it (the books' first opening entry).
-    std::map<std::string, std::string> primerCierre;
-    l.filas("SELECT CUENTA, MIN(FECHA) FROM MV_ASIENTOS WHERE EsCierre = 1 AND ESRESUMEN = 0 GROUP BY CUENTA",
-            [&](sqlite3_stmt *st) { primerCierre[texto(st, 0)] = texto(st, 1); });
-    l.filas("SELECT CUENTA, [DEBE-HABER], IMPORTE, FECHA, ESRESUMEN, ES_SALDO_APERTURA, IFNULL(EsCierre, 0) "
-            "FROM MV_ASIENTOS",
+    // An opening line is listed by what it adds beyond the closing it re-opens, and not at all when it puts
+    // back the same amount (the view that works it out).
+    l.filas("SELECT m.CUENTA, IFNULL(o.[DEBE-HABER], m.[DEBE-HABER]), IFNULL(o.IMPORTE, m.IMPORTE), m.FECHA, "
+            "m.ESRESUMEN, IFNULL(o.INCLUIDA, 1), IFNULL(m.EsCierre, 0) FROM MV_ASIENTOS m LEFT JOIN VE_APERTURACTA o "
+            "ON o.ID = m.ID",
             [&](sqlite3_stmt *st) {
-                if (!cuentas.count(texto(st, 0)) || sqlite3_column_int(st, 4) != 0 || sqlite3_column_int(st, 6) != 0)
+                if (!cuentas.count(texto(st, 0)) || sqlite3_column_int(st, 4) != 0 ||
+                    sqlite3_column_int(st, 5) == 0 || sqlite3_column_int(st, 6) != 0)
                     return;
                 const std::string f = texto(st, 3);
-                if (sqlite3_column_int(st, 5) != 0) {
-                    auto cierre = primerCierre.find(texto(st, 0));
-                    if (cierre != primerCierre.end() && cierre->second < f)
-                        return;
-                }
                 if (f < desdeIso || f > hastaIso)
                     return;
                 ++lineas;
