@@ -40,9 +40,11 @@ void aDiezPosiciones(CajaTexto &caja)
     if (texto.size() == kLargo || ModGlobal::EstadoDeFecha(texto) != ModGlobal::EstadoFecha::Entera)
         return;
     const int inicio = caja.SelStart();
-    const bool todo = inicio == 0 && caja.SelLength() >= static_cast<int>(texto.size());
+    const int largo = static_cast<int>(texto.size());
+    const bool todo = inicio == 0 && caja.SelLength() >= largo;
     caja.setText(rt::formatDate(rt::CDate(rt::Variant(texto)), "dd/mm/yyyy"));
-    caja.setSelStart(std::min(inicio, kLargo));
+    // A caret at the end stays at the end.
+    caja.setSelStart(inicio >= largo ? kLargo : std::min(inicio, kLargo));
     if (todo)
         caja.setSelLength(kLargo);
 }

@@ -211,6 +211,8 @@ private:
     // A date field's typing around its mask, one per date field.
     forms::EntradaFecha &EntradaDeFecha(int Index);
     bool EsCampoFecha(int Index);
+    // The message a date field's text earns ("" for a whole date, nothing, or no date field).
+    std::string FechaRechazada(int Index);
     // A date field left holding part of a date, or one that does not exist,
     // says so and takes the focus back; the mask's bare blanks become the
     // empty date. Runs once the focus has settled elsewhere in the window.

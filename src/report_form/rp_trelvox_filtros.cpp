@@ -172,10 +172,15 @@ bool Rp_Trelvox::EsCampoFecha(int Index)
 
 forms::EntradaFecha &Rp_Trelvox::EntradaDeFecha(int Index)
 {
-    auto [it, nueva] = entradas_.try_emplace(Index, [](forms::CajaTexto &caja, int &keyAscii) {
-        Dll_Texto::shared().ClsDatosOk(caja, keyAscii);
-    });
-    return it->second;
+    return entradas_
+        .try_emplace(Index, [](forms::CajaTexto &caja, int &keyAscii) { Dll_Texto::shared().ClsDatosOk(caja, keyAscii); })
+        .first->second;
+}
+
+std::string Rp_Trelvox::FechaRechazada(int Index)
+{
+    forms::CajaTexto &caja = txtfields(Index);
+    return EsCampoFecha(Index) ? report_form::ValorCampoInvalido(caja.DataField(), caja.Text()) : std::string();
 }
 
 void Rp_Trelvox::txtfields_KeyPress(int Index, int &KeyAscii)
@@ -209,12 +214,12 @@ void Rp_Trelvox::txtfields_KeyDown(int Index, int &KeyCode, int /*Shift*/)
         KeyCode = 0;
         return;
     }
-    if (EsCampoFecha(Index) && KeyCode == TeclaEnter &&
-        ModGlobal::EstadoDeFecha(caja.Text()) == ModGlobal::EstadoFecha::Parcial) {
+    if (const std::string rechazo = KeyCode == TeclaEnter ? FechaRechazada(Index) : std::string();
+        !rechazo.empty()) {
         // Part of a date, or a day that does not exist: the field keeps it
         // and says so, instead of the mask emptying it without a word.
         // Selected, the next typing starts the date again.
-        report_form::AvisoCampoInvalido(report_form::ValorCampoInvalido(caja.DataField(), caja.Text()));
+        report_form::AvisoCampoInvalido(rechazo);
         SeleccionarCampo(Index);
         KeyCode = 0;
         return;
@@ -255,7 +260,7 @@ void Rp_Trelvox::RevisarFechaAlSalir(int Index)
             caja.setText("");
         return;
     }
-    const std::string mensaje = report_form::ValorCampoInvalido(caja.DataField(), texto);
+    const std::string mensaje = FechaRechazada(Index);
     if (mensaje.empty())
         return;
     report_form::AvisoCampoInvalido(mensaje);
