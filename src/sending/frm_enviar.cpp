@@ -519,8 +519,11 @@ void FrmEnviar::Form_KeyDown(int KeyCode, int)
             cmdConsultarContacto_Click();
         break;
     case 27:
+        // Both pages say "[ESC] Salir" on their exit button.
         if (email)
             cmdExit_Click();
+        else
+            cmdSalir_Click();
         break;
     default:
         break;
