@@ -114,9 +114,7 @@ protected:
         EXPECT_EQ(propia.rfind(compartida_ + "/", 0), 0u) << propia << historia;
         EXPECT_TRUE(Escena::esPropia(propia)) << propia << historia;
         EXPECT_EQ(ruta.rfind(propia + "/", 0), 0u) << ruta << historia;
-        struct stat st
-        {
-        };
+        struct stat st = {};
         ASSERT_EQ(::lstat(ruta.c_str(), &st), 0) << ruta << historia;
         EXPECT_TRUE(S_ISREG(st.st_mode)) << ruta << historia;
         EXPECT_EQ(st.st_uid, ::geteuid()) << ruta << historia;
@@ -198,9 +196,7 @@ TEST_F(ArchivosPropios, RandomPlantingsNeverReachTheVictimNorTheProgramsFiles)
                 ::chmod((compartida + "/E-MAILS").c_str(), 0777);
                 sembrados.push_back({compartida + "/E-MAILS", "folder", ""});
             }
-            struct stat st
-            {
-            };
+            struct stat st = {};
             if (::lstat(ruta.c_str(), &st) == 0) {
                 historia += "\n  " + lugar + " already there";
                 continue;

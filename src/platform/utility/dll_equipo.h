@@ -13,8 +13,8 @@ public:
     std::string NombreUsuario() const;
     // The user's own working folder (platform::ownWorkingFolder) for $TEMP,
     // else $TMP: the folder itself when it is the user's alone, else the
-    // program's own 0700 folder inside it. Without either (or when neither
-    // serves), the user's $XDG_CACHE_HOME/trelvox (or ~/.cache/trelvox), and
+    // program's own 0700 folder inside it (a missing one as it is). Without
+    // either, the user's $XDG_CACHE_HOME/trelvox (or ~/.cache/trelvox), and
     // without a usable home the program's own folder inside /tmp. No final
     // separator.
     std::string CarpetaTemporal() const;

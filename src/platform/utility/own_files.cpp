@@ -89,9 +89,7 @@ int openAloneFolder(const std::string &folder)
     Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() < 0)
         return -1;
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::fstat(fd.get(), &st) != 0)
         return -1;
     if (!aloneIn(st)) {
@@ -118,9 +116,7 @@ std::string ownInside(const std::string &shared)
     if (dir.get() < 0)
         return {};
     const auto passes = [&](const std::string &name) {
-        struct stat st
-        {
-        };
+        struct stat st = {};
         return ::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && madeByUs(st);
     };
     const std::string folder = shared == "/" ? std::string() : shared;
@@ -163,9 +159,7 @@ std::string ownInside(const std::string &shared)
 std::string ownFolderIn(const std::string &base)
 {
     const std::string real = resolved(base);
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (real.empty() || ::stat(real.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return {};
     if (aloneIn(st))
@@ -190,9 +184,7 @@ std::string userCacheFolder()
     const std::string folder = withoutFinalSeparator(base) + "/trelvox";
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid())
         ::chmod(folder.c_str(), 0700);
     return folder;
@@ -200,19 +192,16 @@ std::string userCacheFolder()
 
 } // namespace
 
-bool isOwnFolder(const std::string &folder)
-{
-    struct stat st
-    {
-    };
-    return ::lstat(withoutFinalSeparator(folder).c_str(), &st) == 0 && aloneIn(st);
-}
-
 std::string ownWorkingFolder(const std::string &base)
 {
-    if (!base.empty())
-        if (std::string own = ownFolderIn(base); !own.empty())
-            return own;
+    // A folder named by the user that is missing, or has no room for a
+    // folder of his, stays what it is: the files then cannot be written
+    // there (openOwnFile and makeOwnFolder refuse a folder not his alone),
+    // rather than go somewhere he did not name.
+    if (!base.empty()) {
+        const std::string own = ownFolderIn(base);
+        return own.empty() ? base : own;
+    }
     // A cache folder in a home the user does not own (a service account's
     // "/" or "/nonexistent") is no folder of his: it goes the way of any
     // shared folder, and so does the system's own.
@@ -235,9 +224,7 @@ int openOwnFile(const std::string &path, int flags, mode_t mode)
     Descriptor fd(::openat(dir.get(), name.c_str(), (flags & ~O_TRUNC) | O_NOFOLLOW | O_CLOEXEC, mode));
     if (fd.get() < 0)
         return -1;
-    struct stat st
-    {
-    };
+    struct stat st = {};
     if (::fstat(fd.get(), &st) != 0)
         return -1;
     if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
@@ -277,9 +264,7 @@ bool makeOwnFolder(const std::string &path)
         return false;
     if (::mkdirat(dir.get(), name.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && aloneIn(st);
 }
 

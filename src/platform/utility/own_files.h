@@ -26,15 +26,12 @@ namespace platform {
 // (no final separator): `base` itself, without links, when it is the user's
 // alone; otherwise the user's own folder inside it ("trelvox-<uid>-XXXXXX",
 // 0700), checked again at every call and made anew when the one in use no
-// longer passes. When `base` is missing or no folder of the user's can be had
-// in it, the user's own cache folder ($XDG_CACHE_HOME/trelvox, else
-// ~/.cache/trelvox) and, failing that, the user's own folder inside /tmp.
-// Empty only when none of them can be had.
+// longer passes. A `base` that is missing, or where no folder of the user's
+// can be made, comes back as it is (nothing is then written there). An empty
+// `base` (no TEMP, no TMP) gives the user's own cache folder
+// ($XDG_CACHE_HOME/trelvox, else ~/.cache/trelvox) and, without a usable
+// home, the user's own folder inside /tmp; empty only when neither can be had.
 std::string ownWorkingFolder(const std::string &base);
-
-// True when `folder` is a real folder (not a link) of the user's that nobody
-// else may write into.
-bool isOwnFolder(const std::string &folder);
 
 // Opens `path` as ::open does, but never through a link at its last step,
 // only inside a folder that is the user's alone, and only when what it opens

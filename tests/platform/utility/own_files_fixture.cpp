@@ -57,9 +57,7 @@ std::string Escena::nuevaCompartida(mode_t modo)
 
 bool Escena::esPropia(const std::string &path)
 {
-    struct stat st
-    {
-    };
+    struct stat st = {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
            (st.st_mode & 07777) == 0700;
 }
