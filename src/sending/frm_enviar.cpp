@@ -589,6 +589,12 @@ void FrmEnviar::Form_Unload()
     run([&] { eMailAux::gUltimoAsunto = rt::Trim(campo("Asunto").Text()); });
     run([&] { eMailAux::gUltimoMensaje = rt::Trim(campo("Mensaje").Text()); });
     run([&] { pSalir = true; });
+    // An automatic sending that the user switched off stays off, whichever
+    // way the window closes: the next report must be shown to him first.
+    run([&] {
+        if (eMailAux::gEnvioAutomatico == 1 && ventana_->ChkAutomatico->checkState() == Qt::Unchecked)
+            eMailAux::gEnvioAutomatico = 0;
+    });
     run([&] {
         if (!cerradoDesdeWhatsapp_) {
             Rtf_Html_EliminarTemp(ArchivoWeb);
@@ -622,6 +628,10 @@ void FrmEnviar::RegistrarEnvio(bool HayError, std::string &TextoError, const std
     d.idcomprobante = idcomprobante;
     d.Cuenta = Cuenta;
     d.CuentaEmail = cuenta_.UsuarioCorreo;
+    d.Rechazados = rechazados_;
+    // A multiple selection shows its mark in "Para": the row names the addresses.
+    if (!rechazados_.empty())
+        d.Para = rt::Join(Destinatarios(), ";");
     envios::RegistrarEnvio(d, HayError, TextoError, CodigoActivador, esWhatsapp);
 }
 

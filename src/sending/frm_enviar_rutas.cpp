@@ -27,7 +27,10 @@ void FrmEnviar::anotar(const Desenlace &desenlace)
             std::string sinError;
             RegistrarEnvio(false, sinError, "", true);
         } else {
+            // The log row names the addresses the server refused.
+            rechazados_ = desenlace.rechazados;
             MensajeEnviado();
+            rechazados_.clear();
         }
         return;
     case Desenlace::Estado::Fallido:

@@ -10,6 +10,8 @@
 #include "services/date_services.h"
 #include "services/maneja_error.h"
 
+#include <algorithm>
+
 namespace envios {
 
 std::string NumeroWhatsapp(const std::string &texto)
@@ -21,8 +23,28 @@ std::string NumeroWhatsapp(const std::string &texto)
     return Dll_Funciones().LimpiaTexto(numero);
 }
 
-void RegistrarEnvio(const DatosEnvio &datos, bool HayError, std::string &TextoError,
-                    const std::string &CodigoActivador, bool esWhatsapp)
+std::string ParaEntregados(const std::string &Para, const std::vector<std::string> &Rechazados)
+{
+    if (Rechazados.empty())
+        return Para;
+    std::vector<std::string> entregados;
+    for (const std::string &pieza : rt::Split(Para, ";")) {
+        const std::string direccion = rt::Trim(pieza);
+        const bool rechazada = std::any_of(Rechazados.begin(), Rechazados.end(),
+                                           [&](const std::string &r) { return rt::SameText(rt::Trim(r), direccion); });
+        if (!direccion.empty() && !rechazada)
+            entregados.push_back(direccion);
+    }
+    return rt::Join(entregados, ";");
+}
+
+std::string EstadoEnviado(const std::vector<std::string> &Rechazados)
+{
+    return Rechazados.empty() ? std::string("OK") : "OK - RECHAZADOS: " + rt::Join(Rechazados, ";");
+}
+
+void RegistrarEnvio(const DatosEnvio &datos, bool HayError, std::string &TextoError, const std::string &CodigoActivador,
+                    bool esWhatsapp)
 {
     DB_Dll &db = DB_Dll::shared();
     const std::string usuario = data::loginValues().gUsuarioLogeado;
@@ -47,7 +69,7 @@ void RegistrarEnvio(const DatosEnvio &datos, bool HayError, std::string &TextoEr
         poner("Adjunto", rt::Variant(""));
     } else {
         poner("De", rt::Variant(datos.De));
-        poner("Para", rt::Variant(datos.Para));
+        poner("Para", rt::Variant(HayError ? datos.Para : ParaEntregados(datos.Para, datos.Rechazados)));
         poner("Asunto", rt::Variant(datos.Asunto));
         poner("mensaje", rt::Variant(datos.Mensaje));
         poner("Adjunto", rt::Variant(datos.Adjunto));
@@ -58,7 +80,7 @@ void RegistrarEnvio(const DatosEnvio &datos, bool HayError, std::string &TextoEr
     poner("TC", rt::Variant(datos.TC));
     poner("idcomprobante", rt::Variant(datos.idcomprobante));
     if (!HayError) {
-        poner("status", rt::Variant("OK"));
+        poner("status", rt::Variant(esWhatsapp ? std::string("OK") : EstadoEnviado(datos.Rechazados)));
     } else {
         if (!esWhatsapp && TextoError.empty())
             TextoError = "ERROR AL ENVIAR: ";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace envios {
 
@@ -13,11 +14,21 @@ struct DatosEnvio
     std::string ParaWhatsapp, MensajeWhatsapp;      // the WhatsApp fields
     std::string TC, idcomprobante, Cuenta;          // the document sent
     std::string CuentaEmail;                        // the account user (never its password)
+    std::vector<std::string> Rechazados;            // recipients the server refused, the others served
 };
 
+// The "Para" of a sent message's row: the text as it stands when the server
+// took every recipient; otherwise the addresses it took, joined by ";".
+std::string ParaEntregados(const std::string &Para, const std::vector<std::string> &Rechazados);
+// The status of a sent message's row: "OK", followed by " - RECHAZADOS: " and
+// the refused addresses joined by ";" when the server refused some.
+std::string EstadoEnviado(const std::vector<std::string> &Rechazados);
+
 // Appends the row: the e-mail columns, or with `esWhatsapp` the WhatsApp
-// ones. A failed e-mail sending with an empty `TextoError` logs (and leaves
-// in `TextoError`) "ERROR AL ENVIAR: ". Errors go to the common error dialog
+// ones. A sent e-mail with refused recipients keeps the delivered ones in
+// "Para" and names the refused ones in "status". A failed e-mail sending
+// with an empty `TextoError` logs (and leaves in `TextoError`) "ERROR AL
+// ENVIAR: ". Errors go to the common error dialog
 // ("RegistrarEnvio"): Retry repeats the step, Ignore goes on, any other
 // answer leaves; the row exists only when its save step ran.
 void RegistrarEnvio(const DatosEnvio &datos, bool HayError, std::string &TextoError,

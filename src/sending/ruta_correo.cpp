@@ -11,6 +11,7 @@
 #include "platform/runtime/format.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/notice_display.h"
 #include "platform/utility/dll_funciones.h"
 #include "sending/email_aux.h"
 #include "sending/frm_enviar.h"
@@ -62,6 +63,33 @@ QPlainTextEdit &cajaMensaje(VentanaEnviar &v)
 {
     return *v.Frame3->findChild<QPlainTextEdit *>("txtfields");
 }
+
+// The notice window while the message goes out, closed however the
+// sending ends.
+class AvisoEspera
+{
+public:
+    explicit AvisoEspera(bool mostrar) : mostrar_(mostrar)
+    {
+        if (!mostrar_)
+            return;
+        bool cancelado = false;
+        ui::noticeDisplay().CartelInicio("Envío de correo", false);
+        ui::noticeDisplay().CartelMostrar(cancelado, rt::Variant(std::string("Enviando el correo...")),
+                                          rt::Variant(std::string("Esperando la respuesta del servidor de correo")),
+                                          rt::Variant(std::string("Aguarde por favor")));
+    }
+    ~AvisoEspera()
+    {
+        if (mostrar_)
+            ui::noticeDisplay().CartelCerrar();
+    }
+    AvisoEspera(const AvisoEspera &) = delete;
+    AvisoEspera &operator=(const AvisoEspera &) = delete;
+
+private:
+    bool mostrar_;
+};
 
 void aviso(const FrmEnviar &ventana, const std::string &texto, int estilo)
 {
@@ -252,6 +280,9 @@ bool RutaCorreo::llenar()
 
 void RutaCorreo::enviar()
 {
+    // The server may take minutes over its answer to the message: the
+    // operator sees that the program waits for it.
+    AvisoEspera espera(!ventana_.pSilencioso);
     bool enviado = false;
     try {
         enviado = correo_->Enviar();
@@ -261,6 +292,7 @@ void RutaCorreo::enviar()
     }
     rechazados_ = correo_->Rechazados();
     desenlace_.estado = enviado ? Desenlace::Estado::Enviado : Desenlace::Estado::Fallido;
+    desenlace_.rechazados = rechazados_;
 }
 
 // The message went to the other recipients; the operator learns which

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace envios {
 
@@ -20,6 +21,8 @@ struct Desenlace
     Estado estado = Estado::SinEnvio;
     std::string texto;
     bool whatsapp = false; // logged in the WhatsApp columns
+    // Recipients the server refused while the message went to the others.
+    std::vector<std::string> rechazados;
 };
 
 class RutaEnvio

@@ -98,7 +98,7 @@ bool RutaOutlook::preparar()
         MsgBoxTemporal::MostrarMensajeTemporal("NO SE ENCUENTRA EL ARCHIVO:\r\n" + programa_ +
                                                    "\r\nNECESARIO PARA EL ENVIO DE EMAIL POR OUTLOOK",
                                                vb::Critical, "AVISO AL OPERADOR", 5);
-        desenlace_ = {Desenlace::Estado::NoIniciado, "NO SE ENCUENTRA EL ARCHIVO:" + programa_, false};
+        desenlace_ = {Desenlace::Estado::NoIniciado, "NO SE ENCUENTRA EL ARCHIVO:" + programa_, false, {}};
     });
     if (falta || !run)
         return false;
@@ -181,7 +181,7 @@ void RutaOutlook::enviar()
                                  vb::Critical | vb::OKOnly, "AVISO AL OPERADOR");
         });
         if (run)
-            desenlace_ = {Desenlace::Estado::NoIniciado, "NO SE PUDO INICIAR EL PROGRAMA:" + programa_, false};
+            desenlace_ = {Desenlace::Estado::NoIniciado, "NO SE PUDO INICIAR EL PROGRAMA:" + programa_, false, {}};
         return;
     }
 
