@@ -112,19 +112,36 @@ int tablaDe(std::string_view palabra)
     return -1;
 }
 
+// Calls `visita(antes, fin, tabla)` for each table name of `sql` standing in
+// a recognised form, left to right: the name runs from `antes + 1` to `fin`,
+// where the character after it stands. Stops when `visita` returns false.
+template <class Visita> void recorreNombres(std::string_view sql, Visita visita)
+{
+    for (std::size_t i = 0; i + 1 < sql.size(); ++i) {
+        if (std::string_view(" (,{").find(sql[i]) == std::string_view::npos)
+            continue;
+        std::size_t fin = i + 1;
+        while (fin < sql.size() && caracterDeNombre(sql[fin]))
+            ++fin;
+        if (fin >= sql.size() || fin == i + 1)
+            continue;
+        const int t = tablaDe(sql.substr(i + 1, fin - i - 1));
+        if (t >= 0 && !exceptuada(Vistas[t].tabla) && formaReconocida(sql[i], sql[fin], Vistas[t].conLlave) &&
+            !visita(i, fin, std::size_t(t)))
+            return;
+    }
+}
+
 // True when some table name stands in a recognised form anywhere in `sql`
 // (literals included): without one, only the markers can change the text.
 bool hayTablaEnForma(std::string_view sql)
 {
-    for (std::size_t i = 0; i + 1 < sql.size(); ++i) {
-        std::size_t fin = i + 1;
-        while (fin < sql.size() && caracterDeNombre(sql[fin]))
-            ++fin;
-        if (fin < sql.size() && fin > i + 1 && formaReconocida(sql[i], sql[fin], true) &&
-            tablaDe(sql.substr(i + 1, fin - i - 1)) >= 0)
-            return true;
-    }
-    return false;
+    bool hay = false;
+    recorreNombres(sql, [&](std::size_t, std::size_t, std::size_t) {
+        hay = true;
+        return false;
+    });
+    return hay;
 }
 
 // Every table name of `sql` (a stretch outside the literals) in a recognised
@@ -139,25 +156,17 @@ void aplicaVistas(std::string_view sql, std::string &out)
     std::array<std::size_t, std::size(Vistas)> blancoUsado;
     blancoUsado.fill(std::string_view::npos);
     std::size_t copiado = 0;
-    for (std::size_t i = 0; i + 1 < sql.size(); ++i) {
-        std::size_t fin = i + 1;
-        while (fin < sql.size() && caracterDeNombre(sql[fin]))
-            ++fin;
-        if (fin >= sql.size() || fin == i + 1)
-            continue;
-        const int t = tablaDe(sql.substr(i + 1, fin - i - 1));
-        if (t < 0 || exceptuada(Vistas[t].tabla) || !formaReconocida(sql[i], sql[fin], Vistas[t].conLlave))
-            continue;
-        if (sql[i] == ' ' && sql[fin] == ' ') {
-            if (blancoUsado[std::size_t(t)] == i)
-                continue;
-            blancoUsado[std::size_t(t)] = fin;
+    recorreNombres(sql, [&](std::size_t antes, std::size_t fin, std::size_t t) {
+        if (sql[antes] == ' ' && sql[fin] == ' ') {
+            if (blancoUsado[t] == antes)
+                return true;
+            blancoUsado[t] = fin;
         }
-        out.append(sql.substr(copiado, i + 1 - copiado));
+        out.append(sql.substr(copiado, antes + 1 - copiado));
         out += Vistas[t].vista;
         copiado = fin;
-        i = fin - 1;
-    }
+        return true;
+    });
     out.append(sql.substr(copiado));
 }
 

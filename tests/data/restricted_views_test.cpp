@@ -27,29 +27,19 @@ std::string reglaLiteral(const std::string &sql, bool esAdmin, bool confidencial
         return sinMarcas(sql);
     if (containsOutsideLiterals(sql, "MV_ASIENTOS") && !confidencialidad)
         return sinMarcas(sql);
-    struct Vista
-    {
-        const char *tabla, *vista;
-        bool llave;
-    };
-    const Vista vistas[] = {
-        {"MA_CUENTAS", "SS_MA_CUENTAS", true},
-        {"V_TA_DEPOSITO", "SS_V_TA_DEPOSITO", false},
-        {"MV_ASIENTOS", "SS_MV_ASIENTOS", false},
-        {"V_TA_FAMILIAS", "SS_V_TA_FAMILIAS", false},
-        {"V_TA_CAJAS", "SS_V_TA_CAJAS", false},
-        {"AC_CUENTASDIARIO", "SS_AC_CUENTASDIARIO", false},
-        {"AC_CUENTASDIARIO_CCOSTO", "SS_AC_CUENTAS_DIARIO_CCOSTO", false},
-    };
+    // The table of views in its order; the brace form is the accounts table's alone.
+    const std::pair<const char *, const char *> vistas[] = {
+        {"MA_CUENTAS", "SS_MA_CUENTAS"}, {"V_TA_DEPOSITO", "SS_V_TA_DEPOSITO"}, {"MV_ASIENTOS", "SS_MV_ASIENTOS"},
+        {"V_TA_FAMILIAS", "SS_V_TA_FAMILIAS"}, {"V_TA_CAJAS", "SS_V_TA_CAJAS"},
+        {"AC_CUENTASDIARIO", "SS_AC_CUENTASDIARIO"}, {"AC_CUENTASDIARIO_CCOSTO", "SS_AC_CUENTAS_DIARIO_CCOSTO"}};
     const std::pair<const char *, const char *> formas[] = {{" ", " "}, {"(", " "}, {" ", "."}, {"(", "."}, {",", "."}};
     std::string out = sql;
-    for (const Vista &v : vistas) {
+    for (const auto &[tabla, vista] : vistas) {
         for (const auto &[antes, despues] : formas)
-            out = replaceOutsideLiterals(out, std::string(antes) + v.tabla + despues,
-                                         std::string(antes) + v.vista + despues);
-        if (!v.llave)
+            out = replaceOutsideLiterals(out, std::string(antes) + tabla + despues, std::string(antes) + vista + despues);
+        if (std::string(tabla) != "MA_CUENTAS")
             continue;
-        out = replaceOutsideLiterals(out, std::string("{") + v.tabla + ".", std::string("{") + v.vista + ".");
+        out = replaceOutsideLiterals(out, std::string("{") + tabla + ".", std::string("{") + vista + ".");
         if (containsOutsideLiterals(out, "@admin_")) {
             out = replaceOutsideLiterals(out, "@Admin_MA_CUENTAS", "MA_CUENTAS");
             out = replaceOutsideLiterals(out, "SS_MA_CUENTAS", "MA_CUENTAS");

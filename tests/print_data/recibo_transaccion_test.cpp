@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
+#include <thread>
 
 namespace recibotest {
 namespace {
@@ -131,6 +133,30 @@ TEST_F(Transaccion, ABuildCutOffLeavesTheWorkTableAsItFoundItAndAWholeBuildStore
             });
         }
     }
+}
+
+// The build's transaction takes the write lock when it starts: a build that
+// meets another workstation writing waits for it and then stores every row.
+TEST_F(Transaccion, ABuildWaitsForAnotherWorkstationWritingAndStoresEveryRow)
+{
+    for (int i = 1; i <= 3; ++i) {
+        comprobante("FC", "0098000000" + std::to_string(i) + "0A", "V", "110301001", "2024-03-01", "10");
+        aplicacion("FC", "0098", "000000" + std::to_string(i) + "0", "A", "110301001", "10");
+    }
+    sql().exec("BEGIN IMMEDIATE; INSERT INTO AUX_MV_CPTE (USUARIO, TC, IDCOMPROBANTE, TIPO, COLUMNA1) VALUES "
+               "('OTRO|PUESTO', 'CB', " + q(Id) + ", 1, 'otro')");
+    std::thread otro([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sql().exec("COMMIT");
+    });
+
+    const bool termino = genera();
+    otro.join();
+
+    EXPECT_TRUE(termino);
+    EXPECT_TRUE(dialogs_->shown().empty());
+    EXPECT_EQ(filas().size(), 3u);
+    EXPECT_EQ(filas("OTRO|PUESTO").size(), 1u);
 }
 
 } // namespace

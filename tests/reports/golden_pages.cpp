@@ -3,6 +3,7 @@
 #include "every_kind.h"
 
 #include "db/demo_fixture.h"
+#include "platform/errors/msgbox_codes.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,16 @@ void PaginasEsperadas::compara(const std::string &nombre, const std::string &tex
     escribe(obtenido, texto);
     ADD_FAILURE() << nombre << " differs from the stored page:\n"
                   << diferencia(esperado, texto) << "see: diff -u " << guardado << " " << obtenido;
+}
+
+const report::RenderedDocument &PaginasEsperadas::ejecutaCaso(const Caso &c)
+{
+    prepara(c);
+    dialogs->clearShown();
+    dialogs->alwaysAnswerFor("Aviso al operador", vb::Abort);
+    if (!c.conProforma)
+        dialogs->alwaysAnswerFor("Atención", vb::No);
+    return ejecuta();
 }
 
 std::vector<Caso> unoPorTipo()

@@ -25,6 +25,9 @@ class PaginasEsperadas : public LedgerReportsTest
 protected:
     // Compares `texto` with the stored file `nombre`, or rewrites it.
     void compara(const std::string &nombre, const std::string &texto);
+    // Runs case `c` as the stored pages were made: a failing statement
+    // aborted, the proforma question answered as the case says.
+    const report::RenderedDocument &ejecutaCaso(const Caso &c);
 };
 
 // One file per kind: the first run the request makes for it, in the mode

@@ -5,7 +5,6 @@
 // in what it shows.
 #include "golden_pages.h"
 
-#include "platform/errors/msgbox_codes.h"
 #include "platform/report/pdf_writer.h"
 #include "support/test_server.h"
 
@@ -21,12 +20,7 @@ TEST_F(PaginasEsperadas, EachKindsPdfShowsItsStoredPages)
     for (const Caso &c : unoPorTipo()) {
         const std::string nombre = nombreDe(c);
         SCOPED_TRACE(nombre);
-        prepara(c);
-        dialogs->clearShown();
-        dialogs->alwaysAnswerFor("Aviso al operador", vb::Abort);
-        if (!c.conProforma)
-            dialogs->alwaysAnswerFor("Atención", vb::No);
-        const report::RenderedDocument &doc = ejecuta();
+        const report::RenderedDocument &doc = ejecutaCaso(c);
         const std::string pdf = carpeta + "/" + nombre + ".pdf";
         report::writePdf(doc, pdf);
         compara(nombre + ".pdf.txt", report::test::pdfShown(pdf));

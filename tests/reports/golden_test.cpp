@@ -2,7 +2,6 @@
 // stored pages (golden_pages.h).
 #include "golden_pages.h"
 
-#include "platform/errors/msgbox_codes.h"
 #include "platform/report/html_writer.h"
 #include "platform/report/saved_report.h"
 
@@ -38,12 +37,7 @@ TEST_F(PaginasEsperadas, EachKindRendersItsStoredPages)
     for (const Caso &c : casos) {
         const std::string nombre = nombreDe(c);
         SCOPED_TRACE(nombre);
-        prepara(c);
-        dialogs->clearShown();
-        dialogs->alwaysAnswerFor("Aviso al operador", vb::Abort);
-        if (!c.conProforma)
-            dialogs->alwaysAnswerFor("Atención", vb::No);
-        const report::RenderedDocument &doc = ejecuta();
+        const report::RenderedDocument &doc = ejecutaCaso(c);
         ASSERT_FALSE(doc.pages.empty());
         compara(nombre + ".txt", textoGuardado(report::toSavedReportJson(doc)));
         compara(nombre + ".html", report::toHtml(doc));
