@@ -4,13 +4,14 @@
 // it prints figures for docs/performance.md.
 //
 //     ledger_bench [--tipo N] [--desde CODE] [--hasta CODE] [--lines N] [--folder DIR] [--trace 1]
-//                  [--origen VENTAS|COMPRAS] [--vendedor CODE] [--unidad CODE]
+//                  [--origen VENTAS|COMPRAS] [--vendedor CODE] [--unidad CODE] [--restricted 1]
 //
 // --tipo: the builder kind (default 2). --desde: the first account (default
 // the customers' title account 110301; another code makes the range partial),
 // --hasta: the last account (default none: open). --trace 1 prints each
 // statement's time. --origen: customers (default) or suppliers; --vendedor:
-// one seller (both bounds); --unidad: one business unit.
+// one seller (both bounds); --unidad: one business unit. --restricted 1: the
+// build for a user who is not an administrator.
 // --folder: where DEMO.db is, or is generated with --lines ledger lines
 // (default 1,000,000) when missing.
 #include "demo_session.h"
@@ -271,6 +272,7 @@ int main(int argc, char **argv)
     std::string cuentaInicial = "110301";
     std::string cuentaFinal;
     int traza = 0;
+    bool restringido = false;
     long long lineas = 1000000;
     std::string origenPedido = "VENTAS", vendedorPedido, unidadPedida;
     std::string carpeta = (std::filesystem::temp_directory_path() / "trelvox-ledger-bench").string();
@@ -294,12 +296,17 @@ int main(int argc, char **argv)
             vendedorPedido = argv[i + 1];
         else if (a == "--unidad")
             unidadPedida = argv[i + 1];
+        else if (a == "--restricted")
+            restringido = std::atoi(argv[i + 1]) != 0;
     }
     const std::string archivo = carpeta + "/DEMO.db";
     try {
         if (!bench::abreDemo(carpeta, lineas, Puesto))
             return 1;
         DB_Dll &db = DB_Dll::shared();
+        // --restricted 1: a user who is not an administrator, whose statements go through the restricted views.
+        if (restringido)
+            db.gEsAdmin = false;
         Lector lector(archivo);
         std::printf("SQLite %s, ledger %lld lines, Tipo %d\n", sqlite3_libversion(),
                     lector.entero("SELECT COUNT(*) FROM MV_ASIENTOS"), tipo);
