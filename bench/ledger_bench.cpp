@@ -4,13 +4,14 @@
 // it prints figures for docs/performance.md.
 //
 //     ledger_bench [--tipo N] [--desde CODE] [--hasta CODE] [--lines N] [--folder DIR] [--trace 1]
-//                  [--origen VENTAS|COMPRAS] [--vendedor CODE] [--unidad CODE]
+//                  [--origen VENTAS|COMPRAS] [--vendedor CODE] [--unidad CODE] [--restricted 1]
 //
 // --tipo: the builder kind (default 2). --desde: the first account (default
 // the customers' title account 110301; another code makes the range partial),
 // --hasta: the last account (default none: open). --trace 1 prints each
 // statement's time. --origen: customers (default) or suppliers; --vendedor:
-// one seller (both bounds); --unidad: one business unit.
+// one seller (both bounds); --unidad: one business unit. --restricted 1: the
+// build for a user who is not an administrator.
 // --folder: where DEMO.db is, or is generated with --lines ledger lines
 // (default 1,000,000) when missing.
 #include "demo_session.h"
@@ -231,21 +232,16 @@ Resultado compruebaMovimientos(const Lector &l, const std::string &desdeIso, con
     std::map<std::string, bool> cuentas;
     l.filas("SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO >= '" + desde + "' AND CODIGO <= '" + hasta + "'",
             [&](sqlite3_stmt *st) { cuentas[texto(st, 0)] = true; });
-    // An opening line is listed only when its account has no closing before it (the books' first opening entry).
-    std::map<std::string, std::string> primerCierre;
-    l.filas("SELECT CUENTA, MIN(FECHA) FROM MV_ASIENTOS WHERE EsCierre = 1 AND ESRESUMEN = 0 GROUP BY CUENTA",
-            [&](sqlite3_stmt *st) { primerCierre[texto(st, 0)] = texto(st, 1); });
-    l.filas("SELECT CUENTA, [DEBE-HABER], IMPORTE, FECHA, ESRESUMEN, ES_SALDO_APERTURA, IFNULL(EsCierre, 0) "
-            "FROM MV_ASIENTOS",
+    // An opening line is listed by what it adds beyond the closing it re-opens, and not at all when it puts
+    // back the same amount (the view that works it out).
+    l.filas("SELECT m.CUENTA, IFNULL(o.[DEBE-HABER], m.[DEBE-HABER]), IFNULL(o.IMPORTE, m.IMPORTE), m.FECHA, "
+            "m.ESRESUMEN, IFNULL(o.INCLUIDA, 1), IFNULL(m.EsCierre, 0) FROM MV_ASIENTOS m LEFT JOIN VE_APERTURACTA o "
+            "ON o.ID = m.ID",
             [&](sqlite3_stmt *st) {
-                if (!cuentas.count(texto(st, 0)) || sqlite3_column_int(st, 4) != 0 || sqlite3_column_int(st, 6) != 0)
+                if (!cuentas.count(texto(st, 0)) || sqlite3_column_int(st, 4) != 0 ||
+                    sqlite3_column_int(st, 5) == 0 || sqlite3_column_int(st, 6) != 0)
                     return;
                 const std::string f = texto(st, 3);
-                if (sqlite3_column_int(st, 5) != 0) {
-                    auto cierre = primerCierre.find(texto(st, 0));
-                    if (cierre != primerCierre.end() && cierre->second < f)
-                        return;
-                }
                 if (f < desdeIso || f > hastaIso)
                     return;
                 ++lineas;
@@ -276,6 +272,7 @@ int main(int argc, char **argv)
     std::string cuentaInicial = "110301";
     std::string cuentaFinal;
     int traza = 0;
+    bool restringido = false;
     long long lineas = 1000000;
     std::string origenPedido = "VENTAS", vendedorPedido, unidadPedida;
     std::string carpeta = (std::filesystem::temp_directory_path() / "trelvox-ledger-bench").string();
@@ -299,12 +296,17 @@ int main(int argc, char **argv)
             vendedorPedido = argv[i + 1];
         else if (a == "--unidad")
             unidadPedida = argv[i + 1];
+        else if (a == "--restricted")
+            restringido = std::atoi(argv[i + 1]) != 0;
     }
     const std::string archivo = carpeta + "/DEMO.db";
     try {
         if (!bench::abreDemo(carpeta, lineas, Puesto))
             return 1;
         DB_Dll &db = DB_Dll::shared();
+        // --restricted 1: a user who is not an administrator, whose statements go through the restricted views.
+        if (restringido)
+            db.gEsAdmin = false;
         Lector lector(archivo);
         std::printf("SQLite %s, ledger %lld lines, Tipo %d\n", sqlite3_libversion(),
                     lector.entero("SELECT COUNT(*) FROM MV_ASIENTOS"), tipo);

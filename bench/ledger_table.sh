@@ -151,6 +151,9 @@ row "kind 1, open items" "program --tipo 1" "shell partidas.sql 110301 999999999
 row "kind 3, open items" "program --tipo 3" "shell partidas.sql 110301 999999999999999 3" "$(mine);$(bare)"
 row "kind 7, with payment delays" "program --tipo 7" "shell cobranzas.sql 110301 999999999999999" \
     "$(mine [IMPORTE-HABER] Adicional6);$(bare IMPORTE Adicional6)"
+# The same build for a user who is not an administrator: every statement goes through the restricted views.
+row "kind 7, a user who is not an administrator" "program --tipo 7 --restricted 1" \
+    "shell cobranzas.sql 110301 999999999999999" "$(mine [IMPORTE-HABER] Adicional6);$(bare IMPORTE Adicional6)"
 row "view VE_SALDOSCTA" "shell_program vista_saldos.sql" "shell vista_saldos_bare.sql"
 row "RP_CTACTE, customers 001-257 to PDF" "report_rows; report 31" "csv ctacte_csv.sql"
 row "RP_CTACTE, the same to a saved report" "report_rows; report 7" "csv ctacte_csv.sql"

@@ -3,13 +3,21 @@
 // (bench/receipt_table.sh sets it against the sqlite3 shell reading the same
 // balances).
 //
-//     receipt_bench --folder DIR --vouchers N [--runs R]
+//     receipt_bench --folder DIR --vouchers N [--runs R] [--first 1] [--restricted 1]
+//     receipt_bench --folder DIR --receipt TC:ID [--runs R] [--restricted 1]
 //
 // The receipt "CB" 9999-<N>X is made first (outside the timing): one
-// application of 1.00 to each of the first N sales invoices of the demo's
-// customers, printing on it. Each run builds its rows once; the figures are
-// the fastest and the median run, the rows written and the sum of their
-// balance column (what the baseline must give too).
+// application of 1.00 to each of N sales invoices of the demo's customers,
+// printing on it. The invoices are spread over the ledger (every k-th of them
+// in the order they were written, k their number over N), so that each
+// balance is looked up in another part of the file; --first 1 takes the first
+// N instead. --receipt builds one of the demo's own receipts as it stands
+// (its means of payment and related vouchers too), e.g. "CB:000100001234X".
+// --restricted 1 runs the build as a user who is not an administrator (the
+// restricted views apply to its statements). Each run builds its rows once;
+// the figures are the fastest and the median run, the rows written, those
+// with an applied voucher and the sum of their balance column (what the
+// baseline must give too).
 #include "demo_session.h"
 
 #include "data/db_dll.h"
@@ -20,6 +28,7 @@
 #include "print_data/imp_recibos.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -60,9 +69,9 @@ std::string scalar(sqlite3 *db, const std::string &sql)
 
 int main(int argc, char **argv)
 {
-    std::string folder = "/tmp/bench";
+    std::string folder = "/tmp/bench", receipt;
     int vouchers = 10, runs = 3;
-    bool trace = false;
+    bool trace = false, first = false, restricted = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--folder"))
             folder = argv[i + 1];
@@ -72,36 +81,61 @@ int main(int argc, char **argv)
             runs = std::stoi(argv[i + 1]);
         else if (!std::strcmp(argv[i], "--trace"))
             trace = std::stoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--first"))
+            first = std::stoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--restricted"))
+            restricted = std::stoi(argv[i + 1]) != 0;
+        else if (!std::strcmp(argv[i], "--receipt"))
+            receipt = argv[i + 1];
     }
-    char numero[16];
-    std::snprintf(numero, sizeof numero, "%08d", vouchers);
-    const std::string id = std::string("9999") + numero + "X";
+    std::string tc = "CB", id;
+    if (!receipt.empty()) {
+        const auto colon = receipt.find(':');
+        if (colon == std::string::npos || receipt.size() - colon - 1 != 13) {
+            std::fprintf(stderr, "--receipt TC:ID, the id of 13 characters\n");
+            return 2;
+        }
+        tc = receipt.substr(0, colon);
+        id = receipt.substr(colon + 1);
+    } else {
+        char numero[16];
+        std::snprintf(numero, sizeof numero, "%08d", vouchers);
+        id = std::string("9999") + numero + "X";
+    }
 
     {
         sqlite3 *db = nullptr;
         if (sqlite3_open((folder + "/DEMO.db").c_str(), &db) != SQLITE_OK)
             return 1;
         tsql::installFunctions(db);
-        exec(db, "BEGIN; DELETE FROM MV_APLICACION WHERE TC_PRINT = 'CB' AND IDCOMPROBANTE_PRINT = '" + id +
-                     "'; INSERT INTO MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, "
-                     "NUMERO_ORIGEN, LETRA_ORIGEN, CUENTA, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT) "
-                     "SELECT 'CB', '9999', '" +
-                     numero +
-                     "', 'X', c.TC, substr(c.IDCOMPROBANTE, 1, 4), substr(c.IDCOMPROBANTE, 5, 8), "
-                     "substr(c.IDCOMPROBANTE, 13, 1), c.CUENTA, 1, 'CB', '" +
-                     id +
-                     "' FROM MV_CPTE c JOIN MA_CUENTAS m ON m.CODIGO = c.CUENTA AND m.tipovista = 'CL' "
-                     "WHERE c.TC = 'FC' AND c.ORIGEN = 'V' ORDER BY c.rowid LIMIT " +
-                     std::to_string(vouchers) + "; COMMIT; PRAGMA wal_checkpoint(TRUNCATE);");
-        std::printf("receipt CB %s applies %s vouchers\n", id.c_str(),
-                    scalar(db, "SELECT count(*) FROM MV_APLICACION WHERE TC_PRINT = 'CB' AND IDCOMPROBANTE_PRINT = '" +
-                                   id + "'")
+        if (receipt.empty()) {
+            const std::string facturas = "SELECT c.TC, c.IDCOMPROBANTE, c.CUENTA, row_number() OVER (ORDER BY c.rowid) AS n "
+                                         "FROM MV_CPTE c JOIN MA_CUENTAS m ON m.CODIGO = c.CUENTA AND m.tipovista = 'CL' "
+                                         "WHERE c.TC = 'FC' AND c.ORIGEN = 'V'";
+            const long long total = std::stoll(scalar(db, "SELECT count(*) FROM (" + facturas + ")"));
+            const long long paso = first ? 1 : std::max(1LL, total / std::max(1, vouchers));
+            exec(db, "BEGIN; DELETE FROM MV_APLICACION WHERE TC_PRINT = 'CB' AND IDCOMPROBANTE_PRINT = '" + id +
+                         "'; INSERT INTO MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, "
+                         "NUMERO_ORIGEN, LETRA_ORIGEN, CUENTA, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT) "
+                         "SELECT 'CB', '9999', '" +
+                         id.substr(4, 8) +
+                         "', 'X', f.TC, substr(f.IDCOMPROBANTE, 1, 4), substr(f.IDCOMPROBANTE, 5, 8), "
+                         "substr(f.IDCOMPROBANTE, 13, 1), f.CUENTA, 1, 'CB', '" +
+                         id + "' FROM (" + facturas + ") f WHERE (f.n - 1) % " + std::to_string(paso) +
+                         " = 0 ORDER BY f.n LIMIT " + std::to_string(vouchers) +
+                         "; COMMIT; PRAGMA wal_checkpoint(TRUNCATE);");
+        }
+        std::printf("receipt %s %s applies %s vouchers\n", tc.c_str(), id.c_str(),
+                    scalar(db, "SELECT count(*) FROM MV_APLICACION WHERE TC_PRINT = '" + tc +
+                                   "' AND IDCOMPROBANTE_PRINT = '" + id + "'")
                         .c_str());
         sqlite3_close(db);
     }
 
     if (!bench::abreDemo(folder, 1000000, Puesto))
         return 1;
+    if (restricted)
+        DB_Dll::shared().gEsAdmin = false;
     // --trace 1: the time of each statement text's first 60 characters, summed over the last run.
     std::map<std::string, double> porSentencia;
     auto previa = std::chrono::steady_clock::now();
@@ -111,7 +145,12 @@ int main(int argc, char **argv)
             porSentencia[anterior.substr(0, 60)] +=
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - previa).count();
     };
-    std::vector<double> times;
+    std::vector<double> times, processor;
+    const auto cpu = [] {
+        rusage u{};
+        getrusage(RUSAGE_SELF, &u);
+        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    };
     for (int r = 0; r < runs; ++r) {
         if (trace && r == runs - 1)
             DB_Dll::shared().setStatementObserver([&](const std::string &sql) {
@@ -119,12 +158,14 @@ int main(int argc, char **argv)
                 anterior = sql;
                 previa = std::chrono::steady_clock::now();
             });
-        std::string tc = "CB", suc = "9999", num = numero, letra = "X", cuenta;
+        std::string tcRun = tc, suc = id.substr(0, 4), num = id.substr(4, 8), letra = id.substr(12), cuenta;
         std::vector<std::string> formulas(1);
         std::int32_t copias = 1, items = -1;
+        const double c0 = cpu();
         const auto t0 = std::chrono::steady_clock::now();
-        IMP_Recibos::GeneraAuxiliarRecibo_PagoCobranza(tc, suc, num, letra, cuenta, formulas, copias, items);
+        IMP_Recibos::GeneraAuxiliarRecibo_PagoCobranza(tcRun, suc, num, letra, cuenta, formulas, copias, items);
         times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        processor.push_back(cpu() - c0);
     }
     if (trace) {
         cierra();
@@ -135,20 +176,26 @@ int main(int argc, char **argv)
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());
 
-    // The balance column as the totals read it back, summed in whole cents.
+    // The balance column as the totals read it back, summed in whole cents: a
+    // row of a means of payment or a related voucher alone has no applied
+    // voucher and a null balance, which adds nothing.
     adodb::Recordset rs;
-    DB_Dll::shared().AbrirRecordset("SELECT COLUMNA11 FROM AUX_MV_CPTE WHERE USUARIO = '" + std::string(Puesto) +
-                                        "' ORDER BY ID",
+    DB_Dll::shared().AbrirRecordset("SELECT COLUMNA2, COLUMNA11 FROM AUX_MV_CPTE WHERE USUARIO = '" +
+                                        std::string(Puesto) + "' ORDER BY ID",
                                     rs);
-    long long rows = 0;
+    long long rows = 0, applied = 0;
     rt::Currency sum;
     Dll_Funciones f;
     while (!rs.eof()) {
         ++rows;
-        sum += f.ValorMoneda(rt::CStr(rs["COLUMNA11"].value()));
+        if (!rs["COLUMNA2"].value().isNull())
+            ++applied;
+        sum += f.ValorMoneda(rt::CStr(f.ValorCampo(rs["COLUMNA11"])));
         rs.moveNext();
     }
-    std::printf("check: rows %lld balance sum %s\n", rows, rt::Variant(sum).toString().c_str());
-    std::printf("build: %.4f s (median %.4f s of %d)\n", sorted.front(), sorted[sorted.size() / 2], runs);
+    std::printf("check: rows %lld applied %lld balance sum %s\n", rows, applied, rt::Variant(sum).toString().c_str());
+    std::sort(processor.begin(), processor.end());
+    std::printf("build: %.4f s (median %.4f s of %d; processor time median %.4f s)\n", sorted.front(),
+                sorted[sorted.size() / 2], runs, processor[processor.size() / 2]);
     return 0;
 }

@@ -3,7 +3,7 @@
 // A clean run means the header section stays headers: every line is a
 // "Name: value" line or the folded continuation of one, the subject's lines
 // within 78 characters; and an address the check accepts holds nothing that
-// could end a protocol line.
+// could end a protocol line (its UTF-8 letters aside).
 #include "platform/mail/mail_address.h"
 #include "platform/mail/mail_message.h"
 
@@ -27,7 +27,9 @@ void checkAddress(const std::string &address)
     if (!mail::isMailAddress(address))
         return;
     for (unsigned char c : address)
-        if (c <= ' ' || c >= 127 || c == '<' || c == '>' || c == ',' || c == ';' || c == '"')
+        // UTF-8 letters are allowed (internationalised addresses); no
+        // control character, blank or bracket is.
+        if (c <= ' ' || c == 127 || c == '<' || c == '>' || c == ',' || c == ';' || c == '"')
             __builtin_trap();
 }
 

@@ -1,5 +1,5 @@
 -- The balances a receipt prints, read bare: for each voucher the receipt
--- "CB" @ID@ applies (its applications grouped by account and voucher), the
+-- @TC@ @ID@ applies (its applications grouped by account and voucher), the
 -- voucher's date and amount from its header and what is still pending of it
 -- on that account: its lines' debits less credits (summary, opening and
 -- closing lines left out), less what applications settled, plus what the
@@ -27,6 +27,6 @@ SELECT a.CUENTA, a.TCO_ORIGEN, a.SUCURSAL_ORIGEN || a.NUMERO_ORIGEN || a.LETRA_O
                               AND p.TCO_ORIGEN <> 'RM'), 0))) AS SALDO
 FROM MV_APLICACION a
 LEFT JOIN MV_CPTE c ON c.TC = a.TCO_ORIGEN AND c.IDCOMPROBANTE = a.SUCURSAL_ORIGEN || a.NUMERO_ORIGEN || a.LETRA_ORIGEN
-WHERE a.TC_PRINT = 'CB' AND a.IDCOMPROBANTE_PRINT = '@ID@'
+WHERE a.TC_PRINT = '@TC@' AND a.IDCOMPROBANTE_PRINT = '@ID@'
 GROUP BY a.CUENTA, a.TCO_ORIGEN, a.SUCURSAL_ORIGEN, a.NUMERO_ORIGEN, a.LETRA_ORIGEN
 ORDER BY a.TCO_ORIGEN, VOUCHER;

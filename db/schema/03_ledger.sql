@@ -134,13 +134,66 @@ CREATE TABLE MV_CONTROL_AS_RES (
     PRIMARY KEY (SUBDIARIO, PERIODO, ID)
 );
 
--- The first closing of each account: the date of its earliest closing line.
--- An opening line dated after it only puts back what a closing took out; an
--- opening line with no closing before it brings a balance from before the
--- ledger. The account statements count the second kind and leave out the
--- first (docs/ledger-data.md, "Opening and closing entries").
-CREATE VIEW VE_CIERRECTA AS
-    SELECT CUENTA, MIN(FECHA) AS FECHA
-    FROM MV_ASIENTOS
-    WHERE EsCierre = 1 AND ESRESUMEN = 0
-    GROUP BY CUENTA;
+-- What each opening line of an account adds to its statement. A closing
+-- line (EsCierre 1) takes the account's balance out at a year's end; an
+-- opening line (ES_SALDO_APERTURA 1, not a closing line) re-opens the latest
+-- closing line of its account, dated on or before it, that no earlier opening
+-- line re-opened, or, with none to re-open, brings a balance from before the
+-- ledger. Summary lines take no part. One row per opening line, keyed by its
+-- ID (its account, date and unit are the line's own: the ledger's statements
+-- name CUENTA and FECHA unqualified):
+--   CIERRE          the closing line it re-opens (NULL: none);
+--   SALDO           what it adds, debits less credits: its own amount plus the
+--                   closing's (exact: tsql_add), or its own amount alone;
+--   [DEBE-HABER],   the side and the amount of what it adds (a re-opening
+--   IMPORTE         that puts back less than the closing took out adds a
+--                   credit; an addition of 0 keeps the line's own side);
+--   INCLUIDA        0 when it re-opens a closing by the same amount: the
+--                   statements leave both out; 1 otherwise.
+-- The lines of an account take part in the order they happen: by date, on
+-- one day the closings before the openings, then by ID. Counting closings as
+-- +1 and openings as -1 in that order, the opening re-opens the latest
+-- closing after which the count stood where it stands just before the
+-- opening; with no such closing it re-opens none. (Between a closing and the
+-- opening that re-opens it every closing is re-opened, so the count comes
+-- back to the same value, and a later closing with that value would be the
+-- one not yet re-opened; an opening that finds every closing re-opened has
+-- the count at its lowest so far, which no closing leaves it at.)
+-- Every row is worked out from the account's own opening and closing lines,
+-- through the partial index IX_MV_ASIENTOS_APERTURAS, so that a statement
+-- that looks up one line by its ID reads a few index rows (a view grouped or
+-- windowed over every account would be worked out whole for each lookup).
+CREATE VIEW VE_APERTURACTA AS
+    SELECT ID, CIERRE, SALDO,
+           CASE WHEN SALDO < 0 THEN 'H' WHEN SALDO > 0 THEN 'D' ELSE DH END COLLATE TSQL AS [DEBE-HABER],
+           ABS(SALDO) AS IMPORTE,
+           CASE WHEN SALDO <> 0 OR CIERRE IS NULL THEN 1 ELSE 0 END AS INCLUIDA
+    FROM (SELECT o.ID, o.[DEBE-HABER] AS DH,
+                 (SELECT c.ID FROM MV_ASIENTOS c
+                  WHERE c.CUENTA = o.CUENTA AND (c.ES_SALDO_APERTURA = 1 OR c.EsCierre = 1) AND c.EsCierre = 1
+                    AND c.ESRESUMEN = 0 AND c.FECHA <= o.FECHA
+                    AND (SELECT SUM(CASE WHEN x.EsCierre = 1 THEN 1 ELSE -1 END) FROM MV_ASIENTOS x
+                         WHERE x.CUENTA = c.CUENTA AND (x.ES_SALDO_APERTURA = 1 OR x.EsCierre = 1) AND x.ESRESUMEN = 0
+                           AND (x.FECHA < c.FECHA OR (x.FECHA = c.FECHA AND x.EsCierre = 1 AND x.ID <= c.ID)))
+                      = (SELECT SUM(CASE WHEN x.EsCierre = 1 THEN 1 ELSE -1 END) FROM MV_ASIENTOS x
+                         WHERE x.CUENTA = o.CUENTA AND (x.ES_SALDO_APERTURA = 1 OR x.EsCierre = 1) AND x.ESRESUMEN = 0
+                           AND (x.FECHA < o.FECHA OR (x.FECHA = o.FECHA AND (x.EsCierre = 1 OR x.ID < o.ID))))
+                  ORDER BY c.FECHA DESC, c.ID DESC LIMIT 1) AS CIERRE,
+                 tsql_add(CASE WHEN o.[DEBE-HABER] = 'D' THEN o.IMPORTE ELSE -o.IMPORTE END,
+                          IFNULL((SELECT CASE WHEN c.[DEBE-HABER] = 'D' THEN c.IMPORTE ELSE -c.IMPORTE END
+                                  FROM MV_ASIENTOS c
+                                  WHERE c.CUENTA = o.CUENTA AND (c.ES_SALDO_APERTURA = 1 OR c.EsCierre = 1)
+                                    AND c.EsCierre = 1 AND c.ESRESUMEN = 0 AND c.FECHA <= o.FECHA
+                                    AND (SELECT SUM(CASE WHEN x.EsCierre = 1 THEN 1 ELSE -1 END) FROM MV_ASIENTOS x
+                                         WHERE x.CUENTA = c.CUENTA AND (x.ES_SALDO_APERTURA = 1 OR x.EsCierre = 1)
+                                           AND x.ESRESUMEN = 0
+                                           AND (x.FECHA < c.FECHA
+                                                OR (x.FECHA = c.FECHA AND x.EsCierre = 1 AND x.ID <= c.ID)))
+                                      = (SELECT SUM(CASE WHEN x.EsCierre = 1 THEN 1 ELSE -1 END) FROM MV_ASIENTOS x
+                                         WHERE x.CUENTA = o.CUENTA AND (x.ES_SALDO_APERTURA = 1 OR x.EsCierre = 1)
+                                           AND x.ESRESUMEN = 0
+                                           AND (x.FECHA < o.FECHA
+                                                OR (x.FECHA = o.FECHA AND (x.EsCierre = 1 OR x.ID < o.ID))))
+                                  ORDER BY c.FECHA DESC, c.ID DESC LIMIT 1), 0)) AS SALDO
+          FROM MV_ASIENTOS o
+          WHERE o.ES_SALDO_APERTURA = 1 AND (o.EsCierre IS NULL OR o.EsCierre = 0) AND o.ESRESUMEN = 0);

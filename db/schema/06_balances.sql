@@ -164,25 +164,16 @@ CREATE VIEW VE_SALDOSCTA_UNEG AS
           GROUP BY m.CUENTA, m.UNEGOCIO) s
     LEFT JOIN MA_CUENTAS c ON c.CODIGO = s.CUENTA;
 
--- Balance without proforma vouchers. Opening and closing lines carry whole
--- balances (proformas included), and each closing is matched by an opening
--- of the same amount, so both are left out here.
-CREATE VIEW VE_SALDOSCTA_SPROFORMA AS
-    SELECT s.CUENTA, c.DESCRIPCION, c.tipovista, a.UNEGOCIO, a.IdVendedor, s.DEBE, s.HABER, s.SALDO
-    FROM (SELECT m.CUENTA,
-                 SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE 0 END) AS DEBE,
-                 SUM(CASE WHEN m.[DEBE-HABER] = 'H' THEN m.IMPORTE ELSE 0 END) AS HABER,
-                 SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END) AS SALDO
-          FROM MV_ASIENTOS m
-          WHERE m.ESRESUMEN = 0 AND m.ES_SALDO_APERTURA = 0 AND (m.EsCierre IS NULL OR m.EsCierre = 0)
-            AND m.TC NOT IN ('FP', 'NCFP', 'CBFP', 'FPC', 'NCCP', 'PGFP')
-          GROUP BY m.CUENTA) s
-    LEFT JOIN MA_CUENTAS c ON c.CODIGO = s.CUENTA
-    LEFT JOIN MA_CUENTASADIC a ON a.CODIGO = s.CUENTA;
-
--- The same per business unit of the lines.
-CREATE VIEW VE_SALDOSCTA_UNEG_SPROFORMA AS
-    SELECT s.CUENTA, s.UNEGOCIO, c.DESCRIPCION, c.tipovista, s.DEBE, s.HABER, s.SALDO
+-- Balances without proforma vouchers, per account and business unit of the
+-- lines. Opening and closing lines carry whole balances, proformas included,
+-- so they count as the account statements count them: a closing not at all,
+-- an opening by what it adds beyond the closing it re-opens (VE_APERTURACTA,
+-- in the opening line's unit; nothing when it puts back the same amount, the
+-- whole line when it re-opens none). The ledger's other lines are grouped
+-- first, as in VE_SALDOSCTA; what the openings add joins them afterwards (a
+-- few rows).
+CREATE VIEW VX_SALDOS_SPROFORMA AS
+    SELECT CUENTA, UNEGOCIO, SUM(DEBE) AS DEBE, SUM(HABER) AS HABER, SUM(SALDO) AS SALDO
     FROM (SELECT m.CUENTA, m.UNEGOCIO,
                  SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE 0 END) AS DEBE,
                  SUM(CASE WHEN m.[DEBE-HABER] = 'H' THEN m.IMPORTE ELSE 0 END) AS HABER,
@@ -190,7 +181,26 @@ CREATE VIEW VE_SALDOSCTA_UNEG_SPROFORMA AS
           FROM MV_ASIENTOS m
           WHERE m.ESRESUMEN = 0 AND m.ES_SALDO_APERTURA = 0 AND (m.EsCierre IS NULL OR m.EsCierre = 0)
             AND m.TC NOT IN ('FP', 'NCFP', 'CBFP', 'FPC', 'NCCP', 'PGFP')
-          GROUP BY m.CUENTA, m.UNEGOCIO) s
+          GROUP BY m.CUENTA, m.UNEGOCIO
+          UNION ALL
+          SELECT m.CUENTA, m.UNEGOCIO, CASE WHEN o.[DEBE-HABER] = 'D' THEN o.IMPORTE ELSE 0 END,
+                 CASE WHEN o.[DEBE-HABER] = 'H' THEN o.IMPORTE ELSE 0 END, o.SALDO
+          FROM VE_APERTURACTA o JOIN MV_ASIENTOS m ON m.ID = o.ID
+          WHERE o.INCLUIDA = 1)
+    GROUP BY CUENTA, UNEGOCIO;
+
+-- The balance without proformas of each account.
+CREATE VIEW VE_SALDOSCTA_SPROFORMA AS
+    SELECT s.CUENTA, c.DESCRIPCION, c.tipovista, a.UNEGOCIO, a.IdVendedor, s.DEBE, s.HABER, s.SALDO
+    FROM (SELECT CUENTA, SUM(DEBE) AS DEBE, SUM(HABER) AS HABER, SUM(SALDO) AS SALDO
+          FROM VX_SALDOS_SPROFORMA GROUP BY CUENTA) s
+    LEFT JOIN MA_CUENTAS c ON c.CODIGO = s.CUENTA
+    LEFT JOIN MA_CUENTASADIC a ON a.CODIGO = s.CUENTA;
+
+-- The same per business unit of the lines.
+CREATE VIEW VE_SALDOSCTA_UNEG_SPROFORMA AS
+    SELECT s.CUENTA, s.UNEGOCIO, c.DESCRIPCION, c.tipovista, s.DEBE, s.HABER, s.SALDO
+    FROM VX_SALDOS_SPROFORMA s
     LEFT JOIN MA_CUENTAS c ON c.CODIGO = s.CUENTA;
 
 -- Delivery notes not yet billed: no invoice applies them (origin 'RM') for

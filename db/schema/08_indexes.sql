@@ -45,3 +45,10 @@ CREATE INDEX IX_MV_ASIENTOS_CPTES
 -- receipt's type and id): without this index each printout read every
 -- application.
 CREATE INDEX IX_MV_APLICACION_PRINT ON MV_APLICACION (IDCOMPROBANTE_PRINT, TC_PRINT);
+-- The opening and closing lines alone (a few per account and year), with
+-- every column VE_APERTURACTA reads of them: what an opening line adds is
+-- worked out from its own account's opening and closing lines, which without
+-- this index meant reading every line of the account.
+CREATE INDEX IX_MV_ASIENTOS_APERTURAS
+    ON MV_ASIENTOS (CUENTA, FECHA, EsCierre, ES_SALDO_APERTURA, ESRESUMEN, [DEBE-HABER], IMPORTE)
+    WHERE ES_SALDO_APERTURA = 1 OR EsCierre = 1;

@@ -24,6 +24,8 @@
 #include <QEventLoop>
 
 #include <array>
+#include <cctype>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -67,23 +69,111 @@ bool exceptuada(const char *tabla)
     return false;
 }
 
-// The written forms in which a table name is recognised: what stands before and after it.
-struct Forma
+// The written forms in which a table name is recognised: one character
+// before it (a blank, an opening parenthesis, a comma before a point, a brace
+// before a point for the accounts table alone) and one after it (a blank or a
+// point). Both are outside the characters of a name, so a name is in a form
+// exactly when the run of name characters after the character before is the
+// name and the character after that run is one of the two.
+bool formaReconocida(char antes, char despues, bool conLlave)
 {
-    const char *antes;
-    const char *despues;
-};
-constexpr Forma Formas[] = {{" ", " "}, {"(", " "}, {" ", "."}, {"(", "."}, {",", "."}};
-constexpr Forma FormaLlave = {"{", "."};
+    switch (antes) {
+    case ' ':
+    case '(':
+        return despues == ' ' || despues == '.';
+    case ',':
+        return despues == '.';
+    case '{':
+        return conLlave && despues == '.';
+    default:
+        return false;
+    }
+}
 
-std::string aplicaForma(const std::string &sql, const Forma &f, const Vista &v)
+bool caracterDeNombre(char c)
 {
-    return replaceOutsideLiterals(sql, std::string(f.antes) + v.tabla + f.despues,
-                                  std::string(f.antes) + v.vista + f.despues);
+    const auto u = static_cast<unsigned char>(c);
+    return std::isalnum(u) || c == '_' || c == '#' || c == '$' || u >= 0x80;
+}
+
+// The table whose name `palabra` is (ASCII letters in any case), or -1.
+int tablaDe(std::string_view palabra)
+{
+    for (std::size_t t = 0; t < std::size(Vistas); ++t) {
+        const std::string_view nombre = Vistas[t].tabla;
+        if (nombre.size() != palabra.size())
+            continue;
+        bool igual = true;
+        for (std::size_t i = 0; igual && i < nombre.size(); ++i)
+            igual = std::toupper(static_cast<unsigned char>(palabra[i])) == nombre[i];
+        if (igual)
+            return int(t);
+    }
+    return -1;
+}
+
+// Calls `visita(antes, fin, tabla)` for each table name of `sql` standing in
+// a recognised form, left to right: the name runs from `antes + 1` to `fin`,
+// where the character after it stands. Stops when `visita` returns false.
+template <class Visita> void recorreNombres(std::string_view sql, Visita visita)
+{
+    for (std::size_t i = 0; i + 1 < sql.size(); ++i) {
+        if (std::string_view(" (,{").find(sql[i]) == std::string_view::npos)
+            continue;
+        std::size_t fin = i + 1;
+        while (fin < sql.size() && caracterDeNombre(sql[fin]))
+            ++fin;
+        if (fin >= sql.size() || fin == i + 1)
+            continue;
+        const int t = tablaDe(sql.substr(i + 1, fin - i - 1));
+        if (t >= 0 && !exceptuada(Vistas[t].tabla) && formaReconocida(sql[i], sql[fin], Vistas[t].conLlave) &&
+            !visita(i, fin, std::size_t(t)))
+            return;
+    }
+}
+
+// True when some table name stands in a recognised form anywhere in `sql`
+// (literals included): without one, only the markers can change the text.
+bool hayTablaEnForma(std::string_view sql)
+{
+    bool hay = false;
+    recorreNombres(sql, [&](std::size_t, std::size_t, std::size_t) {
+        hay = true;
+        return false;
+    });
+    return hay;
+}
+
+// Every table name of `sql` (a stretch outside the literals) in a recognised
+// form replaced by its view, in one pass, appended to `out`. The rule reads as
+// one replacement per table and form over the whole text, left to right and
+// without overlaps; only the form with a blank on both sides can overlap
+// itself: in " T T " the blank between the names ends the first match, so
+// the second name is not in that form (it is when the forms differ, or the
+// tables).
+void aplicaVistas(std::string_view sql, std::string &out)
+{
+    std::array<std::size_t, std::size(Vistas)> blancoUsado;
+    blancoUsado.fill(std::string_view::npos);
+    std::size_t copiado = 0;
+    recorreNombres(sql, [&](std::size_t antes, std::size_t fin, std::size_t t) {
+        if (sql[antes] == ' ' && sql[fin] == ' ') {
+            if (blancoUsado[t] == antes)
+                return true;
+            blancoUsado[t] = fin;
+        }
+        out.append(sql.substr(copiado, antes + 1 - copiado));
+        out += Vistas[t].vista;
+        copiado = fin;
+        return true;
+    });
+    out.append(sql.substr(copiado));
 }
 
 std::string quitaMarcadores(const std::string &sql)
 {
+    if (sql.find('@') == std::string::npos)
+        return sql;
     return replaceOutsideLiterals(sql, "@Admin_", "");
 }
 
@@ -95,26 +185,42 @@ std::string DB_Dll::SS_TSinonimos(const std::string &sql) const
 {
     if (gEsAdmin)
         return quitaMarcadores(sql);
+    const bool marcas = sql.find('@') != std::string::npos;
+    // Most statements name no restricted table in a recognised form and carry
+    // no marker: they go as written, without being read for their literals.
+    if (!marcas && !hayTablaEnForma(sql))
+        return sql;
+    const std::vector<data::SqlPiece> trozos = data::cutAtLiterals(sql);
+    const auto enSql = [&](std::string_view texto) {
+        for (const data::SqlPiece &p : trozos)
+            if (!p.literal && rt::InStr(1, p.text, texto, rt::CompareMode::Text) > 0)
+                return true;
+        return false;
+    };
     // While the setting is off, a statement on the journal sees no view at all.
-    if (containsOutsideLiterals(sql, "MV_ASIENTOS") && !data::loginValues().gSSConfidencialidad)
+    if (enSql("MV_ASIENTOS") && !data::loginValues().gSSConfidencialidad)
         return quitaMarcadores(sql);
 
-    std::string out = sql;
-    for (const Vista &v : Vistas) {
-        if (exceptuada(v.tabla))
+    // One marker anywhere keeps the accounts table whole throughout the statement.
+    const bool cuentasEnteras = marcas && !exceptuada(Vistas[0].tabla) && enSql("@admin_");
+    std::string out, trozo;
+    out.reserve(sql.size() + 64);
+    for (const data::SqlPiece &p : trozos) {
+        if (p.literal) {
+            out += p.text;
             continue;
-        for (const Forma &f : Formas)
-            out = aplicaForma(out, f, v);
-        if (!v.conLlave)
-            continue;
-        out = aplicaForma(out, FormaLlave, v);
-        // One marker anywhere keeps the accounts table whole throughout the statement.
-        if (containsOutsideLiterals(out, "@admin_")) {
-            out = replaceOutsideLiterals(out, "@Admin_MA_CUENTAS", "MA_CUENTAS");
-            out = replaceOutsideLiterals(out, "SS_MA_CUENTAS", "MA_CUENTAS");
         }
+        trozo.clear();
+        aplicaVistas(p.text, trozo);
+        if (cuentasEnteras) {
+            trozo = rt::Replace(trozo, "@Admin_MA_CUENTAS", "MA_CUENTAS", 1, -1, rt::CompareMode::Text);
+            trozo = rt::Replace(trozo, "SS_MA_CUENTAS", "MA_CUENTAS", 1, -1, rt::CompareMode::Text);
+        }
+        if (marcas)
+            trozo = rt::Replace(trozo, "@Admin_", "", 1, -1, rt::CompareMode::Text);
+        out += trozo;
     }
-    return quitaMarcadores(out);
+    return out;
 }
 
 std::string DB_Dll::TablaParaLeer(const std::string &tabla) const

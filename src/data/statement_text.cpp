@@ -4,23 +4,12 @@
 #include "platform/tsql/tokenizer.h"
 
 #include <exception>
-#include <vector>
 
 namespace data {
 
-namespace {
-
-struct Piece
+std::vector<SqlPiece> cutAtLiterals(std::string_view sql)
 {
-    bool literal = false;
-    std::string_view text;
-};
-
-// The text cut at the edges of its string literals. A text the dialect cannot
-// read (an unclosed quote) is one piece of SQL: the database refuses it anyway.
-std::vector<Piece> pieces(std::string_view sql)
-{
-    std::vector<Piece> out;
+    std::vector<SqlPiece> out;
     tsql::Tokens tokens;
     try {
         tokens = tsql::tokenize(sql);
@@ -42,11 +31,9 @@ std::vector<Piece> pieces(std::string_view sql)
     return out;
 }
 
-} // namespace
-
 bool containsOutsideLiterals(std::string_view sql, std::string_view find)
 {
-    for (const Piece &p : pieces(sql))
+    for (const SqlPiece &p : cutAtLiterals(sql))
         if (!p.literal && rt::InStr(1, p.text, find, rt::CompareMode::Text) > 0)
             return true;
     return false;
@@ -56,7 +43,7 @@ std::string replaceOutsideLiterals(std::string_view sql, std::string_view find, 
 {
     std::string out;
     out.reserve(sql.size());
-    for (const Piece &p : pieces(sql)) {
+    for (const SqlPiece &p : cutAtLiterals(sql)) {
         if (p.literal)
             out += p.text;
         else

@@ -7,8 +7,21 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace data {
+
+// A stretch of a statement: a string literal, or the SQL between two.
+struct SqlPiece
+{
+    bool literal = false;
+    std::string_view text;
+};
+
+// The statement cut at the edges of its string literals, in order; joined
+// they give it back. A text the dialect cannot read (an unclosed quote) is
+// one piece of SQL: the database refuses it anyway.
+std::vector<SqlPiece> cutAtLiterals(std::string_view sql);
 
 // True when `find` occurs, without regard to case, in the text outside its
 // string literals.

@@ -97,9 +97,15 @@ private:
     bool SinProformas() const;
     std::string ClausulaProformas() const;
 
-    // The lines an account statement counts, and each account's balance
-    // before the period by them on its balance row.
+    // The lines an account statement counts, each by the side and amount it
+    // counts (an opening line by what it adds beyond the closing it re-opens),
+    // for a statement over MV_ASIENTOS that joins UnionAperturas(); and each
+    // account's balance before the period by them on its balance row.
+    static std::string UnionAperturas();
     static std::string LineasDelEstado();
+    static std::string LadoDelEstado();
+    static std::string LineasDelLado(char lado);
+    static std::string ImporteDelEstado();
     std::string SumasAnteriores(const std::string &desde) const;
     bool SaldosAnteriores(const std::string &desde);
 

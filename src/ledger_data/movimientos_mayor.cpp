@@ -1,8 +1,9 @@
 // Ledger movements: the kind 2. One row per debit and per credit line of the
-// accounts and dates asked for (summary and closing lines left out, and the
-// opening lines that put back what a closing took out), the delivery-note
-// origin of sales, the ledger detail, then the balances and, on each
-// account's balance row, its balance before the period.
+// accounts and dates asked for (summary and closing lines left out, and each
+// opening line by what it adds beyond the closing it re-opens: on the side of
+// that difference, and not at all when it puts back what the closing took
+// out), the delivery-note origin of sales, the ledger detail, then the
+// balances and, on each account's balance row, its balance before the period.
 #include "ledger_data/construccion_mayores.h"
 
 namespace ledger {
@@ -80,20 +81,21 @@ void ConstruccionMayores::MovimientosMayor()
         tablaSaldo = "LEFT OUTER JOIN " + saldos + " SALDOS ON SALDOS.CUENTA_SALDO = MV_ASIENTOS.CUENTA ";
         saldosEnFilas_ = true;
     }
+    const std::string importe = ImporteDelEstado();
     if (!EjecutaYPrueba("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-DEBE],"
                         "[SALDO_PARCIAL],IdVendedor,Vencimiento,Detalle,usuario" +
-                        columnaSaldo + ") " + Columnas + "MV_ASIENTOS.IMPORTE, MV_ASIENTOS.IMPORTE," + vendedor +
+                        columnaSaldo + ") " + Columnas + importe + ", " + importe + "," + vendedor +
                         "MV_ASIENTOS.VENCIMIENTO, " + detalleDebe + ", " + Clave() + valorSaldo + " " + origen +
-                        tablaSaldo + "WHERE (MV_ASIENTOS.[DEBE-HABER] = N'D') AND " + lineas))
+                        tablaSaldo + UnionAperturas() + "WHERE (" + LineasDelLado('D') + ") AND " + lineas))
         return;
     if (!Aviso("35 % Completado"))
         return;
 
     if (!EjecutaYPrueba("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-HABER],"
                         "SALDO_PARCIAL,IdVendedor,Vencimiento,Detalle,usuario" +
-                        columnaSaldo + ") " + Columnas + "MV_ASIENTOS.IMPORTE, (MV_ASIENTOS.IMPORTE*-1), " + vendedor +
+                        columnaSaldo + ") " + Columnas + importe + ", (" + importe + "*-1), " + vendedor +
                         "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE, " + Clave() + valorSaldo + " " + origen +
-                        tablaSaldo + "WHERE (MV_ASIENTOS.[DEBE-HABER] = N'H') AND " + lineas))
+                        tablaSaldo + UnionAperturas() + "WHERE (" + LineasDelLado('H') + ") AND " + lineas))
         return;
     if (!Aviso("80 % Completado"))
         return;

@@ -32,6 +32,57 @@ int Manejador(const rt::Error &e)
     return ModGlobal::ManejaError(e, std::string(Rutina));
 }
 
+// The build's writes as one transaction of the shared connection: the
+// workstation's rows go to the file in one commit instead of one per row, and
+// a build cut off before its end (the program ending on a lost connection, an
+// error no step handles, a failed commit) leaves the work table as it found
+// it. When a transaction is open on the connection already, the build's
+// writes are part of it, as each statement of the build always was.
+class TransaccionPropia
+{
+public:
+    explicit TransaccionPropia(adodb::Connection cnn) : cnn_(std::move(cnn))
+    {
+        try {
+            cnn_.beginTrans();
+            abierta_ = true;
+        } catch (const std::exception &) {
+            // Without one of its own each row commits by itself.
+        }
+    }
+    ~TransaccionPropia()
+    {
+        if (!abierta_)
+            return;
+        try {
+            cnn_.rollbackTrans();
+        } catch (const std::exception &) {
+            // A connection that cannot roll back has lost the transaction already.
+        }
+    }
+    TransaccionPropia(const TransaccionPropia &) = delete;
+    TransaccionPropia &operator=(const TransaccionPropia &) = delete;
+
+    // Commits; a failure goes to the routine's handler, whose Retry commits
+    // again and whose other answers drop the build's writes.
+    void confirma()
+    {
+        while (abierta_) {
+            try {
+                cnn_.commitTrans();
+                abierta_ = false;
+            } catch (const rt::Error &e) {
+                if (Manejador(e) != vb::Retry)
+                    return;
+            }
+        }
+    }
+
+private:
+    adodb::Connection cnn_;
+    bool abierta_ = false;
+};
+
 } // namespace
 
 std::string ConstruccionRecibo::Origen::id() const
@@ -60,12 +111,29 @@ ConstruccionRecibo::ConstruccionRecibo(const std::string &TC, const std::string 
 
 ConstruccionRecibo::~ConstruccionRecibo()
 {
+    CierraRecordsets();
+}
+
+void ConstruccionRecibo::CierraRecordsets()
+{
     DB_Dll &db = DB_Dll::shared();
     for (adodb::Recordset *rs : {&cabecera_, &relacionados_, &consulta_, &asientos_, &aplicados_, &aux_})
         db.CierraRecordset(*rs);
 }
 
 bool ConstruccionRecibo::Ejecuta()
+{
+    // A run ended by the operator's answer keeps the rows it stored, as a run
+    // always has; a row still being written is dropped when the work table's
+    // recordset closes.
+    TransaccionPropia propia(DB_Dll::shared().gCnn);
+    const bool completa = Secciones();
+    CierraRecordsets();
+    propia.confirma();
+    return completa;
+}
+
+bool ConstruccionRecibo::Secciones()
 {
     LeeConfiguracion();
     LeeCuentas();

@@ -28,7 +28,8 @@ public:
                        std::int32_t CopiasPorPagina, std::int32_t ItemsPorPagina);
     virtual ~ConstruccionRecibo();
 
-    // True when the run reached its end.
+    // True when the run reached its end. The run's writes are one transaction
+    // (construccion_recibo.cpp).
     bool Ejecuta();
 
     // Running totals of the applied vouchers.
@@ -52,7 +53,9 @@ protected:
     virtual void MueveSiguiente(adodb::Recordset &rs);
 
 private:
-    // Sections, in the order they run.
+    // Sections, in the order they run; true when the run reached its end.
+    bool Secciones();
+    void CierraRecordsets();
     void LeeConfiguracion();
     void LeeCuentas();
     void BorraFilasPuesto();

@@ -8,6 +8,7 @@
 // arrays are indexed members.
 #pragma once
 
+#include "forms/entrada_fecha.h"
 #include "forms/matriz_textos.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/report/report_control.h"
@@ -207,6 +208,18 @@ private:
     void SalirDeLaCaja(bool haciaAtras);
     // The whole text selected, as on entering a field (also after the click that entered it).
     void SeleccionarCampo(int Index);
+    // A date field's typing around its mask, one per date field.
+    forms::EntradaFecha &EntradaDeFecha(int Index);
+    bool EsCampoFecha(int Index);
+    // The message a date field's text earns ("" for a whole date, nothing, or no date field).
+    std::string FechaRechazada(int Index);
+    // A date field left holding part of a date, or one that does not exist,
+    // says so and takes the focus back; the mask's bare blanks become the
+    // empty date. Runs once the focus has settled elsewhere in the window.
+    void RevisarFechaAlSalir(int Index);
+    // The focus left the field `Index` (or the box that served it) for
+    // `ahora`: the box closes and a date field is checked.
+    void SalioDelCampo(int Index, QWidget *ahora);
 
     // Mode-dependent parts of the load, steps of its runner.
     void AjustarModoVentas(rt::StepRunner &run);
@@ -228,6 +241,12 @@ private:
     // The box's watch on the application's focus; it ends with the window,
     // before the fields it looks at are gone.
     QMetaObject::Connection focoCaja_;
+    std::map<int, forms::EntradaFecha> entradas_;
+    // The field whose keys last opened or refreshed the lookup box.
+    int campoDeLaCaja_ = -1;
+    // Set while a refused date takes the focus back, so that the field it
+    // comes from is not checked in turn.
+    bool devolviendoFoco_ = false;
     // What the plain field check shows on the window: the fiscal year's label and the focus.
     class VistaVentana : public report_form::VistaCampos
     {

@@ -27,6 +27,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPointer>
 #include <QRadioButton>
 
 std::int16_t gEnviarPorMensaje = 0;
@@ -64,16 +65,28 @@ public:
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
-        if (evento->type() != QEvent::KeyPress)
-            return false;
         auto *w = qobject_cast<QWidget *>(objeto);
         if (!w || w->window() != &ventana_)
             return false;
+        // The key's release in this window ends its press (the lookup
+        // window's own keys are released in that window).
+        if (evento->type() == QEvent::KeyRelease) {
+            primera_ = nullptr;
+            receptor_ = nullptr;
+        }
+        if (evento->type() != QEvent::KeyPress)
+            return false;
         // Only the first delivery: a key that a control passes up to its
-        // parent is not a second press.
+        // parent is not a second press. The focus cannot tell: F5 opens a
+        // lookup window, and when the key goes on up after it has closed,
+        // the window may not have the focus back yet.
+        if (evento == primera_ && receptor_ && w->isAncestorOf(receptor_))
+            return false;
         QWidget *foco = QApplication::focusWidget();
         if (w != (foco && foco->window() == &ventana_ ? foco : static_cast<QWidget *>(&ventana_)))
             return false;
+        primera_ = evento;
+        receptor_ = w;
         const int codigo = bars::codigoTeclaClasico(static_cast<QKeyEvent *>(evento)->key());
         if (codigo != 0)
             alPulsar_(codigo);
@@ -83,6 +96,9 @@ protected:
 private:
     Rp_Trelvox &ventana_;
     std::function<void(int)> alPulsar_;
+    // The press being delivered, and the widget it went to first.
+    const QEvent *primera_ = nullptr;
+    QPointer<QWidget> receptor_;
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTimer>
 
 #include <functional>
 #include <utility>
@@ -58,6 +59,32 @@ private:
     std::function<void(bool)> salir_;
 };
 
+// A press of the mouse anywhere in the window: the window hears of it
+// before the widget under the pointer, which then gets the press as usual.
+class ClicFueraDeLaCaja : public QObject
+{
+public:
+    ClicFueraDeLaCaja(QWidget &ventana, std::function<void(QWidget &)> alTocar)
+        : QObject(&ventana), ventana_(ventana), alTocar_(std::move(alTocar))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() != QEvent::MouseButtonPress && evento->type() != QEvent::MouseButtonDblClick)
+            return false;
+        auto *tocado = qobject_cast<QWidget *>(objeto);
+        if (tocado && tocado->window() == &ventana_)
+            alTocar_(*tocado);
+        return false;
+    }
+
+private:
+    QWidget &ventana_;
+    std::function<void(QWidget &)> alTocar_;
+};
+
 } // namespace
 
 void Rp_Trelvox::crearBusquedaCodigo()
@@ -74,20 +101,35 @@ void Rp_Trelvox::crearBusquedaCodigo()
     // message box) leaves it open.
     focoCaja_ = connect(qApp, &QApplication::focusChanged, BusquedaCodigo1, [this](QWidget *antes, QWidget *ahora) {
         if (dentroDe(antes, BusquedaCodigo1) && !dentroDe(ahora, BusquedaCodigo1)) {
-            BusquedaCodigo1_LostFocus();
+            SalioDelCampo(campoDeLaCaja_, ahora);
             return;
         }
         if (!ahora || dentroDe(ahora, BusquedaCodigo1))
             return;
         for (const auto &[indice, caja] : cajas_)
             if (antes == caja) {
-                BusquedaCodigo1_LostFocus();
+                SalioDelCampo(indice, ahora);
                 return;
             }
     });
     auto *tab = new TabEnLaCaja(*BusquedaCodigo1, [this](bool haciaAtras) { SalirDeLaCaja(haciaAtras); });
     BusquedaCodigo1->TxtBusqueda->installEventFilter(tab);
     BusquedaCodigo1->LstBusqueda->installEventFilter(tab);
+    qApp->installEventFilter(new ClicFueraDeLaCaja(*this, [this](QWidget &tocado) {
+        if (BusquedaCodigo1->isHidden() || dentroDe(&tocado, BusquedaCodigo1) ||
+            (cajas_.count(campoDeLaCaja_) && &tocado == cajas_.at(campoDeLaCaja_)))
+            return;
+        BusquedaCodigo1_LostFocus();
+    }));
+}
+
+void Rp_Trelvox::SalioDelCampo(int Index, QWidget *ahora)
+{
+    BusquedaCodigo1_LostFocus();
+    if (devolviendoFoco_ || !cajas_.count(Index) || !ahora || ahora->window() != this || ahora == cajas_.at(Index))
+        return;
+    // Once the focus has settled: the click that left the field is over.
+    QTimer::singleShot(0, this, [this, Index] { RevisarFechaAlSalir(Index); });
 }
 
 bool Rp_Trelvox::TeclaConCajaAbierta(int &KeyCode)
@@ -131,6 +173,7 @@ void Rp_Trelvox::txtfields_KeyUp(int Index, int &KeyCode, int Shift)
         return;
     }
     lookup::BusquedaCodigo &caja = BusquedaCodigo1->Caja();
+    campoDeLaCaja_ = Index;
     caja.setgConnString(DB_Dll::shared().gConnString);
     // The logged-in user: his rights decide the add, his salesman the customers listed.
     caja.Usuario = rt::Trim(data::loginValues().gUsuarioLogeado);

@@ -7,6 +7,7 @@
 
 #include "report_form/foto_formulario.h"
 #include "report_form/validacion_campos.h"
+#include "report_form/valores_campo.h"
 
 #include "controls/bars/barra_widget.h"
 #include "controls/lookup/busqueda_codigo_qt.h"
@@ -20,9 +21,10 @@
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
 #include "services/date_services.h"
+#include "services/estado_fecha.h"
 #include "services/settings.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QLabel>
@@ -31,6 +33,7 @@
 namespace {
 
 constexpr int TeclaEnter = 13;
+constexpr int TeclaSuprimir = 46;
 // Focus in and out of one filter field, after the box has done its own part
 // (a box entered by Tab selects its text itself; ours comes last).
 //
@@ -162,11 +165,32 @@ void Rp_Trelvox::txtfields_LostFocus(int Index)
     forms::PonerColor(*widget, "ForeColor", ModGlobal::vbBlack);
 }
 
+bool Rp_Trelvox::EsCampoFecha(int Index)
+{
+    return rt::UCase(txtfields(Index).Tag()) == "FECHA";
+}
+
+forms::EntradaFecha &Rp_Trelvox::EntradaDeFecha(int Index)
+{
+    return entradas_
+        .try_emplace(Index, [](forms::CajaTexto &caja, int &keyAscii) { Dll_Texto::shared().ClsDatosOk(caja, keyAscii); })
+        .first->second;
+}
+
+std::string Rp_Trelvox::FechaRechazada(int Index)
+{
+    forms::CajaTexto &caja = txtfields(Index);
+    return EsCampoFecha(Index) ? report_form::ValorCampoInvalido(caja.DataField(), caja.Text()) : std::string();
+}
+
 void Rp_Trelvox::txtfields_KeyPress(int Index, int &KeyAscii)
 {
     const int tecleada = KeyAscii;
     try {
-        Dll_Texto::shared().ClsDatosOk(txtfields(Index), KeyAscii);
+        if (EsCampoFecha(Index))
+            EntradaDeFecha(Index).Tecla(txtfields(Index), KeyAscii);
+        else
+            Dll_Texto::shared().ClsDatosOk(txtfields(Index), KeyAscii);
     } catch (const rt::Error &) {
         // A mask that fails lets the key through as it stands.
     }
@@ -184,6 +208,22 @@ void Rp_Trelvox::txtfields_KeyDown(int Index, int &KeyCode, int /*Shift*/)
     paraLaCaja_.clear();
     if (TeclaConCajaAbierta(KeyCode))
         return;
+    if (EsCampoFecha(Index) && KeyCode == TeclaSuprimir) {
+        // Delete keeps the mask's slashes and deletes a selection whole.
+        EntradaDeFecha(Index).Suprimir(caja);
+        KeyCode = 0;
+        return;
+    }
+    if (const std::string rechazo = KeyCode == TeclaEnter ? FechaRechazada(Index) : std::string();
+        !rechazo.empty()) {
+        // Part of a date, or a day that does not exist: the field keeps it
+        // and says so, instead of the mask emptying it without a word.
+        // Selected, the next typing starts the date again.
+        report_form::AvisoCampoInvalido(rechazo);
+        SeleccionarCampo(Index);
+        KeyCode = 0;
+        return;
+    }
 
     const std::string texto = caja.Text();
     if (KeyCode == TeclaEnter && rt::InStr(1, caja.DataField(), "_desde", rt::CompareMode::Text) > 0 &&
@@ -203,6 +243,30 @@ void Rp_Trelvox::txtfields_KeyDown(int Index, int &KeyCode, int /*Shift*/)
     }
 
     Dll_Texto::shared().ClsKeyDown(rt::Variant(std::int32_t(KeyCode)));
+}
+
+void Rp_Trelvox::RevisarFechaAlSalir(int Index)
+{
+    // Back in the field or in the box over it, the date is still being
+    // typed; with another window in front, the user is not here.
+    const QWidget *foco = QApplication::focusWidget();
+    if (!EsCampoFecha(Index) || !foco || foco->window() != this || foco == cajas_.at(Index) ||
+        foco == BusquedaCodigo1 || BusquedaCodigo1->isAncestorOf(foco))
+        return;
+    forms::CajaTexto &caja = txtfields(Index);
+    const std::string texto = caja.Text();
+    if (ModGlobal::EstadoDeFecha(texto) == ModGlobal::EstadoFecha::Vacia) {
+        if (!texto.empty())
+            caja.setText("");
+        return;
+    }
+    const std::string mensaje = FechaRechazada(Index);
+    if (mensaje.empty())
+        return;
+    report_form::AvisoCampoInvalido(mensaje);
+    devolviendoFoco_ = true;
+    cajas_.at(Index)->setFocus(Qt::OtherFocusReason);
+    devolviendoFoco_ = false;
 }
 
 void Rp_Trelvox::CampoValida(int Index, forms::CajaTexto & /*Campo*/)

@@ -45,6 +45,11 @@ bool esPeriodo(const std::string &texto)
 
 } // namespace
 
+void AvisoCampoInvalido(const std::string &mensaje)
+{
+    ui::dialogs().msgBox(mensaje, vb::OKOnly + vb::Information, TituloAviso);
+}
+
 ValidacionCampos::ValidacionCampos(VistaCampos &vista) : vista_(vista) {}
 
 ValidacionCampos::~ValidacionCampos() = default;
@@ -74,7 +79,7 @@ void ValidacionCampos::CampoValida(int Index, FotoFormulario &foto)
     DB_Dll &db = DB_Dll::shared();
     const auto rechaza = [&] {
         foto.CampoInvalido = true;
-        ui::dialogs().msgBox(mensaje, vb::OKOnly + vb::Information, TituloAviso);
+        AvisoCampoInvalido(mensaje);
         vista_.EnfocarCampo(Index);
     };
     run([&] { mensaje = ValorCampoInvalido(clave, campo.Text); });

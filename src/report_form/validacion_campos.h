@@ -26,6 +26,10 @@ public:
     virtual void EnfocarCampo(int Index) = 0;
 };
 
+// A field's message as the checks show it: the information icon and OK,
+// titled "Aviso al operador...".
+void AvisoCampoInvalido(const std::string &mensaje);
+
 class ValidacionCampos : public ValidadorCampos
 {
 public:

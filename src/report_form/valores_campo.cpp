@@ -7,6 +7,7 @@
 #include "platform/runtime/strings.h"
 #include "platform/runtime/variant.h"
 #include "report_form/solicitud_reporte.h"
+#include "services/estado_fecha.h"
 
 #include <algorithm>
 
@@ -59,7 +60,10 @@ std::string ValorCampoInvalido(const std::string &clave, const std::string &text
     if (valor.empty())
         return {};
     const std::string k = rt::UCase(clave);
-    if ((k == "FECHA_DESDE" || k == "FECHA_HASTA") && !esFechaUtil(valor))
+    // Part of a date is no date, though the runtime may read one in it
+    // (" 1/03/2026", the 31st with its first digit deleted).
+    if ((k == "FECHA_DESDE" || k == "FECHA_HASTA") &&
+        (ModGlobal::EstadoDeFecha(texto) == ModGlobal::EstadoFecha::Parcial || !esFechaUtil(valor)))
         return "La fecha ingresada no es correcta!!";
     if (k == "SUCURSALCUENTA" && !esSucursal(valor))
         return "La sucursal ingresada no es correcta!!";

@@ -32,6 +32,10 @@ AjustesEnvios LeerAjustesEnvios()
     a.SmtpHotmail = ini.LeeIni(ArchivoIni, SeccionEnvios, "SmtpHotmail", "smtp-mail.outlook.com");
     a.SmtpGmail = ini.LeeIni(ArchivoIni, SeccionEnvios, "SmtpGmail", "smtp.gmail.com");
     a.CertificadosCA = ini.LeeIni(ArchivoIni, SeccionEnvios, "CertificadosCA");
+    if (const long long espera =
+            Dll_Funciones().ValorEntero(ini.LeeIni(ArchivoIni, SeccionEnvios, "EsperaRespuestaSmtp"));
+        espera > 0 && espera <= 24 * 3600)
+        a.EsperaRespuestaSmtp = static_cast<int>(espera);
     a.WhatsappWeb = ini.LeeIni(ArchivoIni, SeccionEnvios, "WhatsappWeb", WhatsappWebPorDefecto);
     a.SitioWeb = ini.LeeIni(ArchivoIni, SeccionEnvios, "SitioWeb");
     for (const QString &palabra :

@@ -18,8 +18,12 @@ struct AjustesEnvios
     std::string SmtpHotmail;         // host of the "Hotmail" server choice
     std::string SmtpGmail;           // host of the "Gmail" server choice
     std::string CertificadosCA;      // CA file the mail server is checked against; empty: the system's
-    std::string WhatsappWeb;         // where WhatsApp Web's send link starts
-    std::string SitioWeb;            // the suite's web site, where the budget-file link starts
+    // Seconds the mail component waits for one answer of the server, the
+    // final one to the message above all; 600 (the mail standard's ten
+    // minutes) unless set.
+    int EsperaRespuestaSmtp = 600;
+    std::string WhatsappWeb; // where WhatsApp Web's send link starts
+    std::string SitioWeb;    // the suite's web site, where the budget-file link starts
     // The Outlook companion's command line in words: the program, then any
     // words it needs before the route's own options. The setting is split at
     // blanks, a double-quoted word kept whole; no shell ever reads it.
@@ -29,7 +33,8 @@ struct AjustesEnvios
 // Reads the section at every call. Every key is empty by default except
 // "ClaveProveedor", which is stored encoded and defaults to the account's
 // password as it always was, "WhatsappWeb", which defaults to the public
-// WhatsApp Web address, the two well-known mail hosts, and "ProgramaOutlook",
+// WhatsApp Web address, the two well-known mail hosts, "EsperaRespuestaSmtp"
+// (a whole number of seconds above 0, else 600), and "ProgramaOutlook",
 // which defaults to "enviar_pdf_outlook" in the program folder.
 AjustesEnvios LeerAjustesEnvios();
 

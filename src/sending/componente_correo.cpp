@@ -10,7 +10,10 @@ namespace {
 class ComponenteSmtp : public ComponenteCorreo
 {
 public:
-    explicit ComponenteSmtp(const std::string &certificados) : sesion_(certificados) {}
+    explicit ComponenteSmtp(const AjustesEnvios &ajustes) : sesion_(ajustes.CertificadosCA)
+    {
+        sesion_.setTimeouts(sesion_.settings().connectTimeout, std::chrono::seconds(ajustes.EsperaRespuestaSmtp));
+    }
 
     bool Conectar(const std::string &Servidor, const std::string &Usuario, const std::string &Clave,
                   std::int32_t &Puerto, bool Seguro) override
@@ -46,7 +49,7 @@ std::unique_ptr<ComponenteCorreo> CrearComponenteCorreo()
         return fabrica()();
     if (!mail::SmtpSession::available())
         return nullptr;
-    return std::make_unique<ComponenteSmtp>(LeerAjustesEnvios().CertificadosCA);
+    return std::make_unique<ComponenteSmtp>(LeerAjustesEnvios());
 }
 
 FabricaCorreo setFabricaCorreo(FabricaCorreo nueva)

@@ -14,13 +14,14 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/env_temp_folder.h"
+#include "platform/utility/own_files.h"
 #include "platform/utility/program_folder.h"
 #include "services/file_services.h"
 
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
+#include <sstream>
 
 namespace eMailAux {
 
@@ -105,14 +106,14 @@ const char *const kEstilosFinales[] = {
     ".BotonDisabled {background-color:#CCCCFF; color:#000000;}",
 };
 
-void escribirLineas(std::ofstream &archivo, const auto &lineas)
+void escribirLineas(std::ostream &archivo, const auto &lineas)
 {
     for (const char *linea : lineas)
         archivo << linea << "\r\n";
 }
 
 // The classifications' row styles, in the order the query returns them.
-void escribirClasificaciones(std::ofstream &archivo)
+void escribirClasificaciones(std::ostream &archivo)
 {
     const Dll_Funciones funciones;
     DB_Dll &db = DB_Dll::shared();
@@ -147,10 +148,12 @@ std::string CarpetaEnvio()
     const std::string fecha = rt::Replace(rt::formatDate(rt::Date(), regional.shortDate), "/", "-");
     const std::string hora = rt::Replace(rt::formatDate(rt::Time(), regional.longTime), ":", ".");
     std::string carpeta = platform::envTemporaryFolder();
+    // Each level is the user's own: a folder of that name made by somebody
+    // else (or a link) would let him read and replace the report before it
+    // is sent.
     for (const std::string &nivel : {std::string("E-MAILS"), std::string("ENVIOS"), fecha, hora}) {
         carpeta += nivel + "/";
-        std::error_code ec;
-        if (!std::filesystem::is_directory(carpeta, ec) && !std::filesystem::create_directory(carpeta, ec))
+        if (!platform::makeOwnFolder(carpeta))
             throw rt::Error::runtime(ErrorAccesoRuta);
     }
     return carpeta;
@@ -225,24 +228,21 @@ std::string ColorHex(const std::string &Color)
 void EstilosHTML(const std::string &Carpeta)
 {
     const std::string carpeta = Dll_Funciones().BarraFinal(platform::toLocalPath(Carpeta));
-    std::ofstream archivo;
-    gArchivoEstilos = carpeta + "Style_CtrlDIFF.css";
-    archivo.open(gArchivoEstilos, std::ios::binary | std::ios::trunc);
-    if (!archivo) {
-        // Held by another program: the sheet goes to a name of its own.
-        gArchivoEstilos = carpeta + "Style_CtrlDIFF_" + rt::Format(rt::Variant(rt::Now()), "yyyymmdd_hhnnss") + ".css";
-        archivo.clear();
-        archivo.open(gArchivoEstilos, std::ios::binary | std::ios::trunc);
-        if (!archivo)
-            return;
-    }
+    std::ostringstream hoja;
     try {
-        escribirLineas(archivo, kEstilosIniciales);
-        escribirClasificaciones(archivo);
-        escribirLineas(archivo, kEstilosFinales);
+        escribirLineas(hoja, kEstilosIniciales);
+        escribirClasificaciones(hoja);
+        escribirLineas(hoja, kEstilosFinales);
     } catch (const std::exception &) {
         // A colour that is no number ends the sheet where it stands, silently.
     }
+    // Written in the user's own folder, never through a link; a name that
+    // cannot take the sheet (a folder of that name) gives way to one of its own.
+    gArchivoEstilos = carpeta + "Style_CtrlDIFF.css";
+    if (platform::writeOwnFile(gArchivoEstilos, hoja.str()))
+        return;
+    gArchivoEstilos = carpeta + "Style_CtrlDIFF_" + rt::Format(rt::Variant(rt::Now()), "yyyymmdd_hhnnss") + ".css";
+    platform::writeOwnFile(gArchivoEstilos, hoja.str());
 }
 
 } // namespace eMailAux

@@ -521,8 +521,11 @@ void FrmEnviar::Form_KeyDown(int KeyCode, int)
             cmdConsultarContacto_Click();
         break;
     case 27:
+        // Both pages say "[ESC] Salir" on their exit button.
         if (email)
             cmdExit_Click();
+        else
+            cmdSalir_Click();
         break;
     default:
         break;
@@ -590,6 +593,12 @@ void FrmEnviar::Form_Unload()
     run([&] { eMailAux::gUltimoAsunto = rt::Trim(alCerrar_.asunto); });
     run([&] { eMailAux::gUltimoMensaje = rt::Trim(alCerrar_.texto); });
     run([&] { pSalir = true; });
+    // An automatic sending that the user switched off stays off, whichever
+    // way the window closes: the next report must be shown to him first.
+    run([&] {
+        if (eMailAux::gEnvioAutomatico == 1 && ventana_->ChkAutomatico->checkState() == Qt::Unchecked)
+            eMailAux::gEnvioAutomatico = 0;
+    });
     run([&] {
         if (!cerradoDesdeWhatsapp_) {
             Rtf_Html_EliminarTemp(ArchivoWeb);
@@ -610,18 +619,19 @@ void FrmEnviar::Form_Unload()
 void FrmEnviar::RegistrarEnvio(bool HayError, std::string &TextoError, const std::string &CodigoActivador,
                                bool esWhatsapp)
 {
-    envios::RegistrarEnvio(DatosDe(ArmarMensaje(esWhatsapp)), HayError, TextoError, CodigoActivador, esWhatsapp);
+    envios::RegistrarEnvio(DatosDe(ArmarMensaje(esWhatsapp), rechazados_), HayError, TextoError, CodigoActivador,
+                           esWhatsapp);
 }
 
 void FrmEnviar::MensajeEnviado()
 {
-    mensajeEnviado(ArmarMensaje());
+    mensajeEnviado(ArmarMensaje(), Desenlace{Desenlace::Estado::Enviado, {}, false, rechazados_});
 }
 
-void FrmEnviar::mensajeEnviado(const Mensaje &mensaje)
+void FrmEnviar::mensajeEnviado(const Mensaje &mensaje, const Desenlace &desenlace)
 {
     rt::StepRunner run = pasosSilenciosos();
-    run([&] { envios::RegistrarEnvio(mensaje, Desenlace{Desenlace::Estado::Enviado, {}, false}); });
+    run([&] { envios::RegistrarEnvio(mensaje, desenlace); });
     if (!IdEvento.empty()) {
         run([&] { ventana().lblProgress->clear(); });
         run([&] { ventana().hide(); });
@@ -657,7 +667,7 @@ void FrmEnviar::envioFallido(const Mensaje &mensaje, const std::string &Texto)
     v.lblProgress->clear();
     QApplication::restoreOverrideCursor();
     v.cmdSend->setEnabled(true);
-    envios::RegistrarEnvio(mensaje, Desenlace{Desenlace::Estado::Fallido, Texto, false});
+    envios::RegistrarEnvio(mensaje, Desenlace{Desenlace::Estado::Fallido, Texto, false, {}});
 }
 
 void FrmEnviar::MostrarProgreso(long Porcentaje)

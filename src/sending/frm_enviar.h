@@ -293,7 +293,7 @@ private:
     // What the log and the failure box say of a route that ran and did not send.
     static constexpr const char *NoEnviado = "No se pudo enviar el correo, verifique la configuracion de la cuenta";
     // The outcome routines for a message already made.
-    void mensajeEnviado(const Mensaje &mensaje);
+    void mensajeEnviado(const Mensaje &mensaje, const Desenlace &desenlace);
     void envioFallido(const Mensaje &mensaje, const std::string &Texto);
     // Publishes the attachments of a message whose body was not shown (the
     // e-mail route asks for it) and answers the link it leaves.

@@ -181,6 +181,7 @@ void FrmEnviar::ErrorEnvio(const rt::Error &error)
     std::string texto = error.description();
     std::string titulo = " No se enviar el correo. ";
     bool siempre = false;
+    bool incierto = false;
     switch (error.number()) {
     case 3749:
         texto = "Los datos de cuenta no son correctos. Por favor verifique la configuracion de su Cuenta";
@@ -198,8 +199,21 @@ void FrmEnviar::ErrorEnvio(const rt::Error &error)
         siempre = true;
         break;
     case mail::BadAddress:
-        texto = "La dirección de correo \"" + error.description() +
-                "\" no es válida. Verifíquela y vuelva a intentarlo";
+        texto =
+            "La dirección de correo \"" + error.description() + "\" no es válida. Verifíquela y vuelva a intentarlo";
+        titulo = "Error al enviar correo";
+        siempre = true;
+        break;
+    case mail::MaybeDelivered:
+        // Said apart from a lost connection: a resend may be a second copy.
+        texto = "El servidor de correo recibió el mensaje completo pero no confirmó su entrega a tiempo: "
+                "el correo puede haber sido enviado. Verifique con el destinatario antes de enviarlo otra vez.";
+        titulo = "Aviso al operador";
+        incierto = true;
+        break;
+    case mail::NeedsSmtpUtf8:
+        texto = "El servidor de correo no acepta direcciones con letras acentuadas o eñes antes de la arroba: \"" +
+                error.description() + "\". Use otra dirección para ese destinatario y vuelva a intentarlo";
         titulo = "Error al enviar correo";
         siempre = true;
         break;
@@ -214,6 +228,10 @@ void FrmEnviar::ErrorEnvio(const rt::Error &error)
     if (avisa() || siempre)
         ui::dialogs().msgBox(texto, vb::Critical | vb::OKOnly, titulo);
     PunteroNormal();
+    // A message that may have gone out leaves its row, as an automatic
+    // sending leaves it without a box.
+    if (incierto && cargada())
+        RegistrarEnvio(true, texto, "", false);
     // The window stays open: it must be usable again.
     if (cargada())
         ventana().cmdSend->setEnabled(true);

@@ -19,10 +19,11 @@ void FrmEnviar::anotar(const Mensaje &mensaje, const Desenlace &desenlace)
     case Desenlace::Estado::SinEnvio:
         return;
     case Desenlace::Estado::Enviado:
+        // The log row names the addresses the server refused.
         if (desenlace.whatsapp)
             envios::RegistrarEnvio(mensaje, desenlace);
         else
-            mensajeEnviado(mensaje);
+            mensajeEnviado(mensaje, desenlace);
         return;
     case Desenlace::Estado::Fallido:
         envioFallido(mensaje, NoEnviado);

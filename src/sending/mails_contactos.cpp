@@ -7,10 +7,9 @@
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/env_temp_folder.h"
+#include "platform/utility/own_files.h"
 #include "services/config_store.h"
 #include "services/maneja_error.h"
-
-#include <fstream>
 
 namespace ModGlobal {
 
@@ -74,22 +73,22 @@ void GeneraArchivoPie(std::string &Archivo)
 {
     rt::StepRunner run([](const rt::Error &e) { return ManejaError(e, "GeneraArchivoPie"); });
     std::string ruta;
-    std::ofstream pagina;
     run([&] { ruta = platform::envTemporaryFolder() + "PiePag.htm"; });
+    // Created (or emptied) first, in the user's own folder and never through
+    // a link; then written whole.
     run([&] {
-        pagina.open(ruta, std::ios::binary | std::ios::trunc);
-        if (!pagina)
+        if (!platform::writeOwnFile(ruta, {}))
             throw rt::Error(75, "Path/File access error");
     });
     run([&] {
         const std::string nombre = Cfg("NOMBRE");
-        for (const std::string &linea : {std::string("<HTML>"), std::string("<HEAD>"), std::string("</HEAD>"),
-                                         std::string("<BODY>"), std::string("<BR>"), "<B>" + nombre + "</B><BR>",
-                                         std::string("<BR>"), std::string("<BR>"), std::string("</BODY>"),
-                                         std::string("</HTML>")})
-            pagina << linea << "\r\n";
-        pagina.close();
-        if (pagina.fail())
+        std::string pagina;
+        for (const std::string &linea :
+             {std::string("<HTML>"), std::string("<HEAD>"), std::string("</HEAD>"), std::string("<BODY>"),
+              std::string("<BR>"), "<B>" + nombre + "</B><BR>", std::string("<BR>"), std::string("<BR>"),
+              std::string("</BODY>"), std::string("</HTML>")})
+            pagina += linea + "\r\n";
+        if (!platform::writeOwnFile(ruta, pagina))
             throw rt::Error(75, "Path/File access error");
     });
     if (!run)

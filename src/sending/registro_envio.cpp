@@ -12,6 +12,8 @@
 #include "sending/ruta_envio.h"
 #include "services/maneja_error.h"
 
+#include <algorithm>
+
 namespace envios {
 
 std::string NumeroWhatsapp(const std::string &texto)
@@ -23,11 +25,33 @@ std::string NumeroWhatsapp(const std::string &texto)
     return Dll_Funciones().LimpiaTexto(numero);
 }
 
-DatosEnvio DatosDe(const Mensaje &mensaje)
+std::string ParaEntregados(const std::string &Para, const std::vector<std::string> &Rechazados)
+{
+    if (Rechazados.empty())
+        return Para;
+    std::vector<std::string> entregados;
+    for (const std::string &pieza : rt::Split(Para, ";")) {
+        const std::string direccion = rt::Trim(pieza);
+        const bool rechazada = std::any_of(Rechazados.begin(), Rechazados.end(),
+                                           [&](const std::string &r) { return rt::SameText(rt::Trim(r), direccion); });
+        if (!direccion.empty() && !rechazada)
+            entregados.push_back(direccion);
+    }
+    return rt::Join(entregados, ";");
+}
+
+std::string EstadoEnviado(const std::vector<std::string> &Rechazados)
+{
+    return Rechazados.empty() ? std::string("OK") : "OK - RECHAZADOS: " + rt::Join(Rechazados, ";");
+}
+
+DatosEnvio DatosDe(const Mensaje &mensaje, const std::vector<std::string> &rechazados)
 {
     DatosEnvio d;
     d.De = mensaje.de;
-    d.Para = mensaje.para;
+    // A multiple selection shows its mark in "Para": a row that must tell
+    // the refused addresses from the served ones names the addresses.
+    d.Para = rechazados.empty() ? mensaje.para : DestinatariosUnidos(mensaje);
     d.Asunto = mensaje.asunto;
     d.Mensaje = mensaje.texto;
     d.Adjunto = TextoAdjuntos(mensaje.adjuntos);
@@ -39,17 +63,19 @@ DatosEnvio DatosDe(const Mensaje &mensaje)
     }
     d.Cuenta = mensaje.cuentaCliente;
     d.CuentaEmail = mensaje.cuenta.UsuarioCorreo;
+    d.Rechazados = rechazados;
     return d;
 }
 
 void RegistrarEnvio(const Mensaje &mensaje, const Desenlace &desenlace)
 {
     std::string texto = desenlace.texto;
-    RegistrarEnvio(DatosDe(mensaje), desenlace.estado != Desenlace::Estado::Enviado, texto, "", desenlace.whatsapp);
+    RegistrarEnvio(DatosDe(mensaje, desenlace.rechazados), desenlace.estado != Desenlace::Estado::Enviado, texto, "",
+                   desenlace.whatsapp);
 }
 
-void RegistrarEnvio(const DatosEnvio &datos, bool HayError, std::string &TextoError,
-                    const std::string &CodigoActivador, bool esWhatsapp)
+void RegistrarEnvio(const DatosEnvio &datos, bool HayError, std::string &TextoError, const std::string &CodigoActivador,
+                    bool esWhatsapp)
 {
     DB_Dll &db = DB_Dll::shared();
     const std::string usuario = data::loginValues().gUsuarioLogeado;
@@ -74,7 +100,7 @@ void RegistrarEnvio(const DatosEnvio &datos, bool HayError, std::string &TextoEr
         poner("Adjunto", rt::Variant(""));
     } else {
         poner("De", rt::Variant(datos.De));
-        poner("Para", rt::Variant(datos.Para));
+        poner("Para", rt::Variant(HayError ? datos.Para : ParaEntregados(datos.Para, datos.Rechazados)));
         poner("Asunto", rt::Variant(datos.Asunto));
         poner("mensaje", rt::Variant(datos.Mensaje));
         poner("Adjunto", rt::Variant(datos.Adjunto));
@@ -85,7 +111,7 @@ void RegistrarEnvio(const DatosEnvio &datos, bool HayError, std::string &TextoEr
     poner("TC", rt::Variant(datos.TC));
     poner("idcomprobante", rt::Variant(datos.idcomprobante));
     if (!HayError) {
-        poner("status", rt::Variant("OK"));
+        poner("status", rt::Variant(esWhatsapp ? std::string("OK") : EstadoEnviado(datos.Rechazados)));
     } else {
         if (!esWhatsapp && TextoError.empty())
             TextoError = "ERROR AL ENVIAR: ";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace envios {
 
@@ -16,11 +17,21 @@ struct DatosEnvio
     std::string ParaWhatsapp, MensajeWhatsapp;      // the WhatsApp fields
     std::string TC, idcomprobante, Cuenta;          // the document sent
     std::string CuentaEmail;                        // the account user (never its password)
+    std::vector<std::string> Rechazados;            // recipients the server refused, the others served
 };
 
+// The "Para" of a sent message's row: the text as it stands when the server
+// took every recipient; otherwise the addresses it took, joined by ";".
+std::string ParaEntregados(const std::string &Para, const std::vector<std::string> &Rechazados);
+// The status of a sent message's row: "OK", followed by " - RECHAZADOS: " and
+// the refused addresses joined by ";" when the server refused some.
+std::string EstadoEnviado(const std::vector<std::string> &Rechazados);
+
 // Appends the row: the e-mail columns, or with `esWhatsapp` the WhatsApp
-// ones. A failed e-mail sending with an empty `TextoError` logs (and leaves
-// in `TextoError`) "ERROR AL ENVIAR: ". Errors go to the common error dialog
+// ones. A sent e-mail with refused recipients keeps the delivered ones in
+// "Para" and names the refused ones in "status". A failed e-mail sending
+// with an empty `TextoError` logs (and leaves in `TextoError`) "ERROR AL
+// ENVIAR: ". Errors go to the common error dialog
 // ("RegistrarEnvio"): Retry repeats the step, Ignore goes on, any other
 // answer leaves; the row exists only when its save step ran.
 void RegistrarEnvio(const DatosEnvio &datos, bool HayError, std::string &TextoError,
@@ -28,11 +39,13 @@ void RegistrarEnvio(const DatosEnvio &datos, bool HayError, std::string &TextoEr
 
 // The row of `mensaje`: its fields as written, the voucher and account, the
 // mail account's user; the WhatsApp columns take its recipient and body.
-DatosEnvio DatosDe(const Mensaje &mensaje);
+// With recipients the server refused, "Para" is its addresses (never the
+// multiple selection's mark), so that the row can name the served ones.
+DatosEnvio DatosDe(const Mensaje &mensaje, const std::vector<std::string> &rechazados = {});
 
 // The row of `mensaje` for a route that ended as `desenlace` (a sent one is
-// "OK", any other keeps the outcome's text), in the WhatsApp columns for a
-// WhatsApp outcome.
+// "OK", with the refused addresses when there are some; any other keeps the
+// outcome's text), in the WhatsApp columns for a WhatsApp outcome.
 void RegistrarEnvio(const Mensaje &mensaje, const Desenlace &desenlace);
 
 // The WhatsApp number as logged: blanks, "-" and "/" removed, then cleaned.

@@ -7,6 +7,7 @@
 #include "platform/mail/mail_address.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/notice_display.h"
 #include "platform/utility/dll_funciones.h"
 #include "sending/mensaje.h"
 #include "sending/outlook_texto.h"
@@ -48,6 +49,33 @@ std::vector<std::string> adjuntosRecortados(std::vector<std::string> adjuntos)
     }
     return adjuntos;
 }
+
+// The notice window while the message goes out, closed however the
+// sending ends.
+class AvisoEspera
+{
+public:
+    explicit AvisoEspera(bool mostrar) : mostrar_(mostrar)
+    {
+        if (!mostrar_)
+            return;
+        bool cancelado = false;
+        ui::noticeDisplay().CartelInicio("Envío de correo", false);
+        ui::noticeDisplay().CartelMostrar(cancelado, rt::Variant(std::string("Enviando el correo...")),
+                                          rt::Variant(std::string("Esperando la respuesta del servidor de correo")),
+                                          rt::Variant(std::string("Aguarde por favor")));
+    }
+    ~AvisoEspera()
+    {
+        if (mostrar_)
+            ui::noticeDisplay().CartelCerrar();
+    }
+    AvisoEspera(const AvisoEspera &) = delete;
+    AvisoEspera &operator=(const AvisoEspera &) = delete;
+
+private:
+    bool mostrar_;
+};
 
 } // namespace
 
@@ -218,6 +246,9 @@ bool RutaCorreo::llenar(const Mensaje &mensaje)
 
 Desenlace RutaCorreo::enviar(const Mensaje &)
 {
+    // The server may take minutes over its answer to the message: the
+    // operator sees that the program waits for it.
+    AvisoEspera espera(!silencioso_);
     bool enviado = false;
     try {
         enviado = correo_->Enviar();
@@ -227,6 +258,7 @@ Desenlace RutaCorreo::enviar(const Mensaje &)
     }
     rechazados_ = correo_->Rechazados();
     desenlace_.estado = enviado ? Desenlace::Estado::Enviado : Desenlace::Estado::Fallido;
+    desenlace_.rechazados = rechazados_;
     return desenlace_;
 }
 

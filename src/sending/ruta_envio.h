@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace envios {
 
@@ -24,6 +25,8 @@ struct Desenlace
     Estado estado = Estado::SinEnvio;
     std::string texto;
     bool whatsapp = false; // logged in the WhatsApp columns
+    // Recipients the server refused while the message went to the others.
+    std::vector<std::string> rechazados;
 };
 
 class RutaEnvio

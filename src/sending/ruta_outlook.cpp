@@ -104,7 +104,7 @@ bool RutaOutlook::preparar(const Mensaje &mensaje)
         MsgBoxTemporal::MostrarMensajeTemporal("NO SE ENCUENTRA EL ARCHIVO:\r\n" + programa_ +
                                                    "\r\nNECESARIO PARA EL ENVIO DE EMAIL POR OUTLOOK",
                                                vb::Critical, "AVISO AL OPERADOR", 5);
-        desenlace_ = {Desenlace::Estado::NoIniciado, "NO SE ENCUENTRA EL ARCHIVO:" + programa_, false};
+        desenlace_ = {Desenlace::Estado::NoIniciado, "NO SE ENCUENTRA EL ARCHIVO:" + programa_, false, {}};
     });
     if (falta || !run)
         return false;
@@ -185,7 +185,7 @@ Desenlace RutaOutlook::enviar(const Mensaje &)
                                  vb::Critical | vb::OKOnly, "AVISO AL OPERADOR");
         });
         if (run)
-            desenlace_ = {Desenlace::Estado::NoIniciado, "NO SE PUDO INICIAR EL PROGRAMA:" + programa_, false};
+            desenlace_ = {Desenlace::Estado::NoIniciado, "NO SE PUDO INICIAR EL PROGRAMA:" + programa_, false, {}};
         return desenlace_;
     }
 

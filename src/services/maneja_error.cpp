@@ -6,10 +6,13 @@
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/env_temp_folder.h"
+#include "platform/utility/own_files.h"
 #include "platform/utility/program_folder.h"
 
 #include <cstdio>
 #include <exception>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace ModGlobal {
 
@@ -78,8 +81,10 @@ int ManejaError(const rt::Error &error, std::optional<long> botones, const std::
 
     ArchivoAbierto log;
     try {
-        const std::string archivo = ArchivoLogErrores();
-        log.f = std::fopen(archivo.c_str(), "ab");
+        // Appended in the user's own folder, never through a link.
+        const int fd = platform::openOwnFile(ArchivoLogErrores(), O_WRONLY | O_APPEND | O_CREAT);
+        if (fd >= 0 && !(log.f = ::fdopen(fd, "ab")))
+            ::close(fd);
     } catch (const std::exception &) {
         // No log this time; the operator still gets the box.
     }

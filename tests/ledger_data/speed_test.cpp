@@ -310,9 +310,15 @@ TEST_F(SpeedTest, BalanceViewsGroupedBeforeJoiningEqualTheJoinThenGroup)
     const std::string sumas = "SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE 0 END) AS DEBE, "
                               "SUM(CASE WHEN m.[DEBE-HABER] = 'H' THEN m.IMPORTE ELSE 0 END) AS HABER, "
                               "SUM(CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END) AS SALDO ";
+    // Without proformas: no closing line, each opening line by what it adds (its side and amount in the view).
+    const std::string sumasSinProformas =
+        "SUM(CASE WHEN IFNULL(o.[DEBE-HABER], m.[DEBE-HABER]) = 'D' THEN IFNULL(o.IMPORTE, m.IMPORTE) ELSE 0 END) "
+        "AS DEBE, SUM(CASE WHEN IFNULL(o.[DEBE-HABER], m.[DEBE-HABER]) = 'H' THEN IFNULL(o.IMPORTE, m.IMPORTE) "
+        "ELSE 0 END) AS HABER, SUM(CASE WHEN IFNULL(o.[DEBE-HABER], m.[DEBE-HABER]) = 'D' THEN IFNULL(o.IMPORTE, "
+        "m.IMPORTE) ELSE -IFNULL(o.IMPORTE, m.IMPORTE) END) AS SALDO ";
     const std::string sinProformas =
-        " AND m.ES_SALDO_APERTURA = 0 AND (m.EsCierre IS NULL OR m.EsCierre = 0) AND m.TC NOT IN ('FP', 'NCFP', "
-        "'CBFP', 'FPC', 'NCCP', 'PGFP')";
+        " AND (m.ES_SALDO_APERTURA = 0 OR o.INCLUIDA = 1) AND (m.EsCierre IS NULL OR m.EsCierre = 0) AND m.TC NOT "
+        "IN ('FP', 'NCFP', 'CBFP', 'FPC', 'NCCP', 'PGFP')";
     struct Vista
     {
         std::string nombre, anterior, orden;
@@ -328,14 +334,15 @@ TEST_F(SpeedTest, BalanceViewsGroupedBeforeJoiningEqualTheJoinThenGroup)
              "m.CUENTA, m.UNEGOCIO",
          "CUENTA, UNEGOCIO"},
         {"VE_SALDOSCTA_SPROFORMA",
-         "SELECT m.CUENTA, c.DESCRIPCION, c.tipovista, a.UNEGOCIO, a.IdVendedor, " + sumas +
-             "FROM MV_ASIENTOS m LEFT JOIN MA_CUENTAS c ON c.CODIGO = m.CUENTA LEFT JOIN MA_CUENTASADIC a ON "
-             "a.CODIGO = m.CUENTA WHERE m.ESRESUMEN = 0" +
+         "SELECT m.CUENTA, c.DESCRIPCION, c.tipovista, a.UNEGOCIO, a.IdVendedor, " + sumasSinProformas +
+             "FROM MV_ASIENTOS m LEFT JOIN VE_APERTURACTA o ON o.ID = m.ID LEFT JOIN MA_CUENTAS c ON c.CODIGO = "
+             "m.CUENTA LEFT JOIN MA_CUENTASADIC a ON a.CODIGO = m.CUENTA WHERE m.ESRESUMEN = 0" +
              sinProformas + " GROUP BY m.CUENTA",
          "CUENTA"},
         {"VE_SALDOSCTA_UNEG_SPROFORMA",
-         "SELECT m.CUENTA, m.UNEGOCIO, c.DESCRIPCION, c.tipovista, " + sumas +
-             "FROM MV_ASIENTOS m LEFT JOIN MA_CUENTAS c ON c.CODIGO = m.CUENTA WHERE m.ESRESUMEN = 0" +
+         "SELECT m.CUENTA, m.UNEGOCIO, c.DESCRIPCION, c.tipovista, " + sumasSinProformas +
+             "FROM MV_ASIENTOS m LEFT JOIN VE_APERTURACTA o ON o.ID = m.ID LEFT JOIN MA_CUENTAS c ON c.CODIGO = "
+             "m.CUENTA WHERE m.ESRESUMEN = 0" +
              sinProformas + " GROUP BY m.CUENTA, m.UNEGOCIO",
          "CUENTA, UNEGOCIO"},
     };

@@ -190,7 +190,7 @@ TEST_F(Campos, EnterInAFromFieldFillsItsToField)
         {"FECHA_DESDE", "05/02/2024", "", "29/02/2024"},
         {"FECHA_DESDE", "05/02/2023", "", "28/02/2023"},
         {"FECHA_DESDE", "05/02/2024", "10/02/2024", "10/02/2024"},
-        // A start that is not a date leaves the end as it is.
+        // A start that is not a date leaves the end as it is, and is refused.
         {"FECHA_DESDE", "31/02/2024", "", ""},
         {"FECHA_DESDE", "ab/cd/efgh", "", ""},
         {"VENDEDOR_DESDE", "3", "7", "3"},
@@ -218,7 +218,10 @@ TEST_F(Campos, EnterInAFromFieldFillsItsToField)
     v.txtfields_KeyDown(indice("VENDEDOR_DESDE"), tecla, 0);
     enter("VENDEDOR_HASTA");
     EXPECT_EQ(campo("VENDEDOR_HASTA").Text(), "8");
-    EXPECT_TRUE(cajas().empty());
+    // The two starts that are no date say so; nothing else shows a box.
+    ASSERT_EQ(cajas().size(), 2u);
+    for (const ui::ShownBox &b : cajas())
+        EXPECT_EQ(b.prompt, "La fecha ingresada no es correcta!!");
 }
 
 TEST_F(Campos, TheEnterKeyTypedInTheFieldReachesTheHandler)

@@ -10,13 +10,16 @@
 #include "platform/errors/msgbox_codes.h"
 
 #include "keyboard_table.h"
+#include "ventanas_de_consulta.h"
 
+#include <QApplication>
 #include <QLineEdit>
 
 namespace filtrostest {
 namespace {
 
 using testsupport::click;
+using testsupport::clickOnScreen;
 using testsupport::doubleClick;
 using testsupport::key;
 using testsupport::KeyboardRow;
@@ -120,6 +123,142 @@ TEST_F(TecladoFiltros, TheDateMaskOfAnEmptyFieldAndTheEndOfTheMonthStayAsTheyWer
     testsupport::runKeyboardTable([&]() -> QWidget & { return abrir("", ""); }, filas, [&] { cerrar(); });
 }
 
+TEST_F(TecladoFiltros, AWholeDateTypedWhereverTheCaretStandsIsThatDate)
+{
+    const std::vector<KeyboardRow> filas = {
+        {"a second click puts the caret inside the date, then a whole date",
+         {click(kHasta), click(kHasta), type("31/05/2026"), key(Qt::Key_Tab)},
+         {{kHasta, "31/05/2026"}}},
+        {"the caret moved into the month by the arrows, then a whole date quickly",
+         {click(kHasta), key(Qt::Key_Home), key(Qt::Key_Right), key(Qt::Key_Right), key(Qt::Key_Right),
+          key(Qt::Key_Right), type("15/08/2026", kRapido), key(Qt::Key_Return)},
+         {{kHasta, "15/08/2026"}}},
+        {"the digits of a date typed from inside the year",
+         {click(kDesde), key(Qt::Key_End), key(Qt::Key_Left), type("02022026"), key(Qt::Key_Tab)},
+         {{kDesde, "02/02/2026"}}},
+        {"one digit mended where the caret stands stays a mend",
+         {click(kHasta), key(Qt::Key_End), type("7"), key(Qt::Key_Tab)},
+         {{kHasta, "31/03/2027"}}},
+    };
+    testsupport::runKeyboardTable([&]() -> QWidget & { return abrir(); }, filas, [&] { cerrar(); });
+}
+
+TEST_F(TecladoFiltros, PartOfADateOrADayThatDoesNotExistIsRefusedWithTheFieldsMessage)
+{
+    const auto refusedIn = [&](const char *campo) {
+        return [this, campo](QWidget &v) {
+            ASSERT_FALSE(cajas().empty());
+            EXPECT_EQ(cajas().back().prompt, "La fecha ingresada no es correcta!!");
+            EXPECT_EQ(cajas().back().title, "Aviso al operador...");
+            EXPECT_EQ(QApplication::focusWidget(), testsupport::findWidget(v, campo));
+        };
+    };
+    const std::vector<KeyboardRow> filas = {
+        {"Enter on a day and a month only",
+         {click(kHasta), type("3105"), key(Qt::Key_Return)},
+         {{kHasta, "31/05/    "}},
+         refusedIn(kHasta)},
+        {"Enter on the 31st of February",
+         {click(kHasta), type("31022026"), key(Qt::Key_Return)},
+         {{kHasta, "31/02/2026"}, {kDesde, "01/03/2026"}},
+         refusedIn(kHasta)},
+        {"Tab away from part of a date",
+         {click(kDesde), type("15", kRapido), key(Qt::Key_Tab)},
+         {{kDesde, "15/  /    "}},
+         refusedIn(kDesde)},
+        {"a click on another field away from part of a date",
+         {click(kDesde), type("1503"), click(kVendedorDesde)},
+         {{kDesde, "15/03/    "}},
+         refusedIn(kDesde)},
+        {"one digit typed over the selected date is no other whole date",
+         {click(kHasta), type("0"), key(Qt::Key_Tab)},
+         {{kHasta, "0 /  /    "}},
+         refusedIn(kHasta)},
+    };
+    testsupport::runKeyboardTable([&]() -> QWidget & { return abrir(); }, filas, [&] { cerrar(); });
+}
+
+TEST_F(TecladoFiltros, ASelectedDateIsDeletedWhole)
+{
+    const std::vector<KeyboardRow> filas = {
+        {"Ctrl+A and Backspace empty the end date",
+         {click(kHasta), key(Qt::Key_A, Qt::ControlModifier), key(Qt::Key_Backspace), key(Qt::Key_Tab)},
+         {{kHasta, ""}}},
+        {"Ctrl+A and Delete empty the start date",
+         {click(kDesde), key(Qt::Key_A, Qt::ControlModifier), key(Qt::Key_Delete), key(Qt::Key_Tab)},
+         {{kDesde, ""}}},
+        {"the date selected on entry and Backspace",
+         {click(kHasta), key(Qt::Key_Backspace), key(Qt::Key_Return)},
+         {{kHasta, ""}}},
+        {"the year selected and deleted, then typed again",
+         {click(kHasta), key(Qt::Key_End), key(Qt::Key_Left, Qt::ShiftModifier), key(Qt::Key_Left, Qt::ShiftModifier),
+          key(Qt::Key_Left, Qt::ShiftModifier), key(Qt::Key_Left, Qt::ShiftModifier), key(Qt::Key_Delete),
+          type("2027"), key(Qt::Key_Tab)},
+         {{kHasta, "31/03/2027"}}},
+        {"Delete inside the date keeps the slashes",
+         {click(kHasta), key(Qt::Key_Home), key(Qt::Key_Right), key(Qt::Key_Right), key(Qt::Key_Delete)},
+         {{kHasta, "31/ 3/2026"}}},
+    };
+    testsupport::runKeyboardTable([&]() -> QWidget & { return abrir(); }, filas, [&] { cerrar(); });
+    EXPECT_TRUE(cajas().empty()) << cajas().front().prompt;
+}
+
+TEST_F(TecladoFiltros, AClickBesideTheOpenLookupBoxGoesWhereTheUserClicks)
+{
+    const std::vector<KeyboardRow> filas = {
+        {"a code that lists nothing, then the start date clicked on the screen and typed",
+         {click(kCuentaDesde), key(Qt::Key_A, Qt::ControlModifier), type("7"), clickOnScreen(kDesde),
+          type("15/03/2026")},
+         {{kCuentaDesde, "7"}, {kDesde, "15/03/2026"}}},
+        {"a click on the caption of the start date closes the box and keeps the code",
+         {click(kCuentaDesde), key(Qt::Key_A, Qt::ControlModifier), type("7"), clickOnScreen("lblTitulo(0)")},
+         {{kCuentaDesde, "7"}},
+         [&](QWidget &) { EXPECT_FALSE(cajaVisible()); }},
+        {"a listed code still lets a row be chosen by a click on it",
+         {click(kCuentaDesde), key(Qt::Key_A, Qt::ControlModifier), type("110301001"), clickOnScreen(kDesde),
+          key(Qt::Key_Return)},
+         {{kCuentaDesde, "110301001"}, {kCuentaHasta, "110301001"}, {kDesde, "01/03/2026"}}},
+    };
+    testsupport::runKeyboardTable([&]() -> QWidget & { return abrir(); }, filas, [&] { cerrar(); });
+}
+
+TEST_F(TecladoFiltros, F5OpensTheFieldsLookupWindowOnce)
+{
+    ConVentanasDeConsulta ventanas;
+    const auto unaVez = [&](QWidget &) {
+        EXPECT_EQ(ventanas->abiertas, 1);
+        EXPECT_EQ(ventanas->unaDentroDeOtra, 0);
+    };
+    const std::vector<KeyboardRow> filas = {
+        {"F5 in the start date, the calendar's day taken with Enter", {click(kDesde), key(Qt::Key_F5)}, {}, unaVez},
+        {"F5 in the account field, the customers' row taken with Enter",
+         {click(kCuentaDesde), key(Qt::Key_F5)},
+         {},
+         unaVez},
+        {"F5 in the end date with the lookup box open over it",
+         {click(kHasta), type("3"), key(Qt::Key_F5)},
+         {},
+         unaVez},
+        {"F5 in the seller field, the list left with Esc",
+         {click(kVendedorDesde), key(Qt::Key_F5)},
+         {{kVendedorDesde, ""}},
+         [&](QWidget &v) {
+             unaVez(v);
+             EXPECT_TRUE(v.isVisible());
+         }},
+    };
+    // What each row's window is answered with.
+    const std::vector<Qt::Key> teclas = {Qt::Key_Return, Qt::Key_Return, Qt::Key_Return, Qt::Key_Escape};
+    std::size_t fila = 0;
+    testsupport::runKeyboardTable(
+        [&]() -> QWidget & {
+            ventanas->abiertas = ventanas->unaDentroDeOtra = 0;
+            ventanas->tecla = teclas.at(fila++);
+            return abrir();
+        },
+        filas, [&] { cerrar(); });
+}
+
 TEST_F(TecladoFiltros, CodesTypedOverASelectionAndQuicklyWithTabAreTheCodesTyped)
 {
     const std::vector<KeyboardRow> filas = {
@@ -144,8 +283,8 @@ TEST_F(TecladoFiltros, TheLookupBoxOverAFieldStartsFromThatFieldAndAddsOnlyWhatW
     dialogs_->answerFor("Aviso al operador", vb::Yes);
     const std::vector<KeyboardRow> filas = {
         {"the calendar left open, a letter in the seller and Enter twice add nothing",
-         {click(kDesde), type("3"), click(kVendedorDesde), type("a"), key(Qt::Key_Return), key(Qt::Key_Return)},
-         {{kDesde, "31/03/2026"}},
+         {click(kDesde), type(" "), click(kVendedorDesde), type("a"), key(Qt::Key_Return), key(Qt::Key_Return)},
+         {{kDesde, "01/03/2026"}},
          [&](QWidget &) {
              EXPECT_FALSE(preguntoAlta());
              EXPECT_EQ(vendedores(), (std::vector<std::string>{"1|Ana Lopez", "2|Andres Paz", "3|Bruno Diaz"}));
@@ -172,12 +311,12 @@ TEST_F(TecladoFiltros, TheCalendarFollowsTheDateTypedInTheFieldAndADayPickedIsTh
 {
     // October 2026 starts on a Thursday: the 15th is the cell of row 2, column 4.
     const std::vector<KeyboardRow> filas = {
-        {"a day double-clicked in the calendar opened by a digit",
-         {click(kDesde), type("0"), doubleClick("OptDia_18")},
+        {"a day double-clicked in the calendar opened by a blank, which keeps the date",
+         {click(kDesde), type(" "), doubleClick("OptDia_18")},
          {{kDesde, "15/10/2026"}, {kHasta, "31/10/2026"}},
          [&](QWidget &) { EXPECT_FALSE(cajaVisible()); }},
         {"a day clicked in the calendar and Enter",
-         {click(kHasta), type("3"), click("OptDia_18"), key(Qt::Key_Return)},
+         {click(kHasta), type(" "), click("OptDia_18"), key(Qt::Key_Return)},
          {{kHasta, "15/10/2026"}, {kDesde, "01/10/2026"}},
          [&](QWidget &) { EXPECT_FALSE(cajaVisible()); }},
         {"the calendar open while the whole date is typed in the field",
@@ -194,7 +333,7 @@ TEST_F(TecladoFiltros, ADirectAddOffersTheNameTypedInTheFieldWithNoAsTheDefault)
     dialogs_->answerFor("Aviso al operador", vb::Yes);
     const std::vector<KeyboardRow> filas = {
         {"a new seller's name typed in the seller field and Enter",
-         {click(kDesde), type("3"), click(kVendedorDesde), type("Carlos Ruiz", kRapido), key(Qt::Key_Return)},
+         {click(kDesde), type(" "), click(kVendedorDesde), type("Carlos Ruiz", kRapido), key(Qt::Key_Return)},
          {{kVendedorDesde, "4"}, {kVendedorHasta, "4"}},
          [&](QWidget &) {
              ASSERT_TRUE(preguntoAlta());

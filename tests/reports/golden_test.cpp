@@ -1,18 +1,7 @@
-// Stored expected pages: one file of each report kind, rendered from a small
-// fixed demo (2,000 ledger lines, seed 1) on a fixed day, is compared with
-// the saved-report text and the HTML kept under tests/reports/golden. A
-// changed page fails with the lines around the first difference and the
-// path of what was rendered; after a deliberate change, running this program
-// with TRELVOX_UPDATE_GOLDEN=1 rewrites the files, to be reviewed in the
-// commit.
-//
-// The kinds that count days (debt by days past due, pending amounts) read
-// today's date, so the process runs with its clock set to a fixed day: it
-// starts itself again under the system's fake-time library.
-#include "every_kind.h"
+// The saved-report and HTML text of one file of each report kind against the
+// stored pages (golden_pages.h).
+#include "golden_pages.h"
 
-#include "db/demo_fixture.h"
-#include "platform/errors/msgbox_codes.h"
 #include "platform/report/html_writer.h"
 #include "platform/report/saved_report.h"
 
@@ -20,58 +9,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <glob.h>
-#include <map>
-#include <set>
-#include <sstream>
-#include <unistd.h>
-
-namespace fs = std::filesystem;
-
 namespace reportstest {
 namespace {
-
-const char *const DiaFijo = "2026-07-01 09:00:00";
-
-std::string bibliotecaDeReloj()
-{
-    glob_t g{};
-    std::string out;
-    if (glob("/usr/lib/*/faketime/libfaketime.so.1", 0, nullptr, &g) == 0 && g.gl_pathc > 0)
-        out = g.gl_pathv[0];
-    globfree(&g);
-    return out;
-}
-
-// True once the process runs on the fixed day.
-bool relojFijo()
-{
-    if (const char *marca = std::getenv("TRELVOX_RELOJ_FIJO"))
-        return std::string(marca) == DiaFijo;
-    const std::string lib = bibliotecaDeReloj();
-    if (lib.empty())
-        return false;
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::vector<std::string> args;
-    for (std::string a; std::getline(in, a, '\0');)
-        args.push_back(a);
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    setenv("TRELVOX_RELOJ_FIJO", DiaFijo, 1);
-    setenv("FAKETIME", (std::string("@") + DiaFijo).c_str(), 1);
-    setenv("FAKETIME_DONT_FAKE_MONOTONIC", "1", 1);
-    setenv("LD_PRELOAD", lib.c_str(), 1);
-    execv("/proc/self/exe", argv.data());
-    return false;
-}
-
-const bool enDiaFijo = relojFijo();
-const bool chico = (demotest::setDemoOptions(2000, 1), true);
 
 // The saved-report file with one line of text per report line, so that a
 // difference reads as the lines that changed.
@@ -90,103 +29,15 @@ std::string textoGuardado(const std::string &json)
     return out;
 }
 
-std::vector<std::string> renglones(const std::string &s)
-{
-    std::vector<std::string> out;
-    std::istringstream in(s);
-    for (std::string l; std::getline(in, l);)
-        out.push_back(l);
-    return out;
-}
-
-// The lines around the first difference, expected and rendered.
-std::string diferencia(const std::string &esperado, const std::string &obtenido)
-{
-    const auto a = renglones(esperado), b = renglones(obtenido);
-    std::size_t i = 0;
-    while (i < a.size() && i < b.size() && a[i] == b[i])
-        ++i;
-    std::ostringstream out;
-    out << "first difference at line " << i + 1 << " (expected " << a.size() << " lines, rendered " << b.size()
-        << ")\n";
-    const std::size_t desde = i >= 3 ? i - 3 : 0;
-    for (std::size_t k = desde; k < i; ++k)
-        out << "  " << a[k] << "\n";
-    for (std::size_t k = i; k < std::min(a.size(), i + 4); ++k)
-        out << "- " << a[k] << "\n";
-    for (std::size_t k = i; k < std::min(b.size(), i + 4); ++k)
-        out << "+ " << b[k] << "\n";
-    return out.str();
-}
-
-std::string lee(const fs::path &p)
-{
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-void escribe(const fs::path &p, const std::string &texto)
-{
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << texto;
-}
-
-class PaginasEsperadas : public LedgerReportsTest
-{
-protected:
-    // Compares `texto` with the stored file `nombre`, or rewrites it.
-    void compara(const std::string &nombre, const std::string &texto)
-    {
-        const fs::path guardado = fs::path(TRELVOX_GOLDEN_DIR) / nombre;
-        const char *reescribe = std::getenv("TRELVOX_UPDATE_GOLDEN");
-        if (reescribe && std::string(reescribe) == "1") {
-            escribe(guardado, texto);
-            return;
-        }
-        ASSERT_TRUE(fs::exists(guardado)) << "no stored page " << guardado
-                                          << "; run with TRELVOX_UPDATE_GOLDEN=1 to write it";
-        const std::string esperado = lee(guardado);
-        if (esperado == texto)
-            return;
-        const fs::path obtenido = fs::temp_directory_path() / "trelvox-golden" / nombre;
-        escribe(obtenido, texto);
-        ADD_FAILURE() << nombre << " differs from the stored page:\n"
-                      << diferencia(esperado, texto) << "see: diff -u " << guardado << " " << obtenido;
-    }
-};
-
-// One file per kind: the first run the request makes for it, in the mode
-// that offers it first.
-std::vector<Caso> unoPorTipo()
-{
-    std::vector<Caso> todos = casosDeCuentas();
-    todos.insert(todos.end(), casosDeVentas().begin(), casosDeVentas().end());
-    std::set<int> vistos;
-    std::vector<Caso> out;
-    for (const Caso &c : todos)
-        if (vistos.insert(c.tipo).second)
-            out.push_back(c);
-    return out;
-}
-
 TEST_F(PaginasEsperadas, EachKindRendersItsStoredPages)
 {
-    ASSERT_TRUE(enDiaFijo) << "the fake-time library (package libfaketime) is needed to fix the day";
-    ASSERT_TRUE(chico);
+    ASSERT_TRUE(enDiaFijo()) << "the fake-time library (package libfaketime) is needed to fix the day";
     const std::vector<Caso> casos = unoPorTipo();
     EXPECT_EQ(casos.size(), 18u);
     for (const Caso &c : casos) {
-        const std::string nombre =
-            (c.tipo < 10 ? "0" : "") + std::to_string(c.tipo) + "-" + c.archivo + (c.compras ? "-compras" : "");
+        const std::string nombre = nombreDe(c);
         SCOPED_TRACE(nombre);
-        prepara(c);
-        dialogs->clearShown();
-        dialogs->alwaysAnswerFor("Aviso al operador", vb::Abort);
-        if (!c.conProforma)
-            dialogs->alwaysAnswerFor("Atención", vb::No);
-        const report::RenderedDocument &doc = ejecuta();
+        const report::RenderedDocument &doc = ejecutaCaso(c);
         ASSERT_FALSE(doc.pages.empty());
         compara(nombre + ".txt", textoGuardado(report::toSavedReportJson(doc)));
         compara(nombre + ".html", report::toHtml(doc));

@@ -164,9 +164,10 @@ TEST_F(FrmEnviarTest, KeysDependOnTheMethod)
     f.Form_KeyDown(113, 0); // the WhatsApp send, here without a number
     EXPECT_EQ(dialogs_->last().prompt, "Debe informar el número de contacto");
     f.Form_KeyDown(116, 0);
-    f.Form_KeyDown(27, 0);
-    EXPECT_TRUE(f.cargada()); // Esc does nothing with WhatsApp
     EXPECT_EQ(llamadas_, (std::vector<std::string>{"cmdSend_Click", "email", "celular"}));
+    f.Form_KeyDown(27, 0); // Esc is the WhatsApp page's exit, as its "[ESC] Salir" says
+    EXPECT_FALSE(f.cargada());
+    EXPECT_TRUE(f.pSalir);
 }
 
 TEST_F(FrmEnviarTest, EscWithMailClosesAndLeavesTheTrimmedTextsForTheDriver)

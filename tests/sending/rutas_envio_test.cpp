@@ -102,6 +102,7 @@ TEST_F(RutasEnvio, TheMailRouteHandsEveryAddressOfTheListToTheServerAndLeavesThe
     EXPECT_EQ(ruta.desenlace().estado, Estado::Enviado);
     EXPECT_FALSE(d.whatsapp);
     EXPECT_EQ(ruta.rechazados(), std::vector<std::string>{"refused-u2@x.test"});
+    EXPECT_EQ(d.rechazados, std::vector<std::string>{"refused-u2@x.test"});
     EXPECT_EQ(filasLog(), "0");
 
     // Concluding names the refused address.
@@ -109,6 +110,13 @@ TEST_F(RutasEnvio, TheMailRouteHandsEveryAddressOfTheListToTheServerAndLeavesThe
     ruta.concluir();
     EXPECT_EQ(dialogs_->last().prompt, "El servidor de correo rechazó la dirección: refused-u2@x.test");
     EXPECT_EQ(filasLog(), "0");
+
+    // The row of the message and its outcome names the served addresses,
+    // never the multiple selection's mark, and the refused one.
+    envios::RegistrarEnvio(m, d);
+    EXPECT_EQ(principal().rows("SELECT Para, status FROM v_ma_emailmov"),
+              (std::vector<std::vector<std::optional<std::string>>>{
+                  {"u1@x.test;u3@x.test", "OK - RECHAZADOS: refused-u2@x.test"}}));
 }
 
 TEST_F(RutasEnvio, TheMailRouteThatStopsInItsPreparationSaysWhereSendsAndLogsNothing)

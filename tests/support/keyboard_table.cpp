@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPoint>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
@@ -47,6 +48,20 @@ KeyboardEvent doubleClick(const QString &widget)
 {
     KeyboardEvent e = click(widget);
     e.kind = KeyboardEvent::Kind::DoubleClick;
+    return e;
+}
+
+KeyboardEvent clickOnScreen(const QString &widget)
+{
+    KeyboardEvent e = click(widget);
+    e.onScreen = true;
+    return e;
+}
+
+KeyboardEvent doubleClickOnScreen(const QString &widget)
+{
+    KeyboardEvent e = doubleClick(widget);
+    e.onScreen = true;
     return e;
 }
 
@@ -119,6 +134,17 @@ QWidget *findWidget(QWidget &window, const QString &name)
     return nullptr;
 }
 
+QWidget *widgetOnTop(QWidget &w, QPoint &point)
+{
+    QWidget *top = w.window();
+    const QPoint inWindow = w.mapTo(top, w.rect().center());
+    QWidget *target = top->childAt(inWindow);
+    if (!target)
+        target = top;
+    point = target->mapFrom(top, inWindow);
+    return target;
+}
+
 QString shownText(const QWidget &w)
 {
     if (auto *e = qobject_cast<const QLineEdit *>(&w))
@@ -162,9 +188,12 @@ void play(QWidget &window, const std::vector<KeyboardEvent> &events)
                 ADD_FAILURE() << "no widget named " << e.text.toStdString() << " to click";
                 return;
             }
-            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+            QPoint point = w->rect().center();
+            if (e.onScreen)
+                w = widgetOnTop(*w, point);
+            QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, point);
             if (e.kind == KeyboardEvent::Kind::DoubleClick)
-                QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+                QTest::mouseDClick(w, Qt::LeftButton, Qt::NoModifier, point);
             settle(0);
             break;
         }

@@ -5,7 +5,9 @@
 // when the key is pressed, never to a widget named by the test: a row that
 // expects "30/06/2026" in a date field fails when half of the keys land in a
 // lookup box that took the focus. Clicks go to the named widget's centre, so
-// the focus follows the click as it does on screen.
+// the focus follows the click as it does on screen. A click "on screen" goes
+// where the pointer meets the screen at the named widget's centre: to
+// whatever lies on top there, as a lookup box over the field.
 //
 // A row reads:
 //
@@ -24,6 +26,7 @@
 #include <string>
 #include <vector>
 
+class QPoint;
 class QWidget;
 
 namespace testsupport {
@@ -37,6 +40,7 @@ struct KeyboardEvent
     Qt::Key key = Qt::Key_unknown;  // Key
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     int msBetweenKeys = 0;          // Type: the pause after each key; Wait: the pause
+    bool onScreen = false;          // Click: to the widget on top at the named one's centre
 };
 
 // Characters typed one by one into whatever has the focus; `msBetweenKeys` of
@@ -45,6 +49,8 @@ KeyboardEvent type(const QString &text, int msBetweenKeys = 0);
 KeyboardEvent key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 KeyboardEvent click(const QString &widget);
 KeyboardEvent doubleClick(const QString &widget);
+KeyboardEvent clickOnScreen(const QString &widget);
+KeyboardEvent doubleClickOnScreen(const QString &widget);
 KeyboardEvent wait(int ms);
 
 // What a named field must show after the row's events.
@@ -68,6 +74,10 @@ struct KeyboardRow
 // every top-level window (lookup boxes and calendars open as windows of their
 // own). Null when there is none.
 QWidget *findWidget(QWidget &window, const QString &name);
+
+// The widget that takes a click at `w`'s centre as the screen shows it (what
+// lies on top there in w's window), and that point in its own coordinates.
+QWidget *widgetOnTop(QWidget &w, QPoint &point);
 
 // The text a person reads in the widget: a line edit's or a combo box's text,
 // a text edit's plain text, a label's or a button's caption.

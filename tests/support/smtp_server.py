@@ -2,18 +2,22 @@
 
 Usage: smtp_server.py <folder> <user> <password>
 
-Listens on three free ports: "plain" (AUTH PLAIN and LOGIN allowed without
-TLS), "starttls" (STARTTLS required before anything else) and "smtps"
-(implicit TLS), with a self-signed certificate for 127.0.0.1 made at start
-in <folder>. Prints "plain <port>", "starttls <port>", "smtps <port>",
-"cert <path>" and "ready". Recipients whose address starts with "refused"
-are refused. Every accepted message is saved as <n>.eml, with <n>.json
-holding the envelope and the message as Python's email package reads it
-(subject, text parts, attachments written to <n>.att<i>).
+Listens on four free ports: "plain" (AUTH PLAIN and LOGIN allowed without
+TLS), "starttls" (STARTTLS required before anything else), "smtps"
+(implicit TLS) and "utf8" (as "plain", offering SMTPUTF8), with a
+self-signed certificate for 127.0.0.1 made at start in <folder>. Prints
+"plain <port>", "starttls <port>", "smtps <port>", "utf8 <port>", "cert
+<path>" and "ready". Recipients whose address starts with "refused" are
+refused for good (550), with "busy" for now (451), with "full" for lack of
+room (452). A message to a recipient "slow<N>@..." is saved at once and
+answered N seconds later. Every accepted message is saved as <n>.eml, with
+<n>.json holding the envelope and the message as Python's email package
+reads it (subject, text parts, attachments written to <n>.att<i>).
 """
 import asyncio
 import json
 import os
+import re
 import ssl
 import subprocess
 import sys
@@ -35,6 +39,10 @@ class Handler:
     async def handle_RCPT(self, server, session, envelope, address, options):
         if address.lower().startswith("refused"):
             return "550 5.1.1 no such mailbox"
+        if address.lower().startswith("busy"):
+            return "451 4.3.0 mailbox busy, try again later"
+        if address.lower().startswith("full"):
+            return "452 4.5.3 too many recipients"
         envelope.rcpt_tos.append(address)
         return "250 OK"
 
@@ -74,6 +82,10 @@ class Handler:
                 summary["texts"][part.get_content_type()] = part.get_content()
         with open(base + ".json", "w", encoding="utf-8") as out:
             json.dump(summary, out, ensure_ascii=False)
+        for address in envelope.rcpt_tos:
+            match = re.match(r"slow(\d+)@", address.lower())
+            if match:
+                await asyncio.sleep(int(match.group(1)))
         return "250 Message accepted"
 
 
@@ -106,8 +118,13 @@ async def main():
     def smtps():
         return SMTP(handler, authenticator=authenticate, auth_require_tls=False, hostname="test.local")
 
+    def utf8():
+        return SMTP(handler, authenticator=authenticate, auth_require_tls=False, hostname="test.local",
+                    enable_SMTPUTF8=True)
+
     servers = [
         ("plain", await loop.create_server(plain, "127.0.0.1", 0)),
+        ("utf8", await loop.create_server(utf8, "127.0.0.1", 0)),
         ("starttls", await loop.create_server(starttls, "127.0.0.1", 0)),
         ("smtps", await loop.create_server(smtps, "127.0.0.1", 0, ssl=context)),
     ]

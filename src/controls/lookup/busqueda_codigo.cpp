@@ -306,6 +306,8 @@ void BusquedaCodigo::TxtBusqueda_KeyPress(int &KeyAscii)
             bool desdeTxt = true;
             ObtieneCodigo(desdeTxt);
         });
+    } else if (ModoFecha()) {
+        run([&] { entradaFecha_.Tecla(controles_->TxtBusqueda(), KeyAscii); });
     } else {
         run([&] { ClsDatosOk(controles_->TxtBusqueda(), KeyAscii); });
     }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "controls/lookup/controles_busqueda.h"
+#include "forms/entrada_fecha.h"
 #include "platform/adodb/connection.h"
 #include "platform/runtime/variant.h"
 #include "platform/utility/dll_funciones.h"
@@ -170,6 +171,8 @@ private:
 
     std::unique_ptr<ControlesBusqueda> propios_;
     ControlesBusqueda *controles_;
+    // A date typed into the box's text in date mode, as into a date field.
+    forms::EntradaFecha entradaFecha_{[this](forms::CajaTexto &caja, int &keyAscii) { ClsDatosOk(caja, keyAscii); }};
 
     std::string connString_;
     std::string tabla_;

@@ -12,6 +12,7 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/strings.h"
+#include "services/estado_fecha.h"
 
 namespace lookup {
 
@@ -172,8 +173,11 @@ void BusquedaCodigo::CargarCalendario()
         cal.setText(Combo::CmbAnio, std::to_string(rt::Year(hoy)));
     });
     run([&] {
-        // Only a whole date moves the calendar; "5/3/2024" leaves it as it was.
-        if (!rt::IsDate(rt::Variant(Buscar)) || rt::Len(rt::Trim(Buscar)) != 10)
+        // Only a whole date moves the calendar; "5/3/2024" leaves it as it
+        // was. Read in the field's order: the runtime reads "10/30/2026" as
+        // the 30th of October, and the box wrote that date back over what
+        // was typed.
+        if (ModGlobal::EstadoDeFecha(Buscar) != ModGlobal::EstadoFecha::Entera || rt::Len(rt::Trim(Buscar)) != 10)
             return;
         const rt::DateTime fecha = rt::CDate(rt::Variant(Buscar));
         const int dia = rt::Day(fecha), mes = rt::Month(fecha), anio = rt::Year(fecha);

@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPalette>
+#include <QRegion>
 #include <QSignalBlocker>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -245,8 +246,10 @@ public:
     // there stay there); once the user is inside it, the focus moves freely.
     void SetFocus(Control control) override
     {
+        // With no focus at all (a lookup window just closed, the window not
+        // active again yet) the user is not inside the box either.
         const QWidget *foco = QApplication::focusWidget();
-        if (foco && foco != &caja_ && !caja_.isAncestorOf(foco))
+        if (!foco || (foco != &caja_ && !caja_.isAncestorOf(foco)))
             return;
         widgets_[indiceDe(control)]->setFocus(Qt::OtherFocusReason);
     }
@@ -337,6 +340,10 @@ BusquedaCodigoQt::BusquedaCodigoQt(QWidget *parent) : QWidget(parent)
         OptDia[i]->installEventFilter(this);
     }
     setFocusProxy(TxtBusqueda);
+    for (auto senal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(LstBusqueda->model(), senal, this, [this] { ajustarSuperficie(); });
+    connect(LstBusqueda->model(), &QAbstractItemModel::modelReset, this, [this] { ajustarSuperficie(); });
+    Calendar->installEventFilter(this);
 
     resize(forms::Px(3900), forms::Px(2850));
     controles_->recordarTamano();
@@ -384,6 +391,7 @@ BusquedaCodigoQt::~BusquedaCodigoQt()
     // The logic goes first: the widgets' last signals must find no handler.
     disconnect(TxtBusqueda, nullptr, this, nullptr);
     disconnect(LstBusqueda, nullptr, this, nullptr);
+    disconnect(LstBusqueda->model(), nullptr, this, nullptr);
     disconnect(CmbMes, nullptr, this, nullptr);
     disconnect(CmbAnio, nullptr, this, nullptr);
     for (QToolButton *dia : OptDia)
@@ -402,6 +410,27 @@ void BusquedaCodigoQt::resizeEvent(QResizeEvent *event)
         return;
     controles_->recordarTamano();
     caja_->UserControl_Resize();
+    ajustarSuperficie();
+}
+
+void BusquedaCodigoQt::ajustarSuperficie()
+{
+    // The list empties itself once more as the box is destroyed.
+    if (!caja_)
+        return;
+    QRect fila = TxtBusqueda->geometry();
+    for (const QLabel *imagen : {IMGOK, imgMas, ImgX})
+        fila = fila.united(imagen->geometry());
+    QRegion superficie(0, 0, width(), fila.bottom() + 1);
+    if (!Calendar->isHidden()) {
+        superficie += Calendar->geometry();
+    } else if (!LstBusqueda->isHidden() && LstBusqueda->count() > 0) {
+        const QRect lista = LstBusqueda->geometry();
+        const int filas = LstBusqueda->count() * std::max(LstBusqueda->sizeHintForRow(0), 1);
+        superficie += QRect(lista.left(), lista.top(), lista.width(),
+                            std::min(lista.height(), filas + 2 * LstBusqueda->frameWidth()));
+    }
+    setMask(superficie);
 }
 
 void BusquedaCodigoQt::keyPressEvent(QKeyEvent *event)
@@ -416,6 +445,11 @@ bool BusquedaCodigoQt::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (!caja_)
         return false;
+    if (objeto == Calendar) {
+        if (evento->type() == QEvent::Show || evento->type() == QEvent::Hide)
+            ajustarSuperficie();
+        return false;
+    }
     if (objeto == TxtBusqueda) {
         if (evento->type() == QEvent::FocusIn)
             caja_->TxtBusqueda_GotFocus();

@@ -49,6 +49,11 @@ protected:
 
 private:
     void crearCalendario();
+    // What the box shows of its place: the text row, and under it the
+    // calendar or the rows listed. The rest (the white of a list shorter
+    // than the box, or of no list at all) is left to the window below, so
+    // that a click there reaches the field the box lies over.
+    void ajustarSuperficie();
 
     class Controles;
     std::unique_ptr<Controles> controles_;

@@ -16,6 +16,12 @@ constexpr std::int32_t LoginRefused = static_cast<std::int32_t>(0x80040211);
 // A sender, reply-to or recipient that is not a mail address; the
 // description is the address as shown by shownAddress.
 constexpr std::int32_t BadAddress = static_cast<std::int32_t>(0x80040221);
+// The whole message went to the server, which never gave its final answer
+// (it may have delivered it).
+constexpr std::int32_t MaybeDelivered = static_cast<std::int32_t>(0x80040222);
+// An address whose local part is not ASCII, to a server that does not offer
+// SMTPUTF8; the description is the address as shown by shownAddress.
+constexpr std::int32_t NeedsSmtpUtf8 = static_cast<std::int32_t>(0x80040223);
 // Any other failure of the transport (TLS, certificate, protocol).
 constexpr std::int32_t TransportFailed = static_cast<std::int32_t>(0x80040220);
 

@@ -114,28 +114,59 @@ std::string textPart(const std::string &type, const std::string &text)
     return "Content-Type: " + type + "; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" + base64Lines(text);
 }
 
+// RFC 2231 percent-encoding of a parameter value in UTF-8; each piece of the
+// result is one character (a byte as "%XX" or a safe one as it is).
+std::vector<std::string> percentEncoded(const std::string &value)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::vector<std::string> pieces;
+    for (unsigned char c : value) {
+        if (std::isalnum(c) || c == '.' || c == '-' || c == '_')
+            pieces.emplace_back(1, static_cast<char>(c));
+        else
+            pieces.push_back({'%', hex[c >> 4], hex[c & 15]});
+    }
+    return pieces;
+}
+
+// The value of Content-Disposition after "Content-Disposition: ". A short
+// plain name goes as a quoted string; any other name (non-ASCII, a quote or
+// backslash, a literal "=?" that a reader would decode as an encoded word
+// and show as another name, or too long for one line) is percent-encoded
+// (RFC 2231), in numbered pieces of one line each when it does not fit on one.
+std::string dispositionValue(const std::string &name)
+{
+    const std::string start = "attachment; filename=\"";
+    if (isPlainAscii(name) && name.find_first_of("\"\\") == std::string::npos && name.find("=?") == std::string::npos &&
+        std::string_view("Content-Disposition: ").size() + start.size() + name.size() + 1 <= LineWidth)
+        return start + name + "\"";
+
+    const std::vector<std::string> pieces = percentEncoded(name);
+    const std::string charset = "UTF-8''";
+    std::string whole;
+    for (const std::string &piece : pieces)
+        whole += piece;
+    // " filename*=UTF-8''...": one line when it fits.
+    if (std::string_view(" filename*=").size() + charset.size() + whole.size() <= LineWidth)
+        return "attachment;\r\n filename*=" + charset + whole;
+
+    std::string out = "attachment";
+    std::size_t at = 0;
+    for (int section = 0; at < pieces.size(); ++section) {
+        const std::string head = " filename*" + std::to_string(section) + "*=" + (section == 0 ? charset : "");
+        std::string line;
+        // Room for the ";" that ends every piece but the last.
+        while (at < pieces.size() && head.size() + line.size() + pieces[at].size() + 1 <= LineWidth)
+            line += pieces[at++];
+        out += ";\r\n" + head + line;
+    }
+    return out;
+}
+
 std::string attachmentPart(const Attachment &file)
 {
-    std::string disposition;
-    if (isPlainAscii(file.name) && file.name.find('"') == std::string::npos &&
-        file.name.find('\\') == std::string::npos) {
-        disposition = "attachment; filename=\"" + file.name + "\"";
-    } else {
-        // RFC 2231: the name percent-encoded in UTF-8.
-        disposition = "attachment; filename*=UTF-8''";
-        static const char hex[] = "0123456789ABCDEF";
-        for (unsigned char c : file.name) {
-            if (std::isalnum(c) || c == '.' || c == '-' || c == '_') {
-                disposition += static_cast<char>(c);
-            } else {
-                disposition += '%';
-                disposition += hex[c >> 4];
-                disposition += hex[c & 15];
-            }
-        }
-    }
     return "Content-Type: " + file.contentType +
-           "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: " + disposition + "\r\n\r\n" +
+           "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: " + dispositionValue(file.name) + "\r\n\r\n" +
            base64Lines(file.bytes);
 }
 

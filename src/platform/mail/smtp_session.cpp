@@ -12,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <random>
 #include <sstream>
@@ -56,7 +57,11 @@ Curl openHandle(const SmtpSettings &settings, char *errorText)
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(settings.connectTimeout.count()));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(settings.sendTimeout.count()));
+    // Each answer has the whole wait (libcurl's own is two minutes); the
+    // session as a whole only a bound against a server that never ends.
+    curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(settings.replyTimeout.count()));
+    curl_easy_setopt(h, CURLOPT_TIMEOUT,
+                     static_cast<long>(settings.connectTimeout.count() + 4 * settings.replyTimeout.count()));
     if (settings.secure && !implicitTls)
         curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -97,16 +102,27 @@ size_t readMessage(char *buffer, size_t size, size_t count, void *user)
     return n;
 }
 
-// Watches the envelope as it goes: each "RCPT TO" the session writes and the
-// reply the server gives it. With one refused recipient libcurl goes on with
-// the others and says nothing of it, so this is the only place that learns
-// which address was refused. Nothing else of the exchange is looked at or
-// kept (the login passes through here too).
+// Watches the exchange as it goes: the extensions the server offers, each
+// "RCPT TO" the session writes and the reply the server gives it, and how
+// far the message got. With one refused recipient libcurl goes on with the
+// others and says nothing of it, so this is the only place that learns which
+// address was refused; and only here is it known whether the server had the
+// whole message when its answer failed to come. Nothing else of the exchange
+// is looked at or kept (the login passes through here too).
 struct Envelope
 {
     std::string pending; // the address of the last RCPT TO, until its reply
     std::vector<std::string> refused;
+    bool smtpUtf8 = false;     // offered in the answer to EHLO
+    bool dataSent = false;     // "DATA" written
+    bool dataAccepted = false; // ... and answered 354: the message follows
+    bool finalReply = false;   // the answer to the end of the message came
 };
+
+bool startsWithNoCase(std::string_view line, std::string_view start)
+{
+    return line.size() >= start.size() && rt::UCase(std::string(line.substr(0, start.size()))) == start;
+}
 
 int watchEnvelope(CURL *, curl_infotype type, char *data, size_t size, void *user)
 {
@@ -114,18 +130,43 @@ int watchEnvelope(CURL *, curl_infotype type, char *data, size_t size, void *use
     const std::string_view line(data, size);
     if (type == CURLINFO_HEADER_OUT) {
         envelope->pending.clear();
-        if (line.size() > 9 && rt::UCase(std::string(line.substr(0, 9))) == "RCPT TO:<") {
+        if (line.size() > 9 && startsWithNoCase(line, "RCPT TO:<")) {
             const auto close = line.find('>', 9);
             if (close != std::string_view::npos)
                 envelope->pending = std::string(line.substr(9, close - 9));
         }
-    } else if (type == CURLINFO_HEADER_IN && !envelope->pending.empty() && line.size() >= 4 && line[3] != '-') {
-        // The last line of the reply: 4xx and 5xx refuse the recipient.
+        if (startsWithNoCase(line, "DATA"))
+            envelope->dataSent = true;
+        return 0;
+    }
+    if (type != CURLINFO_HEADER_IN || line.size() < 4)
+        return 0;
+    // "250-SMTPUTF8" or "250 SMTPUTF8" among the extensions.
+    if (startsWithNoCase(line.substr(4), "SMTPUTF8") && line.substr(0, 3) == "250")
+        envelope->smtpUtf8 = true;
+    if (line[3] == '-')
+        return 0;
+    // The last line of a reply.
+    if (!envelope->pending.empty()) {
+        // 4xx and 5xx refuse the recipient.
         if (line[0] == '4' || line[0] == '5')
             envelope->refused.push_back(envelope->pending);
         envelope->pending.clear();
+    } else if (envelope->dataAccepted) {
+        envelope->finalReply = true;
+    } else if (envelope->dataSent && line.substr(0, 3) == "354") {
+        envelope->dataAccepted = true;
     }
     return 0;
+}
+
+// Watches `handle` with `envelope`.
+void watch(CURL *handle, Envelope &envelope)
+{
+    curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, watchEnvelope);
+    curl_easy_setopt(handle, CURLOPT_DEBUGDATA, &envelope);
+    // Only for the watcher above: with a debug function nothing is printed.
+    curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
 }
 
 std::string uniqueSeed()
@@ -155,10 +196,10 @@ SmtpSession::SmtpSession(std::string caFile)
     settings_.caFile = std::move(caFile);
 }
 
-void SmtpSession::setTimeouts(std::chrono::seconds connect, std::chrono::seconds send)
+void SmtpSession::setTimeouts(std::chrono::seconds connect, std::chrono::seconds reply)
 {
     settings_.connectTimeout = connect;
-    settings_.sendTimeout = send;
+    settings_.replyTimeout = reply;
 }
 
 bool SmtpSession::connect(const std::string &host, const std::string &user, const std::string &password, int port,
@@ -174,7 +215,10 @@ bool SmtpSession::connect(const std::string &host, const std::string &user, cons
     Curl handle = openHandle(settings_, errorText);
     // Connect only: greeting, EHLO, STARTTLS and AUTH, then stop.
     curl_easy_setopt(handle.get(), CURLOPT_CONNECT_ONLY, 1L);
+    Envelope exchange;
+    watch(handle.get(), exchange);
     const CURLcode code = curl_easy_perform(handle.get());
+    smtpUtf8_ = exchange.smtpUtf8;
     if (code == CURLE_OK)
         return true;
     if (code == CURLE_LOGIN_DENIED)
@@ -253,25 +297,44 @@ bool SmtpSession::send()
     if (!message_.replyTo.empty())
         addresses.push_back(message_.replyTo);
     addresses.insert(addresses.end(), message_.recipients.begin(), message_.recipients.end());
-    for (const std::string &address : addresses)
+    for (const std::string &address : addresses) {
         if (!isMailAddress(address))
             throw rt::Error(BadAddress, shownAddress(address), "SmtpSession");
+        // Without SMTPUTF8 the server would take such an address for
+        // another one, or refuse it with a reply that names nothing.
+        if (hasUnicodeLocalPart(address) && !smtpUtf8_)
+            throw rt::Error(NeedsSmtpUtf8, shownAddress(address), "SmtpSession");
+    }
     refused_.clear();
+    // The envelope and the headers carry internationalised domains in their
+    // ASCII form; the refused ones are told as they were given.
+    std::map<std::string, std::string> given;
+    MailMessage outgoing = message_;
+    const auto toEnvelope = [&](std::string &address) {
+        const std::string ascii = envelopeAddress(address);
+        given[ascii] = address;
+        address = ascii;
+    };
+    toEnvelope(outgoing.sender);
+    if (!outgoing.replyTo.empty())
+        toEnvelope(outgoing.replyTo);
+    for (std::string &recipient : outgoing.recipients)
+        toEnvelope(recipient);
 
     char errorText[CURL_ERROR_SIZE] = {};
     Curl handle = openHandle(settings_, errorText);
     CURL *h = handle.get();
-    const std::string from = "<" + message_.sender + ">";
+    const std::string from = "<" + outgoing.sender + ">";
     curl_easy_setopt(h, CURLOPT_MAIL_FROM, from.c_str());
     curl_slist *raw = nullptr;
-    for (const auto &recipient : message_.recipients)
+    for (const auto &recipient : outgoing.recipients)
         raw = curl_slist_append(raw, ("<" + recipient + ">").c_str());
     List recipients(raw);
     curl_easy_setopt(h, CURLOPT_MAIL_RCPT, recipients.get());
     // One refused recipient must not drop the others.
     curl_easy_setopt(h, CURLOPT_MAIL_RCPT_ALLLOWFAILS, 1L);
 
-    const std::string text = message_.render(uniqueSeed());
+    const std::string text = outgoing.render(uniqueSeed());
     Upload upload{&text};
     curl_easy_setopt(h, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(h, CURLOPT_READFUNCTION, readMessage);
@@ -279,15 +342,20 @@ bool SmtpSession::send()
     curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(text.size()));
 
     Envelope envelope;
-    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, watchEnvelope);
-    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &envelope);
-    // Only for the watcher above: with a debug function nothing is printed.
-    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+    watch(h, envelope);
 
     const CURLcode code = curl_easy_perform(h);
-    refused_ = envelope.refused;
+    for (const std::string &address : envelope.refused)
+        refused_.push_back(given.count(address) ? given[address] : address);
     if (code == CURLE_OK)
         return true;
+    // The server had every byte and then gave no answer (or dropped the
+    // line): it may well have taken the message, and a resend may be a
+    // second copy.
+    if (envelope.dataAccepted && !envelope.finalReply && upload.at == text.size())
+        throw rt::Error(MaybeDelivered,
+                        "The server took the whole message and gave no final answer: " + describe(code, errorText),
+                        "SmtpSession");
     if (unreachable(code))
         raise(CannotConnect, code, errorText);
     if (code == CURLE_LOGIN_DENIED)

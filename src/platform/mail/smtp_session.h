@@ -32,7 +32,11 @@ struct SmtpSettings
     int implicitTlsPort = 465;
     std::string caFile; // empty: the system's store
     std::chrono::seconds connectTimeout{30};
-    std::chrono::seconds sendTimeout{300};
+    // The longest wait for one answer of the server. RFC 5321 (4.5.3.2.6)
+    // gives the answer to the end of the message ten minutes: a server may
+    // be checking it that long, and giving up sooner reports as lost a
+    // message it then delivers.
+    std::chrono::seconds replyTimeout{600};
 };
 
 class SmtpSession
@@ -63,8 +67,12 @@ public:
 
     // True when the server accepted the message, False when it refused it.
     // Raises BadAddress (a sender, reply-to or recipient that is not an
-    // address, before anything is sent), CannotConnect, MissingData (no
-    // sender, no recipient accepted), LoginRefused or TransportFailed.
+    // address, before anything is sent), NeedsSmtpUtf8 (an address whose
+    // local part is not ASCII while the server does not offer SMTPUTF8,
+    // before anything is sent), CannotConnect, MissingData (no sender, no
+    // recipient accepted), LoginRefused, MaybeDelivered (the whole message
+    // went to the server and its final answer never came) or TransportFailed.
+    // Internationalised domains go into the envelope in their ASCII form.
     bool send();
     // The recipients the server refused in the last send(), in order: the
     // message still went to the others.
@@ -72,13 +80,17 @@ public:
 
     const MailMessage &message() const { return message_; }
     const SmtpSettings &settings() const { return settings_; }
-    void setTimeouts(std::chrono::seconds connect, std::chrono::seconds send);
+    // The connection's time-out and the longest wait for one answer.
+    void setTimeouts(std::chrono::seconds connect, std::chrono::seconds reply);
+    // Whether the server offered SMTPUTF8 when connect() last reached it.
+    bool offersSmtpUtf8() const { return smtpUtf8_; }
     void setImplicitTlsPort(int port) { settings_.implicitTlsPort = port; }
 
 private:
     SmtpSettings settings_;
     MailMessage message_;
     std::vector<std::string> refused_;
+    bool smtpUtf8_ = false;
 };
 
 } // namespace mail

@@ -82,9 +82,11 @@ void writeOwn(const RenderedDocument &document, QIODevice &device, const std::st
             PdfPage &canvas = canvasOf(faces);
             canvas.begin(start);
             paintPage(document, i, canvas, paint.width(), paint.height(), mm);
-            // zlib's level 3: half the time of its default for a file a
-            // sixth larger (10.5 MB against 8.9 for 1,717 pages of a ledger).
-            return deflated(canvas.finish("Q\n"), 3);
+            // zlib's level 1: deflating the 1,723 pages (76 MB of content)
+            // of a 100,000-line ledger takes 0.37 s of processor time
+            // against 0.48 s at level 3 and 1.33 s at the default, for a
+            // file of 11.4 MB against 10.1 and 8.4 (docs/performance.md).
+            return deflated(canvas.finish("Q\n"), 1);
         },
         [&](const std::string &data) {
             const int content = pdf.reserve(), page = pdf.reserve();

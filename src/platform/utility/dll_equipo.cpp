@@ -1,11 +1,11 @@
 #include "platform/utility/dll_equipo.h"
 
 #include "platform/runtime/strings.h"
+#include "platform/utility/own_files.h"
 #include "platform/utility/program_folder.h"
 
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -52,53 +52,20 @@ std::string Dll_Equipo::NombreUsuario() const
     return name.empty() ? std::string("usuario") : name;
 }
 
-namespace {
-
-std::string sinSeparadorFinal(std::string v)
-{
-    while (v.size() > 1 && v.back() == '/')
-        v.pop_back();
-    return v;
-}
-
-// The user's own folder for the program's working files:
-// $XDG_CACHE_HOME/trelvox, else ~/.cache/trelvox, made readable by the user
-// alone. Empty when there is no home to put it in or it cannot be made.
-std::string carpetaDelUsuario()
-{
-    std::string base = envOr("XDG_CACHE_HOME");
-    if (base.empty() || base.front() != '/') {
-        std::string home = envOr("HOME");
-        if (home.empty())
-            if (const passwd *pw = getpwuid(geteuid()); pw && pw->pw_dir)
-                home = pw->pw_dir;
-        if (home.empty() || home.front() != '/')
-            return {};
-        base = sinSeparadorFinal(home) + "/.cache";
-    }
-    const std::filesystem::path carpeta = std::filesystem::path(sinSeparadorFinal(base)) / "trelvox";
-    std::error_code ec;
-    std::filesystem::create_directories(carpeta, ec);
-    if (!std::filesystem::is_directory(carpeta, ec))
-        return {};
-    std::filesystem::permissions(carpeta, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace,
-                                 ec);
-    return carpeta.string();
-}
-
-} // namespace
-
 std::string Dll_Equipo::CarpetaTemporal() const
 {
+    std::string base;
     for (const char *var : {"TEMP", "TMP"}) {
-        const std::string v = envOr(var);
-        if (!v.empty())
-            return sinSeparadorFinal(platform::toLocalPath(v));
+        base = envOr(var);
+        if (!base.empty()) {
+            base = platform::toLocalPath(base);
+            break;
+        }
     }
-    // Without TEMP or TMP (a Linux session rarely sets them) the system's
-    // /tmp would put every user's exports, attachments and error log in one
-    // shared place; the user's own folder keeps them his.
-    const std::string propia = carpetaDelUsuario();
+    // A shared folder (TEMP or TMP pointing at one, or the system's /tmp when
+    // the user has no home of his own) gets the program's own folder inside
+    // it; without TEMP and TMP the user's cache folder keeps the files his.
+    const std::string propia = platform::ownWorkingFolder(base);
     return propia.empty() ? std::string("/tmp") : propia;
 }
 

@@ -11,9 +11,12 @@ public:
     std::string NombreEquipo() const;
     // USERNAME when set, else the login name of the session.
     std::string NombreUsuario() const;
-    // $TEMP, else $TMP, else the user's own $XDG_CACHE_HOME/trelvox (or
-    // ~/.cache/trelvox), made when missing and readable by the user alone;
-    // /tmp only when no such folder can be made. No final separator.
+    // The user's own working folder (platform::ownWorkingFolder) for $TEMP,
+    // else $TMP: the folder itself when it is the user's alone, else the
+    // program's own 0700 folder inside it (a missing one as it is). Without
+    // either, the user's $XDG_CACHE_HOME/trelvox (or ~/.cache/trelvox), and
+    // without a usable home the program's own folder inside /tmp. No final
+    // separator.
     std::string CarpetaTemporal() const;
     // The folder the suite's modules write their temporary files to: $TMP as
     // it stands when $TEMP is set (TMP is read only then), CarpetaTemporal()

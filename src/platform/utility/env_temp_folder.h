@@ -7,6 +7,7 @@
 
 namespace platform {
 
+// The user's own working folder (ownWorkingFolder) for
 // Dll_Equipo::CarpetaTemporalModulos (TMP when TEMP is set, else the
 // workstation's folder), trimmed, as a local path ending in one separator.
 std::string envTemporaryFolder();

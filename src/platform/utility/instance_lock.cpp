@@ -1,6 +1,7 @@
 #include "platform/utility/instance_lock.h"
 
 #include "platform/utility/dll_equipo.h"
+#include "platform/utility/own_files.h"
 #include "platform/utility/program_folder.h"
 
 #include <cerrno>
@@ -22,7 +23,10 @@ bool InstanceLock::tryAcquire()
 {
     if (fd_ >= 0)
         return true;
-    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // In the user's own folder, never through a link and never a file of
+    // somebody else's: a lock another user made and holds is no copy of the
+    // program running for this user.
+    const int fd = openOwnFile(path_, O_RDWR | O_CREAT);
     if (fd < 0)
         return true;
     // flock locks belong to the open file description, so a second open of

@@ -31,7 +31,8 @@ private:
     int fd_ = -1;
 };
 
-// The lock file of this program for the logged-on user: the temporary folder,
+// The lock file of this program for the logged-on user: the user's own
+// working folder (Dll_Equipo::CarpetaTemporal),
 // the executable's name and the user's name ("trelvox.ana.lock").
 std::string instanceLockPath();
 

@@ -55,7 +55,12 @@ TEST(MailAddress, OnlyOnePlainMailboxIsAnAddress)
         {"a@x..test", false},
         {"a@-x.test", false},
         {"a@x.test.", false},
-        {"josé@x.test", false},
+        // UTF-8 letters (RFC 6531), whole characters only.
+        {"josé@x.test", true},
+        {"jos\xC3@x.test", false},
+        {"jos\xC3\xA9\xA9@x.test", false},
+        {"juan@ñandú.com.ar", true},
+        {"juan@\xC3.com.ar", false},
         {std::string(65, 'a') + "@x.test", false},
         {std::string(64, 'a') + "@x.test", true},
         {"a@" + std::string(64, 'b') + ".test", false},

@@ -43,6 +43,19 @@ std::vector<QJsonObject> SmtpServer::saved() const
     return out;
 }
 
+std::vector<RefusalCase> refusalCases()
+{
+    std::vector<std::string> many;
+    for (int i = 0; i < 120; ++i)
+        many.push_back((i % 6 == 5 ? "full" : "cliente") + std::to_string(i) + "@x.test");
+    return {{"451 for one of two", {"busy1@x.test", "cliente@x.test"}}, {"452 for 20 of 120", many}};
+}
+
+bool putOff(const std::string &address)
+{
+    return address.starts_with("busy") || address.starts_with("full");
+}
+
 int closedPort()
 {
     // Bound and closed again: nothing listens there afterwards.

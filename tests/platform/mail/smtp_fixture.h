@@ -23,10 +23,23 @@ struct SmtpServer
     int plain() const { return server.port("plain"); }
     int starttls() const { return server.port("starttls"); }
     int smtps() const { return server.port("smtps"); }
+    // As plain(), offering SMTPUTF8.
+    int utf8() const { return server.port("utf8"); }
     std::string certificate() const { return server.value("cert"); }
     // The summaries of the messages saved so far, in order.
     std::vector<QJsonObject> saved() const;
 };
+
+// Recipient lists of which the test server puts some off: 451 for one of
+// two, 452 for 20 of 120.
+struct RefusalCase
+{
+    const char *name;
+    std::vector<std::string> to;
+};
+std::vector<RefusalCase> refusalCases();
+// Whether the test server puts `address` off ("busy..." 451, "full..." 452).
+bool putOff(const std::string &address);
 
 // A port on 127.0.0.1 that nothing listens on.
 int closedPort();

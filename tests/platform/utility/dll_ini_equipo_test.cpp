@@ -82,11 +82,15 @@ TEST_F(DllEquipo, NamesAndTemporaryFolderFollowTheEnvironment)
     EXPECT_FALSE(eq.NombreEquipo().empty());
     EXPECT_FALSE(eq.NombreUsuario().empty());
 
-    ::setenv("TEMP", "/var/tmp/", 1);
-    ::setenv("TMP", "/otro", 1);
-    EXPECT_EQ(eq.CarpetaTemporal(), "/var/tmp");
+    // Folders of the user's alone are taken as they are (a shared one gets
+    // the program's own folder inside it: own_files_test).
+    fs::create_directories(dir / "temp");
+    fs::create_directories(dir / "otro");
+    ::setenv("TEMP", (dir / "temp/").c_str(), 1);
+    ::setenv("TMP", (dir / "otro").c_str(), 1);
+    EXPECT_EQ(eq.CarpetaTemporal(), (dir / "temp").string());
     ::unsetenv("TEMP");
-    EXPECT_EQ(eq.CarpetaTemporal(), "/otro");
+    EXPECT_EQ(eq.CarpetaTemporal(), (dir / "otro").string());
     ::unsetenv("TMP");
 }
 

@@ -6,6 +6,7 @@
 #include "report_test_support.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 
 #include <algorithm>
 #include <cctype>
@@ -426,6 +427,27 @@ std::vector<std::string> pdfTextBlocks(const std::string &path)
                 break;
             out.push_back(o.stream.substr(at, end + 3 - at));
         }
+    }
+    return out;
+}
+
+std::string pdfShown(const std::string &path)
+{
+    static const std::regex length(R"(\s*/Length\s+\d+)");
+    std::string out;
+    for (const auto &[id, o] : objects(readFile(path))) {
+        if (o.dict.find("/CreationDate") != std::string::npos)
+            continue;
+        std::string dict = std::regex_replace(o.dict, length, "");
+        const std::size_t from = dict.find_first_not_of(" \r\n"), to = dict.find_last_not_of(" \r\n");
+        dict = from == std::string::npos ? std::string() : dict.substr(from, to - from + 1);
+        out += std::to_string(id) + ": " + dict;
+        if (!o.stream.empty() || o.dict.find("/Length") != std::string::npos)
+            out += " stream " + std::to_string(o.stream.size()) + " bytes sha256 " +
+                   QCryptographicHash::hash(QByteArray::fromStdString(o.stream), QCryptographicHash::Sha256)
+                       .toHex()
+                       .toStdString();
+        out += "\n";
     }
     return out;
 }

@@ -87,6 +87,13 @@ struct PdfGlyph
 // The glyphs of each page, in the order the content streams show them.
 std::vector<std::vector<PdfGlyph>> pdfGlyphs(const std::string &path);
 
+// What a reader of the PDF at `path` is given, one line per object in the
+// order of their numbers: the object's dictionary without its stream's
+// /Length, and a digest of its stream's decoded bytes. Two files with the
+// same lines show the same pages whatever their streams' compression; the
+// document information (its creation date) is left out.
+std::string pdfShown(const std::string &path);
+
 std::string readFile(const std::string &path);
 
 // Points `control` at the demo database (its data source, user and password)
