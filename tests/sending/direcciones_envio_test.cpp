@@ -35,12 +35,7 @@ protected:
     {
         VentanaEnvioTest::SetUp();
         const mailtest::SmtpServer &servidor = mailtest::SmtpServer::instance();
-        ajuste("email_server", "OTRO");
-        ajuste("email_usuario", mailtest::User);
-        ajuste("email_password", mailtest::Password);
-        ajuste("eMail_OtroServer", "127.0.0.1");
-        ajuste("email_puerto", std::to_string(servidor.plain()));
-        ajuste("eMail_SSL", "NO");
+        cuentaLocal(mailtest::User, mailtest::Password, servidor.plain());
     }
     void TearDown() override
     {

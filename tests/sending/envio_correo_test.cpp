@@ -75,12 +75,7 @@ protected:
     // The account of the test server on `puerto`, without TLS unless `ssl` says otherwise.
     void cuentaDelServidor(int puerto, const std::string &clave = mailtest::Password, const std::string &ssl = "NO")
     {
-        ajuste("email_server", "OTRO");
-        ajuste("email_usuario", mailtest::User);
-        ajuste("email_password", clave);
-        ajuste("eMail_OtroServer", "127.0.0.1");
-        ajuste("email_puerto", std::to_string(puerto));
-        ajuste("eMail_SSL", ssl);
+        cuentaLocal(mailtest::User, clave, puerto, ssl);
     }
     Registro &grabar()
     {

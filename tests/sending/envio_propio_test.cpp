@@ -49,12 +49,7 @@ protected:
     {
         principal().exec("DELETE FROM TA_CONFIGURACION WHERE CLAVE IN ('email_server', 'email_usuario', "
                          "'email_password', 'eMail_OtroServer', 'email_puerto', 'eMail_SSL')");
-        ajuste("email_server", "OTRO");
-        ajuste("email_usuario", mailtest::User);
-        ajuste("email_password", mailtest::Password);
-        ajuste("eMail_OtroServer", "127.0.0.1");
-        ajuste("email_puerto", std::to_string(puerto));
-        ajuste("eMail_SSL", "NO");
+        cuentaLocal(mailtest::User, mailtest::Password, puerto);
     }
     void ini(const std::string &envios) { std::ofstream(folder_ + "/zo000do.ini") << "[Envios]\r\n" << envios; }
     FrmEnviar &ventana(const std::string &para)

@@ -86,12 +86,7 @@ protected:
     }
     void cuentaDelServidor()
     {
-        ajuste("email_server", "OTRO");
-        ajuste("email_usuario", mailtest::User);
-        ajuste("email_password", mailtest::Password);
-        ajuste("eMail_OtroServer", "127.0.0.1");
-        ajuste("email_puerto", std::to_string(mailtest::SmtpServer::instance().plain()));
-        ajuste("eMail_SSL", "NO");
+        cuentaLocal(mailtest::User, mailtest::Password, mailtest::SmtpServer::instance().plain());
     }
     // The mail as read back, without what changes from one sending to the next.
     static std::string correo(const QJsonObject &m)

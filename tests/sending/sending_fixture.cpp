@@ -32,6 +32,17 @@ void SendingTest::ajuste(const std::string &clave, const std::string &valor, con
                      "', '" + aux + "')");
 }
 
+void SendingTest::cuentaLocal(const std::string &usuario, const std::string &clave, int puerto,
+                              const std::string &ssl)
+{
+    ajuste("email_server", "OTRO");
+    ajuste("email_usuario", usuario);
+    ajuste("email_password", clave);
+    ajuste("eMail_OtroServer", "127.0.0.1");
+    ajuste("email_puerto", std::to_string(puerto));
+    ajuste("eMail_SSL", ssl);
+}
+
 std::string abridorQueAnota(const std::string &carpeta, const std::string &registro)
 {
     const std::filesystem::path abridor = std::filesystem::path(carpeta) / "abridor.sh";

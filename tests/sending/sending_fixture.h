@@ -20,6 +20,9 @@ protected:
     std::string temporal() const { return temporal_ + "/"; }
     // A setting row of the main database.
     void ajuste(const std::string &clave, const std::string &valor, const std::string &aux = {});
+    // The mail account of a test server on this machine: `usuario` and `clave`
+    // on `puerto`, without TLS unless `ssl` says otherwise.
+    void cuentaLocal(const std::string &usuario, const std::string &clave, int puerto, const std::string &ssl = "NO");
 
 private:
     std::string temporal_;
