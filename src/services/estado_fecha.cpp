@@ -1,24 +1,12 @@
 #include "services/estado_fecha.h"
 
 #include "platform/runtime/conversions.h"
+#include "platform/runtime/datetime.h"
 #include "platform/runtime/variant.h"
 
 #include <regex>
 
 namespace ModGlobal {
-
-namespace {
-
-// The Gregorian calendar's days in a month, December of 9999 included (the
-// runtime's month arithmetic has no month after it).
-int diasDelMes(int mes, int anio)
-{
-    static const int dias[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool bisiesto = (anio % 4 == 0 && anio % 100 != 0) || anio % 400 == 0;
-    return mes == 2 && bisiesto ? 29 : dias[mes - 1];
-}
-
-} // namespace
 
 EstadoFecha EstadoDeFecha(const std::string &texto)
 {
@@ -36,7 +24,7 @@ EstadoFecha EstadoDeFecha(const std::string &texto)
         const int mes = std::stoi(m[2]);
         const int anio = std::stoi(m[3]);
         const bool existe = anio >= 1 && mes >= 1 && mes <= 12 && dia >= 1 &&
-                            dia <= diasDelMes(mes, anio);
+                            dia <= rt::DaysInMonth(anio, mes);
         return existe ? EstadoFecha::Entera : EstadoFecha::Parcial;
     }
     return rt::IsDate(rt::Variant(texto)) ? EstadoFecha::Entera : EstadoFecha::Parcial;
