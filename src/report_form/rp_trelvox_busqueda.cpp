@@ -11,9 +11,12 @@
 #include "platform/errors/msgbox_codes.h"
 #include "platform/errors/step_runner.h"
 #include "platform/runtime/strings.h"
+#include "report_form/lugar_caja.h"
 #include "report_form/rt_busqueda_codigo.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +24,7 @@
 
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -84,6 +88,23 @@ private:
     QWidget &ventana_;
     std::function<void(QWidget &)> alTocar_;
 };
+
+// The box just placed over `campo` moves aside when it would hide another
+// field of the window there (report_form/lugar_caja.h).
+void apartarCaja(QWidget &caja, const QLineEdit &campo)
+{
+    QWidget &ventana = *caja.parentWidget();
+    const auto enLaVentana = [&](const QWidget &w) { return QRect(w.mapTo(&ventana, QPoint(0, 0)), w.size()); };
+    std::vector<QRect> campos;
+    for (QWidget *w : ventana.findChildren<QWidget *>()) {
+        if (w == &campo || dentroDe(w, &caja) || !w->isVisibleTo(&ventana) ||
+            !(qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) || qobject_cast<QAbstractSpinBox *>(w)))
+            continue;
+        campos.push_back(enLaVentana(*w));
+    }
+    const QWidget &marco = campo.parentWidget() ? *campo.parentWidget() : ventana;
+    caja.move(report_form::LugarSinTaparCampos(caja.geometry(), enLaVentana(marco), ventana.rect(), campos));
+}
 
 } // namespace
 
@@ -180,7 +201,12 @@ void Rp_Trelvox::txtfields_KeyUp(int Index, int &KeyCode, int Shift)
     caja.Buscar = txtfields(Index).Text();
     Rt_BusquedaCodigo::CajaQt vista(*BusquedaCodigo1);
     Rt_BusquedaCodigo::CampoQt campo(*cajas_.at(Index), txtfields(Index));
+    const bool yaAbierta = !BusquedaCodigo1->isHidden();
+    const QPoint lugar = BusquedaCodigo1->pos();
     Rt_BusquedaCodigo::MostrarBusquedaCodigo(vista, campo, KeyCode, "0");
+    // Placed anew (opened, or F5): aside if it would hide another field.
+    if (!BusquedaCodigo1->isHidden() && (!yaAbierta || BusquedaCodigo1->pos() != lugar))
+        apartarCaja(*BusquedaCodigo1, *cajas_.at(Index));
 
     // A letter the code field refused: the search by name goes on in the box.
     const QString nombre = std::exchange(paraLaCaja_, QString());

@@ -10,6 +10,7 @@
 #include "report_form/rt_busqueda_codigo.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,6 +50,26 @@ protected:
     lookup::BusquedaCodigoQt &caja() { return *ventana_->BusquedaCodigo1; }
     // The box's own visibility: the window itself is not on the screen.
     bool visible() { return !caja().isHidden(); }
+    // On `campo`'s row (the lookup's own top, 20 twips above the field),
+    // just right of the field's frame: where the box stands when it would
+    // hide other fields over the field itself.
+    QPoint alLadoDe(const QLineEdit *campo)
+    {
+        const QWidget *marco = campo->parentWidget();
+        return {marco->mapTo(ventana_.get(), QPoint(marco->width() + 2, 0)).x(),
+                campo->mapTo(ventana_.get(), QPoint(0, 0)).y() - 1};
+    }
+    // The window's fields the open box lies over, but the one it serves.
+    std::vector<std::string> camposTapados(const QLineEdit *propio)
+    {
+        std::vector<std::string> r;
+        for (const QWidget *w : ventana_->findChildren<QWidget *>())
+            if (w != propio && (qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w)) &&
+                w->isVisibleTo(ventana_.get()) && !caja().isAncestorOf(w) &&
+                QRect(w->mapTo(ventana_.get(), QPoint(0, 0)), w->size()).intersects(caja().geometry()))
+                r.push_back(w->objectName().toStdString() + "(" + w->property("Index").toString().toStdString() + ")");
+        return r;
+    }
     std::vector<std::string> descripciones()
     {
         std::vector<std::string> r;
@@ -69,7 +90,12 @@ TEST_F(BusquedaVentana, ALetterInTheSellerFieldOpensTheBoxUnderItAndMoreLettersO
     escribir(vendedor, "a");
     ASSERT_TRUE(visible());
     // Ten times the field's height: the form's fields are 240 twips high.
-    EXPECT_EQ(caja().geometry(), forms::RectTwips(1110, 2140, 3900, 10 * vendedor->height() * 15));
+    EXPECT_EQ(caja().size(), forms::RectTwips(1110, 2140, 3900, 10 * vendedor->height() * 15).size());
+    // Over the seller it would hide the fields below: it stands on the
+    // seller's row (the lookup's own top), beside the frame.
+    EXPECT_EQ(caja().y(), forms::RectTwips(1110, 2140, 0, 0).y());
+    EXPECT_EQ(caja().pos(), alLadoDe(vendedor));
+    EXPECT_EQ(camposTapados(vendedor), std::vector<std::string>{});
     EXPECT_EQ(vendedor->text(), "");
 
     // Moved away by hand: further keys refresh the list where it stands.
@@ -82,7 +108,7 @@ TEST_F(BusquedaVentana, ALetterInTheSellerFieldOpensTheBoxUnderItAndMoreLettersO
 
     // F5 places it again.
     teclear(vendedor, Qt::Key_F5);
-    EXPECT_EQ(caja().pos(), forms::RectTwips(1110, 2140, 0, 0).topLeft());
+    EXPECT_EQ(caja().pos(), alLadoDe(vendedor));
 }
 
 TEST_F(BusquedaVentana, ArrowsEnterAndTabNeverOpenItNorDoTheExplicitLookupFields)
@@ -115,7 +141,8 @@ TEST_F(BusquedaVentana, ADigitInADateFieldOpensTheCalendarBoxAndTheFieldKeepsIt)
     EXPECT_EQ(rt::Trim(fecha->text().toStdString()).substr(0, 1), "0");
     // The box lays itself out around its calendar, from the host's date width.
     EXPECT_EQ(caja().width(), caja().Calendar->width());
-    EXPECT_EQ(caja().pos(), QPoint(fecha->mapTo(&v, QPoint(0, 0)).x(), fecha->mapTo(&v, QPoint(0, 0)).y() - 1));
+    EXPECT_EQ(caja().pos(), alLadoDe(fecha));
+    EXPECT_EQ(camposTapados(fecha), std::vector<std::string>{});
     v.hide();
 }
 

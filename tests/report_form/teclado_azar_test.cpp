@@ -21,8 +21,11 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFrame>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
+#include <QScreen>
 #include <QToolButton>
 
 #include <cstdlib>
@@ -281,6 +284,7 @@ TEST_F(TecladoAlAzar, DatesAndCodesHoldWhatIsTypedClickedOrChosen)
                                focoAntes == testsupport::findWidget(v, nombreCampo(2)) || caja().isAncestorOf(focoAntes));
         hechos.push_back(p.que + (ventanas->tecla == Qt::Key_Escape ? " (a window: Esc" : " (a window: Enter") +
                          (alta == vb::Yes ? ", add: Yes)" : ", add: No)"));
+        const bool abiertaAntes = !caja().isHidden();
         testsupport::play(v, p.eventos);
 
         std::string falla;
@@ -299,6 +303,21 @@ TEST_F(TecladoAlAzar, DatesAndCodesHoldWhatIsTypedClickedOrChosen)
             if (!d && !sinFecha(texto) && foco != fecha && !enLaCaja)
                 falla = "date field " + std::to_string(i) + " was left holding " + texto.toStdString();
         }
+        // A click goes where the user clicks: the open box lies over no field.
+        if (!caja().isHidden())
+            for (const QWidget *w : v.findChildren<QWidget *>())
+                if ((qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w)) &&
+                    w->isVisibleTo(&v) && !caja().isAncestorOf(w) &&
+                    QRect(w->mapTo(&v, QPoint(0, 0)), w->size()).intersects(caja().geometry()))
+                    falla = "the lookup box lies over " + w->objectName().toStdString() + "(" +
+                            w->property("Index").toString().toStdString() + ")";
+        // The screen shows, where the box stands or stood, what the window holds.
+        QApplication::processEvents();
+        const QRect lugar = caja().geometry();
+        if ((abiertaAntes || !caja().isHidden()) &&
+            v.screen()->grabWindow(v.winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(lugar) !=
+            v.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(lugar))
+            falla = "the screen shows what the window no longer holds where the lookup box stands";
         bool dijoQueSi = false;
         for (std::size_t i = cajasAntes; i < ventanas->shown().size(); ++i) {
             const ui::ShownBox &b = ventanas->shown()[i];

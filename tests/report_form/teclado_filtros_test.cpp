@@ -13,7 +13,10 @@
 #include "ventanas_de_consulta.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
+#include <QScreen>
 
 namespace filtrostest {
 namespace {
@@ -214,10 +217,76 @@ TEST_F(TecladoFiltros, AClickBesideTheOpenLookupBoxGoesWhereTheUserClicks)
          {click(kCuentaDesde), key(Qt::Key_A, Qt::ControlModifier), type("7"), clickOnScreen("lblTitulo(0)")},
          {{kCuentaDesde, "7"}},
          [&](QWidget &) { EXPECT_FALSE(cajaVisible()); }},
-        {"a listed code still lets a row be chosen by a click on it",
-         {click(kCuentaDesde), key(Qt::Key_A, Qt::ControlModifier), type("110301001"), clickOnScreen(kDesde),
+        // The accounts listed would lie over the dates, where the lookup puts
+        // the box: it stands aside, and the click reaches the date.
+        {"an account code listing customers, then the start date clicked on the screen and typed",
+         {click(kCuentaDesde), key(Qt::Key_A, Qt::ControlModifier), type("1103"), clickOnScreen(kDesde),
+          type("15/03/2026")},
+         {{kCuentaDesde, "1103"}, {kDesde, "15/03/2026"}},
+         // Open again, but as the date's calendar: the customers' list is gone.
+         [&](QWidget &) { EXPECT_FALSE(cajaVisible() && ventana_->BusquedaCodigo1->Calendar->isHidden()); }},
+        {"the same typed fast in the end account, then the end date",
+         {click(kCuentaHasta), key(Qt::Key_A, Qt::ControlModifier), type("110301", kRapido), clickOnScreen(kHasta),
+          type("20032026", kRapido), key(Qt::Key_Tab)},
+         {{kCuentaHasta, "110301"}, {kHasta, "20/03/2026"}}},
+        {"a seller listed, then the end seller beside it clicked and typed",
+         {click(kVendedorDesde), type("1"), clickOnScreen(kVendedorHasta), type("3")},
+         {{kVendedorHasta, "3"}}},
+        {"the start date's calendar open, then the seller below it clicked and typed",
+         {click(kDesde), type("05032026"), clickOnScreen(kVendedorDesde), type("2")},
+         {{kDesde, "05/03/2026"}, {kVendedorDesde, "2"}}},
+        {"a listed code still chosen in the list, with Down and Enter",
+         {click(kCuentaDesde), key(Qt::Key_A, Qt::ControlModifier), type("110301001"), key(Qt::Key_Down),
           key(Qt::Key_Return)},
          {{kCuentaDesde, "110301001"}, {kCuentaHasta, "110301001"}, {kDesde, "01/03/2026"}}},
+    };
+    testsupport::runKeyboardTable([&]() -> QWidget & { return abrir(); }, filas, [&] { cerrar(); });
+}
+
+// What the screen shows where the box stands is what the window holds: Esc
+// closes the box whichever way it was opened, and a list emptied as the box
+// closed stayed drawn over the report kinds, since the box's outline then
+// held only its text row; a list that shrinks leaves no row behind.
+TEST_F(TecladoFiltros, TheScreenShowsNoRowTheBoxNoLongerHolds)
+{
+    const auto comoLaVentana = [&](QWidget &w) {
+        QApplication::processEvents();
+        const QRect lugar = ventana_->BusquedaCodigo1->geometry();
+        const QImage pantalla = w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage ventana = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(pantalla.copy(lugar) == ventana.copy(lugar)) << "the screen shows rows the box no longer holds";
+    };
+    const auto pantallaLimpia = [&](QWidget &w) {
+        EXPECT_FALSE(cajaVisible());
+        comoLaVentana(w);
+    };
+    const std::vector<KeyboardRow> filas = {
+        {"Esc in the list of the start account",
+         {click(kCuentaDesde), key(Qt::Key_A, Qt::ControlModifier), type("1103"), key(Qt::Key_Down),
+          key(Qt::Key_Escape)},
+         {},
+         pantallaLimpia},
+        {"Esc in the list, three rows down, after the end account typed fast",
+         {click(kCuentaHasta), key(Qt::Key_A, Qt::ControlModifier), type("110301", kRapido), key(Qt::Key_Down),
+          key(Qt::Key_Down), key(Qt::Key_Down), key(Qt::Key_Escape)},
+         {},
+         pantallaLimpia},
+        {"Esc in the field with the list open keeps the field's text",
+         {click(kCuentaDesde), key(Qt::Key_A, Qt::ControlModifier), type("1103"), key(Qt::Key_Escape)},
+         {{kCuentaDesde, "1103"}},
+         pantallaLimpia},
+        {"Esc in the seller's list",
+         {click(kVendedorDesde), type("1"), key(Qt::Key_Down), key(Qt::Key_Escape)},
+         {},
+         pantallaLimpia},
+        {"a list that shrinks as the code grows, still open",
+         {click(kCuentaDesde), key(Qt::Key_A, Qt::ControlModifier), type("1103"), type("01306")},
+         {{kCuentaDesde, "110301306"}},
+         comoLaVentana},
+        {"a seller's list emptied by a code nobody has, still open",
+         {click(kVendedorDesde), type("1"), type("9")},
+         {},
+         comoLaVentana},
     };
     testsupport::runKeyboardTable([&]() -> QWidget & { return abrir(); }, filas, [&] { cerrar(); });
 }

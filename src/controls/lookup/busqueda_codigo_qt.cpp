@@ -424,11 +424,17 @@ void BusquedaCodigoQt::ajustarSuperficie()
     QRegion superficie(0, 0, width(), fila.bottom() + 1);
     if (!Calendar->isHidden()) {
         superficie += Calendar->geometry();
-    } else if (!LstBusqueda->isHidden() && LstBusqueda->count() > 0) {
-        const QRect lista = LstBusqueda->geometry();
+    } else if (!LstBusqueda->isHidden()) {
+        // The list itself is made as tall as its rows (its place in twips,
+        // which the box reads back, stays as laid out): a list taller than
+        // its rows, cut only by the outline, left the rows it no longer held
+        // on the screen, and left them there when the box was hidden.
+        const RectTwips l = controles_->Geometria(Control::LstBusqueda);
+        const QRect lista = forms::RectTwips(l.left, l.top, l.width, l.height);
         const int filas = LstBusqueda->count() * std::max(LstBusqueda->sizeHintForRow(0), 1);
-        superficie += QRect(lista.left(), lista.top(), lista.width(),
-                            std::min(lista.height(), filas + 2 * LstBusqueda->frameWidth()));
+        const int alto = LstBusqueda->count() > 0 ? std::min(lista.height(), filas + 2 * LstBusqueda->frameWidth()) : 0;
+        LstBusqueda->setGeometry(lista.left(), lista.top(), lista.width(), alto);
+        superficie += LstBusqueda->geometry();
     }
     setMask(superficie);
 }

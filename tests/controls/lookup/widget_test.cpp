@@ -79,7 +79,11 @@ TEST_F(WidgetTest, ABoxThreeThousandNineHundredTwipsWideLaysOutItsControls)
     EXPECT_EQ(caja->imgMas->x(), forms::Px(3340));
     EXPECT_EQ(caja->ImgX->x(), forms::Px(3590));
     EXPECT_EQ(caja->IMGOK->size(), QSize(16, 16));
-    EXPECT_EQ(caja->LstBusqueda->geometry(), forms::RectTwips(20, 305, 3860, 2850));
+    // The list's place as laid out; on the screen it is only as tall as its
+    // rows, none yet.
+    const lookup::RectTwips lista = caja->Caja().Controles().Geometria(lookup::Control::LstBusqueda);
+    EXPECT_EQ(forms::RectTwips(lista.left, lista.top, lista.width, lista.height), forms::RectTwips(20, 305, 3860, 2850));
+    EXPECT_EQ(caja->LstBusqueda->geometry(), forms::RectTwips(20, 305, 3860, 0));
     EXPECT_TRUE(caja->Calendar->isHidden());
     EXPECT_FALSE(caja->IMGOK->pixmap().isNull());
     EXPECT_FALSE(caja->TxtBusqueda->hasFrame());
