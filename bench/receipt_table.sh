@@ -11,7 +11,8 @@
 #     bench/receipt_table.sh <build folder> <folder with DEMO.db> [runs (default 5)] [TC:ID of a demo receipt]
 #
 # The program's time is the build as receipt_bench reports it; the baseline's
-# is the shell's wall clock (process start and extension load included).
+# is the shell's wall clock (process start and extension load included). Each
+# side's processor time is in brackets.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 folder=$(cd "$2" && pwd)
@@ -25,16 +26,19 @@ bench="$build/bench/receipt_bench"
 
 now() { date +%s.%N; }
 median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
-base() { # receipt id, type; prints seconds
-    local t0 t1
+base() { # receipt id, type; prints seconds and processor seconds
+    local t0 t1 u
+    u=$(mktemp)
     t0=$(now)
-    sed -e "s/@ID@/$1/g" -e "s/@TC@/$2/g" "$here/receipt_baselines/saldos.sql" | sqlite3 -cmd ".load $ext" "$db" >/dev/null
+    sed -e "s/@ID@/$1/g" -e "s/@TC@/$2/g" "$here/receipt_baselines/saldos.sql" |
+        /usr/bin/time -f '%U %S' -o "$u" sqlite3 -cmd ".load $ext" "$db" >/dev/null
     t1=$(now)
     sqlite3 -cmd ".load $ext" "$db" "DROP TABLE IF EXISTS bare" >/dev/null
-    awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }'
+    awk -v a="$t0" -v b="$t1" '{ print b - a, $1 + $2 }' "$u"
+    rm -f "$u"
 }
 
-echo "| receipt | program | bare | ratio | restricted user | over the administrator |"
+echo "| receipt | program (processor) | bare (processor) | ratio | restricted user | over the administrator |"
 echo "|---|---|---|---|---|---|"
 cases="10 1000"
 [ -n "$demo_receipt" ] && cases="$cases $demo_receipt"
@@ -51,14 +55,20 @@ for n in $cases; do
         echo "rows differ for $n: program $mine, baseline $theirs" >&2
         exit 1
     fi
-    p=$(mktemp); b=$(mktemp); r=$(mktemp)
+    p=$(mktemp); c=$(mktemp); b=$(mktemp); r=$(mktemp)
     for ((k = 0; k < runs; k++)); do
-        "$bench" --folder "$folder" "${args[@]}" --runs 1 | sed -n 's/^build: \([0-9.]*\) s.*/\1/p' >>"$p"
-        base "$id" "$tc" >>"$b"
+        "$bench" --folder "$folder" "${args[@]}" --runs 1 |
+            sed -n 's/^build: \([0-9.]*\) s.*processor time median \([0-9.]*\) s.*/\1 \2/p' >"$c.1"
+        cut -d' ' -f1 <"$c.1" >>"$p"
+        cut -d' ' -f2 <"$c.1" >>"$c"
+        base "$id" "$tc" >"$b.1"
+        cut -d' ' -f1 <"$b.1" >>"$b"
+        cut -d' ' -f2 <"$b.1" >>"$b.c"
         "$bench" --folder "$folder" "${args[@]}" --runs 1 --restricted 1 | sed -n 's/^build: \([0-9.]*\) s.*/\1/p' >>"$r"
     done
-    pm=$(median <"$p"); bm=$(median <"$b"); rm_=$(median <"$r")
-    rm -f "$p" "$b" "$r"
-    printf "| %s (%s) | %.4f s | %.4f s | %.1fx | %.4f s | %.2fx |\n" "$n" "$theirs" "$pm" "$bm" \
+    pm=$(median <"$p"); cm=$(median <"$c"); bm=$(median <"$b"); bc=$(median <"$b.c"); rm_=$(median <"$r")
+    rm -f "$p" "$c" "$c.1" "$b" "$b.1" "$b.c" "$r"
+    printf "| %s (%s) | %.4f s (%.4f s) | %.4f s (%.4f s) | %.1fx | %.4f s | %.2fx |\n" "$n" "$theirs" "$pm" "$cm" \
+        "$bm" "$bc" \
         "$(awk -v a="$pm" -v b="$bm" 'BEGIN { print a / b }')" "$rm_" "$(awk -v a="$rm_" -v b="$pm" 'BEGIN { print a / b }')"
 done

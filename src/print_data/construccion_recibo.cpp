@@ -326,9 +326,9 @@ bool GeneraAuxiliarRecibo_PagoCobranza(std::string &TC, std::string &Sucursal, s
                                        std::int32_t &CopiasPorPagina, std::int32_t &ItemsPorPagina)
 {
     // A receipt looks up each applied voucher's lines and applications here
-    // and there in a large file: read through the map for the run, as the
-    // ledger builder does, rather than a system call per page.
-    const adodb::MappedReads mapeo(DB_Dll::shared().gCnn);
+    // and there in a large file, each page once or twice: read page by page
+    // into a small cache (adodb.md).
+    const adodb::ScatteredReads lecturas(DB_Dll::shared().gCnn);
     ConstruccionRecibo construccion(TC, Sucursal, Numero, Letra, Cuenta, Formulas, CopiasPorPagina, ItemsPorPagina);
     return construccion.Ejecuta();
 }

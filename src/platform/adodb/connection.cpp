@@ -157,23 +157,24 @@ void Connection::setCommandTimeout(int seconds)
     if (d_->session)
         d_->session->setCommandTimeout(seconds);
 }
-void Connection::setMappedReads(bool on)
+void Connection::setReads(ReadPattern pattern, bool on)
 {
     if (d_->session)
-        d_->session->setMappedReads(on);
+        d_->session->setReads(pattern, on);
 }
 
-MappedReads::MappedReads(Connection connection) : connection_(std::move(connection))
+ReadsScope::ReadsScope(Connection connection, ReadPattern pattern)
+    : connection_(std::move(connection)), pattern_(pattern)
 {
-    connection_.setMappedReads(true);
+    connection_.setReads(pattern_, true);
 }
 
-MappedReads::~MappedReads()
+ReadsScope::~ReadsScope()
 {
     try {
-        connection_.setMappedReads(false);
+        connection_.setReads(pattern_, false);
     } catch (...) {
-        // A connection closed meanwhile has nothing mapped left.
+        // A connection closed meanwhile has nothing left to set back.
     }
 }
 

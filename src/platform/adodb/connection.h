@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace adodb {
@@ -71,9 +72,9 @@ public:
     // The SQL the open connection speaks; Dialect::Other while closed.
     Dialect dialect() const;
 
-    // Not ADO's: on SQLite, reads the file through a memory map while on
-    // (calls nest); nothing on other providers or a closed connection.
-    void setMappedReads(bool on);
+    // Not ADO's: on SQLite, reads the file as `pattern` says while on (calls
+    // nest); nothing on other providers or a closed connection.
+    void setReads(ReadPattern pattern, bool on);
 
     bool operator==(const Connection &other) const { return d_ == other.d_; }
 
@@ -83,17 +84,33 @@ private:
     std::shared_ptr<detail::ConnectionState> d_;
 };
 
-// The connection's file read through a memory map for this object's life.
-class MappedReads
+// The connection's file read as `pattern` says for this object's life.
+class ReadsScope
 {
 public:
-    explicit MappedReads(Connection connection);
-    ~MappedReads();
-    MappedReads(const MappedReads &) = delete;
-    MappedReads &operator=(const MappedReads &) = delete;
+    ReadsScope(Connection connection, ReadPattern pattern);
+    ~ReadsScope();
+    ReadsScope(const ReadsScope &) = delete;
+    ReadsScope &operator=(const ReadsScope &) = delete;
 
 private:
     Connection connection_;
+    ReadPattern pattern_;
+};
+
+// Through a memory map: a build that reads most of a large file.
+class MappedReads : public ReadsScope
+{
+public:
+    explicit MappedReads(Connection connection) : ReadsScope(std::move(connection), ReadPattern::Sequential) {}
+};
+
+// Page by page into a small cache: a build that reads a few pages here and
+// there in a large file, each of them once.
+class ScatteredReads : public ReadsScope
+{
+public:
+    explicit ScatteredReads(Connection connection) : ReadsScope(std::move(connection), ReadPattern::Scattered) {}
 };
 
 } // namespace adodb

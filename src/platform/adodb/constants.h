@@ -74,6 +74,13 @@ enum class DataType : int {
 // (dates above all) differently per database.
 enum class Dialect { SqlServer, SQLite, Oracle, Other };
 
+// Not ADO's: how a build reads a large file (Connection::setReads).
+enum class ReadPattern
+{
+    Sequential, // most of it, in index order
+    Scattered,  // a few pages here and there, each once
+};
+
 // Error numbers raised by the layer. Provider failures carry HRESULTs (as
 // negative Longs); the layer's own misuse errors carry ADO's small numbers.
 namespace errnum {

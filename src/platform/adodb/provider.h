@@ -120,9 +120,13 @@ public:
     virtual std::string currentDatabase() = 0;
     virtual void setCurrentDatabase(const std::string &name) = 0;
     virtual void setCommandTimeout(int seconds) = 0;
-    // Reads the database file through a memory map while `on` (a build that
-    // reads most of a large file); a provider without one ignores it.
-    virtual void setMappedReads(bool on) { (void)on; }
+    // Reads the database file as `pattern` says while `on` (calls nest); a
+    // provider without a file of its own ignores it.
+    virtual void setReads(ReadPattern pattern, bool on)
+    {
+        (void)pattern;
+        (void)on;
+    }
 };
 
 } // namespace adodb::detail

@@ -7,24 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace adodb::test {
 namespace {
-
-// Whether the process maps `file` now (Linux's list of this process's maps).
-bool mapped(const std::string &file)
-{
-    const std::string canonical = std::filesystem::canonical(file).string();
-    std::ifstream maps("/proc/self/maps");
-    std::string line;
-    while (std::getline(maps, line))
-        if (line.size() >= canonical.size() && line.compare(line.size() - canonical.size(), canonical.size(), canonical) == 0)
-            return true;
-    return false;
-}
 
 long long count(Connection &cn)
 {

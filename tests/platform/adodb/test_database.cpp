@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 namespace adodb::test {
@@ -73,6 +74,17 @@ std::string TestDatabase::sqliteText() const
 std::string TestDatabase::odbcText() const
 {
     return "Driver=SQLite3;Database=" + file_ + ";FKSupport=1;Timeout=5000;";
+}
+
+bool mapped(const std::string &file)
+{
+    const std::string canonical = std::filesystem::canonical(file).string();
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.size() >= canonical.size() && line.compare(line.size() - canonical.size(), canonical.size(), canonical) == 0)
+            return true;
+    return false;
 }
 
 } // namespace adodb::test

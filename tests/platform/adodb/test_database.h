@@ -38,4 +38,7 @@ private:
 // a view over customers written through by INSTEAD OF triggers.
 extern const char *const SalesSchema;
 
+// Whether this process maps `file` now (Linux's list of the process's maps).
+bool mapped(const std::string &file);
+
 } // namespace adodb::test

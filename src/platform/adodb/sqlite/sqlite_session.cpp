@@ -305,13 +305,14 @@ public:
             sqlite3_busy_timeout(db_, seconds <= 0 ? INT_MAX : seconds * 1000);
     }
 
-    void setMappedReads(bool on) override
+    void setReads(ReadPattern pattern, bool on) override
     {
+        int &scopes = pattern == ReadPattern::Sequential ? mappedReads_ : scatteredReads_;
         if (on)
-            ++mappedReads_;
-        else if (mappedReads_ > 0)
-            --mappedReads_;
-        applyMappedReads();
+            ++scopes;
+        else if (scopes > 0)
+            --scopes;
+        applyReads();
     }
 
 private:
@@ -340,7 +341,7 @@ private:
         char *message = nullptr;
         // WAL with synchronous NORMAL: a committed transaction survives a crash
         // of the program; a power cut may undo the last ones, never corrupt the
-        // file. The page cache goes with the memory map (applyMappedReads).
+        // file. The page cache goes with the way a build reads (applyReads).
         // Deleted rows are zeroed in the pages written anyway, not by writing
         // the freed pages again (the system library's default): clearing a
         // build's rows costs a third.
@@ -355,7 +356,7 @@ private:
             closeFile();
             throw cannotOpen(name, text, "3051");
         }
-        applyMappedReads(); // the page cache's size too
+        applyReads(); // the page cache's size too
         // Every few thousand virtual-machine steps of a running statement the
         // program may repaint its notice windows; the call never stops it.
         sqlite3_progress_handler(
@@ -404,17 +405,23 @@ private:
     // being written, and a small one serves better: every page the build
     // touches is first looked up there, through memory the cache's size
     // (kind 2 over the whole ledger: 5.3-6.4 s unmapped, 4.9-5.3 s mapped
-    // with the small cache). Off otherwise, so that a report's resident
-    // memory is its own. The library takes the change only when no
-    // statement holds mapped pages, which is so between the builder's
-    // statements.
-    void applyMappedReads()
+    // with the small cache). A build that reads a few pages here and there,
+    // each once (a receipt's vouchers spread over the ledger), reads them
+    // without the map into the small cache: a mapped page costs a fault at
+    // its first touch and each page the large cache takes in costs memory
+    // touched for the first time, dearer than the copy of a read (1,000
+    // spread vouchers: twice as fast as either). The large cache otherwise,
+    // so that a report's resident memory is its own. The library takes the
+    // change only when no statement holds mapped pages, which is so between
+    // the builder's statements.
+    void applyReads()
     {
         if (!db_)
             return;
-        const std::string pragmas = mappedReads_ > 0
-                                        ? "PRAGMA mmap_size=" + std::to_string(INT_MAX) + "; PRAGMA cache_size=-2000"
-                                        : "PRAGMA mmap_size=0; PRAGMA cache_size=" + std::to_string(-CacheKiB);
+        const std::string pragmas =
+            mappedReads_ > 0      ? "PRAGMA mmap_size=" + std::to_string(INT_MAX) + "; PRAGMA cache_size=-2000"
+            : scatteredReads_ > 0 ? std::string("PRAGMA mmap_size=0; PRAGMA cache_size=-2000")
+                                  : "PRAGMA mmap_size=0; PRAGMA cache_size=" + std::to_string(-CacheKiB);
         sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr);
     }
 
@@ -535,7 +542,8 @@ private:
     std::string database_;
     bool jet_ = false;
     int commandTimeout_ = 30;
-    int mappedReads_ = 0; // open MappedReads scopes
+    int mappedReads_ = 0;    // open MappedReads scopes
+    int scatteredReads_ = 0; // open ScatteredReads scopes
     // Unmapped, a 32 MiB page cache keeps the indexes that lookups and
     // reports read in memory.
     static constexpr int CacheKiB = 32768;
