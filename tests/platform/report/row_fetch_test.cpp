@@ -1,10 +1,14 @@
 // The rows of a report come from the database into the run the quick way:
 // read through the file's memory map while the query runs (and only then),
-// packed into large chunks of memory. What the run sees stays what the
-// table holds, in the report's order, however many rows and however long.
+// packed into large chunks of memory; its pages go to the spool without a
+// seek before each. What the run sees stays what the table holds, in the
+// report's order, however many rows and however long, and every page reads
+// back as it was laid out.
 #include "platform/adodb/connection.h"
 #include "platform/adodb/recordset.h"
 #include "platform/errors/error.h"
+#include "platform/report/page_spool.h"
+#include "platform/report/rendered_document.h"
 #include "platform/report/row_store.h"
 #include "platform/runtime/strings.h"
 #include "report_test_support.h"
@@ -100,6 +104,52 @@ TEST(RowStoreChunks, RowsOfNothingKeptAreCounted)
     for (std::size_t r = 0; r < 10; ++r)
         for (std::size_t f = 0; f < 3; ++f)
             EXPECT_TRUE(store.value(r, f).isNull()) << r << " " << f;
+}
+
+// Pages appended while others are read back (the preview turns pages while
+// a saved report's workers read theirs): each reads back whole and the same.
+TEST(SpoolWithoutSeeks, PagesReadBetweenAppendsComeBackAsTheyWent)
+{
+    std::mt19937 random(2026);
+    PageSpool spool;
+    std::vector<Page> pages;
+    for (std::size_t n = 0; n < 300; ++n) {
+        Page page;
+        const std::size_t lines = random() % 70;
+        for (std::size_t l = 0; l < lines; ++l) {
+            Line line;
+            line.kind = l == 0 ? LineKind::PageHeader : LineKind::Detail;
+            line.layout = int(random() % 3);
+            line.level = int(random() % 4);
+            for (std::size_t t = random() % 8; t > 0; --t)
+                line.texts.push_back(std::string(random() % 3 == 0 ? random() % 9000 : random() % 30, 'a' + char(t)));
+            line.values = randomRow(random, 1 + n % 96); // no row of a chunk's size here
+            page.lines.push_back(std::move(line));
+        }
+        spool.append(page);
+        pages.push_back(std::move(page));
+        // Now and then a read of an earlier page, which empties the write buffer.
+        if (random() % 3 == 0) {
+            const std::size_t back = random() % pages.size();
+            const Page read = spool.read(back);
+            ASSERT_EQ(read.lines.size(), pages[back].lines.size()) << "page " << back << " after " << n;
+        }
+    }
+    ASSERT_EQ(spool.size(), pages.size());
+    for (std::size_t p = 0; p < pages.size(); ++p) {
+        const Page read = spool.read(p);
+        ASSERT_EQ(read.lines.size(), pages[p].lines.size()) << "page " << p;
+        for (std::size_t l = 0; l < read.lines.size(); ++l) {
+            const Line &got = read.lines[l], &want = pages[p].lines[l];
+            ASSERT_EQ(got.kind, want.kind) << "page " << p << " line " << l;
+            ASSERT_EQ(got.layout, want.layout) << "page " << p << " line " << l;
+            ASSERT_EQ(got.level, want.level) << "page " << p << " line " << l;
+            ASSERT_EQ(got.texts, want.texts) << "page " << p << " line " << l;
+            ASSERT_EQ(got.values.size(), want.values.size()) << "page " << p << " line " << l;
+            for (std::size_t v = 0; v < got.values.size(); ++v)
+                expectSameValue(got.values[v], want.values[v], p, v);
+        }
+    }
 }
 
 // Whether the process maps `file` now (Linux's list of this process's maps).
