@@ -28,7 +28,11 @@ void makeInOrder(std::size_t count, const std::function<std::string(std::size_t)
     const std::size_t window = workers * 4;
     std::vector<Slot> slots(window);
     std::mutex mutex;
-    std::condition_variable changed;
+    // Each side is woken only for what it waits for: the caller when the
+    // piece it waits for is made, one worker when the window moves on. One
+    // condition for all woke every thread at every piece, and on a virtual
+    // machine each wake-up costs a call to its host.
+    std::condition_variable pieceMade, roomMade;
     std::size_t next = 0;  // the next piece a worker takes
     std::size_t taken = 0; // the next piece handed to `take`
     bool stop = false;
@@ -38,7 +42,7 @@ void makeInOrder(std::size_t count, const std::function<std::string(std::size_t)
             std::size_t i;
             {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return stop || next >= count || next < taken + window; });
+                roomMade.wait(lock, [&] { return stop || next >= count || next < taken + window; });
                 if (stop || next >= count)
                     return;
                 i = next++;
@@ -50,11 +54,14 @@ void makeInOrder(std::size_t count, const std::function<std::string(std::size_t)
                 made.error = std::current_exception();
             }
             made.ready = true;
+            bool awaited;
             {
                 std::lock_guard lock(mutex);
                 slots[i % window] = std::move(made);
+                awaited = i == taken;
             }
-            changed.notify_all();
+            if (awaited)
+                pieceMade.notify_one();
         }
     };
     std::vector<std::thread> pool;
@@ -63,7 +70,7 @@ void makeInOrder(std::size_t count, const std::function<std::string(std::size_t)
             std::lock_guard lock(mutex);
             stop = true;
         }
-        changed.notify_all();
+        roomMade.notify_all();
         for (std::thread &t : pool)
             t.join();
     };
@@ -74,7 +81,7 @@ void makeInOrder(std::size_t count, const std::function<std::string(std::size_t)
             Slot piece;
             {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return slots[taken % window].ready; });
+                pieceMade.wait(lock, [&] { return slots[taken % window].ready; });
                 piece = std::move(slots[taken % window]);
                 slots[taken % window].ready = false;
             }
@@ -85,7 +92,7 @@ void makeInOrder(std::size_t count, const std::function<std::string(std::size_t)
                 std::lock_guard lock(mutex);
                 ++taken;
             }
-            changed.notify_all();
+            roomMade.notify_one();
         }
     } catch (...) {
         finish();

@@ -123,6 +123,26 @@ public:
         return true;
     }
 
+    // The width offsets() ends with, summed in the same order without
+    // keeping each glyph's place: the column widths only measure.
+    bool plainWidth(std::string_view text, double &width)
+    {
+        for (char c : text)
+            if (!allowed_[std::size_t(static_cast<unsigned char>(c))])
+                return false;
+        int previous = -1;
+        double x = 0;
+        for (char ch : text) {
+            const int c = static_cast<unsigned char>(ch);
+            if (previous >= 0)
+                x += kerning(previous, c);
+            x += advance(c);
+            previous = c;
+        }
+        width = x;
+        return true;
+    }
+
     // A plain text cut to `room` pixels as Qt's right eliding cuts it: the
     // longest start whose glyphs (each with its kerning to the next) stay
     // under the room less the ellipsis, then "…"; the whole text where it
@@ -176,8 +196,8 @@ public:
 
     double width(const std::string &text)
     {
-        if (offsets(text, scratch_))
-            return scratch_.back();
+        if (double w = 0; plainWidth(text, w))
+            return w;
         if (double w = 0; latin_ && summed(text, w))
             return w;
         auto it = shaped_.find(text);

@@ -64,7 +64,10 @@ void PageSpool::append(const Page &page)
             codec::putValue(out, v);
     }
     std::lock_guard lock(mutex_);
-    if (std::fseek(file_, long(end_), SEEK_SET) != 0 || std::fwrite(out.data(), 1, out.size(), file_) != out.size())
+    // The file's position stays at its end: pages are read back with pread,
+    // which leaves it where it is. A seek before each page emptied the
+    // buffer and cost a call to the system for nothing.
+    if (std::fwrite(out.data(), 1, out.size(), file_) != out.size())
         spoolFailed();
     unflushed_ = true;
     offsets_.push_back(end_);

@@ -47,7 +47,27 @@ private:
     std::vector<std::size_t> slot_; // each field's place among them, or width_ when not stored
     // Filled a chunk at a time, a row never split: one growing buffer would
     // hold up to twice the rows while it doubles, and copy them each time.
-    std::vector<std::string> chunks_;
+    class Chunk
+    {
+    public:
+        explicit Chunk(std::size_t atLeast);
+        ~Chunk();
+        Chunk(Chunk &&other) noexcept;
+        Chunk(const Chunk &) = delete;
+        Chunk &operator=(const Chunk &) = delete;
+        Chunk &operator=(Chunk &&) = delete;
+
+        const char *data() const { return data_; }
+        std::size_t size() const { return size_; }
+        std::size_t room() const { return capacity_ - size_; }
+        void append(const std::string &bytes);
+
+    private:
+        char *data_;
+        std::size_t size_ = 0;
+        std::size_t capacity_;
+    };
+    std::vector<Chunk> chunks_;
     std::vector<std::uint64_t> offsets_; // chunk in the high half, place in it in the low half
     std::string scratch_;
 };

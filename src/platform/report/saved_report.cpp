@@ -106,12 +106,17 @@ void appendJsonText(std::string &out, const std::string &s)
     }
     static constexpr char Hex[] = "0123456789abcdef";
     out += '"';
-    for (char ch : s) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x20 && c != '"' && c != '\\') {
-            out += ch;
-            continue;
-        }
+    const auto plain = [](unsigned char c) { return c >= 0x20 && c != '"' && c != '\\'; };
+    for (std::size_t i = 0; i < s.size();) {
+        // The characters that stand as they are go in a run at a time.
+        std::size_t end = i;
+        while (end < s.size() && plain(static_cast<unsigned char>(s[end])))
+            ++end;
+        out.append(s, i, end - i);
+        if (end == s.size())
+            break;
+        i = end + 1;
+        const auto c = static_cast<unsigned char>(s[end]);
         out += '\\';
         switch (c) {
         case '"':
@@ -319,7 +324,11 @@ void writeSavedReportText(const RenderedDocument &doc, const std::function<void(
         pageCount(doc),
         [&](std::size_t i) {
             Page scratch;
-            std::string pagina = i > 0 ? "," : "";
+            std::string pagina;
+            // About what a page of a ledger takes, so that the text is not copied as it grows.
+            pagina.reserve(std::size_t(32) << 10);
+            if (i > 0)
+                pagina += ',';
             appendPage(pagina, pageAt(doc, i, scratch));
             return pagina;
         },

@@ -57,6 +57,19 @@ std::filesystem::path findFile(const std::filesystem::path &wanted)
     return {};
 }
 
+// Holds a connection's lock (none where the library was built without).
+class RowLock
+{
+public:
+    explicit RowLock(sqlite3 *db) : mutex_(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mutex_); }
+    ~RowLock() { sqlite3_mutex_leave(mutex_); }
+    RowLock(const RowLock &) = delete;
+    RowLock &operator=(const RowLock &) = delete;
+
+private:
+    sqlite3_mutex *mutex_;
+};
+
 class SqliteRows final : public RowSource
 {
 public:
@@ -96,6 +109,11 @@ public:
 
     bool fetch(Row &row) override
     {
+        // The row is read under one hold of the connection's lock: each
+        // value read takes it again, and for the thread already holding it
+        // that is a count, not an atomic operation; taken afresh three times
+        // a value, the lock was most of the cost of reading a wide row.
+        const RowLock lock(db_);
         if (stepped_)
             stepped_ = false;
         else
