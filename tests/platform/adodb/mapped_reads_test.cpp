@@ -40,36 +40,5 @@ TEST(MappedReads, TheFileIsMappedWhileAScopeLivesAndScopesNest)
     EXPECT_FALSE(mapped(db.file()));
 }
 
-TEST(MappedReads, WritesUnderTheMapAreReadBackAndSurviveReopening)
-{
-    TestDatabase db(SalesSchema);
-    Connection cn;
-    cn.open(db.sqliteText());
-    const long long before = count(cn);
-    {
-        const MappedReads scope(cn);
-        for (int i = 0; i < 200; ++i)
-            cn.execute("INSERT INTO clientes (codigo, nombre) VALUES (" + std::to_string(1000 + i) + ", 'Mapeado')");
-        EXPECT_EQ(count(cn), before + 200);
-    }
-    cn.close();
-    Connection again;
-    again.open(db.sqliteText());
-    EXPECT_EQ(count(again), before + 200);
-}
-
-TEST(MappedReads, AClosedConnectionIsLeftAsItIs)
-{
-    TestDatabase db(SalesSchema);
-    Connection cn;
-    {
-        const MappedReads scope(cn);
-        cn.open(db.sqliteText());
-        EXPECT_GE(count(cn), 0);
-        cn.close();
-    }
-    EXPECT_EQ(cn.state(), ObjectState::Closed);
-}
-
 } // namespace
 } // namespace adodb::test

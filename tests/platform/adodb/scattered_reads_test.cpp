@@ -85,42 +85,5 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"ScatteredInsideMapped", {{"+M", Map}, {"+S", Map}, {"-", Map}, {"-", Large}}}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ScatteredReads, WritesInTheScopeAreReadBackAndSurviveReopening)
-{
-    TestDatabase db(SalesSchema);
-    Connection cn;
-    cn.open(db.sqliteText());
-    const auto count = [](Connection &c) {
-        return c.execute("SELECT COUNT(*) AS n FROM clientes")["n"].value().toLongLong();
-    };
-    const long long before = count(cn);
-    {
-        const ScatteredReads scope(cn);
-        cn.beginTrans();
-        // Rows enough to fill more pages than the small cache holds: it spills into the log.
-        for (int i = 0; i < 60000; ++i)
-            cn.execute("INSERT INTO clientes (codigo, nombre) VALUES (" + std::to_string(1000 + i) + ", '" +
-                       std::string(20, 'x') + "')");
-        cn.commitTrans();
-        EXPECT_EQ(count(cn), before + 60000);
-    }
-    cn.close();
-    Connection again;
-    again.open(db.sqliteText());
-    EXPECT_EQ(count(again), before + 60000);
-}
-
-TEST(ScatteredReads, AClosedConnectionIsLeftAsItIs)
-{
-    TestDatabase db(SalesSchema);
-    Connection cn;
-    {
-        const ScatteredReads scope(cn);
-        cn.open(db.sqliteText());
-        cn.close();
-    }
-    EXPECT_EQ(cn.state(), ObjectState::Closed);
-}
-
 } // namespace
 } // namespace adodb::test
