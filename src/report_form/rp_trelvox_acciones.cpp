@@ -79,8 +79,11 @@ protected:
         // Only the first delivery: a key that a control passes up to its
         // parent is not a second press. The focus cannot tell: F5 opens a
         // lookup window, and when the key goes on up after it has closed,
-        // the window may not have the focus back yet.
-        if (evento == primera_ && receptor_ && w->isAncestorOf(receptor_))
+        // the window may not have the focus back yet. Only a parent counts:
+        // presses follow one another at one address, so a second press to
+        // the same control before any release (F5 with Shift held) looked
+        // like the first one passed up.
+        if (evento == primera_ && receptor_ && w != receptor_ && w->isAncestorOf(receptor_))
             return false;
         QWidget *foco = QApplication::focusWidget();
         if (w != (foco && foco->window() == &ventana_ ? foco : static_cast<QWidget *>(&ventana_)))

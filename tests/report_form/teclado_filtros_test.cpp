@@ -315,9 +315,13 @@ TEST_F(TecladoFiltros, F5OpensTheFieldsLookupWindowOnce)
              unaVez(v);
              EXPECT_TRUE(v.isVisible());
          }},
+        // The Shift is pressed first and still down when F5 comes: a second
+        // press before any release is a press of its own.
+        {"F5 with Shift held in the account field", {click(kCuentaDesde), key(Qt::Key_F5, Qt::ShiftModifier)}, {}, unaVez},
     };
     // What each row's window is answered with.
-    const std::vector<Qt::Key> teclas = {Qt::Key_Return, Qt::Key_Return, Qt::Key_Return, Qt::Key_Escape};
+    const std::vector<Qt::Key> teclas = {Qt::Key_Return, Qt::Key_Return, Qt::Key_Return, Qt::Key_Escape,
+                                         Qt::Key_Return};
     std::size_t fila = 0;
     testsupport::runKeyboardTable(
         [&]() -> QWidget & {
