@@ -23,7 +23,9 @@ EstadoFecha EstadoDeFecha(const std::string &texto)
         const int dia = std::stoi(m[1]);
         const int mes = std::stoi(m[2]);
         const int anio = std::stoi(m[3]);
-        const bool existe = anio >= 1 && mes >= 1 && mes <= 12 && dia >= 1 &&
+        // The runtime reads no year below 100 as a date: "01/01/0026" would
+        // pass here and be emptied by the mask's own check on Enter.
+        const bool existe = anio >= 100 && mes >= 1 && mes <= 12 && dia >= 1 &&
                             dia <= rt::DaysInMonth(anio, mes);
         return existe ? EstadoFecha::Entera : EstadoFecha::Parcial;
     }

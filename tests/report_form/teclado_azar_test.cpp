@@ -63,8 +63,9 @@ std::optional<QDate> fechaEntera(const QString &texto)
 {
     if (texto.contains(' '))
         return std::nullopt;
+    // A year below 100 is no date to the program: part of one, refused.
     const QDate d = QDate::fromString(texto, "d/M/yyyy");
-    return d.isValid() ? std::optional<QDate>(d) : std::nullopt;
+    return d.isValid() && d.year() >= 100 ? std::optional<QDate>(d) : std::nullopt;
 }
 
 bool sinFecha(const QString &texto)
@@ -156,7 +157,10 @@ TecladoAlAzar::Paso TecladoAlAzar::elegir(std::mt19937 &azar, std::set<QDate> &p
         d = d.addDays(al(azar, d.daysInMonth()));
         QString texto = d.toString(al(azar, 2) ? "dd/MM/yyyy" : "ddMMyyyy");
         if (al(azar, 8) == 0)
-            texto = al(azar, 2) ? "31022026" : "00/13/2026";
+        {
+            static const char *const imposibles[] = {"31022026", "00/13/2026", "01010026"};
+            texto = imposibles[al(azar, 3)];
+        }
         else
             permitir(permitidas, d);
         return {"type " + texto.toStdString(), {type(texto, al(azar, 8) ? 0 : 33)}};

@@ -165,6 +165,16 @@ TEST_F(TecladoFiltros, PartOfADateOrADayThatDoesNotExistIsRefusedWithTheFieldsMe
          {click(kHasta), type("31022026"), key(Qt::Key_Return)},
          {{kHasta, "31/02/2026"}, {kDesde, "01/03/2026"}},
          refusedIn(kHasta)},
+        // The runtime reads no year below 100: the mask emptied such a date on
+        // Enter and Tab kept it.
+        {"Enter on a year written with two digits behind two zeros",
+         {click(kHasta), type("01010026"), key(Qt::Key_Return)},
+         {{kHasta, "01/01/0026"}},
+         refusedIn(kHasta)},
+        {"Tab away from a year below 100",
+         {click(kDesde), type("15030099"), key(Qt::Key_Tab)},
+         {{kDesde, "15/03/0099"}},
+         refusedIn(kDesde)},
         {"Tab away from part of a date",
          {click(kDesde), type("15", kRapido), key(Qt::Key_Tab)},
          {{kDesde, "15/  /    "}},
