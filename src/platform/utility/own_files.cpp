@@ -131,7 +131,11 @@ std::string ownInside(const std::string &shared)
     // real folder of the user's with mode 0700 is taken: another user's
     // folder, a link or a folder others may enter under the same name is not.
     std::string found;
-    if (DIR *listing = ::fdopendir(::dup(dir.get()))) {
+    const int copia = ::dup(dir.get());
+    DIR *listing = copia < 0 ? nullptr : ::fdopendir(copia);
+    if (!listing && copia >= 0)
+        ::close(copia);
+    if (listing) {
         const std::string start = prefix();
         while (const dirent *entry = ::readdir(listing)) {
             const std::string name = entry->d_name;
@@ -200,7 +204,7 @@ std::string ownWorkingFolder(const std::string &base)
     // rather than go somewhere he did not name.
     if (!base.empty()) {
         const std::string own = ownFolderIn(base);
-        return own.empty() ? base : own;
+        return own.empty() ? withoutFinalSeparator(base) : own;
     }
     // A cache folder in a home the user does not own (a service account's
     // "/" or "/nonexistent") is no folder of his: it goes the way of any

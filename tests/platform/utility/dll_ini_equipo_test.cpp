@@ -91,6 +91,10 @@ TEST_F(DllEquipo, NamesAndTemporaryFolderFollowTheEnvironment)
     EXPECT_EQ(eq.CarpetaTemporal(), (dir / "temp").string());
     ::unsetenv("TEMP");
     EXPECT_EQ(eq.CarpetaTemporal(), (dir / "otro").string());
+    // A folder named but missing stays what was named, without the final
+    // separator a caller's "/name" would double.
+    ::setenv("TMP", (dir / "falta/").c_str(), 1);
+    EXPECT_EQ(eq.CarpetaTemporal(), (dir / "falta").string());
     ::unsetenv("TMP");
 }
 
