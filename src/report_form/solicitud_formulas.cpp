@@ -49,7 +49,7 @@ void SolicitudReporte::Formulas()
         const std::string &b = e_.TablaBase;
         if (tipo.Orden == OrdenTipo::PorFecha) {
             std::vector<std::string> orden{t::OrdenAsc + b + t::OrdenFecha};
-            if (rt::StrComp(b, t::TablaAsientosMayusculas, rt::CompareMode::Text) == 0) {
+            if (rt::StrComp(b, t::TablaAsientos, rt::CompareMode::Text) == 0) {
                 orden.push_back(t::OrdenAsc + b + t::OrdenFechaHora);
                 orden.push_back(t::OrdenDesc + b + t::OrdenTc);
             } else {

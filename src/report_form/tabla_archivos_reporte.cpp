@@ -1,10 +1,9 @@
 #include "report_form/tabla_archivos_reporte.h"
 
+#include "platform/runtime/strings.h"
 #include "report_form/tabla_tipos_reporte.h"
 #include "report_form/textos_reporte.h"
 #include "report_form/textos_seleccion.h"
-
-#include <cctype>
 
 namespace report_form {
 
@@ -45,17 +44,6 @@ CambioSeleccion agrega(const char *texto, Caso proforma = Cualquiera, Caso compr
 CambioSeleccion sinProformas(const char *tabla)
 {
     return {.Que = C::ExcluyeProforma, .Texto = tabla, .Proforma = Cero};
-}
-
-bool mismoTexto(const std::string &a, const char *b)
-{
-    const std::string bb = b;
-    if (a.size() != bb.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(bb[i])))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -300,7 +288,7 @@ VarianteReporte VarianteDe(const OpcionesArchivo &o)
 std::array<SubreporteArchivo, 5> SubreportesMailDe(const std::string &archivo)
 {
     for (const FilaArchivo &f : ArchivosReporte)
-        if (f.Salida.Archivo && mismoTexto(archivo, f.Salida.Archivo))
+        if (f.Salida.Archivo && rt::SameText(archivo, f.Salida.Archivo))
             return f.Salida.SubreportesMail;
     return {};
 }

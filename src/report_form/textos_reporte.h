@@ -85,7 +85,6 @@ inline constexpr const char *Apostrofo = "'";
 inline constexpr const char *EmpresaAbre = "empresa = '";
 
 // Record order of kind 0 (pieces around the base table) and of the balance kinds.
-inline constexpr const char *TablaAsientosMayusculas = "MV_ASIENTOS";
 inline constexpr const char *OrdenFecha = ".Fecha}";
 inline constexpr const char *OrdenFechaHora = ".FechaHora_Grabacion}";
 inline constexpr const char *OrdenTc = ".Tc}";

@@ -112,7 +112,7 @@ bool RutaOutlook::preparar(const Mensaje &mensaje)
     std::string cuerpo;
     // The companion takes the recipients as one argument, joined as its
     // command line wants them.
-    run([&] { para_ = rt::Join(mensaje.destinatarios, ";"); });
+    run([&] { para_ = DestinatariosUnidos(mensaje); });
     run([&] { asunto_ = outlook::AsuntoParaCompanero(mensaje.asunto); });
     // The companion takes the attachments as the field holds them.
     run([&] { adjuntos_ = rt::Trim(TextoAdjuntos(mensaje.adjuntos)); });

@@ -436,10 +436,10 @@ private:
     {
         if (!db_)
             return;
-        const std::string pragmas =
-            mappedReads_ > 0      ? "PRAGMA mmap_size=" + std::to_string(INT_MAX) + "; PRAGMA cache_size=-2000"
-            : scatteredReads_ > 0 ? std::string("PRAGMA mmap_size=0; PRAGMA cache_size=-2000")
-                                  : "PRAGMA mmap_size=0; PRAGMA cache_size=" + std::to_string(-CacheKiB);
+        const int mapa = mappedReads_ > 0 ? INT_MAX : 0;
+        const int cacheKiB = mappedReads_ > 0 || scatteredReads_ > 0 ? SmallCacheKiB : CacheKiB;
+        const std::string pragmas = "PRAGMA mmap_size=" + std::to_string(mapa) +
+                                    "; PRAGMA cache_size=" + std::to_string(-cacheKiB);
         sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr);
     }
 
@@ -565,6 +565,8 @@ private:
     // Unmapped, a 32 MiB page cache keeps the indexes that lookups and
     // reports read in memory.
     static constexpr int CacheKiB = 32768;
+    // SQLite's own default: a build's reads go through it, not kept.
+    static constexpr int SmallCacheKiB = 2000;
     std::unique_ptr<sqlite::OpenedFile> opened_;
     bool lost_ = false;
 };
