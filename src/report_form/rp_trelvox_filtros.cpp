@@ -186,6 +186,12 @@ std::string Rp_Trelvox::FechaRechazada(int Index)
 void Rp_Trelvox::txtfields_KeyPress(int Index, int &KeyAscii)
 {
     const int tecleada = KeyAscii;
+    // Enter on a date the key-down refused is spent: the mask would write
+    // the date again and drop the selection the refusal made.
+    if (KeyAscii == TeclaEnter && EsCampoFecha(Index) && !FechaRechazada(Index).empty()) {
+        KeyAscii = 0;
+        return;
+    }
     try {
         if (EsCampoFecha(Index))
             EntradaDeFecha(Index).Tecla(txtfields(Index), KeyAscii);

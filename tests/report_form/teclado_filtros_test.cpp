@@ -171,6 +171,13 @@ TEST_F(TecladoFiltros, PartOfADateOrADayThatDoesNotExistIsRefusedWithTheFieldsMe
          {click(kHasta), type("01010026"), key(Qt::Key_Return)},
          {{kHasta, "01/01/0026"}},
          refusedIn(kHasta)},
+        {"Enter on a date past the last one the program takes keeps it selected",
+         {click(kHasta), type("31129999"), key(Qt::Key_Return)},
+         {{kHasta, "31/12/9999"}},
+         [&](QWidget &v) {
+             refusedIn(kHasta)(v);
+             EXPECT_EQ(static_cast<QLineEdit *>(testsupport::findWidget(v, kHasta))->selectedText(), "31/12/9999");
+         }},
         {"Tab away from a year below 100",
          {click(kDesde), type("15030099"), key(Qt::Key_Tab)},
          {{kDesde, "15/03/0099"}},
