@@ -99,9 +99,7 @@ bool mayor(const std::string &puesto)
     p.FechaHasta = "31/12/2026";
     p.Tipo = ledger::TipoMayores::CobranzasPagos;
     p.Origen = "VENTAS";
-    p.IncluirProforma = true;
-    p.CalculaAtrasos = true;
-    p.MostrarAvance = false;
+    p.MostrarAvance = false; // no window in this program
     return !ledger::GeneraMayores(p, puesto).HuboError;
 }
 
