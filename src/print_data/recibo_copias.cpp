@@ -37,7 +37,7 @@ void ConstruccionRecibo::LlenaPagina()
     if (cantidad >= ItemsPorPagina_ || cantidad == 0)
         return;
     for (long i = cantidad; i < ItemsPorPagina_ && run_; ++i)
-        run_([&] {
+        Graba([&] {
             db.gCnn.execute(
                 " INSERT INTO AUX_MV_CPTE (TC,IDCOMPROBANTE,IDCOMPLEMENTO, USUARIO,COLUMNA4,TIPO) VALUES (" +
                     Texto(TC_) + "," + Texto(idComprobante_) + ",0," + Texto(data::loginValues().gPuesto) +
@@ -52,7 +52,7 @@ void ConstruccionRecibo::AgregaCopias()
     // later columns are not carried: the copies show the table's defaults there.
     DB_Dll &db = DB_Dll::shared();
     for (std::int32_t copia = 2; copia <= CopiasPorPagina_ && run_; ++copia)
-        run_([&] {
+        Graba([&] {
             db.gCnn.execute("INSERT INTO AUX_MV_CPTE (TC, USUARIO, TIPO, SECCION, IDCOMPROBANTE, IDCOMPLEMENTO, "
                             "COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA5, COLUMNA6, COLUMNA7, COLUMNA8, "
                             "ENCABEZADO, PIEDEPAGINA, COLUMNA9, COLUMNA10, COLUMNA11) "

@@ -65,7 +65,7 @@ void DatosComprobante::GeneraAuxiliarComprobante(const ClaveComprobante &Comprob
                                                                 Bandera));
 }
 
-void DatosRecibo::GeneraAuxiliarRecibo_PagoCobranza(const ClaveComprobante &Comprobante, const std::string &Cuenta,
+bool DatosRecibo::GeneraAuxiliarRecibo_PagoCobranza(const ClaveComprobante &Comprobante, const std::string &Cuenta,
                                                     std::vector<std::string> &Formulas, long CopiasPorPagina,
                                                     long ItemsPorPagina)
 {
@@ -73,7 +73,7 @@ void DatosRecibo::GeneraAuxiliarRecibo_PagoCobranza(const ClaveComprobante &Comp
                 letra = Comprobante.Letra(), cuenta = Cuenta;
     auto copias = static_cast<std::int32_t>(CopiasPorPagina);
     auto items = static_cast<std::int32_t>(ItemsPorPagina);
-    IMP_Recibos::GeneraAuxiliarRecibo_PagoCobranza(tc, suc, nro, letra, cuenta, Formulas, copias, items);
+    return IMP_Recibos::GeneraAuxiliarRecibo_PagoCobranza(tc, suc, nro, letra, cuenta, Formulas, copias, items);
 }
 
 ImpresionComprobante &impresionComprobante()
