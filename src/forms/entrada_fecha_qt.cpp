@@ -54,6 +54,14 @@ CampoFechaQt::CampoFechaQt(QLineEdit &caja, std::function<EntradaFecha *()> entr
     caja.installEventFilter(this);
 }
 
+void CampoFechaQt::Quitar(QLineEdit &caja)
+{
+    // No meta-object of its own: qobject_cast would take any child.
+    for (QObject *hijo : caja.children())
+        if (auto *filtro = dynamic_cast<CampoFechaQt *>(hijo))
+            delete filtro;
+}
+
 void CampoFechaQt::pegar(QLineEdit &caja, EntradaFecha &entrada, const QString &texto)
 {
     CajaTextoQt vista(caja);

@@ -30,6 +30,9 @@ public:
     // `entrada` gives the field's typing, or null while the field holds no
     // date (a box that serves dates only in one of its modes).
     CampoFechaQt(QLineEdit &caja, std::function<EntradaFecha *()> entrada);
+    // Takes the filter off `caja`: a host whose destruction has begun, and
+    // whose date entries go with it, does so before its fields' last events.
+    static void Quitar(QLineEdit &caja);
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;

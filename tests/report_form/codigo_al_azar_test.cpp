@@ -28,6 +28,7 @@
 #include "controls/lookup/controles_busqueda.h"
 
 #include "keyboard_table.h"
+#include "pasos_al_azar.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -41,18 +42,12 @@
 namespace filtrostest {
 namespace {
 
-struct Estado
+struct Estado : CaretYSeleccion
 {
     QString texto;
-    int caret = 0;
-    int ancla = 0;
     bool foco = false;
     bool enCaja = false; // typing in the box's text, after a letter the field refused
     QString textoCaja;
-
-    int desde() const { return std::min(caret, ancla); }
-    int hasta() const { return std::max(caret, ancla); }
-    void ponerCaret(int c) { caret = ancla = c; }
 };
 
 // ---- The plain text box -----------------------------------------------------
@@ -119,26 +114,9 @@ protected:
     void recorrer(int indice, bool numerico, unsigned semilla);
 };
 
-int al(std::mt19937 &azar, int n)
-{
-    return std::uniform_int_distribution<int>(0, n - 1)(azar);
-}
-
-QPoint puntoDe(QLineEdit &campo, int k)
-{
-    int desde = -1, hasta = -1;
-    for (int x = 0; x < campo.width(); ++x)
-        if (campo.cursorPositionAt(QPoint(x, campo.height() / 2)) == k) {
-            if (desde < 0)
-                desde = x;
-            hasta = x;
-        }
-    return QPoint(desde < 0 ? campo.width() - 2 : (desde + hasta) / 2, campo.height() / 2);
-}
-
 void CodigoAlAzar::recorrer(int indice, bool numerico, unsigned semilla)
 {
-    const int pasos = std::getenv("TRELVOX_TECLADO_PASOS") ? std::atoi(std::getenv("TRELVOX_TECLADO_PASOS")) : 2000;
+    const int pasos = pasosAlAzar(2000);
     std::mt19937 azar(semilla);
     Rp_Trelvox &v = cargar("V");
     campo(numerico ? "VENDEDOR_DESDE" : "CUENTA_DESDE").setText(numerico ? "2" : "110301306");
@@ -160,13 +138,6 @@ void CodigoAlAzar::recorrer(int indice, bool numerico, unsigned semilla)
     modelo.texto = campoQt->text();
 
     std::vector<std::string> hechos;
-    const auto historia = [&] {
-        std::ostringstream s;
-        s << nombre.toStdString() << ", seed " << semilla << ", " << hechos.size() << " steps:";
-        for (std::size_t i = 0; i < hechos.size(); ++i)
-            s << "\n  " << i + 1 << ". " << hechos[i];
-        return s.str();
-    };
     const auto tecla = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), k, m);
     };
@@ -181,17 +152,17 @@ void CodigoAlAzar::recorrer(int indice, bool numerico, unsigned semilla)
     // clicks keep away from the last double click's place.
     std::optional<int> ultimoDoble;
     const auto lejos = [&](int k) {
-        return !ultimoDoble || std::abs(puntoDe(*campoQt, k).x() - *ultimoDoble) > QApplication::startDragDistance() + 1;
+        return !ultimoDoble || std::abs(puntoDelCaret(*campoQt, k).x() - *ultimoDoble) > QApplication::startDragDistance() + 1;
     };
     int elegidas = 0, enLaCaja = 0;
 
     for (int paso = 0; paso < pasos; ++paso) {
         std::string que;
-        const int k = al(azar, static_cast<int>(campoQt->text().size()) + 1);
+        const int k = caretAlAzar(azar, *campoQt);
         if (!modelo.foco) {
             if (al(azar, 2) && lejos(k)) {
                 que = "click at " + std::to_string(k);
-                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDe(*campoQt, k));
+                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
             } else {
                 que = "Shift+Tab back";
                 tecla(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -246,7 +217,7 @@ void CodigoAlAzar::recorrer(int indice, bool numerico, unsigned semilla)
                     salir(modelo);
                     break;
                 }
-                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDe(*campoQt, k));
+                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
                 entrar(modelo);
             }
         } else {
@@ -271,26 +242,15 @@ void CodigoAlAzar::recorrer(int indice, bool numerico, unsigned semilla)
                 }
                 break;
             }
-            case 6: {
+            case 6:
+            case 7: {
                 static const Qt::Key mueven[] = {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right};
                 static const char *const nombres[] = {"Home", "End", "Left", "Right"};
                 const int i = al(azar, 4);
-                que = nombres[i];
-                tecla(mueven[i]);
-                const int largo = static_cast<int>(modelo.texto.size());
-                if (i == 0)
-                    modelo.ponerCaret(0);
-                else if (i == 1)
-                    modelo.ponerCaret(largo);
-                else
-                    modelo.ponerCaret(std::clamp(modelo.caret + (i == 2 ? -1 : 1), 0, largo));
-                break;
-            }
-            case 7: {
-                const bool izquierda = al(azar, 2);
-                que = izquierda ? "Shift+Left" : "Shift+Right";
-                tecla(izquierda ? Qt::Key_Left : Qt::Key_Right, Qt::ShiftModifier);
-                modelo.caret = std::clamp(modelo.caret + (izquierda ? -1 : 1), 0, static_cast<int>(modelo.texto.size()));
+                const bool shift = i >= 2 && al(azar, 3) == 0;
+                que = std::string(shift ? "Shift+" : "") + nombres[i];
+                tecla(mueven[i], shift ? Qt::ShiftModifier : Qt::NoModifier);
+                modelo.mover(mueven[i], shift, static_cast<int>(modelo.texto.size()));
                 break;
             }
             case 8:
@@ -301,7 +261,7 @@ void CodigoAlAzar::recorrer(int indice, bool numerico, unsigned semilla)
                     break;
                 }
                 que = "click at " + std::to_string(k);
-                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDe(*campoQt, k));
+                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
                 modelo.ponerCaret(k);
                 break;
             case 9:
@@ -312,9 +272,9 @@ void CodigoAlAzar::recorrer(int indice, bool numerico, unsigned semilla)
                     break;
                 }
                 que = "double click at " + std::to_string(k);
-                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDe(*campoQt, k));
-                QTest::mouseDClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDe(*campoQt, k));
-                ultimoDoble = puntoDe(*campoQt, k).x();
+                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
+                QTest::mouseDClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
+                ultimoDoble = puntoDelCaret(*campoQt, k).x();
                 modelo.ancla = 0;
                 modelo.caret = static_cast<int>(modelo.texto.size());
                 break;
@@ -399,7 +359,7 @@ void CodigoAlAzar::recorrer(int indice, bool numerico, unsigned semilla)
             falla << "the box shows \"" << caja.TxtBusqueda->text().toStdString() << "\"; the user typed \""
                   << modelo.textoCaja.toStdString() << "\" there";
         if (!falla.str().empty()) {
-            ADD_FAILURE() << falla.str() << "\n" << historia();
+            ADD_FAILURE() << falla.str() << "\n" << historia(nombre.toStdString(), semilla, hechos);
             break;
         }
     }

@@ -33,6 +33,7 @@
 #include "filtros_fixture.h"
 
 #include "keyboard_table.h"
+#include "pasos_al_azar.h"
 
 #include <QApplication>
 #include <QDate>
@@ -53,18 +54,11 @@ constexpr int kLargo = 10;
 
 // ---- The model ------------------------------------------------------------
 
-struct Estado
+struct Estado : CaretYSeleccion
 {
     QString texto;
-    int caret = 0;
-    int ancla = 0; // the selection runs from the anchor to the caret
     bool foco = false;
     QString fila; // digits typed in a row so far
-
-    int selDesde() const { return std::min(caret, ancla); }
-    int selHasta() const { return std::max(caret, ancla); }
-    bool haySeleccion() const { return caret != ancla; }
-    void ponerCaret(int c) { caret = ancla = c; }
 };
 
 bool esBarra(int posicion)
@@ -82,7 +76,7 @@ QString ajustado(const QString &t)
 template <class Paso> void mascara(Estado &e, Paso &&escribir)
 {
     QString t = ajustado(e.texto);
-    int p = e.selDesde() == 0 ? 1 : e.selDesde();
+    int p = e.desde() == 0 ? 1 : e.desde();
     t[2] = t[5] = '/';
     escribir(t, p);
     for (int i = 0; i < kLargo; ++i)
@@ -106,7 +100,7 @@ bool borrarSeleccion(Estado &e)
 {
     if (!e.haySeleccion())
         return false;
-    const int desde = e.selDesde(), hasta = e.selHasta();
+    const int desde = e.desde(), hasta = e.hasta();
     bool quedan = false;
     for (int i = 0; i < e.texto.size(); ++i)
         quedan = quedan || ((i < desde || i >= hasta) && e.texto[i].isDigit());
@@ -265,24 +259,6 @@ protected:
     }
 };
 
-int al(std::mt19937 &azar, int n)
-{
-    return std::uniform_int_distribution<int>(0, n - 1)(azar);
-}
-
-// The point of the field where a click puts the caret at boundary k.
-QPoint puntoDe(QLineEdit &campo, int k)
-{
-    int desde = -1, hasta = -1;
-    for (int x = 0; x < campo.width(); ++x)
-        if (campo.cursorPositionAt(QPoint(x, campo.height() / 2)) == k) {
-            if (desde < 0)
-                desde = x;
-            hasta = x;
-        }
-    return QPoint(desde < 0 ? campo.width() - 2 : (desde + hasta) / 2, campo.height() / 2);
-}
-
 QString pegable(std::mt19937 &azar)
 {
     static const char *const textos[] = {"31/05/2026", "2026-05-31", "1/2/2027",    "15.08.2026", "30-06-2026",
@@ -295,7 +271,7 @@ QString pegable(std::mt19937 &azar)
 TEST_F(FechaAlAzar, TheDateFieldEditsAsItsRulesSay)
 {
     const unsigned semilla = 20261214;
-    const int pasos = std::getenv("TRELVOX_TECLADO_PASOS") ? std::atoi(std::getenv("TRELVOX_TECLADO_PASOS")) : 3000;
+    const int pasos = pasosAlAzar(3000);
     std::mt19937 azar(semilla);
 
     Rp_Trelvox &v = cargar("V");
@@ -311,13 +287,6 @@ TEST_F(FechaAlAzar, TheDateFieldEditsAsItsRulesSay)
     modelo.texto = campoQt->text();
 
     std::vector<std::string> hechos;
-    const auto historia = [&] {
-        std::ostringstream s;
-        s << "seed " << semilla << ", " << hechos.size() << " steps:";
-        for (std::size_t i = 0; i < hechos.size(); ++i)
-            s << "\n  " << i + 1 << ". " << hechos[i];
-        return s.str();
-    };
     const auto teclaReal = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), k, m);
     };
@@ -327,17 +296,17 @@ TEST_F(FechaAlAzar, TheDateFieldEditsAsItsRulesSay)
         std::string que;
         if (!modelo.foco) {
             // Back into the field: a click, a double click, or Shift+Tab.
-            const int k = al(azar, static_cast<int>(campoQt->text().size()) + 1);
+            const int k = caretAlAzar(azar, *campoQt);
             switch (al(azar, 3)) {
             case 0:
                 que = "click at " + std::to_string(k);
-                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDe(*campoQt, k));
+                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
                 clic(modelo, k);
                 break;
             case 1:
                 que = "double click at " + std::to_string(k);
-                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDe(*campoQt, k));
-                QTest::mouseDClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDe(*campoQt, k));
+                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
+                QTest::mouseDClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
                 dobleClic(modelo, k);
                 break;
             default:
@@ -346,7 +315,7 @@ TEST_F(FechaAlAzar, TheDateFieldEditsAsItsRulesSay)
                 entrar(modelo);
             }
         } else {
-            const int k = al(azar, static_cast<int>(campoQt->text().size()) + 1);
+            const int k = caretAlAzar(azar, *campoQt);
             switch (al(azar, 24)) {
             case 0: case 1: case 2: case 3: case 4: case 5: {
                 const QChar d('0' + al(azar, 10));
@@ -376,39 +345,27 @@ TEST_F(FechaAlAzar, TheDateFieldEditsAsItsRulesSay)
                 tipear(modelo, c);
                 break;
             }
-            case 8: {
+            case 8:
+            case 9: {
                 static const Qt::Key mueven[] = {Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right};
                 static const char *const nombres[] = {"Home", "End", "Left", "Right"};
                 const int i = al(azar, 4);
-                que = nombres[i];
-                teclaReal(mueven[i]);
+                const bool shift = i >= 2 && al(azar, 3) == 0;
+                que = std::string(shift ? "Shift+" : "") + nombres[i];
+                teclaReal(mueven[i], shift ? Qt::ShiftModifier : Qt::NoModifier);
                 modelo.fila.clear();
-                const int largo = static_cast<int>(modelo.texto.size());
-                if (i == 0)
-                    modelo.ponerCaret(0);
-                else if (i == 1)
-                    modelo.ponerCaret(largo);
-                else
-                    modelo.ponerCaret(std::clamp(modelo.caret + (i == 2 ? -1 : 1), 0, largo));
-                break;
-            }
-            case 9: {
-                const bool izquierda = al(azar, 2);
-                que = izquierda ? "Shift+Left" : "Shift+Right";
-                teclaReal(izquierda ? Qt::Key_Left : Qt::Key_Right, Qt::ShiftModifier);
-                modelo.fila.clear();
-                modelo.caret = std::clamp(modelo.caret + (izquierda ? -1 : 1), 0, static_cast<int>(modelo.texto.size()));
+                modelo.mover(mueven[i], shift, static_cast<int>(modelo.texto.size()));
                 break;
             }
             case 10:
                 que = "click at " + std::to_string(k);
-                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDe(*campoQt, k));
+                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
                 clic(modelo, k);
                 break;
             case 11:
                 que = "double click at " + std::to_string(k);
-                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDe(*campoQt, k));
-                QTest::mouseDClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDe(*campoQt, k));
+                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
+                QTest::mouseDClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
                 dobleClic(modelo, k);
                 break;
             case 12:
@@ -471,13 +428,13 @@ TEST_F(FechaAlAzar, TheDateFieldEditsAsItsRulesSay)
         const int hasta = campoQt->hasSelectedText() ? campoQt->selectionEnd() : caret;
         std::ostringstream falla;
         if (campoQt->text() != modelo.texto || foco != modelo.foco ||
-            (modelo.foco && (caret != modelo.caret || desde != modelo.selDesde() || hasta != modelo.selHasta())))
+            (modelo.foco && (caret != modelo.caret || desde != modelo.desde() || hasta != modelo.hasta())))
             falla << "the field shows \"" << campoQt->text().toStdString() << "\" caret " << caret << " selection ["
                   << desde << "," << hasta << ")" << (foco ? "" : " without the focus") << "; the rules give \""
-                  << modelo.texto.toStdString() << "\" caret " << modelo.caret << " selection [" << modelo.selDesde()
-                  << "," << modelo.selHasta() << ")" << (modelo.foco ? "" : " without the focus");
+                  << modelo.texto.toStdString() << "\" caret " << modelo.caret << " selection [" << modelo.desde()
+                  << "," << modelo.hasta() << ")" << (modelo.foco ? "" : " without the focus");
         if (!falla.str().empty()) {
-            ADD_FAILURE() << falla.str() << "\n" << historia();
+            ADD_FAILURE() << falla.str() << "\n" << historia("", semilla, hechos);
             break;
         }
         enteros += QDate::fromString(modelo.texto, "dd/MM/yyyy").isValid();
