@@ -161,8 +161,7 @@ void CodigoAlAzar::recorrer(int indice, bool numerico, unsigned semilla)
         const int k = caretAlAzar(azar, *campoQt);
         if (!modelo.foco) {
             if (al(azar, 2) && lejos(k)) {
-                que = "click at " + std::to_string(k);
-                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
+                que = clicEnElCampo(*campoQt, k, false);
             } else {
                 que = "Shift+Tab back";
                 tecla(Qt::Key_Backtab, Qt::ShiftModifier);
@@ -210,14 +209,13 @@ void CodigoAlAzar::recorrer(int indice, bool numerico, unsigned semilla)
                 salir(modelo);
                 break;
             default:
-                que = "click back on the field at " + std::to_string(k);
                 if (!lejos(k)) {
                     que = "Tab from the box";
                     tecla(Qt::Key_Tab);
                     salir(modelo);
                     break;
                 }
-                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
+                que = "back on the field: " + clicEnElCampo(*campoQt, k, false);
                 entrar(modelo);
             }
         } else {
@@ -260,8 +258,7 @@ void CodigoAlAzar::recorrer(int indice, bool numerico, unsigned semilla)
                     modelo.ponerCaret(static_cast<int>(modelo.texto.size()));
                     break;
                 }
-                que = "click at " + std::to_string(k);
-                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
+                que = clicEnElCampo(*campoQt, k, false);
                 modelo.ponerCaret(k);
                 break;
             case 9:
@@ -271,9 +268,7 @@ void CodigoAlAzar::recorrer(int indice, bool numerico, unsigned semilla)
                     modelo.ponerCaret(0);
                     break;
                 }
-                que = "double click at " + std::to_string(k);
-                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
-                QTest::mouseDClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
+                que = clicEnElCampo(*campoQt, k, true);
                 ultimoDoble = puntoDelCaret(*campoQt, k).x();
                 modelo.ancla = 0;
                 modelo.caret = static_cast<int>(modelo.texto.size());

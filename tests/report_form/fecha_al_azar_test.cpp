@@ -299,14 +299,11 @@ TEST_F(FechaAlAzar, TheDateFieldEditsAsItsRulesSay)
             const int k = caretAlAzar(azar, *campoQt);
             switch (al(azar, 3)) {
             case 0:
-                que = "click at " + std::to_string(k);
-                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
+                que = clicEnElCampo(*campoQt, k, false);
                 clic(modelo, k);
                 break;
             case 1:
-                que = "double click at " + std::to_string(k);
-                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
-                QTest::mouseDClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
+                que = clicEnElCampo(*campoQt, k, true);
                 dobleClic(modelo, k);
                 break;
             default:
@@ -358,14 +355,11 @@ TEST_F(FechaAlAzar, TheDateFieldEditsAsItsRulesSay)
                 break;
             }
             case 10:
-                que = "click at " + std::to_string(k);
-                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
+                que = clicEnElCampo(*campoQt, k, false);
                 clic(modelo, k);
                 break;
             case 11:
-                que = "double click at " + std::to_string(k);
-                QTest::mouseClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
-                QTest::mouseDClick(campoQt, Qt::LeftButton, Qt::NoModifier, puntoDelCaret(*campoQt, k));
+                que = clicEnElCampo(*campoQt, k, true);
                 dobleClic(modelo, k);
                 break;
             case 12:

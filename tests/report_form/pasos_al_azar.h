@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QPoint>
+#include <QTest>
 #include <Qt>
 
 #include <algorithm>
@@ -49,6 +50,17 @@ inline QPoint puntoDelCaret(QLineEdit &campo, int k)
             hasta = x;
         }
     return QPoint(desde < 0 ? campo.width() - 2 : (desde + hasta) / 2, campo.height() / 2);
+}
+
+// A click (or a click and a double click, as a person makes one) where the
+// field puts the caret at k; what was done, as a failure will tell it.
+inline std::string clicEnElCampo(QLineEdit &campo, int k, bool doble)
+{
+    const QPoint punto = puntoDelCaret(campo, k);
+    QTest::mouseClick(&campo, Qt::LeftButton, Qt::NoModifier, punto);
+    if (doble)
+        QTest::mouseDClick(&campo, Qt::LeftButton, Qt::NoModifier, punto);
+    return std::string(doble ? "double click at " : "click at ") + std::to_string(k);
 }
 
 // A boundary of the field's text drawn at random among those it shows: a
