@@ -107,7 +107,9 @@ std::optional<std::string> fechaPegada(const std::string &pegado)
     }
     if (anio < 100 || mes < 1 || mes > 12 || dia < 1 || dia > rt::DaysInMonth(anio, mes))
         return std::nullopt;
-    const auto dos = [](int n) { return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)}; };
+    const auto dos = [](int n) {
+        return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+    };
     const std::string cuatro = std::to_string(anio); // four digits at most: the patterns above
     return dos(dia) + "/" + dos(mes) + "/" + std::string(4 - cuatro.size(), '0') + cuatro;
 }

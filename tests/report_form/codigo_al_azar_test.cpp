@@ -152,7 +152,8 @@ void CodigoAlAzar::recorrer(int indice, bool numerico, unsigned semilla)
     // clicks keep away from the last double click's place.
     std::optional<int> ultimoDoble;
     const auto lejos = [&](int k) {
-        return !ultimoDoble || std::abs(puntoDelCaret(*campoQt, k).x() - *ultimoDoble) > QApplication::startDragDistance() + 1;
+        return !ultimoDoble ||
+               std::abs(puntoDelCaret(*campoQt, k).x() - *ultimoDoble) > QApplication::startDragDistance() + 1;
     };
     int elegidas = 0, enLaCaja = 0;
 
@@ -169,7 +170,9 @@ void CodigoAlAzar::recorrer(int indice, bool numerico, unsigned semilla)
             entrar(modelo);
         } else if (modelo.enCaja) {
             switch (al(azar, 8)) {
-            case 0: case 1: case 2: {
+            case 0:
+            case 1:
+            case 2: {
                 const char c = "abinruz 1"[al(azar, 9)];
                 que = std::string("type '") + c + "' in the box";
                 QTest::keyClick(QApplication::focusWidget(), c);
@@ -220,7 +223,11 @@ void CodigoAlAzar::recorrer(int indice, bool numerico, unsigned semilla)
             }
         } else {
             switch (al(azar, 22)) {
-            case 0: case 1: case 2: case 3: case 4: {
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4: {
                 const QChar d('0' + al(azar, 10));
                 que = std::string("type ") + d.toLatin1();
                 QTest::keyClick(campoQt, d.toLatin1());
@@ -316,7 +323,8 @@ void CodigoAlAzar::recorrer(int indice, bool numerico, unsigned semilla)
             case 18:
             case 19: {
                 const QString fila = primeraFila();
-                que = "Down and Enter" + (fila.isEmpty() ? std::string(" with no row listed") : ": " + fila.toStdString());
+                que = "Down and Enter" +
+                      (fila.isEmpty() ? std::string(" with no row listed") : ": " + fila.toStdString());
                 tecla(Qt::Key_Down);
                 if (!fila.isEmpty()) {
                     tecla(Qt::Key_Return);
@@ -346,10 +354,15 @@ void CodigoAlAzar::recorrer(int indice, bool numerico, unsigned semilla)
             (modelo.foco && !modelo.enCaja &&
              (caret != modelo.caret || desde != modelo.desde() || hasta != modelo.hasta())))
             falla << "the field shows \"" << campoQt->text().toStdString() << "\" caret " << caret << " selection ["
-                  << desde << "," << hasta << ")" << (foco ? "" : focoEnCaja ? " with the box's text focused" : " without the focus")
+                  << desde << "," << hasta << ")"
+                  << (foco         ? ""
+                      : focoEnCaja ? " with the box's text focused"
+                                   : " without the focus")
                   << "; the user made \"" << modelo.texto.toStdString() << "\" caret " << modelo.caret << " selection ["
                   << modelo.desde() << "," << modelo.hasta() << ")"
-                  << (modelo.enCaja ? " typing in the box" : modelo.foco ? "" : " without the focus");
+                  << (modelo.enCaja ? " typing in the box"
+                      : modelo.foco ? ""
+                                    : " without the focus");
         else if (modelo.enCaja && caja.TxtBusqueda->text() != modelo.textoCaja)
             falla << "the box shows \"" << caja.TxtBusqueda->text().toStdString() << "\"; the user typed \""
                   << modelo.textoCaja.toStdString() << "\" there";

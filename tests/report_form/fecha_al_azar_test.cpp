@@ -261,10 +261,10 @@ protected:
 
 QString pegable(std::mt19937 &azar)
 {
-    static const char *const textos[] = {"31/05/2026", "2026-05-31", "1/2/2027",    "15.08.2026", "30-06-2026",
-                                         "31022026",   "29022024",   "12:00",       "-1/01/2026", "01/01/-2026",
+    static const char *const textos[] = {"31/05/2026", "2026-05-31", "1/2/2027",     "15.08.2026", "30-06-2026",
+                                         "31022026",   "29022024",   "12:00",        "-1/01/2026", "01/01/-2026",
                                          "abc",        "3105",       " 07/07/2026 ", "2026/13/01", "01/01/0099",
-                                         "31/12/9999", "2026-5-3",   "05/31/2026",  "1/2/26",     ""};
+                                         "31/12/9999", "2026-5-3",   "05/31/2026",   "1/2/26",     ""};
     return textos[al(azar, static_cast<int>(std::size(textos)))];
 }
 
@@ -314,7 +314,12 @@ TEST_F(FechaAlAzar, TheDateFieldEditsAsItsRulesSay)
         } else {
             const int k = caretAlAzar(azar, *campoQt);
             switch (al(azar, 24)) {
-            case 0: case 1: case 2: case 3: case 4: case 5: {
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5: {
                 const QChar d('0' + al(azar, 10));
                 que = std::string("type ") + d.toLatin1();
                 QTest::keyClick(campoQt, d.toLatin1());
@@ -435,8 +440,8 @@ TEST_F(FechaAlAzar, TheDateFieldEditsAsItsRulesSay)
         rechazos += que.find("Tab") != std::string::npos && modelo.foco;
     }
     v.hide();
-    std::cout << hechos.size() << " steps; whole dates after a step: " << enteros << "; refused on leaving: " << rechazos
-              << "\n";
+    std::cout << hechos.size() << " steps; whole dates after a step: " << enteros
+              << "; refused on leaving: " << rechazos << "\n";
 }
 
 } // namespace
