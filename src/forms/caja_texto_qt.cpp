@@ -5,13 +5,17 @@
 #include "platform/errors/error.h"
 #include "platform/runtime/strings.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QVariant>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace forms {
@@ -298,8 +302,25 @@ FiltroTeclasTexto *FiltroTeclasTexto::De(QLineEdit &caja)
     return nullptr;
 }
 
+QMenu *MenuSinDeshacer(QLineEdit &caja)
+{
+    QMenu *menu = caja.createStandardContextMenu();
+    for (QAction *accion : menu->actions())
+        if (accion->objectName() == "edit-undo" || accion->objectName() == "edit-redo")
+            menu->removeAction(accion);
+    return menu;
+}
+
 bool FiltroTeclasTexto::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (evento->type() == QEvent::ContextMenu) {
+        auto *caja = qobject_cast<QLineEdit *>(objeto);
+        if (!caja)
+            return false;
+        const std::unique_ptr<QMenu> menu(MenuSinDeshacer(*caja));
+        menu->exec(static_cast<const QContextMenuEvent &>(*evento).globalPos());
+        return true;
+    }
     if (evento->type() == QEvent::KeyRelease) {
         const auto &suelta = static_cast<const QKeyEvent &>(*evento);
         if (KeyUp && !suelta.isAutoRepeat()) {
@@ -314,6 +335,8 @@ bool FiltroTeclasTexto::eventFilter(QObject *objeto, QEvent *evento)
     if (!caja)
         return false;
     const auto &tecla = static_cast<const QKeyEvent &>(*evento);
+    if (tecla.matches(QKeySequence::Undo) || tecla.matches(QKeySequence::Redo))
+        return true;
     // The original's tab stops took Tab before any handler saw it.
     if (tecla.key() == Qt::Key_Tab || tecla.key() == Qt::Key_Backtab)
         return false;

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QWidget;
 
@@ -88,7 +89,11 @@ private:
 // is dropped; any other is applied as the text box would (AplicarTecla).
 // A key's release goes to KeyUp, when the host sets one.
 // Tab and Shift+Tab only move the focus; keys that type nothing (arrows,
-// Delete, Home) and control or alt combinations reach the box as they are.
+// Delete, Home) and control or alt combinations reach the box as they are,
+// except Undo and Redo: typed keys are applied by rewriting the text, so the
+// box's own history holds pastes only, and an undo that takes back a paste
+// but never a typed key would leave another text than the user believes.
+// Undo is off, by key and in the box's context menu.
 // By default both handlers go to the program-wide Dll_Texto, and errors of
 // the masks are ignored as the report request form's handlers do.
 class FiltroTeclasTexto : public QObject
@@ -108,6 +113,9 @@ public:
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 };
+
+// The box's standard context menu without Undo and Redo; the caller owns it.
+QMenu *MenuSinDeshacer(QLineEdit &caja);
 
 // Loads element `indice` of a text-box array on `padre`: a QLineEdit named
 // `nombre` carrying "Index", with the key filter installed, entered in

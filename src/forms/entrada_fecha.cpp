@@ -2,11 +2,15 @@
 
 #include "forms/caja_texto.h"
 #include "platform/runtime/conversions.h"
+#include "platform/runtime/datetime.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/variant.h"
 #include "services/estado_fecha.h"
 
 #include <algorithm>
+#include <optional>
+#include <regex>
+#include <utility>
 
 namespace forms {
 
@@ -77,6 +81,39 @@ bool borrarSeleccion(CajaTexto &caja)
     return true;
 }
 
+// A pasted text read as a date: day, month and year in the field's order
+// with one kind of separator, year first as in "2026-05-31", or eight
+// digits as typed. The year has four digits, from 100 on (the runtime reads
+// no earlier one), and the day exists.
+std::optional<std::string> fechaPegada(const std::string &pegado)
+{
+    const std::size_t desde = pegado.find_first_not_of(" \t\r\n");
+    if (desde == std::string::npos)
+        return std::nullopt;
+    const std::string texto = pegado.substr(desde, pegado.find_last_not_of(" \t\r\n") - desde + 1);
+    static const std::regex diaPrimero(R"(^(\d{1,2})([/.-])(\d{1,2})\2(\d{4})$)");
+    static const std::regex anioPrimero(R"(^(\d{4})([/.-])(\d{1,2})\2(\d{1,2})$)");
+    static const std::regex ochoDigitos(R"(^(\d{2})(\d{2})(\d{4})$)");
+    std::smatch m;
+    int dia = 0, mes = 0, anio = 0;
+    if (std::regex_match(texto, m, diaPrimero)) {
+        dia = std::stoi(m[1]), mes = std::stoi(m[3]), anio = std::stoi(m[4]);
+    } else if (std::regex_match(texto, m, anioPrimero)) {
+        anio = std::stoi(m[1]), mes = std::stoi(m[3]), dia = std::stoi(m[4]);
+    } else if (std::regex_match(texto, m, ochoDigitos)) {
+        dia = std::stoi(m[1]), mes = std::stoi(m[2]), anio = std::stoi(m[3]);
+    } else {
+        return std::nullopt;
+    }
+    if (anio < 100 || mes < 1 || mes > 12 || dia < 1 || dia > rt::DaysInMonth(anio, mes))
+        return std::nullopt;
+    const auto dos = [](int n) {
+        return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
+    };
+    const std::string cuatro = std::to_string(anio); // four digits at most: the patterns above
+    return dos(dia) + "/" + dos(mes) + "/" + std::string(4 - cuatro.size(), '0') + cuatro;
+}
+
 } // namespace
 
 EntradaFecha::EntradaFecha(Mascara mascara) : mascara_(std::move(mascara)) {}
@@ -122,10 +159,26 @@ void EntradaFecha::tipear(CajaTexto &caja, int &keyAscii)
         return;
     // Eight digits in a row: the date typed, laid out as the mask lays out
     // a date typed from the start, which leaves the caret at 0.
-    const std::string &d = digitos_;
-    const std::size_t n = d.size();
-    caja.setText(d.substr(n - 8, 2) + "/" + d.substr(n - 6, 2) + "/" + d.substr(n - 4, 4));
+    const std::string d = std::exchange(digitos_, std::string());
+    caja.setText(d.substr(0, 2) + "/" + d.substr(2, 2) + "/" + d.substr(4, 4));
     caja.setSelStart(0);
+}
+
+bool EntradaFecha::Pegar(CajaTexto &caja, const std::string &texto)
+{
+    NuevaFila();
+    const std::optional<std::string> fecha = fechaPegada(texto);
+    if (!fecha)
+        return false;
+    caja.setText(*fecha);
+    caja.setSelStart(0);
+    return true;
+}
+
+void EntradaFecha::NuevaFila()
+{
+    digitos_.clear();
+    caretDejado_ = -1;
 }
 
 void EntradaFecha::Suprimir(CajaTexto &caja)

@@ -13,8 +13,11 @@
 //   second click leaves it inside the date): the field shows them as one.
 //   Fewer digits are written by the mask from the caret, so that one digit
 //   can still be mended where the user clicked. Slashes typed between the
-//   digits do not break the row; a Backspace, or the caret placed anew,
-//   does.
+//   digits do not break the row; any other key, a click, the focus going or
+//   coming (the host calls NuevaFila for those) or the text or caret changed
+//   by anything else does. The row ends with its eighth digit: a ninth
+//   starts a new one at the caret the date left, never a date made of the
+//   last eight.
 // - Delete blanks the digit after the caret, never a slash.
 // - A date the program wrote in a shorter form ("15/3/2026", a day taken
 //   from the calendar) is written as dd/mm/yyyy before the mask counts
@@ -41,6 +44,13 @@ public:
     void Tecla(CajaTexto &caja, int &keyAscii);
     // The Delete key, which types no character.
     void Suprimir(CajaTexto &caja);
+    // A text pasted into the field: a whole date in day/month/year order
+    // ("31/5/2026", "31-05-2026", "31.05.2026"), year first ("2026-05-31")
+    // or as eight digits is written as dd/mm/yyyy with the caret at 0, as a
+    // date typed whole; anything else leaves the field as it was (false).
+    bool Pegar(CajaTexto &caja, const std::string &texto);
+    // A row of digits ends here: a key that is no digit, a click, the focus.
+    void NuevaFila();
 
 private:
     bool continuaFila(const CajaTexto &caja) const;

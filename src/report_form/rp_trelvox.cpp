@@ -7,6 +7,7 @@
 #include "controls/bars/barra_widget.h"
 #include "forms/caja_texto_qt.h"
 #include "forms/dll_texto.h"
+#include "forms/entrada_fecha_qt.h"
 #include "forms/twips.h"
 #include "platform/adodb/recordset.h"
 #include "platform/errors/end_program.h"
@@ -183,6 +184,9 @@ Rp_Trelvox::Rp_Trelvox(QWidget *parent) : QWidget(parent)
 Rp_Trelvox::~Rp_Trelvox()
 {
     disconnect(focoCaja_);
+    // The date entries go with the window; the fields' last focus events must not reach them.
+    for (const auto &[indice, caja] : cajas_)
+        forms::CampoFechaQt::Quitar(*caja);
 }
 
 // The filter fields carry the designed tab order 0 to 12 (accounts, dates,

@@ -14,6 +14,7 @@
 #include "forms/caja_texto_qt.h"
 #include "forms/controles.h"
 #include "forms/dll_texto.h"
+#include "forms/entrada_fecha_qt.h"
 #include "platform/errors/error.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/dates.h"
@@ -66,7 +67,16 @@ protected:
         const bool entra = evento->type() == QEvent::FocusIn;
         if (!entra && evento->type() != QEvent::FocusOut)
             return false;
-        entroConClic_ = entra && static_cast<QFocusEvent *>(evento)->reason() == Qt::MouseFocusReason;
+        const Qt::FocusReason razon = static_cast<QFocusEvent *>(evento)->reason();
+        // The window going to the back and coming to the front again (another
+        // window, a menu) neither leaves the field nor enters it: the caret
+        // and the selection stay where the user left them. Only a field not
+        // entered yet is entered so, as the window first shows.
+        const bool conLaVentana = razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason;
+        if (conLaVentana && (entra ? entrado_ : true))
+            return false;
+        entrado_ = entra;
+        entroConClic_ = entra && razon == Qt::MouseFocusReason;
         atender(objeto, evento);
         if (ventanaViva(static_cast<QWidget &>(*objeto)))
             alCambiar_(entra);
@@ -96,6 +106,8 @@ private:
     std::function<void()> alEntrarConClic_;
     bool dentro_ = false;
     bool entroConClic_ = false;
+    // Entered and not left since, whatever the window did meanwhile.
+    bool entrado_ = false;
 };
 
 // A handler of a field event: its errors go to the common error dialog, as
@@ -126,6 +138,8 @@ void Rp_Trelvox::conectarFiltros()
                 });
             },
             [this, i] { SeleccionarCampo(i); });
+        // Installed after the focus watch, so it hears every event first.
+        new forms::CampoFechaQt(*caja, [this, i] { return EsCampoFecha(i) ? &EntradaDeFecha(i) : nullptr; });
         forms::FiltroTeclasTexto *teclas = forms::FiltroTeclasTexto::De(*caja);
         if (!teclas)
             continue;

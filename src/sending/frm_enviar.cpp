@@ -127,8 +127,10 @@ VentanaEnviar::VentanaEnviar(FrmEnviar &dueno) : dueno_(dueno)
     setObjectName("FrmEnviar");
     setWindowTitle(q("Formulario Envio de eMail"));
     // The height the method switch sets: the frames below fit in it whole,
-    // down to the attachment box, the last row of the message frame.
-    resize(forms::Px(11820), forms::Px(10635));
+    // down to the attachment box, the last row of the message frame. With
+    // its title bar it fits a screen of 1080 lines at a scale of 1.5, its
+    // last row of buttons clear of the screen's edge.
+    resize(forms::Px(11820), forms::Px(10035));
 
     UtilKorvel1 = new bars::UtilKorvel(this);
     UtilKorvel1->setObjectName("UtilKorvel1");
@@ -219,13 +221,13 @@ VentanaEnviar::VentanaEnviar(FrmEnviar &dueno) : dueno_(dueno)
     lstStatus = ubicar(new QListWidget(Frame4), "lstStatus", 120, 240, 4400, 700);
     lblProgress = ubicar(new QLabel(Frame4), "lblProgress", 4600, 240, 1200, 285);
 
-    Frame3 = marco(this, "Frame3", "Mensaje", 120, 4000, 11580, 6620);
+    Frame3 = marco(this, "Frame3", "Mensaje", 120, 4000, 11580, 6020);
     auto *asunto = cajaLibre(*txtfields, *Frame3, 2, "Asunto");
     asunto->setGeometry(RectTwips(120, 240, 11300, 375));
     auto *mensaje = new QPlainTextEdit(Frame3);
     mensaje->setObjectName("txtfields");
     mensaje->setProperty("Index", 3);
-    mensaje->setGeometry(RectTwips(120, 680, 11300, 5460));
+    mensaje->setGeometry(RectTwips(120, 680, 11300, 4860));
     mensaje->setFont(QFont(QStringLiteral("Arial")));
     mensaje->setTabChangesFocus(true); // a text box of the form: Tab leaves it
     txtfields->Poner(3, std::make_unique<forms::CajaTextoMultilinea>(*mensaje));
@@ -233,11 +235,11 @@ VentanaEnviar::VentanaEnviar(FrmEnviar &dueno) : dueno_(dueno)
     WebBrowser1 = ubicar(new QTextBrowser(Frame3), "WebBrowser1", 10, 680, 11300, 4000);
     WebBrowser1->setAcceptDrops(false);
     WebBrowser1->hide();
-    txtAttach = ubicar(new QLineEdit(Frame3), "txtAttach", 120, 6180, 8400, 375);
+    txtAttach = ubicar(new QLineEdit(Frame3), "txtAttach", 120, 5580, 8400, 375);
     txtAttach->setProperty("DataField", "Adjunto");
-    cmdBrowse = ubicar(new QPushButton(Frame3), "cmdBrowse", 8600, 6180, 1300, 400, "Agregar");
+    cmdBrowse = ubicar(new QPushButton(Frame3), "cmdBrowse", 8600, 5580, 1300, 400, "Agregar");
     cmdBrowse->setToolTip(q("Buscar"));
-    CmdAbrir = ubicar(new QPushButton(Frame3), "CmdAbrir", 10000, 6180, 1300, 400, "Abrir");
+    CmdAbrir = ubicar(new QPushButton(Frame3), "CmdAbrir", 10000, 5580, 1300, 400, "Abrir");
     auto *elemento4 = cajaLibre(*txtfields, *frameWhatsapp, 4, "RutaImagen");
     elemento4->setGeometry(RectTwips(120, 6480, 5800, 375));
     // The WhatsApp page covers the method frame's place: on top, its message
@@ -457,10 +459,10 @@ void FrmEnviar::CargarCuentaCorreo()
         v.WebBrowser1->hide();
     mensaje->show();
     if (esPrograma(kProgramasTimerTareas)) {
-        v.WebBrowser1->setGeometry(v.WebBrowser1->x(), mensaje->y(), v.WebBrowser1->width(), forms::Px(5460));
+        v.WebBrowser1->setGeometry(v.WebBrowser1->x(), mensaje->y(), v.WebBrowser1->width(), forms::Px(4860));
         return;
     }
-    mensaje->resize(mensaje->width(), forms::Px(v.WebBrowser1->isVisibleTo(&v) ? 1260 : 5460));
+    mensaje->resize(mensaje->width(), forms::Px(v.WebBrowser1->isVisibleTo(&v) ? 1260 : 4860));
 }
 
 void FrmEnviar::CargaMensaje()

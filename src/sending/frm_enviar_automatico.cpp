@@ -174,7 +174,7 @@ bool FrmEnviar::PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::strin
         VentanaEnviar &v = ventana();
         v.WebBrowser1->hide();
         QPlainTextEdit *mensaje = v.Frame3->findChild<QPlainTextEdit *>("txtfields");
-        mensaje->resize(mensaje->width(), forms::Px(5460));
+        mensaje->resize(mensaje->width(), forms::Px(4860));
         CargaMensaje();
     });
     run([&] { MostrarAntes = false; });

@@ -31,7 +31,7 @@ namespace envios {
 namespace {
 
 constexpr const char *CrLf = "\r\n";
-constexpr int AltoVentana = 10635; // twips, with either method
+constexpr int AltoVentana = 10035; // twips, with either method
 
 } // namespace
 

@@ -1,8 +1,6 @@
 #include "services/estado_fecha.h"
 
-#include "platform/runtime/conversions.h"
 #include "platform/runtime/datetime.h"
-#include "platform/runtime/variant.h"
 
 #include <regex>
 
@@ -19,17 +17,16 @@ EstadoFecha EstadoDeFecha(const std::string &texto)
     // thirtieth month.
     static const std::regex partes(R"(^(\d{1,2})/(\d{1,2})/(\d{4})$)");
     std::smatch m;
-    if (std::regex_match(texto, m, partes)) {
-        const int dia = std::stoi(m[1]);
-        const int mes = std::stoi(m[2]);
-        const int anio = std::stoi(m[3]);
-        // The runtime reads no year below 100 as a date: "01/01/0026" would
-        // pass here and be emptied by the mask's own check on Enter.
-        const bool existe = anio >= 100 && mes >= 1 && mes <= 12 && dia >= 1 &&
-                            dia <= rt::DaysInMonth(anio, mes);
-        return existe ? EstadoFecha::Entera : EstadoFecha::Parcial;
-    }
-    return rt::IsDate(rt::Variant(texto)) ? EstadoFecha::Entera : EstadoFecha::Parcial;
+    if (!std::regex_match(texto, m, partes))
+        return EstadoFecha::Parcial;
+    const int dia = std::stoi(m[1]);
+    const int mes = std::stoi(m[2]);
+    const int anio = std::stoi(m[3]);
+    // The runtime reads no year below 100 as a date: "01/01/0026" would
+    // pass here and be emptied by the mask's own check on Enter.
+    const bool existe =
+        anio >= 100 && mes >= 1 && mes <= 12 && dia >= 1 && dia <= rt::DaysInMonth(anio, mes);
+    return existe ? EstadoFecha::Entera : EstadoFecha::Parcial;
 }
 
 } // namespace ModGlobal

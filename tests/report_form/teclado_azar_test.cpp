@@ -15,6 +15,7 @@
 #include "platform/errors/msgbox_codes.h"
 
 #include "keyboard_table.h"
+#include "pasos_al_azar.h"
 #include "ventanas_de_consulta.h"
 
 #include <QApplication>
@@ -105,11 +106,6 @@ protected:
 
     lookup::BusquedaCodigoQt &caja() { return *ventana_->BusquedaCodigo1; }
 };
-
-int al(std::mt19937 &azar, int n)
-{
-    return std::uniform_int_distribution<int>(0, n - 1)(azar);
-}
 
 // The month's last day goes with every date: Enter in the start date fills
 // an empty end date with it.
@@ -237,7 +233,7 @@ TEST_F(TecladoAlAzar, DatesAndCodesHoldWhatIsTypedClickedOrChosen)
 {
     ConVentanasDeConsulta ventanas;
     const unsigned semilla = 20261213;
-    const int pasos = std::getenv("TRELVOX_TECLADO_PASOS") ? std::atoi(std::getenv("TRELVOX_TECLADO_PASOS")) : 2500;
+    const int pasos = pasosAlAzar(2500);
     std::mt19937 azar(semilla);
 
     Rp_Trelvox &v = cargar("V");
@@ -254,13 +250,6 @@ TEST_F(TecladoAlAzar, DatesAndCodesHoldWhatIsTypedClickedOrChosen)
     permitir(permitidas, QDate::currentDate()); // the date picker opens on today
 
     std::vector<std::string> hechos;
-    const auto historia = [&] {
-        std::ostringstream s;
-        s << "seed " << semilla << ", " << hechos.size() << " steps:";
-        for (std::size_t i = 0; i < hechos.size(); ++i)
-            s << "\n  " << i + 1 << ". " << hechos[i];
-        return s.str();
-    };
     // What the run met, printed at its end: a run that never met a window,
     // a refusal or an add would prove little.
     int ventanasAbiertas = 0, rechazos = 0, altas = 0;
@@ -276,14 +265,15 @@ TEST_F(TecladoAlAzar, DatesAndCodesHoldWhatIsTypedClickedOrChosen)
         ventanas->alwaysAnswerFor("Aviso al operador", alta);
         const std::size_t cajasAntes = ventanas->shown().size();
         // A few digits typed into a date mend it where the caret stands: the
-        // date they make was typed. Eight or more must be a date typed whole.
+        // date they make was typed. Eight must be a date typed whole; digits
+        // past the eighth mend the date the first eight made.
         int digitos = 0;
         for (const KeyboardEvent &e : p.eventos)
             if (e.kind == KeyboardEvent::Kind::Type)
                 for (const QChar c : e.text)
                     digitos += c.isDigit();
         const QWidget *focoAntes = QApplication::focusWidget();
-        const bool enmienda = digitos > 0 && digitos < 8 && focoAntes &&
+        const bool enmienda = digitos > 0 && digitos != 8 && focoAntes &&
                               (focoAntes == testsupport::findWidget(v, nombreCampo(1)) ||
                                focoAntes == testsupport::findWidget(v, nombreCampo(2)) || caja().isAncestorOf(focoAntes));
         hechos.push_back(p.que + (ventanas->tecla == Qt::Key_Escape ? " (a window: Esc" : " (a window: Enter") +
@@ -337,7 +327,7 @@ TEST_F(TecladoAlAzar, DatesAndCodesHoldWhatIsTypedClickedOrChosen)
             antes[t] = ahora;
         }
         if (!falla.empty()) {
-            ADD_FAILURE() << falla << "\n" << historia();
+            ADD_FAILURE() << falla << "\n" << historia("", semilla, hechos);
             break;
         }
     }

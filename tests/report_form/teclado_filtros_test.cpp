@@ -26,6 +26,8 @@ using testsupport::clickOnScreen;
 using testsupport::doubleClick;
 using testsupport::key;
 using testsupport::KeyboardRow;
+using testsupport::otherWindow;
+using testsupport::paste;
 using testsupport::type;
 using testsupport::wait;
 
@@ -221,6 +223,83 @@ TEST_F(TecladoFiltros, ASelectedDateIsDeletedWhole)
     };
     testsupport::runKeyboardTable([&]() -> QWidget & { return abrir(); }, filas, [&] { cerrar(); });
     EXPECT_TRUE(cajas().empty()) << cajas().front().prompt;
+}
+
+TEST_F(TecladoFiltros, ADigitTypedAfterTheFieldWasLeftIsWrittenWhereTheMaskPutsIt)
+{
+    const std::vector<KeyboardRow> filas = {
+        {"a date typed whole, left, then its first digit mended from the start",
+         {click(kDesde), type("01012026"), key(Qt::Key_Tab), click(kDesde), key(Qt::Key_Home), type("1"),
+          key(Qt::Key_Tab)},
+         {{kDesde, "11/01/2026"}}},
+        {"the same mend kept by Enter",
+         {click(kDesde), type("10102026"), key(Qt::Key_Tab), click(kDesde), key(Qt::Key_Home), type("2"),
+          key(Qt::Key_Return)},
+         {{kDesde, "20/10/2026"}}},
+        {"a ninth digit starts again at the day, never a date of the last eight",
+         {click(kHasta), type("010120261"), key(Qt::Key_Tab)},
+         {{kHasta, "11/01/2026"}}},
+        {"a slash between the digits keeps the row, begun inside the year",
+         {click(kHasta), key(Qt::Key_End), key(Qt::Key_Left), type("0205/2026"), key(Qt::Key_Tab)},
+         {{kHasta, "02/05/2026"}}},
+    };
+    testsupport::runKeyboardTable([&]() -> QWidget & { return abrir(); }, filas, [&] { cerrar(); });
+}
+
+TEST_F(TecladoFiltros, APasteIsReadAsADateOrRefusedAndUndoIsOff)
+{
+    const std::vector<KeyboardRow> filas = {
+        {"a date pasted over the selected date, then Ctrl+Z",
+         {click(kHasta), paste("31/05/2026"), key(Qt::Key_Z, Qt::ControlModifier), key(Qt::Key_Tab)},
+         {{kHasta, "31/05/2026"}}},
+        {"a digit typed after the paste stays as the mask wrote it after Ctrl+Z",
+         {click(kHasta), paste("31/05/2026"), key(Qt::Key_End), type("1"), key(Qt::Key_Z, Qt::ControlModifier),
+          key(Qt::Key_Tab)},
+         {{kHasta, "31/05/2021"}}},
+        {"a date written year first is read as that date",
+         {click(kHasta), paste("2026-05-31"), key(Qt::Key_Tab)},
+         {{kHasta, "31/05/2026"}}},
+        {"the same with Enter in the start date",
+         {click(kDesde), paste("2026-05-31"), key(Qt::Key_Return)},
+         {{kDesde, "31/05/2026"}, {kHasta, "31/03/2026"}}},
+        {"a day and a month of one digit",
+         {click(kHasta), paste(" 1/6/2026 "), key(Qt::Key_Tab)},
+         {{kHasta, "01/06/2026"}}},
+        {"an hour is no date: the field keeps its own",
+         {click(kHasta), paste("12:00"), key(Qt::Key_Tab)},
+         {{kHasta, "31/03/2026"}}},
+        {"a negative day is no date",
+         {click(kHasta), paste("-1/01/2026"), key(Qt::Key_Tab)},
+         {{kHasta, "31/03/2026"}}},
+        {"a day that does not exist is no date",
+         {click(kHasta), paste("2026-02-30"), key(Qt::Key_Tab)},
+         {{kHasta, "31/03/2026"}}},
+    };
+    testsupport::runKeyboardTable([&]() -> QWidget & { return abrir(); }, filas, [&] { cerrar(); });
+    EXPECT_TRUE(cajas().empty()) << cajas().front().prompt;
+}
+
+TEST_F(TecladoFiltros, BackFromAnotherWindowTheKeysGoOnWhereTheUserLeftThem)
+{
+    const std::vector<KeyboardRow> filas = {
+        {"an account code half typed",
+         {click(kCuentaDesde), key(Qt::Key_A, Qt::ControlModifier), type("1103"), otherWindow(), type("01"),
+          key(Qt::Key_Tab)},
+         {{kCuentaDesde, "110301"}}},
+        {"a seller code half typed",
+         {click(kVendedorDesde), type("2"), otherWindow(), type("5"), key(Qt::Key_Tab)},
+         {{kVendedorDesde, "25"}}},
+        {"a date half typed",
+         {click(kHasta), type("0103"), otherWindow(), type("2026"), key(Qt::Key_Tab)},
+         {{kHasta, "01/03/2026"}}},
+        {"the caret left at the end of the date",
+         {click(kHasta), key(Qt::Key_End), otherWindow(), type("7"), key(Qt::Key_Tab)},
+         {{kHasta, "31/03/2027"}}},
+        {"the date left selected is still selected",
+         {click(kHasta), otherWindow(), type("05062026"), key(Qt::Key_Tab)},
+         {{kHasta, "05/06/2026"}}},
+    };
+    testsupport::runKeyboardTable([&]() -> QWidget & { return abrir(); }, filas, [&] { cerrar(); });
 }
 
 TEST_F(TecladoFiltros, AClickBesideTheOpenLookupBoxGoesWhereTheUserClicks)

@@ -176,4 +176,25 @@ TEST_F(EnviarAlTeclado, EscLeavesTheWindowFromEitherPageAsItsCaptionSays)
     runKeyboardTable([this]() -> QWidget & { return abrir(); }, filas, &EnviarAlTeclado::cerrar);
 }
 
+// A screen of 1080 lines at a scale of 1.5 shows 720 of the window's own
+// pixels; the window manager's title bar takes about 30 of them. The last
+// row of buttons keeps a finger's width (16 lines) from the screen's edge.
+TEST_F(EnviarAlTeclado, TheWindowFitsAScreenOf1080LinesAtAScaleOfOneAndAHalf)
+{
+    QWidget &v = abrir();
+    v.show();
+    QApplication::processEvents();
+    constexpr double kEscala = 1.5;
+    constexpr int kLineas = 1080, kTitulo = 30, kBorde = 16;
+    EXPECT_LE((kTitulo + v.height()) * kEscala, kLineas) << "the window is " << v.height() << " pixels high";
+    for (const char *nombre : {"cmdBrowse", "CmdAbrir"}) {
+        const QWidget *boton = findWidget(v, nombre);
+        ASSERT_NE(boton, nullptr) << nombre;
+        const int abajo = boton->mapTo(&v, QPoint(0, boton->height())).y();
+        EXPECT_LE((kTitulo + abajo) * kEscala, kLineas - kBorde) << nombre << " ends at " << abajo;
+        EXPECT_TRUE(boton->isVisibleTo(&v)) << nombre;
+    }
+    cerrar();
+}
+
 } // namespace

@@ -220,7 +220,7 @@ TEST_F(FrmEnviarTest, AWebPageSetBeforeTheLoadIsPreviewedAndTheMessageShrinks)
     EXPECT_EQ(mensaje->height(), forms::Px(1260));
     f.Unload();
     f.ArchivoWeb.clear();
-    EXPECT_EQ(f.ventana().Frame3->findChild<QPlainTextEdit *>("txtfields")->height(), forms::Px(5460));
+    EXPECT_EQ(f.ventana().Frame3->findChild<QPlainTextEdit *>("txtfields")->height(), forms::Px(4860));
 }
 
 TEST_F(FrmEnviarTest, OutcomesLogAndTellTheUser)

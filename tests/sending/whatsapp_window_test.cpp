@@ -231,7 +231,7 @@ TEST_F(Whatsapp, SwitchingUploadsEachPartWithItsOwnKindAndListsTheLinksLastFirst
     for (QGroupBox *marco : {v.Frame5, v.Frame3, v.Frame4})
         EXPECT_FALSE(marco->isVisibleTo(&v));
     EXPECT_EQ(v.windowTitle().toStdString(), "Formulario Envio de Whatsapp");
-    EXPECT_EQ(v.height(), forms::Px(10635));
+    EXPECT_EQ(v.height(), forms::Px(10035));
 
     // Edits to the WhatsApp text survive a switch to e-mail, not a new preparation.
     f.setMensajeWhatsapp("editado");

@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -73,6 +74,21 @@ KeyboardEvent wait(int ms)
     return e;
 }
 
+KeyboardEvent paste(const QString &text)
+{
+    KeyboardEvent e;
+    e.kind = KeyboardEvent::Kind::Paste;
+    e.text = text;
+    return e;
+}
+
+KeyboardEvent otherWindow()
+{
+    KeyboardEvent e;
+    e.kind = KeyboardEvent::Kind::OtherWindow;
+    return e;
+}
+
 namespace {
 
 bool matches(const QWidget &w, const QString &objectName, int index)
@@ -112,6 +128,29 @@ void settle(int ms)
     if (ms > 0)
         QTest::qWait(ms);
     QApplication::processEvents();
+}
+
+// Makes `w` the active window as the window manager would. The offscreen
+// platform activates a window on request; the application is told at once
+// as well, so that no platform leaves the focus where it was.
+bool activate(QWidget &w)
+{
+    w.activateWindow();
+    QApplication::setActiveWindow(&w);
+    return QTest::qWaitForWindowActive(&w);
+}
+
+void toOtherWindowAndBack(QWidget &window)
+{
+    QWidget *back = QApplication::activeWindow() ? QApplication::activeWindow() : window.window();
+    QLineEdit other;
+    other.setWindowTitle(QStringLiteral("Otra ventana"));
+    other.show();
+    if (!activate(other))
+        ADD_FAILURE() << "the other window did not become active";
+    if (!activate(*back))
+        ADD_FAILURE() << "the window did not become active again";
+    settle(0);
 }
 
 } // namespace
@@ -199,6 +238,14 @@ void play(QWidget &window, const std::vector<KeyboardEvent> &events)
         }
         case KeyboardEvent::Kind::Wait:
             settle(e.msBetweenKeys);
+            break;
+        case KeyboardEvent::Kind::Paste:
+            QApplication::clipboard()->setText(e.text);
+            QTest::keyClick(keyTarget(window), Qt::Key_V, Qt::ControlModifier);
+            settle(0);
+            break;
+        case KeyboardEvent::Kind::OtherWindow:
+            toOtherWindowAndBack(window);
             break;
         }
     }

@@ -34,9 +34,9 @@ namespace testsupport {
 // One thing a person does at the keyboard or with the mouse.
 struct KeyboardEvent
 {
-    enum class Kind { Type, Key, Click, DoubleClick, Wait };
+    enum class Kind { Type, Key, Click, DoubleClick, Wait, Paste, OtherWindow };
     Kind kind = Kind::Wait;
-    QString text;                   // Type: the characters; Click: the widget's name
+    QString text;                   // Type: the characters; Click: the widget's name; Paste: the text
     Qt::Key key = Qt::Key_unknown;  // Key
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     int msBetweenKeys = 0;          // Type: the pause after each key; Wait: the pause
@@ -52,6 +52,11 @@ KeyboardEvent doubleClick(const QString &widget);
 KeyboardEvent clickOnScreen(const QString &widget);
 KeyboardEvent doubleClickOnScreen(const QString &widget);
 KeyboardEvent wait(int ms);
+// `text` put on the clipboard and pasted with Ctrl+V where the focus is.
+KeyboardEvent paste(const QString &text);
+// The user goes to another window of the desktop (a real second top-level
+// window, shown and made active) and comes back to this one.
+KeyboardEvent otherWindow();
 
 // What a named field must show after the row's events.
 struct FieldText

@@ -83,6 +83,8 @@ public:
     bool AltaDisponible();
     // Month calendar of date mode: lays out the month of the typed date.
     void CargarCalendario();
+    // The typing of a date into the box's text: in date mode only.
+    forms::EntradaFecha *EntradaDeFecha() { return ModoFecha() ? &entradaFecha_ : nullptr; }
     // Opens the box's connection from gConnString and reads the two switches.
     void AbrirConexion();
     // Searches Tabla for Buscar and fills the list.

@@ -2,6 +2,7 @@
 
 #include "controls/lookup/imagenes_busqueda.h"
 #include "forms/caja_texto_qt.h"
+#include "forms/entrada_fecha_qt.h"
 #include "forms/twips.h"
 
 #include <QApplication>
@@ -321,6 +322,8 @@ BusquedaCodigoQt::BusquedaCodigoQt(QWidget *parent) : QWidget(parent)
     filtro->KeyPress = [this](forms::CajaTexto &, int &keyAscii) { caja_->TxtBusqueda_KeyPress(keyAscii); };
     connect(TxtBusqueda, &QLineEdit::textChanged, this, [this] { caja_->TxtBusqueda_Change(); });
     TxtBusqueda->installEventFilter(this);
+    // In date mode the text is a date field's: rows of digits, paste, double click, no Undo.
+    new forms::CampoFechaQt(*TxtBusqueda, [this] { return caja_->EntradaDeFecha(); });
 
     // Moving through the list, by mouse or arrows, runs the click of each new row.
     connect(LstBusqueda, &QListWidget::currentRowChanged, this, [this](int fila) {
@@ -389,6 +392,7 @@ void BusquedaCodigoQt::crearCalendario()
 BusquedaCodigoQt::~BusquedaCodigoQt()
 {
     // The logic goes first: the widgets' last signals must find no handler.
+    forms::CampoFechaQt::Quitar(*TxtBusqueda);
     disconnect(TxtBusqueda, nullptr, this, nullptr);
     disconnect(LstBusqueda, nullptr, this, nullptr);
     disconnect(LstBusqueda->model(), nullptr, this, nullptr);
