@@ -81,6 +81,12 @@ protected:
             r.push_back(v.toString().toStdString());
         return r;
     }
+    // The recipient another workstation's user stored with his last sending.
+    void guardarPara(const std::string &para)
+    {
+        principal().exec("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'EMAIL_PARATRELVOX'");
+        ajuste("EMAIL_PARATRELVOX", para);
+    }
     std::optional<std::string> paraGuardado()
     {
         return principal().scalar("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'EMAIL_PARATRELVOX'");
@@ -98,7 +104,7 @@ TEST_F(SalidaMailFallida, EachAutomaticReportGoesToItsOwnRecipientsWhateverFaile
     const std::vector<std::string> primeros{"c1@estudio.example", "c2@estudio.example", "c3@estudio.example"};
 
     // Report 1: shown, the three addresses typed, the box ticked, F2.
-    ajuste("EMAIL_PARATRELVOX", "");
+    guardarPara("");
     dialogs_->answerForm("FrmEnviar", [](ui::ModalForm &) {
         QWidget &v = FrmEnviar::instancia().ventana();
         v.show();
@@ -134,7 +140,7 @@ TEST_F(SalidaMailFallida, EachAutomaticReportGoesToItsOwnRecipientsWhateverFaile
     for (const Paso &p : pasos) {
         SCOPED_TRACE(p.que);
         if (p.guardado) {
-            ajuste("EMAIL_PARATRELVOX", p.guardado);
+            guardarPara(p.guardado);
             ultimo = p.guardado;
         }
         dialogs_->clearShown();
