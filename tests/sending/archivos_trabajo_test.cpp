@@ -6,6 +6,7 @@
 // a full disk or a bare "error 75".
 #include "envio_fixture.h"
 
+#include "forms/caja_texto.h"
 #include "platform/errors/error.h"
 #include "platform/report/page_spool.h"
 #include "sending/email_aux.h"
