@@ -162,15 +162,16 @@ CREATE TABLE MV_CONTROL_AS_RES (
 --     new year at zero).
 -- The entry's first line carries what it counts; its other lines count
 -- nothing. Summary lines take no part. One row per scope and line:
---   CIERRE          the first line of the closing the opening re-opens (NULL:
---                   none, or a closing line);
+--   CIERRE          on an opening's first line, the first line of the
+--                   closing it re-opens (NULL: none; NULL on other lines);
 --   SALDO           what the line carries, debits less credits;
 --   [DEBE-HABER],   its side and amount (an addition of 0 keeps the line's own
 --   IMPORTE         side);
 --   INCLUIDA        1 when the line is listed: the first line of an opening
 --                   that re-opens none, or of an entry that counts something.
--- Written with common table expressions, window functions, joins and
--- grouping alone, so that the same text holds on the server.
+-- Written with common table expressions, window functions, CASE, one cross
+-- join and UNION ALL alone (no recursion, LIMIT or TOP), so that the same
+-- text holds on the server, but for the side's collation.
 CREATE VIEW VX_APERTURAS AS
     WITH LINEAS AS (
         SELECT a.AMBITO, m.ID, m.CUENTA, CASE WHEN a.AMBITO = 1 THEN m.UNEGOCIO END AS UNIDAD, m.FECHA,
@@ -249,8 +250,10 @@ CREATE VIEW VX_MAYORCTA_APERTURAS AS
 
 -- The lines the statements of an account as a whole list, as they count
 -- them: every line but summary, opening and closing lines, then what the
--- opening and closing entries count (VX_APERTURAS). The statements read it
--- in place of MV_ASIENTOS: the ledger's columns, under the ledger's names.
+-- opening and closing entries count (VX_APERTURAS). The ledger statement
+-- definitions read it in place of MV_ASIENTOS: the ledger's columns, under
+-- the ledger's names. (The work-table builder writes the same union in its
+-- own statements, so that the ledger's lines keep their query plans.)
 CREATE VIEW VE_MAYORCTA AS
     SELECT *, 0 AS AMBITO FROM MV_ASIENTOS
     WHERE ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0 AND (EsCierre IS NULL OR EsCierre = 0)
