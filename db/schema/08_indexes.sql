@@ -46,9 +46,9 @@ CREATE INDEX IX_MV_ASIENTOS_CPTES
 -- application.
 CREATE INDEX IX_MV_APLICACION_PRINT ON MV_APLICACION (IDCOMPROBANTE_PRINT, TC_PRINT);
 -- The opening and closing lines alone (a few per account and year), with
--- every column VE_APERTURACTA reads of them: what an opening line adds is
--- worked out from its own account's opening and closing lines, which without
--- this index meant reading every line of the account.
+-- every column VX_APERTURAS reads of them: the pairing of opening and closing
+-- entries reads these lines alone instead of the whole ledger.
 CREATE INDEX IX_MV_ASIENTOS_APERTURAS
-    ON MV_ASIENTOS (CUENTA, FECHA, EsCierre, ES_SALDO_APERTURA, ESRESUMEN, [DEBE-HABER], IMPORTE)
+    ON MV_ASIENTOS (CUENTA, FECHA, EsCierre, ES_SALDO_APERTURA, ESRESUMEN, [DEBE-HABER], IMPORTE, UNEGOCIO, PERIODO,
+                    MES_OPERATIVO, [NUMERO ASIENTO])
     WHERE ES_SALDO_APERTURA = 1 OR EsCierre = 1;
