@@ -1,5 +1,6 @@
 #include "data/objetos_propios.h"
 
+#include "platform/adodb/as_written.h"
 #include "platform/adodb/recordset.h"
 
 #include <algorithm>
@@ -160,7 +161,7 @@ std::vector<std::string> instalaObjetosPropios(adodb::Connection &cn)
     try {
         for (const ObjetoPropio &o : objetosPropios())
             if (std::find(faltan.begin(), faltan.end(), o.nombre) != faltan.end())
-                cn.executeAsWritten(lite ? o.sqlite : o.tsql);
+                adodb::executeAsWritten(cn, lite ? o.sqlite : o.tsql);
         cn.commitTrans();
     } catch (...) {
         try {

@@ -83,12 +83,6 @@ Recordset Connection::execute(const std::string &commandText, long *recordsAffec
     return rs;
 }
 
-long long Connection::executeAsWritten(const std::string &statement)
-{
-    detail::Session &session = d_->open();
-    return d_->call([&] { return session.executeNative(statement, {}); });
-}
-
 long Connection::beginTrans()
 {
     detail::Session &session = d_->open();

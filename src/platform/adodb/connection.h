@@ -44,12 +44,6 @@ public:
     Recordset execute(const std::string &commandText, long *recordsAffected = nullptr, long options = -1);
 
     // Returns the nesting level (1). Throws when a transaction is active already.
-    // Not ADO's: one statement in the database's own language, run as it is
-    // written (on SQLite every other text goes through the SQL Server
-    // dialect; on ODBC every text goes out as written anyway). The rows it
-    // changed.
-    long long executeAsWritten(const std::string &statement);
-
     long beginTrans();
     void commitTrans();
     void rollbackTrans();
