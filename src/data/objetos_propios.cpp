@@ -15,10 +15,10 @@ namespace {
 
 std::string recortado(const std::string &s)
 {
-    const auto b = s.find_first_not_of(" \t\r");
+    const auto b = s.find_first_not_of(" \t\r\n");
     if (b == std::string::npos)
         return {};
-    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+    return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
 std::string mayusculas(std::string s)

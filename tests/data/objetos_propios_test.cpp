@@ -11,6 +11,7 @@
 #include "data/connection_texts.h"
 #include "data/objetos_propios.h"
 #include "platform/adodb/connection.h"
+#include "platform/adodb/recordset.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -34,7 +36,7 @@ TEST(ObjetosPropios, TheEmbeddedFilesNameTheSameObjectsInTheSameOrder)
         nombres.push_back(o.nombre);
         EXPECT_EQ(o.sqlite.find("CREATE"), 0u) << o.nombre << " starts with its statement: " << o.sqlite.substr(0, 60);
         EXPECT_EQ(o.sqlite.back() == ';', false) << o.nombre;
-        EXPECT_EQ(o.tsql.find("GO"), std::string::npos) << o.nombre;
+        EXPECT_EQ(o.tsql.find("\nGO"), std::string::npos) << o.nombre;
     }
     for (const char *n : {"VE_APERTURACTA", "V_AUX_MAYORES_VTO", "V_AUX_MAYORES_MESCUENTA", "V_AUX_MAYORES_COBPAG",
                           "IX_MV_ASIENTOS_APERTURAS", "IX_MV_ASIENTOS_CPTES"})
@@ -71,6 +73,45 @@ TEST(ObjetosPropios, TwoTextsThatDoNotMatchAreRefused)
     ASSERT_EQ(bien.size(), 1u);
     EXPECT_EQ(bien[0].nombre, "A");
     EXPECT_EQ(bien[0].tsql, "create view A as select 1");
+}
+
+// The server's index forms that the own objects use, through the dialect:
+// the included columns follow the keys, the kind of index is dropped.
+TEST(ObjetosPropios, TheServersIndexFormsReachSqliteWithTheirColumns)
+{
+    struct Caso
+    {
+        const char *texto;
+        const char *columnas;
+    };
+    const Caso casos[] = {
+        {"CREATE INDEX IX_A ON T (A, B) INCLUDE (C, [D E])", "A,B,C,D E"},
+        {"CREATE NONCLUSTERED INDEX IX_A ON dbo.T (A) INCLUDE (B)", "A,B"},
+        {"CREATE UNIQUE CLUSTERED INDEX IX_A ON T (A DESC, B)", "A,B"},
+        {"CREATE INDEX IX_A ON T (A)", "A"},
+        {"create index IX_A on T (A) include (B)", "A,B"},
+    };
+    std::string patron = (fs::temp_directory_path() / "indices-XXXXXX").string();
+    ASSERT_NE(mkdtemp(patron.data()), nullptr);
+    for (const Caso &c : casos) {
+        std::ofstream(patron + "/IDX.db").close(); // an empty file is an empty database
+        demotest::Db(patron + "/IDX.db").exec("CREATE TABLE T (A int, B int, C int, [D E] int)");
+        {
+            adodb::Connection cn;
+            cn.open(data::sqlServerConnectionText("sqlite:" + patron, "IDX", "IDX", "IDX", {}));
+            ASSERT_NO_THROW(cn.execute(c.texto)) << c.texto;
+            cn.close();
+        }
+        std::string columnas;
+        {
+            demotest::Db db(patron + "/IDX.db");
+            for (const demotest::Row &r : db.rows("PRAGMA index_info(IX_A)"))
+                columnas += (columnas.empty() ? "" : ",") + r[2].text;
+        }
+        EXPECT_EQ(columnas, c.columnas) << c.texto;
+        fs::remove(patron + "/IDX.db");
+    }
+    fs::remove_all(patron);
 }
 
 // A copy of the shared demo with random opening, closing and summary lines

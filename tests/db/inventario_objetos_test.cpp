@@ -58,7 +58,7 @@ std::set<std::string> creadosEnSql(const std::string &sql)
 {
     static const std::regex comentario(R"(--[^\n]*)");
     static const std::regex crea(
-        R"(\bCREATE\s+(?:UNIQUE\s+|TEMP\s+|TEMPORARY\s+)?(?:TABLE|VIEW|INDEX|TRIGGER)\s+(?:IF\s+NOT\s+EXISTS\s+)?(?:\[([^\]]+)\]|"([^"]+)"|(\w+)))",
+        R"re(\bCREATE\s+(?:UNIQUE\s+|TEMP\s+|TEMPORARY\s+)?(?:TABLE|VIEW|INDEX|TRIGGER)\s+(?:IF\s+NOT\s+EXISTS\s+)?(?:\[([^\]]+)\]|"([^"]+)"|(\w+)))re",
         std::regex::icase);
     const std::string limpio = std::regex_replace(sql, comentario, "");
     std::set<std::string> out;
