@@ -181,7 +181,8 @@ std::string avisoFaltantes(const std::vector<std::string> &faltan, const std::st
     for (const std::string &n : faltan)
         nombres += (nombres.empty() ? "" : ", ") + n;
     return "Faltan en la base de datos " + base + " vistas e índices propios de este programa:\n\n" + nombres +
-           "\n\nSin ellos no se ejecutan los informes que los leen (los estados de cuenta entre ellos). "
+           "\n\nSin las vistas no se ejecutan los informes que las leen (los estados de cuenta entre ellos); sin "
+           "los índices, van más lentos. "
            "Un administrador los crea con:\n\n" +
            ComandoObjetosPropios + " \"" + conexion + "\" --install\n\n"
            "Crearlos solo agrega vistas e índices: no cambia ninguna tabla del sistema ni ninguna fila.";

@@ -35,7 +35,7 @@ protected:
                     out += " " + t;
                 out += " |";
                 for (const rt::Variant &v : l.values)
-                    out += " " + v.toString();
+                    out += " " + (v.isNull() ? std::string("Null") : v.isEmpty() ? std::string("-") : v.toString());
                 out += "\n";
             }
         return out;

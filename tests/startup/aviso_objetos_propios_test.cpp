@@ -10,6 +10,7 @@
 #include "qt_application.h"
 
 #include "data/db_dll.h"
+#include "data/login_values.h"
 #include "data/objetos_propios.h"
 #include "forms/frm_acceso.h"
 #include "platform/errors/msgbox_codes.h"
@@ -58,7 +59,7 @@ protected:
         });
     }
 
-    std::vector<ui::ShownBox> avisos() const
+    std::vector<ui::ShownBox> avisos()
     {
         std::vector<ui::ShownBox> out;
         for (const ui::ShownBox &b : dialogs_->shown())
@@ -129,9 +130,10 @@ TEST_F(AvisoObjetos, AfterTheLoginTheMissingObjectsAreNamedAndAnAdministratorMay
                 EXPECT_NE(aviso.find("Avise a un administrador"), std::string::npos) << aviso;
             }
             ASSERT_EQ(vistos.size(), c.respuesta == vb::Yes ? 2u : 1u);
-            if (vistos.size() == 2)
+            if (vistos.size() == 2) {
                 EXPECT_NE(vistos[1].prompt.find("Se crearon: VE_APERTURACTA"), std::string::npos)
                     << vistos[1].prompt;
+            }
         }
         EXPECT_EQ(data::objetosFaltantes(DB_Dll::shared().gCnn).empty(), c.creados);
         DB_Dll::releaseShared();
