@@ -7,69 +7,138 @@
 -- row changes. trelvox-db-objects creates the missing ones; the demo
 -- generator runs this file after the demo's own indexes.
 
--- What each opening line of an account adds to its statement. A closing
--- line (EsCierre 1) takes the account's balance out at a year's end; an
--- opening line (ES_SALDO_APERTURA 1, not a closing line) re-opens the latest
--- closing line of its account, dated on or before it, that no earlier opening
--- line re-opened, or, with none to re-open, brings a balance from before the
--- ledger. Summary lines take no part. One row per opening line, keyed by its
--- ID (its account, date and unit are the line's own: the ledger's statements
--- name CUENTA and FECHA unqualified):
---   CIERRE          the closing line it re-opens (NULL: none);
---   SALDO           what it adds, debits less credits: its own amount plus the
---                   closing's (exact: tsql_add), or its own amount alone;
---   [DEBE-HABER],   the side and the amount of what it adds (a re-opening
---   IMPORTE         that puts back less than the closing took out adds a
---                   credit; an addition of 0 keeps the line's own side);
---   INCLUIDA        0 when it re-opens a closing by the same amount: the
---                   statements leave both out; 1 otherwise.
--- The lines of an account take part in the order they happen: by date, on
--- one day the closings before the openings, then by ID. Counting closings as
--- +1 and openings as -1 in that order, the opening re-opens the latest
--- closing after which the count stood where it stands just before the
--- opening; with no such closing it re-opens none. (Between a closing and the
--- opening that re-opens it every closing is re-opened, so the count comes
--- back to the same value, and a later closing with that value would be the
--- one not yet re-opened; an opening that finds every closing re-opened has
--- the count at its lowest so far, which no closing leaves it at.)
--- Every row is worked out from the account's own opening and closing lines,
--- through the partial index IX_MV_ASIENTOS_APERTURAS, so that a statement
--- that looks up one line by its ID reads a few index rows (a view grouped or
--- windowed over every account would be worked out whole for each lookup).
-CREATE VIEW VE_APERTURACTA AS
-    SELECT ID, CIERRE, SALDO,
+-- Opening and closing entries as the account statements count them. A
+-- closing entry (its lines EsCierre 1) takes an account's balance out at a
+-- year's end; an opening entry (ES_SALDO_APERTURA 1, not EsCierre 1) puts a
+-- balance in. An entry is one entry number (PERIODO, MES_OPERATIVO,
+-- [NUMERO ASIENTO]) on one date; its lines on one account are summed, on the
+-- whole account (AMBITO 0) and per business unit of the lines (AMBITO 1).
+-- Each opening re-opens the latest closing of the same account (and unit),
+-- dated on or before it, that no earlier opening re-opened: on one day the
+-- closings come before the openings, then the entries go by their first
+-- line's ID. Counting closings +1 and openings -1 in that order, that closing
+-- is the latest one after which the count stood where it stands just before
+-- the opening (between the two every closing was re-opened, so the count came
+-- back to that value; an opening that finds every closing re-opened has the
+-- count at its lowest so far, which no closing leaves it at), so the pairing
+-- is a grouped join, with no pass line after line. What an entry counts:
+--   an opening, its sum plus the sum of the closing it re-opens (debits less
+--     credits each), on its own date; its whole sum when it re-opens none;
+--   a closing re-opened, nothing (its opening counts the difference);
+--   a closing never re-opened, its sum from the day after its date (the
+--     account then holds what the books hold: a result account starts the
+--     new year at zero).
+-- The entry's first line carries what it counts; its other lines count
+-- nothing. Summary lines take no part. One row per scope and line:
+--   CIERRE          the first line of the closing the opening re-opens (NULL:
+--                   none, or a closing line);
+--   SALDO           what the line carries, debits less credits;
+--   [DEBE-HABER],   its side and amount (an addition of 0 keeps the line's own
+--   IMPORTE         side);
+--   INCLUIDA        1 when the line is listed: the first line of an opening
+--                   that re-opens none, or of an entry that counts something.
+-- Written with common table expressions, window functions, joins and
+-- grouping alone, so that the same text holds on the server.
+CREATE VIEW VX_APERTURAS AS
+    WITH LINEAS AS (
+        SELECT a.AMBITO, m.ID, m.CUENTA, CASE WHEN a.AMBITO = 1 THEN m.UNEGOCIO END AS UNIDAD, m.FECHA,
+               m.PERIODO, m.MES_OPERATIVO, m.[NUMERO ASIENTO] AS ASIENTO, m.[DEBE-HABER] AS DH,
+               CASE WHEN m.EsCierre = 1 THEN 1 ELSE 0 END AS CIERRA,
+               CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END AS SALDO
+        FROM MV_ASIENTOS m CROSS JOIN (SELECT 0 AS AMBITO UNION ALL SELECT 1 AS AMBITO) a
+        WHERE (m.ES_SALDO_APERTURA = 1 OR m.EsCierre = 1) AND m.ESRESUMEN = 0),
+    DE_ASIENTO AS (
+        SELECT AMBITO, ID, CUENTA, UNIDAD, FECHA, CIERRA, DH, SALDO,
+               MIN(ID) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, FECHA, PERIODO, MES_OPERATIVO, ASIENTO, CIERRA)
+                   AS PRIMERA
+        FROM LINEAS),
+    ASIENTOS AS (
+        SELECT AMBITO, PRIMERA, CUENTA, UNIDAD, FECHA, CIERRA, SUM(SALDO) AS SALDO
+        FROM DE_ASIENTO
+        GROUP BY AMBITO, PRIMERA, CUENTA, UNIDAD, FECHA, CIERRA),
+    EN_ORDEN AS (
+        SELECT AMBITO, PRIMERA, CIERRA, SALDO,
+               DENSE_RANK() OVER (ORDER BY AMBITO, CUENTA, UNIDAD) AS GRUPO,
+               ROW_NUMBER() OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY FECHA, CIERRA DESC, PRIMERA) AS ORDEN,
+               SUM(CASE WHEN CIERRA = 1 THEN 1 ELSE -1 END)
+                   OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY FECHA, CIERRA DESC, PRIMERA
+                         ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS NIVEL
+        FROM ASIENTOS),
+    PARES AS (
+        SELECT o.GRUPO, o.PRIMERA AS APERTURA, MAX(c.ORDEN) AS ORDEN_CIERRE
+        FROM EN_ORDEN o JOIN EN_ORDEN c
+          ON c.GRUPO = o.GRUPO AND c.CIERRA = 1 AND c.ORDEN < o.ORDEN AND c.NIVEL = o.NIVEL + 1
+        WHERE o.CIERRA = 0
+        GROUP BY o.GRUPO, o.PRIMERA),
+    REABRE AS (
+        SELECT p.GRUPO, p.APERTURA, c.PRIMERA AS CIERRE, c.SALDO AS CERRADO
+        FROM PARES p JOIN EN_ORDEN c ON c.GRUPO = p.GRUPO AND c.ORDEN = p.ORDEN_CIERRE),
+    CUENTA_ASIENTO AS (
+        SELECT e.AMBITO, e.PRIMERA, r.CIERRE,
+               CASE WHEN e.CIERRA = 0 AND r.CIERRE IS NULL THEN ROUND(e.SALDO, 4)
+                    WHEN e.CIERRA = 0 THEN ROUND(e.SALDO + r.CERRADO, 4)
+                    WHEN x.CIERRE IS NULL THEN ROUND(e.SALDO, 4)
+                    ELSE 0 END AS SALDO,
+               CASE WHEN e.CIERRA = 0 AND r.CIERRE IS NULL THEN 1
+                    WHEN e.CIERRA = 0 AND ROUND(e.SALDO + r.CERRADO, 4) <> 0 THEN 1
+                    WHEN e.CIERRA = 1 AND x.CIERRE IS NULL AND ROUND(e.SALDO, 4) <> 0 THEN 1
+                    ELSE 0 END AS INCLUIDA
+        FROM EN_ORDEN e
+        LEFT JOIN REABRE r ON r.GRUPO = e.GRUPO AND r.APERTURA = e.PRIMERA
+        LEFT JOIN REABRE x ON x.GRUPO = e.GRUPO AND x.CIERRE = e.PRIMERA),
+    POR_LINEA AS (
+        SELECT l.AMBITO, l.ID, l.DH, a.CIERRE,
+               CASE WHEN l.ID = a.PRIMERA THEN a.SALDO ELSE 0 END AS SALDO,
+               CASE WHEN l.ID = a.PRIMERA THEN a.INCLUIDA ELSE 0 END AS INCLUIDA
+        FROM DE_ASIENTO l JOIN CUENTA_ASIENTO a ON a.AMBITO = l.AMBITO AND a.PRIMERA = l.PRIMERA)
+    SELECT AMBITO, ID, CIERRE, SALDO,
            CASE WHEN SALDO < 0 THEN 'H' WHEN SALDO > 0 THEN 'D' ELSE DH END COLLATE TSQL AS [DEBE-HABER],
-           ABS(SALDO) AS IMPORTE,
-           CASE WHEN SALDO <> 0 OR CIERRE IS NULL THEN 1 ELSE 0 END AS INCLUIDA
-    FROM (SELECT o.ID, o.[DEBE-HABER] AS DH,
-                 (SELECT c.ID FROM MV_ASIENTOS c
-                  WHERE c.CUENTA = o.CUENTA AND (c.ES_SALDO_APERTURA = 1 OR c.EsCierre = 1) AND c.EsCierre = 1
-                    AND c.ESRESUMEN = 0 AND c.FECHA <= o.FECHA
-                    AND (SELECT SUM(CASE WHEN x.EsCierre = 1 THEN 1 ELSE -1 END) FROM MV_ASIENTOS x
-                         WHERE x.CUENTA = c.CUENTA AND (x.ES_SALDO_APERTURA = 1 OR x.EsCierre = 1) AND x.ESRESUMEN = 0
-                           AND (x.FECHA < c.FECHA OR (x.FECHA = c.FECHA AND x.EsCierre = 1 AND x.ID <= c.ID)))
-                      = (SELECT SUM(CASE WHEN x.EsCierre = 1 THEN 1 ELSE -1 END) FROM MV_ASIENTOS x
-                         WHERE x.CUENTA = o.CUENTA AND (x.ES_SALDO_APERTURA = 1 OR x.EsCierre = 1) AND x.ESRESUMEN = 0
-                           AND (x.FECHA < o.FECHA OR (x.FECHA = o.FECHA AND (x.EsCierre = 1 OR x.ID < o.ID))))
-                  ORDER BY c.FECHA DESC, c.ID DESC LIMIT 1) AS CIERRE,
-                 tsql_add(CASE WHEN o.[DEBE-HABER] = 'D' THEN o.IMPORTE ELSE -o.IMPORTE END,
-                          IFNULL((SELECT CASE WHEN c.[DEBE-HABER] = 'D' THEN c.IMPORTE ELSE -c.IMPORTE END
-                                  FROM MV_ASIENTOS c
-                                  WHERE c.CUENTA = o.CUENTA AND (c.ES_SALDO_APERTURA = 1 OR c.EsCierre = 1)
-                                    AND c.EsCierre = 1 AND c.ESRESUMEN = 0 AND c.FECHA <= o.FECHA
-                                    AND (SELECT SUM(CASE WHEN x.EsCierre = 1 THEN 1 ELSE -1 END) FROM MV_ASIENTOS x
-                                         WHERE x.CUENTA = c.CUENTA AND (x.ES_SALDO_APERTURA = 1 OR x.EsCierre = 1)
-                                           AND x.ESRESUMEN = 0
-                                           AND (x.FECHA < c.FECHA
-                                                OR (x.FECHA = c.FECHA AND x.EsCierre = 1 AND x.ID <= c.ID)))
-                                      = (SELECT SUM(CASE WHEN x.EsCierre = 1 THEN 1 ELSE -1 END) FROM MV_ASIENTOS x
-                                         WHERE x.CUENTA = o.CUENTA AND (x.ES_SALDO_APERTURA = 1 OR x.EsCierre = 1)
-                                           AND x.ESRESUMEN = 0
-                                           AND (x.FECHA < o.FECHA
-                                                OR (x.FECHA = o.FECHA AND (x.EsCierre = 1 OR x.ID < o.ID))))
-                                  ORDER BY c.FECHA DESC, c.ID DESC LIMIT 1), 0)) AS SALDO
-          FROM MV_ASIENTOS o
-          WHERE o.ES_SALDO_APERTURA = 1 AND (o.EsCierre IS NULL OR o.EsCierre = 0) AND o.ESRESUMEN = 0);
+           ABS(SALDO) AS IMPORTE, INCLUIDA
+    FROM POR_LINEA;
+
+-- The rows of the whole account, read by the statements of an account as a
+-- whole (the view names no CUENTA or FECHA of its own: the ledger's
+-- statements name those unqualified).
+CREATE VIEW VE_APERTURACTA AS
+    SELECT ID, CIERRE, SALDO, [DEBE-HABER], IMPORTE, INCLUIDA FROM VX_APERTURAS WHERE AMBITO = 0;
+
+-- The rows per business unit, read by the statements of one unit.
+CREATE VIEW VE_APERTURACTA_UNEG AS
+    SELECT ID, CIERRE, SALDO, [DEBE-HABER], IMPORTE, INCLUIDA FROM VX_APERTURAS WHERE AMBITO = 1;
+
+-- The opening and closing lines an account statement lists, each with what it
+-- counts in place of its side and amount, and a closing never re-opened on
+-- the day after its own (from which it counts); in AMBITO the scope.
+CREATE VIEW VX_MAYORCTA_APERTURAS AS
+    SELECT m.ID, m.PERIODO, m.MES_OPERATIVO, m.[NUMERO ASIENTO], m.SECUENCIA,
+           CASE WHEN m.EsCierre = 1 THEN date(m.FECHA, '+1 day') ELSE m.FECHA END AS FECHA, m.FECHASUBDIARIO,
+           m.VENCIMIENTO, m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, m.IDCOMPROBANTE, m.IDCOMPLEMENTO, m.CUENTA,
+           o.[DEBE-HABER], o.IMPORTE, m.DETALLE, m.IdVendedor, m.UNEGOCIO, m.IdCajas, m.SucursalCuenta, m.Moneda,
+           m.Cotizacion, m.ESRESUMEN, m.ES_SALDO_APERTURA, m.EsCierre, m.CONCILIADO, m.FechaHora_Grabacion,
+           m.LIVA_TIPO, m.LIVA_ImpNetoGrav, m.LIVA_ImpNoGrav, m.LIVA_ImpIVA, m.LIVA_ImpIVAREC, m.LIVA_ImpIVA2,
+           m.LIVA_ImpIVA3, m.LIVA_ImpIVA4, m.LIVA_TOTAL, m.LIVA_Ret_IBtos, m.LIVA_Ret_Ganancias, m.LIVA_Ret_Perc,
+           m.TIPO_REG, m.CABCUENTA, m.CabImporte, m.EsAjuste, m.Ajuste_Hasta, m.ChPropio, m.tj_observaciones,
+           m.NROCOMPROBANTEBANCARIO, m.IdBanco, m.TJ_NroCupon, m.TJ_NroSocio, m.TJ_cuotas, o.AMBITO
+    FROM VX_APERTURAS o JOIN MV_ASIENTOS m ON m.ID = o.ID
+    WHERE o.INCLUIDA = 1;
+
+-- The lines the statements of an account as a whole list, as they count
+-- them: every line but summary, opening and closing lines, then what the
+-- opening and closing entries count (VX_APERTURAS). The statements read it
+-- in place of MV_ASIENTOS: the ledger's columns, under the ledger's names.
+CREATE VIEW VE_MAYORCTA AS
+    SELECT *, 0 AS AMBITO FROM MV_ASIENTOS
+    WHERE ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0 AND (EsCierre IS NULL OR EsCierre = 0)
+    UNION ALL
+    SELECT * FROM VX_MAYORCTA_APERTURAS WHERE AMBITO = 0;
+
+-- The same for the statements of one business unit: its opening and closing
+-- entries paired per unit.
+CREATE VIEW VE_MAYORCTA_UNEG AS
+    SELECT *, 1 AS AMBITO FROM MV_ASIENTOS
+    WHERE ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0 AND (EsCierre IS NULL OR EsCierre = 0)
+    UNION ALL
+    SELECT * FROM VX_MAYORCTA_APERTURAS WHERE AMBITO = 1;
 
 -- The report views over the work table, under its column names so that the
 -- request's conditions on them still apply. The collection projections take
@@ -135,9 +204,9 @@ CREATE INDEX IX_MV_ASIENTOS_CPTES
 -- application.
 CREATE INDEX IX_MV_APLICACION_PRINT ON MV_APLICACION (IDCOMPROBANTE_PRINT, TC_PRINT);
 -- The opening and closing lines alone (a few per account and year), with
--- every column VE_APERTURACTA reads of them: what an opening line adds is
--- worked out from its own account's opening and closing lines, which without
--- this index meant reading every line of the account.
+-- every column VX_APERTURAS reads of them: the pairing of opening and closing
+-- entries reads these lines alone instead of the whole ledger.
 CREATE INDEX IX_MV_ASIENTOS_APERTURAS
-    ON MV_ASIENTOS (CUENTA, FECHA, EsCierre, ES_SALDO_APERTURA, ESRESUMEN, [DEBE-HABER], IMPORTE)
+    ON MV_ASIENTOS (CUENTA, FECHA, EsCierre, ES_SALDO_APERTURA, ESRESUMEN, [DEBE-HABER], IMPORTE, UNEGOCIO, PERIODO,
+                    MES_OPERATIVO, [NUMERO ASIENTO])
     WHERE ES_SALDO_APERTURA = 1 OR EsCierre = 1;

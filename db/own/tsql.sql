@@ -9,41 +9,122 @@
 -- database that holds only the suite's objects and compares every view's
 -- rows with those of sqlite.sql's views on the demo database.
 
--- What each opening line of an account adds to its statement (the rule is
--- written out beside the SQLite form). One row per opening line, keyed by
--- its ID: CIERRE the closing line it re-opens (NULL: none), SALDO what it
--- adds (debits less credits), [DEBE-HABER] and IMPORTE its side and amount,
--- INCLUIDA 0 when it puts back exactly what the closing took out.
-CREATE VIEW VE_APERTURACTA AS
-    SELECT ID, CIERRE, SALDO,
+-- Opening and closing entries as the account statements count them: each
+-- opening entry paired with the closing it re-opens, per account (AMBITO 0)
+-- and per account and business unit (AMBITO 1); the rule is written out
+-- beside the SQLite form. Common table expressions, window functions, joins
+-- and grouping alone: the same text as the SQLite form but for the date
+-- arithmetic and the collation, which the server's columns carry themselves.
+CREATE VIEW VX_APERTURAS AS
+    WITH LINEAS AS (
+        SELECT a.AMBITO, m.ID, m.CUENTA, CASE WHEN a.AMBITO = 1 THEN m.UNEGOCIO END AS UNIDAD, m.FECHA,
+               m.PERIODO, m.MES_OPERATIVO, m.[NUMERO ASIENTO] AS ASIENTO, m.[DEBE-HABER] AS DH,
+               CASE WHEN m.EsCierre = 1 THEN 1 ELSE 0 END AS CIERRA,
+               CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END AS SALDO
+        FROM MV_ASIENTOS m CROSS JOIN (SELECT 0 AS AMBITO UNION ALL SELECT 1 AS AMBITO) a
+        WHERE (m.ES_SALDO_APERTURA = 1 OR m.EsCierre = 1) AND m.ESRESUMEN = 0),
+    DE_ASIENTO AS (
+        SELECT AMBITO, ID, CUENTA, UNIDAD, FECHA, CIERRA, DH, SALDO,
+               MIN(ID) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, FECHA, PERIODO, MES_OPERATIVO, ASIENTO, CIERRA)
+                   AS PRIMERA
+        FROM LINEAS),
+    ASIENTOS AS (
+        SELECT AMBITO, PRIMERA, CUENTA, UNIDAD, FECHA, CIERRA, SUM(SALDO) AS SALDO
+        FROM DE_ASIENTO
+        GROUP BY AMBITO, PRIMERA, CUENTA, UNIDAD, FECHA, CIERRA),
+    EN_ORDEN AS (
+        SELECT AMBITO, PRIMERA, CIERRA, SALDO,
+               DENSE_RANK() OVER (ORDER BY AMBITO, CUENTA, UNIDAD) AS GRUPO,
+               ROW_NUMBER() OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY FECHA, CIERRA DESC, PRIMERA) AS ORDEN,
+               SUM(CASE WHEN CIERRA = 1 THEN 1 ELSE -1 END)
+                   OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY FECHA, CIERRA DESC, PRIMERA
+                         ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS NIVEL
+        FROM ASIENTOS),
+    PARES AS (
+        SELECT o.GRUPO, o.PRIMERA AS APERTURA, MAX(c.ORDEN) AS ORDEN_CIERRE
+        FROM EN_ORDEN o JOIN EN_ORDEN c
+          ON c.GRUPO = o.GRUPO AND c.CIERRA = 1 AND c.ORDEN < o.ORDEN AND c.NIVEL = o.NIVEL + 1
+        WHERE o.CIERRA = 0
+        GROUP BY o.GRUPO, o.PRIMERA),
+    REABRE AS (
+        SELECT p.GRUPO, p.APERTURA, c.PRIMERA AS CIERRE, c.SALDO AS CERRADO
+        FROM PARES p JOIN EN_ORDEN c ON c.GRUPO = p.GRUPO AND c.ORDEN = p.ORDEN_CIERRE),
+    CUENTA_ASIENTO AS (
+        SELECT e.AMBITO, e.PRIMERA, r.CIERRE,
+               CASE WHEN e.CIERRA = 0 AND r.CIERRE IS NULL THEN ROUND(e.SALDO, 4)
+                    WHEN e.CIERRA = 0 THEN ROUND(e.SALDO + r.CERRADO, 4)
+                    WHEN x.CIERRE IS NULL THEN ROUND(e.SALDO, 4)
+                    ELSE 0 END AS SALDO,
+               CASE WHEN e.CIERRA = 0 AND r.CIERRE IS NULL THEN 1
+                    WHEN e.CIERRA = 0 AND ROUND(e.SALDO + r.CERRADO, 4) <> 0 THEN 1
+                    WHEN e.CIERRA = 1 AND x.CIERRE IS NULL AND ROUND(e.SALDO, 4) <> 0 THEN 1
+                    ELSE 0 END AS INCLUIDA
+        FROM EN_ORDEN e
+        LEFT JOIN REABRE r ON r.GRUPO = e.GRUPO AND r.APERTURA = e.PRIMERA
+        LEFT JOIN REABRE x ON x.GRUPO = e.GRUPO AND x.CIERRE = e.PRIMERA),
+    POR_LINEA AS (
+        SELECT l.AMBITO, l.ID, l.DH, a.CIERRE,
+               CASE WHEN l.ID = a.PRIMERA THEN a.SALDO ELSE 0 END AS SALDO,
+               CASE WHEN l.ID = a.PRIMERA THEN a.INCLUIDA ELSE 0 END AS INCLUIDA
+        FROM DE_ASIENTO l JOIN CUENTA_ASIENTO a ON a.AMBITO = l.AMBITO AND a.PRIMERA = l.PRIMERA)
+    SELECT AMBITO, ID, CIERRE, SALDO,
            CASE WHEN SALDO < 0 THEN 'H' WHEN SALDO > 0 THEN 'D' ELSE DH END AS [DEBE-HABER],
-           ABS(SALDO) AS IMPORTE,
-           CASE WHEN SALDO <> 0 OR CIERRE IS NULL THEN 1 ELSE 0 END AS INCLUIDA
-    FROM (SELECT o.ID, o.[DEBE-HABER] AS DH,
-                 (SELECT TOP 1 c.ID FROM MV_ASIENTOS c
-                  WHERE c.CUENTA = o.CUENTA AND c.EsCierre = 1 AND c.ESRESUMEN = 0 AND c.FECHA <= o.FECHA
-                    AND (SELECT SUM(CASE WHEN x.EsCierre = 1 THEN 1 ELSE -1 END) FROM MV_ASIENTOS x
-                         WHERE x.CUENTA = c.CUENTA AND (x.ES_SALDO_APERTURA = 1 OR x.EsCierre = 1) AND x.ESRESUMEN = 0
-                           AND (x.FECHA < c.FECHA OR (x.FECHA = c.FECHA AND x.EsCierre = 1 AND x.ID <= c.ID)))
-                      = (SELECT SUM(CASE WHEN x.EsCierre = 1 THEN 1 ELSE -1 END) FROM MV_ASIENTOS x
-                         WHERE x.CUENTA = o.CUENTA AND (x.ES_SALDO_APERTURA = 1 OR x.EsCierre = 1) AND x.ESRESUMEN = 0
-                           AND (x.FECHA < o.FECHA OR (x.FECHA = o.FECHA AND (x.EsCierre = 1 OR x.ID < o.ID))))
-                  ORDER BY c.FECHA DESC, c.ID DESC) AS CIERRE,
-                 CASE WHEN o.[DEBE-HABER] = 'D' THEN o.IMPORTE ELSE -o.IMPORTE END
-                 + ISNULL((SELECT TOP 1 CASE WHEN c.[DEBE-HABER] = 'D' THEN c.IMPORTE ELSE -c.IMPORTE END
-                           FROM MV_ASIENTOS c
-                           WHERE c.CUENTA = o.CUENTA AND c.EsCierre = 1 AND c.ESRESUMEN = 0 AND c.FECHA <= o.FECHA
-                             AND (SELECT SUM(CASE WHEN x.EsCierre = 1 THEN 1 ELSE -1 END) FROM MV_ASIENTOS x
-                                  WHERE x.CUENTA = c.CUENTA AND (x.ES_SALDO_APERTURA = 1 OR x.EsCierre = 1)
-                                    AND x.ESRESUMEN = 0
-                                    AND (x.FECHA < c.FECHA OR (x.FECHA = c.FECHA AND x.EsCierre = 1 AND x.ID <= c.ID)))
-                               = (SELECT SUM(CASE WHEN x.EsCierre = 1 THEN 1 ELSE -1 END) FROM MV_ASIENTOS x
-                                  WHERE x.CUENTA = o.CUENTA AND (x.ES_SALDO_APERTURA = 1 OR x.EsCierre = 1)
-                                    AND x.ESRESUMEN = 0
-                                    AND (x.FECHA < o.FECHA OR (x.FECHA = o.FECHA AND (x.EsCierre = 1 OR x.ID < o.ID))))
-                           ORDER BY c.FECHA DESC, c.ID DESC), 0) AS SALDO
-          FROM MV_ASIENTOS o
-          WHERE o.ES_SALDO_APERTURA = 1 AND (o.EsCierre IS NULL OR o.EsCierre = 0) AND o.ESRESUMEN = 0) APERTURAS
+           ABS(SALDO) AS IMPORTE, INCLUIDA
+    FROM POR_LINEA
+GO
+
+
+-- The rows of the whole account, read by the statements of an account as a
+-- whole (the view names no CUENTA or FECHA of its own: the ledger's
+-- statements name those unqualified).
+CREATE VIEW VE_APERTURACTA AS
+    SELECT ID, CIERRE, SALDO, [DEBE-HABER], IMPORTE, INCLUIDA FROM VX_APERTURAS WHERE AMBITO = 0
+GO
+
+
+-- The rows per business unit, read by the statements of one unit.
+CREATE VIEW VE_APERTURACTA_UNEG AS
+    SELECT ID, CIERRE, SALDO, [DEBE-HABER], IMPORTE, INCLUIDA FROM VX_APERTURAS WHERE AMBITO = 1
+GO
+
+
+-- The opening and closing lines an account statement lists, each with what it
+-- counts in place of its side and amount, and a closing never re-opened on
+-- the day after its own (from which it counts); in AMBITO the scope.
+CREATE VIEW VX_MAYORCTA_APERTURAS AS
+    SELECT m.ID, m.PERIODO, m.MES_OPERATIVO, m.[NUMERO ASIENTO], m.SECUENCIA,
+           CASE WHEN m.EsCierre = 1 THEN DATEADD(day, 1, m.FECHA) ELSE m.FECHA END AS FECHA, m.FECHASUBDIARIO,
+           m.VENCIMIENTO, m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, m.IDCOMPROBANTE, m.IDCOMPLEMENTO, m.CUENTA,
+           o.[DEBE-HABER], o.IMPORTE, m.DETALLE, m.IdVendedor, m.UNEGOCIO, m.IdCajas, m.SucursalCuenta, m.Moneda,
+           m.Cotizacion, m.ESRESUMEN, m.ES_SALDO_APERTURA, m.EsCierre, m.CONCILIADO, m.FechaHora_Grabacion,
+           m.LIVA_TIPO, m.LIVA_ImpNetoGrav, m.LIVA_ImpNoGrav, m.LIVA_ImpIVA, m.LIVA_ImpIVAREC, m.LIVA_ImpIVA2,
+           m.LIVA_ImpIVA3, m.LIVA_ImpIVA4, m.LIVA_TOTAL, m.LIVA_Ret_IBtos, m.LIVA_Ret_Ganancias, m.LIVA_Ret_Perc,
+           m.TIPO_REG, m.CABCUENTA, m.CabImporte, m.EsAjuste, m.Ajuste_Hasta, m.ChPropio, m.tj_observaciones,
+           m.NROCOMPROBANTEBANCARIO, m.IdBanco, m.TJ_NroCupon, m.TJ_NroSocio, m.TJ_cuotas, o.AMBITO
+    FROM VX_APERTURAS o JOIN MV_ASIENTOS m ON m.ID = o.ID
+    WHERE o.INCLUIDA = 1
+GO
+
+
+-- The lines the statements of an account as a whole list, as they count
+-- them: every line but summary, opening and closing lines, then what the
+-- opening and closing entries count (VX_APERTURAS). The statements read it
+-- in place of MV_ASIENTOS: the ledger's columns, under the ledger's names.
+CREATE VIEW VE_MAYORCTA AS
+    SELECT *, 0 AS AMBITO FROM MV_ASIENTOS
+    WHERE ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0 AND (EsCierre IS NULL OR EsCierre = 0)
+    UNION ALL
+    SELECT * FROM VX_MAYORCTA_APERTURAS WHERE AMBITO = 0
+GO
+
+
+-- The same for the statements of one business unit: its opening and closing
+-- entries paired per unit.
+CREATE VIEW VE_MAYORCTA_UNEG AS
+    SELECT *, 1 AS AMBITO FROM MV_ASIENTOS
+    WHERE ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0 AND (EsCierre IS NULL OR EsCierre = 0)
+    UNION ALL
+    SELECT * FROM VX_MAYORCTA_APERTURAS WHERE AMBITO = 1
 GO
 
 -- The report views over the work table, under its column names: the open
@@ -102,5 +183,6 @@ GO
 -- The server's filtered indexes take no OR: the opening and closing lines are
 -- found by their marks after the account.
 CREATE INDEX IX_MV_ASIENTOS_APERTURAS
-    ON MV_ASIENTOS (CUENTA, ES_SALDO_APERTURA, EsCierre, FECHA) INCLUDE (ESRESUMEN, [DEBE-HABER], IMPORTE)
+    ON MV_ASIENTOS (CUENTA, ES_SALDO_APERTURA, EsCierre, FECHA)
+    INCLUDE (ESRESUMEN, [DEBE-HABER], IMPORTE, UNEGOCIO, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO])
 GO

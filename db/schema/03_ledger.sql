@@ -134,5 +134,6 @@ CREATE TABLE MV_CONTROL_AS_RES (
     PRIMARY KEY (SUBDIARIO, PERIODO, ID)
 );
 
--- What each opening line adds (VE_APERTURACTA) is the program's own view:
--- db/own/sqlite.sql.
+-- How the statements count opening and closing entries (VX_APERTURAS,
+-- VE_APERTURACTA, VE_APERTURACTA_UNEG, VE_MAYORCTA, ...) is the program's own
+-- rule: its views are in db/own/sqlite.sql.

@@ -166,12 +166,12 @@ CREATE VIEW VE_SALDOSCTA_UNEG AS
 
 -- Balances without proforma vouchers, per account and business unit of the
 -- lines. Opening and closing lines carry whole balances, proformas included,
--- so they count as the account statements count them: a closing not at all,
--- an opening by what it adds beyond the closing it re-opens (VE_APERTURACTA,
--- in the opening line's unit; nothing when it puts back the same amount, the
--- whole line when it re-opens none). The ledger's other lines are grouped
--- first, as in VE_SALDOSCTA; what the openings add joins them afterwards (a
--- few rows).
+-- so they count as the statements of one unit count them (VE_APERTURACTA_UNEG:
+-- an opening by what it adds beyond the closing it re-opens, nothing when it
+-- puts back the same amount, the whole entry when it re-opens none; a closing
+-- never re-opened by its amount). The ledger's other lines are grouped first,
+-- as in VE_SALDOSCTA; what the opening and closing entries count joins them
+-- afterwards (a few rows).
 CREATE VIEW VX_SALDOS_SPROFORMA AS
     SELECT CUENTA, UNEGOCIO, SUM(DEBE) AS DEBE, SUM(HABER) AS HABER, SUM(SALDO) AS SALDO
     FROM (SELECT m.CUENTA, m.UNEGOCIO,
@@ -185,7 +185,7 @@ CREATE VIEW VX_SALDOS_SPROFORMA AS
           UNION ALL
           SELECT m.CUENTA, m.UNEGOCIO, CASE WHEN o.[DEBE-HABER] = 'D' THEN o.IMPORTE ELSE 0 END,
                  CASE WHEN o.[DEBE-HABER] = 'H' THEN o.IMPORTE ELSE 0 END, o.SALDO
-          FROM VE_APERTURACTA o JOIN MV_ASIENTOS m ON m.ID = o.ID
+          FROM VE_APERTURACTA_UNEG o JOIN MV_ASIENTOS m ON m.ID = o.ID
           WHERE o.INCLUIDA = 1)
     GROUP BY CUENTA, UNEGOCIO;
 

@@ -97,15 +97,13 @@ private:
     bool SinProformas() const;
     std::string ClausulaProformas() const;
 
-    // The lines an account statement counts, each by the side and amount it
-    // counts (an opening line by what it adds beyond the closing it re-opens),
-    // for a statement over MV_ASIENTOS that joins UnionAperturas(); and each
-    // account's balance before the period by them on its balance row.
-    static std::string UnionAperturas();
-    static std::string LineasDelEstado();
-    static std::string LadoDelEstado();
-    static std::string LineasDelLado(char lado);
-    static std::string ImporteDelEstado();
+    // The lines an account statement counts, each by the side, amount and
+    // date it counts by (an opening entry by what it adds beyond the closing
+    // it re-opens, a closing never re-opened from the day after), as a table
+    // named MV_ASIENTOS for a statement's FROM: of the account as a whole, or
+    // of one business unit; and each account's balance before the period by
+    // them on its balance row.
+    static std::string LineasDelEstado(bool porUnidad);
     std::string SumasAnteriores(const std::string &desde) const;
     bool SaldosAnteriores(const std::string &desde);
 

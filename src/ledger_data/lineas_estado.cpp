@@ -1,56 +1,21 @@
 // The lines an account statement counts. Summary lines repeat what the detail
-// lines hold and a closing line takes the account's balance out at the year's
-// end, so neither is a movement of the account. An opening line counts by
-// what it adds beyond the closing it re-opens: nothing when it puts back the
-// same amount (both are left out and the running balance goes on across the
-// year's end), the difference when it does not (a re-opening corrected after
-// the closing), and its whole amount when it re-opens no closing (the books'
-// first opening, balances brought in). The view VE_APERTURACTA works that out
-// once for every opening line; the statements read from the ledger join the
-// same view (docs/ledger-data.md).
+// lines hold, and opening and closing entries count by what they change: an
+// opening by what it adds beyond the closing it re-opens (nothing when it puts
+// back the same amount, its whole sum when it re-opens none), a closing never
+// re-opened by its sum from the day after its date. The views VE_MAYORCTA (the
+// account as a whole) and VE_MAYORCTA_UNEG (one business unit) list the lines
+// that count, each with the side, amount and date it counts by and the
+// ledger's other columns under their own names; the statements read them in
+// place of MV_ASIENTOS (docs/ledger-data.md).
 #include "ledger_data/construccion_mayores.h"
 
 namespace ledger {
 
-// Every opening line has its row in the view; any other line none, and
-// counts by its own side and amount. Only an opening line is looked up: the
-// other lines join on no key, so that a statement the ledger's covering
-// indexes answer goes on reading them alone instead of every line's row.
-std::string ConstruccionMayores::UnionAperturas()
+// Named MV_ASIENTOS, so that the statement's conditions and columns read as
+// they would over the ledger.
+std::string ConstruccionMayores::LineasDelEstado(bool porUnidad)
 {
-    return "LEFT OUTER JOIN VE_APERTURACTA APERTURA ON APERTURA.ID = CASE WHEN MV_ASIENTOS.ES_SALDO_APERTURA = 1 "
-           "THEN MV_ASIENTOS.ID END ";
-}
-
-std::string ConstruccionMayores::LineasDelEstado()
-{
-    return "MV_ASIENTOS.ESRESUMEN = 0 AND (MV_ASIENTOS.EsCierre IS NULL OR MV_ASIENTOS.EsCierre = 0) AND "
-           "(MV_ASIENTOS.ES_SALDO_APERTURA = 0 OR APERTURA.INCLUIDA = 1)";
-}
-
-std::string ConstruccionMayores::LadoDelEstado()
-{
-    return "ISNULL(APERTURA.[DEBE-HABER], MV_ASIENTOS.[DEBE-HABER])";
-}
-
-// Only an opening line can count on the other side from its own (a re-opening
-// that puts back less than its closing took out adds a credit). The lines of
-// the other side are told apart first by what the ledger's index holds (the
-// side and the line's ID, against the opening lines' IDs, read once), so that
-// they are neither read nor joined: the sales account's debit statement,
-// which finds no line, stays a scan of the index.
-std::string ConstruccionMayores::LineasDelLado(char lado)
-{
-    const std::string n = "N'" + std::string(1, lado) + "'";
-    return "(MV_ASIENTOS.[DEBE-HABER] = " + n +
-           " OR MV_ASIENTOS.ID IN (SELECT APERTURAS.ID FROM MV_ASIENTOS APERTURAS with(nolock) WHERE "
-           "APERTURAS.ES_SALDO_APERTURA = 1)) AND " +
-           LadoDelEstado() + " = " + n;
-}
-
-std::string ConstruccionMayores::ImporteDelEstado()
-{
-    return "ISNULL(APERTURA.IMPORTE, MV_ASIENTOS.IMPORTE)";
+    return porUnidad ? "VE_MAYORCTA_UNEG MV_ASIENTOS" : "VE_MAYORCTA MV_ASIENTOS";
 }
 
 // Each account's balance before the period by the lines the statement
@@ -67,9 +32,9 @@ std::string ConstruccionMayores::SumasAnteriores(const std::string &desde) const
         notas = " AND MV_ASIENTOS.TC <> 'NCPE'";
     else if (p_.NCPE == NotasPendientes::SinConciliadas)
         notas = " AND NOT (MV_ASIENTOS.TC = 'NCPE' AND MV_ASIENTOS.CONCILIADO = 1)";
-    return "(SELECT MV_ASIENTOS.CUENTA AS CUENTA_ANTES, SUM(CASE WHEN " + LadoDelEstado() + " = 'D' THEN " +
-           ImporteDelEstado() + " ELSE -" + ImporteDelEstado() + " END) AS SALDO FROM MV_ASIENTOS with(nolock) " +
-           UnionAperturas() + "WHERE " + LineasDelEstado() + " AND MV_ASIENTOS.FECHA < " + desde +
+    return "(SELECT MV_ASIENTOS.CUENTA AS CUENTA_ANTES, SUM(CASE WHEN MV_ASIENTOS.[DEBE-HABER] = 'D' THEN "
+           "MV_ASIENTOS.IMPORTE ELSE -MV_ASIENTOS.IMPORTE END) AS SALDO FROM " +
+           LineasDelEstado(!unidad.empty()) + " with(nolock) WHERE MV_ASIENTOS.FECHA < " + desde +
            " AND MV_ASIENTOS.CUENTA " + p_.CondicionCuenta + clausulaLinea + notas + " GROUP BY MV_ASIENTOS.CUENTA)";
 }
 

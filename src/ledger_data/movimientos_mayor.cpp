@@ -1,9 +1,10 @@
 // Ledger movements: the kind 2. One row per debit and per credit line of the
-// accounts and dates asked for (summary and closing lines left out, and each
-// opening line by what it adds beyond the closing it re-opens: on the side of
-// that difference, and not at all when it puts back what the closing took
-// out), the delivery-note origin of sales, the ledger detail, then the
-// balances and, on each account's balance row, its balance before the period.
+// accounts and dates asked for, as the statements count them (summary lines
+// left out, opening and closing entries by what they change: an opening by
+// what it adds beyond the closing it re-opens, on the side of that difference,
+// a closing never re-opened from the day after its date), the delivery-note
+// origin of sales, the ledger detail, then the balances and, on each account's
+// balance row, its balance before the period.
 #include "ledger_data/construccion_mayores.h"
 
 namespace ledger {
@@ -29,10 +30,11 @@ void ConstruccionMayores::MovimientosMayor()
     const bool rango = HayRangoVendedores();
     const std::string vendedor = rango ? "MA_CUENTASADIC.IdVendedor, " : "MV_ASIENTOS.IdVendedor, ";
     const std::string origen =
-        rango ? " FROM MV_ASIENTOS with(nolock) INNER JOIN MA_CUENTAS ON MV_ASIENTOS.CUENTA = MA_CUENTAS.CODIGO "
-                "LEFT OUTER JOIN MA_CUENTASADIC ON MA_CUENTAS.CODIGO = MA_CUENTASADIC.CODIGO "
-              : " FROM MV_ASIENTOS with(nolock) INNER JOIN MA_CUENTAS ON MV_ASIENTOS.Cuenta = MA_CUENTAS.CODIGO ";
-    const std::string lineas = " (" + LineasDelEstado() + ") AND fecha Between " +
+        " FROM " + LineasDelEstado(false) +
+        (rango ? " with(nolock) INNER JOIN MA_CUENTAS ON MV_ASIENTOS.CUENTA = MA_CUENTAS.CODIGO "
+                 "LEFT OUTER JOIN MA_CUENTASADIC ON MA_CUENTAS.CODIGO = MA_CUENTASADIC.CODIGO "
+               : " with(nolock) INNER JOIN MA_CUENTAS ON MV_ASIENTOS.Cuenta = MA_CUENTAS.CODIGO ");
+    const std::string lineas = " fecha Between " +
                                desde + " and " + hasta + " and cuenta " + p_.CondicionCuenta +
                                (rango ? " AND (MA_CUENTASADIC.IdVendedor BETWEEN " + Texto(p_.VendedorDesde) + " AND " +
                                             Texto(p_.VendedorHasta) + ")"
@@ -81,12 +83,12 @@ void ConstruccionMayores::MovimientosMayor()
         tablaSaldo = "LEFT OUTER JOIN " + saldos + " SALDOS ON SALDOS.CUENTA_SALDO = MV_ASIENTOS.CUENTA ";
         saldosEnFilas_ = true;
     }
-    const std::string importe = ImporteDelEstado();
+    const std::string importe = "MV_ASIENTOS.IMPORTE";
     if (!EjecutaYPrueba("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-DEBE],"
                         "[SALDO_PARCIAL],IdVendedor,Vencimiento,Detalle,usuario" +
                         columnaSaldo + ") " + Columnas + importe + ", " + importe + "," + vendedor +
                         "MV_ASIENTOS.VENCIMIENTO, " + detalleDebe + ", " + Clave() + valorSaldo + " " + origen +
-                        tablaSaldo + UnionAperturas() + "WHERE (" + LineasDelLado('D') + ") AND " + lineas))
+                        tablaSaldo + "WHERE MV_ASIENTOS.[DEBE-HABER] = N'D' AND " + lineas))
         return;
     if (!Aviso("35 % Completado"))
         return;
@@ -95,7 +97,7 @@ void ConstruccionMayores::MovimientosMayor()
                         "SALDO_PARCIAL,IdVendedor,Vencimiento,Detalle,usuario" +
                         columnaSaldo + ") " + Columnas + importe + ", (" + importe + "*-1), " + vendedor +
                         "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE, " + Clave() + valorSaldo + " " + origen +
-                        tablaSaldo + UnionAperturas() + "WHERE (" + LineasDelLado('H') + ") AND " + lineas))
+                        tablaSaldo + "WHERE MV_ASIENTOS.[DEBE-HABER] = N'H' AND " + lineas))
         return;
     if (!Aviso("80 % Completado"))
         return;

@@ -138,7 +138,7 @@ TEST_F(ComandoObjetos, ThroughTheSqliteOdbcDriverTheSame)
 TEST_F(ComandoObjetos, WhenOneCannotBeCreatedNoneIs)
 {
     propiostest::quitaObjetosPropios(archivo());
-    // The cheques' index comes after the four views: without its table it fails.
+    // The cheques' index comes after the views: without its table it fails.
     demotest::Db(archivo()).exec("DROP TABLE MV_CHEQUES");
     const Salida s = ejecuta(claves() + " --install");
     EXPECT_EQ(s.codigo, 2) << s.texto;

@@ -38,7 +38,8 @@ TEST(ObjetosPropios, TheEmbeddedFilesNameTheSameObjectsInTheSameOrder)
         EXPECT_EQ(o.sqlite.back() == ';', false) << o.nombre;
         EXPECT_EQ(o.tsql.find("\nGO"), std::string::npos) << o.nombre;
     }
-    for (const char *n : {"VE_APERTURACTA", "V_AUX_MAYORES_VTO", "V_AUX_MAYORES_MESCUENTA", "V_AUX_MAYORES_COBPAG",
+    for (const char *n : {"VX_APERTURAS", "VE_APERTURACTA", "VE_APERTURACTA_UNEG", "VE_MAYORCTA", "VE_MAYORCTA_UNEG",
+                          "V_AUX_MAYORES_VTO", "V_AUX_MAYORES_MESCUENTA", "V_AUX_MAYORES_COBPAG",
                           "IX_MV_ASIENTOS_APERTURAS", "IX_MV_ASIENTOS_CPTES"})
         EXPECT_NE(std::find(nombres.begin(), nombres.end(), n), nombres.end()) << n;
 }
@@ -155,7 +156,8 @@ protected:
             db.exec("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, TC, "
                     "SUCURSAL, NUMERO, LETRA, CUENTA, [DEBE-HABER], IMPORTE, DETALLE, ESRESUMEN, ES_SALDO_APERTURA, "
                     "EsCierre, UNEGOCIO) VALUES (" +
-                    dia.substr(0, 4) + ", 1, " + std::to_string(800000 + i) + ", 1, '" + dia + "', 'AS', '0009', '" +
+                    dia.substr(0, 4) + ", 1, " + std::to_string(800000 + i / 3) + ", " + std::to_string(i % 3 + 1) +
+                    ", '" + dia + "', 'AS', '0009', '" +
                     std::to_string(20000000 + i) + "', 'X', '" + cuenta + "', '" + (entre(0, 1) ? "D" : "H") +
                     "', " + std::to_string(centavos / 100) + "." + std::to_string(100 + centavos % 100).substr(1) +
                     ", 'Azar', " + (clase == 3 ? "1" : "0") + ", " + (clase == 1 || clase == 2 ? "1" : "0") + ", " +
@@ -259,7 +261,7 @@ TEST_F(DialectoObjetosPropios, TheServerFormThroughTheDialectGivesTheRowsOfTheSq
             << soloServidor.size() << " rows only in the SQL Server form, first: "
             << (soloServidor.empty() ? "-" : soloServidor[0]);
     }
-    EXPECT_EQ(vistas, 4);
+    EXPECT_GE(vistas, 10);
 }
 
 } // namespace

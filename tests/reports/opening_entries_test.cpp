@@ -1,23 +1,29 @@
-// Opening entries counted by what they add. Small ledgers written here on
-// customers' accounts of their own (each entry balanced against an account
-// of its own), run through both account statements (the one read from the
-// ledger and the one built on the work table) over several periods: the
-// balance brought forward, every line with its running balance and the
-// closing balance equal what the rule below gives, worked out here in whole
-// cents from the lines read back from MV_ASIENTOS.
+// Opening and closing entries counted by what they change. Small ledgers
+// written here on customers' accounts of their own (each entry balanced
+// against an account of its own), run through the account statements (the
+// ones read from the ledger, the per-unit one and the one built on the work
+// table) over several periods: the balance brought forward, every line with
+// its running balance and the closing balance equal what the rule below
+// gives, worked out here in whole cents from the lines read back from
+// MV_ASIENTOS; and wherever the rule says the account holds what the books
+// hold, the statement's balance equals the books' (every line but summary
+// lines up to the date).
 //
-// The rule: summary and closing lines do not count. An opening line re-opens
-// the latest closing line of its account, dated on or before it, that no
-// earlier opening line re-opened (on one day closings come before openings,
-// then the lines go by ID); it counts by its amount plus the closing's
-// (debits less credits each): not at all when that is 0, the difference on
-// its own date otherwise, and its whole amount when there is no closing to
-// re-open.
+// The rule, per account as a whole and per account and business unit: summary
+// lines do not count. The lines of one entry (one entry number) on the
+// account are summed. An opening entry re-opens the latest closing entry,
+// dated on or before it, that no earlier opening re-opened (on one day
+// closings come before openings, then the entries go by their first line's
+// ID); it counts by its sum plus the closing's (debits less credits each): not
+// at all when that is 0, the difference on its own date otherwise, and its
+// whole sum when there is no closing to re-open. A closing never re-opened
+// counts its sum from the day after its date.
 #include "ledger_reports_fixture.h"
 
 #include "db/demo_fixture.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -32,6 +38,9 @@ using Foto = report_form::FotoFormulario;
 
 const bool demoPorDefecto = (demotest::setDemoOptions(20000), true);
 
+constexpr const char *Unidad1 = "   1";
+constexpr const char *Unidad2 = "   2";
+
 enum class Clase
 {
     Movimiento,
@@ -40,11 +49,13 @@ enum class Clase
     Resumen
 };
 
-// One line of an entry on an account under test: debits less credits.
+// One line of an entry on an account under test: debits less credits, in a
+// business unit.
 struct Parte
 {
     std::string cuenta;
     std::int64_t centavos;
+    std::string unidad = Unidad1;
 };
 
 // One balanced entry: its lines on the accounts under test and, written by
@@ -63,6 +74,7 @@ struct Control
     std::string cuenta;
     std::string fecha;
     std::int64_t centavos;
+    std::string unidad = {}; // empty: the account as a whole
 };
 
 // A line as the statements count it.
@@ -78,6 +90,7 @@ struct Seccion
     std::int64_t anterior = 0;
     std::int64_t ultimo = 0;
     std::vector<std::pair<std::string, std::int64_t>> lineas; // printed date, movement
+    std::map<std::string, std::int64_t> alDia;                // ISO date, balance at the end of it
 };
 
 struct Periodo
@@ -93,9 +106,24 @@ struct Estado
     bool trabajo = false;
     bool conProforma = true;
     bool resumenPie = false;
+    bool porUnidad = false; // one section per unit and account
 };
 
 const std::vector<Estado> ambos = {{"RP_CTACTE2"}, {"RP_CTACTE", true}};
+const Estado porUnidad{"RP_CTACTE2UNEG", false, true, false, true};
+
+// The day after an ISO date.
+std::string diaSiguiente(const std::string &fechaIso)
+{
+    using namespace std::chrono;
+    const year_month_day d{sys_days{year_month_day{year{std::stoi(fechaIso.substr(0, 4))},
+                                                   month{unsigned(std::stoi(fechaIso.substr(5, 2)))},
+                                                   day{unsigned(std::stoi(fechaIso.substr(8, 2)))}}} +
+                           days{1}};
+    char t[16];
+    std::snprintf(t, sizeof t, "%04d-%02u-%02u", int(d.year()), unsigned(d.month()), unsigned(d.day()));
+    return t;
+}
 
 std::string iso(const std::string &ddmmyyyy)
 {
@@ -147,129 +175,185 @@ protected:
         const std::string tc = cierre || apertura || a.clase == Clase::Resumen ? "AS" : "ND";
         std::int64_t total = 0;
         int secuencia = 0;
-        auto linea = [&](const std::string &cuenta, std::int64_t c) {
+        auto linea = [&](const std::string &cuenta, std::int64_t c, const std::string &unidad) {
             const std::int64_t importe = c < 0 ? -c : c;
             sql().exec("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, TC, "
-                       "SUCURSAL, NUMERO, LETRA, CUENTA, [DEBE-HABER], IMPORTE, DETALLE, ESRESUMEN, "
+                       "SUCURSAL, NUMERO, LETRA, CUENTA, [DEBE-HABER], IMPORTE, DETALLE, UNEGOCIO, ESRESUMEN, "
                        "ES_SALDO_APERTURA, EsCierre) VALUES (" +
                        a.fecha.substr(0, 4) + ", " + std::to_string(std::stoi(a.fecha.substr(5, 2))) + ", " +
                        std::to_string(900000 + numero_) + ", " + std::to_string(++secuencia) + ", '" + a.fecha +
                        "', '" + tc + "', '0009', '" + std::to_string(10000000 + numero_) + "', 'X', '" + cuenta +
                        "', '" + (c < 0 ? "H" : "D") + "', " + pesos(importe) + ", 'Prueba " +
-                       std::to_string(numero_) + "', " + (a.clase == Clase::Resumen ? "1" : "0") + ", " +
+                       std::to_string(numero_) + "', '" + unidad + "', " + (a.clase == Clase::Resumen ? "1" : "0") + ", " +
                        (apertura ? "1" : "0") + ", " + (cierre ? "1" : "0") + ")");
         };
         for (const Parte &p : a.partes) {
-            linea(p.cuenta, p.centavos);
+            linea(p.cuenta, p.centavos, p.unidad);
             total += p.centavos;
         }
-        linea(Contrapartida, -total);
+        linea(Contrapartida, -total, Unidad1);
     }
 
-    // The lines of one account as the rule counts them, from MV_ASIENTOS;
-    // in `cerrado` the closings that no opening re-opened (debits less credits).
-    std::vector<Contado> contados(const std::string &cuenta, std::int64_t *cerrado = nullptr)
+    // The rule worked out for one account, as a whole (`unidad` empty) or in
+    // one business unit, from MV_ASIENTOS: what counts, by the date it counts
+    // on; and for each closing the days from its date on which the statement
+    // may differ from the books (up to the day before its re-opening; its own
+    // day alone when it is never re-opened).
+    struct Regla
     {
-        struct Leida
+        std::vector<Contado> contados;
+        std::vector<std::pair<std::string, std::string>> cerrados; // [closing date, date the books agree again)
+    };
+
+    Regla regla(const std::string &cuenta, const std::string &unidad = {})
+    {
+        struct Entrada
         {
             std::string fecha;
             Clase clase;
-            std::int64_t centavos;
-            std::int64_t id;
+            std::int64_t centavos = 0;
+            std::int64_t primera = 0; // its first line's ID
         };
-        std::vector<Leida> leidas;
+        std::map<std::string, Entrada> entradas; // per entry number, kind and date
+        Regla out;
         for (const demotest::Row &r : sql().rows(
                  "SELECT substr(FECHA, 1, 10), ESRESUMEN, ES_SALDO_APERTURA, COALESCE(EsCierre, 0), [DEBE-HABER], "
-                 "IMPORTE, ID FROM MV_ASIENTOS WHERE CUENTA = '" +
-                 cuenta + "'")) {
+                 "IMPORTE, ID, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO] FROM MV_ASIENTOS WHERE CUENTA = '" +
+                 cuenta + "'" + (unidad.empty() ? std::string() : " AND UNEGOCIO = '" + unidad + "'"))) {
             const Clase clase = r[1].number != 0   ? Clase::Resumen
                                 : r[3].number != 0 ? Clase::Cierre
                                 : r[2].number != 0 ? Clase::Apertura
                                                    : Clase::Movimiento;
-            leidas.push_back({r[0].text, clase, r[5].cents() * (r[4].text == "D" ? 1 : -1),
-                              std::int64_t(r[6].number)});
+            const std::int64_t centavos = r[5].cents() * (r[4].text == "D" ? 1 : -1);
+            const std::int64_t id = std::int64_t(r[6].number);
+            if (clase == Clase::Movimiento)
+                out.contados.push_back({r[0].text, centavos});
+            if (clase != Clase::Cierre && clase != Clase::Apertura)
+                continue;
+            Entrada &e = entradas[r[7].text + "/" + r[8].text + "/" + r[9].text + "/" + r[0].text +
+                                  (clase == Clase::Cierre ? "C" : "A")];
+            if (e.primera == 0 || id < e.primera)
+                e.primera = id;
+            e.fecha = r[0].text;
+            e.clase = clase;
+            e.centavos += centavos;
         }
-        std::sort(leidas.begin(), leidas.end(), [](const Leida &a, const Leida &b) {
+        std::vector<Entrada> orden;
+        for (const auto &[clave, e] : entradas)
+            orden.push_back(e);
+        std::sort(orden.begin(), orden.end(), [](const Entrada &a, const Entrada &b) {
             const int ca = a.clase == Clase::Cierre ? 0 : 1, cb = b.clase == Clase::Cierre ? 0 : 1;
-            return std::tie(a.fecha, ca, a.id) < std::tie(b.fecha, cb, b.id);
+            return std::tie(a.fecha, ca, a.primera) < std::tie(b.fecha, cb, b.primera);
         });
-        std::vector<std::int64_t> sinReabrir; // closings not yet re-opened, the latest last
-        std::vector<Contado> out;
-        for (const Leida &l : leidas) {
-            switch (l.clase) {
-            case Clase::Resumen:
-                break;
-            case Clase::Cierre:
-                sinReabrir.push_back(l.centavos);
-                break;
-            case Clase::Apertura:
-                if (sinReabrir.empty()) {
-                    out.push_back({l.fecha, l.centavos});
-                } else {
-                    const std::int64_t agrega = l.centavos + sinReabrir.back();
-                    sinReabrir.pop_back();
-                    if (agrega != 0)
-                        out.push_back({l.fecha, agrega});
-                }
-                break;
-            case Clase::Movimiento:
-                out.push_back({l.fecha, l.centavos});
-                break;
+        std::vector<Entrada> sinReabrir; // closings not yet re-opened, the latest last
+        for (const Entrada &e : orden) {
+            if (e.clase == Clase::Cierre) {
+                sinReabrir.push_back(e);
+            } else if (sinReabrir.empty()) {
+                out.contados.push_back({e.fecha, e.centavos});
+            } else {
+                out.contados.push_back({e.fecha, e.centavos + sinReabrir.back().centavos});
+                out.cerrados.emplace_back(sinReabrir.back().fecha, e.fecha);
+                sinReabrir.pop_back();
             }
         }
-        if (cerrado) {
-            *cerrado = 0;
-            for (std::int64_t c : sinReabrir)
-                *cerrado += c;
+        for (const Entrada &c : sinReabrir) {
+            out.contados.push_back({diaSiguiente(c.fecha), c.centavos});
+            out.cerrados.emplace_back(c.fecha, diaSiguiente(c.fecha));
         }
+        return out;
+    }
+
+    std::vector<Contado> contados(const std::string &cuenta) { return regla(cuenta).contados; }
+
+    // The books' balance at the end of the day: every line but summary lines,
+    // summed here apart from the rule.
+    std::int64_t enLosLibros(const std::string &cuenta, const std::string &unidad, const std::string &fechaIso)
+    {
+        std::int64_t s = 0;
+        for (const demotest::Row &r :
+             sql().rows("SELECT [DEBE-HABER], IMPORTE FROM MV_ASIENTOS WHERE ESRESUMEN = 0 AND CUENTA = '" + cuenta +
+                        "' AND substr(FECHA, 1, 10) <= '" + fechaIso + "'" +
+                        (unidad.empty() ? std::string() : " AND UNEGOCIO = '" + unidad + "'")))
+            s += r[1].cents() * (r[0].text == "D" ? 1 : -1);
+        return s;
+    }
+
+    static bool comoLosLibros(const Regla &r, const std::string &fechaIso)
+    {
+        for (const auto &[desde, hasta] : r.cerrados)
+            if (desde <= fechaIso && fechaIso < hasta)
+                return false;
+        return true;
+    }
+
+    std::vector<std::string> unidades(const std::string &cuenta)
+    {
+        std::vector<std::string> out;
+        for (const demotest::Row &r :
+             sql().rows("SELECT DISTINCT UNEGOCIO FROM MV_ASIENTOS WHERE CUENTA = '" + cuenta + "' ORDER BY 1"))
+            out.push_back(r[0].text);
         return out;
     }
 
     // The balances without proformas count as the statements do (there are
     // no proformas here): what the rule gives up to the last line, whole and
-    // per unit. The books' balance (the balance kinds', every line but summary
-    // lines) differs from it by the closings not re-opened alone.
+    // per unit; both equal the books' once every closing is re-opened or
+    // past its day.
     void compruebaSaldos()
     {
         auto saldo = [&](const std::string &sql) {
             const auto filas = this->sql().rows(sql);
             return filas.empty() || filas[0][0].null ? std::int64_t(0) : filas[0][0].cents();
         };
+        auto suma = [](const Regla &r) {
+            std::int64_t s = 0;
+            for (const Contado &x : r.contados)
+                s += x.centavos;
+            return s;
+        };
         for (const std::string &c : cuentas_) {
             SCOPED_TRACE(libro(c));
-            std::int64_t cerrado = 0, regla = 0;
-            for (const Contado &x : contados(c, &cerrado))
-                regla += x.centavos;
             EXPECT_EQ(pesos(saldo("SELECT SALDO FROM VE_SALDOSCTA_SPROFORMA WHERE CUENTA = '" + c + "'")),
-                      pesos(regla));
-            EXPECT_EQ(pesos(saldo("SELECT SUM(SALDO) FROM VE_SALDOSCTA_UNEG_SPROFORMA WHERE CUENTA = '" + c + "'")),
-                      pesos(regla));
+                      pesos(suma(regla(c))));
+            for (const std::string &u : unidades(c))
+                EXPECT_EQ(pesos(saldo("SELECT SALDO FROM VE_SALDOSCTA_UNEG_SPROFORMA WHERE CUENTA = '" + c +
+                                      "' AND UNEGOCIO = '" + u + "'")),
+                          pesos(suma(regla(c, u))))
+                    << "unit " << u;
             EXPECT_EQ(pesos(saldo("SELECT SALDO FROM VE_SALDOSCTA WHERE CUENTA = '" + c + "'")),
-                      pesos(regla + cerrado));
+                      pesos(suma(regla(c))));
         }
     }
 
-    std::int64_t saldoAl(const std::string &cuenta, const std::string &fechaIso)
+    std::int64_t saldoAl(const std::string &cuenta, const std::string &fechaIso, const std::string &unidad = {})
     {
         std::int64_t s = 0;
-        for (const Contado &c : contados(cuenta))
+        for (const Contado &c : regla(cuenta, unidad).contados)
             s += c.fecha <= fechaIso ? c.centavos : 0;
         return s;
     }
 
-    // Every account's section of the statement, its running balance checked
-    // line by line.
-    std::map<std::string, Seccion> secciones(const report::RenderedDocument &doc)
+    // Every section of the statement (per unit and account, the unit empty
+    // on a statement of whole accounts), its running balance checked line by
+    // line; the balance at the end of each printed day kept.
+    std::map<std::string, Seccion> secciones(const report::RenderedDocument &doc, bool porUnidad)
     {
         const std::size_t fecha = columna(doc, "Fecha"), debe = columna(doc, "Debe"), haber = columna(doc, "Haber"),
                           saldo = columna(doc, "Saldo");
         std::map<std::string, Seccion> out;
         Seccion *actual = nullptr;
+        std::string unidad;
         for (const report::Line *l : report::test::allLines(doc)) {
             if (l->layout != 0)
                 continue;
             if (l->kind == report::LineKind::GroupHeader) {
-                actual = &out[l->values.at(0).toString()];
+                if (porUnidad && l->level == 0) {
+                    unidad = l->values.at(0).toString();
+                    actual = nullptr;
+                } else {
+                    actual = &out[unidad + "|" + l->values.at(0).toString()];
+                }
                 continue;
             }
             if (!actual)
@@ -283,6 +367,7 @@ protected:
                 EXPECT_EQ(centavos(l->values.at(saldo)), actual->ultimo + mueve)
                     << "running balance on the line of " << l->texts.at(fecha);
                 actual->ultimo = centavos(l->values.at(saldo));
+                actual->alDia[iso(l->texts.at(fecha))] = actual->ultimo;
                 if (mueve != 0)
                     actual->lineas.emplace_back(l->texts.at(fecha), mueve);
             }
@@ -302,6 +387,11 @@ protected:
                      f.setTexto("FECHA_HASTA", p.hasta);
                      f.setTexto("CUENTA_DESDE", "110301900");
                      f.setTexto("CUENTA_HASTA", "110301999");
+                     if (e.porUnidad) {
+                         f.chkPorUnegocio = 1;
+                         for (auto &item : f.LstUneg)
+                             item.Selected = item.Text.rfind(Unidad1, 0) == 0 || item.Text.rfind(Unidad2, 0) == 0;
+                     }
                  }});
         return ejecuta();
     }
@@ -309,55 +399,77 @@ protected:
     // The account's lines as written, for the message of a failure.
     std::string libro(const std::string &cuenta)
     {
-        std::string out = "ledger of " + cuenta + " (date, summary, opening, closing, side, amount, ID):";
+        std::string out = "ledger of " + cuenta +
+                          " (date, summary, opening, closing, side, amount, unit, entry, ID):";
         for (const demotest::Row &r : sql().rows("SELECT substr(FECHA, 1, 10), ESRESUMEN, ES_SALDO_APERTURA, "
-                                                 "COALESCE(EsCierre, 0), [DEBE-HABER], IMPORTE, ID FROM MV_ASIENTOS "
-                                                 "WHERE CUENTA = '" +
+                                                 "COALESCE(EsCierre, 0), [DEBE-HABER], IMPORTE, UNEGOCIO, "
+                                                 "[NUMERO ASIENTO], ID FROM MV_ASIENTOS WHERE CUENTA = '" +
                                                  cuenta + "' ORDER BY FECHA, ID"))
             out += "\n  " + r[0].text + " " + r[1].text + " " + r[2].text + " " + r[3].text + " " + r[4].text + " " +
-                   pesos(r[5].cents()) + " #" + r[6].text;
+                   pesos(r[5].cents()) + " [" + r[6].text + "] n" + r[7].text + " #" + r[8].text;
         return out;
     }
 
+    // One section of a statement against the rule: the balance brought
+    // forward, the lines and the closing balance; and, at the end of each
+    // printed day and of the period where the rule says so, against the books.
+    void compruebaSeccion(const std::map<std::string, Seccion> &de, const std::string &cuenta,
+                          const std::string &unidad, const Periodo &p)
+    {
+        const std::string d = iso(p.desde), h = iso(p.hasta);
+        const Regla r = regla(cuenta, unidad);
+        std::int64_t anterior = 0, final = 0;
+        std::vector<std::pair<std::string, std::int64_t>> lineas;
+        for (const Contado &x : r.contados) {
+            if (x.fecha > h)
+                continue;
+            final += x.centavos;
+            if (x.fecha < d)
+                anterior += x.centavos;
+            else if (x.centavos != 0)
+                lineas.emplace_back(impresa(x.fecha), x.centavos);
+        }
+        std::sort(lineas.begin(), lineas.end());
+        const auto it = de.find(unidad + "|" + cuenta);
+        if (final == 0 && lineas.empty()) {
+            EXPECT_TRUE(it == de.end()) << "nothing owed and nothing moved: no section";
+            return;
+        }
+        ASSERT_TRUE(it != de.end()) << "no section for " << cuenta << " [" << unidad << "]";
+        const Seccion &s = it->second;
+        EXPECT_TRUE(s.conAnterior);
+        EXPECT_EQ(pesos(s.anterior), pesos(anterior));
+        EXPECT_EQ(s.lineas, lineas);
+        EXPECT_EQ(pesos(s.ultimo), pesos(final));
+        std::map<std::string, std::int64_t> alDia = s.alDia;
+        alDia[h] = s.ultimo;
+        for (const auto &[dia, saldo] : alDia) {
+            if (comoLosLibros(r, dia)) {
+                EXPECT_EQ(pesos(saldo), pesos(enLosLibros(cuenta, unidad, dia))) << "the books at the end of " << dia;
+            }
+        }
+    }
+
     // The statements over every period against the rule, for every account
-    // of the test.
+    // of the test (and every unit of it, on a statement per unit).
     void compruebaEstados(const std::vector<Periodo> &periodos, const std::vector<Estado> &estados)
     {
         for (const Periodo &p : periodos) {
-            const std::string d = iso(p.desde), h = iso(p.hasta);
-            std::vector<std::map<std::string, Seccion>> de;
             for (const Estado &e : estados) {
                 SCOPED_TRACE(std::string(e.archivo) + " " + p.desde + "-" + p.hasta);
                 const report::RenderedDocument &doc = estado(e, p);
                 ASSERT_EQ(doc.reportName, std::string(e.archivo) + ".rpt");
-                de.push_back(secciones(doc));
-            }
-            for (const std::string &c : cuentas_) {
-                std::int64_t anterior = 0, final = 0;
-                std::vector<std::pair<std::string, std::int64_t>> lineas;
-                for (const Contado &x : contados(c)) {
-                    if (x.fecha > h)
-                        continue;
-                    final += x.centavos;
-                    if (x.fecha < d)
-                        anterior += x.centavos;
-                    else if (x.centavos != 0)
-                        lineas.emplace_back(impresa(x.fecha), x.centavos);
-                }
-                std::sort(lineas.begin(), lineas.end());
-                for (std::size_t t = 0; t < estados.size(); ++t) {
-                    SCOPED_TRACE(std::string(estados[t].archivo) + " " + p.desde + "-" + p.hasta + "\n" + libro(c));
-                    const auto it = de[t].find(c);
-                    if (final == 0 && lineas.empty()) {
-                        EXPECT_TRUE(it == de[t].end()) << "nothing owed and nothing moved: no section";
+                const std::map<std::string, Seccion> de = secciones(doc, e.porUnidad);
+                for (const std::string &c : cuentas_) {
+                    SCOPED_TRACE(libro(c));
+                    if (!e.porUnidad) {
+                        compruebaSeccion(de, c, {}, p);
                         continue;
                     }
-                    ASSERT_TRUE(it != de[t].end()) << "no section for " << c;
-                    const Seccion &s = it->second;
-                    EXPECT_TRUE(s.conAnterior);
-                    EXPECT_EQ(pesos(s.anterior), pesos(anterior));
-                    EXPECT_EQ(s.lineas, lineas);
-                    EXPECT_EQ(pesos(s.ultimo), pesos(final));
+                    for (const std::string &u : unidades(c)) {
+                        SCOPED_TRACE("unit [" + u + "]");
+                        compruebaSeccion(de, c, u, p);
+                    }
                 }
             }
         }
@@ -378,6 +490,14 @@ constexpr const char *F = "110301906";
 constexpr const char *G = "110301907";
 constexpr const char *H = "110301908";
 constexpr const char *I = "110301909";
+constexpr const char *J = "110301910";
+constexpr const char *L = "110301911";
+constexpr const char *M = "110301912";
+constexpr const char *N = "110301913";
+constexpr const char *O = "110301914";
+constexpr const char *P = "110301915";
+constexpr const char *U1 = Unidad1;
+constexpr const char *U2 = Unidad2;
 
 // One ledger of the table: what happens to its accounts, and balances worked
 // out by hand at some dates.
@@ -462,14 +582,66 @@ std::vector<Libro> libros()
           {"2025-01-01", K::Apertura, {{I, 170000}}},
           {"2025-03-03", K::Resumen, {{I, 999900}}}},
          {{I, "2024-01-01", 150000}, {I, "2024-12-31", 170000}, {I, "2026-12-31", 170000}}},
+        {"closed per unit (4,000.00 and 6,000.00) in one entry, re-opened by one line of 10,000.00",
+         {J},
+         {{"2025-03-10", K::Movimiento, {{J, 400000, U1}}},
+          {"2025-04-10", K::Movimiento, {{J, 600000, U2}}},
+          {"2025-12-31", K::Cierre, {{J, -400000, U1}, {J, -600000, U2}}},
+          {"2026-01-01", K::Apertura, {{J, 1000000, U1}}}},
+         {{J, "2025-12-31", 1000000},
+          {J, "2026-01-01", 1000000},
+          {J, "2026-12-31", 1000000},
+          {J, "2025-12-31", 400000, U1},
+          {J, "2025-12-31", 600000, U2},
+          {J, "2026-01-01", 1000000, U1},
+          {J, "2026-01-01", 0, U2}}},
+        {"closed and re-opened per unit by the same amounts",
+         {L},
+         {{"2025-03-10", K::Movimiento, {{L, 400000, U1}}},
+          {"2025-04-10", K::Movimiento, {{L, 600000, U2}}},
+          {"2025-12-31", K::Cierre, {{L, -400000, U1}, {L, -600000, U2}}},
+          {"2026-01-01", K::Apertura, {{L, 400000, U1}, {L, 600000, U2}}}},
+         {{L, "2026-01-01", 1000000}, {L, "2026-01-01", 400000, U1}, {L, "2026-01-01", 600000, U2}}},
+        {"a result account closed and never re-opened: 3,000.00 of sales, then 500.00 in January",
+         {M},
+         {{"2025-05-05", K::Movimiento, {{M, -300000}}},
+          {"2025-12-31", K::Cierre, {{M, 300000}}},
+          {"2026-01-20", K::Movimiento, {{M, -50000}}}},
+         {{M, "2025-12-31", -300000}, {M, "2026-01-01", 0}, {M, "2026-01-31", -50000}}},
+        {"a customer whose re-opening is missing",
+         {N},
+         {{"2025-06-01", K::Movimiento, {{N, 250000}}},
+          {"2025-12-31", K::Cierre, {{N, -250000}}},
+          {"2026-02-01", K::Movimiento, {{N, 10000}}}},
+         {{N, "2025-12-31", 250000}, {N, "2026-01-01", 0}, {N, "2026-02-01", 10000}}},
+        {"closed by three lines, re-opened by two adding 200.00",
+         {O},
+         {{"2025-02-02", K::Movimiento, {{O, 300000}}},
+          {"2025-03-03", K::Movimiento, {{O, 200000}}},
+          {"2025-12-31", K::Cierre, {{O, -100000}, {O, -150000}, {O, -250000}}},
+          {"2026-01-01", K::Apertura, {{O, 300000}, {O, 220000}}}},
+         {{O, "2025-12-31", 500000}, {O, "2026-01-01", 520000}}},
+        {"closed in two units, re-opened in one",
+         {P},
+         {{"2025-03-10", K::Movimiento, {{P, 400000, U1}}},
+          {"2025-04-10", K::Movimiento, {{P, 600000, U2}}},
+          {"2025-12-31", K::Cierre, {{P, -400000, U1}, {P, -600000, U2}}},
+          {"2026-01-01", K::Apertura, {{P, 400000, U1}}}},
+         {{P, "2025-12-31", 1000000},
+          {P, "2026-01-01", 400000},
+          {P, "2026-01-01", 400000, U1},
+          {P, "2025-12-31", 600000, U2},
+          {P, "2026-01-01", 0, U2}}},
     };
 }
 
 // Every ledger of the table in one demo copy: the hand-worked balances agree
 // with the rule; both statements (and the one read from the ledger without
-// proformas and with the summary footer) follow it over periods that end on
-// a closing day, cross a year's end, start with the ledger, or hold the day
-// of a re-opening alone; and so do the balances without proformas.
+// proformas, the one with the summary footer and the one per unit, unit by
+// unit) follow it over periods that end on a closing day, cross a year's end,
+// start with the ledger or the day after a closing, or hold the day of a
+// re-opening alone, and hold the books' balance wherever the rule says so; and
+// so do the balances without proformas.
 TEST_F(AperturasDelEstado, EachLedgerOfTheTableInTheStatementsAndBalances)
 {
     ASSERT_TRUE(demoPorDefecto);
@@ -483,7 +655,8 @@ TEST_F(AperturasDelEstado, EachLedgerOfTheTableInTheStatementsAndBalances)
     for (const Libro &caso : tabla) {
         SCOPED_TRACE(caso.nombre);
         for (const Control &k : caso.controles)
-            EXPECT_EQ(pesos(saldoAl(k.cuenta, k.fecha)), pesos(k.centavos)) << k.cuenta << " at the end of " << k.fecha;
+            EXPECT_EQ(pesos(saldoAl(k.cuenta, k.fecha, k.unidad)), pesos(k.centavos))
+                << k.cuenta << " [" << k.unidad << "] at the end of " << k.fecha;
     }
     compruebaEstados({{"01/01/2024", "31/12/2024"},
                       {"31/12/2024", "31/12/2024"},
@@ -491,11 +664,13 @@ TEST_F(AperturasDelEstado, EachLedgerOfTheTableInTheStatementsAndBalances)
                       {"01/01/2025", "31/12/2025"},
                       {"31/12/2025", "31/12/2025"},
                       {"01/07/2025", "28/02/2026"},
+                      {"01/01/2026", "31/01/2026"},
                       {"01/01/2024", "31/12/2026"}},
                      {{"RP_CTACTE2"},
                       {"RP_CTACTE", true},
                       {"RP_CTACTE2S", false, false},
-                      {"RP_CTACTEDET", false, true, true}});
+                      {"RP_CTACTEDET", false, true, true},
+                      porUnidad});
     compruebaSaldos();
 }
 
@@ -594,6 +769,121 @@ TEST_F(AperturasDelEstado, RandomLedgersWithCorrectionsInBothStatementsAndBalanc
         periodos.push_back({impresa(a), impresa(b)});
     }
     compruebaEstados(periodos, ambos);
+    compruebaSaldos();
+}
+
+// Random ledgers of entries with several lines per account and unit (fixed
+// seed): movements in two units; at each year's end a closing entry with the
+// books' balance per unit, in one line or split in two; re-opened per unit by
+// the same amounts or corrected, joined into one line of one unit, split in
+// two lines, or not at all (a result account is never re-opened; a customer's
+// re-opening is sometimes missing). Every statement, and the per-unit one unit
+// by unit, follows the rule and holds the books' balance at every printed day
+// and period end after each closing's re-opening, or after the day of a
+// closing never re-opened.
+TEST_F(AperturasDelEstado, RandomLedgersWithEntriesOfSeveralLinesAndUnits)
+{
+    ASSERT_TRUE(demoPorDefecto);
+    std::mt19937 azar(51017);
+    auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
+    auto dia = [&](int anio) {
+        char t[16];
+        std::snprintf(t, sizeof t, "%04d-%02d-%02d", anio, entre(1, 12), entre(1, 28));
+        return std::string(t);
+    };
+    const char *const unidadesDelLibro[] = {Unidad1, Unidad2};
+    for (int n = 0; n < 12; ++n)
+        cuenta(std::to_string(110301950 + n));
+    std::map<std::string, int> visto;
+    for (std::size_t n = 0; n < cuentas_.size(); ++n) {
+        const std::string &c = cuentas_[n];
+        const bool resultado = n % 4 == 3; // closed every year, never re-opened
+        std::vector<Asiento> asientos;
+        std::map<std::string, std::int64_t> libros; // per unit: every line but summary lines
+        for (int anio = 2024; anio <= 2026; ++anio) {
+            std::vector<Asiento> delAnio;
+            for (int k = entre(1, 5); k > 0; --k)
+                delAnio.push_back({dia(anio),
+                                   Clase::Movimiento,
+                                   {{c, std::int64_t(entre(-300000, 500000)), unidadesDelLibro[entre(0, 1)]}}});
+            std::sort(delAnio.begin(), delAnio.end(),
+                      [](const Asiento &a, const Asiento &b) { return a.fecha < b.fecha; });
+            for (const Asiento &a : delAnio) {
+                libros[a.partes[0].unidad] += a.partes[0].centavos;
+                asientos.push_back(a);
+            }
+            if (anio == 2026)
+                break;
+            const std::string cierre = std::to_string(anio) + "-12-31";
+            const std::string siguiente = std::to_string(anio + 1) + "-01-01";
+            Asiento cerrado{cierre, Clase::Cierre, {}};
+            std::int64_t total = 0;
+            for (const auto &[u, saldo] : libros) {
+                if (entre(0, 2) == 0) { // split in two lines
+                    const std::int64_t parte = entre(-100000, 100000);
+                    cerrado.partes.push_back({c, -saldo + parte, u});
+                    cerrado.partes.push_back({c, -parte, u});
+                    ++visto["a closing of two lines in one unit"];
+                } else {
+                    cerrado.partes.push_back({c, -saldo, u});
+                }
+                total += saldo;
+            }
+            asientos.push_back(cerrado);
+            ++visto["a closing in two units"];
+            if (resultado) {
+                ++visto["a result account never re-opened"];
+                libros.clear();
+                continue;
+            }
+            const int suerte = entre(0, 9);
+            if (suerte == 0) {
+                ++visto["a re-opening missing"];
+                libros.clear();
+                continue;
+            }
+            Asiento abierto{siguiente, Clase::Apertura, {}};
+            if (suerte <= 3) { // joined into one line of one unit
+                const std::string u = unidadesDelLibro[entre(0, 1)];
+                abierto.partes.push_back({c, total, u});
+                libros.clear();
+                libros[u] = total;
+                ++visto["a re-opening joined into one line"];
+            } else {
+                for (auto &[u, saldo] : libros) {
+                    const std::int64_t correccion = entre(0, 3) == 0 ? entre(-50000, 50000) : 0;
+                    saldo += correccion;
+                    if (entre(0, 2) == 0) {
+                        const std::int64_t parte = entre(-100000, 100000);
+                        abierto.partes.push_back({c, saldo - parte, u});
+                        abierto.partes.push_back({c, parte, u});
+                        ++visto["a re-opening split in two lines"];
+                    } else {
+                        abierto.partes.push_back({c, saldo, u});
+                    }
+                    ++visto[correccion != 0 ? "a corrected re-opening" : "a re-opening of the same amount"];
+                }
+            }
+            asientos.push_back(abierto);
+        }
+        for (const Asiento &a : asientos)
+            escribe(a);
+    }
+    for (const char *caso : {"a closing of two lines in one unit", "a closing in two units",
+                             "a result account never re-opened", "a re-opening missing",
+                             "a re-opening joined into one line", "a re-opening split in two lines",
+                             "a corrected re-opening", "a re-opening of the same amount"})
+        EXPECT_GT(visto[caso], 0) << "the random ledgers hold no case of " << caso;
+    std::vector<Periodo> periodos{{"01/01/2024", "31/12/2024"}, {"01/01/2025", "31/12/2025"},
+                                  {"01/01/2025", "31/01/2025"}, {"02/01/2025", "30/06/2026"},
+                                  {"01/01/2024", "31/12/2026"}};
+    for (int k = 0; k < 3; ++k) {
+        std::string a = dia(entre(2024, 2026)), b = dia(entre(2024, 2026));
+        if (b < a)
+            std::swap(a, b);
+        periodos.push_back({impresa(a), impresa(b)});
+    }
+    compruebaEstados(periodos, {{"RP_CTACTE2"}, {"RP_CTACTE", true}, porUnidad});
     compruebaSaldos();
 }
 

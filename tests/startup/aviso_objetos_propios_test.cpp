@@ -131,7 +131,8 @@ TEST_F(AvisoObjetos, AfterTheLoginTheMissingObjectsAreNamedAndAnAdministratorMay
             }
             ASSERT_EQ(vistos.size(), c.respuesta == vb::Yes ? 2u : 1u);
             if (vistos.size() == 2) {
-                EXPECT_NE(vistos[1].prompt.find("Se crearon: VE_APERTURACTA"), std::string::npos)
+                EXPECT_NE(vistos[1].prompt.find("Se crearon: " + data::objetosPropios().front().nombre + ", "),
+                          std::string::npos)
                     << vistos[1].prompt;
             }
         }
