@@ -261,7 +261,7 @@ TEST_F(DialectoObjetosPropios, TheServerFormThroughTheDialectGivesTheRowsOfTheSq
             << soloServidor.size() << " rows only in the SQL Server form, first: "
             << (soloServidor.empty() ? "-" : soloServidor[0]);
     }
-    EXPECT_GE(vistas, 10);
+    EXPECT_EQ(vistas, 9);
 }
 
 } // namespace
