@@ -9,6 +9,8 @@
 #include "db/demo_fixture.h"
 
 #include "data/objetos_propios.h"
+#include "platform/adodb/connection.h"
+#include "platform/adodb/recordset.h"
 
 #include <gtest/gtest.h>
 
@@ -58,21 +60,12 @@ class ComandoObjetos : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string patron = (fs::temp_directory_path() / "db-objects-XXXXXX").string();
-        ASSERT_NE(mkdtemp(patron.data()), nullptr);
-        carpeta_ = patron;
-        fs::copy_file(fs::path(demotest::demoFolder()) / "DEMO.db", archivo());
         definiciones_ = propiostest::definicionesPropias(archivo());
         huella_ = propiostest::huellaDelSistema(archivo());
     }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(carpeta_, ec);
-    }
 
-    std::string archivo() const { return (fs::path(carpeta_) / "DEMO.db").string(); }
-    std::string claves() const { return "'@Server=sqlite:" + carpeta_ + ";@DbName=DEMO;'"; }
+    std::string archivo() const { return copia_.archivo(); }
+    std::string claves() const { return "'@Server=sqlite:" + copia_.carpeta() + ";@DbName=DEMO;'"; }
     static std::string odbc(const std::string &archivo)
     {
         return "'Driver=SQLite3;Database=" + archivo + ";LoadExt=" + TSQL_EXTENSION_PATH + ";'";
@@ -107,7 +100,7 @@ protected:
         EXPECT_TRUE(bytes(archivo()) == antes) << "the second --install changed the file";
     }
 
-    std::string carpeta_;
+    propiostest::CopiaDemo copia_{"db-objects"};
     std::string definiciones_;
     std::string huella_;
 };
@@ -133,6 +126,20 @@ TEST_F(ComandoObjetos, ThroughTheSqliteOdbcDriverTheSame)
     setenv("ODBCINSTINI", "odbcinst.ini", 1);
     setenv("ODBCINI", DB_OBJECTS_ODBC_DIR "/odbc.ini", 1);
     instalaEn(odbc(archivo()));
+
+    // The views read through the driver as the statements read them: the rows
+    // the untouched demo's views hold.
+    demotest::Db demo((fs::path(demotest::demoFolder()) / "DEMO.db").string());
+    adodb::Connection cn;
+    const std::string texto = odbc(archivo());
+    cn.open(texto.substr(1, texto.size() - 2));
+    for (const data::ObjetoPropio &o : data::objetosPropios()) {
+        if (o.clase != data::ClaseObjeto::Vista)
+            continue;
+        adodb::Recordset rs = cn.execute("SELECT COUNT(*) FROM " + o.nombre);
+        EXPECT_EQ(rs[0].value().toString(), demo.scalar("SELECT COUNT(*) FROM " + o.nombre).text) << o.nombre;
+    }
+    cn.close();
 }
 
 TEST_F(ComandoObjetos, WhenOneCannotBeCreatedNoneIs)
@@ -152,7 +159,7 @@ TEST_F(ComandoObjetos, WhenOneCannotBeCreatedNoneIs)
 TEST_F(ComandoObjetos, WrongArgumentsAndAConnectionThatDoesNotOpenEndWithTwo)
 {
     const std::string casos[] = {"", claves() + " --instalar", claves() + " --install de-mas",
-                                 "'@Server=sqlite:" + carpeta_ + "/no-hay;@DbName=DEMO;'"};
+                                 "'@Server=sqlite:" + copia_.carpeta() + "/no-hay;@DbName=DEMO;'"};
     for (const std::string &c : casos) {
         const Salida s = ejecuta(c);
         EXPECT_EQ(s.codigo, 2) << c << "\n" << s.texto;

@@ -4,7 +4,10 @@
 
 #include "data/objetos_propios.h"
 
+#include <filesystem>
 #include <set>
+#include <stdexcept>
+#include <stdlib.h>
 
 namespace propiostest {
 
@@ -27,6 +30,22 @@ std::string texto(const demotest::Row &r)
 }
 
 } // namespace
+
+CopiaDemo::CopiaDemo(const std::string &prefijo)
+{
+    namespace fs = std::filesystem;
+    std::string patron = (fs::temp_directory_path() / (prefijo + "-XXXXXX")).string();
+    if (!mkdtemp(patron.data()))
+        throw std::runtime_error("cannot make a temporary folder");
+    carpeta_ = patron;
+    fs::copy_file(fs::path(demotest::demoFolder()) / "DEMO.db", archivo());
+}
+
+CopiaDemo::~CopiaDemo()
+{
+    std::error_code ec;
+    std::filesystem::remove_all(carpeta_, ec);
+}
 
 void quitaObjetosPropios(const std::string &archivo)
 {

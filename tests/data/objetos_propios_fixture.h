@@ -6,6 +6,23 @@
 
 namespace propiostest {
 
+// A temporary folder holding a copy of the shared demo database as DEMO.db,
+// removed with everything in it when the copy goes.
+class CopiaDemo
+{
+public:
+    explicit CopiaDemo(const std::string &prefijo);
+    ~CopiaDemo();
+    CopiaDemo(const CopiaDemo &) = delete;
+    CopiaDemo &operator=(const CopiaDemo &) = delete;
+
+    const std::string &carpeta() const { return carpeta_; }
+    std::string archivo() const { return carpeta_ + "/DEMO.db"; }
+
+private:
+    std::string carpeta_;
+};
+
 // Drops every own object of the program from the SQLite file.
 void quitaObjetosPropios(const std::string &archivo);
 

@@ -122,22 +122,14 @@ class DialectoObjetosPropios : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string patron = (fs::temp_directory_path() / "propios-XXXXXX").string();
-        ASSERT_NE(mkdtemp(patron.data()), nullptr);
-        carpeta_ = patron;
-        fs::copy_file(fs::path(demotest::demoFolder()) / "DEMO.db", fs::path(carpeta_) / "DEMO.db");
         demotest::Db db(archivo());
         siembra(db);
-        fs::copy_file(archivo(), fs::path(carpeta_) / "SOLO.db");
-    }
-    void TearDown() override
-    {
-        std::error_code ec;
-        fs::remove_all(carpeta_, ec);
+        std::filesystem::copy_file(archivo(), soloSistema());
     }
 
-    std::string archivo() const { return (fs::path(carpeta_) / "DEMO.db").string(); }
-    std::string soloSistema() const { return (fs::path(carpeta_) / "SOLO.db").string(); }
+    std::string archivo() const { return copia_.archivo(); }
+    std::string soloSistema() const { return copia_.carpeta() + "/SOLO.db"; }
+    const std::string &carpeta() const { return copia_.carpeta(); }
 
     static void siembra(demotest::Db &db)
     {
@@ -187,7 +179,7 @@ protected:
         }
     }
 
-    std::string carpeta_;
+    propiostest::CopiaDemo copia_{"propios"};
 };
 
 // A cell as both forms must agree on it: numbers to four decimals, texts as they are.
@@ -231,7 +223,7 @@ TEST_F(DialectoObjetosPropios, TheServerFormThroughTheDialectGivesTheRowsOfTheSq
     propiostest::quitaObjetosPropios(soloSistema());
     {
         adodb::Connection cn;
-        cn.open(data::sqlServerConnectionText("sqlite:" + carpeta_, "SOLO", "SOLO", "SOLO", {}));
+        cn.open(data::sqlServerConnectionText("sqlite:" + carpeta(), "SOLO", "SOLO", "SOLO", {}));
         for (const data::ObjetoPropio &o : data::objetosPropios())
             ASSERT_NO_THROW(cn.execute(o.tsql)) << o.nombre << ":\n" << o.tsql;
         cn.close();
