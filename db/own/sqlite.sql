@@ -20,8 +20,13 @@
 -- is the latest one after which the count stood where it stands just before
 -- the opening (between the two every closing was re-opened, so the count came
 -- back to that value; an opening that finds every closing re-opened has the
--- count at its lowest so far, which no closing leaves it at), so the pairing
--- is a grouped join, with no pass line after line. What an entry counts:
+-- count at its lowest so far, which no closing leaves it at). Taking the
+-- closings by the count after them and the openings by the count before
+-- them, each such set alternates: a second closing that leaves the count at v
+-- needs an opening from v in between, and a second opening from v a closing
+-- to v. So an opening re-opens the entry before it in its set, when there is
+-- one, and a closing is re-opened when an entry follows it there: LAG and
+-- LEAD, with no join and no pass entry after entry. What an entry counts:
 --   an opening, its sum plus the sum of the closing it re-opens (debits less
 --     credits each), on its own date; its whole sum when it re-opens none;
 --   a closing re-opened, nothing (its opening counts the difference);
@@ -30,15 +35,16 @@
 --     new year at zero).
 -- The entry's first line carries what it counts; its other lines count
 -- nothing. Summary lines take no part. One row per scope and line:
---   CIERRE          the first line of the closing the opening re-opens (NULL:
---                   none, or a closing line);
+--   CIERRE          on an opening's first line, the first line of the
+--                   closing it re-opens (NULL: none; NULL on other lines);
 --   SALDO           what the line carries, debits less credits;
 --   [DEBE-HABER],   its side and amount (an addition of 0 keeps the line's own
 --   IMPORTE         side);
 --   INCLUIDA        1 when the line is listed: the first line of an opening
 --                   that re-opens none, or of an entry that counts something.
--- Written with common table expressions, window functions, joins and
--- grouping alone, so that the same text holds on the server.
+-- Written with common table expressions, window functions, CASE, one cross
+-- join and UNION ALL alone (no recursion, LIMIT or TOP), so that the same
+-- text holds on the server, but for the side's collation.
 CREATE VIEW VX_APERTURAS AS
     WITH LINEAS AS (
         SELECT a.AMBITO, m.ID, m.CUENTA, CASE WHEN a.AMBITO = 1 THEN m.UNEGOCIO END AS UNIDAD, m.FECHA,
@@ -48,53 +54,46 @@ CREATE VIEW VX_APERTURAS AS
         FROM MV_ASIENTOS m CROSS JOIN (SELECT 0 AS AMBITO UNION ALL SELECT 1 AS AMBITO) a
         WHERE (m.ES_SALDO_APERTURA = 1 OR m.EsCierre = 1) AND m.ESRESUMEN = 0),
     DE_ASIENTO AS (
-        SELECT AMBITO, ID, CUENTA, UNIDAD, FECHA, CIERRA, DH, SALDO,
+        SELECT AMBITO, ID, CUENTA, UNIDAD, FECHA, CIERRA, DH,
                MIN(ID) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, FECHA, PERIODO, MES_OPERATIVO, ASIENTO, CIERRA)
-                   AS PRIMERA
+                   AS PRIMERA,
+               SUM(SALDO) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, FECHA, PERIODO, MES_OPERATIVO, ASIENTO, CIERRA)
+                   AS SALDO
         FROM LINEAS),
     ASIENTOS AS (
-        SELECT AMBITO, PRIMERA, CUENTA, UNIDAD, FECHA, CIERRA, SUM(SALDO) AS SALDO
-        FROM DE_ASIENTO
-        GROUP BY AMBITO, PRIMERA, CUENTA, UNIDAD, FECHA, CIERRA),
-    EN_ORDEN AS (
-        SELECT AMBITO, PRIMERA, CIERRA, SALDO,
-               DENSE_RANK() OVER (ORDER BY AMBITO, CUENTA, UNIDAD) AS GRUPO,
-               ROW_NUMBER() OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY FECHA, CIERRA DESC, PRIMERA) AS ORDEN,
+        SELECT AMBITO, ID, CUENTA, UNIDAD, CIERRA, DH, SALDO,
                SUM(CASE WHEN CIERRA = 1 THEN 1 ELSE -1 END)
-                   OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY FECHA, CIERRA DESC, PRIMERA
-                         ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS NIVEL
-        FROM ASIENTOS),
+                   OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY FECHA, CIERRA DESC, ID
+                         ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS NIVEL,
+               ROW_NUMBER() OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY FECHA, CIERRA DESC, ID) AS ORDEN
+        FROM DE_ASIENTO
+        WHERE ID = PRIMERA),
     PARES AS (
-        SELECT o.GRUPO, o.PRIMERA AS APERTURA, MAX(c.ORDEN) AS ORDEN_CIERRE
-        FROM EN_ORDEN o JOIN EN_ORDEN c
-          ON c.GRUPO = o.GRUPO AND c.CIERRA = 1 AND c.ORDEN < o.ORDEN AND c.NIVEL = o.NIVEL + 1
-        WHERE o.CIERRA = 0
-        GROUP BY o.GRUPO, o.PRIMERA),
-    REABRE AS (
-        SELECT p.GRUPO, p.APERTURA, c.PRIMERA AS CIERRE, c.SALDO AS CERRADO
-        FROM PARES p JOIN EN_ORDEN c ON c.GRUPO = p.GRUPO AND c.ORDEN = p.ORDEN_CIERRE),
-    CUENTA_ASIENTO AS (
-        SELECT e.AMBITO, e.PRIMERA, r.CIERRE,
-               CASE WHEN e.CIERRA = 0 AND r.CIERRE IS NULL THEN ROUND(e.SALDO, 4)
-                    WHEN e.CIERRA = 0 THEN ROUND(e.SALDO + r.CERRADO, 4)
-                    WHEN x.CIERRE IS NULL THEN ROUND(e.SALDO, 4)
+        SELECT AMBITO, ID, CIERRA, DH, SALDO,
+               LAG(ID) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, CASE WHEN CIERRA = 1 THEN NIVEL ELSE NIVEL + 1 END
+                             ORDER BY ORDEN) AS ANTERIOR,
+               LAG(SALDO) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, CASE WHEN CIERRA = 1 THEN NIVEL ELSE NIVEL + 1 END
+                                ORDER BY ORDEN) AS SALDO_ANTERIOR,
+               LEAD(ID) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, CASE WHEN CIERRA = 1 THEN NIVEL ELSE NIVEL + 1 END
+                              ORDER BY ORDEN) AS SIGUIENTE
+        FROM ASIENTOS),
+    CUENTAN AS (
+        SELECT AMBITO, ID, DH, CASE WHEN CIERRA = 0 THEN ANTERIOR END AS CIERRE,
+               CASE WHEN CIERRA = 0 AND ANTERIOR IS NULL THEN ROUND(SALDO, 4)
+                    WHEN CIERRA = 0 THEN ROUND(SALDO + SALDO_ANTERIOR, 4)
+                    WHEN SIGUIENTE IS NULL THEN ROUND(SALDO, 4)
                     ELSE 0 END AS SALDO,
-               CASE WHEN e.CIERRA = 0 AND r.CIERRE IS NULL THEN 1
-                    WHEN e.CIERRA = 0 AND ROUND(e.SALDO + r.CERRADO, 4) <> 0 THEN 1
-                    WHEN e.CIERRA = 1 AND x.CIERRE IS NULL AND ROUND(e.SALDO, 4) <> 0 THEN 1
+               CASE WHEN CIERRA = 0 AND ANTERIOR IS NULL THEN 1
+                    WHEN CIERRA = 0 AND ROUND(SALDO + SALDO_ANTERIOR, 4) <> 0 THEN 1
+                    WHEN CIERRA = 1 AND SIGUIENTE IS NULL AND ROUND(SALDO, 4) <> 0 THEN 1
                     ELSE 0 END AS INCLUIDA
-        FROM EN_ORDEN e
-        LEFT JOIN REABRE r ON r.GRUPO = e.GRUPO AND r.APERTURA = e.PRIMERA
-        LEFT JOIN REABRE x ON x.GRUPO = e.GRUPO AND x.CIERRE = e.PRIMERA),
-    POR_LINEA AS (
-        SELECT l.AMBITO, l.ID, l.DH, a.CIERRE,
-               CASE WHEN l.ID = a.PRIMERA THEN a.SALDO ELSE 0 END AS SALDO,
-               CASE WHEN l.ID = a.PRIMERA THEN a.INCLUIDA ELSE 0 END AS INCLUIDA
-        FROM DE_ASIENTO l JOIN CUENTA_ASIENTO a ON a.AMBITO = l.AMBITO AND a.PRIMERA = l.PRIMERA)
+        FROM PARES
+        UNION ALL
+        SELECT AMBITO, ID, DH, NULL, 0, 0 FROM DE_ASIENTO WHERE ID <> PRIMERA)
     SELECT AMBITO, ID, CIERRE, SALDO,
            CASE WHEN SALDO < 0 THEN 'H' WHEN SALDO > 0 THEN 'D' ELSE DH END COLLATE TSQL AS [DEBE-HABER],
            ABS(SALDO) AS IMPORTE, INCLUIDA
-    FROM POR_LINEA;
+    FROM CUENTAN;
 
 -- The rows of the whole account, read by the statements of an account as a
 -- whole (the view names no CUENTA or FECHA of its own: the ledger's
@@ -124,8 +123,10 @@ CREATE VIEW VX_MAYORCTA_APERTURAS AS
 
 -- The lines the statements of an account as a whole list, as they count
 -- them: every line but summary, opening and closing lines, then what the
--- opening and closing entries count (VX_APERTURAS). The statements read it
--- in place of MV_ASIENTOS: the ledger's columns, under the ledger's names.
+-- opening and closing entries count (VX_APERTURAS). The ledger statement
+-- definitions read it in place of MV_ASIENTOS: the ledger's columns, under
+-- the ledger's names. (The work-table builder writes the same union in its
+-- own statements, so that the ledger's lines keep their query plans.)
 CREATE VIEW VE_MAYORCTA AS
     SELECT *, 0 AS AMBITO FROM MV_ASIENTOS
     WHERE ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0 AND (EsCierre IS NULL OR EsCierre = 0)

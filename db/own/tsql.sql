@@ -12,9 +12,10 @@
 -- Opening and closing entries as the account statements count them: each
 -- opening entry paired with the closing it re-opens, per account (AMBITO 0)
 -- and per account and business unit (AMBITO 1); the rule is written out
--- beside the SQLite form. Common table expressions, window functions, joins
--- and grouping alone: the same text as the SQLite form but for the date
--- arithmetic and the collation, which the server's columns carry themselves.
+-- beside the SQLite form. Common table expressions, window functions, CASE,
+-- one cross join and UNION ALL alone: the same text as the SQLite form but
+-- for the date arithmetic and the collation, which the server's columns carry
+-- themselves.
 CREATE VIEW VX_APERTURAS AS
     WITH LINEAS AS (
         SELECT a.AMBITO, m.ID, m.CUENTA, CASE WHEN a.AMBITO = 1 THEN m.UNEGOCIO END AS UNIDAD, m.FECHA,
@@ -24,53 +25,46 @@ CREATE VIEW VX_APERTURAS AS
         FROM MV_ASIENTOS m CROSS JOIN (SELECT 0 AS AMBITO UNION ALL SELECT 1 AS AMBITO) a
         WHERE (m.ES_SALDO_APERTURA = 1 OR m.EsCierre = 1) AND m.ESRESUMEN = 0),
     DE_ASIENTO AS (
-        SELECT AMBITO, ID, CUENTA, UNIDAD, FECHA, CIERRA, DH, SALDO,
+        SELECT AMBITO, ID, CUENTA, UNIDAD, FECHA, CIERRA, DH,
                MIN(ID) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, FECHA, PERIODO, MES_OPERATIVO, ASIENTO, CIERRA)
-                   AS PRIMERA
+                   AS PRIMERA,
+               SUM(SALDO) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, FECHA, PERIODO, MES_OPERATIVO, ASIENTO, CIERRA)
+                   AS SALDO
         FROM LINEAS),
     ASIENTOS AS (
-        SELECT AMBITO, PRIMERA, CUENTA, UNIDAD, FECHA, CIERRA, SUM(SALDO) AS SALDO
-        FROM DE_ASIENTO
-        GROUP BY AMBITO, PRIMERA, CUENTA, UNIDAD, FECHA, CIERRA),
-    EN_ORDEN AS (
-        SELECT AMBITO, PRIMERA, CIERRA, SALDO,
-               DENSE_RANK() OVER (ORDER BY AMBITO, CUENTA, UNIDAD) AS GRUPO,
-               ROW_NUMBER() OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY FECHA, CIERRA DESC, PRIMERA) AS ORDEN,
+        SELECT AMBITO, ID, CUENTA, UNIDAD, CIERRA, DH, SALDO,
                SUM(CASE WHEN CIERRA = 1 THEN 1 ELSE -1 END)
-                   OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY FECHA, CIERRA DESC, PRIMERA
-                         ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS NIVEL
-        FROM ASIENTOS),
+                   OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY FECHA, CIERRA DESC, ID
+                         ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS NIVEL,
+               ROW_NUMBER() OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY FECHA, CIERRA DESC, ID) AS ORDEN
+        FROM DE_ASIENTO
+        WHERE ID = PRIMERA),
     PARES AS (
-        SELECT o.GRUPO, o.PRIMERA AS APERTURA, MAX(c.ORDEN) AS ORDEN_CIERRE
-        FROM EN_ORDEN o JOIN EN_ORDEN c
-          ON c.GRUPO = o.GRUPO AND c.CIERRA = 1 AND c.ORDEN < o.ORDEN AND c.NIVEL = o.NIVEL + 1
-        WHERE o.CIERRA = 0
-        GROUP BY o.GRUPO, o.PRIMERA),
-    REABRE AS (
-        SELECT p.GRUPO, p.APERTURA, c.PRIMERA AS CIERRE, c.SALDO AS CERRADO
-        FROM PARES p JOIN EN_ORDEN c ON c.GRUPO = p.GRUPO AND c.ORDEN = p.ORDEN_CIERRE),
-    CUENTA_ASIENTO AS (
-        SELECT e.AMBITO, e.PRIMERA, r.CIERRE,
-               CASE WHEN e.CIERRA = 0 AND r.CIERRE IS NULL THEN ROUND(e.SALDO, 4)
-                    WHEN e.CIERRA = 0 THEN ROUND(e.SALDO + r.CERRADO, 4)
-                    WHEN x.CIERRE IS NULL THEN ROUND(e.SALDO, 4)
+        SELECT AMBITO, ID, CIERRA, DH, SALDO,
+               LAG(ID) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, CASE WHEN CIERRA = 1 THEN NIVEL ELSE NIVEL + 1 END
+                             ORDER BY ORDEN) AS ANTERIOR,
+               LAG(SALDO) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, CASE WHEN CIERRA = 1 THEN NIVEL ELSE NIVEL + 1 END
+                                ORDER BY ORDEN) AS SALDO_ANTERIOR,
+               LEAD(ID) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, CASE WHEN CIERRA = 1 THEN NIVEL ELSE NIVEL + 1 END
+                              ORDER BY ORDEN) AS SIGUIENTE
+        FROM ASIENTOS),
+    CUENTAN AS (
+        SELECT AMBITO, ID, DH, CASE WHEN CIERRA = 0 THEN ANTERIOR END AS CIERRE,
+               CASE WHEN CIERRA = 0 AND ANTERIOR IS NULL THEN ROUND(SALDO, 4)
+                    WHEN CIERRA = 0 THEN ROUND(SALDO + SALDO_ANTERIOR, 4)
+                    WHEN SIGUIENTE IS NULL THEN ROUND(SALDO, 4)
                     ELSE 0 END AS SALDO,
-               CASE WHEN e.CIERRA = 0 AND r.CIERRE IS NULL THEN 1
-                    WHEN e.CIERRA = 0 AND ROUND(e.SALDO + r.CERRADO, 4) <> 0 THEN 1
-                    WHEN e.CIERRA = 1 AND x.CIERRE IS NULL AND ROUND(e.SALDO, 4) <> 0 THEN 1
+               CASE WHEN CIERRA = 0 AND ANTERIOR IS NULL THEN 1
+                    WHEN CIERRA = 0 AND ROUND(SALDO + SALDO_ANTERIOR, 4) <> 0 THEN 1
+                    WHEN CIERRA = 1 AND SIGUIENTE IS NULL AND ROUND(SALDO, 4) <> 0 THEN 1
                     ELSE 0 END AS INCLUIDA
-        FROM EN_ORDEN e
-        LEFT JOIN REABRE r ON r.GRUPO = e.GRUPO AND r.APERTURA = e.PRIMERA
-        LEFT JOIN REABRE x ON x.GRUPO = e.GRUPO AND x.CIERRE = e.PRIMERA),
-    POR_LINEA AS (
-        SELECT l.AMBITO, l.ID, l.DH, a.CIERRE,
-               CASE WHEN l.ID = a.PRIMERA THEN a.SALDO ELSE 0 END AS SALDO,
-               CASE WHEN l.ID = a.PRIMERA THEN a.INCLUIDA ELSE 0 END AS INCLUIDA
-        FROM DE_ASIENTO l JOIN CUENTA_ASIENTO a ON a.AMBITO = l.AMBITO AND a.PRIMERA = l.PRIMERA)
+        FROM PARES
+        UNION ALL
+        SELECT AMBITO, ID, DH, NULL, 0, 0 FROM DE_ASIENTO WHERE ID <> PRIMERA)
     SELECT AMBITO, ID, CIERRE, SALDO,
            CASE WHEN SALDO < 0 THEN 'H' WHEN SALDO > 0 THEN 'D' ELSE DH END AS [DEBE-HABER],
            ABS(SALDO) AS IMPORTE, INCLUIDA
-    FROM POR_LINEA
+    FROM CUENTAN
 GO
 
 
@@ -108,8 +102,10 @@ GO
 
 -- The lines the statements of an account as a whole list, as they count
 -- them: every line but summary, opening and closing lines, then what the
--- opening and closing entries count (VX_APERTURAS). The statements read it
--- in place of MV_ASIENTOS: the ledger's columns, under the ledger's names.
+-- opening and closing entries count (VX_APERTURAS). The ledger statement
+-- definitions read it in place of MV_ASIENTOS: the ledger's columns, under
+-- the ledger's names. (The work-table builder writes the same union in its
+-- own statements, so that the ledger's lines keep their query plans.)
 CREATE VIEW VE_MAYORCTA AS
     SELECT *, 0 AS AMBITO FROM MV_ASIENTOS
     WHERE ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0 AND (EsCierre IS NULL OR EsCierre = 0)

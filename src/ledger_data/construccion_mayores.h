@@ -97,13 +97,15 @@ private:
     bool SinProformas() const;
     std::string ClausulaProformas() const;
 
-    // The lines an account statement counts, each by the side, amount and
-    // date it counts by (an opening entry by what it adds beyond the closing
-    // it re-opens, a closing never re-opened from the day after), as a table
-    // named MV_ASIENTOS for a statement's FROM: of the account as a whole, or
-    // of one business unit; and each account's balance before the period by
-    // them on its balance row.
-    static std::string LineasDelEstado(bool porUnidad);
+    // A statement over the lines an account statement counts, each by the
+    // side, amount and date it counts by (an opening entry by what it adds
+    // beyond the closing it re-opens, a closing never re-opened from the day
+    // after), named MV_ASIENTOS: `cabeza` up to FROM, `uniones` what follows
+    // the lines' name, `condicion` the WHERE condition, `cola` what follows it
+    // (GROUP BY), of the account as a whole or of one business unit; and each
+    // account's balance before the period by them on its balance row.
+    static std::string SobreLineasDelEstado(const std::string &cabeza, const std::string &uniones,
+                                            const std::string &condicion, const std::string &cola, bool porUnidad);
     std::string SumasAnteriores(const std::string &desde) const;
     bool SaldosAnteriores(const std::string &desde);
 

@@ -2,20 +2,29 @@
 // lines hold, and opening and closing entries count by what they change: an
 // opening by what it adds beyond the closing it re-opens (nothing when it puts
 // back the same amount, its whole sum when it re-opens none), a closing never
-// re-opened by its sum from the day after its date. The views VE_MAYORCTA (the
-// account as a whole) and VE_MAYORCTA_UNEG (one business unit) list the lines
-// that count, each with the side, amount and date it counts by and the
-// ledger's other columns under their own names; the statements read them in
-// place of MV_ASIENTOS (docs/ledger-data.md).
+// re-opened by its sum from the day after its date. The view
+// VX_MAYORCTA_APERTURAS lists the opening and closing lines that count, each
+// with the side, amount and date it counts by and the ledger's other columns
+// under their own names, for the account as a whole (AMBITO 0) and per
+// business unit (AMBITO 1); the statements here read them next to the
+// ledger's other lines (docs/ledger-data.md).
 #include "ledger_data/construccion_mayores.h"
 
 namespace ledger {
 
-// Named MV_ASIENTOS, so that the statement's conditions and columns read as
-// they would over the ledger.
-std::string ConstruccionMayores::LineasDelEstado(bool porUnidad)
+// Two parts joined by UNION ALL, each naming its lines MV_ASIENTOS: the
+// ledger's lines that are neither summary, opening nor closing lines, read as
+// the ledger's indexes answer them, then the few opening and closing lines
+// the view lists.
+std::string ConstruccionMayores::SobreLineasDelEstado(const std::string &cabeza, const std::string &uniones,
+                                                      const std::string &condicion, const std::string &cola,
+                                                      bool porUnidad)
 {
-    return porUnidad ? "VE_MAYORCTA_UNEG MV_ASIENTOS" : "VE_MAYORCTA MV_ASIENTOS";
+    return cabeza + " MV_ASIENTOS" + uniones +
+           " WHERE MV_ASIENTOS.ESRESUMEN = 0 AND MV_ASIENTOS.ES_SALDO_APERTURA = 0 AND (MV_ASIENTOS.EsCierre IS NULL "
+           "OR MV_ASIENTOS.EsCierre = 0) AND " +
+           condicion + cola + " UNION ALL " + cabeza + " VX_MAYORCTA_APERTURAS MV_ASIENTOS" + uniones +
+           " WHERE MV_ASIENTOS.AMBITO = " + (porUnidad ? "1" : "0") + " AND " + condicion + cola;
 }
 
 // Each account's balance before the period by the lines the statement
@@ -32,10 +41,14 @@ std::string ConstruccionMayores::SumasAnteriores(const std::string &desde) const
         notas = " AND MV_ASIENTOS.TC <> 'NCPE'";
     else if (p_.NCPE == NotasPendientes::SinConciliadas)
         notas = " AND NOT (MV_ASIENTOS.TC = 'NCPE' AND MV_ASIENTOS.CONCILIADO = 1)";
-    return "(SELECT MV_ASIENTOS.CUENTA AS CUENTA_ANTES, SUM(CASE WHEN MV_ASIENTOS.[DEBE-HABER] = 'D' THEN "
-           "MV_ASIENTOS.IMPORTE ELSE -MV_ASIENTOS.IMPORTE END) AS SALDO FROM " +
-           LineasDelEstado(!unidad.empty()) + " with(nolock) WHERE MV_ASIENTOS.FECHA < " + desde +
-           " AND MV_ASIENTOS.CUENTA " + p_.CondicionCuenta + clausulaLinea + notas + " GROUP BY MV_ASIENTOS.CUENTA)";
+    return "(SELECT CUENTA_ANTES, SUM(SALDO) AS SALDO FROM (" +
+           SobreLineasDelEstado("SELECT MV_ASIENTOS.CUENTA AS CUENTA_ANTES, SUM(CASE WHEN MV_ASIENTOS.[DEBE-HABER] = "
+                                "'D' THEN MV_ASIENTOS.IMPORTE ELSE -MV_ASIENTOS.IMPORTE END) AS SALDO FROM",
+                                " with(nolock)",
+                                "MV_ASIENTOS.FECHA < " + desde + " AND MV_ASIENTOS.CUENTA " + p_.CondicionCuenta +
+                                    clausulaLinea + notas,
+                                " GROUP BY MV_ASIENTOS.CUENTA", !unidad.empty()) +
+           ") PARTES GROUP BY CUENTA_ANTES)";
 }
 
 // The balance before the period goes on each account's balance row (one per

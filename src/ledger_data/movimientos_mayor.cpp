@@ -29,11 +29,10 @@ void ConstruccionMayores::MovimientosMayor()
     // an account without additional data then has no seller and no rows.
     const bool rango = HayRangoVendedores();
     const std::string vendedor = rango ? "MA_CUENTASADIC.IdVendedor, " : "MV_ASIENTOS.IdVendedor, ";
-    const std::string origen =
-        " FROM " + LineasDelEstado(false) +
-        (rango ? " with(nolock) INNER JOIN MA_CUENTAS ON MV_ASIENTOS.CUENTA = MA_CUENTAS.CODIGO "
-                 "LEFT OUTER JOIN MA_CUENTASADIC ON MA_CUENTAS.CODIGO = MA_CUENTASADIC.CODIGO "
-               : " with(nolock) INNER JOIN MA_CUENTAS ON MV_ASIENTOS.Cuenta = MA_CUENTAS.CODIGO ");
+    const std::string uniones =
+        rango ? " with(nolock) INNER JOIN MA_CUENTAS ON MV_ASIENTOS.CUENTA = MA_CUENTAS.CODIGO "
+                "LEFT OUTER JOIN MA_CUENTASADIC ON MA_CUENTAS.CODIGO = MA_CUENTASADIC.CODIGO "
+              : " with(nolock) INNER JOIN MA_CUENTAS ON MV_ASIENTOS.Cuenta = MA_CUENTAS.CODIGO ";
     const std::string lineas = " fecha Between " +
                                desde + " and " + hasta + " and cuenta " + p_.CondicionCuenta +
                                (rango ? " AND (MA_CUENTASADIC.IdVendedor BETWEEN " + Texto(p_.VendedorDesde) + " AND " +
@@ -86,18 +85,24 @@ void ConstruccionMayores::MovimientosMayor()
     const std::string importe = "MV_ASIENTOS.IMPORTE";
     if (!EjecutaYPrueba("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-DEBE],"
                         "[SALDO_PARCIAL],IdVendedor,Vencimiento,Detalle,usuario" +
-                        columnaSaldo + ") " + Columnas + importe + ", " + importe + "," + vendedor +
-                        "MV_ASIENTOS.VENCIMIENTO, " + detalleDebe + ", " + Clave() + valorSaldo + " " + origen +
-                        tablaSaldo + "WHERE MV_ASIENTOS.[DEBE-HABER] = N'D' AND " + lineas))
+                        columnaSaldo + ") " +
+                        SobreLineasDelEstado(Columnas + importe + ", " + importe + "," + vendedor +
+                                                 "MV_ASIENTOS.VENCIMIENTO, " + detalleDebe + ", " + Clave() +
+                                                 valorSaldo + " FROM",
+                                             uniones + tablaSaldo, "MV_ASIENTOS.[DEBE-HABER] = N'D' AND " + lineas, "",
+                                             false)))
         return;
     if (!Aviso("35 % Completado"))
         return;
 
     if (!EjecutaYPrueba("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-HABER],"
                         "SALDO_PARCIAL,IdVendedor,Vencimiento,Detalle,usuario" +
-                        columnaSaldo + ") " + Columnas + importe + ", (" + importe + "*-1), " + vendedor +
-                        "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE, " + Clave() + valorSaldo + " " + origen +
-                        tablaSaldo + "WHERE MV_ASIENTOS.[DEBE-HABER] = N'H' AND " + lineas))
+                        columnaSaldo + ") " +
+                        SobreLineasDelEstado(Columnas + importe + ", (" + importe + "*-1), " + vendedor +
+                                                 "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE, " + Clave() +
+                                                 valorSaldo + " FROM",
+                                             uniones + tablaSaldo, "MV_ASIENTOS.[DEBE-HABER] = N'H' AND " + lineas, "",
+                                             false)))
         return;
     if (!Aviso("80 % Completado"))
         return;

@@ -264,7 +264,6 @@ protected:
         return out;
     }
 
-    std::vector<Contado> contados(const std::string &cuenta) { return regla(cuenta).contados; }
 
     // The books' balance at the end of the day: every line but summary lines,
     // summed here apart from the rule.
@@ -674,6 +673,44 @@ TEST_F(AperturasDelEstado, EachLedgerOfTheTableInTheStatementsAndBalances)
     compruebaSaldos();
 }
 
+// The random ledgers' amounts, days and periods, from a fixed seed.
+class Azar
+{
+public:
+    explicit Azar(unsigned semilla) : motor_(semilla) {}
+
+    int entre(int a, int b) { return std::uniform_int_distribution<int>(a, b)(motor_); }
+
+    std::string dia(int anio)
+    {
+        char t[16];
+        std::snprintf(t, sizeof t, "%04d-%02d-%02d", anio, entre(1, 12), entre(1, 28));
+        return t;
+    }
+
+    // The fixed periods and `n` random ones within the ledgers' years.
+    std::vector<Periodo> periodos(std::vector<Periodo> fijos, int n)
+    {
+        for (int k = 0; k < n; ++k) {
+            std::string a = dia(entre(2024, 2026)), b = dia(entre(2024, 2026));
+            if (b < a)
+                std::swap(a, b);
+            fijos.push_back({impresa(a), impresa(b)});
+        }
+        return fijos;
+    }
+
+private:
+    std::mt19937 motor_;
+};
+
+// What the seed made holds every case it is meant to, so that a change of it keeps them.
+void hayDeCadaCaso(std::map<std::string, int> &visto, std::initializer_list<const char *> casos)
+{
+    for (const char *caso : casos)
+        EXPECT_GT(visto[caso], 0) << "the random ledgers hold no case of " << caso;
+}
+
 // Random ledgers with corrections (fixed seed): movements, balances brought
 // in during the year, closings of the books' balance at each year's end,
 // sometimes repeated, re-opened the next day or on the closing day, by the
@@ -682,13 +719,9 @@ TEST_F(AperturasDelEstado, EachLedgerOfTheTableInTheStatementsAndBalances)
 TEST_F(AperturasDelEstado, RandomLedgersWithCorrectionsInBothStatementsAndBalances)
 {
     ASSERT_TRUE(demoPorDefecto);
-    std::mt19937 azar(93031);
-    auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
-    auto dia = [&](int anio) {
-        char t[16];
-        std::snprintf(t, sizeof t, "%04d-%02d-%02d", anio, entre(1, 12), entre(1, 28));
-        return std::string(t);
-    };
+    Azar azar(93031);
+    auto entre = [&](int a, int b) { return azar.entre(a, b); };
+    auto dia = [&](int anio) { return azar.dia(anio); };
     for (int n = 0; n < 16; ++n)
         cuenta(std::to_string(110301930 + n));
     std::map<std::string, int> visto; // what the seed made, so that a change of it keeps every case
@@ -754,21 +787,16 @@ TEST_F(AperturasDelEstado, RandomLedgersWithCorrectionsInBothStatementsAndBalanc
         for (const Asiento &a : asientos)
             escribe(a);
     }
-    for (const char *caso :
-         {"balances brought in during a year", "a summary line", "closed at zero", "a year not closed", "closed twice",
-          "a closing never re-opened", "re-opened on the closing day", "re-opened the next day",
-          "a corrected re-opening", "a re-opening of the same amount"})
-        EXPECT_GT(visto[caso], 0) << "the random ledgers hold no case of " << caso;
-    std::vector<Periodo> periodos{{"01/01/2024", "31/12/2024"}, {"31/12/2024", "31/12/2024"},
-                                  {"01/01/2025", "31/12/2025"}, {"01/07/2025", "30/06/2026"},
-                                  {"01/01/2024", "31/12/2026"}};
-    for (int k = 0; k < 4; ++k) {
-        std::string a = dia(entre(2024, 2026)), b = dia(entre(2024, 2026));
-        if (b < a)
-            std::swap(a, b);
-        periodos.push_back({impresa(a), impresa(b)});
-    }
-    compruebaEstados(periodos, ambos);
+    hayDeCadaCaso(visto, {"balances brought in during a year", "a summary line", "closed at zero", "a year not closed",
+                          "closed twice", "a closing never re-opened", "re-opened on the closing day",
+                          "re-opened the next day", "a corrected re-opening", "a re-opening of the same amount"});
+    compruebaEstados(azar.periodos({{"01/01/2024", "31/12/2024"},
+                                    {"31/12/2024", "31/12/2024"},
+                                    {"01/01/2025", "31/12/2025"},
+                                    {"01/07/2025", "30/06/2026"},
+                                    {"01/01/2024", "31/12/2026"}},
+                                   4),
+                     ambos);
     compruebaSaldos();
 }
 
@@ -784,13 +812,9 @@ TEST_F(AperturasDelEstado, RandomLedgersWithCorrectionsInBothStatementsAndBalanc
 TEST_F(AperturasDelEstado, RandomLedgersWithEntriesOfSeveralLinesAndUnits)
 {
     ASSERT_TRUE(demoPorDefecto);
-    std::mt19937 azar(51017);
-    auto entre = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(azar); };
-    auto dia = [&](int anio) {
-        char t[16];
-        std::snprintf(t, sizeof t, "%04d-%02d-%02d", anio, entre(1, 12), entre(1, 28));
-        return std::string(t);
-    };
+    Azar azar(51017);
+    auto entre = [&](int a, int b) { return azar.entre(a, b); };
+    auto dia = [&](int anio) { return azar.dia(anio); };
     const char *const unidadesDelLibro[] = {Unidad1, Unidad2};
     for (int n = 0; n < 12; ++n)
         cuenta(std::to_string(110301950 + n));
@@ -869,21 +893,17 @@ TEST_F(AperturasDelEstado, RandomLedgersWithEntriesOfSeveralLinesAndUnits)
         for (const Asiento &a : asientos)
             escribe(a);
     }
-    for (const char *caso : {"a closing of two lines in one unit", "a closing in two units",
-                             "a result account never re-opened", "a re-opening missing",
-                             "a re-opening joined into one line", "a re-opening split in two lines",
-                             "a corrected re-opening", "a re-opening of the same amount"})
-        EXPECT_GT(visto[caso], 0) << "the random ledgers hold no case of " << caso;
-    std::vector<Periodo> periodos{{"01/01/2024", "31/12/2024"}, {"01/01/2025", "31/12/2025"},
-                                  {"01/01/2025", "31/01/2025"}, {"02/01/2025", "30/06/2026"},
-                                  {"01/01/2024", "31/12/2026"}};
-    for (int k = 0; k < 3; ++k) {
-        std::string a = dia(entre(2024, 2026)), b = dia(entre(2024, 2026));
-        if (b < a)
-            std::swap(a, b);
-        periodos.push_back({impresa(a), impresa(b)});
-    }
-    compruebaEstados(periodos, {{"RP_CTACTE2"}, {"RP_CTACTE", true}, porUnidad});
+    hayDeCadaCaso(visto, {"a closing of two lines in one unit", "a closing in two units",
+                          "a result account never re-opened", "a re-opening missing",
+                          "a re-opening joined into one line", "a re-opening split in two lines",
+                          "a corrected re-opening", "a re-opening of the same amount"});
+    compruebaEstados(azar.periodos({{"01/01/2024", "31/12/2024"},
+                                    {"01/01/2025", "31/12/2025"},
+                                    {"01/01/2025", "31/01/2025"},
+                                    {"02/01/2025", "30/06/2026"},
+                                    {"01/01/2024", "31/12/2026"}},
+                                   3),
+                     {{"RP_CTACTE2"}, {"RP_CTACTE", true}, porUnidad});
     compruebaSaldos();
 }
 
