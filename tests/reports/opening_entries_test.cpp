@@ -264,7 +264,6 @@ protected:
         return out;
     }
 
-
     // The books' balance at the end of the day: every line but summary lines,
     // summed here apart from the rule.
     std::int64_t enLosLibros(const std::string &cuenta, const std::string &unidad, const std::string &fechaIso)
