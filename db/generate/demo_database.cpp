@@ -4,6 +4,7 @@
 #include "schema_text.h"
 #include "sqlite_statement.h"
 
+#include "data/objetos_propios.h"
 #include "platform/tsql/executor.h"
 
 #include <sqlite3.h>
@@ -120,6 +121,9 @@ DemoResult createDemoDatabases(const DemoOptions &options)
         execSql(c.db, "COMMIT");
         result.ledgerSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ledgerStarted).count();
         execSql(c.db, indexText());
+        // The program's own views and indexes, as trelvox-db-objects installs
+        // them in the suite's database.
+        execSql(c.db, data::definicionesSqlite());
         // Statistics for the planner (sampled: the views group large tables).
         execSql(c.db, "PRAGMA analysis_limit=2000; ANALYZE;");
     }

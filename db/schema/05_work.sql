@@ -152,32 +152,5 @@ CREATE TABLE AUX_SUBDIARIOS (
     importe_H       NUMERIC
 );
 
--- The report views over the work table, under its column names so that the
--- request's conditions on them still apply. The collection projections take
--- the open items (the rows with a due date, not the accounts' balance rows)
--- by the month they fall due: 'YYYY-MM' sorts, 'MM/YYYY' shows. The
--- summarised projection and the collections summary read one row per
--- account (and month) of a workstation; their amounts are always reals
--- (total) so that every row reads with the same type.
-CREATE VIEW V_AUX_MAYORES_VTO AS
-    SELECT AUX_MAYORES.*, substr(VENCIMIENTO, 1, 7) AS MES_VTO,
-           substr(VENCIMIENTO, 6, 2) || '/' || substr(VENCIMIENTO, 1, 4) AS MES_TEXTO
-    FROM AUX_MAYORES WHERE VENCIMIENTO IS NOT NULL;
-
-CREATE VIEW V_AUX_MAYORES_MESCUENTA AS
-    SELECT USUARIO, CUENTA, IdVendedor, max(UNEGOCIO) AS UNEGOCIO, substr(VENCIMIENTO, 1, 7) AS MES_VTO,
-           substr(VENCIMIENTO, 6, 2) || '/' || substr(VENCIMIENTO, 1, 4) AS MES_TEXTO, count(*) AS CANTIDAD,
-           total([IMPORTE-DEBE]) AS [IMPORTE-DEBE], total([IMPORTE-HABER]) AS [IMPORTE-HABER],
-           total(SALDO_PARCIAL) AS SALDO_PARCIAL, coalesce(max(SALDO_ANTERIOR), 0) * 1.0 AS SALDO_ANTERIOR,
-           coalesce(max(SALDO_ACTUAL), 0) * 1.0 AS SALDO_ACTUAL, total(SALDO) AS SALDO
-    FROM AUX_MAYORES WHERE VENCIMIENTO IS NOT NULL
-    GROUP BY USUARIO, CUENTA, IdVendedor, substr(VENCIMIENTO, 1, 7);
-
-CREATE VIEW V_AUX_MAYORES_COBPAG AS
-    SELECT USUARIO, CUENTA, IdVendedor, UNEGOCIO, count(*) AS CANTIDAD,
-           total([IMPORTE-DEBE]) AS [IMPORTE-DEBE], total([IMPORTE-HABER]) AS [IMPORTE-HABER],
-           total(SALDO_PARCIAL) AS SALDO_PARCIAL, coalesce(max(SALDO_ANTERIOR), 0) * 1.0 AS SALDO_ANTERIOR,
-           coalesce(max(SALDO_ACTUAL), 0) * 1.0 AS SALDO_ACTUAL, total(SALDO) AS SALDO,
-           avg(coalesce(Adicional6, 0)) AS Adicional6
-    FROM AUX_MAYORES
-    GROUP BY USUARIO, CUENTA, IdVendedor, UNEGOCIO;
+-- The report views over the work table (V_AUX_MAYORES_*) are the program's
+-- own: db/own/sqlite.sql.

@@ -25,6 +25,7 @@
 #include "services/accion_comprobante.h"
 #include "services/cfg_mas_usadas.h"
 #include "startup/alta_pendiente.h"
+#include "startup/aviso_objetos_propios.h"
 #include "startup/claves_inicio.h"
 #include "startup/conectar_estadisticas.h"
 #include "startup/ingreso_egreso.h"
@@ -170,6 +171,10 @@ void Inicio::Correr(bool UltimoValor, const std::string *Parametros, const Clave
     LBM_Common::EscribirAltaPendiente();
     run_([&] { RegistraIngresoTarea({}); });
     run_([&] { cartel.CartelCerrar(); });
+    // At start-up only (not when a report moves to a further database): a
+    // missing view of the program's own is named now, not mid-report.
+    if (Parametros)
+        AvisaObjetosPropios(db_);
 }
 
 // A server text starting with "#" names an Oracle server; the connection

@@ -627,11 +627,52 @@ std::vector<int> matchParens(const Tokens &t)
     return match;
 }
 
+namespace {
+
+// CREATE [UNIQUE] [NONCLUSTERED | CLUSTERED] INDEX n ON t (keys) INCLUDE (cols):
+// SQLite has neither the kind nor included columns; the included columns
+// follow the keys, which covers the same reads.
+Tokens rewriteCreateIndex(const Tokens &t)
+{
+    std::size_t index = 1;
+    while (index < t.size() && index < 4 && !t[index].isWord("INDEX"))
+        ++index;
+    if (index >= t.size() || !t[index].isWord("INDEX"))
+        return t;
+    const std::vector<int> match = matchParens(t);
+    Tokens out;
+    out.reserve(t.size());
+    std::size_t keysClose = 0;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        if (i < index && (t[i].isWord("NONCLUSTERED") || t[i].isWord("CLUSTERED")))
+            continue;
+        if (t[i].is('(') && !keysClose && i > index)
+            keysClose = std::size_t(match[i]);
+        if (keysClose && i == keysClose) {
+            std::size_t after = i + 1;
+            if (after < t.size() && t[after].isWord("INCLUDE") && after + 1 < t.size() && t[after + 1].is('(')) {
+                const std::size_t close = std::size_t(match[after + 1]);
+                out.push_back(symbol(","));
+                out.insert(out.end(), t.begin() + long(after + 2), t.begin() + long(close));
+                out.push_back(t[i]);
+                i = close;
+                continue;
+            }
+        }
+        out.push_back(t[i]);
+    }
+    return out;
+}
+
+} // namespace
+
 Tokens rewriteStatement(const Tokens &statement, std::vector<std::string> &attach)
 {
     Tokens t = structuralPass(simplePass(statement, attach));
     if (!t.empty() && t[0].isWord("UPDATE"))
         t = rewriteUpdateFrom(t);
+    if (!t.empty() && t[0].isWord("CREATE"))
+        t = rewriteCreateIndex(t);
     return t;
 }
 

@@ -1,0 +1,80 @@
+// trelvox-db-objects "<connection>" [--install]: names the program's own
+// views and indexes that a database lacks (exit 1 when one is missing, 0
+// when none is) and, with --install, creates the missing ones in one
+// transaction (exit 0; a second run finds nothing to do). The connection is
+// the program's own keys ("@Server=sqlite:<folder>;@DbName=DEMO;", or a SQL
+// Server's "@Server=<host>;@DbName=<base>;", which logs in as the program's
+// shared connection does) or a connection text of the data layer as written
+// (an ODBC "Driver=...;" or "DSN=...;"). Exit 2: bad arguments or an error.
+#include "data/connection_texts.h"
+#include "data/objetos_propios.h"
+#include "platform/errors/error.h"
+#include "startup/claves_inicio.h"
+
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <string>
+
+namespace {
+
+int uso()
+{
+    std::cerr << "Uso: " << data::ComandoObjetosPropios << " \"<conexión>\" [--install]\n"
+              << "  <conexión>: \"@Server=sqlite:<carpeta>;@DbName=<base>;\", \"@Server=<servidor>;@DbName=<base>;\"\n"
+              << "              o un texto de conexión ODBC (\"Driver=...;\", \"DSN=...;\")\n";
+    return 2;
+}
+
+struct Destino
+{
+    std::string texto; // the data layer's connection text
+    std::string base;  // the database's name, for the messages
+};
+
+Destino destino(const std::string &conexion)
+{
+    if (conexion.find('@') == std::string::npos)
+        return {conexion, conexion};
+    const ModGlobal::ClavesInicio claves = ModGlobal::LeeClaves(conexion);
+    // The shared connection logs in with the database name as login and password.
+    return {data::sqlServerConnectionText(claves.Servidor, claves.DbName, claves.DbName, claves.DbName, {}),
+            claves.DbName};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (argc < 2 || argc > 3 || (argc == 3 && std::strcmp(argv[2], "--install") != 0))
+        return uso();
+    const std::string conexion = argv[1];
+    const bool instala = argc == 3;
+    try {
+        const Destino d = destino(conexion);
+        adodb::Connection cn;
+        cn.open(d.texto);
+        if (instala) {
+            const std::vector<std::string> creados = data::instalaObjetosPropios(cn);
+            if (creados.empty())
+                std::cout << "No falta ningún objeto propio del programa: no se creó nada.\n";
+            for (const std::string &n : creados)
+                std::cout << "Creado: " << n << "\n";
+            return 0;
+        }
+        const std::vector<std::string> faltan = data::objetosFaltantes(cn);
+        if (faltan.empty()) {
+            std::cout << "No falta ningún objeto propio del programa.\n";
+            return 0;
+        }
+        for (const std::string &n : faltan)
+            std::cout << "Falta: " << n << "\n";
+        std::cout << "\n" << data::avisoFaltantes(faltan, d.base, conexion) << "\n";
+        return 1;
+    } catch (const rt::Error &e) {
+        std::cerr << "Error " << e.number() << ": " << e.description() << "\n";
+    } catch (const std::exception &e) {
+        std::cerr << "Error: " << e.what() << "\n";
+    }
+    return 2;
+}

@@ -1,0 +1,169 @@
+// trelvox-db-objects as an administrator runs it, on copies of the demo
+// database: through the program's own connection keys and through the
+// SQLite ODBC driver. It names every own object that is missing (exit 1),
+// creates them (exit 0) as the demo has them, leaves every table of the
+// suite's and every row as it was, changes nothing the second time, and
+// creates none when one of them cannot be created.
+#include "objetos_propios_fixture.h"
+
+#include "db/demo_fixture.h"
+
+#include "data/objetos_propios.h"
+#include "platform/adodb/connection.h"
+#include "platform/adodb/recordset.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Salida
+{
+    int codigo = -1;
+    std::string texto; // stdout and stderr together
+};
+
+Salida ejecuta(const std::string &argumentos)
+{
+    const std::string linea = std::string("'") + DB_OBJECTS_EXE + "' " + argumentos + " 2>&1";
+    Salida s;
+    FILE *p = popen(linea.c_str(), "r");
+    if (!p)
+        return s;
+    std::array<char, 4096> buf{};
+    std::size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        s.texto.append(buf.data(), n);
+    const int estado = pclose(p);
+    s.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
+    return s;
+}
+
+std::string bytes(const std::string &archivo)
+{
+    std::ifstream f(archivo, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+class ComandoObjetos : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        definiciones_ = propiostest::definicionesPropias(archivo());
+        huella_ = propiostest::huellaDelSistema(archivo());
+    }
+
+    std::string archivo() const { return copia_.archivo(); }
+    std::string claves() const { return "'@Server=sqlite:" + copia_.carpeta() + ";@DbName=DEMO;'"; }
+    static std::string odbc(const std::string &archivo)
+    {
+        return "'Driver=SQLite3;Database=" + archivo + ";LoadExt=" + TSQL_EXTENSION_PATH + ";'";
+    }
+
+    // The round an administrator makes on `conexion`, on the demo without its own objects.
+    void instalaEn(const std::string &conexion)
+    {
+        propiostest::quitaObjetosPropios(archivo());
+        const Salida falta = ejecuta(conexion);
+        EXPECT_EQ(falta.codigo, 1) << falta.texto;
+        for (const data::ObjetoPropio &o : data::objetosPropios())
+            EXPECT_NE(falta.texto.find("Falta: " + o.nombre + "\n"), std::string::npos) << o.nombre << "\n"
+                                                                                     << falta.texto;
+        EXPECT_NE(falta.texto.find("trelvox-db-objects \""), std::string::npos) << falta.texto;
+        EXPECT_NE(falta.texto.find("--install"), std::string::npos) << falta.texto;
+        EXPECT_NE(falta.texto.find("no cambia ninguna tabla del sistema ni ninguna fila"), std::string::npos)
+            << falta.texto;
+
+        const Salida instala = ejecuta(conexion + " --install");
+        EXPECT_EQ(instala.codigo, 0) << instala.texto;
+        EXPECT_EQ(propiostest::definicionesPropias(archivo()), definiciones_);
+        EXPECT_EQ(propiostest::huellaDelSistema(archivo()), huella_) << "a table of the suite's or a row changed";
+
+        const Salida despues = ejecuta(conexion);
+        EXPECT_EQ(despues.codigo, 0) << despues.texto;
+
+        const std::string antes = bytes(archivo());
+        const Salida otra = ejecuta(conexion + " --install");
+        EXPECT_EQ(otra.codigo, 0) << otra.texto;
+        EXPECT_NE(otra.texto.find("no se creó nada"), std::string::npos) << otra.texto;
+        EXPECT_TRUE(bytes(archivo()) == antes) << "the second --install changed the file";
+    }
+
+    propiostest::CopiaDemo copia_{"db-objects"};
+    std::string definiciones_;
+    std::string huella_;
+};
+
+TEST_F(ComandoObjetos, TheUntouchedDemoMissesNothing)
+{
+    const Salida s = ejecuta(claves());
+    EXPECT_EQ(s.codigo, 0) << s.texto;
+    EXPECT_NE(s.texto.find("No falta ningún objeto propio"), std::string::npos) << s.texto;
+}
+
+TEST_F(ComandoObjetos, ThroughTheProgramsKeysTheMissingOnesAreNamedAndCreatedOnce)
+{
+    instalaEn(claves());
+}
+
+TEST_F(ComandoObjetos, ThroughTheSqliteOdbcDriverTheSame)
+{
+#if !DB_OBJECTS_HAS_ODBC_DRIVER
+    GTEST_SKIP() << "no SQLite ODBC driver on this machine";
+#endif
+    setenv("ODBCSYSINI", DB_OBJECTS_ODBC_DIR, 1);
+    setenv("ODBCINSTINI", "odbcinst.ini", 1);
+    setenv("ODBCINI", DB_OBJECTS_ODBC_DIR "/odbc.ini", 1);
+    instalaEn(odbc(archivo()));
+
+    // The views read through the driver as the statements read them: the rows
+    // the untouched demo's views hold.
+    demotest::Db demo((fs::path(demotest::demoFolder()) / "DEMO.db").string());
+    adodb::Connection cn;
+    const std::string texto = odbc(archivo());
+    cn.open(texto.substr(1, texto.size() - 2));
+    for (const data::ObjetoPropio &o : data::objetosPropios()) {
+        if (o.clase != data::ClaseObjeto::Vista)
+            continue;
+        adodb::Recordset rs = cn.execute("SELECT COUNT(*) FROM " + o.nombre);
+        EXPECT_EQ(rs[0].value().toString(), demo.scalar("SELECT COUNT(*) FROM " + o.nombre).text) << o.nombre;
+    }
+    cn.close();
+}
+
+TEST_F(ComandoObjetos, WhenOneCannotBeCreatedNoneIs)
+{
+    propiostest::quitaObjetosPropios(archivo());
+    // The cheques' index comes after the views: without its table it fails.
+    demotest::Db(archivo()).exec("DROP TABLE MV_CHEQUES");
+    const Salida s = ejecuta(claves() + " --install");
+    EXPECT_EQ(s.codigo, 2) << s.texto;
+    EXPECT_NE(s.texto.find("MV_CHEQUES"), std::string::npos) << s.texto;
+    std::string ninguno;
+    for (const data::ObjetoPropio &o : data::objetosPropios())
+        ninguno += o.nombre + " -\n";
+    EXPECT_EQ(propiostest::definicionesPropias(archivo()), ninguno);
+}
+
+TEST_F(ComandoObjetos, WrongArgumentsAndAConnectionThatDoesNotOpenEndWithTwo)
+{
+    const std::string casos[] = {"", claves() + " --instalar", claves() + " --install de-mas",
+                                 "'@Server=sqlite:" + copia_.carpeta() + "/no-hay;@DbName=DEMO;'"};
+    for (const std::string &c : casos) {
+        const Salida s = ejecuta(c);
+        EXPECT_EQ(s.codigo, 2) << c << "\n" << s.texto;
+    }
+}
+
+} // namespace

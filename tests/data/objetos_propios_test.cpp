@@ -1,0 +1,259 @@
+// The program's own objects in both languages. The two files of db/own name
+// the same objects in the same order (a fixture of each fault must be
+// refused); and the SQL Server form, run through the program's own dialect
+// onto a copy of the demo that holds only the suite's objects, gives every
+// view the rows the SQLite form gives on the demo, over the demo's ledger
+// and work rows written at random (fixed seed) to reach the views' cases.
+#include "objetos_propios_fixture.h"
+
+#include "db/demo_fixture.h"
+
+#include "data/connection_texts.h"
+#include "data/objetos_propios.h"
+#include "platform/adodb/connection.h"
+#include "platform/adodb/recordset.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <set>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+TEST(ObjetosPropios, TheEmbeddedFilesNameTheSameObjectsInTheSameOrder)
+{
+    const auto &objetos = data::objetosPropios();
+    std::vector<std::string> nombres;
+    for (const auto &o : objetos) {
+        nombres.push_back(o.nombre);
+        EXPECT_EQ(o.sqlite.find("CREATE"), 0u) << o.nombre << " starts with its statement: " << o.sqlite.substr(0, 60);
+        EXPECT_EQ(o.sqlite.back() == ';', false) << o.nombre;
+        EXPECT_EQ(o.tsql.find("\nGO"), std::string::npos) << o.nombre;
+    }
+    for (const char *n : {"VX_APERTURAS", "VE_APERTURACTA", "VE_APERTURACTA_UNEG", "VE_MAYORCTA", "VE_MAYORCTA_UNEG",
+                          "V_AUX_MAYORES_VTO", "V_AUX_MAYORES_MESCUENTA", "V_AUX_MAYORES_COBPAG",
+                          "IX_MV_ASIENTOS_APERTURAS", "IX_MV_ASIENTOS_CPTES"})
+        EXPECT_NE(std::find(nombres.begin(), nombres.end(), n), nombres.end()) << n;
+}
+
+TEST(ObjetosPropios, TwoTextsThatDoNotMatchAreRefused)
+{
+    struct Caso
+    {
+        const char *nombre;
+        const char *sqlite;
+        const char *tsql;
+    };
+    const Caso casos[] = {
+        {"a view in SQLite's file only", "CREATE VIEW A AS SELECT 1;\nCREATE VIEW B AS SELECT 2;\n",
+         "CREATE VIEW A AS SELECT 1\nGO\n"},
+        {"a view in SQL Server's file only", "CREATE VIEW A AS SELECT 1;\n",
+         "CREATE VIEW A AS SELECT 1\nGO\nCREATE VIEW B AS SELECT 2\nGO\n"},
+        {"the same objects in another order", "CREATE VIEW A AS SELECT 1;\nCREATE VIEW B AS SELECT 2;\n",
+         "CREATE VIEW B AS SELECT 2\nGO\nCREATE VIEW A AS SELECT 1\nGO\n"},
+        {"a view in one, an index of that name in the other", "CREATE VIEW A AS SELECT 1;\n",
+         "CREATE INDEX A ON T (C)\nGO\n"},
+        {"a statement that creates a table", "CREATE TABLE A (C INT);\n", "CREATE TABLE A (C INT)\nGO\n"},
+        {"a statement that is no creation", "DROP VIEW A;\n", "DROP VIEW A\nGO\n"},
+    };
+    for (const Caso &c : casos)
+        EXPECT_THROW(data::leeObjetosPropios(c.sqlite, c.tsql), std::invalid_argument) << c.nombre;
+
+    // Comments, a final ";" inside a comment and "go" in small letters are read as such.
+    const auto bien = data::leeObjetosPropios(
+        "-- a view; with a comment\nCREATE VIEW [A] AS\n    SELECT 1; -- done\n\n-- the end;\n",
+        "-- its form\ncreate view A as select 1\n  go  \n");
+    ASSERT_EQ(bien.size(), 1u);
+    EXPECT_EQ(bien[0].nombre, "A");
+    EXPECT_EQ(bien[0].tsql, "create view A as select 1");
+}
+
+// The server's index forms that the own objects use, through the dialect:
+// the included columns follow the keys, the kind of index is dropped.
+TEST(ObjetosPropios, TheServersIndexFormsReachSqliteWithTheirColumns)
+{
+    struct Caso
+    {
+        const char *texto;
+        const char *columnas;
+    };
+    const Caso casos[] = {
+        {"CREATE INDEX IX_A ON T (A, B) INCLUDE (C, [D E])", "A,B,C,D E"},
+        {"CREATE NONCLUSTERED INDEX IX_A ON dbo.T (A) INCLUDE (B)", "A,B"},
+        {"CREATE UNIQUE CLUSTERED INDEX IX_A ON T (A DESC, B)", "A,B"},
+        {"CREATE INDEX IX_A ON T (A)", "A"},
+        {"create index IX_A on T (A) include (B)", "A,B"},
+    };
+    std::string patron = (fs::temp_directory_path() / "indices-XXXXXX").string();
+    ASSERT_NE(mkdtemp(patron.data()), nullptr);
+    for (const Caso &c : casos) {
+        std::ofstream(patron + "/IDX.db").close(); // an empty file is an empty database
+        demotest::Db(patron + "/IDX.db").exec("CREATE TABLE T (A int, B int, C int, [D E] int)");
+        {
+            adodb::Connection cn;
+            cn.open(data::sqlServerConnectionText("sqlite:" + patron, "IDX", "IDX", "IDX", {}));
+            ASSERT_NO_THROW(cn.execute(c.texto)) << c.texto;
+            cn.close();
+        }
+        std::string columnas;
+        {
+            demotest::Db db(patron + "/IDX.db");
+            for (const demotest::Row &r : db.rows("PRAGMA index_info(IX_A)"))
+                columnas += (columnas.empty() ? "" : ",") + r[2].text;
+        }
+        EXPECT_EQ(columnas, c.columnas) << c.texto;
+        fs::remove(patron + "/IDX.db");
+    }
+    fs::remove_all(patron);
+}
+
+// A copy of the shared demo with random opening, closing and summary lines
+// and random work rows, the same in every copy.
+class DialectoObjetosPropios : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        demotest::Db db(archivo());
+        siembra(db);
+        std::filesystem::copy_file(archivo(), soloSistema());
+    }
+
+    std::string archivo() const { return copia_.archivo(); }
+    std::string soloSistema() const { return copia_.carpeta() + "/SOLO.db"; }
+    const std::string &carpeta() const { return copia_.carpeta(); }
+
+    static void siembra(demotest::Db &db)
+    {
+        std::mt19937_64 azar(20261214);
+        auto entre = [&](int a, int b) { return int(std::uniform_int_distribution<int>(a, b)(azar)); };
+        std::vector<std::string> cuentas;
+        for (const demotest::Row &r : db.rows("SELECT CODIGO FROM MA_CUENTAS WHERE tipovista IN ('CL', 'PR') "
+                                              "AND TITULO = 0 ORDER BY CODIGO LIMIT 8"))
+            cuentas.push_back(r[0].text);
+        const char *dias[] = {"2024-12-31", "2025-01-01", "2025-06-30", "2025-12-31", "2026-01-01", "2026-01-02"};
+        for (int i = 0; i < 60; ++i) {
+            const std::string cuenta = cuentas[std::size_t(entre(0, int(cuentas.size()) - 1))];
+            const int clase = entre(0, 3); // closing, opening, opening with a null closing mark, summary
+            const std::string dia = dias[entre(0, 5)];
+            const int centavos = entre(0, 3) == 0 ? 500000 : entre(1, 900000);
+            db.exec("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, TC, "
+                    "SUCURSAL, NUMERO, LETRA, CUENTA, [DEBE-HABER], IMPORTE, DETALLE, ESRESUMEN, ES_SALDO_APERTURA, "
+                    "EsCierre, UNEGOCIO) VALUES (" +
+                    dia.substr(0, 4) + ", 1, " + std::to_string(800000 + i / 3) + ", " + std::to_string(i % 3 + 1) +
+                    ", '" + dia + "', 'AS', '0009', '" +
+                    std::to_string(20000000 + i) + "', 'X', '" + cuenta + "', '" + (entre(0, 1) ? "D" : "H") +
+                    "', " + std::to_string(centavos / 100) + "." + std::to_string(100 + centavos % 100).substr(1) +
+                    ", 'Azar', " + (clase == 3 ? "1" : "0") + ", " + (clase == 1 || clase == 2 ? "1" : "0") + ", " +
+                    (clase == 0 ? "1" : clase == 2 ? "NULL" : "0") + ", '   " + std::to_string(entre(1, 2)) + "')");
+        }
+        auto importe = [&]() -> std::string {
+            if (entre(0, 9) == 0)
+                return "NULL";
+            const int c = entre(-500000, 900000);
+            return std::string(c < 0 ? "-" : "") + std::to_string(std::abs(c) / 100) + "." +
+                   std::to_string(100 + std::abs(c) % 100).substr(1);
+        };
+        for (int i = 0; i < 300; ++i) {
+            const std::string vencimiento =
+                entre(0, 3) == 0 ? "NULL"
+                                 : "'202" + std::to_string(entre(5, 6)) + "-" +
+                                       std::to_string(100 + entre(1, 12)).substr(1) + "-" +
+                                       std::to_string(100 + entre(1, 28)).substr(1) + "'";
+            db.exec("INSERT INTO AUX_MAYORES (USUARIO, CUENTA, IdVendedor, UNEGOCIO, VENCIMIENTO, [IMPORTE-DEBE], "
+                    "[IMPORTE-HABER], SALDO_PARCIAL, SALDO_ANTERIOR, SALDO_ACTUAL, SALDO, Adicional6) VALUES ('" +
+                    std::string(entre(0, 1) ? "EQ1|ANA" : "EQ2|JUAN") + "', '" +
+                    cuentas[std::size_t(entre(0, 4))] + "', " +
+                    (entre(0, 4) == 0 ? std::string("NULL") : "'   " + std::to_string(entre(1, 2)) + "'") + ", '   " +
+                    std::to_string(entre(1, 3)) + "', " + vencimiento + ", " + importe() + ", " + importe() + ", " +
+                    importe() + ", " + importe() + ", " + importe() + ", " + importe() + ", " +
+                    (entre(0, 3) == 0 ? std::string("NULL") : std::to_string(entre(0, 90))) + ")");
+        }
+    }
+
+    propiostest::CopiaDemo copia_{"propios"};
+};
+
+// A cell as both forms must agree on it: numbers to four decimals, texts as they are.
+std::string celda(const demotest::Cell &c)
+{
+    if (c.null)
+        return "NULL";
+    char *fin = nullptr;
+    const double n = std::strtod(c.text.c_str(), &fin);
+    if (!c.text.empty() && fin && *fin == '\0')
+        return "#" + std::to_string(std::llround(n * 10000.0));
+    return "'" + c.text + "'";
+}
+
+std::vector<std::string> filas(demotest::Db &db, const std::string &vista)
+{
+    std::vector<std::string> out;
+    for (const demotest::Row &r : db.rows("SELECT * FROM " + vista)) {
+        std::string s;
+        for (const demotest::Cell &c : r)
+            s += celda(c) + " ";
+        out.push_back(s);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> columnas(demotest::Db &db, const std::string &vista)
+{
+    std::vector<std::string> out;
+    for (const demotest::Row &r : db.rows("PRAGMA table_info(" + vista + ")")) {
+        std::string n = r[1].text;
+        std::transform(n.begin(), n.end(), n.begin(), [](unsigned char ch) { return char(std::toupper(ch)); });
+        out.push_back(n);
+    }
+    return out;
+}
+
+TEST_F(DialectoObjetosPropios, TheServerFormThroughTheDialectGivesTheRowsOfTheSqliteForm)
+{
+    propiostest::quitaObjetosPropios(soloSistema());
+    {
+        adodb::Connection cn;
+        cn.open(data::sqlServerConnectionText("sqlite:" + carpeta(), "SOLO", "SOLO", "SOLO", {}));
+        for (const data::ObjetoPropio &o : data::objetosPropios())
+            ASSERT_NO_THROW(cn.execute(o.tsql)) << o.nombre << ":\n" << o.tsql;
+        cn.close();
+    }
+    demotest::Db lite(archivo()), servidor(soloSistema());
+    int vistas = 0;
+    for (const data::ObjetoPropio &o : data::objetosPropios()) {
+        if (o.clase != data::ClaseObjeto::Vista) {
+            EXPECT_FALSE(servidor.scalar("SELECT name FROM sqlite_master WHERE type = 'index' AND name = '" +
+                                         o.nombre + "'")
+                             .null)
+                << o.nombre;
+            continue;
+        }
+        ++vistas;
+        EXPECT_EQ(columnas(servidor, o.nombre), columnas(lite, o.nombre)) << o.nombre;
+        const auto esperadas = filas(lite, o.nombre), obtenidas = filas(servidor, o.nombre);
+        EXPECT_GT(esperadas.size(), 10u) << o.nombre << ": the seeded rows reach the view";
+        std::vector<std::string> soloLite, soloServidor;
+        std::set_difference(esperadas.begin(), esperadas.end(), obtenidas.begin(), obtenidas.end(),
+                            std::back_inserter(soloLite));
+        std::set_difference(obtenidas.begin(), obtenidas.end(), esperadas.begin(), esperadas.end(),
+                            std::back_inserter(soloServidor));
+        EXPECT_TRUE(soloLite.empty() && soloServidor.empty())
+            << o.nombre << " (seed 20261214): " << soloLite.size() << " rows only in the SQLite form, first: "
+            << (soloLite.empty() ? "-" : soloLite[0]) << "\n"
+            << soloServidor.size() << " rows only in the SQL Server form, first: "
+            << (soloServidor.empty() ? "-" : soloServidor[0]);
+    }
+    EXPECT_EQ(vistas, 9);
+}
+
+} // namespace
