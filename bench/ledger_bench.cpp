@@ -13,7 +13,8 @@
 // one seller (both bounds); --unidad: one business unit. --restricted 1: the
 // build for a user who is not an administrator.
 // --folder: where DEMO.db is, or is generated with --lines ledger lines
-// (default 1,000,000) when missing.
+// (default 1,000,000) when missing. --check 0: the build alone, for timing
+// as a whole process (bench/ledger_table.sh): no count before it, no check after.
 #include "demo_session.h"
 
 #include "data/date_literal.h"
@@ -272,7 +273,7 @@ int main(int argc, char **argv)
     std::string cuentaInicial = "110301";
     std::string cuentaFinal;
     int traza = 0;
-    bool restringido = false;
+    bool restringido = false, comprueba = true;
     long long lineas = 1000000;
     std::string origenPedido = "VENTAS", vendedorPedido, unidadPedida;
     std::string carpeta = (std::filesystem::temp_directory_path() / "trelvox-ledger-bench").string();
@@ -298,6 +299,8 @@ int main(int argc, char **argv)
             unidadPedida = argv[i + 1];
         else if (a == "--restricted")
             restringido = std::atoi(argv[i + 1]) != 0;
+        else if (a == "--check")
+            comprueba = std::atoi(argv[i + 1]) != 0;
     }
     const std::string archivo = carpeta + "/DEMO.db";
     try {
@@ -308,8 +311,9 @@ int main(int argc, char **argv)
         if (restringido)
             db.gEsAdmin = false;
         Lector lector(archivo);
-        std::printf("SQLite %s, ledger %lld lines, Tipo %d\n", sqlite3_libversion(),
-                    lector.entero("SELECT COUNT(*) FROM MV_ASIENTOS"), tipo);
+        if (comprueba)
+            std::printf("SQLite %s, ledger %lld lines, Tipo %d\n", sqlite3_libversion(),
+                        lector.entero("SELECT COUNT(*) FROM MV_ASIENTOS"), tipo);
 
         // The whole ledger: every customer and supplier from the customers' title on, three years.
         std::string desde = "01/01/2024", hasta = "31/12/2026", cuentaDesde = cuentaInicial, cuentaHasta = cuentaFinal, condicion;
@@ -338,6 +342,11 @@ int main(int argc, char **argv)
         if (traza && !anterior.empty())
             std::printf("  %8.2f s  %.*s\n", since(previa), traza > 1 ? 100000 : 110, anterior.c_str());
 
+        if (!comprueba) {
+            std::printf("build: %.3f s%s\n", segundos, huboError ? " (FAILED)" : "");
+            DB_Dll::releaseShared();
+            return huboError ? 1 : 0;
+        }
         const long long filas =
             lector.entero(std::string("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = '") + Puesto + "'");
         const long long lista =
