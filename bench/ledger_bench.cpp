@@ -15,6 +15,8 @@
 // --folder: where DEMO.db is, or is generated with --lines ledger lines
 // (default 1,000,000) when missing. --check 0: the build alone, for timing
 // as a whole process (bench/ledger_table.sh): no count before it, no check after.
+// --map 1: the file read through its memory map whatever the range (the
+// builder maps it for a large range only), to measure the choice.
 #include "demo_session.h"
 
 #include "data/date_literal.h"
@@ -22,6 +24,7 @@
 #include "data/login_values.h"
 #include "demo_database.h"
 #include "ledger_data/genera_auxiliar_mayores.h"
+#include "platform/adodb/connection.h"
 #include "platform/runtime/variant.h"
 #include "platform/tsql/executor.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -38,6 +41,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -273,7 +277,7 @@ int main(int argc, char **argv)
     std::string cuentaInicial = "110301";
     std::string cuentaFinal;
     int traza = 0;
-    bool restringido = false, comprueba = true;
+    bool restringido = false, comprueba = true, mapa = false;
     long long lineas = 1000000;
     std::string origenPedido = "VENTAS", vendedorPedido, unidadPedida;
     std::string carpeta = (std::filesystem::temp_directory_path() / "trelvox-ledger-bench").string();
@@ -301,6 +305,8 @@ int main(int argc, char **argv)
             restringido = std::atoi(argv[i + 1]) != 0;
         else if (a == "--check")
             comprueba = std::atoi(argv[i + 1]) != 0;
+        else if (a == "--map")
+            mapa = std::atoi(argv[i + 1]) != 0;
     }
     const std::string archivo = carpeta + "/DEMO.db";
     try {
@@ -334,6 +340,9 @@ int main(int argc, char **argv)
                 anterior = sql;
                 previa = Clock::now();
             });
+        std::optional<adodb::MappedReads> mapeo;
+        if (mapa)
+            mapeo.emplace(db.gCnn);
         const auto t0 = Clock::now();
         ModGlobal::GeneraAuxiliarMayores(desde, hasta, cuentaDesde, cuentaHasta, condicion, kind, remitos, articulos,
                                          cobranzas, origen, avance, vendDesde, vendHasta, proforma, huboError,

@@ -120,9 +120,18 @@ row "kind 2, customers from 110301, 2024-2026" "program --tipo 2" "shell movimie
     "$(mine SALDO_PARCIAL SALDO_ACTUAL);$(bare SALDO_PARCIAL SALDO)"
 row "kind 2, customers 110301001-050" "program --tipo 2 --desde 110301001 --hasta 110301050" \
     "shell movimientos.sql 110301001 110301050" "$(mine SALDO_PARCIAL SALDO_ACTUAL);$(bare SALDO_PARCIAL SALDO)"
+# The builder maps the file for a range of 200,000 lines or more only: the same builds mapped whatever the range.
+row "kind 2, customers 110301001-050, mapped" "program --tipo 2 --desde 110301001 --hasta 110301050 --map 1" \
+    "shell movimientos.sql 110301001 110301050" "$(mine SALDO_PARCIAL SALDO_ACTUAL);$(bare SALDO_PARCIAL SALDO)"
+row "kind 2, customers 110301001-257" "program --tipo 2 --desde 110301001 --hasta 110301257" \
+    "shell movimientos.sql 110301001 110301257" "$(mine SALDO_PARCIAL SALDO_ACTUAL);$(bare SALDO_PARCIAL SALDO)"
+row "kind 2, customers 110301001-257, mapped" "program --tipo 2 --desde 110301001 --hasta 110301257 --map 1" \
+    "shell movimientos.sql 110301001 110301257" "$(mine SALDO_PARCIAL SALDO_ACTUAL);$(bare SALDO_PARCIAL SALDO)"
 row "kind 2, customers 001-999" "program --tipo 2 --desde 110301001 --hasta 110301999" \
     "shell movimientos.sql 110301001 110301999" "$(mine SALDO_PARCIAL SALDO_ACTUAL);$(bare SALDO_PARCIAL SALDO)"
 row "kind 2, sales account 410101001 alone" "program --tipo 2 --desde 410101001 --hasta 410101001" \
+    "shell movimientos.sql 410101001 410101001" "$(mine SALDO_PARCIAL SALDO_ACTUAL);$(bare SALDO_PARCIAL SALDO)"
+row "kind 2, sales account 410101001 alone, mapped" "program --tipo 2 --desde 410101001 --hasta 410101001 --map 1" \
     "shell movimientos.sql 410101001 410101001" "$(mine SALDO_PARCIAL SALDO_ACTUAL);$(bare SALDO_PARCIAL SALDO)"
 # Another workstation holds rows: 2,000 work rows under "BENCH|OTRO" stay in the work table while the
 # program clears its own previous rows (no longer the empty-table case) and the baseline deletes its own.
