@@ -124,6 +124,7 @@ private:
     void AgregaDetalleArticulos();
     void AgregaDetalleCobranzas();
     void FinConError();
+    bool LeeGranParte();
 
     // Step machinery.
     // What the error handler runs before it shows a box (a step's open batch
