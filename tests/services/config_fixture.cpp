@@ -3,6 +3,7 @@
 #include "data/db_dll.h"
 #include "data/executable_name.h"
 #include "data/login_values.h"
+#include "data/objetos_propios.h"
 #include "platform/tsql/executor.h"
 #include "platform/utility/program_folder.h"
 #include "schema_text.h"
@@ -90,7 +91,9 @@ struct Plantillas
         carpeta = pattern;
         // Templates only: no need to wait for the disk after every CREATE.
         const std::string rapido = "PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF;";
-        Archivo(carpeta + "/EMPRESA.db").exec(rapido + demodb::schemaText());
+        // The program's own views with the suite's, as on an installed database:
+        // the demo's balance views read them, and a table rename checks every view.
+        Archivo(carpeta + "/EMPRESA.db").exec(rapido + demodb::schemaText() + data::definicionesSqlite());
         Archivo(carpeta + "/KV_ESTADISTICAS.db").exec(rapido + demodb::statisticsSchemaText());
     }
     ~Plantillas()
