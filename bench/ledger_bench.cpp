@@ -13,7 +13,10 @@
 // one seller (both bounds); --unidad: one business unit. --restricted 1: the
 // build for a user who is not an administrator.
 // --folder: where DEMO.db is, or is generated with --lines ledger lines
-// (default 1,000,000) when missing.
+// (default 1,000,000) when missing. --check 0: the build alone, for timing
+// as a whole process (bench/ledger_table.sh): no count before it, no check after.
+// --map 1: the file read through its memory map whatever the range (the
+// builder maps it for a large range only), to measure the choice.
 #include "demo_session.h"
 
 #include "data/date_literal.h"
@@ -21,6 +24,7 @@
 #include "data/login_values.h"
 #include "demo_database.h"
 #include "ledger_data/genera_auxiliar_mayores.h"
+#include "platform/adodb/connection.h"
 #include "platform/runtime/variant.h"
 #include "platform/tsql/executor.h"
 #include "platform/ui/scripted_dialogs.h"
@@ -37,6 +41,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace {
@@ -272,7 +277,7 @@ int main(int argc, char **argv)
     std::string cuentaInicial = "110301";
     std::string cuentaFinal;
     int traza = 0;
-    bool restringido = false;
+    bool restringido = false, comprueba = true, mapa = false;
     long long lineas = 1000000;
     std::string origenPedido = "VENTAS", vendedorPedido, unidadPedida;
     std::string carpeta = (std::filesystem::temp_directory_path() / "trelvox-ledger-bench").string();
@@ -298,6 +303,10 @@ int main(int argc, char **argv)
             unidadPedida = argv[i + 1];
         else if (a == "--restricted")
             restringido = std::atoi(argv[i + 1]) != 0;
+        else if (a == "--check")
+            comprueba = std::atoi(argv[i + 1]) != 0;
+        else if (a == "--map")
+            mapa = std::atoi(argv[i + 1]) != 0;
     }
     const std::string archivo = carpeta + "/DEMO.db";
     try {
@@ -308,8 +317,9 @@ int main(int argc, char **argv)
         if (restringido)
             db.gEsAdmin = false;
         Lector lector(archivo);
-        std::printf("SQLite %s, ledger %lld lines, Tipo %d\n", sqlite3_libversion(),
-                    lector.entero("SELECT COUNT(*) FROM MV_ASIENTOS"), tipo);
+        if (comprueba)
+            std::printf("SQLite %s, ledger %lld lines, Tipo %d\n", sqlite3_libversion(),
+                        lector.entero("SELECT COUNT(*) FROM MV_ASIENTOS"), tipo);
 
         // The whole ledger: every customer and supplier from the customers' title on, three years.
         std::string desde = "01/01/2024", hasta = "31/12/2026", cuentaDesde = cuentaInicial, cuentaHasta = cuentaFinal, condicion;
@@ -330,6 +340,9 @@ int main(int argc, char **argv)
                 anterior = sql;
                 previa = Clock::now();
             });
+        std::optional<adodb::MappedReads> mapeo;
+        if (mapa)
+            mapeo.emplace(db.gCnn);
         const auto t0 = Clock::now();
         ModGlobal::GeneraAuxiliarMayores(desde, hasta, cuentaDesde, cuentaHasta, condicion, kind, remitos, articulos,
                                          cobranzas, origen, avance, vendDesde, vendHasta, proforma, huboError,
@@ -338,6 +351,11 @@ int main(int argc, char **argv)
         if (traza && !anterior.empty())
             std::printf("  %8.2f s  %.*s\n", since(previa), traza > 1 ? 100000 : 110, anterior.c_str());
 
+        if (!comprueba) {
+            std::printf("build: %.3f s%s\n", segundos, huboError ? " (FAILED)" : "");
+            DB_Dll::releaseShared();
+            return huboError ? 1 : 0;
+        }
         const long long filas =
             lector.entero(std::string("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = '") + Puesto + "'");
         const long long lista =

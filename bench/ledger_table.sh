@@ -1,19 +1,20 @@
 #!/bin/bash
 # Times every ledger build of the table in docs/performance.md against its
 # bare baseline (the sqlite3 shell producing the same rows with one
-# CREATE TABLE ... AS, the dialect's extension loaded), in turn on the same
-# file, and prints the table with medians and ratios (program over baseline).
+# CREATE TABLE ... AS, the dialect's extension loaded), each side a whole
+# process (bench/pairs.sh: one warm-up pair, pairs in turn, medians of the
+# pairwise ratios by wall clock and by processor time, the load shown), and
+# prints the table.
 #
 #     bench/ledger_table.sh <build folder> <folder with DEMO.db> [runs (default 5)] [row filter]
 #
-# The RP_CTACTE rows time report_bench rendering the report to PDF and to a
-# saved report against the shell writing the same rows as CSV, and show the
-# render's peak resident memory beside the program's time, and in brackets
-# its own part (anonymous memory, without the database file's mapped pages).
-#
-# The program's time is the build as ledger_bench reports it (its totals
-# checks come after and are not timed); the baseline's is the shell's wall
-# clock. The baselines write a table "bare" into the file and drop it again.
+# The program's process is ledger_bench --check 0 (the build alone); before a
+# row is timed, one run with its totals checked and the rows of both sides
+# compared. The RP_CTACTE rows time report_bench rendering the report to PDF
+# and to a saved report against the shell writing the same rows as CSV, and
+# show the render's peak resident memory beside the program's time, and in
+# brackets its own part (anonymous memory, without the database file's mapped
+# pages). The baselines write a table "bare" into the file and drop it again.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 folder=$(cd "$2" && pwd)
@@ -26,30 +27,36 @@ bench="$build/bench/ledger_bench"
 [ -f "$db" ] || { echo "no $db: generate it with trelvox-demo-db --out $folder --lines 1000000" >&2; exit 1; }
 sqlite3 "$db" "PRAGMA wal_checkpoint(TRUNCATE)" >/dev/null
 
-now() { date +%s.%N; }
-median() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+source "$here/pairs.sh"
+last=$(mktemp)
+script=$(mktemp --suffix=.sql)
+peaks=$(mktemp)
+trap 'rm -f "$last" "$script" "$script".* "$peaks" "$peaks.rows"' EXIT
 
-program() { # arguments of ledger_bench; prints seconds
+prepare() { # baseline script, lower bound, upper bound[, builder kind]: the script with its values, into a file
+    local out="$script.$1.${2:-}.${3:-}.${4:-0}"
+    sed -e "s/@DESDE@/${2:-}/g" -e "s/@HASTA@/${3:-}/g" -e "s/@TIPO@/${4:-0}/g" -e "s/@PUESTO@/$puesto/g" \
+        -e "s|@OUT@|$folder/ctacte.csv|g" "$here/ledger_baselines/$1" >"$out"
+    echo "$out"
+}
+checked() { # arguments of ledger_bench: one run with its totals checked, untimed
     local out
     out=$("$bench" --folder "$folder" "$@")
-    echo "$out" | grep -q "check: FAIL" && { echo "totals check failed: $*" >&2; echo "$out" >&2; exit 1; }
-    echo "$out" | sed -n 's/^build: \([0-9.]*\) s.*/\1/p'
+    echo "$out" | grep -q "check: FAIL\|MISMATCH\|FAILED" && { echo "totals check failed: $*" >&2; echo "$out" >&2; exit 1; }
+    return 0
 }
-shell() { # baseline script, lower bound, upper bound[, builder kind]; prints seconds
-    local t0 t1
-    t0=$(now)
-    sed -e "s/@DESDE@/${2:-}/g" -e "s/@HASTA@/${3:-}/g" -e "s/@TIPO@/${4:-0}/g" "$here/ledger_baselines/$1" |
-        sqlite3 -cmd ".load $ext" "$db" >/dev/null
-    t1=$(now)
+program() { # arguments of ledger_bench: the build alone, timed
+    timed --out "$last" -- "$bench" --folder "$folder" "$@" --check 0
+}
+shell() { # baseline script, lower bound, upper bound[, builder kind]: timed
+    timed --stdin "$(prepare "$@")" -- sqlite3 -cmd ".load $ext" "$db"
     sqlite3 -cmd ".load $ext" "$db" "DROP TABLE IF EXISTS bare" >/dev/null
-    awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }'
 }
 shell_program() { # a script timed as the program's side
     shell "$@"
 }
 shell_keep() { # the baseline script run once, its table "bare" left for the check
-    sed -e "s/@DESDE@/${2:-}/g" -e "s/@HASTA@/${3:-}/g" -e "s/@TIPO@/${4:-0}/g" "$here/ledger_baselines/$1" |
-        sqlite3 -cmd ".load $ext" "$db" >/dev/null
+    sqlite3 -cmd ".load $ext" "$db" <"$(prepare "$@")" >/dev/null
 }
 # Before a row is timed, both sides' rows are compared: "program SQL;bare SQL", each giving one line (a count and
 # sums); the script stops when they differ. The program's rows are the workstation's after its untimed run.
@@ -80,59 +87,51 @@ puesto_ledger="BENCH|LEDGER"
 # (about 100,000 lines), built once by ledger_bench under its workstation.
 report_bench="$build/bench/report_bench"
 puesto="BENCH|LEDGER"
-peaks=$(mktemp)
-trap 'rm -f "$peaks"' EXIT
 report_rows() {
     [ -f "$peaks.rows" ] && return
     "$bench" --folder "$folder" --tipo 2 --desde 110301001 --hasta 110301257 >/dev/null
     touch "$peaks.rows"
-    trap 'rm -f "$peaks" "$peaks.rows"' EXIT
 }
-report() { # PrintFileType; prints seconds, keeps the render's peak memory in $peaks
-    local out
-    out=$("$report_bench" --folder "$folder" --build 0 --tipo-archivo "$1" 2>/dev/null)
-    echo "$out" | sed -n 's/.*render peak \([0-9.]*\) MiB.*own peak \([0-9.]*\) MiB.*/\1 \2/p' >>"$peaks"
-    echo "$out" | sed -n 's/^render: \([0-9.]*\) s.*/\1/p'
+report() { # PrintFileType: the render as a whole process, timed; keeps its peak memory in $peaks
+    timed --out "$last" -- "$report_bench" --folder "$folder" --build 0 --tipo-archivo "$1"
+    sed -n 's/.*render peak \([0-9.]*\) MiB.*own peak \([0-9.]*\) MiB.*/\1 \2/p' "$last" >>"$peaks"
 }
-csv() { # baseline script writing CSV; prints seconds
-    local t0 t1
-    t0=$(now)
-    sed -e "s/@PUESTO@/$puesto/g" -e "s|@OUT@|$folder/ctacte.csv|g" "$here/ledger_baselines/$1" |
-        sqlite3 -cmd ".load $ext" "$db" >/dev/null
-    t1=$(now)
-    awk -v a="$t0" -v b="$t1" 'BEGIN { print b - a }'
+csv() { # baseline script writing CSV: timed
+    timed --stdin "$(prepare "$1")" -- sqlite3 -cmd ".load $ext" "$db"
 }
 
 row() { # title | program side | baseline side [| "program SQL;bare SQL" compared before timing]
     local title=$1 side=$2 base=$3 compare=${4:-}
     [ -n "$filter" ] && [[ "$title" != *"$filter"* ]] && return
-    local p=() b=()
-    # One untimed run first: each timed run then clears the rows of the same build, not of the row before.
-    eval "$side" >/dev/null
+    # One untimed run first, with the program's totals checked, and both sides' rows compared.
+    if [[ "$side" == "program "* ]]; then eval "checked ${side#program }"; else eval "$side" >/dev/null; fi
     [ -n "$compare" ] && check "$title" "$base" "$compare"
     : >"$peaks"
-    for ((i = 0; i < runs; i++)); do
-        p+=("$(eval "$side")")
-        b+=("$(eval "$base")")
-    done
-    local mp mb
-    mp=$(printf '%s\n' "${p[@]}" | median)
-    mb=$(printf '%s\n' "${b[@]}" | median)
-    local mem=""
+    local both mem=""
+    both=$(pairs "$side" "$base")
     [ -s "$peaks" ] && mem=$(printf ', %.0f MiB (own %.0f MiB)' "$(cut -d' ' -f1 "$peaks" | median)" \
         "$(cut -d' ' -f2 "$peaks" | median)")
-    printf '| %s | %.2f s%s | %.2f s | %.1fx |\n' "$title" "$mp" "$mem" "$mb" "$(awk -v p="$mp" -v b="$mb" 'BEGIN { print p / b }')"
+    pair_row "$title" "$both" "$mem"
 }
 
-echo "| work | program | bare | ratio |"
-echo "|---|---|---|---|"
+echo "| work | program (processor) | bare (processor) | ratio (processor) | load |"
+echo "|---|---|---|---|---|"
 row "kind 2, customers from 110301, 2024-2026" "program --tipo 2" "shell movimientos.sql 110301 999999999999999" \
     "$(mine SALDO_PARCIAL SALDO_ACTUAL);$(bare SALDO_PARCIAL SALDO)"
 row "kind 2, customers 110301001-050" "program --tipo 2 --desde 110301001 --hasta 110301050" \
     "shell movimientos.sql 110301001 110301050" "$(mine SALDO_PARCIAL SALDO_ACTUAL);$(bare SALDO_PARCIAL SALDO)"
+# The builder maps the file for a range of 200,000 lines or more only: the same builds mapped whatever the range.
+row "kind 2, customers 110301001-050, mapped" "program --tipo 2 --desde 110301001 --hasta 110301050 --map 1" \
+    "shell movimientos.sql 110301001 110301050" "$(mine SALDO_PARCIAL SALDO_ACTUAL);$(bare SALDO_PARCIAL SALDO)"
+row "kind 2, customers 110301001-257" "program --tipo 2 --desde 110301001 --hasta 110301257" \
+    "shell movimientos.sql 110301001 110301257" "$(mine SALDO_PARCIAL SALDO_ACTUAL);$(bare SALDO_PARCIAL SALDO)"
+row "kind 2, customers 110301001-257, mapped" "program --tipo 2 --desde 110301001 --hasta 110301257 --map 1" \
+    "shell movimientos.sql 110301001 110301257" "$(mine SALDO_PARCIAL SALDO_ACTUAL);$(bare SALDO_PARCIAL SALDO)"
 row "kind 2, customers 001-999" "program --tipo 2 --desde 110301001 --hasta 110301999" \
     "shell movimientos.sql 110301001 110301999" "$(mine SALDO_PARCIAL SALDO_ACTUAL);$(bare SALDO_PARCIAL SALDO)"
 row "kind 2, sales account 410101001 alone" "program --tipo 2 --desde 410101001 --hasta 410101001" \
+    "shell movimientos.sql 410101001 410101001" "$(mine SALDO_PARCIAL SALDO_ACTUAL);$(bare SALDO_PARCIAL SALDO)"
+row "kind 2, sales account 410101001 alone, mapped" "program --tipo 2 --desde 410101001 --hasta 410101001 --map 1" \
     "shell movimientos.sql 410101001 410101001" "$(mine SALDO_PARCIAL SALDO_ACTUAL);$(bare SALDO_PARCIAL SALDO)"
 # Another workstation holds rows: 2,000 work rows under "BENCH|OTRO" stay in the work table while the
 # program clears its own previous rows (no longer the empty-table case) and the baseline deletes its own.

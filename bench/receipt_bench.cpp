@@ -18,6 +18,10 @@
 // the figures are the fastest and the median run, the rows written, those
 // with an applied voucher and the sum of their balance column (what the
 // baseline must give too).
+//
+// --only 1: the build alone, once, for timing as a whole process against the
+// shell's (bench/receipt_table.sh): the receipt must have been made by an
+// earlier run; nothing is made, read back or printed besides the build's time.
 #include "demo_session.h"
 
 #include "data/db_dll.h"
@@ -71,7 +75,7 @@ int main(int argc, char **argv)
 {
     std::string folder = "/tmp/bench", receipt;
     int vouchers = 10, runs = 3;
-    bool trace = false, first = false, restricted = false;
+    bool trace = false, first = false, restricted = false, only = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (!std::strcmp(argv[i], "--folder"))
             folder = argv[i + 1];
@@ -87,7 +91,11 @@ int main(int argc, char **argv)
             restricted = std::stoi(argv[i + 1]) != 0;
         else if (!std::strcmp(argv[i], "--receipt"))
             receipt = argv[i + 1];
+        else if (!std::strcmp(argv[i], "--only"))
+            only = std::stoi(argv[i + 1]) != 0;
     }
+    if (only)
+        runs = 1;
     std::string tc = "CB", id;
     if (!receipt.empty()) {
         const auto colon = receipt.find(':');
@@ -103,7 +111,7 @@ int main(int argc, char **argv)
         id = std::string("9999") + numero + "X";
     }
 
-    {
+    if (!only) {
         sqlite3 *db = nullptr;
         if (sqlite3_open((folder + "/DEMO.db").c_str(), &db) != SQLITE_OK)
             return 1;
@@ -172,6 +180,10 @@ int main(int argc, char **argv)
         DB_Dll::shared().setStatementObserver({});
         for (const auto &[texto, segundos] : porSentencia)
             std::printf("  %8.4f s  %s\n", segundos, texto.c_str());
+    }
+    if (only) {
+        std::printf("build: %.4f s\n", times.front());
+        return 0;
     }
     std::vector<double> sorted = times;
     std::sort(sorted.begin(), sorted.end());

@@ -20,8 +20,13 @@ CREATE INDEX IX_MV_CHEQUES_CUENTA ON MV_CHEQUES (CUENTAORIGEN, TIPO, VENCIMIENTO
 -- On a large ledger a number repeats across voucher types and points of sale
 -- (thousands of lines share "00000001"): the ledger builder's per-row voucher
 -- lookups (detail from the ledger, the delivery-note origin of a sale) need
--- the whole voucher key.
-CREATE INDEX IX_MV_ASIENTOS_COMPROBANTE ON MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA);
+-- the whole voucher key. The rest covers a voucher's balance on an account
+-- (the receipt's balance view: its lines' sides and amounts, without the
+-- summary, opening and closing lines) from the index alone, about four page
+-- reads less per voucher. Statements that take a voucher's lines in the order
+-- they were entered say so (ORDER BY ID): this index hands them back by account.
+CREATE INDEX IX_MV_ASIENTOS_COMPROBANTE
+    ON MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, CUENTA, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, [DEBE-HABER], IMPORTE);
 CREATE INDEX IX_MV_APLICACION_COMPROBANTE ON MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA);
 -- The ledger builder's balances sum the lines of each account up to a date:
 -- this index answers them without touching the table. The date comes second

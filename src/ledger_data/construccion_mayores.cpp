@@ -6,6 +6,7 @@
 #include "platform/adodb/connection.h"
 #include "platform/adodb/recordset.h"
 #include "platform/errors/msgbox_codes.h"
+#include "platform/runtime/conversions.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/strings.h"
 #include "platform/runtime/variant.h"
@@ -64,10 +65,11 @@ ResultadoMayores ConstruccionMayores::Resultado() const
 
 void ConstruccionMayores::Genera()
 {
-    const adodb::MappedReads mapeo(db_.gCnn);
     PreparaValores();
     if (!Sigue())
         return;
+    const adodb::ReadsScope lecturas(db_.gCnn,
+                                     LeeGranParte() ? adodb::ReadPattern::Sequential : adodb::ReadPattern::Scattered);
 
     // The workstation's rows of the last build go first, whatever the kind.
     if (!EjecutaYPrueba("DELETE AUX_MAYORES WHERE USUARIO = " + Texto(ClaveRecortada())))
@@ -90,6 +92,32 @@ void ConstruccionMayores::Genera()
 
     if (p_.MostrarAvance)
         Paso([] { ui::noticeDisplay().CartelCerrar(); });
+}
+
+// A build over the whole ledger or a large part of it reads most of the file
+// in index order, through the memory map (docs/performance.md). A build over
+// a few accounts reads a few pages of each index, most of them once: mapped,
+// each costs a fault at its first touch, dearer than the copy of a read into
+// the small cache (kind 2 for 50 customers of a 1,000,000-line ledger took
+// 2.36 times the shell mapped, 1.44 times not). The range's lines are counted
+// through the account index, up to the threshold only; a count that fails
+// leaves the map on, as every build had it.
+bool ConstruccionMayores::LeeGranParte()
+{
+    constexpr long LineasMapa = 200000;
+    if (!RangoParcial)
+        return true;
+    try {
+        adodb::Recordset rs = db_.gCnn.execute("SELECT COUNT(*) AS LINEAS FROM (SELECT TOP " +
+                                               std::to_string(LineasMapa) +
+                                               " CUENTA FROM MV_ASIENTOS with(nolock) WHERE CUENTA " +
+                                               p_.CondicionCuenta + ") RANGO");
+        const bool grande = rt::CLng(rs["LINEAS"].value()) >= LineasMapa;
+        rs.close();
+        return grande;
+    } catch (const std::exception &) {
+        return true;
+    }
 }
 
 void ConstruccionMayores::PreparaValores()

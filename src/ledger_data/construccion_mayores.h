@@ -124,6 +124,7 @@ private:
     void AgregaDetalleArticulos();
     void AgregaDetalleCobranzas();
     void FinConError();
+    bool LeeGranParte();
 
     // Step machinery.
     bool Paso(const std::function<void()> &paso);

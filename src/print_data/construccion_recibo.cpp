@@ -206,9 +206,12 @@ void ConstruccionRecibo::AbreListados()
                           aplicados_, nullptr, adodb::CursorType::ForwardOnly, adodb::LockType::ReadOnly, -1, true);
     });
     run_([&] { cantAplicados_ = Cuenta(aplicados_); });
+    // The receipt's lines in the order they were entered: its means of payment
+    // print so, and the payment summary's text is the first line's that has one.
     run_([&] {
         db.AbrirRecordset("SELECT * FROM MV_ASIENTOS WHERE TC = " + Texto(tipoSQL_) + " AND SUCURSAL = " +
-                              Texto(Sucursal_) + " AND NUMERO = " + Texto(Numero_) + " AND LETRA = " + Texto(Letra_),
+                              Texto(Sucursal_) + " AND NUMERO = " + Texto(Numero_) + " AND LETRA = " + Texto(Letra_) +
+                              " ORDER BY ID",
                           asientos_, nullptr, adodb::CursorType::ForwardOnly, adodb::LockType::ReadOnly, -1, true);
     });
     run_([&] { cantAsientos_ = Cuenta(asientos_); });

@@ -73,7 +73,7 @@ void ConstruccionRecibo::MetodoA(const std::string &tipo, const Origen &origen)
     run_([&] { sinFila = !HayFila(consulta_); });
     if (sinFila)
         Consulta("SELECT FECHA,IMPORTE FROM MV_ASIENTOS WHERE TC = " + Texto(tipo) +
-                 " AND SUCURSAL + NUMERO + LETRA = " + Texto(origen.id()) + " " + FiltroCuenta());
+                 " AND SUCURSAL + NUMERO + LETRA = " + Texto(origen.id()) + " " + FiltroCuenta() + " ORDER BY ID");
     Escribe("COLUMNA1", [&] { return TextoFecha(Dll_Funciones().ValorCampo(consulta_["FECHA"])); });
     Escribe("COLUMNA9", [&] { return TextoMoneda(Leido(consulta_, "IMPORTE")); });
     LeeSaldo(tipo, origen, " ");
@@ -91,7 +91,7 @@ void ConstruccionRecibo::MetodoB(const std::string &tipo, const Origen &origen)
     } else {
         Consulta("SELECT FECHA,CABIMPORTE, FECHASUBDIARIO FROM MV_ASIENTOS WHERE TC = " + Texto(tipo) +
                  " AND SUCURSAL = " + Texto(origen.sucursal) + " AND NUMERO = " + Texto(origen.numero) +
-                 " AND LETRA = " + Texto(origen.letra) + " " + FiltroCuenta());
+                 " AND LETRA = " + Texto(origen.letra) + " " + FiltroCuenta() + " ORDER BY ID");
         Escribe("COLUMNA1", [&] {
             const rt::Variant subdiario = consulta_["FECHASUBDIARIO"].value();
             return TextoFecha(Dll_Funciones().ValorCampo(subdiario.isNull() ? consulta_["FECHA"].value()

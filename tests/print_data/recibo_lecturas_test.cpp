@@ -139,5 +139,67 @@ TEST_F(LecturasRecibo, RowsAreTheSameReadScatteredOrMappedAndShowTheLedgersBalan
     }
 }
 
+// The covering index of a voucher's lines hands them back by account, not in
+// the order they were entered: the means of payment print in the entry order
+// and the payment summary takes the first line's text either way. Each case's
+// lines are entered against the accounts' order ("MP-CH" < "MP-DC" < "MP-EF").
+TEST_F(LecturasRecibo, MeansOfPaymentAndSummaryAreTheSameWithOrWithoutTheCoveringIndex)
+{
+    struct Linea
+    {
+        const char *cuenta;
+        const char *detalle; // "" for none
+        const char *columna4;
+    };
+    const std::vector<std::vector<Linea>> casos = {
+        {{"MP-EF", "Cobro en efectivo", "Caja"}, {"MP-CH", "Cheque del cliente", "Cheques"}},
+        {{"MP-EF", "", "Caja"}, {"MP-DC", "Débito del mes", "Débito"}, {"MP-CH", "Cheque", "Cheques"}},
+        {{"MP-DC", "", "Débito"}, {"MP-EF", "", "Caja"}, {"MP-CH", "", "Cheques"}},
+    };
+    cuentasDePago();
+    // More vouchers than lines: the applied listing drives, a row each.
+    for (int i = 1; i <= 4; ++i) {
+        const std::string num = "0000000" + std::to_string(i);
+        comprobante("FC", "0098" + num + "A", "V", "CLI", "2024-03-01", "10");
+        aplicacion("FC", "0098", num, "A", "CLI", "10");
+    }
+    const std::string cubre = "CREATE INDEX IX_MV_ASIENTOS_COMPROBANTE ON MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, "
+                              "CUENTA, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, [DEBE-HABER], IMPORTE)";
+    const std::string angosto = "CREATE INDEX IX_MV_ASIENTOS_COMPROBANTE ON MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA)";
+    for (std::size_t c = 0; c < casos.size(); ++c) {
+        std::ostringstream caso;
+        for (const Linea &l : casos[c])
+            caso << l.cuenta << " '" << l.detalle << "' ";
+        SCOPED_TRACE("lines entered: " + caso.str());
+        sql().exec("DELETE FROM MV_ASIENTOS WHERE TC = 'CB' AND SUCURSAL = " + q(Sucursal) + " AND NUMERO = " +
+                   q(Numero));
+        lineaMP("CLI", "H", "30");
+        std::string concepto;
+        for (const Linea &l : casos[c]) {
+            lineaMP(l.cuenta, "D", "10", ", DETALLE", *l.detalle ? ", " + q(l.detalle) : ", NULL");
+            if (concepto.empty())
+                concepto = l.detalle;
+        }
+        std::vector<std::string> corridas[2];
+        std::vector<Fila> filasPorIndice[2];
+        for (int ancho : {1, 0}) {
+            sql().exec("DROP INDEX IX_MV_ASIENTOS_COMPROBANTE; " + (ancho ? cubre : angosto));
+            formulas_ = {"cero", "uno"};
+            ASSERT_TRUE(genera("CB", "CLI"));
+            filasPorIndice[ancho] = filas();
+            corridas[ancho] = formulas_;
+        }
+        EXPECT_EQ(texto(filasPorIndice[1]), texto(filasPorIndice[0]));
+        EXPECT_EQ(corridas[1], corridas[0]);
+        ASSERT_EQ(filasPorIndice[1].size(), 4u);
+        for (std::size_t k = 0; k < casos[c].size(); ++k)
+            EXPECT_EQ(filasPorIndice[1][k].at("COLUMNA4"), casos[c][k].columna4) << "row " << k;
+        EXPECT_NE(std::find(corridas[1].begin(), corridas[1].end(), "Prm_Concepto = '" + concepto + "'"),
+                  corridas[1].end())
+            << "the summary's text is not the first line's (" << concepto << ")";
+        EXPECT_TRUE(dialogs_->shown().empty());
+    }
+}
+
 } // namespace
 } // namespace recibotest

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <filesystem>
 
 namespace adodb::detail {
@@ -375,6 +376,11 @@ private:
             throw cannotOpen(name, text, "3051");
         }
         applyReads(); // the page cache's size too
+        // A check run: SQLite hands back the rows of a statement without ORDER
+        // BY in the other order, as another server might; a result that
+        // changes with it relies on an order it never asked for.
+        if (const char *reversed = std::getenv("TRELVOX_REVERSE_UNORDERED_SELECTS"); reversed && *reversed == '1')
+            sqlite3_exec(db_, "PRAGMA reverse_unordered_selects=ON", nullptr, nullptr, nullptr);
         // Every few thousand virtual-machine steps of a running statement the
         // program may repaint its notice windows; the call never stops it.
         sqlite3_progress_handler(
