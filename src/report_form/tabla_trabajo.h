@@ -76,8 +76,8 @@ public:
     // report reads rows built now (every kind but an account statement over
     // the further database, TipoReporte::EstadoKV). Errors go to
     // `manejador`, the request's own.
-    TablaTrabajo(const ledger::PedidoMayores &pedido, const TipoReporte &tipo,
-                 rt::StepRunner::Handler manejador, ServiciosTablaTrabajo servicios = {});
+    TablaTrabajo(const ledger::PedidoMayores &pedido, const TipoReporte &tipo, rt::StepRunner::Handler manejador,
+                 ServiciosTablaTrabajo servicios = {});
 
     // The fill and the further database.
     LlenadoTabla Llenar();

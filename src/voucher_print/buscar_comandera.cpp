@@ -3,8 +3,8 @@
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
-#include "platform/utility/text_encoding.h"
 #include "platform/utility/puesto_trabajo.h"
+#include "platform/utility/text_encoding.h"
 
 #include <exception>
 #include <filesystem>

@@ -15,12 +15,18 @@ TEST(ExportFormat, EachNameItsCode)
         long code;
     };
     const Case cases[] = {
-        {"HTML", report::exportcode::Html},        {"htm", report::exportcode::Html},
-        {" Rtf ", report::exportcode::Rtf},        {"XLS", report::exportcode::Spreadsheet},
-        {"pdf", report::exportcode::Pdf},          {"PDF", report::exportcode::Pdf},
-        {"RPT", report::exportcode::SavedReport},  {"", 0},
-        {"DOC", 0},                                {"PDFX", 0},
-        {"HT", 0},                                 {".PDF", 0},
+        {"HTML", report::exportcode::Html},
+        {"htm", report::exportcode::Html},
+        {" Rtf ", report::exportcode::Rtf},
+        {"XLS", report::exportcode::Spreadsheet},
+        {"pdf", report::exportcode::Pdf},
+        {"PDF", report::exportcode::Pdf},
+        {"RPT", report::exportcode::SavedReport},
+        {"", 0},
+        {"DOC", 0},
+        {"PDFX", 0},
+        {"HT", 0},
+        {".PDF", 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(report::exportCodeOfFormat(c.name), c.code) << '"' << c.name << '"';
