@@ -140,7 +140,15 @@ void SalidaPorMail(RT_Crystal2::EnvioPorMail &Envio)
     if (!run)
         return;
 
-    // What the window closed with is offered by the next one.
+    // What the window closed with is offered by the next one, and is what
+    // the next automatic sending goes to. A sending that failed leaves the
+    // stored message as it was: its window may still be open (the message
+    // it last closed with is then an earlier report's), and its recipients
+    // were never delivered to.
+    if (f.cargada() || f.UltimoEnvioFallo()) {
+        run([&] { f.Unload(); });
+        return;
+    }
     const envios::Mensaje &ultimo = f.MensajeAlCerrar();
     run([&] {
         ModGlobal::GrabaDfg("EMAIL_PARA" + programa, rt::Variant(envios::DestinatariosUnidos(ultimo)), {}, false,

@@ -31,6 +31,11 @@ public:
     // The recipients the server refused in the last Enviar(), the message
     // having gone to the others.
     virtual std::vector<std::string> Rechazados() const { return {}; }
+    // While Conectar or Enviar waits for the server, `esperando` runs on the
+    // calling thread every few hundredths of a second (it may serve the
+    // windows' events); once it answers true the session is ended and the
+    // call raises the cancel. A component that cannot wait that way ignores it.
+    virtual void AlEsperar(std::function<bool()> esperando) { (void)esperando; }
 };
 
 // Makes a new component, or nothing when none is available.

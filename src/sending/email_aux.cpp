@@ -149,6 +149,9 @@ std::string CarpetaEnvio()
     const std::string fecha = rt::Replace(rt::formatDate(rt::Date(), regional.shortDate), "/", "-");
     const std::string hora = rt::Replace(rt::formatDate(rt::Time(), regional.longTime), ":", ".");
     std::string carpeta = platform::envTemporaryFolder();
+    // A folder whose path cannot hold the report's file is named, not
+    // taken for a full disk.
+    platform::checkTemporaryFolder(carpeta);
     // Each level is the user's own: a folder of that name made by somebody
     // else (or a link) would let him read and replace the report before it
     // is sent.
@@ -176,6 +179,7 @@ std::string NombreArchivoTemporal(const std::string &Prefijo, std::string &Exten
         Extension = "." + Extension;
 
     const std::string carpeta = platform::envTemporaryFolder();
+    platform::checkTemporaryFolder(carpeta);
     const std::string nombre = (Prefijo.empty() ? horaMinutoSegundo() : Prefijo) + Extension;
     const std::string ruta = carpeta + nombre;
     std::error_code ec;

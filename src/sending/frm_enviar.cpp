@@ -323,6 +323,12 @@ bool VentanaEnviar::eventFilter(QObject *objeto, QEvent *evento)
 
 void VentanaEnviar::closeEvent(QCloseEvent *evento)
 {
+    // While a sending waits for its server or companion the window stays:
+    // the notice's "Cancelar" ends the wait.
+    if (dueno_.Esperando()) {
+        evento->ignore();
+        return;
+    }
     evento->accept();
     if (dueno_.cargada())
         dueno_.Form_Unload();
@@ -379,6 +385,8 @@ void FrmEnviar::Unload()
 void FrmEnviar::Form_Load()
 {
     VentanaEnviar &v = *ventana_;
+    seEnvio = false;
+    intentoEnvio_ = false;
     rt::StepRunner run = pasosSilenciosos();
     run([&] {
         if (pSilencioso)
@@ -506,6 +514,9 @@ void FrmEnviar::accionEnviar()
 
 void FrmEnviar::Form_KeyDown(int KeyCode, int)
 {
+    // No key reaches a sending that waits for its server (see closeEvent).
+    if (esperandoCompanero_)
+        return;
     const bool email = metodoEmail();
     switch (KeyCode) {
     case 113:
@@ -534,6 +545,8 @@ void FrmEnviar::Form_KeyDown(int KeyCode, int)
 
 void FrmEnviar::UtilKorvel1_click(const std::string &Texto)
 {
+    if (esperandoCompanero_)
+        return;
     const std::string nombre = rt::UCase(Texto);
     const bool whatsapp = ventana().frameWhatsapp->isVisibleTo(ventana_);
     if (nombre == "ENVIAR") {
@@ -630,6 +643,7 @@ void FrmEnviar::MensajeEnviado()
 
 void FrmEnviar::mensajeEnviado(const Mensaje &mensaje, const Desenlace &desenlace)
 {
+    seEnvio = true;
     rt::StepRunner run = pasosSilenciosos();
     run([&] { envios::RegistrarEnvio(mensaje, desenlace); });
     if (!IdEvento.empty()) {

@@ -106,6 +106,10 @@ public:
     void EditarMensaje(const Mensaje &mensaje);
     // The message of the window when it last closed (its unload step).
     const Mensaje &MensajeAlCerrar() const { return alCerrar_; }
+    // Whether the last sending since the window loaded started and did not
+    // go (`seEnvio` tells the one that went): its message was never
+    // delivered, so nothing of it may stand for the next one.
+    bool UltimoEnvioFallo() const { return intentoEnvio_ && !seEnvio; }
 
     // ---- Routines of the window.
     void CargaMensaje();
@@ -237,6 +241,8 @@ public:
 
     // Called by the window's close event.
     void Form_Unload();
+    // True while a sending waits for its server or companion program.
+    bool Esperando() const { return esperandoCompanero_; }
 
 private:
     FrmEnviar() = default;
@@ -298,8 +304,9 @@ private:
     // Publishes the attachments of a message whose body was not shown (the
     // e-mail route asks for it) and answers the link it leaves.
     std::string PublicarAdjuntos(const std::vector<std::string> &piezas);
-    // True while a route waits for its companion program: the window's
-    // events run meanwhile, and a second send must not start.
+    // True while a route waits for its companion program or its mail
+    // server: the window's events run meanwhile, and neither a second send
+    // nor a close may start.
     bool esperandoCompanero_ = false;
 
     VentanaEnviar *ventana_ = nullptr;
@@ -310,6 +317,7 @@ private:
     std::string linkDocumento_;
     std::string carpetaEspecial_;
     Mensaje alCerrar_;
+    bool intentoEnvio_ = false; // a sending started since the load
     // The recipients the server refused in a sending that failed, for its
     // error box.
     std::vector<std::string> rechazados_;

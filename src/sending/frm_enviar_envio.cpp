@@ -45,6 +45,8 @@ void FrmEnviar::cmdSend_Click()
         run([&] { enfocar("Asunto"); });
         return;
     }
+    seEnvio = false;
+    intentoEnvio_ = true;
     run([&] { EnviarPyMail(); });
 }
 
@@ -99,9 +101,9 @@ void FrmEnviar::enviarCorreo()
         cierreEnvio();
         return;
     }
-    RutaCorreo ruta(puerto, pSilencioso, [this](const std::vector<std::string> &piezas) {
-        return PublicarAdjuntos(piezas);
-    });
+    RutaCorreo ruta(
+        puerto, pSilencioso, [this](const std::vector<std::string> &piezas) { return PublicarAdjuntos(piezas); },
+        &esperandoCompanero_);
     const Mensaje mensaje = ArmarMensaje();
     bool enviado = false;
     try {
@@ -208,6 +210,30 @@ void FrmEnviar::ErrorEnvio(const rt::Error &error)
         // Said apart from a lost connection: a resend may be a second copy.
         texto = "El servidor de correo recibió el mensaje completo pero no confirmó su entrega a tiempo: "
                 "el correo puede haber sido enviado. Verifique con el destinatario antes de enviarlo otra vez.";
+        titulo = "Aviso al operador";
+        incierto = true;
+        break;
+    case mail::DroppedAfterMessage:
+        // What the server did, and that it may still have taken it.
+        texto = "El servidor de correo cortó la conexión después de recibir el mensaje, sin responder si lo "
+                "aceptaba: el correo puede haber sido enviado o no. Verifique con el destinatario antes de "
+                "enviarlo otra vez.";
+        titulo = "Aviso al operador";
+        incierto = true;
+        break;
+    case mail::DroppedInMessage:
+        texto = "El servidor de correo cortó la conexión mientras recibía el mensaje: el correo no fue enviado. "
+                "Vuelva a intentarlo.";
+        titulo = "Error al enviar correo";
+        break;
+    case mail::Cancelled:
+        texto = "Envío cancelado: el correo no fue enviado.";
+        titulo = "Aviso al operador";
+        break;
+    case mail::CancelledAfterMessage:
+        texto = "Envío cancelado cuando el mensaje completo ya había salido hacia el servidor de correo, antes "
+                "de su respuesta: el correo puede haber sido enviado. Verifique con el destinatario antes de "
+                "enviarlo otra vez.";
         titulo = "Aviso al operador";
         incierto = true;
         break;

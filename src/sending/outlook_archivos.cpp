@@ -8,6 +8,8 @@
 #include "platform/runtime/variant.h"
 #include "platform/utility/dll_equipo.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/env_temp_folder.h"
+#include "platform/utility/own_files.h"
 #include "platform/utility/text_encoding.h"
 
 #include <QProcess>
@@ -47,7 +49,9 @@ void leerCanal(QProcess &proceso, QProcess::ProcessChannel canal, std::string &d
 
 std::string GetWindowsTempFolder()
 {
-    return Dll_Funciones().BarraFinal(Dll_Equipo().CarpetaTemporal());
+    const std::string carpeta = Dll_Funciones().BarraFinal(Dll_Equipo().CarpetaTemporal());
+    platform::checkTemporaryFolder(carpeta);
+    return carpeta;
 }
 
 std::string TempFilePath(const std::string &prefijo, const std::string &Ext)
@@ -57,12 +61,11 @@ std::string TempFilePath(const std::string &prefijo, const std::string &Ext)
     return GetWindowsTempFolder() + prefijo + "_" + ahora("yyyymmdd_hhnnss") + "_" + std::to_string(numero) + extension;
 }
 
+// The body and the log are the user's working files: made 0600 whatever the
+// folder lets others do, never written through a link.
 void SaveUtf8(const std::string &FilePath, const std::string &txt)
 {
-    std::ofstream archivo(FilePath, std::ios::binary | std::ios::trunc);
-    if (archivo)
-        archivo << MarcaUtf8 << txt;
-    if (!archivo || !archivo.flush())
+    if (!platform::writeOwnFile(FilePath, MarcaUtf8 + txt))
         throw rt::Error(3004, "Write to file failed.", "ADODB.Stream");
 }
 
@@ -79,10 +82,7 @@ std::string LeerUtf8(const std::string &path)
 
 void AppendLogFile(const std::string &logPath, const std::string &s)
 {
-    std::ofstream archivo(logPath, std::ios::binary | std::ios::app);
-    if (archivo)
-        archivo << ahora("yyyy-mm-dd hh:nn:ss") << " | " << s << "\r\n";
-    if (!archivo || !archivo.flush())
+    if (!platform::appendOwnFile(logPath, ahora("yyyy-mm-dd hh:nn:ss") + " | " + s + "\r\n"))
         throw rt::Error(75, "Path/File access error", "trelvox");
 }
 

@@ -14,6 +14,7 @@
 #include "services/config_store.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 #include <utility>
 
@@ -50,23 +51,36 @@ std::vector<std::string> adjuntosRecortados(std::vector<std::string> adjuntos)
     return adjuntos;
 }
 
-// The notice window while the message goes out, closed however the
-// sending ends.
+// The notice window while the component waits for the server, closed
+// however the wait ends. Meanwhile the windows keep serving their events
+// (the send window's own keys are held off by the waiting mark), and the
+// notice's "Cancelar" ends the session; a silent route shows no notice and
+// offers no cancel, but its windows stay alive all the same.
 class AvisoEspera
 {
 public:
-    explicit AvisoEspera(bool mostrar) : mostrar_(mostrar)
+    AvisoEspera(ComponenteCorreo &correo, bool mostrar, const char *linea1, bool *esperando)
+        : correo_(correo), mostrar_(mostrar), marca_(esperando)
     {
-        if (!mostrar_)
-            return;
-        bool cancelado = false;
-        ui::noticeDisplay().CartelInicio("Envío de correo", false);
-        ui::noticeDisplay().CartelMostrar(cancelado, rt::Variant(std::string("Enviando el correo...")),
-                                          rt::Variant(std::string("Esperando la respuesta del servidor de correo")),
-                                          rt::Variant(std::string("Aguarde por favor")));
+        if (mostrar_) {
+            bool cancelado = false;
+            ui::noticeDisplay().CartelInicio("Envío de correo", true);
+            ui::noticeDisplay().CartelMostrar(cancelado, rt::Variant(std::string(linea1)),
+                                              rt::Variant(std::string("Esperando la respuesta del servidor de correo")),
+                                              rt::Variant(std::string("Aguarde por favor")));
+        }
+        correo_.AlEsperar([mostrar = mostrar_] {
+            bool cancelado = false;
+            if (mostrar)
+                ui::noticeDisplay().CartelMostrar(cancelado);
+            else
+                QCoreApplication::processEvents();
+            return cancelado;
+        });
     }
     ~AvisoEspera()
     {
+        correo_.AlEsperar({});
         if (mostrar_)
             ui::noticeDisplay().CartelCerrar();
     }
@@ -74,7 +88,9 @@ public:
     AvisoEspera &operator=(const AvisoEspera &) = delete;
 
 private:
+    ComponenteCorreo &correo_;
     bool mostrar_;
+    MarcaEspera marca_;
 };
 
 } // namespace
@@ -120,8 +136,8 @@ PuntoSmtp ElegirPuntoSmtp(const CuentaCorreo &cuenta, std::int32_t puerto, const
     return {servidor, puerto == 0 ? 25 : puerto, !rt::SameText(rt::Trim(sslOtro), "NO")};
 }
 
-RutaCorreo::RutaCorreo(std::int32_t puerto, bool silencioso, Publicar publicar)
-    : puerto_(puerto), silencioso_(silencioso), publicar_(std::move(publicar))
+RutaCorreo::RutaCorreo(std::int32_t puerto, bool silencioso, Publicar publicar, bool *esperando)
+    : puerto_(puerto), silencioso_(silencioso), publicar_(std::move(publicar)), esperando_(esperando)
 {
 }
 
@@ -157,7 +173,13 @@ bool RutaCorreo::conectar(const Mensaje &mensaje)
                      "No se encuentra la biblioteca PyEmail.DLL o la misma no esta registrada "
                      "correctamente, verifiquelo y vuelva a intentarlo",
                      vb::Critical);
-    if (!correo_->Conectar(punto.servidor, cuenta.UsuarioCorreo, cuenta.ClaveCorreo, punto.puerto, punto.seguro))
+    bool conectado = false;
+    {
+        const AvisoEspera espera(*correo_, !silencioso_, "Conectando con el servidor de correo...", esperando_);
+        conectado =
+            correo_->Conectar(punto.servidor, cuenta.UsuarioCorreo, cuenta.ClaveCorreo, punto.puerto, punto.seguro);
+    }
+    if (!conectado)
         return parar(Parada::Conexion,
                      "No se ha podido autenticar en el server SMTP con los parametros indicados\r\n"
                      "Verifique los puertos habituales son: 587 465 25 verifique tambien usuario y "
@@ -247,8 +269,8 @@ bool RutaCorreo::llenar(const Mensaje &mensaje)
 Desenlace RutaCorreo::enviar(const Mensaje &)
 {
     // The server may take minutes over its answer to the message: the
-    // operator sees that the program waits for it.
-    AvisoEspera espera(!silencioso_);
+    // operator sees that the program waits for it, and may give up.
+    const AvisoEspera espera(*correo_, !silencioso_, "Enviando el correo...", esperando_);
     bool enviado = false;
     try {
         enviado = correo_->Enviar();

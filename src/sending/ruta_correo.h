@@ -56,8 +56,9 @@ public:
     };
 
     // `puerto` is the configured SMTP port (0 when none); a silent route
-    // shows no notice.
-    RutaCorreo(std::int32_t puerto, bool silencioso = false, Publicar publicar = {});
+    // shows no notice. `esperando`, when given, is held true while the
+    // component waits for the server (the windows' events run meanwhile).
+    RutaCorreo(std::int32_t puerto, bool silencioso = false, Publicar publicar = {}, bool *esperando = nullptr);
 
     bool preparar(const Mensaje &mensaje) override;
     Desenlace enviar(const Mensaje &mensaje) override;
@@ -78,6 +79,7 @@ private:
     std::int32_t puerto_;
     bool silencioso_;
     Publicar publicar_;
+    bool *esperando_;
     std::unique_ptr<ComponenteCorreo> correo_;
     Desenlace desenlace_;
     Parada parada_ = Parada::Ninguna;

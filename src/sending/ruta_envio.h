@@ -47,6 +47,28 @@ public:
     virtual void concluir() {}
 };
 
+// Holds a waiting mark (none: nothing) true while a route waits for its
+// companion or its server, and clears it however the wait ends.
+class MarcaEspera
+{
+public:
+    explicit MarcaEspera(bool *marca) : marca_(marca)
+    {
+        if (marca_)
+            *marca_ = true;
+    }
+    ~MarcaEspera()
+    {
+        if (marca_)
+            *marca_ = false;
+    }
+    MarcaEspera(const MarcaEspera &) = delete;
+    MarcaEspera &operator=(const MarcaEspera &) = delete;
+
+private:
+    bool *marca_;
+};
+
 // Runs `ruta` over `mensaje`: the preparation, each attempt with its outcome
 // handed to `anotar` (the preparation's too, when it stops), the retries the
 // route asks for, and the conclusion. `listo` runs once the preparation went

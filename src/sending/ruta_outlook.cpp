@@ -43,27 +43,6 @@ void borrarSinErrores(const std::string &archivo)
     std::filesystem::remove(archivo, ignorado);
 }
 
-// Clears the waiting mark however the wait ends.
-class MarcaEspera
-{
-public:
-    explicit MarcaEspera(bool *marca) : marca_(marca)
-    {
-        if (marca_)
-            *marca_ = true;
-    }
-    ~MarcaEspera()
-    {
-        if (marca_)
-            *marca_ = false;
-    }
-    MarcaEspera(const MarcaEspera &) = delete;
-    MarcaEspera &operator=(const MarcaEspera &) = delete;
-
-private:
-    bool *marca_;
-};
-
 } // namespace
 
 void RutaOutlook::setEspera(long milisegundos)

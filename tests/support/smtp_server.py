@@ -10,7 +10,8 @@ self-signed certificate for 127.0.0.1 made at start in <folder>. Prints
 <path>" and "ready". Recipients whose address starts with "refused" are
 refused for good (550), with "busy" for now (451), with "full" for lack of
 room (452). A message to a recipient "slow<N>@..." is saved at once and
-answered N seconds later. Every accepted message is saved as <n>.eml, with
+answered N seconds later. A message to a recipient "drop..." is saved and the
+connection is cut inside DATA, before any answer to it. Every accepted message is saved as <n>.eml, with
 <n>.json holding the envelope and the message as Python's email package
 reads it (subject, text parts, attachments written to <n>.att<i>).
 """
@@ -82,6 +83,11 @@ class Handler:
                 summary["texts"][part.get_content_type()] = part.get_content()
         with open(base + ".json", "w", encoding="utf-8") as out:
             json.dump(summary, out, ensure_ascii=False)
+        if any(address.lower().startswith("drop") for address in envelope.rcpt_tos):
+            # Cut without a word: the pending answer is never written, and
+            # losing the line ends this handler.
+            server.transport.abort()
+            await asyncio.sleep(3600)
         for address in envelope.rcpt_tos:
             match = re.match(r"slow(\d+)@", address.lower())
             if match:

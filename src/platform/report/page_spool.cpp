@@ -5,6 +5,7 @@
 #include "platform/report/rendered_document.h"
 #include "platform/report/value_codec.h"
 #include "platform/utility/dll_equipo.h"
+#include "platform/utility/env_temp_folder.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -16,8 +17,12 @@ namespace {
 
 [[noreturn]] void spoolFailed()
 {
+    // A temporary folder that cannot hold a path is said as such.
+    const std::string problem = platform::temporaryFolderProblem(Dll_Equipo().CarpetaTemporal());
     throw engineError(errnum::FileNotWritten,
-                      "No se pudo escribir el archivo temporal de las páginas del reporte (¿disco lleno?)");
+                      !problem.empty()
+                          ? problem
+                          : "No se pudo escribir el archivo temporal de las páginas del reporte (¿disco lleno?)");
 }
 
 // In the program's temporary folder, without a name once open: it goes away

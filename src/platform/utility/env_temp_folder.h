@@ -12,4 +12,14 @@ namespace platform {
 // workstation's folder), trimmed, as a local path ending in one separator.
 std::string envTemporaryFolder();
 
+// Why the temporary folder `folder` cannot hold the program's working files,
+// naming it; "" when it can. It cannot when its path leaves no room under
+// the system's path limit for the files the program puts there, when one of
+// its names is past the system's limit for a name, or when it holds bytes
+// that are not UTF-8 (the report's files are written through Qt, which reads
+// paths as UTF-8 and would write them elsewhere).
+std::string temporaryFolderProblem(const std::string &folder);
+// Raises rt::Error 75 with that text when there is one.
+void checkTemporaryFolder(const std::string &folder);
+
 } // namespace platform

@@ -240,9 +240,12 @@ int openOwnFile(const std::string &path, int flags, mode_t mode)
     return fd.release();
 }
 
-bool writeOwnFile(const std::string &path, const std::string &bytes)
+namespace {
+
+// Writes `bytes` at the file's position (its end, with O_APPEND) and closes it.
+bool writeAndClose(int opened, const std::string &bytes)
 {
-    Descriptor fd(openOwnFile(path, O_WRONLY | O_CREAT | O_TRUNC));
+    Descriptor fd(opened);
     if (fd.get() < 0)
         return false;
     std::size_t done = 0;
@@ -256,6 +259,18 @@ bool writeOwnFile(const std::string &path, const std::string &bytes)
         done += static_cast<std::size_t>(n);
     }
     return ::close(fd.release()) == 0;
+}
+
+} // namespace
+
+bool writeOwnFile(const std::string &path, const std::string &bytes)
+{
+    return writeAndClose(openOwnFile(path, O_WRONLY | O_CREAT | O_TRUNC), bytes);
+}
+
+bool appendOwnFile(const std::string &path, const std::string &bytes)
+{
+    return writeAndClose(openOwnFile(path, O_WRONLY | O_CREAT | O_APPEND), bytes);
 }
 
 bool makeOwnFolder(const std::string &path)

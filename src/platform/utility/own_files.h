@@ -42,6 +42,9 @@ int openOwnFile(const std::string &path, int flags, mode_t mode = 0600);
 // Replaces the content of `path` (through openOwnFile) with `bytes`. False
 // when the file cannot be opened or written.
 bool writeOwnFile(const std::string &path, const std::string &bytes);
+// Adds `bytes` at the end of `path` (through openOwnFile, made 0600 when
+// missing). False when the file cannot be opened or written.
+bool appendOwnFile(const std::string &path, const std::string &bytes);
 
 // Makes the folder `path` (mode 0700) inside a folder of the user's alone,
 // or checks the one that is there: true when it is then a real folder of the

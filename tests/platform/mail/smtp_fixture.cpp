@@ -70,4 +70,23 @@ int closedPort()
     return ntohs(address.sin_port);
 }
 
+SilentListener::SilentListener()
+{
+    // The kernel completes connections into the backlog; nobody accepts them.
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd_, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    ::listen(fd_, 16);
+    socklen_t length = sizeof address;
+    ::getsockname(fd_, reinterpret_cast<sockaddr *>(&address), &length);
+    port_ = ntohs(address.sin_port);
+}
+
+SilentListener::~SilentListener()
+{
+    ::close(fd_);
+}
+
 } // namespace mailtest

@@ -44,4 +44,20 @@ bool putOff(const std::string &address);
 // A port on 127.0.0.1 that nothing listens on.
 int closedPort();
 
+// A port on 127.0.0.1 that takes connections and never says a word, while
+// the object lives.
+class SilentListener
+{
+public:
+    SilentListener();
+    ~SilentListener();
+    SilentListener(const SilentListener &) = delete;
+    SilentListener &operator=(const SilentListener &) = delete;
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
 } // namespace mailtest

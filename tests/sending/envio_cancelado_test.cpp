@@ -1,0 +1,147 @@
+// The send window while its mail waits for a slow server (the local SMTP test
+// server answering late, or a listener that never greets): the window goes on
+// painting, its own keys wait, and a real key press on the notice's
+// "Cancelar" ends the session; the box then says whether the message may have
+// gone out.
+#include "envio_fixture.h"
+
+#include "platform/mail/smtp_fixture.h"
+
+#include "forms/caja_texto.h"
+#include "forms/dll_display.h"
+#include "forms/lbf_ctrl_display.h"
+#include "platform/errors/msgbox_codes.h"
+#include "platform/ui/notice_display.h"
+#include "sending/frm_enviar.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using envios::FrmEnviar;
+
+// Counts the paint events a widget gets.
+class Pinturas : public QObject
+{
+public:
+    int cuenta = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++cuenta;
+        return false;
+    }
+};
+
+class EnvioCancelado : public sendingtest::VentanaEnvioTest
+{
+protected:
+    static void SetUpTestSuite() { mailtest::SmtpServer::instance(); }
+    void SetUp() override
+    {
+        VentanaEnvioTest::SetUp();
+        anterior_ = ui::setNoticeDisplay(std::make_unique<Dll_Display>());
+        dialogs_->alwaysAnswerFor("Aviso al operador", vb::OK);
+        dialogs_->alwaysAnswerFor("Error al enviar correo", vb::OK);
+    }
+    void TearDown() override
+    {
+        ui::setNoticeDisplay(std::move(anterior_));
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        VentanaEnvioTest::TearDown();
+    }
+    std::unique_ptr<ui::NoticeDisplay> anterior_;
+};
+
+TEST_F(EnvioCancelado, TheWindowPaintsWhileTheServerIsSlowAndCancelOnTheNoticeEndsTheSending)
+{
+    mailtest::SilentListener mudo;
+    struct Caso
+    {
+        const char *que;
+        int puerto;
+        const char *para;
+        const char *caja;    // what the box after the cancel says
+        bool quizasEnviado;  // it says the message may have gone
+        std::size_t guardados; // messages the server saved
+    };
+    const Caso casos[] = {
+        // The server saves the message at once and answers 60 s later.
+        {"waiting for the answer to the whole message", mailtest::SmtpServer::instance().plain(),
+         "slow60@x.test", "Envío cancelado cuando el mensaje completo ya había salido", true, 1},
+        {"waiting for the greeting", mudo.port(), "cliente@x.test", "Envío cancelado: el correo no fue enviado.",
+         false, 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        cuentaLocal(mailtest::User, mailtest::Password, c.puerto);
+        dialogs_->clearShown();
+        const std::size_t antes = mailtest::SmtpServer::instance().saved().size();
+        FrmEnviar &f = FrmEnviar::instancia();
+        envios::VentanaEnviar &v = f.ventana();
+        f.campo("De").setText("yo@x.test");
+        f.campo("Para").setText(c.para);
+        f.campo("Asunto").setText("Resumen de cuenta");
+        v.show();
+        v.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+        Pinturas pinturas;
+        v.installEventFilter(&pinturas);
+
+        // Once the sending waits: the window is asked to paint again, Esc
+        // and the close box are tried on it, then the notice's button gets
+        // a real Space key.
+        bool esperaba = false, pinto = false, sigueAbierta = false, cancelado = false;
+        int antesDePintar = 0;
+        QTimer primero, segundo;
+        primero.setSingleShot(true);
+        segundo.setSingleShot(true);
+        QObject::connect(&primero, &QTimer::timeout, [&] {
+            esperaba = f.Esperando();
+            antesDePintar = pinturas.cuenta;
+            v.update();
+            segundo.start(400);
+        });
+        QObject::connect(&segundo, &QTimer::timeout, [&] {
+            pinto = f.Esperando() && pinturas.cuenta > antesDePintar;
+            QTest::keyClick(&v, Qt::Key_Escape);
+            v.close();
+            sigueAbierta = f.cargada() && v.isVisible();
+            auto *aviso = dynamic_cast<Dll_Display &>(ui::noticeDisplay()).ventana();
+            if (aviso && !aviso->CmdDisplayCancelar->isHidden()) {
+                QTest::keyClick(aviso->CmdDisplayCancelar, Qt::Key_Space);
+                cancelado = true;
+            }
+        });
+        primero.start(600);
+        QTest::keyClick(&v, Qt::Key_F2);
+
+        EXPECT_TRUE(esperaba);
+        EXPECT_TRUE(pinto);
+        EXPECT_TRUE(sigueAbierta);
+        ASSERT_TRUE(cancelado);
+        // Nothing came after the cancel, whatever the server would still say.
+        ASSERT_FALSE(dialogs_->shown().empty());
+        const std::string dicho = dialogs_->last().prompt;
+        EXPECT_NE(dicho.find(c.caja), std::string::npos) << dicho;
+        EXPECT_EQ(dicho.find("puede haber sido enviado") != std::string::npos, c.quizasEnviado) << dicho;
+        EXPECT_EQ(mailtest::SmtpServer::instance().saved().size(), antes + c.guardados);
+        // The window stays, usable again, and the notice is gone.
+        ASSERT_TRUE(f.cargada());
+        EXPECT_TRUE(f.ventana().cmdSend->isEnabled());
+        EXPECT_FALSE(f.Esperando());
+        EXPECT_EQ(dynamic_cast<Dll_Display &>(ui::noticeDisplay()).ventana(), nullptr);
+        v.removeEventFilter(&pinturas);
+        f.Unload();
+    }
+}
+
+} // namespace
