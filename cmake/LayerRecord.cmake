@@ -9,24 +9,19 @@
 #
 # layer_record_headers(<target> <src folder> [<libraries for the headers'
 # own includes>...])
-set(LAYER_SOURCE_ENDINGS c cc cpp cxx c++)
-set(LAYER_HEADER_ENDINGS h hh hpp hxx h++ inl ipp tpp txx)
+include(${CMAKE_CURRENT_LIST_DIR}/SourceFiles.cmake)
 
 function(layer_record_headers target src)
-    file(GLOB_RECURSE files LIST_DIRECTORIES false CONFIGURE_DEPENDS RELATIVE "${src}" "${src}/*")
+    # A new header or source changes what needs a wrapper.
+    file(GLOB_RECURSE ignored LIST_DIRECTORIES false CONFIGURE_DEPENDS "${src}/*")
+    c_family_files("${src}" files HEADERS)
     set(wrappers "")
     foreach(file IN LISTS files)
-        # The ending as the compiler reads it: "acceso.H" is a header too.
-        string(REGEX MATCH "[^./]+$" ending "${file}")
-        string(TOLOWER "${ending}" ending)
-        if(NOT ending IN_LIST LAYER_HEADER_ENDINGS)
-            continue()
-        endif()
         get_filename_component(folder "${file}" DIRECTORY)
         get_filename_component(stem "${file}" NAME_WLE)
         get_filename_component(name "${file}" NAME)
         set(own_source FALSE)
-        foreach(source_ending IN LISTS LAYER_SOURCE_ENDINGS)
+        foreach(source_ending IN LISTS C_FAMILY_SOURCE_ENDINGS)
             set(candidate "${src}/${folder}/${stem}.${source_ending}")
             if(EXISTS "${candidate}")
                 file(STRINGS "${candidate}" mentions REGEX "${stem}\\.")

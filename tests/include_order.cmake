@@ -112,16 +112,8 @@ get_filename_component(src_real "${SRC}" REALPATH)
 
 # Every C or C++ file of src/, whatever its ending and its case: the
 # compiler reads "acceso.H" as a header like any other.
-set(endings h hh hpp hxx h++ inl ipp tpp txx c cc cpp cxx c++)
-file(GLOB_RECURSE everything LIST_DIRECTORIES false RELATIVE "${SRC}" "${SRC}/*")
-set(files "")
-foreach(file IN LISTS everything)
-    string(REGEX MATCH "[^./]+$" ending "${file}")
-    string(TOLOWER "${ending}" ending)
-    if(ending IN_LIST endings)
-        list(APPEND files "${file}")
-    endif()
-endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/SourceFiles.cmake)
+c_family_files("${SRC}" files)
 
 set(faults "")
 set(checked 0)
