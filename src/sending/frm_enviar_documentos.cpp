@@ -147,7 +147,6 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         const std::string tipoPago = TC;
         formulasRecibo.clear();
         std::array<std::string, Certificados.size()> rutas;
-        bool alguno = false;
         DB_Dll &db = DB_Dll::shared();
         for (std::size_t i = 0; i < Certificados.size() && run; ++i) {
             const Certificado &c = Certificados[i];
@@ -169,7 +168,6 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
             // Each certificate is selected by its own conditions alone.
             std::string seleccionCertificado;
             rutas[i] = imprimir(tipoPago, c.documento, seleccionCertificado, "");
-            alguno = true;
         }
         // The settlement first, then each certificate printed; a certificate
         // that was not printed leaves no empty place in the list.
