@@ -16,6 +16,7 @@
 #include "platform/ui/notice_display.h"
 
 #include <functional>
+#include <vector>
 
 namespace ledger {
 
@@ -72,9 +73,10 @@ void ConstruccionMayores::CargaCobranzasPagos()
 // keys are read whole first (only the columns used) and written back by their
 // ID through one prepared update; the delay queries are prepared once for the
 // run. The updates are committed in batches: one commit per row would wait on
-// the disk tens of thousands of times. A batch is committed before the step
-// leaves, however it leaves, so Retry, Ignore and Abort find every row
-// written so far as one commit per row would have left it. The rows go in
+// the disk tens of thousands of times. A batch is committed before any box
+// of the build, so Retry, Ignore and Abort find every row written so far as
+// one commit per row would have left it, and a batch the database did not
+// keep ends the build as a failed one. The rows go in
 // the order of their voucher key: the receipts' lines and applications lie in
 // the file voucher after voucher, so each lookup finds its pages in memory.
 void ConstruccionMayores::CalculaAtrasosCobranzas()
@@ -99,24 +101,47 @@ void ConstruccionMayores::CalculaAtrasosCobranzas()
 
     int enLote = 0;
     bool abierto = false;
+    // Commits the batch; false when the database did not keep it (the
+    // batch's rows are then rolled back, and the build cannot be whole).
     const auto confirma = [&] {
         if (!abierto)
-            return;
+            return true;
         abierto = false;
         enLote = 0;
+        adodb::Errors &errores = db_.gCnn.errors();
         try {
             db_.gCnn.commitTrans();
+            return true;
         } catch (const std::exception &) {
-            // Nothing was open any more (a lost connection): the rows stay as the database kept them.
+            const std::vector<adodb::Error> fallo(errores.begin(), errores.end());
+            try {
+                db_.gCnn.rollbackTrans();
+            } catch (const std::exception &) {
+                // Nothing was open any more: the database dropped the batch itself.
+            }
+            errores.assign(fallo);
+            return false;
         }
     };
+    // No box waits with the batch open: another workstation would wait on
+    // its lock until its time-out for as long as the operator looks at it.
+    AntesDeCaja antes(antesDeCaja_, confirma);
+    // Leaving by an exception (the program ending) drops the open batch.
     struct AlSalir
     {
-        const std::function<void()> &f;
-        ~AlSalir() { f(); }
-    };
-    const std::function<void()> confirmaAlSalir = confirma;
-    AlSalir alSalir{confirmaAlSalir};
+        DB_Dll &db;
+        bool &abierto;
+        ~AlSalir()
+        {
+            if (!abierto)
+                return;
+            try {
+                db.gCnn.rollbackTrans();
+            } catch (const std::exception &) {
+                // The connection lost the transaction already.
+            }
+        }
+    } alSalir{db_, abierto};
 
     bool fin = false;
     while (Paso([&] { fin = filas.eof(); }) && !fin) {
@@ -139,14 +164,13 @@ void ConstruccionMayores::CalculaAtrasosCobranzas()
             return;
         std::string lista;
         const std::int16_t promedio = consultas.PromedioDiasPago(tc, sucursal, numero, letra, lista);
-        if (!abierto) {
-            try {
+        // A transaction that cannot begin is told: the updates would wait
+        // for the same lock one by one.
+        if (!abierto && !Paso([&] {
                 db_.gCnn.beginTrans();
                 abierto = true;
-            } catch (const std::exception &) {
-                // Without a transaction each update commits by itself.
-            }
-        }
+            }))
+            return;
         if (!Paso([&] {
                 escribe.parameters()[0].setValue(rt::Variant(promedio));
                 escribe.parameters()[1].setValue(rt::Variant(lista));
@@ -154,11 +178,13 @@ void ConstruccionMayores::CalculaAtrasosCobranzas()
                 escribe.execute(nullptr, 128);
             }))
             return;
-        if (++enLote >= filasPorLote)
-            confirma();
+        if (++enLote >= filasPorLote && !confirma())
+            return FinConError();
         if (!Paso([&] { filas.moveNext(); }))
             return;
     }
+    if (!confirma())
+        FinConError();
 }
 
 } // namespace ledger

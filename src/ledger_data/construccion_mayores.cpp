@@ -52,8 +52,15 @@ rt::DateTime ConstruccionMayores::Hoy()
 
 ConstruccionMayores::ConstruccionMayores(const PedidoMayores &pedido, std::string clavePuesto)
     : p_(pedido), puesto_(rt::Trim(clavePuesto)), db_(DB_Dll::shared()),
-      run_([this](const rt::Error &e) { return db_.TratamientoErrores(e, std::nullopt, std::string(RutinaErrores)); })
+      run_([this](const rt::Error &e) { return Maneja(e); })
 {
+}
+
+int ConstruccionMayores::Maneja(const rt::Error &e)
+{
+    const bool guardado = !antesDeCaja_ || antesDeCaja_();
+    const int respuesta = db_.TratamientoErrores(e, std::nullopt, std::string(RutinaErrores));
+    return guardado ? respuesta : vb::Abort;
 }
 
 ConstruccionMayores::~ConstruccionMayores() = default;

@@ -127,6 +127,24 @@ private:
     bool LeeGranParte();
 
     // Step machinery.
+    // What the error handler runs before it shows a box (a step's open batch
+    // committed), for the life of the object; false from it ends the build
+    // as a failed one whatever the answer.
+    class AntesDeCaja
+    {
+    public:
+        AntesDeCaja(std::function<bool()> &destino, std::function<bool()> accion) : destino_(destino)
+        {
+            destino_ = std::move(accion);
+        }
+        ~AntesDeCaja() { destino_ = nullptr; }
+        AntesDeCaja(const AntesDeCaja &) = delete;
+        AntesDeCaja &operator=(const AntesDeCaja &) = delete;
+
+    private:
+        std::function<bool()> &destino_;
+    };
+    int Maneja(const rt::Error &e);
     bool Paso(const std::function<void()> &paso);
     bool EjecutaYPrueba(const std::string &sql);
     bool Aviso(const std::string &linea);
@@ -154,6 +172,7 @@ private:
     std::string puesto_;
     DB_Dll &db_;
     Dll_Funciones fn_;
+    std::function<bool()> antesDeCaja_;
     rt::StepRunner run_;
     bool terminada_ = false;
     // The balance probe stays open until the build ends.

@@ -16,6 +16,7 @@
 #include "services/maneja_error.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace IMP_Recibos {
 
@@ -23,67 +24,157 @@ namespace {
 
 constexpr const char *Rutina = "GeneraAuxiliarRecibo_PagoCobranza";
 
-int Manejador(const rt::Error &e)
+// EjecutaConsultaSQL keeps a statement's failure in the connection's list
+// instead of raising it; raised here, it reaches the routine's handler as the
+// failure of any other statement does.
+void FalloRegistrado(const DB_Dll &db)
 {
-    // A refused statement and error 401 are passed over without a word, as
-    // the routine always did; everything else is the operator's to decide.
-    if (e.number() == 401 || e.number() == adodb::errnum::ErrorsInCommand)
-        return vb::Ignore;
-    return ModGlobal::ManejaError(e, std::string(Rutina));
+    const adodb::Errors &errores = db.gCnn.errors();
+    if (errores.empty())
+        return;
+    const adodb::Error &fallo = errores.item(0);
+    throw rt::Error(fallo.number(), fallo.description(), fallo.source());
 }
 
-// The build's writes as one transaction of the shared connection: the
+} // namespace
+
+// The build's writes as transactions of the shared connection: the
 // workstation's rows go to the file in one commit instead of one per row, and
-// a build cut off before its end (the program ending on a lost connection, an
-// error no step handles, a failed commit) leaves the work table as it found
-// it. When a transaction is open on the connection already, the build's
-// writes are part of it, as each statement of the build always was.
-class TransaccionPropia
+// a build cut off before its end (the program ending on a lost connection)
+// leaves the work table as it found it. No box waits with the transaction
+// open: another workstation's build would wait on its lock until its time-out
+// for as long as the operator looks at the box. The handler commits what the
+// build wrote before it asks (an Abort keeps it, as it always did) and begins
+// again when the build goes on. When a transaction is open on the connection
+// already, the build's writes are part of it, as each statement of the build
+// always was, and it is left to its owner.
+class ConstruccionRecibo::Transaccion
 {
 public:
-    explicit TransaccionPropia(adodb::Connection cnn) : cnn_(std::move(cnn))
+    explicit Transaccion(adodb::Connection cnn) : cnn_(std::move(cnn)) {}
+    ~Transaccion() { Descarta(); }
+    Transaccion(const Transaccion &) = delete;
+    Transaccion &operator=(const Transaccion &) = delete;
+
+    // Begins one; a failure is thrown to the caller, never passed over: a
+    // build going on without its lock would write beside another's.
+    void Abre()
     {
+        if (propia_)
+            return;
         try {
             cnn_.beginTrans();
-            abierta_ = true;
-        } catch (const std::exception &) {
-            // Without one of its own each row commits by itself.
+            propia_ = true;
+        } catch (const rt::Error &e) {
+            if (e.number() != adodb::errnum::TransactionActive)
+                throw;
         }
     }
-    ~TransaccionPropia()
+
+    // Commits. A commit that fails leaves nothing open: the writes since the
+    // last commit are dropped (the database may have dropped them already)
+    // and the failure is thrown.
+    void Confirma()
     {
-        if (!abierta_)
+        if (!propia_)
             return;
+        try {
+            cnn_.commitTrans();
+            propia_ = false;
+        } catch (...) {
+            perdida_ = true;
+            Descarta();
+            throw;
+        }
+    }
+
+    bool Abierta() const { return propia_; }
+    // Some of the build's writes were dropped with a failed commit.
+    bool Perdida() const { return perdida_; }
+
+private:
+    void Descarta() noexcept
+    {
+        if (!propia_)
+            return;
+        propia_ = false;
         try {
             cnn_.rollbackTrans();
         } catch (const std::exception &) {
             // A connection that cannot roll back has lost the transaction already.
         }
     }
-    TransaccionPropia(const TransaccionPropia &) = delete;
-    TransaccionPropia &operator=(const TransaccionPropia &) = delete;
 
-    // Commits; a failure goes to the routine's handler, whose Retry commits
-    // again and whose other answers drop the build's writes.
-    void confirma()
-    {
-        while (abierta_) {
-            try {
-                cnn_.commitTrans();
-                abierta_ = false;
-            } catch (const rt::Error &e) {
-                if (Manejador(e) != vb::Retry)
-                    return;
-            }
-        }
-    }
-
-private:
     adodb::Connection cnn_;
-    bool abierta_ = false;
+    bool propia_ = false;
+    bool perdida_ = false;
 };
 
-} // namespace
+int ConstruccionRecibo::Maneja(const rt::Error &e)
+{
+    // A refused statement and error 401 are passed over without a word, as
+    // the routine always did. A busy, locked, full or read-only database and
+    // a failed disk carry numbers of their own and reach the box.
+    if (e.number() == 401 || e.number() == adodb::errnum::ErrorsInCommand)
+        return vb::Ignore;
+    const bool cerrada = transaccion_ && transaccion_->Abierta();
+    if (cerrada) {
+        try {
+            transaccion_->Confirma();
+        } catch (const std::exception &) {
+            // The operator is asked about the first failure; the dropped
+            // writes are counted below.
+        }
+    }
+    const int respuesta = ModGlobal::ManejaError(e, std::string(Rutina));
+    if (transaccion_ && transaccion_->Perdida()) {
+        // What the build wrote is gone, the deletion of the old rows with
+        // it: going on could only leave part of a receipt. Retry builds it
+        // again from its start; any other answer ends it as a failure.
+        repetir_ = respuesta == vb::Retry;
+        incompleta_ = true;
+        return vb::Abort;
+    }
+    if (!cerrada || (respuesta != vb::Retry && respuesta != vb::Ignore))
+        return respuesta;
+    return Reabre(respuesta);
+}
+
+// The build goes on after a box: in a transaction again. When another
+// workstation holds the lock past the time-out, the operator is asked again;
+// Ignore goes on without one, each write committing by itself.
+int ConstruccionRecibo::Reabre(int respuesta)
+{
+    for (;;) {
+        std::optional<rt::Error> fallo;
+        try {
+            transaccion_->Abre();
+            return respuesta;
+        } catch (const rt::Error &e) {
+            fallo = e;
+        } catch (const std::exception &e) {
+            fallo = rt::StepRunner::asError(e);
+        }
+        const int otra = ModGlobal::ManejaError(*fallo, std::string(Rutina));
+        if (otra == vb::Ignore)
+            return respuesta;
+        if (otra != vb::Retry)
+            return otra;
+    }
+}
+
+// A write of the build's rows: one that did not happen (passed over or
+// ignored) leaves the receipt incomplete, and the build says so.
+void ConstruccionRecibo::Graba(const std::function<void()> &paso)
+{
+    bool hecho = false;
+    run_([&] {
+        paso();
+        hecho = true;
+    });
+    if (!hecho)
+        incompleta_ = true;
+}
 
 std::string ConstruccionRecibo::Origen::id() const
 {
@@ -99,7 +190,7 @@ bool EsUnoDe(const std::string &valor, std::initializer_list<const char *> codig
 }
 
 ConstruccionRecibo::ConstruccionRecibo(const printdata::PedidoRecibo &pedido, std::vector<std::string> &Formulas)
-    : pedido_(pedido), Formulas_(Formulas), run_(Manejador)
+    : pedido_(pedido), Formulas_(Formulas), run_([this](const rt::Error &e) { return Maneja(e); })
 {
     tipoSQL_ = Dll_Funciones().NormalizaCodigo(rt::Trim(pedido_.Recibo.TC()), 4);
     idComprobante_ = pedido_.Recibo.Texto();
@@ -129,14 +220,18 @@ void ConstruccionRecibo::CierraRecordsets()
 
 bool ConstruccionRecibo::Ejecuta()
 {
-    // A run ended by the operator's answer keeps the rows it stored, as a run
-    // always has; a row still being written is dropped when the work table's
-    // recordset closes.
-    TransaccionPropia propia(DB_Dll::shared().gCnn);
-    const bool completa = Secciones();
+    Transaccion propia(DB_Dll::shared().gCnn);
+    transaccion_ = &propia;
+    struct Suelta
+    {
+        Transaccion *&t;
+        ~Suelta() { t = nullptr; }
+    } suelta{transaccion_};
+    run_([&] { propia.Abre(); });
+    const bool completa = run_ && Secciones();
     CierraRecordsets();
-    propia.confirma();
-    return completa;
+    Graba([&] { propia.Confirma(); });
+    return completa && run_ && !incompleta_;
 }
 
 bool ConstruccionRecibo::Secciones()
@@ -185,9 +280,10 @@ void ConstruccionRecibo::LeeCuentas()
 
 void ConstruccionRecibo::BorraFilasPuesto()
 {
-    run_([&] {
-        DB_Dll::shared().EjecutaConsultaSQL("DELETE AUX_MV_CPTE WHERE USUARIO = " +
-                                            Texto(data::loginValues().gPuesto));
+    Graba([&] {
+        DB_Dll &db = DB_Dll::shared();
+        db.EjecutaConsultaSQL("DELETE AUX_MV_CPTE WHERE USUARIO = " + Texto(data::loginValues().gPuesto));
+        FalloRegistrado(db);
     });
 }
 
@@ -273,7 +369,7 @@ void ConstruccionRecibo::RecorreFilas()
         SumaTotales();
         if (HayFila(asientos_))
             PasoMedioPago();
-        run_([&] { aux_.update(); });
+        Graba([&] { aux_.update(); });
         AvanzaListados();
     }
 }
@@ -336,8 +432,15 @@ bool GeneraRecibo(const printdata::PedidoRecibo &pedido, std::vector<std::string
     // and there in a large file, each page once or twice: read page by page
     // into a small cache (adodb.md).
     const adodb::ScatteredReads lecturas(DB_Dll::shared().gCnn);
-    ConstruccionRecibo construccion(pedido, Formulas);
-    return construccion.Ejecuta();
+    const std::vector<std::string> formulas = Formulas;
+    for (;;) {
+        ConstruccionRecibo construccion(pedido, Formulas);
+        if (construccion.Ejecuta())
+            return true;
+        if (!construccion.Repetir())
+            return false;
+        Formulas = formulas;
+    }
 }
 
 bool GeneraAuxiliarRecibo_PagoCobranza(std::string &TC, std::string &Sucursal, std::string &Numero, std::string &Letra,

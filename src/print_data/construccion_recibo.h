@@ -33,9 +33,13 @@ public:
                        std::int32_t CopiasPorPagina, std::int32_t ItemsPorPagina);
     virtual ~ConstruccionRecibo();
 
-    // True when the run reached its end. The run's writes are one transaction
+    // True when the run reached its end with every row written. The run's
+    // writes are one transaction, committed before any box
     // (construccion_recibo.cpp).
     bool Ejecuta();
+    // The run's writes were dropped with a failed commit and the operator
+    // answered Retry: the receipt is to be built again from its start.
+    bool Repetir() const { return repetir_; }
 
     // Running totals of the applied vouchers.
     rt::Currency TotalImporteCpte() const { return totalImporteCpte_; }
@@ -58,6 +62,11 @@ protected:
     virtual void MueveSiguiente(adodb::Recordset &rs);
 
 private:
+    class Transaccion;
+    int Maneja(const rt::Error &e);
+    int Reabre(int respuesta);
+    void Graba(const std::function<void()> &paso);
+
     // Sections, in the order they run; true when the run reached its end.
     bool Secciones();
     void CierraRecordsets();
@@ -116,6 +125,9 @@ private:
 
     // Run state.
     rt::StepRunner run_;
+    Transaccion *transaccion_ = nullptr; // the run's own, while it runs
+    bool incompleta_ = false;            // a write of the run did not happen
+    bool repetir_ = false;
     std::string tipoSQL_;       // the receipt's type code as it enters statements
     std::string idComprobante_; // the receipt id's text, as the request holds it
     bool incluirCuitLibrador_ = false;

@@ -274,6 +274,10 @@ private:
     bool DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, std::string &TC,
                                const ModGlobal::ClaveComprobante &Comprobante, bool PorPantalla,
                                DocumentosCorreo &docs);
+    // True when the receipt's rows were all written; otherwise tells the
+    // user that nothing goes out (and false when the operator left).
+    static bool ReciboArmado(const rt::StepRunner &run, bool armado, const std::string &TC,
+                             const std::string &IdComprobante);
     // Fills the window from the definition (or, forced, only its blank
     // fields), then sends or shows it; false when the operator left.
     bool PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::string &TC,

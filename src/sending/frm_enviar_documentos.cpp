@@ -6,10 +6,12 @@
 #include "data/db_dll.h"
 #include "forms/twips.h"
 #include "platform/adodb/recordset.h"
+#include "platform/errors/msgbox_codes.h"
 #include "platform/errors/step_runner.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/report/exporters.h"
 #include "platform/runtime/strings.h"
+#include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
 #include "sending/email_aux.h"
 #include "sending/formato_adjunto.h"
@@ -49,6 +51,22 @@ constexpr std::array<Certificado, 3> Certificados{{{"IBR", "RETIBR", "LIVA_Ret_I
                                                    {"IVA", "RETIVA", "LIVA_Ret_Perc"}}};
 
 } // namespace
+
+// A receipt whose builder did not write all its rows leaves the work table
+// with part of it, or with this workstation's earlier receipt: nothing is
+// printed, attached or mailed from it, and the user is told why.
+bool FrmEnviar::ReciboArmado(const rt::StepRunner &run, bool armado, const std::string &TC,
+                             const std::string &IdComprobante)
+{
+    if (!run)
+        return false;
+    if (armado)
+        return true;
+    ui::dialogs().msgBox("No se pudieron generar los datos del comprobante " + rt::Trim(TC) + " " + IdComprobante +
+                             ".\r\nNo se imprimió ni se envió. Vuelva a intentarlo.",
+                         vb::OKOnly + vb::Exclamation, "Aviso");
+    return false;
+}
 
 bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, std::string &TC,
                                       const ModGlobal::ClaveComprobante &Comprobante, bool PorPantalla,
@@ -128,18 +146,25 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
     } else if (unoDe(TC, {"CB", "CBCT", "CBFP"})) {
         long copias = 0, items = 0;
         copiasEItems(copias, items);
+        bool armado = false;
         run([&] {
-            datosRecibo().GeneraAuxiliarRecibo_PagoCobranza(Comprobante.ConTC(TC), "", formulasRecibo, copias, items);
+            armado = datosRecibo().GeneraAuxiliarRecibo_PagoCobranza(Comprobante.ConTC(TC), "", formulasRecibo,
+                                                                     copias, items);
         });
+        if (!ReciboArmado(run, armado, TC, IdComprobante))
+            return false;
         docs.Adjuntos = ListaAdjuntos(imprimir(TC, TC, seleccion, ""));
     } else if (unoDe(TC, {"PG", "PGFP", "OPG", "IBR", "IVA", "GAN"})) {
         long copias = 0, items = 0;
         copiasEItems(copias, items);
         run(nombraHtml);
+        bool armado = false;
         run([&] {
-            datosRecibo().GeneraAuxiliarRecibo_PagoCobranza(Comprobante.ConTC(TC), Cuenta, formulasRecibo, copias,
-                                                            items);
+            armado = datosRecibo().GeneraAuxiliarRecibo_PagoCobranza(Comprobante.ConTC(TC), Cuenta, formulasRecibo,
+                                                                     copias, items);
         });
+        if (!ReciboArmado(run, armado, TC, IdComprobante))
+            return false;
         const std::string liquidacion = imprimir(TC, "LiqOPG", seleccion, "");
         if (!run)
             return false;

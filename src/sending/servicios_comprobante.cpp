@@ -65,13 +65,13 @@ void DatosComprobante::GeneraAuxiliarComprobante(const ClaveComprobante &Comprob
                                                                 Bandera));
 }
 
-void DatosRecibo::GeneraAuxiliarRecibo_PagoCobranza(const ClaveComprobante &Comprobante, const std::string &Cuenta,
+bool DatosRecibo::GeneraAuxiliarRecibo_PagoCobranza(const ClaveComprobante &Comprobante, const std::string &Cuenta,
                                                     std::vector<std::string> &Formulas, long CopiasPorPagina,
                                                     long ItemsPorPagina)
 {
     const printdata::PedidoRecibo pedido{Comprobante, Cuenta, static_cast<std::int32_t>(CopiasPorPagina),
                                          static_cast<std::int32_t>(ItemsPorPagina)};
-    IMP_Recibos::GeneraRecibo(pedido, Formulas);
+    return IMP_Recibos::GeneraRecibo(pedido, Formulas);
 }
 
 ImpresionComprobante &impresionComprobante()

@@ -45,14 +45,15 @@ public:
 };
 
 // Fills the workstation's printable rows of a collection receipt or payment
-// order and gives back the receipt report's formula texts.
+// order and gives back the receipt report's formula texts; false when the
+// rows are not all written (the work table is then not the receipt's).
 class DatosRecibo
 {
 public:
     virtual ~DatosRecibo() = default;
     // The receipt goes to the builder as one request value
     // (printdata::PedidoRecibo) holding the typed id whole.
-    virtual void GeneraAuxiliarRecibo_PagoCobranza(const ClaveComprobante &Comprobante, const std::string &Cuenta,
+    virtual bool GeneraAuxiliarRecibo_PagoCobranza(const ClaveComprobante &Comprobante, const std::string &Cuenta,
                                                    std::vector<std::string> &Formulas, long CopiasPorPagina,
                                                    long ItemsPorPagina);
 };

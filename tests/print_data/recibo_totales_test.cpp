@@ -434,7 +434,8 @@ TEST_F(Totales, ARefusedCopyIsPassedOverAndTheNextCopyIsMade)
     sql().exec("CREATE TRIGGER rechaza_copia BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.TIPO = '2' BEGIN "
                "SELECT RAISE(ABORT, 'copia rechazada'); END;");
 
-    EXPECT_TRUE(genera("CB", "", 3, -1));
+    // Passed over without a box, yet the receipt lacks a copy: the build says so.
+    EXPECT_FALSE(genera("CB", "", 3, -1));
 
     EXPECT_TRUE(dialogs_->shown().empty());
     EXPECT_EQ(filasTipo("2").size(), 0u);

@@ -85,12 +85,13 @@ public:
         llamadas.push_back("comprobante " + C.TC() + " " + C.Sucursal() + " " + C.Numero() + " " + C.Letra() + " " +
                            std::to_string(Modo));
     }
-    void GeneraAuxiliarRecibo_PagoCobranza(const envios::ClaveComprobante &C, const std::string &Cuenta,
+    bool GeneraAuxiliarRecibo_PagoCobranza(const envios::ClaveComprobante &C, const std::string &Cuenta,
                                            std::vector<std::string> &Formulas, long, long) override
     {
         llamadas.push_back("recibo " + C.TC() + " " + C.Sucursal() + " " + C.Numero() + " " + C.Letra() + " [" +
                            Cuenta + "]");
         Formulas = {"", "Formula = 'recibo'"};
+        return true;
     }
 };
 

@@ -71,6 +71,14 @@ std::int32_t numberForNative(int nativeError)
     case native::LostConnection:
     case native::CannotOpenDatabase:
         return errnum::Unspecified;
+    // The database's state, not the statement: a caller that passes over a
+    // refused statement must still see these.
+    case native::LockTimeout:
+        return errnum::Timeout;
+    case native::DiskFull:
+        return errnum::MediumFull;
+    case native::ReadOnly:
+        return errnum::PermissionDenied;
     default:
         return errnum::ErrorsInCommand;
     }
@@ -91,6 +99,11 @@ const char *sqlStateForNative(int nativeError)
         return "08004";
     case native::UnknownObject:
         return "42S02";
+    case native::LockTimeout:
+        return "HYT00";
+    case native::DiskFull:
+    case native::ReadOnly:
+        return "HY000";
     default:
         return "42000";
     }

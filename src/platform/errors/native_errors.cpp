@@ -29,6 +29,13 @@ int fromSqlite(int code, const std::string &message)
         break;
     }
     switch (code & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return LockTimeout;
+    case SQLITE_FULL:
+        return DiskFull;
+    case SQLITE_READONLY:
+        return ReadOnly;
     case SQLITE_NOTADB:
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
