@@ -75,9 +75,10 @@ std::int64_t dias(const rt::DateTime &vencimiento, const rt::Variant &fecha)
 const char *const LineasPago =
     "Select vencimiento, fecha from mv_asientos where tc = ? and sucursal = ? and numero = ? and letra = ?  ";
 const char *const Aplicadas = "Select Tco_Origen, Sucursal_Origen, Numero_Origen, Letra_Origen, Cuenta from "
-                              "mv_aplicacion where tc=? and sucursal=? and numero=? and letra=?";
+                              "mv_aplicacion where tc=? and sucursal=? and numero=? and letra=? order by id";
+// The first line's due date: the first entered.
 const char *const Origen =
-    "Select vencimiento from mv_asientos where tc=? and sucursal=? and numero=? and letra=? and cuenta=?";
+    "Select vencimiento from mv_asientos where tc=? and sucursal=? and numero=? and letra=? and cuenta=? order by id";
 
 // The paying voucher's lines as the delays read them: each line's due date,
 // or its date when it has none. `leidas` false when the query failed.

@@ -55,7 +55,8 @@ void ConstruccionMayores::CargaCobranzasPagos()
                                     "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE,MV_ASIENTOS.UNEGOCIO,") +
                         Texto(ClaveRecortada()) + " FROM MV_ASIENTOS with(nolock) WHERE (tc ='" + tipos +
                         ") and ([Debe-Haber] = '" + (ventas ? "H" : "D") + "') and (fecha between " + desde + " and " +
-                        hasta + ") and cuenta " + p_.CondicionCuenta))
+                        hasta + ") and cuenta " + p_.CondicionCuenta +
+                        " ORDER BY MV_ASIENTOS.CUENTA, MV_ASIENTOS.FECHA, MV_ASIENTOS.ID"))
         return;
     AsignaUsuario();
     if (!Aviso("70% Completado"))

@@ -6,6 +6,15 @@
 
 namespace ledger {
 
+namespace {
+
+// The rows go in by account and voucher, the order the views group them in:
+// a report that lists a group's rows as they were written shows them so on
+// any server.
+constexpr const char *PorComprobante = " ORDER BY CUENTA, TC, SUCURSAL, NUMERO, LETRA";
+
+} // namespace
+
 void ConstruccionMayores::PartidasAbiertas()
 {
     if (!Aviso("5 % Completado"))
@@ -23,7 +32,7 @@ void ConstruccionMayores::PartidasAbiertas()
                                                     : "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,IMPORTE,PAGO,") +
         "SALDO,isnull(Vencimiento,fecha)," + Clave() +
         (compras ? ",UNEGOCIO FROM CO_CPTES_SALDOS_UNEG" : ",IDVENDEDOR FROM VE_CPTES_SALDOS_UNEG") +
-        " where (Importe > 0)  and cuenta " + p_.CondicionCuenta + vendedor;
+        " where (Importe > 0)  and cuenta " + p_.CondicionCuenta + vendedor + PorComprobante;
     if (!EjecutaYPrueba(vouchers))
         return;
     if (!Aviso("35 % Completado"))
@@ -36,12 +45,12 @@ void ConstruccionMayores::PartidasAbiertas()
                            ? "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,SALDO,0,"
                            : "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,SALDO,SALDO*-1,") +
                       "Fecha," + Clave() + ", UNEGOCIO FROM CO_CPTES_CREDITOS_PENDIENTES where  cuenta " +
-                      p_.CondicionCuenta + vendedor
+                      p_.CondicionCuenta + vendedor + PorComprobante
                 : "Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra," + ColumnaPago +
                       ",SALDO_PARCIAL,Vencimiento,usuario,IDVENDEDOR) SELECT "
                       "CUENTA,FECHA,TC,SUCURSAL,NUMERO,LETRA,SALDO,SALDO*-1,Fecha," +
                       Clave() + ",IDVENDEDOR FROM VE_CPTES_CREDITOS_PENDIENTES_SINREMITOS where  cuenta " +
-                      p_.CondicionCuenta + vendedor;
+                      p_.CondicionCuenta + vendedor + PorComprobante;
     if (!EjecutaYPrueba(creditos))
         return;
 

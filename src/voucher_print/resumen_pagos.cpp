@@ -39,7 +39,7 @@ void ResumenPagos(const std::string &TC, const std::string &IdComprobante, rt::C
     adodb::Recordset aplicacion;
     db.AbrirRecordset("select * from mv_aplicacion where (tc = " + db.SQLValue(cobranza) + " ) and sucursal_origen = " +
                           db.SQLValue(origen.Sucursal()) + " and numero_origen = " + db.SQLValue(origen.Numero()) +
-                          " and letra_origen = " + db.SQLValue(origen.Letra()),
+                          " and letra_origen = " + db.SQLValue(origen.Letra()) + " order by id",
                       aplicacion);
     if (aplicacion.state() != adodb::ObjectState::Open || aplicacion.eof())
         return;
@@ -53,7 +53,7 @@ void ResumenPagos(const std::string &TC, const std::string &IdComprobante, rt::C
                       "ma_cuentas on cuenta = codigo where tc = " +
                           db.SQLValue(cobranza) + " and sucursal = " + db.SQLValue(sucursal) +
                           " and numero = " + db.SQLValue(numero) + " and letra = " + db.SQLValue(letra) +
-                          "  and not MedioDePago is null",
+                          "  and not MedioDePago is null order by mv_asientos.id",
                       lineas);
     // Cash, card, cheque, other.
     std::array<Grupo, 4> grupos{{{"EFECTIVO", {}, {}, {}},

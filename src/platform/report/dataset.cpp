@@ -332,6 +332,15 @@ Dataset fetchRows(const Definition &d, adodb::Connection &connection,
                 break;
             order += (order.empty() ? " ORDER BY " : ", ") + c->expression;
         }
+        // Rows equal in every sort field come in the order they were written
+        // (the first table's ID, where the definition has one), not in the
+        // order the server happens to read them in.
+        const SourceTable &first = d.source.tables.front();
+        for (const SourceColumn &c : first.columns)
+            if (rt::SameText(c.name, "ID")) {
+                order += (order.empty() ? " ORDER BY " : ", ") + bracket(first.alias) + "." + bracket(c.name);
+                break;
+            }
         sql += order;
         cmd.setCommandText(sql);
         // Read through the file's memory map while the query runs: the pages
