@@ -66,7 +66,7 @@ public:
     std::string IdEvento;
     bool desdeTablero = false;
     std::string nroOt;
-    bool seEnvio = false;
+    bool seEnvio = false; // the last sending since the load went
     bool MostrarAntes = false;
     std::string ArchivoWeb;
     std::string TC;

@@ -3,11 +3,10 @@
 // the line inside DATA, or refuses the only recipient. Each report goes to
 // its own recipients (read back from the server), and a failed sending leaves
 // nothing that the next report would go to.
-#include "envio_fixture.h"
+#include "salida_mail_fixture.h"
 
 #include "keyboard_table.h"
 #include "platform/mail/smtp_fixture.h"
-#include "report_test_support.h"
 
 #include "data/db_dll.h"
 #include "data/login_values.h"
@@ -32,22 +31,12 @@ namespace {
 using envios::FrmEnviar;
 using namespace testsupport;
 
-class SalidaMailFallida : public sendingtest::VentanaEnvioTest
+class SalidaMailFallida : public sendingtest::SalidaMailServidor
 {
 protected:
-    static void SetUpTestSuite() { mailtest::SmtpServer::instance(); }
-
-    report::test::Workspace ws_;
-    report::test::ScopedOutputDoubles salidas_;
-
     void SetUp() override
     {
-        VentanaEnvioTest::SetUp();
-        frm_RT_Crystal2::unload();
-        std::ofstream(folder_ + "/RP_PRUEBA.rpt") << report::test::LedgerDefinition;
-        data::loginValues().gUsuarioLogeado = "PEPE";
-        DB_Dll::shared().gUsuario = "PEPE";
-        RT_Crystal2::setSalidaPorMail(&report_form::SalidaPorMail);
+        SalidaMailServidor::SetUp();
         cuentaLocal(mailtest::User, mailtest::Password, mailtest::SmtpServer::instance().plain());
         ajuste("email_de", "ventas@estudio.example");
         ajuste("EMAIL_ASUNTOTRELVOX", "Resumen de cuenta");
@@ -55,31 +44,19 @@ protected:
         dialogs_->alwaysAnswerFor("Aviso al operador", vb::OK);
         dialogs_->alwaysAnswerFor("Error al enviar correo", vb::OK);
     }
-    void TearDown() override
-    {
-        RT_Crystal2::setSalidaPorMail(nullptr);
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-        VentanaEnvioTest::TearDown();
-        frm_RT_Crystal2::unload();
-    }
-    void imprimir()
-    {
-        std::string nombre = "RP_PRUEBA", seleccion = "{MV_ASIENTOS.FECHA} <= Date(2024,01,31)";
-        std::string conexion = report::test::Workspace::connectionText();
-        std::string s1, s2, s3, s4, s5, titulo = "Resumen";
-        std::vector<std::string> orden;
-        const rt::Variant destino = std::int32_t(KorvelPrint2::DestinoImpresion::CodigoCorreo());
-        RT_Crystal2::ImprimirReporte(nombre, orden, seleccion, conexion, rt::Variant("empresa = 'Andina'"),
-                                     rt::Variant("NOMBREREP = 'Mayor'"), rt::Variant("Parametros = ''"),
-                                     rt::Variant(""), rt::Variant(""), s1, s2, s3, s4, destino, false, -1, titulo, s5);
-    }
+    void imprimir() { SalidaMailServidor::imprimir("Resumen"); }
     static std::vector<std::string> recipientes(const QJsonObject &m)
     {
         std::vector<std::string> r;
         for (const auto &v : m["rcpt_tos"].toArray())
             r.push_back(v.toString().toStdString());
         return r;
+    }
+    // The recipient another workstation's user stored with his last sending.
+    void guardarPara(const std::string &para)
+    {
+        principal().exec("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'EMAIL_PARATRELVOX'");
+        ajuste("EMAIL_PARATRELVOX", para);
     }
     std::optional<std::string> paraGuardado()
     {
@@ -98,7 +75,7 @@ TEST_F(SalidaMailFallida, EachAutomaticReportGoesToItsOwnRecipientsWhateverFaile
     const std::vector<std::string> primeros{"c1@estudio.example", "c2@estudio.example", "c3@estudio.example"};
 
     // Report 1: shown, the three addresses typed, the box ticked, F2.
-    ajuste("EMAIL_PARATRELVOX", "");
+    guardarPara("");
     dialogs_->answerForm("FrmEnviar", [](ui::ModalForm &) {
         QWidget &v = FrmEnviar::instancia().ventana();
         v.show();
@@ -134,7 +111,7 @@ TEST_F(SalidaMailFallida, EachAutomaticReportGoesToItsOwnRecipientsWhateverFaile
     for (const Paso &p : pasos) {
         SCOPED_TRACE(p.que);
         if (p.guardado) {
-            ajuste("EMAIL_PARATRELVOX", p.guardado);
+            guardarPara(p.guardado);
             ultimo = p.guardado;
         }
         dialogs_->clearShown();

@@ -2,11 +2,10 @@
 // shows the send window, the recipient and the subject are typed on the
 // keyboard, F2 sends, and the local SMTP test server receives the message
 // with the report's PDF. The mail account lives on the user's row alone.
-#include "envio_fixture.h"
+#include "salida_mail_fixture.h"
 
 #include "keyboard_table.h"
 #include "platform/mail/smtp_fixture.h"
-#include "report_test_support.h"
 
 #include "data/db_dll.h"
 #include "data/login_values.h"
@@ -29,31 +28,9 @@ namespace {
 using envios::FrmEnviar;
 using namespace testsupport;
 
-class SalidaMailTeclado : public sendingtest::VentanaEnvioTest
+class SalidaMailTeclado : public sendingtest::SalidaMailServidor
 {
 protected:
-    static void SetUpTestSuite() { mailtest::SmtpServer::instance(); }
-
-    report::test::Workspace ws_;
-    report::test::ScopedOutputDoubles salidas_;
-
-    void SetUp() override
-    {
-        VentanaEnvioTest::SetUp();
-        frm_RT_Crystal2::unload();
-        std::ofstream(folder_ + "/RP_PRUEBA.rpt") << report::test::LedgerDefinition;
-        data::loginValues().gUsuarioLogeado = "PEPE";
-        DB_Dll::shared().gUsuario = "PEPE";
-        RT_Crystal2::setSalidaPorMail(&report_form::SalidaPorMail);
-    }
-    void TearDown() override
-    {
-        RT_Crystal2::setSalidaPorMail(nullptr);
-        while (QApplication::overrideCursor())
-            QApplication::restoreOverrideCursor();
-        VentanaEnvioTest::TearDown();
-        frm_RT_Crystal2::unload();
-    }
     // When the driver shows the window: the person's keys and clicks on it.
     void alMostrar(const std::vector<KeyboardEvent> &eventos)
     {
@@ -66,17 +43,7 @@ protected:
             return 0;
         });
     }
-    void imprimir()
-    {
-        std::string nombre = "RP_PRUEBA", seleccion = "{MV_ASIENTOS.FECHA} <= Date(2024,01,31)";
-        std::string conexion = report::test::Workspace::connectionText();
-        std::string s1, s2, s3, s4, s5, titulo = "Mayor de cuentas";
-        std::vector<std::string> orden;
-        const rt::Variant destino = std::int32_t(KorvelPrint2::DestinoImpresion::CodigoCorreo());
-        RT_Crystal2::ImprimirReporte(nombre, orden, seleccion, conexion, rt::Variant("empresa = 'Andina'"),
-                                     rt::Variant("NOMBREREP = 'Mayor'"), rt::Variant("Parametros = ''"),
-                                     rt::Variant(""), rt::Variant(""), s1, s2, s3, s4, destino, false, -1, titulo, s5);
-    }
+    void imprimir() { SalidaMailServidor::imprimir("Mayor de cuentas"); }
 };
 
 TEST_F(SalidaMailTeclado, ATypedRecipientGetsTheReportsPdfFromTheUsersOwnAccount)

@@ -82,6 +82,8 @@ TEST_F(EnvioCancelado, TheWindowPaintsWhileTheServerIsSlowAndCancelOnTheNoticeEn
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.que);
+        principal().exec("DELETE FROM TA_CONFIGURACION WHERE CLAVE IN ('email_server', 'email_usuario', "
+                         "'email_password', 'eMail_OtroServer', 'email_puerto', 'eMail_SSL')");
         cuentaLocal(mailtest::User, mailtest::Password, c.puerto);
         dialogs_->clearShown();
         const std::size_t antes = mailtest::SmtpServer::instance().saved().size();

@@ -1,0 +1,160 @@
+// The working files of a sending as the user's own, and a temporary folder
+// that cannot hold them told as such: the Outlook route's body file and log
+// are made 0600 whatever the folder and the umask let others do (read by the
+// stub companion while the route runs), and a TEMP whose path is past the
+// system's limits or holds bytes that are not UTF-8 is named, never taken for
+// a full disk or a bare "error 75".
+#include "envio_fixture.h"
+
+#include "forms/caja_texto.h"
+#include "platform/errors/error.h"
+#include "platform/report/page_spool.h"
+#include "sending/email_aux.h"
+#include "sending/frm_enviar.h"
+#include "sending/outlook_archivos.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using envios::FrmEnviar;
+
+// The companion writes the modes of the body file and of the log it is given.
+const std::string CompaneroModos = R"(#!/bin/sh
+prev=
+for a in "$@"; do
+  if [ "$prev" = "--body-file" ] || [ "$prev" = "--log-file" ]; then stat -c '%a' "$a" >> "$(dirname "$0")/modos"; fi
+  prev=$a
+done
+exit 0
+)";
+
+class ArchivosTrabajo : public sendingtest::VentanaEnvioTest
+{
+protected:
+    void usarTemp(const std::string &carpeta)
+    {
+        setenv("TEMP", carpeta.c_str(), 1);
+        setenv("TMP", carpeta.c_str(), 1);
+    }
+    static mode_t modo(const std::string &ruta)
+    {
+        struct stat st{};
+        return ::stat(ruta.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
+    }
+};
+
+TEST_F(ArchivosTrabajo, TheOutlookBodyFileAndLogAreTheUsersAloneWhateverTheFolderAndUmask)
+{
+    const std::string companero = folder_ + "/companero";
+    std::ofstream(companero) << CompaneroModos;
+    fs::permissions(companero, fs::perms::owner_all);
+    std::ofstream(folder_ + "/zo000do.ini") << "[Envios]\r\nProgramaOutlook=" << companero << "\r\n";
+    ajuste("eMail_Outlook", "SI");
+
+    struct Caso
+    {
+        const char *que;
+        mode_t carpeta;
+        mode_t umask;
+    };
+    const Caso casos[] = {
+        {"the user's folder, readable by all", 0755, 022},
+        {"the user's folder, with no umask", 0755, 0},
+        {"a folder everybody writes into", 01777, 0},
+        {"a private folder", 0700, 022},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        const std::string carpeta = temporal() + "t" + std::to_string(&c - casos);
+        fs::create_directory(carpeta);
+        ::chmod(carpeta.c_str(), c.carpeta);
+        usarTemp(carpeta);
+        fs::remove(folder_ + "/modos");
+        const mode_t antes = ::umask(c.umask);
+        FrmEnviar &f = FrmEnviar::instancia();
+        f.campo("De").setText("yo@x.test");
+        f.campo("Para").setText("cliente@x.test");
+        f.campo("Asunto").setText("Resumen");
+        f.campo("Mensaje").setText("Adjuntamos el resumen.");
+        f.EnviarPyMail();
+        ::umask(antes);
+        EXPECT_EQ(sendingtest::leer(folder_ + "/modos"), "600\n600\n");
+        // Made straight through the route's file routines too.
+        const std::string cuerpo = envios::outlook::TempFilePath("cuerpo", "html");
+        ::umask(c.umask);
+        envios::outlook::SaveUtf8(cuerpo, "texto");
+        envios::outlook::AppendLogFile(cuerpo + ".log", "linea");
+        ::umask(antes);
+        EXPECT_EQ(modo(cuerpo), 0600u);
+        EXPECT_EQ(modo(cuerpo + ".log"), 0600u);
+        f.Unload();
+    }
+}
+
+// Each TEMP is tried where the working files are made: the report's export
+// folder, a temporary file's name, the Outlook route's files and the report's
+// page spool. A folder that cannot hold them is named in what the user reads.
+TEST_F(ArchivosTrabajo, ATemporaryFolderThatCannotHoldAPathIsNamed)
+{
+    const std::string raiz = temporal() + "raiz";
+    fs::create_directory(raiz);
+    const std::string noUtf8 = raiz + "/informes\xF1o\xFF";
+    fs::create_directory(noUtf8);
+    ::chmod(noUtf8.c_str(), 0700);
+    std::string largo = raiz;
+    while (largo.size() < PATH_MAX + 10)
+        largo += "/carpeta-de-trabajo-con-un-nombre-largo";
+    const std::string nombreLargo = raiz + "/" + std::string(NAME_MAX + 1, 'n');
+    const std::string bien = raiz + "/bien";
+    fs::create_directory(bien);
+    ::chmod(bien.c_str(), 0700);
+
+    struct Caso
+    {
+        const char *que;
+        std::string temp;
+        const char *dice; // what the message says of it; nullptr: the folder is used
+        std::string nombrado; // how the message names it
+    };
+    const Caso casos[] = {
+        {"bytes that are not UTF-8", noUtf8, "no son UTF-8", "informes\\xF1o\\xFF"},
+        {"a path past the system's limit", largo, "límite de", raiz.substr(0, 40)},
+        {"a name past the system's limit", nombreLargo, "más que los", "nnnnnnnn"},
+        {"a folder that can hold them", bien, nullptr, ""},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        usarTemp(c.temp);
+        const auto probar = [&](const char *donde, const std::function<void()> &paso) {
+            SCOPED_TRACE(donde);
+            std::string dicho;
+            try {
+                paso();
+            } catch (const rt::Error &e) {
+                dicho = e.description();
+            }
+            if (!c.dice) {
+                EXPECT_EQ(dicho, "");
+                return;
+            }
+            EXPECT_NE(dicho.find("La carpeta temporal"), std::string::npos) << dicho;
+            EXPECT_NE(dicho.find(c.dice), std::string::npos) << dicho;
+            EXPECT_NE(dicho.find(c.nombrado), std::string::npos) << dicho;
+            EXPECT_EQ(dicho.find("disco lleno"), std::string::npos) << dicho;
+        };
+        probar("the report's export folder", [] { eMailAux::CarpetaEnvio(); });
+        probar("a temporary file", [] { eMailAux::NombreArchivoTemporal("", "PDF"); });
+        probar("the Outlook route's body file", [] { envios::outlook::TempFilePath("cuerpo", "html"); });
+        if (std::string(c.que) != "bytes that are not UTF-8")
+            probar("the report's page spool", [] { report::PageSpool spool; });
+    }
+}
+
+} // namespace
