@@ -1,11 +1,23 @@
 # Every #include in src/ runs down or within its own folder, never up or
 # sideways: a folder may include only folders of a lower layer. Run as
-#   cmake -DSRC=<src folder> [-DREADME=<README.md>] -P include_order.cmake
+#   cmake -DSRC=<src folder> [-DBUILD=<build folder>] [-DREADME=<README.md>]
+#         -P include_order.cmake
 # A folder missing from the layers below fails the check, so that a new one
-# gets its place on purpose. An include is judged by the file it reaches, as
-# the compiler finds it, whatever its spelling: "a/b.h" or <a/b.h> from src/,
-# "../a/b.h" or "b.h" from the including file's own folder; and every C or
-# C++ source counts, whatever its ending.
+# gets its place on purpose.
+#
+# With a build, the check judges what the compiler opened: the build's own
+# dependency record (Ninja's log, read with `ninja -t deps`, or the depfiles
+# a Makefile build leaves beside its objects) lists every file each
+# compilation opened, however the include was spelt: through a macro, a
+# symlinked folder, a comment or a line continuation inside the directive, a
+# digraph, a header of any ending. Each source is held to its folder's layer
+# for everything it opened; a header that no source of its own folder opens
+# is compiled alone by the build for this (cmake/LayerRecord.cmake).
+#
+# Without a build, or for a file the record does not cover, the check falls
+# back to reading the include text, and says so: the text is judged by the
+# file it reaches ("a/b.h" or <a/b.h> from src/, "../a/b.h" or "b.h" from
+# the including file's own folder), but the spellings above pass it unseen.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -96,19 +108,162 @@ if(NOT SRC OR NOT IS_DIRECTORY "${SRC}")
 endif()
 
 get_filename_component(SRC "${SRC}" ABSOLUTE)
-set(endings h hh hpp hxx h++ inl ipp tpp txx c cc cpp cxx c++)
-set(patterns "")
-foreach(ending IN LISTS endings)
-    list(APPEND patterns "${SRC}/*.${ending}")
-endforeach()
-file(GLOB_RECURSE files RELATIVE "${SRC}" ${patterns})
+get_filename_component(src_real "${SRC}" REALPATH)
+
+# Every C or C++ file of src/, whatever its ending and its case: the
+# compiler reads "acceso.H" as a header like any other.
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/SourceFiles.cmake)
+c_family_files("${SRC}" files)
+
 set(faults "")
 set(checked 0)
 foreach(file IN LISTS files)
     folder_of("${file}" from)
     if(NOT DEFINED rank_of_${from})
         list(APPEND faults "${file}: the folder ${from} has no layer")
+    endif()
+endforeach()
+
+# One edge: the file ${edge_file} of folder ${edge_from} reaching
+# ${edge_to_file}; ${edge_how} tells how it was found.
+macro(judge_edge edge_file edge_from edge_to_file edge_how)
+    folder_of("${edge_to_file}" edge_to)
+    math(EXPR checked "${checked} + 1")
+    if(NOT "${edge_to}" STREQUAL "${edge_from}" AND DEFINED rank_of_${edge_from})
+        if(NOT DEFINED rank_of_${edge_to})
+            list(APPEND faults "${edge_file}: includes ${edge_to_file}${edge_how}, whose folder ${edge_to} has no layer")
+        elseif(NOT rank_of_${edge_to} LESS rank_of_${edge_from})
+            list(APPEND faults
+                 "${edge_file}: ${edge_from} includes ${edge_to_file} of ${edge_to}, which is not below it${edge_how}")
+        endif()
+    endif()
+endmacro()
+
+# A path of the record (relative to the build folder, or absolute, perhaps
+# through a symlink) as a file of src/ relative to it, or "" for a file
+# outside src/ (a library's header, a generated file).
+function(file_of_src path out)
+    get_filename_component(path "${path}" ABSOLUTE BASE_DIR "${BUILD}")
+    get_filename_component(path "${path}" REALPATH)
+    string(LENGTH "${src_real}/" prefix)
+    string(SUBSTRING "${path}" 0 ${prefix} head)
+    if(head STREQUAL "${src_real}/" AND EXISTS "${path}")
+        string(SUBSTRING "${path}" ${prefix} -1 relative)
+        set(${out} "${relative}" PARENT_SCOPE)
+    else()
+        set(${out} "" PARENT_SCOPE)
+    endif()
+endfunction()
+
+# The record as lines: a compiled unit's object ("<object>: ..."), then the
+# files it opened, the unit's own source first, four spaces before each.
+# Read from Ninja's log, or from the depfiles a Makefile build keeps.
+function(read_record out)
+    set(lines "")
+    if(EXISTS "${BUILD}/build.ninja")
+        find_program(ninja_program NAMES ninja ninja-build REQUIRED)
+        execute_process(COMMAND "${ninja_program}" -C "${BUILD}" -t deps
+                        OUTPUT_FILE "${BUILD}/layer_record.txt" RESULT_VARIABLE failed)
+        if(failed)
+            message(FATAL_ERROR "could not read the build's dependency record in ${BUILD}")
+        endif()
+        # Only the object lines and the files that may be of src/: the
+        # system's own headers are most of the record and never of src/.
+        file(STRINGS "${BUILD}/layer_record.txt" lines REGEX "^[^ ]|^    [^/]|^    /[^u]|^    /u[^s]")
+    else()
+        file(GLOB_RECURSE depfiles "${BUILD}/*.d")
+        foreach(depfile IN LISTS depfiles)
+            file(READ "${depfile}" text)
+            string(REGEX REPLACE "\\\\\n" " " text "${text}")
+            string(REGEX REPLACE "^[^:]*: *" "" text "${text}")
+            string(REGEX REPLACE "\n.*" "" text "${text}")
+            string(REGEX REPLACE "[ \t]+" ";" names "${text}")
+            list(APPEND lines "${depfile}:")
+            foreach(name IN LISTS names)
+                if(NOT name STREQUAL "")
+                    list(APPEND lines "    ${name}")
+                endif()
+            endforeach()
+        endforeach()
+    endif()
+    set(${out} "${lines}" PARENT_SCOPE)
+endfunction()
+
+# Files of src/ the record judges: every source it compiled, and every file
+# a unit of the file's own folder opened (that unit's record holds all the
+# file opens, judged against the same folder).
+set(covered "")
+set(units 0)
+if(BUILD)
+    get_filename_component(BUILD "${BUILD}" ABSOLUTE)
+    get_filename_component(wrappers_real "${BUILD}/layer_headers" REALPATH)
+    read_record(record)
+    set(unit "")
+    set(expect_source FALSE)
+    foreach(line IN LISTS record)
+        if(NOT line MATCHES "^    (.*)$")
+            set(unit "")
+            set(expect_source TRUE)
+            continue()
+        endif()
+        set(path "${CMAKE_MATCH_1}")
+        if(expect_source)
+            set(expect_source FALSE)
+            # A header compiled alone stands for itself.
+            get_filename_component(real "${path}" ABSOLUTE BASE_DIR "${BUILD}")
+            get_filename_component(real "${real}" REALPATH)
+            string(LENGTH "${wrappers_real}/" prefix)
+            string(SUBSTRING "${real}" 0 ${prefix} head)
+            if(head STREQUAL "${wrappers_real}/")
+                string(SUBSTRING "${real}" ${prefix} -1 unit)
+                string(REGEX REPLACE "\\.cpp$" "" unit "${unit}")
+                if(NOT EXISTS "${SRC}/${unit}")
+                    set(unit "")
+                endif()
+            else()
+                file_of_src("${path}" unit)
+            endif()
+            if(unit)
+                folder_of("${unit}" unit_folder)
+                list(APPEND covered "${unit}")
+                math(EXPR units "${units} + 1")
+            endif()
+            continue()
+        endif()
+        if(NOT unit)
+            continue()
+        endif()
+        file_of_src("${path}" opened)
+        if(NOT opened OR opened STREQUAL unit)
+            continue()
+        endif()
+        folder_of("${opened}" to)
+        if(to STREQUAL unit_folder)
+            list(APPEND covered "${opened}")
+        endif()
+        judge_edge("${unit}" "${unit_folder}" "${opened}" " (opened compiling it, by the build's record)")
+    endforeach()
+    if(units EQUAL 0)
+        message(WARNING "the build in ${BUILD} holds no dependency record of src/ yet (is it built?): "
+                        "every include is judged by its text alone")
+    endif()
+    list(REMOVE_DUPLICATES covered)
+endif()
+
+# The text check, for every file the record does not judge.
+set(by_text "")
+foreach(file IN LISTS files)
+    if(file IN_LIST covered)
         continue()
+    endif()
+    folder_of("${file}" from)
+    if(NOT DEFINED rank_of_${from})
+        continue()
+    endif()
+    list(APPEND by_text "${file}")
+    set(note "")
+    if(BUILD)
+        set(note ", judged by its text: the build holds no record of it")
     endif()
     file(STRINGS "${SRC}/${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     foreach(line IN LISTS lines)
@@ -124,23 +279,16 @@ foreach(file IN LISTS files)
         if(NOT included)
             continue()
         endif()
-        folder_of("${included}" to)
-        math(EXPR checked "${checked} + 1")
-        if(to STREQUAL from)
-            continue()
-        endif()
         set(spelling "")
-        if(NOT written STREQUAL "\"${included}\"")
-            set(spelling " (written ${written})")
+        if(NOT written STREQUAL "\"${included}\"" OR note)
+            set(spelling " (written ${written}${note})")
         endif()
-        if(NOT DEFINED rank_of_${to})
-            list(APPEND faults "${file}: includes ${included}${spelling}, whose folder ${to} has no layer")
-        elseif(NOT rank_of_${to} LESS rank_of_${from})
-            list(APPEND faults
-                 "${file}: ${from} includes ${included} of ${to}, which is not below it${spelling}")
-        endif()
+        judge_edge("${file}" "${from}" "${included}" "${spelling}")
     endforeach()
 endforeach()
+list(REMOVE_DUPLICATES faults)
+# In the order of the files, whichever order the record lists its units in.
+list(SORT faults)
 
 # The README's layout table draws the same layers: one row a layer, lowest
 # first, each naming the folders of that layer.
@@ -173,4 +321,15 @@ if(faults)
     list(JOIN faults "\n  " text)
     message(FATAL_ERROR "includes that do not run down:\n  ${text}")
 endif()
-message(STATUS "${checked} includes checked, all running down")
+list(LENGTH by_text text_count)
+if(NOT BUILD)
+    message(STATUS "${checked} includes checked by their text alone (no build given), all running down; "
+                   "an include through a macro, a symlinked folder, a comment or continuation inside the "
+                   "directive or a digraph is seen only with -DBUILD=<build folder>")
+elseif(text_count GREATER 0)
+    list(JOIN by_text "\n  " text)
+    message(STATUS "${checked} includes checked, all running down; ${units} compiled units read from the "
+                   "build's record; judged by their text alone, as the build holds no record of them:\n  ${text}")
+else()
+    message(STATUS "${checked} includes checked from the build's record of ${units} compiled units, all running down")
+endif()

@@ -189,16 +189,21 @@ bool EsUnoDe(const std::string &valor, std::initializer_list<const char *> codig
     return false;
 }
 
+ConstruccionRecibo::ConstruccionRecibo(const printdata::PedidoRecibo &pedido, std::vector<std::string> &Formulas)
+    : pedido_(pedido), Formulas_(Formulas), run_([this](const rt::Error &e) { return Maneja(e); })
+{
+    tipoSQL_ = Dll_Funciones().NormalizaCodigo(rt::Trim(pedido_.Recibo.TC()), 4);
+    idComprobante_ = pedido_.Recibo.Texto();
+}
+
 ConstruccionRecibo::ConstruccionRecibo(const std::string &TC, const std::string &Sucursal, const std::string &Numero,
                                        const std::string &Letra, const std::string &Cuenta,
                                        std::vector<std::string> &Formulas, std::int32_t CopiasPorPagina,
                                        std::int32_t ItemsPorPagina)
-    : TC_(TC), Sucursal_(Sucursal), Numero_(Numero), Letra_(Letra), Cuenta_(Cuenta), Formulas_(Formulas),
-      CopiasPorPagina_(CopiasPorPagina), ItemsPorPagina_(ItemsPorPagina),
-      run_([this](const rt::Error &e) { return Maneja(e); })
+    : ConstruccionRecibo(printdata::PedidoRecibo{ModGlobal::ClaveComprobante::DePartes(TC, Sucursal, Numero, Letra),
+                                                 Cuenta, CopiasPorPagina, ItemsPorPagina},
+                         Formulas)
 {
-    tipoSQL_ = Dll_Funciones().NormalizaCodigo(rt::Trim(TC_), 4);
-    idComprobante_ = ModGlobal::ClaveComprobante::DePartes(TC_, Sucursal_, Numero_, Letra_).Texto();
 }
 
 ConstruccionRecibo::~ConstruccionRecibo()
@@ -243,9 +248,9 @@ bool ConstruccionRecibo::Secciones()
     aplicadosGuian_ = cantAplicados_ >= cantAsientos_;
     RecorreFilas();
     AgregaRelacionados();
-    if (ItemsPorPagina_ != -1)
+    if (pedido_.ItemsPorPagina != -1)
         LlenaPagina();
-    if (CopiasPorPagina_ > 1)
+    if (pedido_.CopiasPorPagina > 1)
         AgregaCopias();
     RetencionesCabecera();
     EscribeFormulas();
@@ -268,7 +273,7 @@ void ConstruccionRecibo::LeeCuentas()
         cuentaIB_.clear();
         cuentaGanancias_.clear();
         cuentaDescuento_.clear();
-        const bool cobranza = EsUnoDe(rt::Trim(TC_), {"CB", "CBFP", "CBCT"});
+        const bool cobranza = EsUnoDe(rt::Trim(pedido_.Recibo.TC()), {"CB", "CBFP", "CBCT"});
         ast::CuentasRetencion(cuentaIVA_, cuentaIB_, cuentaGanancias_, cuentaDescuento_, cobranza ? -1 : 0);
     });
 }
@@ -307,8 +312,8 @@ void ConstruccionRecibo::AbreListados()
     // print so, and the payment summary's text is the first line's that has one.
     run_([&] {
         db.AbrirRecordset("SELECT * FROM MV_ASIENTOS WHERE TC = " + Texto(tipoSQL_) + " AND SUCURSAL = " +
-                              Texto(Sucursal_) + " AND NUMERO = " + Texto(Numero_) + " AND LETRA = " + Texto(Letra_) +
-                              " ORDER BY ID",
+                              Texto(pedido_.Recibo.Sucursal()) + " AND NUMERO = " + Texto(pedido_.Recibo.Numero()) +
+                              " AND LETRA = " + Texto(pedido_.Recibo.Letra()) + " ORDER BY ID",
                           asientos_, nullptr, adodb::CursorType::ForwardOnly, adodb::LockType::ReadOnly, -1, true);
     });
     run_([&] { cantAsientos_ = Cuenta(asientos_); });
@@ -373,7 +378,7 @@ void ConstruccionRecibo::AgregaFila()
 {
     run_([&] { aux_.addNew(); });
     Escribe("USUARIO", [&] { return data::loginValues().gPuesto; });
-    Escribe("TC", [&] { return TC_; });
+    Escribe("TC", [&] { return pedido_.Recibo.TC(); });
     Escribe("IDCOMPROBANTE", [&] { return idComprobante_; });
     run_([&] { aux_["IDCOMPLEMENTO"] = rt::Variant(std::string("0")); });
     Escribe("TIPO", [] { return std::string("1"); });
@@ -415,15 +420,13 @@ std::string ConstruccionRecibo::Texto(const std::string &valor) const
 
 std::string ConstruccionRecibo::FiltroCuenta() const
 {
-    const std::string cuenta = rt::Trim(Cuenta_);
+    const std::string cuenta = rt::Trim(pedido_.Cuenta);
     if (cuenta.empty())
         return {};
     return " AND CUENTA = " + Texto(cuenta) + " ";
 }
 
-bool GeneraAuxiliarRecibo_PagoCobranza(std::string &TC, std::string &Sucursal, std::string &Numero,
-                                       std::string &Letra, std::string &Cuenta, std::vector<std::string> &Formulas,
-                                       std::int32_t &CopiasPorPagina, std::int32_t &ItemsPorPagina)
+bool GeneraRecibo(const printdata::PedidoRecibo &pedido, std::vector<std::string> &Formulas)
 {
     // A receipt looks up each applied voucher's lines and applications here
     // and there in a large file, each page once or twice: read page by page
@@ -431,14 +434,22 @@ bool GeneraAuxiliarRecibo_PagoCobranza(std::string &TC, std::string &Sucursal, s
     const adodb::ScatteredReads lecturas(DB_Dll::shared().gCnn);
     const std::vector<std::string> formulas = Formulas;
     for (;;) {
-        ConstruccionRecibo construccion(TC, Sucursal, Numero, Letra, Cuenta, Formulas, CopiasPorPagina,
-                                        ItemsPorPagina);
+        ConstruccionRecibo construccion(pedido, Formulas);
         if (construccion.Ejecuta())
             return true;
         if (!construccion.Repetir())
             return false;
         Formulas = formulas;
     }
+}
+
+bool GeneraAuxiliarRecibo_PagoCobranza(std::string &TC, std::string &Sucursal, std::string &Numero, std::string &Letra,
+                                       std::string &Cuenta, std::vector<std::string> &Formulas,
+                                       std::int32_t &CopiasPorPagina, std::int32_t &ItemsPorPagina)
+{
+    return GeneraRecibo(
+        {ModGlobal::ClaveComprobante::DePartes(TC, Sucursal, Numero, Letra), Cuenta, CopiasPorPagina, ItemsPorPagina},
+        Formulas);
 }
 
 } // namespace IMP_Recibos

@@ -7,6 +7,7 @@
 #include "platform/adodb/recordset.h"
 #include "platform/errors/step_runner.h"
 #include "platform/runtime/currency.h"
+#include "print_data/pedido_recibo.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,10 @@ bool EsUnoDe(const std::string &valor, std::initializer_list<const char *> codig
 class ConstruccionRecibo
 {
 public:
+    // `Formulas` receives the receipt report's formula texts (element 0 is
+    // never written).
+    ConstruccionRecibo(const printdata::PedidoRecibo &pedido, std::vector<std::string> &Formulas);
+    // The receipt from its parts kept apart, as the routine's long form takes it.
     ConstruccionRecibo(const std::string &TC, const std::string &Sucursal, const std::string &Numero,
                        const std::string &Letra, const std::string &Cuenta, std::vector<std::string> &Formulas,
                        std::int32_t CopiasPorPagina, std::int32_t ItemsPorPagina);
@@ -114,15 +119,9 @@ private:
     bool HayFila(adodb::Recordset &rs) const;
     void Avanza(adodb::Recordset &rs);
 
-    // Parameters.
-    std::string TC_;
-    std::string Sucursal_;
-    std::string Numero_;
-    std::string Letra_;
-    std::string Cuenta_;
+    // The request, and where the formula texts go.
+    const printdata::PedidoRecibo pedido_;
     std::vector<std::string> &Formulas_;
-    std::int32_t CopiasPorPagina_;
-    std::int32_t ItemsPorPagina_;
 
     // Run state.
     rt::StepRunner run_;
@@ -130,7 +129,7 @@ private:
     bool incompleta_ = false;            // a write of the run did not happen
     bool repetir_ = false;
     std::string tipoSQL_;       // the receipt's type code as it enters statements
-    std::string idComprobante_; // Sucursal + Numero + Letra, as passed
+    std::string idComprobante_; // the receipt id's text, as the request holds it
     bool incluirCuitLibrador_ = false;
     std::string cuentaIVA_, cuentaIB_, cuentaGanancias_, cuentaDescuento_;
     adodb::Recordset aux_;        // the work table, rows added through it

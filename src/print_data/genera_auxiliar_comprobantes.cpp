@@ -6,8 +6,8 @@
 #include "data/db_dll.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/strings.h"
-#include "platform/utility/dll_equipo.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/puesto_trabajo.h"
 #include "print_data/armado_comprobante.h"
 #include "print_data/literales.h"
 #include "print_data/pasos_comprobante.h"
@@ -160,13 +160,12 @@ ResultadoComprobantes GeneraComprobantes(const PedidoComprobantes &pedido)
 {
     DB_Dll &db = DB_Dll::shared();
     const Dll_Funciones f;
-    const Dll_Equipo equipo;
     rt::StepRunner run = pasaPorAlto();
 
     ArmadoComprobante a;
     a.FilasTitulo = pedido.FilasTitulo;
     a.IdTarea = pedido.IdTarea;
-    run([&] { a.ClaveFila = equipo.NombreEquipo() + "|" + equipo.NombreUsuario(); });
+    run([&] { a.ClaveFila = PuestoTrabajo::DeEsteEquipo().Texto(); });
     // Compared as they are stored, not trimmed.
     run([&] { a.EntregadoMostrador = igual(ModGlobal::Cfg("entregado_mostrador"), "SI"); });
     run([&] { a.OcultaHorasOT = igual(ModGlobal::Cfg("NoMostrarImportesEnOT"), "SI"); });

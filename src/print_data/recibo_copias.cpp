@@ -17,7 +17,7 @@ namespace IMP_Recibos {
 // under the same type and id, which are neither counted nor copied.
 std::string ConstruccionRecibo::FilasDelRecibo() const
 {
-    return "IDCOMPROBANTE = " + Texto(idComprobante_) + " AND TC = " + Texto(TC_) +
+    return "IDCOMPROBANTE = " + Texto(idComprobante_) + " AND TC = " + Texto(pedido_.Recibo.TC()) +
            " AND USUARIO = " + Texto(data::loginValues().gPuesto);
 }
 
@@ -26,22 +26,23 @@ void ConstruccionRecibo::LlenaPagina()
     DB_Dll &db = DB_Dll::shared();
     adodb::Recordset conteo;
     run_([&] {
-        db.AbrirRecordset("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE TC = " + Texto(TC_) + " AND IDCOMPROBANTE = " +
-                              Texto(idComprobante_) + " AND USUARIO = " + Texto(data::loginValues().gPuesto),
+        db.AbrirRecordset("SELECT COUNT(*) FROM AUX_MV_CPTE WHERE TC = " + Texto(pedido_.Recibo.TC()) +
+                              " AND IDCOMPROBANTE = " + Texto(idComprobante_) +
+                              " AND USUARIO = " + Texto(data::loginValues().gPuesto),
                           conteo, nullptr, adodb::CursorType::ForwardOnly, adodb::LockType::ReadOnly, -1, true);
     });
     long cantidad = 0;
     run_([&] { cantidad = rt::CLng(conteo[0].value()); });
     db.CierraRecordset(conteo);
     // A receipt none of whose rows was found gets no blank page either.
-    if (cantidad >= ItemsPorPagina_ || cantidad == 0)
+    if (cantidad >= pedido_.ItemsPorPagina || cantidad == 0)
         return;
-    for (long i = cantidad; i < ItemsPorPagina_ && run_; ++i)
+    for (long i = cantidad; i < pedido_.ItemsPorPagina && run_; ++i)
         Graba([&] {
             db.gCnn.execute(
                 " INSERT INTO AUX_MV_CPTE (TC,IDCOMPROBANTE,IDCOMPLEMENTO, USUARIO,COLUMNA4,TIPO) VALUES (" +
-                    Texto(TC_) + "," + Texto(idComprobante_) + ",0," + Texto(data::loginValues().gPuesto) +
-                    ",'  ','1')",
+                    Texto(pedido_.Recibo.TC()) + "," + Texto(idComprobante_) + ",0," +
+                    Texto(data::loginValues().gPuesto) + ",'  ','1')",
                 nullptr, -1);
         });
 }
@@ -51,7 +52,7 @@ void ConstruccionRecibo::AgregaCopias()
     // The quote and the amount in currency (COLUMNA12, COLUMNA13) and the
     // later columns are not carried: the copies show the table's defaults there.
     DB_Dll &db = DB_Dll::shared();
-    for (std::int32_t copia = 2; copia <= CopiasPorPagina_ && run_; ++copia)
+    for (std::int32_t copia = 2; copia <= pedido_.CopiasPorPagina && run_; ++copia)
         Graba([&] {
             db.gCnn.execute("INSERT INTO AUX_MV_CPTE (TC, USUARIO, TIPO, SECCION, IDCOMPROBANTE, IDCOMPLEMENTO, "
                             "COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA5, COLUMNA6, COLUMNA7, COLUMNA8, "

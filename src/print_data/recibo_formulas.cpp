@@ -120,7 +120,7 @@ void ConstruccionRecibo::EscribeFormulas()
     agrega([&] {
         // Collection receipts show the difference whatever its sign; a payment
         // order shows only what it pays beyond the applied vouchers.
-        if (rt::SameText(rt::Left(TC_, 2), "CB"))
+        if (rt::SameText(rt::Left(pedido_.Recibo.TC(), 2), "CB"))
             return "TOTAL =  '" + TextoMoneda(anticipo) + "'";
         if (anticipo > rt::Currency())
             return "Anticipo =  '" + TextoMoneda(anticipo) + "'";

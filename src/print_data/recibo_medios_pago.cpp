@@ -33,15 +33,17 @@ void ConstruccionRecibo::PasoMedioPago()
         run_([&] {
             // Rows past the end of the applied listing have no paired account.
             const std::string cuentaAplicada = HayFila(aplicados_) ? Leido(aplicados_, "CUENTA") : std::string();
-            propia = !Cuenta_.empty() && rt::SameText(cuentaLinea, cuentaAplicada) && rt::SameText(cuentaAplicada, Cuenta_);
+            propia = !pedido_.Cuenta.empty() && rt::SameText(cuentaLinea, cuentaAplicada) &&
+                     rt::SameText(cuentaAplicada, pedido_.Cuenta);
         });
         if (!propia)
             run_([&] {
                 std::string descripcion;
-                propia = ast::EsMedioPagoEfectivoRetencion({}, descripcion, cuentaLinea) && rt::SameText(cuentaLinea, Cuenta_);
+                propia = ast::EsMedioPagoEfectivoRetencion({}, descripcion, cuentaLinea) &&
+                         rt::SameText(cuentaLinea, pedido_.Cuenta);
             });
         run_([&] {
-            if (!propia && rt::SameText(cuentaDescuento_, Cuenta_))
+            if (!propia && rt::SameText(cuentaDescuento_, pedido_.Cuenta))
                 cuentaDescuento_.clear();
         });
         run_([&] {
@@ -167,7 +169,7 @@ void ConstruccionRecibo::ImporteMoneda()
     Dll_Funciones f;
     bool negado = false;
     run_([&] {
-        const std::string tipo = rt::Trim(TC_);
+        const std::string tipo = rt::Trim(pedido_.Recibo.TC());
         const std::string lado = rt::Trim(Leido(asientos_, "Debe-Haber"));
         const bool cobranzaHaber = EsUnoDe(tipo, {"CB", "CBFP"}) && rt::SameText(lado, "H");
         const bool pagoDebe = EsUnoDe(tipo, {"PGFP", "OPG", "PG"}) && rt::SameText(lado, "D");

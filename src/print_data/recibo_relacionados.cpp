@@ -36,7 +36,7 @@ void ConstruccionRecibo::AgregaRelacionados()
     // A type of neither family (retention certificates) lists nothing: it has
     // no statement of its own, and running the entry listing's statement in
     // its place would print the receipt's own ledger lines as related vouchers.
-    const char *familia = ClausulaFamilia(TC_);
+    const char *familia = ClausulaFamilia(pedido_.Recibo.TC());
     if (!familia)
         return;
 
@@ -44,7 +44,7 @@ void ConstruccionRecibo::AgregaRelacionados()
     run_([&] {
         db.AbrirRecordset("SELECT * FROM MV_APLICACION WHERE TC_PRINT = " + Texto(tipoSQL_) +
                               " AND IDCOMPROBANTE_PRINT = " + Texto(idComprobante_) + familia + FiltroCuenta() +
-                              " AND (TC + IDCOMPROBANTE <> " + Texto(TC_ + idComprobante_) + ")" +
+                              " AND (TC + IDCOMPROBANTE <> " + Texto(pedido_.Recibo.TC() + idComprobante_) + ")" +
                               " ORDER BY IDCOMPROBANTE_PRINT",
                           relacionados_, nullptr, adodb::CursorType::ForwardOnly, adodb::LockType::ReadOnly, -1, true);
     });

@@ -9,11 +9,11 @@
 #include "platform/adodb/recordset.h"
 #include "platform/errors/error.h"
 #include "platform/errors/step_runner.h"
-#include "platform/report/exporters.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
 #include "sending/cuenta_correo.h"
 #include "sending/email_aux.h"
+#include "sending/formato_adjunto.h"
 #include "sending/frm_enviar.h"
 #include "sending/mensaje.h"
 #include "services/config_store.h"
@@ -27,19 +27,6 @@
 namespace report_form {
 
 namespace {
-
-// The attachment format as written; empty means PDF.
-std::string formatoAdjunto()
-{
-    std::string aux;
-    const std::string formato = rt::Trim(ModGlobal::Cfg("eMail_formatoadjunto", aux, "DATOS"));
-    return formato.empty() ? "PDF" : formato;
-}
-
-bool esPdf(const std::string &formato)
-{
-    return rt::UCase(formato) == "PDF";
-}
 
 std::string ajuste(const std::string &clave)
 {
@@ -93,12 +80,9 @@ void SalidaPorMail(RT_Crystal2::EnvioPorMail &Envio)
     std::string nombre;
     run([&] { nombre = eMailAux::NombreArchivoEnvio(); });
     run([&] {
-        std::string formato = formatoAdjunto();
-        if (esPdf(formato))
-            formato = "RPT";
-        RT_Crystal2::CrystalAsignarValor("PrintFileName", rt::Variant(carpeta + nombre + "." + formato));
-        RT_Crystal2::CrystalAsignarValor("PrintFileType",
-                                         rt::Variant(std::int32_t(eMailAux::TipoExportacion(formato))));
+        const envios::FormatoAdjunto formato = envios::FormatoAdjunto::DeAjustes();
+        RT_Crystal2::CrystalAsignarValor("PrintFileName", rt::Variant(formato.ArchivoImpreso(carpeta + nombre + ".")));
+        RT_Crystal2::CrystalAsignarValor("PrintFileType", rt::Variant(std::int32_t(formato.CodigoImpreso())));
     });
     if (!run)
         return;
@@ -109,10 +93,9 @@ void SalidaPorMail(RT_Crystal2::EnvioPorMail &Envio)
 
     std::string adjunto;
     run([&] {
-        const std::string formato = formatoAdjunto();
-        adjunto = carpeta + nombre + "." + formato;
-        if (esPdf(formato))
-            eMailAux::ExportarArchivo(carpeta + nombre + ".RPT", adjunto, report::exportcode::Pdf);
+        const envios::FormatoAdjunto formato = envios::FormatoAdjunto::DeAjustes();
+        adjunto = formato.ArchivoAdjunto(carpeta + nombre + ".");
+        formato.Convertir(carpeta + nombre + ".");
     });
     if (!run)
         return;

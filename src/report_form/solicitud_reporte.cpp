@@ -162,10 +162,7 @@ std::string SolicitudReporte::nombrePorTipo() const
     const int k = tipo();
     if (k < 0)
         return {};
-    std::string nombre = foto_.OptTipo[std::size_t(k)].Tag;
-    if (FilaTipo(k).Detallado && foto_.ChkDetalle == 1)
-        nombre += t::SufijoDetallado;
-    return nombre;
+    return NombreReporteTipo(FilaTipo(k), foto_.ChkDetalle);
 }
 
 OpcionesArchivo SolicitudReporte::opcionesArchivo() const
@@ -407,7 +404,7 @@ void SolicitudReporte::LlenaTablaTrabajo()
         return;
     bool sigue = true;
     paso([&] {
-        TablaTrabajo tabla(PedidoTablaTrabajo(), e_.NombreReporte, manejador(), *s_.tablaTrabajo);
+        TablaTrabajo tabla(PedidoTablaTrabajo(), filaTipo(), manejador(), *s_.tablaTrabajo);
         const LlenadoTabla llenado = tabla.Llenar();
         sigue = llenado.Sigue;
         e_.IncluirProforma = llenado.IncluirProforma;

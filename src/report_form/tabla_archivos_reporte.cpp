@@ -277,10 +277,7 @@ VarianteReporte VarianteDe(const OpcionesArchivo &o)
     if (v.Salida.Archivo) {
         v.Archivo = v.Salida.Archivo;
     } else if (o.Tipo >= 0) {
-        const TipoReporte &tipo = FilaTipo(o.Tipo);
-        v.Archivo = tipo.Tag;
-        if (tipo.Detallado && o.ChkDetalle == 1)
-            v.Archivo += t::SufijoDetallado;
+        v.Archivo = NombreReporteTipo(FilaTipo(o.Tipo), o.ChkDetalle);
     }
     return v;
 }

@@ -268,4 +268,12 @@ const std::array<TipoReporte, CantidadTipos> TiposReporte{{
     },
 }};
 
+std::string NombreReporteTipo(const TipoReporte &tipo, int chkDetalle)
+{
+    std::string nombre = tipo.Tag ? tipo.Tag : "";
+    if (tipo.Detallado && chkDetalle == 1)
+        nombre += t::SufijoDetallado;
+    return nombre;
+}
+
 } // namespace report_form

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 namespace report_form {
 
@@ -169,5 +170,9 @@ inline const TipoReporte &FilaTipo(int k)
 {
     return TiposReporte[static_cast<std::size_t>(k)];
 }
+
+// The report file of a kind: its `Tag`, with "_Detallado" when the kind
+// takes the detail and ChkDetalle is checked (1).
+std::string NombreReporteTipo(const TipoReporte &tipo, int chkDetalle);
 
 } // namespace report_form

@@ -191,9 +191,9 @@ std::string Cuentas_Varias_de_Mayor(bool SqlDB, bool FormCuentas)
 
 // ---- the fill -------------------------------------------------------------
 
-TablaTrabajo::TablaTrabajo(const ledger::PedidoMayores &pedido, const std::string &nombreReporte,
+TablaTrabajo::TablaTrabajo(const ledger::PedidoMayores &pedido, const TipoReporte &tipo,
                            rt::StepRunner::Handler manejador, ServiciosTablaTrabajo servicios)
-    : pedido_(pedido), nombreReporte_(nombreReporte), manejador_(std::move(manejador)), s_(std::move(servicios))
+    : pedido_(pedido), reconstruye_(!tipo.EstadoKV), manejador_(std::move(manejador)), s_(std::move(servicios))
 {
     if (!s_.constructor)
         s_.constructor = [](const ledger::PedidoMayores &p) {
@@ -209,7 +209,7 @@ TablaTrabajo::TablaTrabajo(const ledger::PedidoMayores &pedido, const std::strin
 LlenadoTabla TablaTrabajo::Llenar()
 {
     rt::StepRunner run(manejador_);
-    const bool reconstruye = !rt::SameText(rt::Right(nombreReporte_, 2), "KV");
+    const bool reconstruye = reconstruye_;
     if (reconstruye) {
         bool fallo = false;
         run([&] {

@@ -7,6 +7,7 @@
 
 #include "ledger_data/pedido_mayores.h"
 #include "platform/errors/step_runner.h"
+#include "report_form/tabla_tipos_reporte.h"
 
 #include <functional>
 #include <string>
@@ -71,11 +72,12 @@ struct LlenadoTabla
 class TablaTrabajo
 {
 public:
-    // `pedido` is the first build's request; `nombreReporte` says whether the
-    // report reads rows built now (any name not ending in "KV"). Errors go
-    // to `manejador`, the request's own.
-    TablaTrabajo(const ledger::PedidoMayores &pedido, const std::string &nombreReporte,
-                 rt::StepRunner::Handler manejador, ServiciosTablaTrabajo servicios = {});
+    // `pedido` is the first build's request; the kind `tipo` says whether the
+    // report reads rows built now (every kind but an account statement over
+    // the further database, TipoReporte::EstadoKV). Errors go to
+    // `manejador`, the request's own.
+    TablaTrabajo(const ledger::PedidoMayores &pedido, const TipoReporte &tipo, rt::StepRunner::Handler manejador,
+                 ServiciosTablaTrabajo servicios = {});
 
     // The fill and the further database.
     LlenadoTabla Llenar();
@@ -84,7 +86,7 @@ private:
     bool BaseDeDatosAdicional(bool reconstruida);
 
     ledger::PedidoMayores pedido_;
-    std::string nombreReporte_;
+    bool reconstruye_;
     rt::StepRunner::Handler manejador_;
     ServiciosTablaTrabajo s_;
 };

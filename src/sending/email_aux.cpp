@@ -5,6 +5,7 @@
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/errors/step_runner.h"
+#include "platform/report/export_format.h"
 #include "platform/report/exporters.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/dates.h"
@@ -169,18 +170,7 @@ std::string NombreArchivoEnvio()
 
 long TipoExportacion(const std::string &Formato)
 {
-    const std::string f = rt::UCase(rt::Trim(Formato));
-    if (f == "HTML" || f == "HTM")
-        return report::exportcode::Html;
-    if (f == "RTF")
-        return report::exportcode::Rtf;
-    if (f == "XLS")
-        return report::exportcode::Spreadsheet;
-    if (f == "PDF")
-        return report::exportcode::Pdf;
-    if (f == "RPT")
-        return report::exportcode::SavedReport;
-    return 0;
+    return report::exportCodeOfFormat(Formato);
 }
 
 std::string NombreArchivoTemporal(const std::string &Prefijo, std::string &Extension)

@@ -35,9 +35,8 @@ std::string NombreArchivoTemporal(const std::string &Prefijo, const std::string 
 std::string CarpetaEnvio();
 // The base name of a sending's files: the current time as hhnnss.
 std::string NombreArchivoEnvio();
-// The report engine's type code of an attachment format (letter case
-// ignored): "HTML" or "HTM" 22, "RTF" 15, "XLS" 25, "PDF" 31, "RPT" 7, any
-// other text 0.
+// The report engine's type code of an attachment format
+// (report::exportCodeOfFormat).
 long TipoExportacion(const std::string &Formato);
 
 // Converts the saved report `ArchivoReporte` into `ArchivoDestino` in the

@@ -266,7 +266,7 @@ private:
     // What the document step leaves for the message.
     struct DocumentosCorreo
     {
-        std::string Adjuntos;    // paths joined by ";", empty when none
+        std::vector<std::string> Adjuntos; // the attachments' paths, none when empty
         std::string ArchivoHtml; // the intermediate page of the last document
     };
     // The voucher's documents; false when the mailing must end here (the

@@ -134,7 +134,7 @@ bool FrmEnviar::PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::strin
             mensaje = ArmarMensaje();
         mensaje.comprobante = Comprobante;
         mensaje.cuentaCliente = Cuenta;
-        mensaje.adjuntos = ListaAdjuntos(docs.Adjuntos);
+        mensaje.adjuntos = docs.Adjuntos;
     });
     if (!definicion) {
         run([&] {
@@ -166,7 +166,7 @@ bool FrmEnviar::PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::strin
         if (rt::UCase(TC) != "PR" || rt::UCase(UsaLinkPresupuesto()) != "SI")
             return;
         std::string suc = Comprobante.Sucursal(), nro = Comprobante.Numero(), letra = Comprobante.Letra();
-        std::string archivo, adjuntos = docs.Adjuntos;
+        std::string archivo, adjuntos = TextoAdjuntos(docs.Adjuntos);
         bool cambiar = true;
         ObtenerLink(suc, nro, letra, cambiar, archivo, adjuntos);
     });

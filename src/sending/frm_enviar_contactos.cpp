@@ -351,10 +351,9 @@ void FrmEnviar::cmdBrowse_Click()
         // The common dialog raised its cancel error when nothing was chosen.
         if (archivos.empty())
             throw rt::Error(32755, "Se seleccionó Cancelar.");
-        std::string lista = v.txtAttach->text().toStdString();
-        for (const std::string &archivo : archivos)
-            lista = lista.empty() ? archivo : lista + ";" + archivo;
-        v.txtAttach->setText(QString::fromStdString(lista));
+        std::vector<std::string> lista = ListaAdjuntos(v.txtAttach->text().toStdString());
+        lista.insert(lista.end(), archivos.begin(), archivos.end());
+        v.txtAttach->setText(QString::fromStdString(TextoAdjuntos(lista)));
     } catch (const rt::Error &e) {
         if (!pSilencioso)
             ui::dialogs().msgBox(e.description(), vb::Critical, "Error");

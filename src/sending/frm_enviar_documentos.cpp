@@ -14,6 +14,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
 #include "sending/email_aux.h"
+#include "sending/formato_adjunto.h"
 #include "sending/mails_contactos.h"
 #include "sending/servicios_comprobante.h"
 #include "services/config_store.h"
@@ -76,7 +77,7 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
     std::string carpeta;
     std::vector<std::string> formulasRecibo;
     std::string seleccion;
-    std::string formato;
+    FormatoAdjunto formato("");
     const std::string &IdComprobante = Comprobante.Texto();
 
     const auto nombraHtml = [&] {
@@ -96,26 +97,20 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
                                                        formulasRecibo, destino.Destino, 0, "", copias, asiento, true);
         };
         run(unaImpresion);
-        run([&] {
-            formato = rt::Trim(ModGlobal::Cfg("eMail_formatoadjunto"));
-            if (formato.empty())
-                formato = "PDF";
-        });
-        const bool pdf = rt::UCase(formato) == "PDF";
+        run([&] { formato = FormatoAdjunto::DeAjustes(); });
         const std::string base = carpeta + Cuenta + "_" + rt::Trim(TC) + "1.";
         run([&] {
-            const std::string escrito = pdf ? "RPT" : formato;
-            destino.AsignaPropiedad("PrintFileName", rt::Variant(base + escrito));
-            destino.AsignaPropiedad("PrintFileType", rt::Variant(std::int32_t(eMailAux::TipoExportacion(escrito))));
-            adjunto = base + escrito;
+            destino.AsignaPropiedad("PrintFileName", rt::Variant(formato.ArchivoImpreso(base)));
+            destino.AsignaPropiedad("PrintFileType", rt::Variant(std::int32_t(formato.CodigoImpreso())));
+            adjunto = formato.ArchivoImpreso(base);
         });
         run(unaImpresion);
         run([&] {
             // On the screen nothing was written that could be converted.
-            if (!pdf || destino.Destino != DestinoImpresion::CodigoCorreo())
+            if (!formato.EsPdf() || destino.Destino != DestinoImpresion::CodigoCorreo())
                 return;
-            adjunto = base + formato;
-            eMailAux::ExportarArchivo(base + "RPT", adjunto, report::exportcode::Pdf);
+            adjunto = formato.ArchivoAdjunto(base);
+            formato.Convertir(base);
         });
         return adjunto;
     };
@@ -158,7 +153,7 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         });
         if (!ReciboArmado(run, armado, TC, IdComprobante))
             return false;
-        docs.Adjuntos = imprimir(TC, TC, seleccion, "");
+        docs.Adjuntos = ListaAdjuntos(imprimir(TC, TC, seleccion, ""));
     } else if (unoDe(TC, {"PG", "PGFP", "OPG", "IBR", "IVA", "GAN"})) {
         long copias = 0, items = 0;
         copiasEItems(copias, items);
@@ -177,7 +172,6 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         const std::string tipoPago = TC;
         formulasRecibo.clear();
         std::array<std::string, Certificados.size()> rutas;
-        bool alguno = false;
         DB_Dll &db = DB_Dll::shared();
         for (std::size_t i = 0; i < Certificados.size() && run; ++i) {
             const Certificado &c = Certificados[i];
@@ -199,23 +193,19 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
             // Each certificate is selected by its own conditions alone.
             std::string seleccionCertificado;
             rutas[i] = imprimir(tipoPago, c.documento, seleccionCertificado, "");
-            alguno = true;
         }
-        std::string lista = liquidacion;
-        if (alguno) {
-            std::string resto = rt::Trim(rutas[0]);
-            for (std::size_t i = 1; i < rutas.size(); ++i)
-                if (!rutas[i].empty())
-                    resto += ";" + rt::Trim(rutas[i]);
-            lista = rt::Replace(liquidacion + ";" + resto, ";;", ";");
-        }
-        docs.Adjuntos = lista;
+        // The settlement first, then each certificate printed; a certificate
+        // that was not printed leaves no empty place in the list.
+        docs.Adjuntos = ListaAdjuntos(liquidacion);
+        for (const std::string &ruta : rutas)
+            if (!rt::Trim(ruta).empty())
+                docs.Adjuntos.push_back(rt::Trim(ruta));
         run([&] { TC = tipoPago; });
     } else {
         run([&] {
             datosComprobante().GeneraAuxiliarComprobante(Comprobante.ConTC(TC), "0", 3, {}, rt::Variant(false));
         });
-        docs.Adjuntos = imprimir(TC, TC, seleccion, "Todos");
+        docs.Adjuntos = ListaAdjuntos(imprimir(TC, TC, seleccion, "Todos"));
     }
     if (!run || PorPantalla)
         return false;

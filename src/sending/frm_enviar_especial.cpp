@@ -46,7 +46,9 @@ void FrmEnviar::EnviarMail_Especial(std::string &Cuenta, std::string &Arch)
         texto += linea;
     }
     eMailAux::EstilosHTML(carpetaEspecial_);
-    ventana().txtAttach->setText(QString::fromStdString(Arch + ";"));
+    // The special mailing's field has always ended in a separator: the file,
+    // then an empty place.
+    ventana().txtAttach->setText(QString::fromStdString(TextoAdjuntos({Arch, ""})));
     campo("Mensaje").setText(texto);
     campo("Para").setText(para);
     ui::dialogs().showModeless(ventana());

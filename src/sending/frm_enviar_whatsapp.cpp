@@ -80,7 +80,7 @@ void FrmEnviar::optMetodoEnvio_Click(int Index)
 void FrmEnviar::SubirAdjuntos()
 {
     const std::string sello = SelloFecha(rt::DateTime::now());
-    const std::vector<std::string> partes = rt::Split(archAdjunto, ";");
+    const std::vector<std::string> partes = ListaAdjuntos(archAdjunto);
     if (partes.size() == 1) {
         if (!TC.empty())
             Subir(archAdjunto, TC + idcomprobante, "PDF");

@@ -69,11 +69,9 @@ bool DatosRecibo::GeneraAuxiliarRecibo_PagoCobranza(const ClaveComprobante &Comp
                                                     std::vector<std::string> &Formulas, long CopiasPorPagina,
                                                     long ItemsPorPagina)
 {
-    std::string tc = Comprobante.TC(), suc = Comprobante.Sucursal(), nro = Comprobante.Numero(),
-                letra = Comprobante.Letra(), cuenta = Cuenta;
-    auto copias = static_cast<std::int32_t>(CopiasPorPagina);
-    auto items = static_cast<std::int32_t>(ItemsPorPagina);
-    return IMP_Recibos::GeneraAuxiliarRecibo_PagoCobranza(tc, suc, nro, letra, cuenta, Formulas, copias, items);
+    const printdata::PedidoRecibo pedido{Comprobante, Cuenta, static_cast<std::int32_t>(CopiasPorPagina),
+                                         static_cast<std::int32_t>(ItemsPorPagina)};
+    return IMP_Recibos::GeneraRecibo(pedido, Formulas);
 }
 
 ImpresionComprobante &impresionComprobante()

@@ -51,6 +51,8 @@ class DatosRecibo
 {
 public:
     virtual ~DatosRecibo() = default;
+    // The receipt goes to the builder as one request value
+    // (printdata::PedidoRecibo) holding the typed id whole.
     virtual bool GeneraAuxiliarRecibo_PagoCobranza(const ClaveComprobante &Comprobante, const std::string &Cuenta,
                                                    std::vector<std::string> &Formulas, long CopiasPorPagina,
                                                    long ItemsPorPagina);

@@ -5,9 +5,9 @@
 
 #include "data/login_values.h"
 #include "platform/runtime/strings.h"
-#include "platform/utility/dll_equipo.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/dll_ini.h"
+#include "platform/utility/puesto_trabajo.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -18,8 +18,7 @@ namespace {
 
 std::string maquinaYUsuario()
 {
-    const Dll_Equipo equipo;
-    return rt::UCase(equipo.NombreEquipo()) + "|" + rt::UCase(equipo.NombreUsuario());
+    return PuestoTrabajo::DeEsteEquipo().Mayusculas().Texto();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "forms/caja_texto.h"
 #include "platform/adodb/recordset.h"
 #include "platform/report/destino_impresion.h"
+#include "platform/report/exporters.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/strings.h"
@@ -13,6 +14,7 @@
 #include "platform/utility/program_folder.h"
 #include "print_data/genera_auxiliar_comprobantes.h"
 #include "sending/email_aux.h"
+#include "sending/formato_adjunto.h"
 #include "sending/frm_enviar.h"
 #include "services/config_store.h"
 #include "transfer/frm_enviar_enlaces.h"
@@ -27,28 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using KorvelPrint2::DestinoImpresion;
-
-// The print file type of an attachment format; another format keeps the
-// code found before (`codigo`).
-void codigoFormato(const std::string &formato, long &codigo)
-{
-    if (rt::SameText(formato, "HTML") || rt::SameText(formato, "HTM"))
-        codigo = 22;
-    else if (rt::SameText(formato, "RTF"))
-        codigo = 15;
-    else if (rt::SameText(formato, "XLS"))
-        codigo = 25;
-    else if (rt::SameText(formato, "PDF"))
-        codigo = 31;
-    else if (rt::SameText(formato, "RPT"))
-        codigo = 7;
-}
-
-std::string formatoAdjunto()
-{
-    const std::string formato = rt::Trim(ModGlobal::Cfg("eMail_formatoadjunto"));
-    return formato.empty() ? "PDF" : formato;
-}
 
 // <temporary folder>/E-MAILS/ENVIOS/<date>/<time>/, each level made when
 // missing. The levels stay plain folders: prints must be written into them.
@@ -85,7 +65,7 @@ void FrmEnviarEnlaces::publicar(envios::FrmEnviar &ventana, std::string &Suc, st
         const std::string carpeta = carpetaTrabajo();
         Archivo = carpeta + ventana.Cuenta + ".htm";
         destino.AsignaPropiedad("PrintFileName", Archivo);
-        destino.AsignaPropiedad("PrintFileType", "22");
+        destino.AsignaPropiedad("PrintFileType", std::int32_t(report::exportcode::Html));
         destino.Destino = DestinoImpresion::CodigoCorreo();
         // One voucher, fresh rows; the window's type comes back normalised.
         printdata::PedidoComprobantes pedido;
@@ -95,23 +75,13 @@ void FrmEnviarEnlaces::publicar(envios::FrmEnviar &ventana, std::string &Suc, st
             ModGlobal::ClaveComprobante::Leer(ventana.TC, ventana.idcomprobante);
         imprimir(comprobante, 2);
 
-        long codigo = 0;
-        std::string formato = formatoAdjunto();
-        if (rt::SameText(formato, "PDF"))
-            formato = "RPT";
-        codigoFormato(formato, codigo);
-        ArchivoAdjunto = carpeta + ventana.Cuenta + "1." + formato;
+        const envios::FormatoAdjunto formato = envios::FormatoAdjunto::DeAjustes();
+        const std::string base = carpeta + ventana.Cuenta + "1.";
+        ArchivoAdjunto = formato.ArchivoImpreso(base);
         destino.AsignaPropiedad("PrintFileName", ArchivoAdjunto);
-        destino.AsignaPropiedad("PrintFileType", std::int32_t(codigo));
+        destino.AsignaPropiedad("PrintFileType", std::int32_t(formato.CodigoImpreso()));
         imprimir(comprobante, destino.Destino);
-
-        formato = formatoAdjunto();
-        codigoFormato(formato, codigo);
-        if (rt::SameText(formato, "PDF")) {
-            const std::string pdf = carpeta + ventana.Cuenta + "1.PDF";
-            eMailAux::ExportarArchivo(ArchivoAdjunto, pdf, 31);
-            ArchivoAdjunto = pdf;
-        }
+        ArchivoAdjunto = formato.Convertir(base);
     }
 
     std::string nombre = rt::Trim(ventana.idcomprobante), extension = "PDF";

@@ -1,9 +1,9 @@
 #include "voucher_print/buscar_comandera.h"
 
 #include "platform/runtime/strings.h"
-#include "platform/utility/dll_equipo.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
+#include "platform/utility/puesto_trabajo.h"
 #include "platform/utility/text_encoding.h"
 
 #include <exception>
@@ -74,8 +74,7 @@ void BuscarComandera(bool &encontrada, const std::string &nombre)
         return;
     }
 
-    const Dll_Equipo equipo;
-    const std::string puesto = rt::Trim(equipo.NombreEquipo() + "|" + equipo.NombreUsuario());
+    const std::string puesto = rt::Trim(PuestoTrabajo::DeEsteEquipo().Texto());
     const std::size_t registros = contenido.size() / LargoRegistroComandera;
     for (std::size_t i = 0; i < registros; ++i) {
         RegistroComandera = LeeRegistroComandera(contenido, i * LargoRegistroComandera);

@@ -5,8 +5,8 @@
 #include "platform/errors/step_runner.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/strings.h"
-#include "platform/utility/dll_equipo.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/puesto_trabajo.h"
 #include "services/maneja_error.h"
 
 #include <QGuiApplication>
@@ -36,10 +36,8 @@ void ObtieneImpresoraComprobante(const std::string &TC, const std::string &Letra
     DB_Dll &db = DB_Dll::shared();
     const Dll_Funciones funciones;
     run([&] {
-        if (rt::Trim(Puesto).empty()) {
-            const Dll_Equipo equipo;
-            Puesto = equipo.NombreEquipo() + "|" + equipo.NombreUsuario();
-        }
+        if (rt::Trim(Puesto).empty())
+            Puesto = PuestoTrabajo::DeEsteEquipo().Texto();
     });
     const std::string base = "SELECT * FROM TA_CONFIG_IMP_CPTE  with(nolock)  WHERE TC = " + db.SQLValue(TC) +
                              " AND LETRA = " + db.SQLValue(Letra) + " AND USUARIO ";

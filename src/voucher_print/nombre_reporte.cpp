@@ -11,6 +11,7 @@
 #include "platform/utility/dll_equipo.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
+#include "platform/utility/puesto_trabajo.h"
 #include "services/clave_comprobante.h"
 #include "services/config_store.h"
 #include "services/file_services.h"
@@ -201,8 +202,7 @@ std::string NombreReporte(const std::string &Documento, const std::string &Puest
     std::string primerNombre = nombre;
     run([&] {
         if (sinBlancos(Puesto)) {
-            const Dll_Equipo equipo;
-            primerNombre = equipo.NombreEquipo() + "|" + equipo.NombreUsuario() + "|" + nombre;
+            primerNombre = PuestoTrabajo::DeEsteEquipo().Texto() + "|" + nombre;
         }
     });
 

@@ -6,8 +6,8 @@
 #include "platform/errors/error.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/runtime/strings.h"
-#include "platform/utility/dll_equipo.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/puesto_trabajo.h"
 #include "voucher_print/impresion_comprobante.h"
 #include "voucher_print/tipos_comprobante.h"
 
@@ -29,13 +29,12 @@ std::string variante2(const std::string &archivo)
 void ImpresionComprobante::SeleccionPorTipo()
 {
     const Dll_Funciones funciones;
-    const Dll_Equipo equipo;
     const std::string tc = rt::Trim(c_.Comprobante.TC());
     const std::string id = ValorFormula(rt::Trim(c_.Comprobante.Texto()));
     const std::string letra = c_.Comprobante.Letra();
     const std::string normalizado = ValorFormula(funciones.NormalizaCodigo(c_.Comprobante.TC(), 4));
     const std::string puesto = data::loginValues().gPuesto;
-    const std::string par = ValorFormula(equipo.NombreEquipo() + "|" + equipo.NombreUsuario());
+    const std::string par = ValorFormula(PuestoTrabajo::DeEsteEquipo().Texto());
     const std::string complemento = c_.IdComplemento;
     const bool filtra = !c_.SinFiltroComprobante;
 

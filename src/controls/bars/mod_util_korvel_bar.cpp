@@ -6,6 +6,7 @@
 #include "platform/utility/dll_equipo.h"
 #include "platform/utility/dll_ini.h"
 #include "platform/utility/program_folder.h"
+#include "platform/utility/puesto_trabajo.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -195,9 +196,9 @@ std::string BuscarSeccionEstilos(const std::string &archivo, const std::string &
     };
     const Candidata candidatas[] = {
         {!u.empty(), u + "Styles"},
-        {!c.empty() && !u.empty(), c + "|" + u + "Styles"},
+        {!c.empty() && !u.empty(), PuestoTrabajo{c, u}.Texto() + "Styles"},
         {!u.empty() && !d.empty(), u + "_" + d + "Styles"},
-        {!c.empty() && !u.empty() && !d.empty(), c + "|" + u + "_" + d + "Styles"},
+        {!c.empty() && !u.empty() && !d.empty(), PuestoTrabajo{c, u}.Texto() + "_" + d + "Styles"},
         {!d.empty(), d + "_" + d + "Styles"},
     };
     for (const Candidata &cand : candidatas) {

@@ -1,0 +1,2 @@
+#pragma once
+inline int valor() { return 1; }

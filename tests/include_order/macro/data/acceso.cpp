@@ -1,0 +1,2 @@
+#include "data/acceso.h"
+int acceso() { return ventana(); }

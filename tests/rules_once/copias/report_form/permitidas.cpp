@@ -1,0 +1,8 @@
+// What the rules allow: the title's suffix, a recipients' list outside the
+// attachment files, the format's value read from its type.
+void permitidas()
+{
+    e_.TituloReporte += t::SufijoDetallado;
+    std::vector<std::string> para = rt::Split(texto, ";");
+    const long codigo = formato.CodigoImpreso();
+}
