@@ -60,12 +60,12 @@ bool reporteExiste(const std::string &ArchivoReporte)
 }
 
 void convertir(const std::string &ArchivoReporte, const std::string &ArchivoDestino, long Formato,
-               const rt::StepRunner::Handler &handler)
+               const rt::StepRunner::Handler &handler, report::ExportAccess acceso)
 {
     if (!reporteExiste(ArchivoReporte))
         return;
     rt::StepRunner run(handler);
-    run([&] { report::convertSavedReport(platform::toLocalPath(ArchivoReporte), ArchivoDestino, Formato); });
+    run([&] { report::convertSavedReport(platform::toLocalPath(ArchivoReporte), ArchivoDestino, Formato, acceso); });
 }
 
 const char *const kEstilosIniciales[] = {
@@ -195,7 +195,9 @@ std::string NombreArchivoTemporal(const std::string &Prefijo, const std::string 
 
 void ConvertirReporte(const std::string &ArchivoReporte, const std::string &ArchivoDestino, long Formato)
 {
-    convertir(ArchivoReporte, ArchivoDestino, Formato, [](const rt::Error &) { return vb::Ignore; });
+    // The conversion is a working file of the temporary folder: the user's alone.
+    convertir(ArchivoReporte, ArchivoDestino, Formato, [](const rt::Error &) { return vb::Ignore; },
+              report::ExportAccess::OwnerOnly);
 }
 
 void ExportarArchivo(const std::string &ArchivoReporte, const std::string &ArchivoDestino, long Formato)
@@ -204,7 +206,7 @@ void ExportarArchivo(const std::string &ArchivoReporte, const std::string &Archi
         return ui::dialogs().msgBox("Ha ocurrido el siguiente error al intentar exportar el Archivo " +
                                         std::to_string(e.number()) + " " + e.description(),
                                     vb::Question | vb::AbortRetryIgnore, "ExportarArchivo");
-    });
+    }, report::ExportAccess::AsUmask);
 }
 
 std::string TextoAHtml(std::string &Texto)

@@ -8,6 +8,9 @@
 
 #include "forms/caja_texto.h"
 #include "platform/errors/error.h"
+#include "platform/qr/qr_image.h"
+#include "platform/report/exporters.h"
+#include "platform/report/rendered_document.h"
 #include "platform/report/page_spool.h"
 #include "sending/email_aux.h"
 #include "sending/frm_enviar.h"
@@ -155,6 +158,62 @@ TEST_F(ArchivosTrabajo, ATemporaryFolderThatCannotHoldAPathIsNamed)
         if (std::string(c.que) != "bytes that are not UTF-8")
             probar("the report's page spool", [] { report::PageSpool spool; });
     }
+}
+
+} // namespace
+
+namespace {
+
+report::RenderedDocument documentoChico()
+{
+    report::RenderedDocument d;
+    d.reportName = "RP_VENTAS.rpt";
+    d.title = "Ventas del mes";
+    d.layouts.push_back({{{"Cliente", 40}, {"Importe", 25, report::ColumnLayout::Align::Right}}});
+    report::Page page;
+    page.lines.push_back({report::LineKind::Detail, 0, 0, {"Pérez Hnos.", "1.234,50"}, {}});
+    d.pages.push_back(page);
+    return d;
+}
+
+// A conversion for a sending (a temporary working file) is the user's alone
+// in every format, whatever the umask; an export to a place the user chose
+// keeps the umask's mode; a QR picture is the user's alone even over an
+// earlier file of wider mode, and is never written through a link.
+TEST_F(ArchivosTrabajo, ConversionsAndQrPicturesAreTheUsersAloneExportsKeepTheUmask)
+{
+    const std::string origen = folder_ + "/101530.RPT";
+    report::exportDocument(documentoChico(), origen, report::exportcode::SavedReport);
+    const mode_t antes = ::umask(022);
+    for (long codigo : {report::exportcode::Pdf, report::exportcode::Html, report::exportcode::Rtf,
+                        report::exportcode::Spreadsheet, report::exportcode::SavedReport}) {
+        SCOPED_TRACE(codigo);
+        const std::string convertido = folder_ + "/conv" + std::to_string(codigo);
+        const std::string exportado = folder_ + "/exp" + std::to_string(codigo);
+        // A file left with a wider mode by an earlier run is replaced, not reused.
+        std::ofstream(convertido) << "viejo";
+        ::chmod(convertido.c_str(), 0644);
+        eMailAux::ConvertirReporte(origen, convertido, codigo);
+        eMailAux::ExportarArchivo(origen, exportado, codigo);
+        EXPECT_EQ(modo(convertido), 0600u);
+        EXPECT_GT(fs::file_size(convertido), 5u);
+        EXPECT_EQ(modo(exportado), 0644u);
+    }
+
+    const std::string qrPng = folder_ + "/qr.png";
+    std::ofstream(qrPng) << "viejo";
+    ::chmod(qrPng.c_str(), 0644);
+    ASSERT_TRUE(qr::writePng("https://example.invalid/qr?p=1", qrPng));
+    EXPECT_EQ(modo(qrPng), 0600u);
+    EXPECT_EQ(sendingtest::leer(qrPng).rfind("\x89PNG", 0), 0u);
+
+    const std::string ajeno = folder_ + "/ajeno.txt";
+    std::ofstream(ajeno) << "de otro";
+    const std::string enlace = folder_ + "/enlace.png";
+    fs::create_symlink(ajeno, enlace);
+    EXPECT_FALSE(qr::writePng("texto", enlace));
+    EXPECT_EQ(sendingtest::leer(ajeno), "de otro");
+    ::umask(antes);
 }
 
 } // namespace

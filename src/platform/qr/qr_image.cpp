@@ -1,5 +1,6 @@
 #include "platform/qr/qr_image.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -7,6 +8,10 @@
 #include <qrencode.h>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qr {
 
@@ -36,7 +41,24 @@ bool writePng(const std::string &text, const std::string &file, int scale)
                     line[(x + quiet) * scale + dx] = 0;
             }
         }
-    return image.save(QString::fromStdString(file), "PNG");
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return false;
+    // The picture sits in the temporary folder with the voucher's amounts
+    // and tax ids in it: the user's alone (0600), also when an earlier file
+    // of that name was left with a wider mode, and never through a link.
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    bool ok = ::fchmod(fd, 0600) == 0;
+    for (qsizetype done = 0; ok && done < png.size();) {
+        const ssize_t n = ::write(fd, png.constData() + done, static_cast<size_t>(png.size() - done));
+        ok = n > 0;
+        done += ok ? n : 0;
+    }
+    ok = ::close(fd) == 0 && ok;
+    return ok;
 }
 
 std::string base64(const std::string &bytes)

@@ -12,6 +12,9 @@
 #include <filesystem>
 #include <map>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace report {
 namespace {
 std::map<long, Exporter> &registry()
@@ -38,7 +41,7 @@ bool hasExporter(long code)
     return registry().count(code) != 0;
 }
 
-void exportDocument(const RenderedDocument &document, const std::string &path, long code)
+void exportDocument(const RenderedDocument &document, const std::string &path, long code, ExportAccess access)
 {
     auto it = registry().find(code);
     if (it == registry().end())
@@ -46,6 +49,15 @@ void exportDocument(const RenderedDocument &document, const std::string &path, l
     std::error_code ec;
     // A file left from an earlier run must not pass for this run's output.
     std::filesystem::remove(path, ec);
+    if (access == ExportAccess::OwnerOnly) {
+        // Made empty first, mode 0600, never through a link: the exporters
+        // write through a save file, which keeps the mode of the file it
+        // replaces, so the report is never readable by others on its way.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            throw engineError(errnum::FileNotWritten, "No se pudo crear el archivo del reporte: " + path);
+        ::close(fd);
+    }
     try {
         it->second(document, path);
     } catch (...) {
@@ -57,10 +69,10 @@ void exportDocument(const RenderedDocument &document, const std::string &path, l
         throw engineError(errnum::FileNotWritten, "No se escribió el archivo del reporte: " + path);
 }
 
-void convertSavedReport(const std::string &source, const std::string &destination, long code)
+void convertSavedReport(const std::string &source, const std::string &destination, long code, ExportAccess access)
 {
     RenderedDocument doc = readSavedReport(source);
-    exportDocument(doc, destination, code);
+    exportDocument(doc, destination, code, access);
 }
 
 } // namespace report

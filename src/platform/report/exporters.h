@@ -25,11 +25,19 @@ using Exporter = std::function<void(const RenderedDocument &document, const std:
 void registerExporter(long code, Exporter exporter);
 bool hasExporter(long code);
 
+// Who may read the file an export writes: as the process's umask gives (a
+// file the user saves where he chose), or the user alone (a working file in
+// a temporary folder that others may be able to list and read).
+enum class ExportAccess { AsUmask, OwnerOnly };
+
 // Writes `document` to `path` as `code`. Errors: UnknownExportType, and
-// FileNotWritten when the exporter returned without leaving a file.
-void exportDocument(const RenderedDocument &document, const std::string &path, long code);
+// FileNotWritten when the exporter returned without leaving a file (or, for
+// OwnerOnly, when the file cannot first be made the user's alone).
+void exportDocument(const RenderedDocument &document, const std::string &path, long code,
+                    ExportAccess access = ExportAccess::AsUmask);
 
 // Converts a saved-report file into `destination` as `code` (a PDF for 31).
-void convertSavedReport(const std::string &source, const std::string &destination, long code);
+void convertSavedReport(const std::string &source, const std::string &destination, long code,
+                        ExportAccess access = ExportAccess::AsUmask);
 
 } // namespace report
