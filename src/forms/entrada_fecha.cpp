@@ -105,13 +105,15 @@ std::optional<std::string> fechaPegada(const std::string &pegado)
     } else {
         return std::nullopt;
     }
-    if (anio < 100 || mes < 1 || mes > 12 || dia < 1 || dia > rt::DaysInMonth(anio, mes))
-        return std::nullopt;
     const auto dos = [](int n) {
         return std::string{static_cast<char>('0' + n / 10), static_cast<char>('0' + n % 10)};
     };
     const std::string cuatro = std::to_string(anio); // four digits at most: the patterns above
-    return dos(dia) + "/" + dos(mes) + "/" + std::string(4 - cuatro.size(), '0') + cuatro;
+    const std::string fecha = dos(dia) + "/" + dos(mes) + "/" + std::string(4 - cuatro.size(), '0') + cuatro;
+    // Whether the day exists is the field's own check, not a second copy of it.
+    if (ModGlobal::EstadoDeFecha(fecha) != ModGlobal::EstadoFecha::Entera)
+        return std::nullopt;
+    return fecha;
 }
 
 } // namespace
