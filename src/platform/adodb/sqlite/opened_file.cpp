@@ -14,9 +14,15 @@ namespace adodb::sqlite {
 namespace {
 
 // What makes a path stop naming its file: the file moved, removed or
-// replaced (its link count drops), its permissions changed, or the same done
-// to a folder on the way. SQLite's own writes raise none of them.
-constexpr std::uint32_t Notices = IN_MOVE_SELF | IN_DELETE_SELF | IN_ATTRIB;
+// replaced (its link count drops) or its permissions changed, or a folder on
+// the way moved or removed. SQLite's own writes raise none of them.
+constexpr std::uint32_t FileNotices = IN_MOVE_SELF | IN_DELETE_SELF | IN_ATTRIB;
+// A folder's watch asks for nothing that may happen to its entries: any such
+// notice (a change of attributes among them) makes the kernel mark every
+// entry it holds in memory, the many names a temporary folder has seen
+// included, which took a seventh of a short program's start. A folder's
+// permissions changed leave its path naming the same file.
+constexpr std::uint32_t FolderNotices = IN_MOVE_SELF | IN_DELETE_SELF;
 
 } // namespace
 
@@ -50,7 +56,7 @@ OpenedFile::OpenedFile(const std::string &path)
     if (notices_ < 0)
         return;
     for (fs::path p = absolute;; p = p.parent_path()) {
-        if (inotify_add_watch(notices_, p.c_str(), Notices) < 0) {
+        if (inotify_add_watch(notices_, p.c_str(), p == absolute ? FileNotices : FolderNotices) < 0) {
             ::close(notices_);
             notices_ = -1;
             return;
@@ -111,9 +117,8 @@ bool OpenedFile::quietSinceLastLook()
                 notices_ = -1;
                 return false;
             }
-            // A folder's watch also hears of its other files (SQLite's own
-            // journal among them): only what happens to the watched entry
-            // itself, which comes without a name, counts.
+            // Notices of a folder's entries come with a name; none is asked
+            // for, and one that came anyway changes nothing on the path.
             if (event->len == 0)
                 quiet = false;
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
