@@ -176,16 +176,6 @@ CREATE VIEW V_AUX_MAYORES_COBPAG AS
 -- sums without touching the table (kind 4 over the demo: 0.03-0.05 s of
 -- scattered reads became 0.007 s).
 CREATE INDEX IX_MV_CHEQUES_CUENTA ON MV_CHEQUES (CUENTAORIGEN, TIPO, VENCIMIENTO, IMPORTE, UNEGOCIO);
--- On a large ledger a number repeats across voucher types and points of sale
--- (thousands of lines share "00000001"): the ledger builder's per-row voucher
--- lookups (detail from the ledger, the delivery-note origin of a sale) need
--- the whole voucher key. The rest covers a voucher's balance on an account
--- (the receipt's balance view: its lines' sides and amounts, without the
--- summary, opening and closing lines) from the index alone, about four page
--- reads less per voucher. Statements that take a voucher's lines in the order
--- they were entered say so (ORDER BY ID): this index hands them back by account.
-CREATE INDEX IX_MV_ASIENTOS_COMPROBANTE
-    ON MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, CUENTA, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, [DEBE-HABER], IMPORTE);
 CREATE INDEX IX_MV_APLICACION_COMPROBANTE ON MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA);
 -- The ledger builder's balances sum the lines of each account up to a date:
 -- this index answers them without touching the table. The date comes second
@@ -205,6 +195,20 @@ CREATE INDEX IX_MV_APLICACION_CUENTA
 CREATE INDEX IX_MV_ASIENTOS_CPTES
     ON MV_ASIENTOS (CUENTA, TC, SUCURSAL, NUMERO, LETRA, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, [DEBE-HABER], IMPORTE,
                     FECHA, VENCIMIENTO, IdVendedor, UNEGOCIO, DETALLE);
+-- On a large ledger a number repeats across voucher types and points of sale
+-- (thousands of lines share "00000001"): the ledger builder's per-row voucher
+-- lookups (detail from the ledger, the delivery-note origin of a sale) need
+-- the whole voucher key. The rest covers a voucher's balance on an account
+-- (the receipt's balance view: its lines' sides and amounts, without the
+-- summary, opening and closing lines) from the index alone, about four page
+-- reads less per voucher. Statements that take a voucher's lines in the order
+-- they were entered say so (ORDER BY ID): this index hands them back by account.
+-- It comes after IX_MV_ASIENTOS_CPTES on purpose: where both fit a lookup
+-- equally (a voucher's lines on one account, as the balance view's
+-- subqueries ask), SQLite takes the index created last, and this one's pages
+-- are those the voucher's own lookup has just read.
+CREATE INDEX IX_MV_ASIENTOS_COMPROBANTE
+    ON MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, CUENTA, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, [DEBE-HABER], IMPORTE);
 -- A receipt's printout lists the applications printed on it (by the
 -- receipt's type and id): without this index each printout read every
 -- application.

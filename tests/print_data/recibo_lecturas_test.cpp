@@ -201,5 +201,35 @@ TEST_F(LecturasRecibo, MeansOfPaymentAndSummaryAreTheSameWithOrWithoutTheCoverin
     }
 }
 
+// The balance view's lookups of one voucher (its lines, the first line of
+// each account, each account's sides and amounts) all read the voucher's own
+// index: a second index keyed by account first took a page of every account
+// the voucher touches, the sales and tax accounts' among them, and doubled a
+// large receipt's reads. On a large ledger both indexes fit those lookups
+// equally and the order in which the program's objects are created settles
+// it; the planner is given the statistics of a ledger of 1,000,000 lines
+// (the small test ledger's make the account-first index look cheaper).
+TEST_F(LecturasRecibo, AVouchersBalanceReadsOnlyTheVouchersOwnIndex)
+{
+    sql().exec("DELETE FROM sqlite_stat1 WHERE idx IN ('IX_MV_ASIENTOS_CPTES', 'IX_MV_ASIENTOS_COMPROBANTE'); "
+               "INSERT INTO sqlite_stat1 VALUES ('MV_ASIENTOS', 'IX_MV_ASIENTOS_CPTES', "
+               "'1038960 2001 1334 1334 1 1 1 1 1 1 1 1 1 1 1 1'), ('MV_ASIENTOS', 'IX_MV_ASIENTOS_COMPROBANTE', "
+               "'919968 2001 2001 6 6 1 1 1 1 1 1'); ANALYZE sqlite_schema");
+    const std::vector<demotest::Row> plan =
+        sql().rows("EXPLAIN QUERY PLAN SELECT SALDO FROM VE_SALDOAPLICACION WHERE TCO_ORIGEN = 'FC' AND "
+                   "SUCURSAL_ORIGEN = '0001' AND NUMERO_ORIGEN = '00000001' AND LETRA_ORIGEN = 'A'");
+    std::string todo;
+    int lecturas = 0;
+    for (const demotest::Row &fila : plan) {
+        const std::string paso = fila.back().text;
+        todo += paso + '\n';
+        if (paso.find("IX_MV_ASIENTOS_") != std::string::npos) {
+            ++lecturas;
+            EXPECT_NE(paso.find("IX_MV_ASIENTOS_COMPROBANTE"), std::string::npos) << paso;
+        }
+    }
+    EXPECT_GE(lecturas, 3) << todo;
+}
+
 } // namespace
 } // namespace recibotest
