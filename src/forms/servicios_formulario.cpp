@@ -5,6 +5,7 @@
 #include "forms/icono_formulario.h"
 #include "forms/imagenes.h"
 #include "platform/adodb/statement_pulse.h"
+#include "platform/ui/qt/busy_pointer_qt.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -26,6 +27,7 @@ void InstalarServiciosFormulario()
 {
     ui::setFormStyler(std::make_unique<EstiloFormulario>());
     ui::setNoticeDisplay(std::make_unique<Dll_Display>());
+    ui::setBusyPointer(std::make_unique<ui::QtBusyPointer>());
     // While a long statement runs the notice windows keep painting; the
     // operator's clicks and keys wait for the statement's end.
     adodb::setStatementPulse([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });

@@ -5,11 +5,10 @@
 #include "platform/errors/step_runner.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/strings.h"
+#include "platform/ui/busy_pointer.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/puesto_trabajo.h"
 #include "services/maneja_error.h"
-
-#include <QGuiApplication>
 
 namespace ModGlobal {
 
@@ -18,9 +17,8 @@ namespace {
 // The error box must not show a busy pointer.
 void punteroNormal()
 {
-    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
-        while (QGuiApplication::overrideCursor())
-            QGuiApplication::restoreOverrideCursor();
+    if (ui::BusyPointer *puntero = ui::busyPointer())
+        puntero->restoreAll();
 }
 
 } // namespace

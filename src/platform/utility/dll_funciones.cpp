@@ -7,6 +7,7 @@
 #include "platform/runtime/format.h"
 #include "platform/runtime/numbers.h"
 #include "platform/runtime/variant.h"
+#include "platform/ui/busy_pointer.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/elegir_fecha.h"
 #include "platform/utility/dll_ini.h"
@@ -14,8 +15,6 @@
 #include "platform/runtime/utf8.h"
 
 #include <QCoreApplication>
-#include <QCursor>
-#include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
@@ -460,13 +459,13 @@ void Dll_Funciones::PunteroEspera(bool valor) const
     if (valor == enEspera)
         return;
     enEspera = valor;
-    // Without a screen (tools, tests) there is no pointer to change.
-    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+    ui::BusyPointer *puntero = ui::busyPointer();
+    if (!puntero)
         return;
     if (valor)
-        QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        puntero->show();
     else
-        QGuiApplication::restoreOverrideCursor();
+        puntero->restore();
 }
 
 bool Dll_Funciones::PunteroEnEspera()

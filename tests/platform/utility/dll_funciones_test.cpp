@@ -1,5 +1,7 @@
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
+#include "platform/ui/busy_pointer.h"
+#include "platform/ui/qt/busy_pointer_qt.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/utility/dll_funciones.h"
 #include "qt_application.h"
@@ -160,6 +162,10 @@ TEST(DllFunciones, WaitPointerIsOneSwitch)
 {
     testsupport::qtApplication();
     Dll_Funciones f;
+    EXPECT_EQ(ui::busyPointer(), nullptr) << "a pointer without the screen services";
+    f.PunteroEspera(true);
+    f.PunteroEspera(false);
+    ui::setBusyPointer(std::make_unique<ui::QtBusyPointer>());
     f.PunteroEspera(true);
     f.PunteroEspera(true);
     EXPECT_TRUE(Dll_Funciones::PunteroEnEspera());
@@ -170,6 +176,7 @@ TEST(DllFunciones, WaitPointerIsOneSwitch)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     f.PunteroEspera(false);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    ui::setBusyPointer(nullptr);
 }
 
 } // namespace
