@@ -249,23 +249,18 @@ void modulo(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 } // namespace
 
-void registerArithmetic(sqlite3 *db)
+void registerArithmetic(sqlite3 *db, ColumnTypes &types)
 {
     const int flags = typedFunctionFlags();
-    // One cache of declared column types per connection, freed with the last
-    // of the functions that share it.
-    auto *types = new ColumnTypes();
-    void (*destroy)(void *) = deleteColumnTypes;
     const struct
     {
         const char *name;
         void (*fn)(sqlite3_context *, int, sqlite3_value **);
     } functions[] = {{"tsql_mul", times}, {"tsql_div", divide}, {"tsql_mod", modulo}};
-    for (const auto &f : functions)
-        sqlite3_create_function_v2(db, f.name, 2, flags, types, f.fn, nullptr, nullptr, nullptr);
-    for (std::size_t k = 0; k < std::size(functions); ++k)
-        sqlite3_create_function_v2(db, functions[k].name, 4, flags, types, functions[k].fn, nullptr, nullptr,
-                                   k + 1 == std::size(functions) ? destroy : nullptr);
+    for (int args : {2, 4})
+        for (const auto &f : functions)
+            sqlite3_create_function_v2(db, f.name, args, flags, shareColumnTypes(&types), f.fn, nullptr, nullptr,
+                                       releaseColumnTypes);
 }
 
 } // namespace tsql

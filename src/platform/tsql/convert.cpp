@@ -406,20 +406,16 @@ void roundFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 } // namespace
 
-void registerConvert(sqlite3 *db)
+void registerConvert(sqlite3 *db, ColumnTypes &types)
 {
     const int flags = typedFunctionFlags();
-    // One cache of column scales per connection, freed with the last of the
-    // functions that share it.
-    auto *scales = new ColumnTypes();
-    void (*destroy)(void *) = deleteColumnTypes;
     for (int args = 2; args <= 4; ++args)
-        sqlite3_create_function_v2(db, "tsql_convert", args, flags, scales, convert, nullptr, nullptr,
-                                   args == 4 ? destroy : nullptr);
-    sqlite3_create_function_v2(db, "tsql_isnull_text", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, scales, isnullText,
-                               nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "tsql_date_text", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, scales, dateText, nullptr,
-                               nullptr, nullptr);
+        sqlite3_create_function_v2(db, "tsql_convert", args, flags, shareColumnTypes(&types), convert, nullptr, nullptr,
+                                   releaseColumnTypes);
+    sqlite3_create_function_v2(db, "tsql_isnull_text", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, shareColumnTypes(&types),
+                               isnullText, nullptr, nullptr, releaseColumnTypes);
+    sqlite3_create_function_v2(db, "tsql_date_text", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, shareColumnTypes(&types),
+                               dateText, nullptr, nullptr, releaseColumnTypes);
     sqlite3_create_function_v2(db, "round", 2, flags, nullptr, roundFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "round", 3, flags, nullptr, roundFunction, nullptr, nullptr, nullptr);
 }

@@ -1,4 +1,5 @@
 #include "platform/tsql/executor.h"
+#include "platform/tsql/numeric_type.h"
 #include "platform/tsql/registration.h"
 
 namespace tsql {
@@ -7,10 +8,14 @@ void installFunctions(sqlite3 *db)
 {
     registerCollation(db);
     registerLike(db);
-    registerPlus(db);
-    registerArithmetic(db);
-    registerSum(db);
-    registerConvert(db);
+    // Held by the functions below from their registration on; freed with the last of them.
+    auto *types = new ColumnTypes();
+    shareColumnTypes(types);
+    registerPlus(db, *types);
+    registerArithmetic(db, *types);
+    registerSum(db, *types);
+    registerConvert(db, *types);
+    releaseColumnTypes(types);
     registerTextFunctions(db);
     registerDateFunctions(db);
     registerCatalogFunctions(db);

@@ -266,9 +266,17 @@ int typedFunctionFlags()
 #endif
 }
 
-void deleteColumnTypes(void *types)
+ColumnTypes *shareColumnTypes(ColumnTypes *types)
 {
-    delete static_cast<ColumnTypes *>(types);
+    ++types->holders_;
+    return types;
+}
+
+void releaseColumnTypes(void *types)
+{
+    auto *shared = static_cast<ColumnTypes *>(types);
+    if (--shared->holders_ == 0)
+        delete shared;
 }
 
 } // namespace tsql

@@ -66,24 +66,33 @@ NumericType fromSubtype(unsigned subtype);
 // (a column added, as the program adds one) or by another (a table made
 // again with other types): the types of one schema would otherwise divide
 // a new decimal column as an int.
+//
+// One cache serves every typed function of a connection: reading the types
+// compiles every view of the schema, a few milliseconds on the suite's
+// database, paid once per connection instead of once per family of
+// functions. Each function registered over it holds a reference
+// (shareColumnTypes), which SQLite drops (releaseColumnTypes) when the
+// function goes: the connection closed, or the name registered again.
 class ColumnTypes
 {
 public:
     NumericType typeOf(sqlite3 *db, std::string_view columnOrLiteralHint);
 
 private:
+    friend ColumnTypes *shareColumnTypes(ColumnTypes *types);
+    friend void releaseColumnTypes(void *types);
     void load(sqlite3 *db);
     SchemaStamp schema_;
     std::map<std::string, NumericType> types_;
+    int holders_ = 0;
 };
+
+ColumnTypes *shareColumnTypes(ColumnTypes *types); // one more holder; returns `types`
+void releaseColumnTypes(void *types);              // one holder less; the last frees it
 
 // SQLite's flags for a function that reads its arguments' marks and marks its
 // result; older libraries lack the result flag and keep the marks without it.
 int typedFunctionFlags();
-// Frees the cache of a connection's typed functions, given to the last
-// function registered over it.
-void deleteColumnTypes(void *types);
-
 // The type of one operand: its mark, else its hint, else its storage class
 // (an integer is an int while it fits one, a bigint beyond; a real a decimal
 // of the digits it is written with).

@@ -186,15 +186,15 @@ void minus(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 } // namespace
 
-void registerPlus(sqlite3 *db)
+void registerPlus(sqlite3 *db, ColumnTypes &types)
 {
     const int flags = typedFunctionFlags();
-    auto *types = new ColumnTypes();
-    void (*destroy)(void *) = deleteColumnTypes;
-    sqlite3_create_function_v2(db, "tsql_add", 2, flags, types, plus, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "tsql_sub", 2, flags, types, minus, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "tsql_add", 4, flags, types, plus, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "tsql_sub", 4, flags, types, minus, nullptr, nullptr, destroy);
+    for (int args : {2, 4}) {
+        sqlite3_create_function_v2(db, "tsql_add", args, flags, shareColumnTypes(&types), plus, nullptr, nullptr,
+                                   releaseColumnTypes);
+        sqlite3_create_function_v2(db, "tsql_sub", args, flags, shareColumnTypes(&types), minus, nullptr, nullptr,
+                                   releaseColumnTypes);
+    }
 }
 
 } // namespace tsql

@@ -5,14 +5,16 @@ struct sqlite3;
 
 namespace tsql {
 
-void registerCollation(sqlite3 *db);        // collation.cpp
-void registerLike(sqlite3 *db);             // like.cpp
-void registerPlus(sqlite3 *db);             // plus.cpp
-void registerArithmetic(sqlite3 *db);       // arithmetic.cpp
-void registerSum(sqlite3 *db);              // sum.cpp
-void registerConvert(sqlite3 *db);          // convert.cpp
-void registerTextFunctions(sqlite3 *db);    // text_functions.cpp
-void registerDateFunctions(sqlite3 *db);    // date_functions.cpp
-void registerCatalogFunctions(sqlite3 *db); // catalog_functions.cpp
+class ColumnTypes;
+
+void registerCollation(sqlite3 *db);                      // collation.cpp
+void registerLike(sqlite3 *db);                           // like.cpp
+void registerPlus(sqlite3 *db, ColumnTypes &types);       // plus.cpp
+void registerArithmetic(sqlite3 *db, ColumnTypes &types); // arithmetic.cpp
+void registerSum(sqlite3 *db, ColumnTypes &types);        // sum.cpp
+void registerConvert(sqlite3 *db, ColumnTypes &types);    // convert.cpp
+void registerTextFunctions(sqlite3 *db);                  // text_functions.cpp
+void registerDateFunctions(sqlite3 *db);                  // date_functions.cpp
+void registerCatalogFunctions(sqlite3 *db);               // catalog_functions.cpp
 
 } // namespace tsql

@@ -242,18 +242,16 @@ void averageFinal(sqlite3_context *ctx)
 
 } // namespace
 
-void registerSum(sqlite3 *db)
+void registerSum(sqlite3 *db, ColumnTypes &types)
 {
     const int flags = typedFunctionFlags();
-    auto *types = new ColumnTypes();
-    void (*destroy)(void *) = deleteColumnTypes;
     for (int args = 1; args <= 2; ++args) {
-        sqlite3_create_window_function(db, "sum", args, flags, types, step, final<false>, value<false>, inverse,
-                                       nullptr);
-        sqlite3_create_window_function(db, "total", args, flags, types, step, final<true>, value<true>, inverse,
-                                       nullptr);
-        sqlite3_create_window_function(db, "avg", args, flags, types, step, averageFinal, averageValue, inverse,
-                                       args == 2 ? destroy : nullptr);
+        sqlite3_create_window_function(db, "sum", args, flags, shareColumnTypes(&types), step, final<false>,
+                                       value<false>, inverse, releaseColumnTypes);
+        sqlite3_create_window_function(db, "total", args, flags, shareColumnTypes(&types), step, final<true>,
+                                       value<true>, inverse, releaseColumnTypes);
+        sqlite3_create_window_function(db, "avg", args, flags, shareColumnTypes(&types), step, averageFinal,
+                                       averageValue, inverse, releaseColumnTypes);
     }
 }
 
