@@ -240,7 +240,10 @@ CREATE VIEW C_RemitosPendientes AS
 -- collation), so one line of each voucher and account stands for the voucher
 -- (the first: no earlier line of the same voucher and account), and its sums
 -- are looked up through the covering indexes, its debits less its credits in
--- one look-up (a supplier's amount is the negation). Filtered by the voucher,
+-- one look-up (a supplier's amount is the negation). The first-line test
+-- names the account through the chart's row, so that it runs after the chart
+-- has ruled out the voucher's other lines (sales, taxes) rather than once for
+-- each of them. Filtered by the voucher,
 -- the view reads that voucher's lines and applications alone; read whole, it
 -- is slower than the grouping, and the reports read the grouped views.
 CREATE VIEW VE_SALDOAPLICACION AS
@@ -268,7 +271,7 @@ CREATE VIEW VE_SALDOAPLICACION AS
                 WHERE m.ESRESUMEN = 0 AND m.ES_SALDO_APERTURA = 0 AND (m.EsCierre IS NULL OR m.EsCierre = 0)
                   AND m.TC IS NOT NULL AND c.tipovista IN ('CL', 'CM', 'CB', 'PR', 'PE')
                   AND NOT EXISTS (SELECT 1 FROM MV_ASIENTOS e
-                                  WHERE e.CUENTA = m.CUENTA AND e.TC = m.TC AND e.SUCURSAL = m.SUCURSAL
+                                  WHERE e.CUENTA = c.CODIGO AND e.TC = m.TC AND e.SUCURSAL = m.SUCURSAL
                                     AND e.NUMERO = m.NUMERO AND e.LETRA = m.LETRA AND e.ESRESUMEN = 0
                                     AND e.ES_SALDO_APERTURA = 0 AND (e.EsCierre IS NULL OR e.EsCierre = 0)
                                     AND e.ID < m.ID)));
