@@ -143,18 +143,41 @@ NumericType ColumnTypes::typeOf(sqlite3 *db, std::string_view column)
         c = char(std::tolower(static_cast<unsigned char>(c)));
     if (schema_.changed(db))
         load(db);
-    const auto it = types_.find(key);
+    auto it = types_.find(key);
+    if (it == types_.end() && !viewsRead_) {
+        loadViews(db);
+        it = types_.find(key);
+    }
     return it == types_.end() ? NumericType{} : it->second;
 }
 
-void ColumnTypes::load(sqlite3 *db)
+void mergeDeclaredType(NumericType &seen, const NumericType &t)
 {
-    types_.clear();
+    if (seen.kind == t.kind && seen.scale == t.scale) {
+        seen.precision = std::max(seen.precision, t.precision);
+    } else if (seen.exact() && t.exact() && seen.textScale() == t.textScale()) {
+        // money in one table, decimal(p,2) in another: written alike, divided as decimals.
+        seen = {NumericType::Decimal, std::max(seen.asDecimal().precision, t.asDecimal().precision),
+                std::max(seen.asDecimal().scale, t.asDecimal().scale)};
+        seen.scale = t.textScale();
+    } else {
+        seen = NumericType{};
+    }
+}
+
+namespace {
+
+// The declared types of the columns of the main database's objects of one
+// kind ('table' or 'view'), merged by name.
+std::map<std::string, NumericType> declaredTypes(sqlite3 *db, const char *kind)
+{
+    std::map<std::string, NumericType> types;
     sqlite3_stmt *stmt = nullptr;
     const char *sql = "SELECT lower(c.name), c.type FROM sqlite_master m, pragma_table_info(m.name) c "
-                      "WHERE m.type IN ('table', 'view')";
+                      "WHERE m.type = ?";
     if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) != SQLITE_OK)
-        return;
+        return types;
+    sqlite3_bind_text(stmt, 1, kind, -1, SQLITE_STATIC);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         const auto *name = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
         const auto *type = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 1));
@@ -162,22 +185,26 @@ void ColumnTypes::load(sqlite3 *db)
         if (!name || !type || !*type)
             continue;
         const NumericType t = parseDeclaredType(type);
-        const auto [it, added] = types_.emplace(name, t);
-        if (added)
-            continue;
-        NumericType &seen = it->second;
-        if (seen.kind == t.kind && seen.scale == t.scale) {
-            seen.precision = std::max(seen.precision, t.precision);
-        } else if (seen.exact() && t.exact() && seen.textScale() == t.textScale()) {
-            // money in one table, decimal(p,2) in another: written alike, divided as decimals.
-            seen = {NumericType::Decimal, std::max(seen.asDecimal().precision, t.asDecimal().precision),
-                    std::max(seen.asDecimal().scale, t.asDecimal().scale)};
-            seen.scale = t.textScale();
-        } else {
-            seen = NumericType{};
-        }
+        const auto [it, added] = types.emplace(name, t);
+        if (!added)
+            mergeDeclaredType(it->second, t);
     }
     sqlite3_finalize(stmt);
+    return types;
+}
+
+} // namespace
+
+void ColumnTypes::load(sqlite3 *db)
+{
+    types_ = declaredTypes(db, "table");
+    viewsRead_ = false;
+}
+
+void ColumnTypes::loadViews(sqlite3 *db)
+{
+    viewsRead_ = true;
+    types_.merge(declaredTypes(db, "view")); // a name a table declares keeps the table's type
 }
 
 namespace {

@@ -67,6 +67,14 @@ NumericType fromSubtype(unsigned subtype);
 // again with other types): the types of one schema would otherwise divide
 // a new decimal column as an int.
 //
+// The tables' columns are read first; the views' only when a name is asked
+// that no table declares (an alias a view gives): reading a view's columns
+// compiles the view, and all of them took half a short program's processor
+// time, where the names the program asks are nearly always tables' columns.
+// A view's column named as a table's column therefore never changes the
+// table's type; the schema has no such column of another type
+// (ColumnTypes.ViewsAddOnlyNamesNoTableDeclares).
+//
 // One cache serves every typed function of a connection: reading the types
 // compiles every view of the schema, a few milliseconds on the suite's
 // database, paid once per connection instead of once per family of
@@ -82,10 +90,17 @@ private:
     friend ColumnTypes *shareColumnTypes(ColumnTypes *types);
     friend void releaseColumnTypes(void *types);
     void load(sqlite3 *db);
+    void loadViews(sqlite3 *db);
     SchemaStamp schema_;
     std::map<std::string, NumericType> types_;
+    bool viewsRead_ = false;
     int holders_ = 0;
 };
+
+// One more declaration `t` of a column name already declared as `seen`: the
+// same type keeps the larger precision, money and decimals of the same scale
+// become a decimal, anything else Unknown.
+void mergeDeclaredType(NumericType &seen, const NumericType &t);
 
 ColumnTypes *shareColumnTypes(ColumnTypes *types); // one more holder; returns `types`
 void releaseColumnTypes(void *types);              // one holder less; the last frees it
