@@ -102,11 +102,18 @@ private:
     // beyond the closing it re-opens, a closing never re-opened from the day
     // after), named MV_ASIENTOS: `cabeza` up to FROM, `uniones` what follows
     // the lines' name, `condicion` the WHERE condition, `cola` what follows it
-    // (GROUP BY), of the account as a whole or of one business unit; and each
-    // account's balance before the period by them on its balance row.
+    // (GROUP BY), of the account as a whole or of one business unit: the
+    // ledger's other lines and the opening and closing lines, each part on
+    // its own or both; and each account's balance before the period by them
+    // on its balance row.
+    static std::string LineasDelLibro(const std::string &cabeza, const std::string &uniones,
+                                      const std::string &condicion, const std::string &cola);
+    static std::string AperturasDelEstado(const std::string &cabeza, const std::string &uniones,
+                                          const std::string &condicion, const std::string &cola, bool porUnidad);
     static std::string SobreLineasDelEstado(const std::string &cabeza, const std::string &uniones,
                                             const std::string &condicion, const std::string &cola, bool porUnidad);
-    std::string SumasAnteriores(const std::string &desde) const;
+    bool AperturasAntes(const std::string &desde);
+    std::string SumasAnteriores(const std::string &desde, bool conAperturas) const;
     bool SaldosAnteriores(const std::string &desde);
 
     // Shared completion steps.

@@ -82,15 +82,29 @@ void ConstruccionMayores::MovimientosMayor()
         tablaSaldo = "LEFT OUTER JOIN " + saldos + " SALDOS ON SALDOS.CUENTA_SALDO = MV_ASIENTOS.CUENTA ";
         saldosEnFilas_ = true;
     }
+    // The opening and closing rows go in with the debits, both sides in one
+    // part: their pairing reads every opening and closing line of the
+    // ledger, once rather than once per side. The credits follow. A report
+    // lists rows equal in every sort field (account, date, voucher) in the
+    // order they went in: a voucher's debits still before its credits, and
+    // an opening or closing row shares its voucher with no other row of its
+    // account (one per entry and account, counted by what it changes).
+    const std::string debe = "MV_ASIENTOS.[DEBE-HABER] = N'D'";
     const std::string importe = "MV_ASIENTOS.IMPORTE";
+    const std::string cola = vendedor + "MV_ASIENTOS.VENCIMIENTO, ";
+    const std::string debitos = Columnas + importe + ", NULL, " + importe + ", " + cola + detalleDebe + ", " + Clave() +
+                                valorSaldo + " FROM";
+    const std::string porLado = Columnas + std::string("CASE WHEN ") + debe + " THEN " + importe +
+                                " END, CASE WHEN " + debe + " THEN NULL ELSE " + importe + " END, CASE WHEN " + debe +
+                                " THEN " + importe + " ELSE (" + importe + "*-1) END, " + cola + "CASE WHEN " + debe +
+                                " THEN " + detalleDebe + " ELSE MV_ASIENTOS.DETALLE END, " + Clave() + valorSaldo +
+                                " FROM";
     if (!EjecutaYPrueba("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-DEBE],"
-                        "[SALDO_PARCIAL],IdVendedor,Vencimiento,Detalle,usuario" +
-                        columnaSaldo + ") " +
-                        SobreLineasDelEstado(Columnas + importe + ", " + importe + "," + vendedor +
-                                                 "MV_ASIENTOS.VENCIMIENTO, " + detalleDebe + ", " + Clave() +
-                                                 valorSaldo + " FROM",
-                                             uniones + tablaSaldo, "MV_ASIENTOS.[DEBE-HABER] = N'D' AND " + lineas, "",
-                                             false)))
+                        "[IMPORTE-HABER],SALDO_PARCIAL,IdVendedor,Vencimiento,Detalle,usuario" +
+                        columnaSaldo + ") " + LineasDelLibro(debitos, uniones + tablaSaldo, debe + " AND " + lineas, "") +
+                        " UNION ALL " +
+                        AperturasDelEstado(porLado, uniones + tablaSaldo,
+                                           "MV_ASIENTOS.[DEBE-HABER] IN (N'D', N'H') AND " + lineas, "", false)))
         return;
     if (!Aviso("35 % Completado"))
         return;
@@ -98,11 +112,9 @@ void ConstruccionMayores::MovimientosMayor()
     if (!EjecutaYPrueba("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-HABER],"
                         "SALDO_PARCIAL,IdVendedor,Vencimiento,Detalle,usuario" +
                         columnaSaldo + ") " +
-                        SobreLineasDelEstado(Columnas + importe + ", (" + importe + "*-1), " + vendedor +
-                                                 "MV_ASIENTOS.VENCIMIENTO, MV_ASIENTOS.DETALLE, " + Clave() +
-                                                 valorSaldo + " FROM",
-                                             uniones + tablaSaldo, "MV_ASIENTOS.[DEBE-HABER] = N'H' AND " + lineas, "",
-                                             false)))
+                        LineasDelLibro(Columnas + importe + ", (" + importe + "*-1), " + cola +
+                                           "MV_ASIENTOS.DETALLE, " + Clave() + valorSaldo + " FROM",
+                                       uniones + tablaSaldo, "MV_ASIENTOS.[DEBE-HABER] = N'H' AND " + lineas, "")))
         return;
     if (!Aviso("80 % Completado"))
         return;
