@@ -8,6 +8,7 @@
 // reviewed in the change like any other. The message the window makes, sent
 // through the e-mail route alone and logged with its outcome, gives the same
 // mail and row as the window's own sending.
+#include "correo_leido.h"
 #include "envio_fixture.h"
 
 #include "platform/mail/smtp_fixture.h"
@@ -39,19 +40,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using envios::FrmEnviar;
-
-// Draws from a fixed seed with nothing of the library's distributions, so
-// that every build draws the same cases.
-class Sorteo
-{
-public:
-    explicit Sorteo(std::uint32_t semilla) : motor_(semilla) {}
-    std::size_t hasta(std::size_t n) { return static_cast<std::size_t>(motor_() % n); }
-    template <std::size_t N> const char *uno(const char *const (&lista)[N]) { return lista[hasta(N)]; }
-
-private:
-    std::mt19937 motor_;
-};
+using sendingtest::correoLeido;
+using sendingtest::reemplazar;
+using sendingtest::Sorteo;
 
 constexpr const char *Direcciones[] = {"a@x.test", "b@x.test", "cliente.uno@x.test", "c.nandu@x.test"};
 constexpr const char *Remitentes[] = {"yo@x.test", "respuestas@x.test", "Ventas", ""};
@@ -64,13 +55,6 @@ std::string frase(Sorteo &s, std::size_t desde, std::size_t palabras)
     std::string texto;
     for (std::size_t i = 0, n = desde + s.hasta(palabras); i < n; ++i)
         texto += (i ? " " : "") + std::string(s.uno(Palabras));
-    return texto;
-}
-
-std::string reemplazar(std::string texto, const std::string &de, const std::string &por)
-{
-    for (std::size_t p = 0; !de.empty() && (p = texto.find(de, p)) != std::string::npos; p += por.size())
-        texto.replace(p, de.size(), por);
     return texto;
 }
 
@@ -87,29 +71,6 @@ protected:
     void cuentaDelServidor()
     {
         cuentaLocal(mailtest::User, mailtest::Password, mailtest::SmtpServer::instance().plain());
-    }
-    // The mail as read back, without what changes from one sending to the next.
-    static std::string correo(const QJsonObject &m)
-    {
-        std::ostringstream out;
-        for (const char *clave : {"mail_from", "from", "reply_to", "to", "subject", "top_type"})
-            out << "  " << clave << ": " << m[clave].toString().toStdString() << "\n";
-        out << "  rcpt_tos:";
-        for (const auto &r : m["rcpt_tos"].toArray())
-            out << " " << r.toString().toStdString();
-        out << "\n";
-        const QJsonObject textos = m["texts"].toObject();
-        for (const QString &tipo : textos.keys())
-            out << "  " << tipo.toStdString() << ": [" << textos[tipo].toString().toStdString() << "]\n";
-        for (const auto &a : m["attachments"].toArray()) {
-            const QJsonObject adjunto = a.toObject();
-            QFile archivo(adjunto["path"].toString());
-            const bool abierto = archivo.open(QIODevice::ReadOnly);
-            out << "  adjunto: " << adjunto["filename"].toString().toStdString() << " "
-                << adjunto["type"].toString().toStdString() << " ["
-                << (abierto ? archivo.readAll().toStdString() : std::string("?")) << "]\n";
-        }
-        return out.str();
     }
     std::string filas()
     {
@@ -190,7 +151,7 @@ TEST_F(MensajeVentana, TheFieldsGiveTheSameMailAndLogRowAsTheStoredRecord)
             envios::PunteroNormal();
             const auto guardados = servidor.saved();
             if (guardados.size() > antes)
-                porLaRuta = correo(guardados.back());
+                porLaRuta = correoLeido(guardados.back());
             porLaRuta += filas();
         }
 
@@ -201,7 +162,7 @@ TEST_F(MensajeVentana, TheFieldsGiveTheSameMailAndLogRowAsTheStoredRecord)
         uno << "  correos: " << guardados.size() - antes << "\n";
         std::string porLaVentana;
         if (guardados.size() > antes)
-            porLaVentana = correo(guardados.back());
+            porLaVentana = correoLeido(guardados.back());
         porLaVentana += filas();
         if (guardados.size() > antes) {
             EXPECT_EQ(porLaRuta, porLaVentana) << "case " << caso;
