@@ -1,6 +1,9 @@
 #include "sending/publicacion_adjuntos.h"
 
+#include "platform/runtime/strings.h"
 #include "sending/frm_enviar.h"
+
+#include <QTextBrowser>
 
 namespace envios {
 
@@ -14,25 +17,26 @@ std::unique_ptr<PublicacionAdjuntos> &instalada()
 
 } // namespace
 
-std::string PublicacionAdjuntos::uploadAdjuntoWeb(FrmEnviar &, std::string &, std::string &, std::string &, bool &,
-                                                  bool &, bool &)
+std::optional<std::string> PublicacionAdjuntos::uploadAdjuntoWeb(bool, std::string &, std::string &, std::string &,
+                                                                 bool &, bool &, bool &)
 {
-    return {};
+    return std::nullopt;
 }
 
-bool PublicacionAdjuntos::ExisteArchivoHTTPS(FrmEnviar &, const std::string &)
+bool PublicacionAdjuntos::ExisteArchivoHTTPS(const std::string &)
 {
     return false;
 }
 
-rt::Variant PublicacionAdjuntos::crearArchivo(FrmEnviar &, const std::string &, const std::string &, bool)
+rt::Variant PublicacionAdjuntos::crearArchivo(const std::string &, const std::string &, bool)
 {
     return {};
 }
 
-void PublicacionAdjuntos::ObtenerLink(FrmEnviar &, std::string &, std::string &, std::string &, bool &, std::string &,
-                                      std::string &)
+Envio PublicacionAdjuntos::ObtenerLink(const Envio &envio, const Ventana &, std::string &, std::string &,
+                                       std::string &, bool &, std::string &, std::string &)
 {
+    return envio;
 }
 
 PublicacionAdjuntos &publicacionAdjuntos()
@@ -51,24 +55,35 @@ std::unique_ptr<PublicacionAdjuntos> setPublicacionAdjuntos(std::unique_ptr<Publ
 std::string FrmEnviar::uploadAdjuntoWeb(std::string &archivoOriginal, std::string &nombreArchivo, std::string &Ext,
                                         bool &MantenerNombre, bool &EsContrato, bool &EsPresupuesto)
 {
-    return publicacionAdjuntos().uploadAdjuntoWeb(*this, archivoOriginal, nombreArchivo, Ext, MantenerNombre,
-                                                  EsContrato, EsPresupuesto);
+    if (const auto link = publicacionAdjuntos().uploadAdjuntoWeb(pSilencioso, archivoOriginal, nombreArchivo, Ext,
+                                                                 MantenerNombre, EsContrato, EsPresupuesto))
+        linkDocumento_ = *link;
+    return {};
 }
 
 bool FrmEnviar::ExisteArchivoHTTPS(const std::string &sURL)
 {
-    return publicacionAdjuntos().ExisteArchivoHTTPS(*this, sURL);
+    return publicacionAdjuntos().ExisteArchivoHTTPS(sURL);
 }
 
 rt::Variant FrmEnviar::crearArchivo(const std::string &ruta, const std::string &dato, bool NoAgrega)
 {
-    return publicacionAdjuntos().crearArchivo(*this, ruta, dato, NoAgrega);
+    return publicacionAdjuntos().crearArchivo(ruta, dato, NoAgrega);
 }
 
 void FrmEnviar::ObtenerLink(std::string &Suc, std::string &Nro, std::string &Letra, bool &CambiarLink,
                             std::string &Archivo, std::string &ArchivoAdjunto)
 {
-    publicacionAdjuntos().ObtenerLink(*this, Suc, Nro, Letra, CambiarLink, Archivo, ArchivoAdjunto);
+    // Errors are not trapped here: they reach the caller's own handling.
+    ventana();
+    const PublicacionAdjuntos::Ventana datos{rt::Trim(std::to_string(ObtenerIdContacto(envio_.mensaje.para))),
+                                             usaLinkPresupuesto_, pSilencioso};
+    const Envio siguiente =
+        publicacionAdjuntos().ObtenerLink(envio_, datos, Suc, Nro, Letra, CambiarLink, Archivo, ArchivoAdjunto);
+    // A published voucher is the message itself: the page beside it goes.
+    if (!CambiarLink && ventana_)
+        ventana_->WebBrowser1->setVisible(false);
+    Preparar(siguiente);
 }
 
 } // namespace envios

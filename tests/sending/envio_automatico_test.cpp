@@ -185,7 +185,7 @@ TEST_F(EnvioAutomatico, ADefinitionWithConfirmationShowsTheWindowFilledFromIt)
         asunto = f.campo("Asunto").Text();
         mensaje = f.campo("Mensaje").Text();
         adjunto = f.ventana().txtAttach->text().toStdString();
-        mostrarAntes = f.MostrarAntes;
+        mostrarAntes = !f.EnvioActual().automatico;
         f.cmdExit_Click();
         return 0;
     });
@@ -206,7 +206,7 @@ TEST_F(EnvioAutomatico, ForcedModeSendsUnseenOnlyAfterAnAutomaticSending)
     ajuste("email_usuario", "cuenta@x.test");
     Registro &r = grabarCorreo();
     for (const int automatico : {1, 0}) {
-        eMailAux::gEnvioAutomatico = automatico;
+        FrmEnviar::instancia().setEnvioAutomatico(automatico);
         dialogs_->clearShown();
         FrmEnviar &f = FrmEnviar::instancia();
         f.campo("De").setText("propio@x.test");
@@ -249,7 +249,7 @@ TEST_F(EnvioAutomatico, ForcedModeFillsOnlyBlankFieldsAndNamesFilesAfterTheVouch
     ajuste("email_server", "Gmail");
     ajuste("email_usuario", "cuenta@x.test");
     grabarCorreo();
-    eMailAux::gEnvioAutomatico = 1;
+    FrmEnviar::instancia().setEnvioAutomatico(1);
     verifica("   ", "FC", true);
     EXPECT_EQ(cuentaQueda_, Id);
     ASSERT_EQ(impresiones_.size(), 2u);
@@ -415,8 +415,8 @@ TEST_F(EnvioAutomatico, TheSpecialMailJoinsTheFileAndShowsTheWindowWithoutWaitin
     EXPECT_EQ(f.campo("Para").Text(), "cliente@x.test");
     EXPECT_EQ(f.campo("De").Text(), "admin@x.test");
     EXPECT_EQ(f.ventana().txtAttach->text().toStdString(), html + ";");
-    EXPECT_TRUE(f.MostrarAntes);
-    EXPECT_EQ(f.ArchivoWeb, html);
+    EXPECT_FALSE(f.EnvioActual().automatico);
+    EXPECT_EQ(f.EnvioActual().paginaWeb, html);
     EXPECT_TRUE(fs::is_regular_file(temporal() + "Style_CtrlDIFF.css"));
     ASSERT_FALSE(dialogs_->shown().empty());
     EXPECT_EQ(dialogs_->last().kind, "ModelessForm");

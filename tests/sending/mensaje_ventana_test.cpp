@@ -105,18 +105,18 @@ TEST_F(MensajeVentana, TheFieldsGiveTheSameMailAndLogRowAsTheStoredRecord)
         FrmEnviar &f = FrmEnviar::instancia();
         f.campo("De").setText(s.uno(Remitentes));
         std::string para;
+        std::vector<std::string> elegidos;
         if (s.hasta(4) == 0) {
             para = "Seleccion Multiple";
-            eMailAux::gMailsElegidos = {""};
             for (std::size_t i = 0, n = 1 + s.hasta(3); i < n; ++i)
-                eMailAux::gMailsElegidos.push_back(s.uno(Direcciones));
+                elegidos.push_back(s.uno(Direcciones));
         } else {
-            eMailAux::gMailsElegidos = {""};
             for (std::size_t i = 0, n = 1 + s.hasta(3); i < n; ++i)
                 para += (i ? std::string(s.uno(Separadores)) : std::string()) + s.uno(Direcciones);
             if (s.hasta(3) == 0)
                 para += ";";
         }
+        f.ElegirDirecciones(elegidos);
         f.campo("Para").setText(para);
         f.campo("Asunto").setText(frase(s, 1, 4));
         std::string texto = frase(s, 1, 6);
@@ -131,14 +131,14 @@ TEST_F(MensajeVentana, TheFieldsGiveTheSameMailAndLogRowAsTheStoredRecord)
         }
         f.ventana().txtAttach->setText(QString::fromStdString(adjuntos));
         const bool comprobante = s.hasta(2) == 0;
-        f.TC = comprobante ? "FC" : "";
-        f.idcomprobante = comprobante ? "0001" + std::string(7, '0') + std::to_string(1 + s.hasta(9)) + "A" : "";
-        f.Cuenta = comprobante ? "C000" + std::to_string(s.hasta(10)) : "";
+        const std::string tc = comprobante ? "FC" : "";
+        const std::string id = comprobante ? "0001" + std::string(7, '0') + std::to_string(1 + s.hasta(9)) + "A" : "";
+        const std::string cuenta = comprobante ? "C000" + std::to_string(s.hasta(10)) : "";
+        sendingtest::ponerComprobante(tc, id, cuenta);
 
         std::ostringstream uno;
         uno << "caso " << caso << ": De [" << f.campo("De").Text() << "] Para [" << para << "] Asunto ["
-            << f.campo("Asunto").Text() << "] comprobante [" << f.TC << " " << f.idcomprobante << " " << f.Cuenta
-            << "]\n";
+            << f.campo("Asunto").Text() << "] comprobante [" << tc << " " << id << " " << cuenta << "]\n";
 
         // The window's message through the route alone, without the window's
         // checks, contact or closing.
