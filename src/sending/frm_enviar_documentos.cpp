@@ -90,11 +90,20 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
     const auto imprimir = [&](const std::string &tipoImpresion, const std::string &documento, std::string &sel,
                               const std::string &copias) {
         std::string adjunto;
+        // One copy of the document, with the voucher's own conditions added
+        // to the selection the caller keeps.
         const auto unaImpresion = [&] {
-            std::vector<std::string> formulas;
-            bool asiento = false;
-            impresionComprobante().ImprimirComprobante(Comprobante.ConTC(tipoImpresion), "0", documento, formulas, sel,
-                                                       formulasRecibo, destino.Destino, 0, "", copias, asiento, true);
+            ModGlobal::ComprobanteImpresion pedido;
+            pedido.Comprobante = Comprobante.ConTC(tipoImpresion);
+            pedido.ClaveFormulario = documento;
+            pedido.CamposOrden.clear();
+            pedido.Seleccion = sel;
+            pedido.FormulasAdicionales = formulasRecibo;
+            pedido.CodigoDestino = destino.Destino;
+            pedido.FormularioElegido = copias;
+            pedido.UnaCopia = true;
+            impresionComprobante().Imprimir(pedido);
+            sel = pedido.Seleccion;
         };
         run(unaImpresion);
         run([&] { formato = FormatoAdjunto::DeAjustes(); });
@@ -130,9 +139,16 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
     if (!run)
         return false;
 
-    const auto copiasEItems = [&](long &copias, long &items) {
-        run([&] { copias = long(funciones.ValorEntero(ModGlobal::Cfg("CobranzasCopiasPorPagina"))); });
-        run([&] { items = long(funciones.ValorEntero(ModGlobal::Cfg("CobranzasItems"))); });
+    // The receipt's rows, filtered by `cuenta`, laid out as the settings say.
+    const auto recibo = [&](const std::string &cuenta) {
+        printdata::PedidoRecibo pedido{Comprobante.ConTC(TC), cuenta};
+        run([&] {
+            pedido.CopiasPorPagina = std::int32_t(funciones.ValorEntero(ModGlobal::Cfg("CobranzasCopiasPorPagina")));
+        });
+        run([&] { pedido.ItemsPorPagina = std::int32_t(funciones.ValorEntero(ModGlobal::Cfg("CobranzasItems"))); });
+        bool armado = false;
+        run([&] { armado = datosRecibo().Generar(pedido, formulasRecibo); });
+        return ReciboArmado(run, armado, TC, IdComprobante);
     };
 
     if (unoDe(TC, {"@CJA"})) {
@@ -144,26 +160,12 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         });
         docs.Adjuntos.clear();
     } else if (unoDe(TC, {"CB", "CBCT", "CBFP"})) {
-        long copias = 0, items = 0;
-        copiasEItems(copias, items);
-        bool armado = false;
-        run([&] {
-            armado = datosRecibo().GeneraAuxiliarRecibo_PagoCobranza(Comprobante.ConTC(TC), "", formulasRecibo,
-                                                                     copias, items);
-        });
-        if (!ReciboArmado(run, armado, TC, IdComprobante))
+        if (!recibo(""))
             return false;
         docs.Adjuntos = ListaAdjuntos(imprimir(TC, TC, seleccion, ""));
     } else if (unoDe(TC, {"PG", "PGFP", "OPG", "IBR", "IVA", "GAN"})) {
-        long copias = 0, items = 0;
-        copiasEItems(copias, items);
         run(nombraHtml);
-        bool armado = false;
-        run([&] {
-            armado = datosRecibo().GeneraAuxiliarRecibo_PagoCobranza(Comprobante.ConTC(TC), Cuenta, formulasRecibo,
-                                                                     copias, items);
-        });
-        if (!ReciboArmado(run, armado, TC, IdComprobante))
+        if (!recibo(Cuenta))
             return false;
         const std::string liquidacion = imprimir(TC, "LiqOPG", seleccion, "");
         if (!run)
@@ -203,7 +205,9 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         run([&] { TC = tipoPago; });
     } else {
         run([&] {
-            datosComprobante().GeneraAuxiliarComprobante(Comprobante.ConTC(TC), "0", 3, {}, rt::Variant(false));
+            printdata::PedidoComprobantes pedido;
+            pedido.Desde = Comprobante.ConTC(TC);
+            datosComprobante().Generar(pedido);
         });
         docs.Adjuntos = ListaAdjuntos(imprimir(TC, TC, seleccion, "Todos"));
     }

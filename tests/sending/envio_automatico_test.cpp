@@ -374,9 +374,7 @@ TEST_F(EnvioAutomatico, ACashClosingHasNoDocumentAndTheScreenEndsTheMailing)
 class ImpresionFallida : public envios::ImpresionComprobante
 {
 public:
-    void ImprimirComprobante(const envios::ClaveComprobante &, const std::string &, const std::string &,
-                             std::vector<std::string> &, std::string &, std::vector<std::string> &, std::int16_t,
-                             std::int16_t, const std::string &, const std::string &, bool &, bool) override
+    void Imprimir(ModGlobal::ComprobanteImpresion &) override
     {
         throw rt::Error(53, "ImprimirComprobante: no se encontró el reporte", "ImprimirComprobante");
     }

@@ -29,12 +29,12 @@ class ImpresionGrabada : public envios::ImpresionComprobante
 public:
     std::vector<Impresion> &impresiones;
     explicit ImpresionGrabada(std::vector<Impresion> &i) : impresiones(i) {}
-    void ImprimirComprobante(const envios::ClaveComprobante &Comprobante, const std::string &, const std::string &Doc,
-                             std::vector<std::string> &, std::string &Seleccion, std::vector<std::string> &,
-                             std::int16_t Destino, std::int16_t, const std::string &, const std::string &Copias, bool &,
-                             bool) override
+    void Imprimir(ModGlobal::ComprobanteImpresion &Pedido) override
     {
-        const std::string &TC = Comprobante.TC(), &Id = Comprobante.Texto();
+        const std::string &TC = Pedido.Comprobante.TC(), &Id = Pedido.Comprobante.Texto();
+        const std::string &Doc = Pedido.ClaveFormulario, &Copias = Pedido.FormularioElegido;
+        std::string &Seleccion = Pedido.Seleccion;
+        const std::int16_t Destino = Pedido.CodigoDestino;
         const KorvelPrint2::DestinoImpresion &d = KorvelPrint2::DestinoImpresion::instance();
         Impresion i{TC,        Doc,
                     Seleccion, d.Propiedad("PrintFileName").toString(),
@@ -57,17 +57,17 @@ class DatosGrabados : public envios::DatosComprobante, public envios::DatosRecib
 public:
     std::vector<std::string> &llamadas;
     explicit DatosGrabados(std::vector<std::string> &l) : llamadas(l) {}
-    void GeneraAuxiliarComprobante(const envios::ClaveComprobante &C, const std::string &, std::int16_t Modo,
-                                   const Listas &, const rt::Variant &) override
+    void Generar(const printdata::PedidoComprobantes &Pedido) override
     {
+        const envios::ClaveComprobante &C = Pedido.Desde;
         llamadas.push_back("comprobante " + C.TC() + " " + C.Sucursal() + " " + C.Numero() + " " + C.Letra() + " " +
-                           std::to_string(Modo));
+                           std::to_string(Pedido.FilasTitulo));
     }
-    bool GeneraAuxiliarRecibo_PagoCobranza(const envios::ClaveComprobante &C, const std::string &Cuenta,
-                                           std::vector<std::string> &Formulas, long, long) override
+    bool Generar(const printdata::PedidoRecibo &Pedido, std::vector<std::string> &Formulas) override
     {
+        const envios::ClaveComprobante &C = Pedido.Recibo;
         llamadas.push_back("recibo " + C.TC() + " " + C.Sucursal() + " " + C.Numero() + " " + C.Letra() + " [" +
-                           Cuenta + "]");
+                           Pedido.Cuenta + "]");
         Formulas = {"", "Formula = 'recibo'"};
         return true;
     }

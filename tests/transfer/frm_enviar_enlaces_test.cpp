@@ -406,7 +406,6 @@ TEST_F(EnlacesTest, PasswordRefusedShowsNoSecret)
 TEST_F(EnlacesTest, CommandFileLineInTheWesternCodePage)
 {
     const std::string ruta = temporal() + "comandos.txt";
-    FrmEnviar &f = FrmEnviar::instancia();
     enlaces_.crearArchivo(ruta, "año 1", true);
     enlaces_.crearArchivo(ruta, "línea 2", false);
     EXPECT_EQ(testsupport::readWholeFile(ruta), "a\xF1o 1\r\nl\xEDnea 2\r\n");
