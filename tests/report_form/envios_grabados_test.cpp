@@ -136,19 +136,6 @@ protected:
                                            : k.text).toStdString();
         return e;
     }
-    // The next time the window is shown modally, the person's keys.
-    void alMostrar(std::vector<KeyboardEvent> eventos)
-    {
-        dialogs_->answerForm("FrmEnviar", [eventos](ui::ModalForm &) {
-            QWidget &v = FrmEnviar::instancia().ventana();
-            v.show();
-            v.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
-            play(v, eventos);
-            return 0;
-        });
-    }
-
     // (a) The user opens the window, types and sends.
     void porLaVentana(Sorteo &s, int caso, std::ostream &out)
     {
@@ -219,19 +206,12 @@ protected:
             ajuste(clave, valor, aux);
     }
 
+    // The log's rows since the last call.
     std::string filas()
     {
-        std::ostringstream out;
-        for (const auto &fila :
-             principal().rows("SELECT De, Para, Asunto, mensaje, Adjunto, CodigoActivador, Usuario, TC, "
-                              "idcomprobante, status, Cuenta, CuentaEmail, Tipo FROM v_ma_emailmov")) {
-            out << "  fila:";
-            for (const auto &valor : fila)
-                out << " [" << (valor ? *valor : std::string("NULL")) << "]";
-            out << "\n";
-        }
+        const std::string leidas = sendingtest::filasLeidas(principal().rows(sendingtest::ConsultaRegistro));
         principal().exec("DELETE FROM v_ma_emailmov");
-        return out.str();
+        return leidas;
     }
     // What varies from one run to the next, put in words.
     std::string normal(std::string texto) const

@@ -30,6 +30,18 @@ std::string correoLeido(const QJsonObject &m)
     return out.str();
 }
 
+std::string filasLeidas(const std::vector<std::vector<std::optional<std::string>>> &filas)
+{
+    std::ostringstream out;
+    for (const auto &fila : filas) {
+        out << "  fila:";
+        for (const auto &valor : fila)
+            out << " [" << (valor ? *valor : std::string("NULL")) << "]";
+        out << "\n";
+    }
+    return out.str();
+}
+
 std::string reemplazar(std::string texto, const std::string &de, const std::string &por)
 {
     for (std::size_t p = 0; !de.empty() && (p = texto.find(de, p)) != std::string::npos; p += por.size())

@@ -7,8 +7,10 @@
 #include <QJsonObject>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace sendingtest {
 
@@ -28,6 +30,11 @@ private:
 // Envelope, headers that matter, the body parts and each attachment's name,
 // type and bytes, one per line.
 std::string correoLeido(const QJsonObject &m);
+
+// The sending log's columns the tests compare, and its rows as read, one a line.
+constexpr const char *ConsultaRegistro = "SELECT De, Para, Asunto, mensaje, Adjunto, CodigoActivador, Usuario, TC, "
+                                         "idcomprobante, status, Cuenta, CuentaEmail, Tipo FROM v_ma_emailmov";
+std::string filasLeidas(const std::vector<std::vector<std::optional<std::string>>> &filas);
 
 // `texto` with every `de` replaced by `por`.
 std::string reemplazar(std::string texto, const std::string &de, const std::string &por);

@@ -72,19 +72,12 @@ protected:
     {
         cuentaLocal(mailtest::User, mailtest::Password, mailtest::SmtpServer::instance().plain());
     }
+    // The log's rows since the last call.
     std::string filas()
     {
-        std::ostringstream out;
-        for (const auto &fila :
-             principal().rows("SELECT De, Para, Asunto, mensaje, Adjunto, CodigoActivador, Usuario, TC, "
-                              "idcomprobante, status, Cuenta, CuentaEmail, Tipo FROM v_ma_emailmov")) {
-            out << "  fila:";
-            for (const auto &valor : fila)
-                out << " [" << (valor ? *valor : std::string("NULL")) << "]";
-            out << "\n";
-        }
+        const std::string leidas = sendingtest::filasLeidas(principal().rows(sendingtest::ConsultaRegistro));
         principal().exec("DELETE FROM v_ma_emailmov");
-        return out.str();
+        return leidas;
     }
 };
 
