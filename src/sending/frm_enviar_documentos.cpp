@@ -50,6 +50,15 @@ constexpr std::array<Certificado, 3> Certificados{{{"IBR", "RETIBR", "LIVA_Ret_I
                                                    {"GAN", "RETIGAN", "LIVA_Ret_Ganancias"},
                                                    {"IVA", "RETIVA", "LIVA_Ret_Perc"}}};
 
+// One printed document as the attachments it gives: none when no file was
+// named. A path is never cut: an account with ";" in it names one file.
+std::vector<std::string> adjuntosDe(const std::string &archivo)
+{
+    if (archivo.empty())
+        return {};
+    return {archivo};
+}
+
 } // namespace
 
 // A receipt whose builder did not write all its rows leaves the work table
@@ -162,7 +171,7 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
     } else if (unoDe(TC, {"CB", "CBCT", "CBFP"})) {
         if (!recibo(""))
             return false;
-        docs.Adjuntos = ListaAdjuntos(imprimir(TC, TC, seleccion, ""));
+        docs.Adjuntos = adjuntosDe(imprimir(TC, TC, seleccion, ""));
     } else if (unoDe(TC, {"PG", "PGFP", "OPG", "IBR", "IVA", "GAN"})) {
         run(nombraHtml);
         if (!recibo(Cuenta))
@@ -198,7 +207,7 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         }
         // The settlement first, then each certificate printed; a certificate
         // that was not printed leaves no empty place in the list.
-        docs.Adjuntos = ListaAdjuntos(liquidacion);
+        docs.Adjuntos = adjuntosDe(liquidacion);
         for (const std::string &ruta : rutas)
             if (!rt::Trim(ruta).empty())
                 docs.Adjuntos.push_back(rt::Trim(ruta));
@@ -209,7 +218,7 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
             pedido.Desde = Comprobante.ConTC(TC);
             datosComprobante().Generar(pedido);
         });
-        docs.Adjuntos = ListaAdjuntos(imprimir(TC, TC, seleccion, "Todos"));
+        docs.Adjuntos = adjuntosDe(imprimir(TC, TC, seleccion, "Todos"));
     }
     if (!run || PorPantalla)
         return false;
