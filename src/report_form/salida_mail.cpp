@@ -10,12 +10,11 @@
 #include "platform/utility/dll_funciones.h"
 #include "sending/cuenta_correo.h"
 #include "sending/email_aux.h"
-#include "sending/formato_adjunto.h"
 #include "sending/envio.h"
+#include "sending/formato_adjunto.h"
 #include "sending/frm_enviar.h"
 #include "sending/mensaje.h"
 #include "services/config_store.h"
-
 
 namespace report_form {
 

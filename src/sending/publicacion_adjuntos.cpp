@@ -28,8 +28,8 @@ rt::Variant PublicacionAdjuntos::crearArchivo(const std::string &, const std::st
     return {};
 }
 
-Envio PublicacionAdjuntos::ObtenerLink(const Envio &envio, const Ventana &, std::string &, std::string &,
-                                       std::string &, bool &, std::string &, std::string &)
+Envio PublicacionAdjuntos::ObtenerLink(const Envio &envio, const Ventana &, std::string &, std::string &, std::string &,
+                                       bool &, std::string &, std::string &)
 {
     return envio;
 }

@@ -39,8 +39,7 @@ public:
     virtual rt::Variant crearArchivo(const std::string &ruta, const std::string &dato, bool NoAgrega);
     // The sending as it goes on after the document link of `envio`.
     virtual Envio ObtenerLink(const Envio &envio, const Ventana &ventana, std::string &Suc, std::string &Nro,
-                              std::string &Letra, bool &CambiarLink, std::string &Archivo,
-                              std::string &ArchivoAdjunto);
+                              std::string &Letra, bool &CambiarLink, std::string &Archivo, std::string &ArchivoAdjunto);
 };
 
 PublicacionAdjuntos &publicacionAdjuntos();

@@ -79,9 +79,9 @@ bool DatosRecibo::GeneraAuxiliarRecibo_PagoCobranza(const ClaveComprobante &Comp
                                                     std::vector<std::string> &Formulas, long CopiasPorPagina,
                                                     long ItemsPorPagina)
 {
-    return Generar({Comprobante, Cuenta, static_cast<std::int32_t>(CopiasPorPagina),
-                    static_cast<std::int32_t>(ItemsPorPagina)},
-                   Formulas);
+    return Generar(
+        {Comprobante, Cuenta, static_cast<std::int32_t>(CopiasPorPagina), static_cast<std::int32_t>(ItemsPorPagina)},
+        Formulas);
 }
 
 ImpresionComprobante &impresionComprobante()

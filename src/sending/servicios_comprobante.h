@@ -40,8 +40,7 @@ public:
     void ImprimirComprobante(const ClaveComprobante &Comprobante, const std::string &Complemento,
                              const std::string &Documento, std::vector<std::string> &Formulas, std::string &Seleccion,
                              std::vector<std::string> &FormulasRecibo, std::int16_t Destino, std::int16_t Numero,
-                             const std::string &Texto, const std::string &Copias, bool &AsientoContable,
-                             bool UnaCopia);
+                             const std::string &Texto, const std::string &Copias, bool &AsientoContable, bool UnaCopia);
 };
 
 // Fills the workstation's printable rows of one voucher. The builder

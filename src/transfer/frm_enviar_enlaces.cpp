@@ -248,8 +248,8 @@ rt::Variant FrmEnviarEnlaces::crearArchivo(const std::string &ruta, const std::s
 }
 
 envios::Envio FrmEnviarEnlaces::ObtenerLink(const envios::Envio &envio, const Ventana &ventana, std::string &Suc,
-                                           std::string &Nro, std::string &Letra, bool &CambiarLink,
-                                           std::string &Archivo, std::string &ArchivoAdjunto)
+                                            std::string &Nro, std::string &Letra, bool &CambiarLink,
+                                            std::string &Archivo, std::string &ArchivoAdjunto)
 {
     // Errors are not trapped here: they reach the window's own handling.
     if (!CambiarLink)

@@ -14,8 +14,8 @@
 #include "platform/utility/program_folder.h"
 #include "print_data/genera_auxiliar_comprobantes.h"
 #include "sending/email_aux.h"
-#include "sending/formato_adjunto.h"
 #include "sending/envio.h"
+#include "sending/formato_adjunto.h"
 #include "services/config_store.h"
 #include "transfer/frm_enviar_enlaces.h"
 #include "voucher_print/imprimir_comprobante.h"
@@ -55,13 +55,14 @@ void imprimir(const ModGlobal::ClaveComprobante &comprobante, std::int16_t desti
 } // namespace
 
 envios::Envio FrmEnviarEnlaces::publicar(const envios::Envio &envio, const Ventana &ventana, std::string &Suc,
-                                        std::string &Nro, std::string &Letra, std::string &Archivo,
-                                        std::string &ArchivoAdjunto)
+                                         std::string &Nro, std::string &Letra, std::string &Archivo,
+                                         std::string &ArchivoAdjunto)
 {
     DestinoImpresion &destino = DestinoImpresion::instance();
     envios::Envio siguiente = envio;
     const ModGlobal::ClaveComprobante sinComprobante;
-    const ModGlobal::ClaveComprobante &deEnvio = envio.mensaje.comprobante ? *envio.mensaje.comprobante : sinComprobante;
+    const ModGlobal::ClaveComprobante &deEnvio =
+        envio.mensaje.comprobante ? *envio.mensaje.comprobante : sinComprobante;
     const std::string cuentaCliente = envio.mensaje.cuentaCliente;
     if (Archivo.empty()) {
         const std::string carpeta = carpetaTrabajo();

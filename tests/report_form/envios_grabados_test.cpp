@@ -132,8 +132,8 @@ protected:
             e.push_back(click("ChkAutomatico"));
         e.push_back(key(s.hasta(8) == 0 ? Qt::Key_Escape : Qt::Key_F2));
         for (const KeyboardEvent &k : e)
-            que += " " + (k.text.isEmpty() ? QKeySequence(int(k.key) | int(k.modifiers)).toString()
-                                           : k.text).toStdString();
+            que += " " +
+                   (k.text.isEmpty() ? QKeySequence(int(k.key) | int(k.modifiers)).toString() : k.text).toStdString();
         return e;
     }
     // (a) The user opens the window, types and sends.

@@ -124,8 +124,8 @@ protected:
         presupuesto_ = presupuesto;
         // The link answered is what the window keeps; none leaves its own.
         FrmEnviar &f = FrmEnviar::instancia();
-        if (const auto enlace = enlaces_.uploadAdjuntoWeb(f.pSilencioso, archivo_, nombre_, ext_, mantener_,
-                                                          contrato_, presupuesto_))
+        if (const auto enlace =
+                enlaces_.uploadAdjuntoWeb(f.pSilencioso, archivo_, nombre_, ext_, mantener_, contrato_, presupuesto_))
             f.LinkDocumento() = *enlace;
     }
 
