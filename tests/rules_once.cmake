@@ -5,7 +5,8 @@
 # Comment lines are not read. Each rule is one row of four fields split by
 # "~": its name, the files that own it (comma-separated, relative to src/),
 # the files it is looked for in (a regular expression on the path; "." for
-# all), and what a copy of it looks like.
+# all, and "!" before it for every file it does not match), and what a copy
+# of it looks like.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -13,7 +14,14 @@ if(NOT SRC OR NOT IS_DIRECTORY "${SRC}")
     message(FATAL_ERROR "give -DSRC=<the src folder>")
 endif()
 
-set(attachment_files "^(sending/frm_enviar[^/]*|report_form/salida_mail|transfer/[^/]*)\\.(cpp|h)$")
+set(attachment_files "^(sending/[^/]*|report_form/salida_mail|transfer/[^/]*)\\.(cpp|h)$")
+# The send window's fields and its own controls, known by these names
+# outside it; its members are defined in its own files alone.
+set(window_fields "IdEvento|desdeTablero|nroOt|seEnvio|EnvioManual|pTC|pIDCPTE|pSalir|pSilencioso|pAutomatico")
+string(APPEND window_fields "|acciones|PuertoCorreo|txtAttach|txtParaWhatsapp|txtMensajeWhatsapp|ChkAutomatico")
+string(APPEND window_fields "|WebBrowser1|LblMailWSapp|frameWhatsapp|cmdEnviarWhatsapp|cmdConsultarContacto")
+string(APPEND window_fields "|optMetodoEnvio|lblinfo2|frmEspera|imglogo|PicLogo|temporizadorAviso|lstStatus|cmdSend")
+string(APPEND window_fields "|TxtTelefono|TxtCargo|MostrarAntes|ArchivoWeb|archAdjunto")
 set(rules
     # The attachment format: the setting, PDF when blank, a PDF printed as the
     # saved report and converted after.
@@ -35,7 +43,11 @@ set(rules
     "the detailed report file's name~report_form/tabla_tipos_reporte.cpp,report_form/textos_seleccion.h~.~([Aa]rchivo|[Nn]ombre)[A-Za-z_.]*[ \t]*\\+?=[^;]*(SufijoDetallado|\"_Detallado\")"
     # The attachment list, cut at and joined with ";" by its own functions.
     "the attachment list cut or joined~sending/mensaje.cpp~${attachment_files}~([Aa]djunt|[Aa]ttach|[Aa]rch|[Ll]ista|[Rr]uta|[Pp]artes)[^;]*((Split|Join)[ \t]*\\([^;]*\"[;]\"|\"[;]\"[ \t]*\\+|\\+[ \t]*\"[;]\"|\"[;][;]\")"
-    "the attachment list cut or joined~sending/mensaje.cpp~${attachment_files}~((Split|Join)[ \t]*\\([^;]*\"[;]\"|\"[;]\"[ \t]*\\+|\\+[ \t]*\"[;]\"|\"[;][;]\")[^;]*([Aa]djunt|[Aa]ttach|[Aa]rch|[Ll]ista|[Rr]uta)")
+    "the attachment list cut or joined~sending/mensaje.cpp~${attachment_files}~((Split|Join)[ \t]*\\([^;]*\"[;]\"|\"[;]\"[ \t]*\\+|\\+[ \t]*\"[;]\"|\"[;][;]\")[^;]*([Aa]djunt|[Aa]ttach|[Aa]rch|[Ll]ista|[Rr]uta)"
+    # The send window's state is its own: a field or control of it named,
+    # or a member of it defined, outside its files.
+    "a field of the send window named~~!^sending/frm_enviar[^/]*\\.(cpp|h)$~(\\.|->)(${window_fields})([^A-Za-z0-9_(]|$)"
+    "a member of the send window defined~~!^sending/frm_enviar[^/]*\\.(cpp|h)$~^[A-Za-z_][^(=]*[ *&:]FrmEnviar::[A-Za-z_~]+[ \t]*\\(")
 
 get_filename_component(SRC "${SRC}" ABSOLUTE)
 include(${CMAKE_CURRENT_LIST_DIR}/../cmake/SourceFiles.cmake)
@@ -65,7 +77,16 @@ foreach(file IN LISTS files)
             math(EXPR start "${bar} + 1")
             string(SUBSTRING "${rest}" ${start} -1 pattern)
             string(REPLACE "," ";" owners "${owners}")
-            if(file IN_LIST owners OR NOT file MATCHES "${scope}")
+            set(outside FALSE)
+            if(scope MATCHES "^!")
+                string(SUBSTRING "${scope}" 1 -1 scope)
+                set(outside TRUE)
+            endif()
+            set(inside FALSE)
+            if(file MATCHES "${scope}")
+                set(inside TRUE)
+            endif()
+            if(file IN_LIST owners OR inside STREQUAL outside)
                 continue()
             endif()
             if(line MATCHES "${pattern}")

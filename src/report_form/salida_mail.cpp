@@ -3,9 +3,6 @@
 #include "data/db_dll.h"
 #include "data/executable_name.h"
 #include "data/login_values.h"
-#include "forms/caja_texto.h"
-#include "forms/matriz_textos.h"
-#include "forms/twips.h"
 #include "platform/adodb/recordset.h"
 #include "platform/errors/error.h"
 #include "platform/errors/step_runner.h"
@@ -13,16 +10,11 @@
 #include "platform/utility/dll_funciones.h"
 #include "sending/cuenta_correo.h"
 #include "sending/email_aux.h"
+#include "sending/envio.h"
 #include "sending/formato_adjunto.h"
 #include "sending/frm_enviar.h"
 #include "sending/mensaje.h"
 #include "services/config_store.h"
-
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QTextBrowser>
 
 namespace report_form {
 
@@ -101,42 +93,19 @@ void SalidaPorMail(RT_Crystal2::EnvioPorMail &Envio)
         return;
 
     envios::FrmEnviar &f = envios::FrmEnviar::instancia();
-    run([&] {
-        f.MostrarAntes = true;
-        f.ArchivoWeb.clear();
-    });
-    envios::Mensaje mensaje;
-    run([&] { mensaje = mensajeDelReporte(programa, adjunto); });
-    run([&] { f.EditarMensaje(mensaje); });
-    run([&] {
-        if (Envio.TituloEnvio.empty())
-            Envio.TituloEnvio = data::executableName();
-    });
-    run([&] {
-        envios::VentanaEnviar &v = f.ventana();
-        v.WebBrowser1->hide();
-        v.setWindowTitle(QString::fromStdString(Envio.TituloEnvio));
-        QPlainTextEdit *mensaje = v.Frame3->findChild<QPlainTextEdit *>("txtfields");
-        mensaje->resize(mensaje->width(), forms::Px(5460));
-    });
-    if (!run)
-        return;
     // "ENVIO AUTOMATICO" ticked at the last sending of this run ("No pide
     // confirmacion") sends the next report at once: the window shows what
     // goes without waiting, and the send action runs by itself (its address
     // checks, its log row and its closing included). "[ESC] Salir" at any
     // sending turns this off for the rest of the run.
+    envios::Envio envio;
+    run([&] { envio.mensaje = mensajeDelReporte(programa, adjunto); });
+    run([&] { envio.automatico = f.EnvioAutomatico() == 1; });
     run([&] {
-        const bool automatico = eMailAux::gEnvioAutomatico == 1;
-        f.ventana().ChkAutomatico->setChecked(automatico);
-        f.MostrarAntes = !automatico;
-        if (!automatico) {
-            f.Show();
-            return;
-        }
-        f.ventana().show();
-        f.cmdSend_Click();
+        if (Envio.TituloEnvio.empty())
+            Envio.TituloEnvio = data::executableName();
     });
+    run([&] { f.EnviarReporte(envio, Envio.TituloEnvio); });
     if (!run)
         return;
 

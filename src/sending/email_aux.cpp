@@ -26,11 +26,6 @@
 
 namespace eMailAux {
 
-int gEnvioAutomatico = 0;
-std::string gUltimoPara;
-std::string gUltimoAsunto;
-std::string gUltimoMensaje;
-std::vector<std::string> gMailsElegidos;
 std::string gArchivoEstilos;
 
 namespace {

@@ -1,7 +1,9 @@
 // eMailAux: the sending module's helpers: temporary names for exported
 // reports, the conversion of a saved report into the attachment's format,
-// the text routines of HTML mail and the style sheet of the special mail;
-// and the program-wide values the send window leaves for its callers.
+// the text routines of HTML mail and the style sheet of the special mail.
+// What the send window leaves for its callers (the last message, how it was
+// left, the chosen addresses) is the window's own: FrmEnviar::MensajeAlCerrar,
+// FrmEnviar::EnvioAutomatico and its sending (envios::Envio).
 #pragma once
 
 #include <string>
@@ -9,14 +11,6 @@
 
 namespace eMailAux {
 
-// How the last send window was left: 0 not yet, 1 sent, 2 closed by the user.
-extern int gEnvioAutomatico;
-// Recipient, subject and message of the last window, offered by the next one.
-extern std::string gUltimoPara;
-extern std::string gUltimoAsunto;
-extern std::string gUltimoMensaje;
-// Addresses chosen in the address book; the choices start at index 1.
-extern std::vector<std::string> gMailsElegidos;
 // The style sheet EstilosHTML wrote last.
 extern std::string gArchivoEstilos;
 

@@ -351,6 +351,13 @@ VentanaEnviar &FrmEnviar::ventana()
 {
     if (!ventana_) {
         ventana_ = new VentanaEnviar(*this);
+        mostrarEnvio();
+        // From here on every edit of a field is written into the sending.
+        for (QLineEdit *caja : ventana_->findChildren<QLineEdit *>("txtfields"))
+            QObject::connect(caja, &QLineEdit::textChanged, ventana_, [this] { camposEditados(); });
+        for (QPlainTextEdit *caja : ventana_->findChildren<QPlainTextEdit *>("txtfields"))
+            QObject::connect(caja, &QPlainTextEdit::textChanged, ventana_, [this] { camposEditados(); });
+        QObject::connect(ventana_->txtAttach, &QLineEdit::textChanged, ventana_, [this] { camposEditados(); });
         Form_Load();
     }
     return *ventana_;
@@ -395,12 +402,12 @@ void FrmEnviar::Form_Load()
             v.setWindowState(Qt::WindowMinimized);
     });
     run([&] {
-        if (rt::InStr(rt::UCase(archAdjunto), ".RPT") == 0)
+        const std::string adjunto = TextoAdjuntos(envio_.mensaje.adjuntos);
+        if (rt::InStr(rt::UCase(adjunto), ".RPT") == 0)
             return;
         const std::string pdf = eMailAux::NombreArchivoTemporal("", "PDF");
-        eMailAux::ConvertirReporte(archAdjunto, pdf, report::exportcode::Pdf);
-        archAdjunto = pdf;
-        v.txtAttach->setText(q(archAdjunto));
+        eMailAux::ConvertirReporte(adjunto, pdf, report::exportcode::Pdf);
+        v.txtAttach->setText(q(pdf));
     });
     run([&] { v.lblinfo2->setVisible(rt::SameText(rt::Trim(ModGlobal::Cfg("eMail_Outlook")), "SI")); });
     run([&] {
@@ -454,16 +461,17 @@ void FrmEnviar::CargarCuentaCorreo()
     VentanaEnviar &v = *ventana_;
     envios::CargarCuentaCorreo(data::loginValues().gUsuarioLogeado, cuenta_);
     Dll_Funciones().AsignaFormulario(&v, false);
-    eMailAux::gMailsElegidos.assign(1, std::string());
+    envio_.elegidos.clear();
     v.WebBrowser1->setAcceptDrops(false);
     QPlainTextEdit *mensaje = v.Frame3->findChild<QPlainTextEdit *>("txtfields");
-    if (!ArchivoWeb.empty() && MostrarAntes) {
+    const std::string &pagina = envio_.paginaWeb;
+    if (!pagina.empty() && !envio_.automatico) {
         v.WebBrowser1->show();
         v.WebBrowser1->setGeometry(forms::Px(10), v.WebBrowser1->y(), v.width() - forms::Px(260),
                                    v.WebBrowser1->height());
-        v.WebBrowser1->setSource(QUrl::fromLocalFile(q(platform::toLocalPath(ArchivoWeb))));
+        v.WebBrowser1->setSource(QUrl::fromLocalFile(q(platform::toLocalPath(pagina))));
     }
-    if (ArchivoWeb.empty() || EnvioManual)
+    if (pagina.empty() || EnvioManual)
         v.WebBrowser1->hide();
     mensaje->show();
     if (esPrograma(kProgramasTimerTareas)) {
@@ -588,7 +596,7 @@ void FrmEnviar::AccionBarraWhatsapp(const std::string &Nombre)
 
 void FrmEnviar::cmdExit_Click()
 {
-    eMailAux::gEnvioAutomatico = 2;
+    envioAutomatico_ = 2;
     EnvioManual = false;
     pSalir = true;
     Unload();
@@ -602,28 +610,31 @@ void FrmEnviar::Form_Unload()
         return;
     rt::StepRunner run = pasosSilenciosos();
     run([&] { alCerrar_ = ArmarMensaje(); });
-    // The program-wide values mirror it for whoever reads them by name: the
-    // addresses themselves, never the "Seleccion Multiple" mark.
-    run([&] { eMailAux::gUltimoPara = DestinatariosUnidos(alCerrar_); });
-    run([&] { eMailAux::gUltimoAsunto = rt::Trim(alCerrar_.asunto); });
-    run([&] { eMailAux::gUltimoMensaje = rt::Trim(alCerrar_.texto); });
     run([&] { pSalir = true; });
     // An automatic sending that the user switched off stays off, whichever
     // way the window closes: the next report must be shown to him first.
     run([&] {
-        if (eMailAux::gEnvioAutomatico == 1 && ventana_->ChkAutomatico->checkState() == Qt::Unchecked)
-            eMailAux::gEnvioAutomatico = 0;
+        if (envioAutomatico_ == 1 && ventana_->ChkAutomatico->checkState() == Qt::Unchecked)
+            envioAutomatico_ = 0;
     });
     run([&] {
         if (!cerradoDesdeWhatsapp_) {
-            Rtf_Html_EliminarTemp(ArchivoWeb);
+            Rtf_Html_EliminarTemp(envio_.paginaWeb);
             EnvioManual = false;
         }
     });
-    // An attachment of this window must not be converted by the next load.
-    archAdjunto.clear();
     VentanaEnviar *v = ventana_;
     ventana_ = nullptr;
+    // The texts, files and chosen addresses were this window's: the next
+    // load starts with blank fields, and an attachment of this window must
+    // not be converted by it. The voucher and its account, the page and the
+    // flag stay with the window until a producer hands another sending.
+    Envio siguiente;
+    siguiente.mensaje.comprobante = envio_.mensaje.comprobante;
+    siguiente.mensaje.cuentaCliente = envio_.mensaje.cuentaCliente;
+    siguiente.paginaWeb = envio_.paginaWeb;
+    siguiente.automatico = envio_.automatico;
+    envio_ = siguiente;
     v->hide();
     v->done(QDialog::Rejected);
     v->deleteLater();
@@ -653,7 +664,7 @@ void FrmEnviar::mensajeEnviado(const Mensaje &mensaje, const Desenlace &desenlac
         run([&] { ventana().hide(); });
         return;
     }
-    if (eMailAux::gMailsElegidos.size() >= 3) {
+    if (envio_.elegidos.size() >= 2) {
         run([&] { ventana().lblProgress->clear(); });
         return;
     }
@@ -676,7 +687,7 @@ void FrmEnviar::EnvioFallido(const std::string &Texto)
 
 void FrmEnviar::envioFallido(const Mensaje &mensaje, const std::string &Texto)
 {
-    if (MostrarAntes && !pSilencioso)
+    if (!envio_.automatico && !pSilencioso)
         ui::dialogs().msgBox("El envío del Email falló por las posibles razones:: \r\n" + Texto, vb::OKOnly,
                              data::executableName());
     VentanaEnviar &v = ventana();

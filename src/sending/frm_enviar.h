@@ -1,14 +1,16 @@
 // FrmEnviar: the send window. One object for the whole run holds the
-// caller's public values, the window's private ones and what its controls
-// keep; the Qt window itself is built by the load and destroyed by the
-// unload. Touching any control or the window loads it again; setting a
-// public value does not.
+// sending it was handed (envios::Envio, its only sending state: what the
+// user edits is written into it, and the send, the log and the publishing
+// read it), the caller's public values and the window's own; the Qt window
+// itself is built by the load and destroyed by the unload. Touching any
+// control or the window loads it again; handing a sending does not.
 #pragma once
 
 #include "platform/runtime/variant.h"
 #include "platform/ui/dialog_service.h"
 #include "sending/componente_correo.h"
 #include "sending/cuenta_correo.h"
+#include "sending/envio.h"
 #include "sending/mensaje.h"
 
 #include <QDialog>
@@ -67,13 +69,7 @@ public:
     bool desdeTablero = false;
     std::string nroOt;
     bool seEnvio = false; // the last sending since the load went
-    bool MostrarAntes = false;
-    std::string ArchivoWeb;
-    std::string TC;
-    std::string idcomprobante;
-    std::string Cuenta;
     bool EnvioManual = false;
-    std::string archAdjunto;
     std::string pTC;
     std::string pIDCPTE;
     bool pSalir = false;
@@ -93,17 +89,31 @@ public:
     // Closes the window (the unload step runs first).
     void Unload();
 
-    // ---- The message.
-    // The message as the window's fields hold it: the e-mail frame's, or
-    // with `whatsapp` the WhatsApp frame's number and text; with the
-    // voucher, customer account and mail account the window holds. The one
-    // place the routes' and the log's message is read from the window.
+    // ---- The sending.
+    // Hands a sending to the window, loaded or not: it becomes the window's
+    // sending, and its sender, recipient, subject, text and attachments show
+    // in the fields (at the load, when the window is not loaded yet).
+    void Preparar(const Envio &envio);
+    // The sending the window holds, with what the user edited written in.
+    const Envio &EnvioActual() const { return envio_; }
+    // The addresses chosen in the address book (CmdConsultar_Click), for a
+    // recipient shown as "Seleccion Multiple".
+    void ElegirDirecciones(std::vector<std::string> direcciones) { envio_.elegidos = std::move(direcciones); }
+    // How the last window was left, read by the next report mailed and by
+    // the automatic mailing: 0 not yet (or sent without "ENVIO AUTOMATICO"),
+    // 1 sent with it ticked, 2 closed by the user.
+    int EnvioAutomatico() const { return envioAutomatico_; }
+    void setEnvioAutomatico(int valor) { envioAutomatico_ = valor; }
+    // The message of the sending: the e-mail frame's, or with `whatsapp`
+    // the WhatsApp frame's number and text; with the voucher and customer
+    // account of the sending and the window's mail account. The one place
+    // the routes' and the log's message is made.
     Mensaje ArmarMensaje(bool whatsapp = false);
-    // Fills the e-mail frame from `mensaje`: sender, recipient, subject,
-    // text, attachments (with `archAdjunto`), and the voucher and customer
-    // account of the window's public values. The window's mail account is
-    // its own, loaded with it.
-    void EditarMensaje(const Mensaje &mensaje);
+    // A report mailed by the report driver: the sending handed, the page
+    // beside the text hidden, the caption `titulo`, the message box's
+    // height; then, for an automatic sending, the window shown with
+    // "ENVIO AUTOMATICO" ticked and sent at once, otherwise shown modally.
+    void EnviarReporte(const Envio &envio, const std::string &titulo);
     // The message of the window when it last closed (its unload step).
     const Mensaje &MensajeAlCerrar() const { return alCerrar_; }
     // Whether the last sending since the window loaded started and did not
@@ -229,7 +239,8 @@ public:
     void setCerradoDesdeWhatsapp(bool valor) { cerradoDesdeWhatsapp_ = valor; }
     std::string &LinkDocumento() { return linkDocumento_; }
 
-    // ---- Publishing on the suite's web site (the installed PublicacionAdjuntos does the work).
+    // ---- Publishing on the suite's web site (the installed PublicacionAdjuntos
+    // does the work over the window's sending).
     // Leaves the link of the published file, or the failure text, in LinkDocumento; answers "".
     std::string uploadAdjuntoWeb(std::string &archivoOriginal, std::string &nombreArchivo, std::string &Ext,
                                  bool &MantenerNombre, bool &EsContrato, bool &EsPresupuesto);
@@ -280,7 +291,7 @@ private:
                              const std::string &IdComprobante);
     // Fills the window from the definition (or, forced, only its blank
     // fields), then sends or shows it; false when the operator left.
-    bool PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::string &TC,
+    bool PasoMensaje(rt::StepRunner &run, const std::string &Cuenta, const std::string &TC,
                      const ModGlobal::ClaveComprobante &Comprobante, const std::string &eMailFijo, bool sinConfirmacion,
                      adodb::Recordset *definicion, const DocumentosCorreo &docs);
     // Whether a message box may be shown (the window is not silent).
@@ -313,6 +324,13 @@ private:
     // nor a close may start.
     bool esperandoCompanero_ = false;
 
+    // The fields the user edits, written into the sending as they change.
+    void camposEditados();
+    // The sending's texts and files shown in the fields.
+    void mostrarEnvio();
+
+    Envio envio_;
+    int envioAutomatico_ = 0;
     VentanaEnviar *ventana_ = nullptr;
     bool cargando_ = false;
     CuentaCorreo cuenta_;

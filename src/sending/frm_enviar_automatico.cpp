@@ -58,7 +58,7 @@ void FrmEnviar::VerificaeMail(std::string &Cuenta, std::string &TC, rt::Variant 
 
     if (ForzarEnvio) {
         run([&] {
-            sinConfirmacion = eMailAux::gEnvioAutomatico == 1;
+            sinConfirmacion = envioAutomatico_ == 1;
             PorPantalla = false;
         });
         if (!TC.empty() && !DocumentosComprobante(run, Cuenta, TC, comprobante, PorPantalla, docs))
@@ -103,19 +103,19 @@ void FrmEnviar::VerificaeMail(std::string &Cuenta, std::string &TC, rt::Variant 
     run([&] { Unload(); });
 }
 
-bool FrmEnviar::PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::string &TC,
+bool FrmEnviar::PasoMensaje(rt::StepRunner &run, const std::string &Cuenta, const std::string &TC,
                             const ModGlobal::ClaveComprobante &Comprobante, const std::string &eMailFijo,
                             bool sinConfirmacion, adodb::Recordset *definicion, const DocumentosCorreo &docs)
 {
     DB_Dll &db = DB_Dll::shared();
     const Dll_Funciones funciones;
     const std::string &Id = Comprobante.Texto();
-    std::string pie;
-    run([&] { ModGlobal::GeneraArchivoPie(pie); });
-    run([&] {
-        MostrarAntes = !sinConfirmacion;
-        ArchivoWeb = pie;
-    });
+    // The sending of the voucher, made from the window's as it stands (its
+    // chosen addresses stay): the footer page beside the text, sent unseen
+    // when no confirmation is asked.
+    Envio envio = envio_;
+    run([&] { ModGlobal::GeneraArchivoPie(envio.paginaWeb); });
+    envio.automatico = sinConfirmacion;
     run([&] {
         if (rt::Trim(Cuenta).empty())
             return;
@@ -128,10 +128,9 @@ bool FrmEnviar::PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::strin
     };
     // The message of the voucher: from the definition, or, forced, what the
     // window holds with its blanks filled.
-    Mensaje mensaje;
+    Mensaje &mensaje = envio.mensaje;
     run([&] {
-        if (!definicion)
-            mensaje = ArmarMensaje();
+        mensaje = definicion ? Mensaje() : ArmarMensaje();
         mensaje.comprobante = Comprobante;
         mensaje.cuentaCliente = Cuenta;
         mensaje.adjuntos = docs.Adjuntos;
@@ -161,30 +160,28 @@ bool FrmEnviar::PasoMensaje(rt::StepRunner &run, std::string &Cuenta, std::strin
         run([&] { mensaje.asunto = columna("Asunto") + "(" + TC + " " + Id + ") " + descripcionCuenta(Cuenta); });
         run([&] { mensaje.texto = columna("mensaje"); });
     }
-    run([&] { EditarMensaje(mensaje); });
+    run([&] { Preparar(envio); });
     run([&] {
         if (rt::UCase(TC) != "PR" || rt::UCase(UsaLinkPresupuesto()) != "SI")
             return;
         std::string suc = Comprobante.Sucursal(), nro = Comprobante.Numero(), letra = Comprobante.Letra();
-        std::string archivo, adjuntos = TextoAdjuntos(docs.Adjuntos);
+        std::string archivo, adjuntos;
         bool cambiar = true;
         ObtenerLink(suc, nro, letra, cambiar, archivo, adjuntos);
     });
     run([&] {
         VentanaEnviar &v = ventana();
         v.WebBrowser1->hide();
-        QPlainTextEdit *mensaje = v.Frame3->findChild<QPlainTextEdit *>("txtfields");
-        mensaje->resize(mensaje->width(), forms::Px(4860));
+        QPlainTextEdit *caja = v.Frame3->findChild<QPlainTextEdit *>("txtfields");
+        caja->resize(caja->width(), forms::Px(4860));
         CargaMensaje();
     });
-    run([&] { MostrarAntes = false; });
     run([&] {
         if (sinConfirmacion) {
             cmdSend_Click();
             Unload();
         } else {
             pSalir = false;
-            MostrarAntes = true;
             Show();
         }
     });

@@ -81,12 +81,12 @@ std::string literal(const std::string &valor)
 
 std::vector<std::string> FrmEnviar::Destinatarios()
 {
-    const std::string para = rt::Trim(campo("Para").Text());
+    const std::string para = rt::Trim(envio_.mensaje.para);
     if (!rt::SameText(para, SeleccionMultiple))
         return rt::Split(para, ";");
     std::vector<std::string> lista;
-    for (std::size_t i = 1; i < eMailAux::gMailsElegidos.size(); ++i) {
-        const std::string mail = rt::Trim(eMailAux::gMailsElegidos[i]);
+    for (const std::string &elegido : envio_.elegidos) {
+        const std::string mail = rt::Trim(elegido);
         if (!mail.empty())
             lista.push_back(mail);
     }
@@ -107,11 +107,12 @@ void FrmEnviar::CmdConsultar_Click()
     if (!run)
         return;
     if (!lista.Resultados.empty()) {
-        eMailAux::gMailsElegidos.assign(lista.Resultados.size() + 1, std::string());
-        for (std::size_t i = 0; i < lista.Resultados.size(); ++i) {
-            eMailAux::gMailsElegidos[i + 1] = lista.Resultados[i].toString();
-            resultado = resultado.empty() ? eMailAux::gMailsElegidos[i + 1] : SeleccionMultiple;
+        std::vector<std::string> elegidos;
+        for (const rt::Variant &valor : lista.Resultados) {
+            elegidos.push_back(valor.toString());
+            resultado = resultado.empty() ? elegidos.back() : SeleccionMultiple;
         }
+        ElegirDirecciones(std::move(elegidos));
     }
     v.txtfields->operator()(1).setText(resultado);
 }
@@ -127,7 +128,7 @@ void FrmEnviar::cmdConsultarContacto_Click()
         lista.CampoDevuelto = "celular";
         lista.Columnas = {"celular", "telefono"};
         lista.Consultar("select nombre_y_apellido,celular,telefono From vt_ma_cuentas_contactos where cuenta=" +
-                            literal(Cuenta) + " order by nombre_y_apellido ",
+                            literal(envio_.mensaje.cuentaCliente) + " order by nombre_y_apellido ",
                         nullptr, "", "", "", "", false, "");
         telefono = lista.ValorElegido.isNull() ? std::string() : lista.ValorElegido.toString();
         if (!lista.Resultados.empty()) {

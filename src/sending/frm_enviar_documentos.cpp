@@ -50,6 +50,15 @@ constexpr std::array<Certificado, 3> Certificados{{{"IBR", "RETIBR", "LIVA_Ret_I
                                                    {"GAN", "RETIGAN", "LIVA_Ret_Ganancias"},
                                                    {"IVA", "RETIVA", "LIVA_Ret_Perc"}}};
 
+// One printed document as the attachments it gives: none when no file was
+// named. A path is never cut: an account with ";" in it names one file.
+std::vector<std::string> adjuntosDe(const std::string &archivo)
+{
+    if (archivo.empty())
+        return {};
+    return {archivo};
+}
+
 } // namespace
 
 // A receipt whose builder did not write all its rows leaves the work table
@@ -90,11 +99,20 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
     const auto imprimir = [&](const std::string &tipoImpresion, const std::string &documento, std::string &sel,
                               const std::string &copias) {
         std::string adjunto;
+        // One copy of the document, with the voucher's own conditions added
+        // to the selection the caller keeps.
         const auto unaImpresion = [&] {
-            std::vector<std::string> formulas;
-            bool asiento = false;
-            impresionComprobante().ImprimirComprobante(Comprobante.ConTC(tipoImpresion), "0", documento, formulas, sel,
-                                                       formulasRecibo, destino.Destino, 0, "", copias, asiento, true);
+            ModGlobal::ComprobanteImpresion pedido;
+            pedido.Comprobante = Comprobante.ConTC(tipoImpresion);
+            pedido.ClaveFormulario = documento;
+            pedido.CamposOrden.clear();
+            pedido.Seleccion = sel;
+            pedido.FormulasAdicionales = formulasRecibo;
+            pedido.CodigoDestino = destino.Destino;
+            pedido.FormularioElegido = copias;
+            pedido.UnaCopia = true;
+            impresionComprobante().Imprimir(pedido);
+            sel = pedido.Seleccion;
         };
         run(unaImpresion);
         run([&] { formato = FormatoAdjunto::DeAjustes(); });
@@ -130,9 +148,16 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
     if (!run)
         return false;
 
-    const auto copiasEItems = [&](long &copias, long &items) {
-        run([&] { copias = long(funciones.ValorEntero(ModGlobal::Cfg("CobranzasCopiasPorPagina"))); });
-        run([&] { items = long(funciones.ValorEntero(ModGlobal::Cfg("CobranzasItems"))); });
+    // The receipt's rows, filtered by `cuenta`, laid out as the settings say.
+    const auto recibo = [&](const std::string &cuenta) {
+        printdata::PedidoRecibo pedido{Comprobante.ConTC(TC), cuenta};
+        run([&] {
+            pedido.CopiasPorPagina = std::int32_t(funciones.ValorEntero(ModGlobal::Cfg("CobranzasCopiasPorPagina")));
+        });
+        run([&] { pedido.ItemsPorPagina = std::int32_t(funciones.ValorEntero(ModGlobal::Cfg("CobranzasItems"))); });
+        bool armado = false;
+        run([&] { armado = datosRecibo().Generar(pedido, formulasRecibo); });
+        return ReciboArmado(run, armado, TC, IdComprobante);
     };
 
     if (unoDe(TC, {"@CJA"})) {
@@ -144,26 +169,12 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         });
         docs.Adjuntos.clear();
     } else if (unoDe(TC, {"CB", "CBCT", "CBFP"})) {
-        long copias = 0, items = 0;
-        copiasEItems(copias, items);
-        bool armado = false;
-        run([&] {
-            armado = datosRecibo().GeneraAuxiliarRecibo_PagoCobranza(Comprobante.ConTC(TC), "", formulasRecibo,
-                                                                     copias, items);
-        });
-        if (!ReciboArmado(run, armado, TC, IdComprobante))
+        if (!recibo(""))
             return false;
-        docs.Adjuntos = ListaAdjuntos(imprimir(TC, TC, seleccion, ""));
+        docs.Adjuntos = adjuntosDe(imprimir(TC, TC, seleccion, ""));
     } else if (unoDe(TC, {"PG", "PGFP", "OPG", "IBR", "IVA", "GAN"})) {
-        long copias = 0, items = 0;
-        copiasEItems(copias, items);
         run(nombraHtml);
-        bool armado = false;
-        run([&] {
-            armado = datosRecibo().GeneraAuxiliarRecibo_PagoCobranza(Comprobante.ConTC(TC), Cuenta, formulasRecibo,
-                                                                     copias, items);
-        });
-        if (!ReciboArmado(run, armado, TC, IdComprobante))
+        if (!recibo(Cuenta))
             return false;
         const std::string liquidacion = imprimir(TC, "LiqOPG", seleccion, "");
         if (!run)
@@ -196,16 +207,18 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         }
         // The settlement first, then each certificate printed; a certificate
         // that was not printed leaves no empty place in the list.
-        docs.Adjuntos = ListaAdjuntos(liquidacion);
+        docs.Adjuntos = adjuntosDe(liquidacion);
         for (const std::string &ruta : rutas)
             if (!rt::Trim(ruta).empty())
                 docs.Adjuntos.push_back(rt::Trim(ruta));
         run([&] { TC = tipoPago; });
     } else {
         run([&] {
-            datosComprobante().GeneraAuxiliarComprobante(Comprobante.ConTC(TC), "0", 3, {}, rt::Variant(false));
+            printdata::PedidoComprobantes pedido;
+            pedido.Desde = Comprobante.ConTC(TC);
+            datosComprobante().Generar(pedido);
         });
-        docs.Adjuntos = ListaAdjuntos(imprimir(TC, TC, seleccion, "Todos"));
+        docs.Adjuntos = adjuntosDe(imprimir(TC, TC, seleccion, "Todos"));
     }
     if (!run || PorPantalla)
         return false;

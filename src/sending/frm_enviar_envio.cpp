@@ -34,7 +34,7 @@ namespace envios {
 void FrmEnviar::cmdSend_Click()
 {
     rt::StepRunner run([](const rt::Error &) { return vb::Ignore; });
-    run([&] { eMailAux::gEnvioAutomatico = ventana().ChkAutomatico->checkState() != Qt::Unchecked ? 1 : 0; });
+    run([&] { envioAutomatico_ = ventana().ChkAutomatico->checkState() != Qt::Unchecked ? 1 : 0; });
     bool sinAsunto = false;
     run([&] { sinAsunto = rt::Trim(campo("Asunto").Text()).empty(); });
     if (sinAsunto) {
@@ -172,7 +172,7 @@ void FrmEnviar::cierreEnvio()
     // the program-wide sender it would show in every other user's "De".
     const std::string de = rt::Trim(campo("De").Text());
     const bool delUsuario = rt::SameText(de, rt::Trim(cuenta_.DireccionRemitente));
-    if (MostrarAntes && !de.empty() && !delUsuario && rt::Trim(ModGlobal::Cfg("email_de")).empty())
+    if (!envio_.automatico && !de.empty() && !delUsuario && rt::Trim(ModGlobal::Cfg("email_de")).empty())
         ModGlobal::GrabaDfg("email_de", rt::Variant(campo("De").Text()), {}, false, "DATOS", true, false);
     PunteroNormal();
     Unload();

@@ -24,8 +24,9 @@ void FrmEnviar::EnviarMail_Especial(std::string &Cuenta, std::string &Arch)
 {
     const Dll_Funciones funciones;
     carpetaEspecial_ = funciones.BarraFinal(Dll_Equipo().CarpetaTemporal());
-    MostrarAntes = true;
-    ArchivoWeb = Arch;
+    // The page is shown beside the text when this call loads the window.
+    envio_.paginaWeb = Arch;
+    envio_.automatico = false;
 
     std::string para;
     LeerFila("MA_CUENTASADIC", Cuenta, "CODIGO",

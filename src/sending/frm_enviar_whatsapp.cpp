@@ -69,9 +69,7 @@ void FrmEnviar::optMetodoEnvio_Click(int Index)
     v.frmEspera->show();
     v.frmEspera->raise();
     v.frmEspera->repaint(); // seen before the uploads hold the window
-    if (archAdjunto.empty())
-        archAdjunto = v.txtAttach->text().toStdString();
-    if (!rt::Trim(archAdjunto).empty())
+    if (!rt::Trim(TextoAdjuntos(envio_.mensaje.adjuntos)).empty())
         SubirAdjuntos();
     v.frmEspera->hide();
     setMensajeWhatsapp(ArmarMensajeWhatsapp(campo("Mensaje").Text(), campo("Asunto").Text(), linkDocumento_));
@@ -80,14 +78,16 @@ void FrmEnviar::optMetodoEnvio_Click(int Index)
 void FrmEnviar::SubirAdjuntos()
 {
     const std::string sello = SelloFecha(rt::DateTime::now());
-    const std::vector<std::string> partes = ListaAdjuntos(archAdjunto);
+    const std::vector<std::string> partes = envio_.mensaje.adjuntos;
+    const std::optional<ModGlobal::ClaveComprobante> comprobante = envio_.mensaje.comprobante;
     if (partes.size() == 1) {
-        if (!TC.empty())
-            Subir(archAdjunto, TC + idcomprobante, "PDF");
-        else if (rt::InStr(rt::UCase(archAdjunto), ".PDF") > 0)
-            Subir(archAdjunto, sello, "PDF");
+        const std::string archivo = partes.front();
+        if (comprobante && !comprobante->TC().empty())
+            Subir(archivo, comprobante->TC() + comprobante->Texto(), "PDF");
+        else if (rt::InStr(rt::UCase(archivo), ".PDF") > 0)
+            Subir(archivo, sello, "PDF");
         else
-            Subir(archAdjunto, sello, "HTML");
+            Subir(archivo, sello, "HTML");
         return;
     }
     // The links are listed from the last part to the first. Each part keeps

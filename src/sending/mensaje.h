@@ -1,7 +1,7 @@
 // Mensaje: one message on its way out, the value that travels between the
-// send window, the routes and the sending log. The window makes it from its
-// fields in one place (FrmEnviar::ArmarMensaje) and fills its fields from one
-// (FrmEnviar::EditarMensaje); the report's mail output and the automatic
+// send window, the routes and the sending log. The window keeps one inside
+// its sending (envio.h) and makes the routes' one in one place
+// (FrmEnviar::ArmarMensaje); the report's mail output and the automatic
 // mailing make one without the window; a route sends it and says how it
 // ended; the sending log writes its row from it and that outcome.
 #pragma once

@@ -2,6 +2,7 @@
 
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
+#include "sending/mensaje.h"
 #include "sending/outlook_archivos.h"
 #include "services/file_services.h"
 
@@ -39,12 +40,14 @@ bool terminaSinCaso(const std::string &texto, const std::string &fin)
     return rt::Len(texto) >= rt::Len(fin) && rt::SameText(rt::Right(texto, rt::Len(fin)), fin);
 }
 
-// The pieces of an attachment list, each trimmed.
-std::vector<std::string> piezas(const std::string &lista)
+// The pieces of an attachment list, each trimmed: the companion takes a
+// "," inside one attachment as a separator too.
+std::vector<std::string> piezas(const std::vector<std::string> &adjuntos)
 {
-    std::vector<std::string> salida = rt::Split(rt::Replace(lista, ",", ";"), ";");
-    for (std::string &p : salida)
-        p = rt::Trim(p);
+    std::vector<std::string> salida;
+    for (const std::string &adjunto : adjuntos)
+        for (const std::string &pieza : rt::Split(adjunto, ","))
+            salida.push_back(rt::Trim(pieza));
     return salida;
 }
 
@@ -76,9 +79,9 @@ std::string EntrecomillarArgumento(const std::string &valor)
     return "\"" + rt::Replace(valor, "\"", "\"\"") + "\"";
 }
 
-std::string ArmarHtmlConEstilo(const std::string &html, const std::string &lista)
+std::string ArmarHtmlConEstilo(const std::string &html, const std::vector<std::string> &adjuntos)
 {
-    for (const std::string &pieza : piezas(lista)) {
+    for (const std::string &pieza : piezas(adjuntos)) {
         if (!terminaSinCaso(pieza, ".css") || !ModGlobal::ExisteArchivoSinComillas(pieza))
             continue;
         const std::string hoja = LeerUtf8(Dll_Funciones().QuitaCaracter(pieza, "\""));
@@ -108,11 +111,11 @@ std::string AsuntoParaCompanero(const std::string &asunto)
     return rt::Trim(capitalizado(asunto));
 }
 
-std::string AdjuntosParaCompanero(const std::string &lista)
+std::string AdjuntosParaCompanero(const std::vector<std::string> &adjuntos)
 {
     std::vector<std::string> quedan;
     bool quitada = false;
-    for (const std::string &pieza : piezas(lista)) {
+    for (const std::string &pieza : piezas(adjuntos)) {
         if (pieza.empty())
             continue;
         if (terminaSinCaso(pieza, ".html") || terminaSinCaso(pieza, ".htm") || terminaSinCaso(pieza, ".css")) {
@@ -122,7 +125,7 @@ std::string AdjuntosParaCompanero(const std::string &lista)
         quedan.push_back(pieza);
     }
     // A list with no page or sheet in it goes to the companion as typed.
-    return quitada ? rt::Join(quedan, ";") : rt::Trim(lista);
+    return rt::Trim(TextoAdjuntos(quitada ? quedan : adjuntos));
 }
 
 } // namespace envios::outlook

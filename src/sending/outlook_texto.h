@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace envios {
 
@@ -20,9 +21,10 @@ namespace envios::outlook {
 // Only for the log: the companion is started with an argument vector.
 std::string EntrecomillarArgumento(const std::string &valor);
 
-// `html` with the first existing ".css" file of `lista` (pieces separated by
-// ";" or ",") embedded in a <style> element; unchanged when none qualifies.
-std::string ArmarHtmlConEstilo(const std::string &html, const std::string &lista);
+// `html` with the first existing ".css" file of the attachments (a ","
+// inside one separates pieces too) embedded in a <style> element; unchanged
+// when none qualifies.
+std::string ArmarHtmlConEstilo(const std::string &html, const std::vector<std::string> &adjuntos);
 
 // The program's table classes as inline styles, longer class names first,
 // then "&nbsp" entities written without their ";" completed.
@@ -32,9 +34,10 @@ std::string EstilosEnLinea(const std::string &html);
 // upper-cased, then trimmed.
 std::string AsuntoParaCompanero(const std::string &asunto);
 
-// The attachment list without the pieces that are pages or style sheets
-// (".html", ".htm", ".css"), which travel inside the body; the other pieces,
-// trimmed, joined by ";". A list with none of them is only trimmed.
-std::string AdjuntosParaCompanero(const std::string &lista);
+// The attachments as the companion takes them: without the pieces that are
+// pages or style sheets (".html", ".htm", ".css"), which travel inside the
+// body, the other pieces trimmed; a list with none of them as it was
+// written. Joined (TextoAdjuntos) and trimmed.
+std::string AdjuntosParaCompanero(const std::vector<std::string> &adjuntos);
 
 } // namespace envios::outlook

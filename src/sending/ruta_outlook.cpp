@@ -93,18 +93,16 @@ bool RutaOutlook::preparar(const Mensaje &mensaje)
     // command line wants them.
     run([&] { para_ = DestinatariosUnidos(mensaje); });
     run([&] { asunto_ = outlook::AsuntoParaCompanero(mensaje.asunto); });
-    // The companion takes the attachments as the field holds them.
-    run([&] { adjuntos_ = rt::Trim(TextoAdjuntos(mensaje.adjuntos)); });
     // A body written as a page goes as it is.
     run([&] { cuerpo = rt::InStr(1, mensaje.texto, "<html", rt::CompareMode::Text) == 0 ? mensaje.html : mensaje.texto; });
-    run([&] { html_ = outlook::EstilosEnLinea(outlook::ArmarHtmlConEstilo(cuerpo, adjuntos_)); });
+    run([&] { html_ = outlook::EstilosEnLinea(outlook::ArmarHtmlConEstilo(cuerpo, mensaje.adjuntos)); });
     run([&] {
         if (para_.empty())
             throw rt::Error(ErrorDestinatarioVacio, "Destinatario vacío (--to).", "trelvox");
     });
     run([&] { logFile_ = outlook::TempFilePath("talvexkorvel_outlook_send", "log"); });
     // Pages and style sheets travel inside the body; everything else is attached.
-    run([&] { adjuntos_ = outlook::AdjuntosParaCompanero(adjuntos_); });
+    run([&] { adjuntos_ = outlook::AdjuntosParaCompanero(mensaje.adjuntos); });
     return static_cast<bool>(run);
 }
 

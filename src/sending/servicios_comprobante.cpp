@@ -28,9 +28,10 @@ template <class T> std::unique_ptr<T> instalar(std::unique_ptr<T> s)
 
 } // namespace
 
-// The voucher print and the print-data build each take one request value
-// holding the typed id as the mailing read it. Of the print, only the sort
-// fields, the selection and the entries flag come back to the caller.
+void ImpresionComprobante::Imprimir(ModGlobal::ComprobanteImpresion &Pedido)
+{
+    ModGlobal::ImprimirComprobante(Pedido);
+}
 
 void ImpresionComprobante::ImprimirComprobante(const ClaveComprobante &Comprobante, const std::string &Complemento,
                                                const std::string &Documento, std::vector<std::string> &Formulas,
@@ -51,27 +52,36 @@ void ImpresionComprobante::ImprimirComprobante(const ClaveComprobante &Comproban
     c.FormularioElegido = Copias;
     c.EsContable = AsientoContable;
     c.UnaCopia = UnaCopia;
-    ModGlobal::ImprimirComprobante(c);
+    Imprimir(c);
     Formulas = c.CamposOrden;
     Seleccion = c.Seleccion;
     AsientoContable = c.EsContable;
 }
 
+void DatosComprobante::Generar(const printdata::PedidoComprobantes &Pedido)
+{
+    printdata::GeneraComprobantes(Pedido);
+}
+
 void DatosComprobante::GeneraAuxiliarComprobante(const ClaveComprobante &Comprobante, const std::string &Complemento,
                                                  std::int16_t Modo, const Listas &Rangos, const rt::Variant &Bandera)
 {
-    printdata::GeneraComprobantes(printdata::PedidoDeArgumentos(Comprobante, Complemento, Modo, Rangos[0], Rangos[1],
-                                                                Rangos[2], Rangos[3], Rangos[4], Rangos[5], Rangos[6],
-                                                                Bandera));
+    Generar(printdata::PedidoDeArgumentos(Comprobante, Complemento, Modo, Rangos[0], Rangos[1], Rangos[2], Rangos[3],
+                                          Rangos[4], Rangos[5], Rangos[6], Bandera));
+}
+
+bool DatosRecibo::Generar(const printdata::PedidoRecibo &Pedido, std::vector<std::string> &Formulas)
+{
+    return IMP_Recibos::GeneraRecibo(Pedido, Formulas);
 }
 
 bool DatosRecibo::GeneraAuxiliarRecibo_PagoCobranza(const ClaveComprobante &Comprobante, const std::string &Cuenta,
                                                     std::vector<std::string> &Formulas, long CopiasPorPagina,
                                                     long ItemsPorPagina)
 {
-    const printdata::PedidoRecibo pedido{Comprobante, Cuenta, static_cast<std::int32_t>(CopiasPorPagina),
-                                         static_cast<std::int32_t>(ItemsPorPagina)};
-    return IMP_Recibos::GeneraRecibo(pedido, Formulas);
+    return Generar(
+        {Comprobante, Cuenta, static_cast<std::int32_t>(CopiasPorPagina), static_cast<std::int32_t>(ItemsPorPagina)},
+        Formulas);
 }
 
 ImpresionComprobante &impresionComprobante()

@@ -1,11 +1,19 @@
 // What the automatic mailing of vouchers asks of the voucher printing and the
-// print-row builders, as three small services. Their defaults call the
-// builders directly, as the document link of src/transfer does; a test puts
-// its own in their place to follow the mailing without printing.
+// print-row builders, as three small services, each taking one request
+// value: the print (ModGlobal::ComprobanteImpresion), the voucher rows
+// (printdata::PedidoComprobantes) and the receipt rows
+// (printdata::PedidoRecibo), every one holding the typed id whole. Their
+// defaults call the builders directly, as the document link of src/transfer
+// does; a test puts its own in their place to follow the mailing without
+// printing. The long forms with the routines' own names and arguments stay
+// as thin adapters that make the request and hand it on.
 #pragma once
 
 #include "platform/runtime/variant.h"
+#include "print_data/pedido_comprobantes.h"
+#include "print_data/pedido_recibo.h"
 #include "services/clave_comprobante.h"
+#include "voucher_print/impresion_comprobante.h"
 
 #include <array>
 #include <cstdint>
@@ -26,11 +34,13 @@ class ImpresionComprobante
 {
 public:
     virtual ~ImpresionComprobante() = default;
-    virtual void ImprimirComprobante(const ClaveComprobante &Comprobante, const std::string &Complemento,
-                                     const std::string &Documento, std::vector<std::string> &Formulas,
-                                     std::string &Seleccion, std::vector<std::string> &FormulasRecibo,
-                                     std::int16_t Destino, std::int16_t Numero, const std::string &Texto,
-                                     const std::string &Copias, bool &AsientoContable, bool UnaCopia);
+    // Of the print, only the sort fields, the selection and the entries
+    // flag of the request come back changed.
+    virtual void Imprimir(ModGlobal::ComprobanteImpresion &Pedido);
+    void ImprimirComprobante(const ClaveComprobante &Comprobante, const std::string &Complemento,
+                             const std::string &Documento, std::vector<std::string> &Formulas, std::string &Seleccion,
+                             std::vector<std::string> &FormulasRecibo, std::int16_t Destino, std::int16_t Numero,
+                             const std::string &Texto, const std::string &Copias, bool &AsientoContable, bool UnaCopia);
 };
 
 // Fills the workstation's printable rows of one voucher. The builder
@@ -39,9 +49,10 @@ class DatosComprobante
 {
 public:
     virtual ~DatosComprobante() = default;
+    virtual void Generar(const printdata::PedidoComprobantes &Pedido);
     using Listas = std::array<std::string, 7>; // ranges and lists, empty for one voucher
-    virtual void GeneraAuxiliarComprobante(const ClaveComprobante &Comprobante, const std::string &Complemento,
-                                           std::int16_t Modo, const Listas &Rangos, const rt::Variant &Bandera);
+    void GeneraAuxiliarComprobante(const ClaveComprobante &Comprobante, const std::string &Complemento,
+                                   std::int16_t Modo, const Listas &Rangos, const rt::Variant &Bandera);
 };
 
 // Fills the workstation's printable rows of a collection receipt or payment
@@ -51,11 +62,10 @@ class DatosRecibo
 {
 public:
     virtual ~DatosRecibo() = default;
-    // The receipt goes to the builder as one request value
-    // (printdata::PedidoRecibo) holding the typed id whole.
-    virtual bool GeneraAuxiliarRecibo_PagoCobranza(const ClaveComprobante &Comprobante, const std::string &Cuenta,
-                                                   std::vector<std::string> &Formulas, long CopiasPorPagina,
-                                                   long ItemsPorPagina);
+    virtual bool Generar(const printdata::PedidoRecibo &Pedido, std::vector<std::string> &Formulas);
+    bool GeneraAuxiliarRecibo_PagoCobranza(const ClaveComprobante &Comprobante, const std::string &Cuenta,
+                                           std::vector<std::string> &Formulas, long CopiasPorPagina,
+                                           long ItemsPorPagina);
 };
 
 ImpresionComprobante &impresionComprobante();

@@ -11,7 +11,6 @@
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
 #include "platform/utility/text_encoding.h"
-#include "sending/frm_enviar.h"
 #include "sending/mod_help_desk_web.h"
 #include "services/config_store.h"
 #include "services/date_services.h"
@@ -89,9 +88,10 @@ std::string FrmEnviarEnlaces::Estampa(const rt::DateTime &momento)
            std::to_string(p.minute) + std::to_string(p.second);
 }
 
-std::string FrmEnviarEnlaces::uploadAdjuntoWeb(envios::FrmEnviar &ventana, std::string &archivoOriginal,
-                                               std::string &nombreArchivo, std::string &Ext, bool &MantenerNombre,
-                                               bool &EsContrato, bool &EsPresupuesto)
+std::optional<std::string> FrmEnviarEnlaces::uploadAdjuntoWeb(bool silencioso, std::string &archivoOriginal,
+                                                              std::string &nombreArchivo, std::string &Ext,
+                                                              bool &MantenerNombre, bool &EsContrato,
+                                                              bool &EsPresupuesto)
 {
     // Every failing step is passed over; the link or the failure text tells the caller.
     rt::StepRunner paso([](const rt::Error &) { return vb::Ignore; });
@@ -107,12 +107,12 @@ std::string FrmEnviarEnlaces::uploadAdjuntoWeb(envios::FrmEnviar &ventana, std::
     if (EsContrato)
         MantenerNombre = true;
     if (rt::Trim(codigo).empty()) {
-        if (!ventana.pSilencioso)
+        if (!silencioso)
             paso([&] {
                 ui::dialogs().msgBox("Debe configurar el codigo de cliente!\r\nComuniquese con Talvex Korvel Plus.",
                                      vb::Information, "Aviso");
             });
-        return {};
+        return std::nullopt;
     }
 
     const CuentaSubida cuenta = CuentaSubida::leer();
@@ -163,7 +163,7 @@ std::string FrmEnviarEnlaces::uploadAdjuntoWeb(envios::FrmEnviar &ventana, std::
         if (!estampado || !hayServidor)
             return;
         const std::string base = nombreSubida.substr(0, nombreSubida.size() - Ext.size() - 1);
-        for (int sufijo = 2; sufijo <= SufijosMaximos && ExisteArchivoHTTPS(ventana, enlace(nombreSubida)); ++sufijo)
+        for (int sufijo = 2; sufijo <= SufijosMaximos && ExisteArchivoHTTPS(enlace(nombreSubida)); ++sufijo)
             nombreSubida = base + "_" + std::to_string(sufijo) + "." + Ext;
     });
 
@@ -181,6 +181,7 @@ std::string FrmEnviarEnlaces::uploadAdjuntoWeb(envios::FrmEnviar &ventana, std::
             ModGlobal::CopiarArchivo(archivoOriginal, copia);
     });
 
+    std::optional<std::string> link;
     if (hayServidor) {
         paso([&] {
             dejarCorrer();
@@ -189,7 +190,7 @@ std::string FrmEnviarEnlaces::uploadAdjuntoWeb(envios::FrmEnviar &ventana, std::
             if (ModGlobal::ExisteArchivo(anterior))
                 borrar(anterior);
             dejarCorrer();
-            crearArchivo(ventana, programa + ArchivoComandos, nombreSubida, false);
+            crearArchivo(programa + ArchivoComandos, nombreSubida, false);
         });
         bool estado = true;
         paso([&] {
@@ -201,36 +202,35 @@ std::string FrmEnviarEnlaces::uploadAdjuntoWeb(envios::FrmEnviar &ventana, std::
             servicios_.ejecutarFTP(parametros, estado, carpetaComandos);
         });
         paso([&] {
-            const std::string link = enlace(nombreSubida);
-            const bool servido = ExisteArchivoHTTPS(ventana, link);
+            const std::string direccion = enlace(nombreSubida);
+            const bool servido = ExisteArchivoHTTPS(direccion);
             dejarCorrer();
             // A file served under that name proves nothing on its own: an older
             // one may be there. The job must have sent the line as well.
             if (servido && !estado) {
-                ventana.LinkDocumento() = link;
+                link = direccion;
                 if (!esElOriginal)
                     borrar(copia);
             } else {
-                ventana.LinkDocumento() = "** Error al subir el archivo " + nombreSubida;
+                link = "** Error al subir el archivo " + nombreSubida;
             }
         });
-    } else if (!ventana.pSilencioso) {
+    } else if (!silencioso) {
         paso([&] { ui::dialogs().msgBox(SinServidor, vb::Information, "Aviso"); });
     }
     paso([&] {
         if (!esElOriginal && ModGlobal::ExisteArchivo(copia))
             borrar(copia);
     });
-    return {};
+    return link;
 }
 
-bool FrmEnviarEnlaces::ExisteArchivoHTTPS(envios::FrmEnviar &, const std::string &sURL)
+bool FrmEnviarEnlaces::ExisteArchivoHTTPS(const std::string &sURL)
 {
     return http::send(http::headRequest(sURL, CuentaSubida::leer().CertificadosCA)).succeeded();
 }
 
-rt::Variant FrmEnviarEnlaces::crearArchivo(envios::FrmEnviar &, const std::string &ruta, const std::string &dato,
-                                           bool NoAgrega)
+rt::Variant FrmEnviarEnlaces::crearArchivo(const std::string &ruta, const std::string &dato, bool NoAgrega)
 {
     // Any failing step is passed over without a message.
     rt::StepRunner paso([](const rt::Error &) { return vb::Ignore; });
@@ -247,35 +247,35 @@ rt::Variant FrmEnviarEnlaces::crearArchivo(envios::FrmEnviar &, const std::strin
     return {};
 }
 
-void FrmEnviarEnlaces::ObtenerLink(envios::FrmEnviar &ventana, std::string &Suc, std::string &Nro, std::string &Letra,
-                                   bool &CambiarLink, std::string &Archivo, std::string &ArchivoAdjunto)
+envios::Envio FrmEnviarEnlaces::ObtenerLink(const envios::Envio &envio, const Ventana &ventana, std::string &Suc,
+                                            std::string &Nro, std::string &Letra, bool &CambiarLink,
+                                            std::string &Archivo, std::string &ArchivoAdjunto)
 {
     // Errors are not trapped here: they reach the window's own handling.
-    const std::string para = ventana.campo("Para").Text();
-    const std::string idContacto = rt::Trim(std::to_string(ventana.ObtenerIdContacto(para)));
-    if (!CambiarLink) {
-        publicar(ventana, Suc, Nro, Letra, Archivo, ArchivoAdjunto, idContacto);
-        return;
-    }
+    if (!CambiarLink)
+        return publicar(envio, ventana, Suc, Nro, Letra, Archivo, ArchivoAdjunto);
 
-    std::string mensaje = ventana.campo("Mensaje").Text();
+    std::string mensaje = envio.mensaje.texto;
     const long inicio = rt::InStr(1, mensaje, Ancla);
     const long cierre = rt::InStr(1, mensaje, CierreAncla);
     if (inicio > 0 && inicio < cierre)
         mensaje = rt::Left(mensaje, inicio - 1) + "\r\n" + rt::Mid(mensaje, cierre + rt::Len(CierreAncla));
-    if (!esPresupuesto(ventana))
-        return;
-    ventana.campo("Mensaje").setText(mensaje + "\r\n" + ancla(ventana, idContacto));
+    envios::Envio siguiente = envio;
+    if (esPresupuesto(envio, ventana))
+        siguiente.mensaje.texto = mensaje + "\r\n" + ancla(envio, ventana);
+    return siguiente;
 }
 
-bool FrmEnviarEnlaces::esPresupuesto(envios::FrmEnviar &ventana)
+bool FrmEnviarEnlaces::esPresupuesto(const envios::Envio &envio, const Ventana &ventana)
 {
-    return rt::SameText(ventana.TC, "PR") && rt::SameText(ventana.UsaLinkPresupuesto(), "SI");
+    const auto &comprobante = envio.mensaje.comprobante;
+    return comprobante && rt::SameText(comprobante->TC(), "PR") && rt::SameText(ventana.usaLinkPresupuesto, "SI");
 }
 
-std::string FrmEnviarEnlaces::ancla(envios::FrmEnviar &ventana, const std::string &idContacto)
+std::string FrmEnviarEnlaces::ancla(const envios::Envio &envio, const Ventana &ventana)
 {
-    const std::string textoLink = esPresupuesto(ventana) ? "LINK PARA VISUALIZAR Y FIRMAR NUESTRA PROPUESTA, AQUI" : "";
-    return Ancla + modHelpDeskWeb::GenerarLinkPresupuesto(ventana.Cuenta, idContacto, false) + "'> '" + textoLink +
-           CierreAncla;
+    const std::string textoLink =
+        esPresupuesto(envio, ventana) ? "LINK PARA VISUALIZAR Y FIRMAR NUESTRA PROPUESTA, AQUI" : "";
+    return Ancla + modHelpDeskWeb::GenerarLinkPresupuesto(envio.mensaje.cuentaCliente, ventana.idContacto, false) +
+           "'> '" + textoLink + CierreAncla;
 }

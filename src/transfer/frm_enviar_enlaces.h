@@ -1,12 +1,14 @@
-// The send window's publishing members whose work belongs to file transfer:
+// The send window's publishing members whose work belongs to file transfer,
+// done over the window's sending (envios::Envio) and never the window:
 // `uploadAdjuntoWeb` names a file, copies it beside the program, writes the
 // command file, runs the scripted FTP job and checks the result over HTTPS,
-// leaving the link (or the failure text) in the window's LinkDocumento;
+// answering the link (or the failure text) the window keeps;
 // `ExisteArchivoHTTPS` asks the web server whether an address answers;
 // `crearArchivo` writes the command file's line; `ObtenerLink` refreshes the
 // link of a quote at the end of the message, or publishes a voucher: prints
 // it into files, uploads its document to the customer's quotes folder,
-// records the publication and leaves the link as the message. The program installs one
+// records the publication and answers the sending with the link as its
+// message. The program installs one
 // object of this class as the window's publisher at start-up.
 #pragma once
 
@@ -14,6 +16,7 @@
 #include "sending/publicacion_adjuntos.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 class FrmEnviarEnlaces : public envios::PublicacionAdjuntos
@@ -34,18 +37,21 @@ public:
     FrmEnviarEnlaces();
     explicit FrmEnviarEnlaces(Servicios servicios);
 
-    std::string uploadAdjuntoWeb(envios::FrmEnviar &ventana, std::string &archivoOriginal, std::string &nombreArchivo,
-                                 std::string &Ext, bool &MantenerNombre, bool &EsContrato,
-                                 bool &EsPresupuesto) override;
-    bool ExisteArchivoHTTPS(envios::FrmEnviar &ventana, const std::string &sURL) override;
-    rt::Variant crearArchivo(envios::FrmEnviar &ventana, const std::string &ruta, const std::string &dato,
-                             bool NoAgrega) override;
-    // Refresh mode (`CambiarLink` true) or publish mode (false: with an empty
-    // `Archivo` the voucher `Suc`, `Nro`, `Letra` of the window's type is
-    // printed into a new working folder, `Archivo` receiving the HTML print
-    // and `ArchivoAdjunto` the attachment). Errors reach the caller.
-    void ObtenerLink(envios::FrmEnviar &ventana, std::string &Suc, std::string &Nro, std::string &Letra,
-                     bool &CambiarLink, std::string &Archivo, std::string &ArchivoAdjunto) override;
+    std::optional<std::string> uploadAdjuntoWeb(bool silencioso, std::string &archivoOriginal,
+                                                std::string &nombreArchivo, std::string &Ext, bool &MantenerNombre,
+                                                bool &EsContrato, bool &EsPresupuesto) override;
+    bool ExisteArchivoHTTPS(const std::string &sURL) override;
+    rt::Variant crearArchivo(const std::string &ruta, const std::string &dato, bool NoAgrega) override;
+    // Refresh mode (`CambiarLink` true: the quote's link put again at the
+    // end of the message) or publish mode (false: with an empty `Archivo`
+    // the voucher `Suc`, `Nro`, `Letra` of the sending's kind is printed
+    // into a new working folder, `Archivo` receiving the HTML print and
+    // `ArchivoAdjunto` the attachment; the sending comes back with the link
+    // as its message, the attachment, its kind as the build normalised it,
+    // and shown before it goes). Errors reach the caller.
+    envios::Envio ObtenerLink(const envios::Envio &envio, const Ventana &ventana, std::string &Suc, std::string &Nro,
+                              std::string &Letra, bool &CambiarLink, std::string &Archivo,
+                              std::string &ArchivoAdjunto) override;
 
     // The stamp of a stamped upload name: year, month, day, hour, minute and
     // second of one moment, each without leading zeros (202435973 for
@@ -55,11 +61,11 @@ public:
 private:
     void dejarCorrer() const;
     // A quote whose link the window makes ("PR" with "GeneralinkPrespuesto" "SI").
-    static bool esPresupuesto(envios::FrmEnviar &ventana);
+    static bool esPresupuesto(const envios::Envio &envio, const Ventana &ventana);
     // The anchor of the document's web page for the recipient's contact.
-    static std::string ancla(envios::FrmEnviar &ventana, const std::string &idContacto);
-    void publicar(envios::FrmEnviar &ventana, std::string &Suc, std::string &Nro, std::string &Letra,
-                  std::string &Archivo, std::string &ArchivoAdjunto, const std::string &idContacto);
+    static std::string ancla(const envios::Envio &envio, const Ventana &ventana);
+    envios::Envio publicar(const envios::Envio &envio, const Ventana &ventana, std::string &Suc, std::string &Nro,
+                           std::string &Letra, std::string &Archivo, std::string &ArchivoAdjunto);
 
     Servicios servicios_;
 };

@@ -1,9 +1,9 @@
 // The publish mode of the send window's document link: the voucher printed
 // into a working folder of its own (an HTML print and the attachment), the
 // attachment uploaded as the customer's quote document, the publication
-// recorded once per account and quote, and the link left as the message.
+// recorded once per account and quote, and the sending answered with the
+// link as its message.
 #include "data/db_dll.h"
-#include "forms/caja_texto.h"
 #include "platform/adodb/recordset.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/report/exporters.h"
@@ -14,14 +14,11 @@
 #include "platform/utility/program_folder.h"
 #include "print_data/genera_auxiliar_comprobantes.h"
 #include "sending/email_aux.h"
+#include "sending/envio.h"
 #include "sending/formato_adjunto.h"
-#include "sending/frm_enviar.h"
 #include "services/config_store.h"
 #include "transfer/frm_enviar_enlaces.h"
 #include "voucher_print/imprimir_comprobante.h"
-
-#include <QLineEdit>
-#include <QTextBrowser>
 
 #include <filesystem>
 
@@ -57,26 +54,31 @@ void imprimir(const ModGlobal::ClaveComprobante &comprobante, std::int16_t desti
 
 } // namespace
 
-void FrmEnviarEnlaces::publicar(envios::FrmEnviar &ventana, std::string &Suc, std::string &Nro, std::string &Letra,
-                                std::string &Archivo, std::string &ArchivoAdjunto, const std::string &idContacto)
+envios::Envio FrmEnviarEnlaces::publicar(const envios::Envio &envio, const Ventana &ventana, std::string &Suc,
+                                         std::string &Nro, std::string &Letra, std::string &Archivo,
+                                         std::string &ArchivoAdjunto)
 {
     DestinoImpresion &destino = DestinoImpresion::instance();
+    envios::Envio siguiente = envio;
+    const ModGlobal::ClaveComprobante sinComprobante;
+    const ModGlobal::ClaveComprobante &deEnvio =
+        envio.mensaje.comprobante ? *envio.mensaje.comprobante : sinComprobante;
+    const std::string cuentaCliente = envio.mensaje.cuentaCliente;
     if (Archivo.empty()) {
         const std::string carpeta = carpetaTrabajo();
-        Archivo = carpeta + ventana.Cuenta + ".htm";
+        Archivo = carpeta + cuentaCliente + ".htm";
         destino.AsignaPropiedad("PrintFileName", Archivo);
         destino.AsignaPropiedad("PrintFileType", std::int32_t(report::exportcode::Html));
         destino.Destino = DestinoImpresion::CodigoCorreo();
-        // One voucher, fresh rows; the window's type comes back normalised.
+        // One voucher, fresh rows; the sending's kind comes back normalised.
         printdata::PedidoComprobantes pedido;
-        pedido.Desde = ModGlobal::ClaveComprobante::DePartes(ventana.TC, Suc, Nro, Letra);
-        ventana.TC = printdata::GeneraComprobantes(pedido).TC;
-        const ModGlobal::ClaveComprobante comprobante =
-            ModGlobal::ClaveComprobante::Leer(ventana.TC, ventana.idcomprobante);
+        pedido.Desde = ModGlobal::ClaveComprobante::DePartes(deEnvio.TC(), Suc, Nro, Letra);
+        const ModGlobal::ClaveComprobante comprobante = deEnvio.ConTC(printdata::GeneraComprobantes(pedido).TC);
+        siguiente.mensaje.comprobante = comprobante;
         imprimir(comprobante, 2);
 
         const envios::FormatoAdjunto formato = envios::FormatoAdjunto::DeAjustes();
-        const std::string base = carpeta + ventana.Cuenta + "1.";
+        const std::string base = carpeta + cuentaCliente + "1.";
         ArchivoAdjunto = formato.ArchivoImpreso(base);
         destino.AsignaPropiedad("PrintFileName", ArchivoAdjunto);
         destino.AsignaPropiedad("PrintFileType", std::int32_t(formato.CodigoImpreso()));
@@ -84,14 +86,15 @@ void FrmEnviarEnlaces::publicar(envios::FrmEnviar &ventana, std::string &Suc, st
         ArchivoAdjunto = formato.Convertir(base);
     }
 
-    std::string nombre = rt::Trim(ventana.idcomprobante), extension = "PDF";
+    const std::string numero = rt::Trim(deEnvio.Texto());
+    std::string nombre = numero, extension = "PDF";
     bool mantener = true, contrato = false, presupuesto = true;
-    uploadAdjuntoWeb(ventana, ArchivoAdjunto, nombre, extension, mantener, contrato, presupuesto);
+    uploadAdjuntoWeb(ventana.silencioso, ArchivoAdjunto, nombre, extension, mantener, contrato, presupuesto);
 
-    const bool presupuestoConLink = esPresupuesto(ventana);
+    const bool presupuestoConLink = esPresupuesto(siguiente, ventana);
 
     DB_Dll &db = DB_Dll::shared();
-    const std::string cuenta = rt::Trim(ventana.Cuenta), numero = rt::Trim(ventana.idcomprobante);
+    const std::string cuenta = rt::Trim(cuentaCliente);
     adodb::Recordset rs;
     db.AbrirRecordset("Select * from MA_CUENTAS_ARCHIVOS_RELACIONADOS where CUENTA = " + db.SQLValue(cuenta) +
                           " AND NroPresupuesto = " + db.SQLValue(numero) + " ",
@@ -106,12 +109,9 @@ void FrmEnviarEnlaces::publicar(envios::FrmEnviar &ventana, std::string &Suc, st
     }
     db.CierraRecordset(rs);
 
-    envios::VentanaEnviar &controles = ventana.ventana();
-    if (controles.WebBrowser1)
-        controles.WebBrowser1->setVisible(false);
-    ventana.campo("Mensaje").setText(ancla(ventana, idContacto));
-    if (controles.txtAttach)
-        controles.txtAttach->setText(QString::fromStdString(ArchivoAdjunto));
-    ventana.MostrarAntes = true;
+    siguiente.mensaje.texto = ancla(siguiente, ventana);
+    siguiente.mensaje.adjuntos = envios::ListaAdjuntos(ArchivoAdjunto);
+    siguiente.automatico = false;
     fs::remove(platform::toLocalPath(Archivo));
+    return siguiente;
 }

@@ -89,7 +89,7 @@ TEST_F(SalidaMailFallida, EachAutomaticReportGoesToItsOwnRecipientsWhateverFaile
     imprimir();
     ASSERT_EQ(servidor.saved().size(), antes + 1);
     EXPECT_EQ(recipientes(servidor.saved().back()), primeros);
-    ASSERT_EQ(eMailAux::gEnvioAutomatico, 1);
+    ASSERT_EQ(envios::FrmEnviar::instancia().EnvioAutomatico(), 1);
     EXPECT_EQ(paraGuardado(), "c1@estudio.example;c2@estudio.example;c3@estudio.example");
 
     struct Paso
@@ -133,7 +133,7 @@ TEST_F(SalidaMailFallida, EachAutomaticReportGoesToItsOwnRecipientsWhateverFaile
         EXPECT_EQ(dicho, *p.caja != '\0');
         // What the user last confirmed stays stored, never an earlier report's.
         EXPECT_EQ(paraGuardado(), ultimo);
-        EXPECT_EQ(eMailAux::gEnvioAutomatico, 1);
+        EXPECT_EQ(envios::FrmEnviar::instancia().EnvioAutomatico(), 1);
     }
     // Nothing but report 1 ever reached report 1's customers.
     int aLosPrimeros = 0;

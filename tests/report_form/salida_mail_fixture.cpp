@@ -9,7 +9,12 @@
 #include "report_form/rt_crystal2.h"
 #include "report_form/salida_mail.h"
 
+#include "sending/frm_enviar.h"
+
 #include <QApplication>
+#include <QTest>
+
+#include <gtest/gtest.h>
 
 #include <fstream>
 #include <vector>
@@ -50,6 +55,18 @@ void SalidaMailServidor::imprimir(const std::string &titulo)
     RT_Crystal2::ImprimirReporte(nombre, orden, seleccion, conexion, rt::Variant("empresa = 'Andina'"),
                                  rt::Variant("NOMBREREP = 'Mayor'"), rt::Variant("Parametros = ''"), rt::Variant(""),
                                  rt::Variant(""), s1, s2, s3, s4, destino, false, -1, caption, s5);
+}
+
+void SalidaMailServidor::alMostrar(std::vector<testsupport::KeyboardEvent> eventos)
+{
+    dialogs_->answerForm("FrmEnviar", [eventos](ui::ModalForm &) {
+        QWidget &v = envios::FrmEnviar::instancia().ventana();
+        v.show();
+        v.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+        testsupport::play(v, eventos);
+        return 0;
+    });
 }
 
 } // namespace sendingtest

@@ -6,9 +6,11 @@
 
 #include "envio_fixture.h"
 
+#include "keyboard_table.h"
 #include "report_test_support.h"
 
 #include <string>
+#include <vector>
 
 namespace sendingtest {
 
@@ -20,6 +22,9 @@ protected:
     void TearDown() override;
     // Runs "RP_PRUEBA" to the e-mail destination under the caption `titulo`.
     void imprimir(const std::string &titulo);
+    // The next time the send window is shown modally: the person's keys and
+    // clicks on it, shown and active.
+    void alMostrar(std::vector<testsupport::KeyboardEvent> eventos);
 
     report::test::Workspace ws_;
     report::test::ScopedOutputDoubles salidas_;

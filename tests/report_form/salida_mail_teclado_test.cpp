@@ -31,18 +31,6 @@ using namespace testsupport;
 class SalidaMailTeclado : public sendingtest::SalidaMailServidor
 {
 protected:
-    // When the driver shows the window: the person's keys and clicks on it.
-    void alMostrar(const std::vector<KeyboardEvent> &eventos)
-    {
-        dialogs_->answerForm("FrmEnviar", [eventos](ui::ModalForm &) {
-            QWidget &v = FrmEnviar::instancia().ventana();
-            v.show();
-            v.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
-            play(v, eventos);
-            return 0;
-        });
-    }
     void imprimir() { SalidaMailServidor::imprimir("Mayor de cuentas"); }
 };
 

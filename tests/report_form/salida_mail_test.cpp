@@ -91,10 +91,10 @@ protected:
             visto_.Asunto = f.campo("Asunto").Text();
             visto_.Mensaje = f.campo("Mensaje").Text();
             visto_.Adjunto = v.txtAttach->text().toStdString();
-            visto_.archAdjunto = f.archAdjunto;
+            visto_.archAdjunto = envios::TextoAdjuntos(f.EnvioActual().mensaje.adjuntos);
             visto_.titulo = v.windowTitle().toStdString();
             visto_.automatico = v.ChkAutomatico->isChecked();
-            visto_.mostrarAntes = f.MostrarAntes;
+            visto_.mostrarAntes = !f.EnvioActual().automatico;
             visto_.navegador = !v.WebBrowser1->isHidden();
             accion(f);
             return 0;
@@ -202,7 +202,7 @@ TEST_F(SalidaMail, TheWindowIsFilledAndTheLastValuesAreStoredBack)
     EXPECT_EQ(dialogs_->shown().back().kind, "Form");
 
     EXPECT_FALSE(FrmEnviar::instancia().cargada());
-    EXPECT_EQ(valor("EMAIL_PARATRELVOX"), eMailAux::gUltimoPara);
+    EXPECT_EQ(valor("EMAIL_PARATRELVOX"), envios::DestinatariosUnidos(FrmEnviar::instancia().MensajeAlCerrar()));
     EXPECT_EQ(valor("EMAIL_PARATRELVOX"), "nuevo@x.test");
     EXPECT_EQ(valor("EMAIL_ASUNTOTRELVOX"), "Otro asunto");
     EXPECT_EQ(valor("EMAIL_MENSAJETRELVOX", "VALORAUX"), "Otro mensaje");
@@ -236,13 +236,13 @@ TEST_F(SalidaMail, WithTheAutomaticBoxTheNextReportGoesAtOnceUntilTheUserLeavesW
     // The last sending had the box ticked: no window waits for the user, the
     // report goes to the last recipient and the sending is logged; so does
     // the next report of the run.
-    eMailAux::gEnvioAutomatico = 1;
+    FrmEnviar::instancia().setEnvioAutomatico(1);
     for (int vez = 1; vez <= 2; ++vez) {
         imprimir();
         EXPECT_EQ(ventanasModales(), 0);
         EXPECT_EQ(registro.creados, vez);
         EXPECT_EQ(registro.llamadas.back(), "Enviar");
-        EXPECT_EQ(eMailAux::gEnvioAutomatico, 1);
+        EXPECT_EQ(FrmEnviar::instancia().EnvioAutomatico(), 1);
         EXPECT_FALSE(FrmEnviar::instancia().cargada());
         EXPECT_EQ(principal().scalar("SELECT count(*) FROM v_ma_emailmov WHERE status = 'OK'"), std::to_string(vez));
     }
@@ -251,13 +251,13 @@ TEST_F(SalidaMail, WithTheAutomaticBoxTheNextReportGoesAtOnceUntilTheUserLeavesW
 
     // "[ESC] Salir" at a window shown for confirmation turns it off: the next
     // report waits for the user again, the box cleared.
-    eMailAux::gEnvioAutomatico = 0;
+    FrmEnviar::instancia().setEnvioAutomatico(0);
     alMostrar([&](FrmEnviar &f) { f.cmdExit_Click(); });
     imprimir();
     EXPECT_EQ(ventanasModales(), 1);
     EXPECT_FALSE(visto_.automatico);
     EXPECT_TRUE(visto_.mostrarAntes);
-    EXPECT_EQ(eMailAux::gEnvioAutomatico, 2);
+    EXPECT_EQ(FrmEnviar::instancia().EnvioAutomatico(), 2);
     alMostrar([&](FrmEnviar &f) { f.cmdExit_Click(); });
     imprimir();
     EXPECT_EQ(ventanasModales(), 2);

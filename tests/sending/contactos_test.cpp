@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        FrmEnviar::instancia().Cuenta.clear();
+        sendingtest::ponerComprobante("", "");
         Dll_Consulta::shared() = {};
         VentanaEnvioTest::TearDown();
     }
@@ -88,11 +88,11 @@ TEST_F(Contactos, TheAddressBookFillsTheRecipientOrMarksAMultipleChoice)
     f.CmdConsultar_Click();
     EXPECT_EQ(para(), "Seleccion Multiple");
     // In the list's order: Ciro has no account, so he comes first by name of account.
-    EXPECT_EQ(eMailAux::gMailsElegidos, (std::vector<std::string>{"", "ciro@x.test", "ana@x.test", "beto@x.test"}));
+    EXPECT_EQ(f.EnvioActual().elegidos, (std::vector<std::string>{"ciro@x.test", "ana@x.test", "beto@x.test"}));
     f.campo("Para").setText("seleccion multiple ");
     EXPECT_EQ(f.Destinatarios(), (std::vector<std::string>{"ciro@x.test", "ana@x.test", "beto@x.test"}));
     f.Unload();
-    EXPECT_EQ(eMailAux::gUltimoPara, "ciro@x.test;ana@x.test;beto@x.test");
+    EXPECT_EQ(envios::DestinatariosUnidos(f.MensajeAlCerrar()), "ciro@x.test;ana@x.test;beto@x.test");
 
     ventana();
     elegir({});
@@ -103,7 +103,7 @@ TEST_F(Contactos, TheAddressBookFillsTheRecipientOrMarksAMultipleChoice)
 TEST_F(Contactos, TheAccountsContactListGivesTheMobileElseTheLandline)
 {
     FrmEnviar &f = ventana();
-    f.Cuenta = "C1";
+    sendingtest::ponerComprobante("", "", "C1");
     const std::pair<const char *, const char *> casos[] = {
         {"11 4567-8901", "11 4567-8901"}, // Ana: her mobile
         {"", "4444-2222"},                // Beto: no mobile, his landline

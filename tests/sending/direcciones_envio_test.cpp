@@ -79,7 +79,8 @@ TEST_F(DireccionesEnvio, AContactAddressCarryingCommandsSendsNothingAndIsNamed)
         const std::size_t antes = recibidos();
         dialogs_->clearShown();
         FrmEnviar &f = ventana(c.de, c.para);
-        eMailAux::gMailsElegidos = c.elegidos;
+        // The choices as the address book leaves them, without the first blank place.
+        f.ElegirDirecciones({c.elegidos.begin() + (c.elegidos.empty() ? 0 : 1), c.elegidos.end()});
         // Even a silent window says why nothing went.
         f.pSilencioso = true;
         dialogs_->answer(vb::OK);

@@ -5,6 +5,7 @@
 #include "envio_fixture.h"
 
 #include "componente_grabado.h"
+#include "impresion_grabada.h"
 #include "platform/mail/smtp_fixture.h"
 
 #include "data/login_values.h"
@@ -34,66 +35,10 @@ namespace {
 namespace fs = std::filesystem;
 using envios::FrmEnviar;
 using KorvelPrint2::DestinoImpresion;
+using sendingtest::DatosGrabados;
+using sendingtest::Impresion;
+using sendingtest::ImpresionGrabada;
 using sendingtest::Registro;
-
-struct Impresion
-{
-    std::string tc, documento, seleccion, archivo;
-    std::int16_t destino;
-    long tipo;
-    std::string copias;
-};
-
-// Prints by writing, to the file and type set on the print-destination
-// object, a one-line report that names the print.
-class ImpresionGrabada : public envios::ImpresionComprobante
-{
-public:
-    std::vector<Impresion> &impresiones;
-    explicit ImpresionGrabada(std::vector<Impresion> &i) : impresiones(i) {}
-    void ImprimirComprobante(const envios::ClaveComprobante &Comprobante, const std::string &, const std::string &Doc,
-                             std::vector<std::string> &, std::string &Seleccion, std::vector<std::string> &,
-                             std::int16_t Destino, std::int16_t, const std::string &, const std::string &Copias, bool &,
-                             bool) override
-    {
-        const std::string &TC = Comprobante.TC(), &Id = Comprobante.Texto();
-        const DestinoImpresion &d = DestinoImpresion::instance();
-        Impresion i{TC,        Doc,
-                    Seleccion, d.Propiedad("PrintFileName").toString(),
-                    Destino,   d.Propiedad("PrintFileType").toLong(),
-                    Copias};
-        impresiones.push_back(i);
-        Seleccion += std::string(Seleccion.empty() ? "" : " AND ") + "{" + Doc + "}";
-        if (Destino != DestinoImpresion::CodigoCorreo())
-            return;
-        report::RenderedDocument documento;
-        documento.title = TC + " " + Id + " " + Doc;
-        documento.layouts.push_back({{report::ColumnLayout{"Impresion"}}});
-        documento.pages.push_back({{{report::LineKind::PageHeader, 0, 0, {documento.title}, {}}}});
-        report::exportDocument(documento, i.archivo, i.tipo);
-    }
-};
-
-class DatosGrabados : public envios::DatosComprobante, public envios::DatosRecibo
-{
-public:
-    std::vector<std::string> &llamadas;
-    explicit DatosGrabados(std::vector<std::string> &l) : llamadas(l) {}
-    void GeneraAuxiliarComprobante(const envios::ClaveComprobante &C, const std::string &, std::int16_t Modo,
-                                   const Listas &, const rt::Variant &) override
-    {
-        llamadas.push_back("comprobante " + C.TC() + " " + C.Sucursal() + " " + C.Numero() + " " + C.Letra() + " " +
-                           std::to_string(Modo));
-    }
-    bool GeneraAuxiliarRecibo_PagoCobranza(const envios::ClaveComprobante &C, const std::string &Cuenta,
-                                           std::vector<std::string> &Formulas, long, long) override
-    {
-        llamadas.push_back("recibo " + C.TC() + " " + C.Sucursal() + " " + C.Numero() + " " + C.Letra() + " [" +
-                           Cuenta + "]");
-        Formulas = {"", "Formula = 'recibo'"};
-        return true;
-    }
-};
 
 class EnvioAutomatico : public sendingtest::VentanaEnvioTest
 {
@@ -240,7 +185,7 @@ TEST_F(EnvioAutomatico, ADefinitionWithConfirmationShowsTheWindowFilledFromIt)
         asunto = f.campo("Asunto").Text();
         mensaje = f.campo("Mensaje").Text();
         adjunto = f.ventana().txtAttach->text().toStdString();
-        mostrarAntes = f.MostrarAntes;
+        mostrarAntes = !f.EnvioActual().automatico;
         f.cmdExit_Click();
         return 0;
     });
@@ -261,7 +206,7 @@ TEST_F(EnvioAutomatico, ForcedModeSendsUnseenOnlyAfterAnAutomaticSending)
     ajuste("email_usuario", "cuenta@x.test");
     Registro &r = grabarCorreo();
     for (const int automatico : {1, 0}) {
-        eMailAux::gEnvioAutomatico = automatico;
+        FrmEnviar::instancia().setEnvioAutomatico(automatico);
         dialogs_->clearShown();
         FrmEnviar &f = FrmEnviar::instancia();
         f.campo("De").setText("propio@x.test");
@@ -304,7 +249,7 @@ TEST_F(EnvioAutomatico, ForcedModeFillsOnlyBlankFieldsAndNamesFilesAfterTheVouch
     ajuste("email_server", "Gmail");
     ajuste("email_usuario", "cuenta@x.test");
     grabarCorreo();
-    eMailAux::gEnvioAutomatico = 1;
+    FrmEnviar::instancia().setEnvioAutomatico(1);
     verifica("   ", "FC", true);
     EXPECT_EQ(cuentaQueda_, Id);
     ASSERT_EQ(impresiones_.size(), 2u);
@@ -429,9 +374,7 @@ TEST_F(EnvioAutomatico, ACashClosingHasNoDocumentAndTheScreenEndsTheMailing)
 class ImpresionFallida : public envios::ImpresionComprobante
 {
 public:
-    void ImprimirComprobante(const envios::ClaveComprobante &, const std::string &, const std::string &,
-                             std::vector<std::string> &, std::string &, std::vector<std::string> &, std::int16_t,
-                             std::int16_t, const std::string &, const std::string &, bool &, bool) override
+    void Imprimir(ModGlobal::ComprobanteImpresion &) override
     {
         throw rt::Error(53, "ImprimirComprobante: no se encontró el reporte", "ImprimirComprobante");
     }
@@ -470,8 +413,8 @@ TEST_F(EnvioAutomatico, TheSpecialMailJoinsTheFileAndShowsTheWindowWithoutWaitin
     EXPECT_EQ(f.campo("Para").Text(), "cliente@x.test");
     EXPECT_EQ(f.campo("De").Text(), "admin@x.test");
     EXPECT_EQ(f.ventana().txtAttach->text().toStdString(), html + ";");
-    EXPECT_TRUE(f.MostrarAntes);
-    EXPECT_EQ(f.ArchivoWeb, html);
+    EXPECT_FALSE(f.EnvioActual().automatico);
+    EXPECT_EQ(f.EnvioActual().paginaWeb, html);
     EXPECT_TRUE(fs::is_regular_file(temporal() + "Style_CtrlDIFF.css"));
     ASSERT_FALSE(dialogs_->shown().empty());
     EXPECT_EQ(dialogs_->last().kind, "ModelessForm");

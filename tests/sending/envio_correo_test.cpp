@@ -47,13 +47,12 @@ class PublicacionGrabada : public envios::PublicacionAdjuntos
 public:
     std::vector<std::string> subidas;
     std::string link;
-    std::string uploadAdjuntoWeb(FrmEnviar &ventana, std::string &archivo, std::string &nombre, std::string &ext,
-                                 bool &mantener, bool &contrato, bool &presupuesto) override
+    std::optional<std::string> uploadAdjuntoWeb(bool, std::string &archivo, std::string &nombre, std::string &ext,
+                                                bool &mantener, bool &contrato, bool &presupuesto) override
     {
         subidas.push_back(archivo + "|" + nombre + "|" + ext + "|" + std::to_string(mantener) +
                           std::to_string(contrato) + std::to_string(presupuesto));
-        ventana.LinkDocumento() = link + nombre;
-        return {};
+        return link + nombre;
     }
 };
 
@@ -120,7 +119,7 @@ TEST_F(EnvioCorreo, ABlankSubjectIsRefusedEvenWhenSilentAfterTheBoxIsRecorded)
             EXPECT_EQ(dialogs_->last().prompt, "Debe informar el asunto del mensaje");
             EXPECT_EQ(dialogs_->last().title, "Aviso al operador!");
             EXPECT_EQ(dialogs_->last().icon(), vb::Information);
-            EXPECT_EQ(eMailAux::gEnvioAutomatico, silencioso ? 0 : 1);
+            EXPECT_EQ(FrmEnviar::instancia().EnvioAutomatico(), silencioso ? 0 : 1);
             EXPECT_TRUE(f.cargada());
         }
     }
@@ -192,7 +191,7 @@ TEST_F(EnvioCorreo, SeveralAddressesOfTheAddressBookAllReceiveIt)
     const std::size_t antes = recibidos();
     cuentaDelServidor(servidor.plain());
     FrmEnviar &f = ventana("yo@x.test", "Seleccion Multiple", "Aviso", "Texto");
-    eMailAux::gMailsElegidos = {"", "u1@x.test", "u2@x.test", "u3@x.test"};
+    FrmEnviar::instancia().ElegirDirecciones({"u1@x.test", "u2@x.test", "u3@x.test"});
     f.cmdSend_Click();
     const auto guardados = servidor.saved();
     ASSERT_EQ(guardados.size(), antes + 1);

@@ -4,7 +4,6 @@
 
 #include "data/executable_name.h"
 #include "data/login_values.h"
-#include "sending/email_aux.h"
 #include "sending/frm_enviar.h"
 
 namespace sendingtest {
@@ -21,12 +20,9 @@ void VentanaEnvioTest::SetUp()
     f.IdEvento.clear();
     f.pSilencioso = false;
     f.EnvioManual = false;
-    f.MostrarAntes = true;
-    f.archAdjunto.clear();
-    f.ArchivoWeb.clear();
+    f.Preparar(envios::Envio{});
     f.LinkDocumento().clear();
-    eMailAux::gEnvioAutomatico = 0;
-    eMailAux::gMailsElegidos.clear();
+    f.setEnvioAutomatico(0);
 }
 
 void VentanaEnvioTest::TearDown()
@@ -36,6 +32,27 @@ void VentanaEnvioTest::TearDown()
     data::setExecutableName({});
     data::loginValues() = {};
     SendingTest::TearDown();
+}
+
+void cambiarEnvio(const std::function<void(envios::Envio &)> &cambio)
+{
+    envios::FrmEnviar &f = envios::FrmEnviar::instancia();
+    envios::Envio envio = f.EnvioActual();
+    cambio(envio);
+    f.Preparar(envio);
+}
+
+void ponerComprobante(const std::string &TC, const std::string &id, const std::string &cuenta)
+{
+    cambiarEnvio([&](envios::Envio &e) {
+        e.mensaje.comprobante = envios::ComprobanteDe(TC, id);
+        e.mensaje.cuentaCliente = cuenta;
+    });
+}
+
+void ponerAdjuntos(const std::string &texto)
+{
+    cambiarEnvio([&](envios::Envio &e) { e.mensaje.adjuntos = envios::ListaAdjuntos(texto); });
 }
 
 } // namespace sendingtest

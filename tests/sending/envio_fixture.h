@@ -6,6 +6,11 @@
 
 #include "sending_fixture.h"
 
+#include "sending/envio.h"
+
+#include <functional>
+#include <string>
+
 namespace sendingtest {
 
 class VentanaEnvioTest : public SendingTest
@@ -14,5 +19,14 @@ protected:
     void SetUp() override;
     void TearDown() override;
 };
+
+// The window's sending changed by `cambio` and handed back to it, as a
+// producer hands one (the window is not loaded by it).
+void cambiarEnvio(const std::function<void(envios::Envio &)> &cambio);
+// The voucher of the window's sending (none when kind and id are both
+// empty) and the customer's account.
+void ponerComprobante(const std::string &TC, const std::string &id, const std::string &cuenta = {});
+// The attachments of the window's sending, as the attachment field writes them.
+void ponerAdjuntos(const std::string &texto);
 
 } // namespace sendingtest

@@ -140,7 +140,7 @@ TEST_F(EnvioOutlook, ACompletedRunPassesTheArgumentVectorLogsInOrderAndLeavesOne
     FrmEnviar &f = FrmEnviar::instancia();
     // The addresses chosen in the address book, not the mark.
     f.campo("Para").setText("Seleccion Multiple");
-    eMailAux::gMailsElegidos = {"", "a@x.test", "b@x.test"};
+    FrmEnviar::instancia().ElegirDirecciones({"a@x.test", "b@x.test"});
 
     porCorreo();
 
@@ -429,7 +429,7 @@ TEST_F(EnvioOutlook, AnEmptyRecipientIsRefusedBeforeAnyLogExists)
         dialogs_->clearShown();
         FrmEnviar &f = FrmEnviar::instancia();
         f.campo("Para").setText(para);
-        eMailAux::gMailsElegidos = elegidos;
+        FrmEnviar::instancia().ElegirDirecciones({elegidos.begin() + (elegidos.empty() ? 0 : 1), elegidos.end()});
         dialogs_->answer(vb::Abort);
 
         f.EnviarDesdeOutLook();

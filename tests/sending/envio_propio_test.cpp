@@ -203,16 +203,16 @@ TEST_F(EnvioPropio, AnUntickedAutomaticSendingStaysOffHoweverTheWindowCloses)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.que);
         // As the report driver runs an automatic sending.
-        eMailAux::gEnvioAutomatico = 1;
+        FrmEnviar::instancia().setEnvioAutomatico(1);
         FrmEnviar &f = ventana("cliente@x.test");
-        f.MostrarAntes = false;
+        sendingtest::cambiarEnvio([](envios::Envio &e) { e.automatico = true; });
         QCheckBox &automatico = *f.ventana().ChkAutomatico;
         automatico.setChecked(true);
         f.ventana().show();
         dialogs_->answer(vb::OK);
         f.cmdSend_Click();
         ASSERT_TRUE(f.cargada());
-        EXPECT_EQ(eMailAux::gEnvioAutomatico, 1);
+        EXPECT_EQ(f.EnvioAutomatico(), 1);
 
         for (int i = 0; i < c.clics; ++i)
             QTest::mouseClick(&automatico, Qt::LeftButton, {}, QPoint(8, automatico.height() / 2));
@@ -221,7 +221,7 @@ TEST_F(EnvioPropio, AnUntickedAutomaticSendingStaysOffHoweverTheWindowCloses)
         f.ventana().close();
         QApplication::processEvents();
         EXPECT_FALSE(f.cargada());
-        EXPECT_EQ(eMailAux::gEnvioAutomatico, c.despues);
+        EXPECT_EQ(f.EnvioAutomatico(), c.despues);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "forms/twips.h"
 #include "lookup_lists/dll_consulta.h"
 #include "platform/errors/msgbox_codes.h"
+#include "platform/runtime/strings.h"
 #include "platform/ui/form_styler.h"
 #include "sending/email_aux.h"
 #include "sending/frm_enviar.h"
@@ -46,11 +47,7 @@ protected:
     FrmEnviar &comoElDriver()
     {
         FrmEnviar &f = FrmEnviar::instancia();
-        f.MostrarAntes = true;
-        f.ArchivoWeb.clear();
-        f.TC.clear();
-        f.idcomprobante.clear();
-        f.Cuenta.clear();
+        f.Preparar(envios::Envio{});
         EXPECT_FALSE(f.cargada());
         f.campo("Mensaje"); // the driver's first touch of a control
         return f;
@@ -137,7 +134,7 @@ TEST_F(FrmEnviarTest, ClickingWhatsappSwitchesTheMethodAndCerradoRunsTheFramesEx
     EXPECT_TRUE(f.CerradoDesdeWhatsapp());
     EXPECT_TRUE(f.pSalir);
     EXPECT_FALSE(f.EnvioManual);
-    EXPECT_EQ(eMailAux::gEnvioAutomatico, 0);
+    EXPECT_EQ(f.EnvioAutomatico(), 0);
 
     bars::UtilKorvel &otra = comoElDriver().UtilKorvel1();
     otra.ProcesarClick(otra.BuscarItem("Whatsapp"));
@@ -145,7 +142,7 @@ TEST_F(FrmEnviarTest, ClickingWhatsappSwitchesTheMethodAndCerradoRunsTheFramesEx
     EXPECT_TRUE(f.ventana().optMetodoEnvio[0]->isChecked());
     otra.ProcesarClick(otra.BuscarItem("SALIR_50"));
     EXPECT_FALSE(f.cargada());
-    EXPECT_EQ(eMailAux::gEnvioAutomatico, 2);
+    EXPECT_EQ(f.EnvioAutomatico(), 2);
 }
 
 TEST_F(FrmEnviarTest, KeysDependOnTheMethod)
@@ -173,19 +170,19 @@ TEST_F(FrmEnviarTest, KeysDependOnTheMethod)
 TEST_F(FrmEnviarTest, EscWithMailClosesAndLeavesTheTrimmedTextsForTheDriver)
 {
     FrmEnviar &f = comoElDriver();
-    f.TC = "FC";
+    sendingtest::ponerComprobante("FC", "");
     f.campo("Para").setText(" a@x.test ");
     f.campo("Asunto").setText(" Informe ");
     f.campo("Mensaje").setText(" hola\r\nchau ");
     f.Form_KeyDown(27, 0);
 
     EXPECT_FALSE(f.cargada());
-    EXPECT_EQ(eMailAux::gEnvioAutomatico, 2);
-    EXPECT_EQ(eMailAux::gUltimoPara, "a@x.test");
-    EXPECT_EQ(eMailAux::gUltimoAsunto, "Informe");
-    EXPECT_EQ(eMailAux::gUltimoMensaje, "hola\r\nchau");
+    EXPECT_EQ(f.EnvioAutomatico(), 2);
+    EXPECT_EQ(envios::DestinatariosUnidos(f.MensajeAlCerrar()), "a@x.test");
+    EXPECT_EQ(rt::Trim(f.MensajeAlCerrar().asunto), "Informe");
+    EXPECT_EQ(rt::Trim(f.MensajeAlCerrar().texto), "hola\r\nchau");
     EXPECT_TRUE(f.pSalir);
-    EXPECT_EQ(f.TC, "FC");
+    EXPECT_EQ(f.EnvioActual().mensaje.comprobante->TC(), "FC");
 }
 
 TEST_F(FrmEnviarTest, AReportSetBeforeTheLoadIsConvertedAndTheUnloadForgetsIt)
@@ -193,18 +190,18 @@ TEST_F(FrmEnviarTest, AReportSetBeforeTheLoadIsConvertedAndTheUnloadForgetsIt)
     FrmEnviar &f = FrmEnviar::instancia();
     const std::string rpt = temporal() + "informe.rpt";
     std::ofstream(rpt) << "no es un informe";
-    f.archAdjunto = rpt;
+    sendingtest::ponerAdjuntos(rpt);
     f.campo("Mensaje");
-    EXPECT_NE(f.archAdjunto, rpt);
-    EXPECT_EQ(fs::path(f.archAdjunto).extension(), ".PDF");
-    EXPECT_EQ(f.ventana().txtAttach->text().toStdString(), f.archAdjunto);
+    EXPECT_NE(envios::TextoAdjuntos(f.EnvioActual().mensaje.adjuntos), rpt);
+    EXPECT_EQ(fs::path(envios::TextoAdjuntos(f.EnvioActual().mensaje.adjuntos)).extension(), ".PDF");
+    EXPECT_EQ(f.ventana().txtAttach->text().toStdString(), envios::TextoAdjuntos(f.EnvioActual().mensaje.adjuntos));
     f.Unload();
-    EXPECT_EQ(f.archAdjunto, "");
+    EXPECT_EQ(envios::TextoAdjuntos(f.EnvioActual().mensaje.adjuntos), "");
 
     // Set after the load, as the driver does: kept.
     f.campo("Mensaje");
-    f.archAdjunto = rpt;
-    EXPECT_EQ(f.archAdjunto, rpt);
+    sendingtest::ponerAdjuntos(rpt);
+    EXPECT_EQ(envios::TextoAdjuntos(f.EnvioActual().mensaje.adjuntos), rpt);
 }
 
 TEST_F(FrmEnviarTest, AWebPageSetBeforeTheLoadIsPreviewedAndTheMessageShrinks)
@@ -212,14 +209,16 @@ TEST_F(FrmEnviarTest, AWebPageSetBeforeTheLoadIsPreviewedAndTheMessageShrinks)
     const std::string pagina = temporal() + "pie.htm";
     std::ofstream(pagina) << "<b>pie</b>";
     FrmEnviar &f = FrmEnviar::instancia();
-    f.MostrarAntes = true;
-    f.ArchivoWeb = pagina;
+    sendingtest::cambiarEnvio([&](envios::Envio &e) {
+        e.automatico = false;
+        e.paginaWeb = pagina;
+    });
     envios::VentanaEnviar &v = f.ventana();
     EXPECT_TRUE(v.WebBrowser1->isVisibleTo(&v));
     auto *mensaje = v.Frame3->findChild<QPlainTextEdit *>("txtfields");
     EXPECT_EQ(mensaje->height(), forms::Px(1260));
     f.Unload();
-    f.ArchivoWeb.clear();
+    sendingtest::cambiarEnvio([](envios::Envio &e) { e.paginaWeb.clear(); });
     EXPECT_EQ(f.ventana().Frame3->findChild<QPlainTextEdit *>("txtfields")->height(), forms::Px(4860));
 }
 
@@ -241,7 +240,7 @@ TEST_F(FrmEnviarTest, OutcomesLogAndTellTheUser)
     f.IdEvento = "7";
     f.MensajeEnviado();
     f.IdEvento.clear();
-    eMailAux::gMailsElegidos = {"", "a@x.test", "b@x.test", "c@x.test"};
+    f.ElegirDirecciones({"a@x.test", "b@x.test", "c@x.test"});
     f.MensajeEnviado();
     EXPECT_EQ(dialogs_->shown().size(), 1u);
 
@@ -249,7 +248,7 @@ TEST_F(FrmEnviarTest, OutcomesLogAndTellTheUser)
     f.EnvioFallido("");
     EXPECT_EQ(dialogs_->last().prompt, "El envío del Email falló por las posibles razones:: \r\n");
     EXPECT_EQ(dialogs_->last().buttons(), vb::OKOnly);
-    f.MostrarAntes = false;
+    sendingtest::cambiarEnvio([](envios::Envio &e) { e.automatico = true; });
     f.MensajeNoEnviado(); // an automatic sending: logged only
     EXPECT_EQ(dialogs_->shown().size(), 2u);
 

@@ -8,6 +8,7 @@
 // reviewed in the change like any other. The message the window makes, sent
 // through the e-mail route alone and logged with its outcome, gives the same
 // mail and row as the window's own sending.
+#include "correo_leido.h"
 #include "envio_fixture.h"
 
 #include "platform/mail/smtp_fixture.h"
@@ -39,19 +40,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using envios::FrmEnviar;
-
-// Draws from a fixed seed with nothing of the library's distributions, so
-// that every build draws the same cases.
-class Sorteo
-{
-public:
-    explicit Sorteo(std::uint32_t semilla) : motor_(semilla) {}
-    std::size_t hasta(std::size_t n) { return static_cast<std::size_t>(motor_() % n); }
-    template <std::size_t N> const char *uno(const char *const (&lista)[N]) { return lista[hasta(N)]; }
-
-private:
-    std::mt19937 motor_;
-};
+using sendingtest::correoLeido;
+using sendingtest::reemplazar;
+using sendingtest::Sorteo;
 
 constexpr const char *Direcciones[] = {"a@x.test", "b@x.test", "cliente.uno@x.test", "c.nandu@x.test"};
 constexpr const char *Remitentes[] = {"yo@x.test", "respuestas@x.test", "Ventas", ""};
@@ -64,13 +55,6 @@ std::string frase(Sorteo &s, std::size_t desde, std::size_t palabras)
     std::string texto;
     for (std::size_t i = 0, n = desde + s.hasta(palabras); i < n; ++i)
         texto += (i ? " " : "") + std::string(s.uno(Palabras));
-    return texto;
-}
-
-std::string reemplazar(std::string texto, const std::string &de, const std::string &por)
-{
-    for (std::size_t p = 0; !de.empty() && (p = texto.find(de, p)) != std::string::npos; p += por.size())
-        texto.replace(p, de.size(), por);
     return texto;
 }
 
@@ -88,42 +72,12 @@ protected:
     {
         cuentaLocal(mailtest::User, mailtest::Password, mailtest::SmtpServer::instance().plain());
     }
-    // The mail as read back, without what changes from one sending to the next.
-    static std::string correo(const QJsonObject &m)
-    {
-        std::ostringstream out;
-        for (const char *clave : {"mail_from", "from", "reply_to", "to", "subject", "top_type"})
-            out << "  " << clave << ": " << m[clave].toString().toStdString() << "\n";
-        out << "  rcpt_tos:";
-        for (const auto &r : m["rcpt_tos"].toArray())
-            out << " " << r.toString().toStdString();
-        out << "\n";
-        const QJsonObject textos = m["texts"].toObject();
-        for (const QString &tipo : textos.keys())
-            out << "  " << tipo.toStdString() << ": [" << textos[tipo].toString().toStdString() << "]\n";
-        for (const auto &a : m["attachments"].toArray()) {
-            const QJsonObject adjunto = a.toObject();
-            QFile archivo(adjunto["path"].toString());
-            const bool abierto = archivo.open(QIODevice::ReadOnly);
-            out << "  adjunto: " << adjunto["filename"].toString().toStdString() << " "
-                << adjunto["type"].toString().toStdString() << " ["
-                << (abierto ? archivo.readAll().toStdString() : std::string("?")) << "]\n";
-        }
-        return out.str();
-    }
+    // The log's rows since the last call.
     std::string filas()
     {
-        std::ostringstream out;
-        for (const auto &fila :
-             principal().rows("SELECT De, Para, Asunto, mensaje, Adjunto, CodigoActivador, Usuario, TC, "
-                              "idcomprobante, status, Cuenta, CuentaEmail, Tipo FROM v_ma_emailmov")) {
-            out << "  fila:";
-            for (const auto &valor : fila)
-                out << " [" << (valor ? *valor : std::string("NULL")) << "]";
-            out << "\n";
-        }
+        const std::string leidas = sendingtest::filasLeidas(principal().rows(sendingtest::ConsultaRegistro));
         principal().exec("DELETE FROM v_ma_emailmov");
-        return out.str();
+        return leidas;
     }
 };
 
@@ -144,18 +98,18 @@ TEST_F(MensajeVentana, TheFieldsGiveTheSameMailAndLogRowAsTheStoredRecord)
         FrmEnviar &f = FrmEnviar::instancia();
         f.campo("De").setText(s.uno(Remitentes));
         std::string para;
+        std::vector<std::string> elegidos;
         if (s.hasta(4) == 0) {
             para = "Seleccion Multiple";
-            eMailAux::gMailsElegidos = {""};
             for (std::size_t i = 0, n = 1 + s.hasta(3); i < n; ++i)
-                eMailAux::gMailsElegidos.push_back(s.uno(Direcciones));
+                elegidos.push_back(s.uno(Direcciones));
         } else {
-            eMailAux::gMailsElegidos = {""};
             for (std::size_t i = 0, n = 1 + s.hasta(3); i < n; ++i)
                 para += (i ? std::string(s.uno(Separadores)) : std::string()) + s.uno(Direcciones);
             if (s.hasta(3) == 0)
                 para += ";";
         }
+        f.ElegirDirecciones(elegidos);
         f.campo("Para").setText(para);
         f.campo("Asunto").setText(frase(s, 1, 4));
         std::string texto = frase(s, 1, 6);
@@ -170,14 +124,14 @@ TEST_F(MensajeVentana, TheFieldsGiveTheSameMailAndLogRowAsTheStoredRecord)
         }
         f.ventana().txtAttach->setText(QString::fromStdString(adjuntos));
         const bool comprobante = s.hasta(2) == 0;
-        f.TC = comprobante ? "FC" : "";
-        f.idcomprobante = comprobante ? "0001" + std::string(7, '0') + std::to_string(1 + s.hasta(9)) + "A" : "";
-        f.Cuenta = comprobante ? "C000" + std::to_string(s.hasta(10)) : "";
+        const std::string tc = comprobante ? "FC" : "";
+        const std::string id = comprobante ? "0001" + std::string(7, '0') + std::to_string(1 + s.hasta(9)) + "A" : "";
+        const std::string cuenta = comprobante ? "C000" + std::to_string(s.hasta(10)) : "";
+        sendingtest::ponerComprobante(tc, id, cuenta);
 
         std::ostringstream uno;
         uno << "caso " << caso << ": De [" << f.campo("De").Text() << "] Para [" << para << "] Asunto ["
-            << f.campo("Asunto").Text() << "] comprobante [" << f.TC << " " << f.idcomprobante << " " << f.Cuenta
-            << "]\n";
+            << f.campo("Asunto").Text() << "] comprobante [" << tc << " " << id << " " << cuenta << "]\n";
 
         // The window's message through the route alone, without the window's
         // checks, contact or closing.
@@ -190,7 +144,7 @@ TEST_F(MensajeVentana, TheFieldsGiveTheSameMailAndLogRowAsTheStoredRecord)
             envios::PunteroNormal();
             const auto guardados = servidor.saved();
             if (guardados.size() > antes)
-                porLaRuta = correo(guardados.back());
+                porLaRuta = correoLeido(guardados.back());
             porLaRuta += filas();
         }
 
@@ -201,7 +155,7 @@ TEST_F(MensajeVentana, TheFieldsGiveTheSameMailAndLogRowAsTheStoredRecord)
         uno << "  correos: " << guardados.size() - antes << "\n";
         std::string porLaVentana;
         if (guardados.size() > antes)
-            porLaVentana = correo(guardados.back());
+            porLaVentana = correoLeido(guardados.back());
         porLaVentana += filas();
         if (guardados.size() > antes) {
             EXPECT_EQ(porLaRuta, porLaVentana) << "case " << caso;

@@ -6,6 +6,7 @@
 #include "platform/errors/error.h"
 #include "platform/runtime/random.h"
 #include "sending/ajustes_envios.h"
+#include "sending/mensaje.h"
 #include "sending/outlook_archivos.h"
 #include "sending/outlook_texto.h"
 
@@ -69,9 +70,9 @@ TEST_F(OutlookTexto, TheFirstExistingSheetOfTheListIsEmbeddedByTheFormOfThePage)
         {"<html><BODY>x</BODY></html>", "<html><head>" + estilo + "\r\np{}\r\n</style></head><body>x</BODY></html>"},
     };
     for (const auto &[entra, sale] : casos)
-        EXPECT_EQ(o::ArmarHtmlConEstilo(entra, lista), sale) << entra;
+        EXPECT_EQ(o::ArmarHtmlConEstilo(entra, envios::ListaAdjuntos(lista)), sale) << entra;
     // No sheet that exists: the page as it was.
-    EXPECT_EQ(o::ArmarHtmlConEstilo("x", "a.pdf;" + temporal() + "falta.css;" + temporal() + "hoja.txt"), "x");
+    EXPECT_EQ(o::ArmarHtmlConEstilo("x", {"a.pdf", temporal() + "falta.css", temporal() + "hoja.txt"}), "x");
 }
 
 TEST_F(OutlookTexto, TheValuesHandedToTheCompanion)
@@ -102,7 +103,7 @@ TEST_F(OutlookTexto, TheValuesHandedToTheCompanion)
         {"", ""},
     };
     for (const auto &[lista, quedan] : adjuntos)
-        EXPECT_EQ(o::AdjuntosParaCompanero(lista), quedan) << lista;
+        EXPECT_EQ(o::AdjuntosParaCompanero(envios::ListaAdjuntos(lista)), quedan) << lista;
 }
 
 TEST_F(OutlookTexto, TheCompanionsCommandComesFromTheSettingOrTheProgramFolder)

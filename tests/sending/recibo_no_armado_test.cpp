@@ -25,12 +25,7 @@ class ImpresionAnotada : public envios::ImpresionComprobante
 {
 public:
     explicit ImpresionAnotada(std::vector<std::string> &documentos) : documentos_(documentos) {}
-    void ImprimirComprobante(const envios::ClaveComprobante &, const std::string &, const std::string &Documento,
-                             std::vector<std::string> &, std::string &, std::vector<std::string> &, std::int16_t,
-                             std::int16_t, const std::string &, const std::string &, bool &, bool) override
-    {
-        documentos_.push_back(Documento);
-    }
+    void Imprimir(ModGlobal::ComprobanteImpresion &Pedido) override { documentos_.push_back(Pedido.ClaveFormulario); }
 
 private:
     std::vector<std::string> &documentos_;

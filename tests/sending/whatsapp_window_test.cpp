@@ -51,14 +51,14 @@ class PublicacionDoble : public envios::PublicacionAdjuntos
 {
 public:
     explicit PublicacionDoble(std::vector<Subida> &subidas) : subidas_(subidas) {}
-    std::string uploadAdjuntoWeb(FrmEnviar &ventana, std::string &archivoOriginal, std::string &nombreArchivo,
-                                 std::string &Ext, bool &MantenerNombre, bool &EsContrato, bool &EsPresupuesto) override
+    std::optional<std::string> uploadAdjuntoWeb(bool, std::string &archivoOriginal, std::string &nombreArchivo,
+                                                std::string &Ext, bool &MantenerNombre, bool &EsContrato,
+                                                bool &EsPresupuesto) override
     {
         EXPECT_FALSE(MantenerNombre || EsContrato || EsPresupuesto);
-        envios::VentanaEnviar &v = ventana.ventana();
+        envios::VentanaEnviar &v = FrmEnviar::instancia().ventana();
         subidas_.push_back({archivoOriginal, nombreArchivo, Ext, v.frmEspera->isVisibleTo(&v)});
-        ventana.LinkDocumento() = "https://sitio.test/" + nombreArchivo + "." + Ext;
-        return "ignorado";
+        return "https://sitio.test/" + nombreArchivo + "." + Ext;
     }
 
 private:
@@ -75,14 +75,12 @@ protected:
         abiertos_ = fs::path(temporal()) / "abiertos.txt";
         Dll_Equipo::setOpener(sendingtest::abridorQueAnota(temporal(), abiertos_.string()));
         FrmEnviar &f = FrmEnviar::instancia();
-        f.TC.clear();
-        f.idcomprobante.clear();
+        sendingtest::ponerComprobante("", "");
         f.pSalir = false;
     }
     void TearDown() override
     {
-        FrmEnviar::instancia().TC.clear();
-        FrmEnviar::instancia().idcomprobante.clear();
+        sendingtest::ponerComprobante("", "");
         Dll_Equipo::setOpener("xdg-open");
         envios::setPublicacionAdjuntos(std::move(previa_));
         VentanaEnvioTest::TearDown();
@@ -205,7 +203,7 @@ TEST_F(Whatsapp, ABrowserThatCannotStartIsToldPlainlyAndNoRowIsWritten)
 TEST_F(Whatsapp, SwitchingUploadsEachPartWithItsOwnKindAndListsTheLinksLastFirst)
 {
     FrmEnviar &f = ventana();
-    f.archAdjunto = "/d/a.pdf;/d/b.html;/d/c.css";
+    sendingtest::ponerAdjuntos("/d/a.pdf;/d/b.html;/d/c.css");
     f.campo("Mensaje").setText("Adjunto el informe");
     f.campo("Asunto").setText(" Informe ");
     f.Image1_Click();
@@ -281,7 +279,7 @@ TEST_F(Whatsapp, EitherMethodShowsItsFramesWholeInsideTheWindow)
 TEST_F(Whatsapp, APartWithoutAnExtensionGoesUpAsPdf)
 {
     FrmEnviar &f = ventana();
-    f.archAdjunto = "/d.x/LEEME;/d/informe.;/d/b.TXT";
+    sendingtest::ponerAdjuntos("/d.x/LEEME;/d/informe.;/d/b.TXT");
     f.Image1_Click();
     ASSERT_EQ(subidas_.size(), 3u);
     const char *ext[] = {"PDF", "PDF", "TXT"};
@@ -304,10 +302,8 @@ TEST_F(Whatsapp, OneAttachmentIsNamedByTheVoucherOrByTheDateAndItsKind)
     for (const Caso &c : casos) {
         subidas_.clear();
         FrmEnviar &f = ventana();
-        f.TC = c.tc;
-        f.idcomprobante = "0001000001234";
-        f.archAdjunto.clear();
-        f.ventana().txtAttach->setText(c.adjunto); // taken when archAdjunto is empty
+        sendingtest::ponerComprobante(c.tc, "0001000001234");
+        f.ventana().txtAttach->setText(c.adjunto); // the field's text is the sending's
         f.Image1_Click();
         ASSERT_EQ(subidas_.size(), 1u);
         EXPECT_EQ(subidas_[0].archivo, c.adjunto);

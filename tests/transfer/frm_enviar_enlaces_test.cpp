@@ -122,9 +122,11 @@ protected:
         mantener_ = mantener;
         contrato_ = contrato;
         presupuesto_ = presupuesto;
-        EXPECT_EQ(enlaces_.uploadAdjuntoWeb(FrmEnviar::instancia(), archivo_, nombre_, ext_, mantener_, contrato_,
-                                            presupuesto_),
-                  "");
+        // The link answered is what the window keeps; none leaves its own.
+        FrmEnviar &f = FrmEnviar::instancia();
+        if (const auto enlace =
+                enlaces_.uploadAdjuntoWeb(f.pSilencioso, archivo_, nombre_, ext_, mantener_, contrato_, presupuesto_))
+            f.LinkDocumento() = *enlace;
     }
 
     std::string link() { return FrmEnviar::instancia().LinkDocumento(); }
@@ -315,10 +317,10 @@ TEST_F(EnlacesTest, ExistenceCheckTakesOnlyTwoHundreds)
         {"/Clientes/C1/b.pdf", false},
     };
     for (const auto &[ruta, existe] : casos)
-        EXPECT_EQ(enlaces_.ExisteArchivoHTTPS(FrmEnviar::instancia(), https_->url() + ruta), existe) << ruta;
+        EXPECT_EQ(enlaces_.ExisteArchivoHTTPS(https_->url() + ruta), existe) << ruta;
     // Without the setting that trusts the test certificate.
     ini(cuentaDePrueba(testsupport::FtpPassword, https_->url(), ""));
-    EXPECT_FALSE(enlaces_.ExisteArchivoHTTPS(FrmEnviar::instancia(), https_->url() + "/Clientes/C1/a.pdf"));
+    EXPECT_FALSE(enlaces_.ExisteArchivoHTTPS(https_->url() + "/Clientes/C1/a.pdf"));
 }
 
 // No outside transfer program is looked for: the job runs inside the
@@ -404,14 +406,13 @@ TEST_F(EnlacesTest, PasswordRefusedShowsNoSecret)
 TEST_F(EnlacesTest, CommandFileLineInTheWesternCodePage)
 {
     const std::string ruta = temporal() + "comandos.txt";
-    FrmEnviar &f = FrmEnviar::instancia();
-    enlaces_.crearArchivo(f, ruta, "año 1", true);
-    enlaces_.crearArchivo(f, ruta, "línea 2", false);
+    enlaces_.crearArchivo(ruta, "año 1", true);
+    enlaces_.crearArchivo(ruta, "línea 2", false);
     EXPECT_EQ(testsupport::readWholeFile(ruta), "a\xF1o 1\r\nl\xEDnea 2\r\n");
-    enlaces_.crearArchivo(f, ruta, "nueva", true);
+    enlaces_.crearArchivo(ruta, "nueva", true);
     EXPECT_EQ(testsupport::readWholeFile(ruta), "nueva\r\n");
     // A folder that does not exist: passed over without a message.
-    enlaces_.crearArchivo(f, temporal() + "no/existe/c.txt", "x", true);
+    enlaces_.crearArchivo(temporal() + "no/existe/c.txt", "x", true);
     EXPECT_TRUE(dialogs_->shown().empty());
 }
 
@@ -445,15 +446,19 @@ protected:
                          copia + "')");
         FrmEnviar &f = FrmEnviar::instancia();
         f.Unload();
-        f.TC = tc;
-        f.Cuenta = "C0001";
         f.campo("Para").setText(para);
         f.campo("Mensaje").setText(mensaje);
+        // The window's sending with the voucher and account, and what the
+        // window tells beside it.
+        envios::Envio envio = f.EnvioActual();
+        envio.mensaje.comprobante = envios::ComprobanteDe(tc, "");
+        envio.mensaje.cuentaCliente = "C0001";
+        const envios::PublicacionAdjuntos::Ventana ventana{std::to_string(f.ObtenerIdContacto(para)),
+                                                           f.UsaLinkPresupuesto(), f.pSilencioso};
         std::string suc, nro, letra, archivo, adjunto;
         bool cambiar = true;
         rt::Rnd(-5);
-        enlaces_.ObtenerLink(f, suc, nro, letra, cambiar, archivo, adjunto);
-        return f.campo("Mensaje").Text();
+        return enlaces_.ObtenerLink(envio, ventana, suc, nro, letra, cambiar, archivo, adjunto).mensaje.texto;
     }
     // The anchor for contact `idc`, drawn from the same random sequence.
     static std::string ancla(const std::string &idc)
@@ -494,8 +499,10 @@ TEST_F(EnlacePresupuestoTest, TheRecipientLosingFocusRefreshesThroughTheInstalle
         "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'GeneralinkPrespuesto', 'SI')");
     FrmEnviar &f = FrmEnviar::instancia();
     f.Unload();
-    f.TC = "PR";
-    f.Cuenta = "C0001";
+    envios::Envio presupuesto;
+    presupuesto.mensaje.comprobante = envios::ComprobanteDe("PR", "");
+    presupuesto.mensaje.cuentaCliente = "C0001";
+    f.Preparar(presupuesto);
     f.campo("Para").setText("ana@cliente.test");
     f.campo("Mensaje").setText("hola");
 

@@ -14,6 +14,7 @@
 #include "platform/report/destino_impresion.h"
 #include "platform/utility/dll_funciones.h"
 #include "sending/frm_enviar.h"
+#include "sending/publicacion_adjuntos.h"
 #include "services/estadisticas.h"
 #include "transfer/frm_enviar_enlaces.h"
 #include "transfer/swftpc.h"
@@ -35,6 +36,22 @@ using testsupport::FtpTestServer;
 using testsupport::HttpsTestServer;
 
 const std::string Presupuesto = "000100000001X"; // the demo's quote
+
+// Hands the window's document link to the test's own publisher.
+class Delegada : public envios::PublicacionAdjuntos
+{
+public:
+    explicit Delegada(FrmEnviarEnlaces &enlaces) : enlaces_(enlaces) {}
+    envios::Envio ObtenerLink(const envios::Envio &envio, const Ventana &ventana, std::string &Suc, std::string &Nro,
+                              std::string &Letra, bool &CambiarLink, std::string &Archivo,
+                              std::string &ArchivoAdjunto) override
+    {
+        return enlaces_.ObtenerLink(envio, ventana, Suc, Nro, Letra, CambiarLink, Archivo, ArchivoAdjunto);
+    }
+
+private:
+    FrmEnviarEnlaces &enlaces_;
+};
 
 // One HTTPS server over the FTP server's root for the whole test program,
 // ended with the program.
@@ -95,15 +112,19 @@ protected:
     {
         FrmEnviar &f = FrmEnviar::instancia();
         f.Unload();
-        f.TC = "PR";
-        f.idcomprobante = Presupuesto;
-        f.Cuenta = cuenta;
-        f.MostrarAntes = false;
+        envios::Envio envio;
+        envio.mensaje.comprobante = envios::ComprobanteDe("PR", Presupuesto);
+        envio.mensaje.cuentaCliente = cuenta;
+        envio.automatico = true;
+        f.Preparar(envio);
         f.campo("Para").setText("nadie@cliente.test");
         f.campo("Mensaje").setText("texto anterior");
         std::string suc = "0001", nro = "00000001", letra = "X";
         bool cambiar = false;
-        enlaces_.ObtenerLink(f, suc, nro, letra, cambiar, archivo, adjunto);
+        // Through the window's member, with this publisher installed.
+        auto anterior = envios::setPublicacionAdjuntos(std::make_unique<Delegada>(enlaces_));
+        f.ObtenerLink(suc, nro, letra, cambiar, archivo, adjunto);
+        envios::setPublicacionAdjuntos(std::move(anterior));
         archivo_ = archivo;
         adjunto_ = adjunto;
     }
@@ -157,7 +178,7 @@ TEST_F(PublicacionTest, AQuoteIsPrintedPublishedRecordedAndLinked)
         << mensaje;
     EXPECT_EQ(f.ventana().txtAttach->text().toStdString(), adjunto_);
     EXPECT_FALSE(f.ventana().WebBrowser1->isVisibleTo(&f.ventana()));
-    EXPECT_TRUE(f.MostrarAntes);
+    EXPECT_FALSE(f.EnvioActual().automatico);
 
     // A second run records nothing more; an account with an apostrophe is stored as it is.
     publicar("C0001");

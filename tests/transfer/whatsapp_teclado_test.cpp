@@ -93,8 +93,7 @@ protected:
         FrmEnviar &f = FrmEnviar::instancia();
         f.Unload();
         QApplication::processEvents();
-        f.archAdjunto.clear();
-        f.TC.clear();
+        f.Preparar(envios::Envio{});
         f.pSilencioso = false;
         f.campo("Asunto").setText("Saldos de marzo");
         f.campo("Mensaje").setText("Le envio el detalle");

@@ -42,6 +42,8 @@ public:
     // The paths of the next multiple file choice; none is a cancel.
     ScriptedDialogs &answerFiles(std::vector<std::string> paths);
     ScriptedDialogs &answerForm(const std::string &formName, FormAction action);
+    // Drops the actions still queued for `formName` (a form that was not shown).
+    void forgetForm(const std::string &formName) { forms_.erase(formName); }
 
     const std::vector<ShownBox> &shown() const { return shown_; }
     const ShownBox &last() const;
