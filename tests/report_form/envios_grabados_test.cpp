@@ -21,10 +21,13 @@
 #include "platform/mail/smtp_fixture.h"
 
 #include "platform/errors/msgbox_codes.h"
+#include "platform/runtime/datetime.h"
+#include "platform/runtime/format.h"
 #include "platform/report/destino_impresion.h"
 #include "sending/frm_enviar.h"
 
 #include <QApplication>
+#include <QByteArray>
 #include <QJsonArray>
 #include <QKeySequence>
 #include <QTest>
@@ -221,7 +224,39 @@ protected:
         texto = std::regex_replace(texto, std::regex("/CreationDate \\(D:[0-9]+\\)"), "/CreationDate (D:<ahora>)");
         texto = std::regex_replace(texto, std::regex("(^|[/ \\[])[0-9]{6}\\.(PDF|RTF|HTML?|XLS|RPT|pdf|rpt)"),
                                    "$1<hhnnss>.$2");
-        return texto;
+        // A report prints the day it was printed on: in the text formats as
+        // written, in a PDF inside its deflated page streams.
+        texto = sendingtest::reemplazar(texto, rt::formatDate(rt::DateTime::today(), "dd/mm/yyyy"), "<hoy>");
+        return pdfLegible(texto);
+    }
+
+    // Each deflated stream of a PDF put inflated, its printed dates (a text of
+    // ten glyphs, the third and the sixth alike: dd/mm/yyyy) in words, and
+    // what moves with the streams' sizes (their lengths, the offsets of the
+    // cross-reference table) left out.
+    static std::string pdfLegible(const std::string &texto)
+    {
+        static const std::regex comprimido("/FlateDecode( /Length1 [0-9]+)? /Length [0-9]+ >>\nstream\n");
+        std::string salida;
+        std::size_t desde = 0;
+        for (std::sregex_iterator it(texto.begin(), texto.end(), comprimido), fin; it != fin; ++it) {
+            const std::size_t inicio = std::size_t(it->position() + it->length());
+            const std::size_t cierre = texto.find("\nendstream", inicio);
+            if (cierre == std::string::npos)
+                break;
+            QByteArray datos("\x00\x10\x00\x00", 4);
+            datos.append(texto.data() + inicio, qsizetype(cierre - inicio));
+            const QByteArray inflado = qUncompress(datos);
+            salida += texto.substr(desde, std::size_t(it->position()) - desde);
+            salida += "/FlateDecode" + (*it)[1].str() + " /Length <n> >>\nstream (inflado)\n";
+            salida += std::regex_replace(
+                inflado.toStdString(),
+                std::regex("<([0-9A-F]{8})([0-9A-F]{4})([0-9A-F]{8})\\2([0-9A-F]{16})>"), "<fecha>");
+            desde = cierre;
+        }
+        salida += texto.substr(desde);
+        salida = std::regex_replace(salida, std::regex("[0-9]{10} [0-9]{5} n"), "<offset> n");
+        return std::regex_replace(salida, std::regex("startxref\n[0-9]+"), "startxref\n<n>");
     }
 
     std::vector<sendingtest::Impresion> impresiones_;
