@@ -3,12 +3,14 @@
 #include "platform/errors/error.h"
 #include "platform/report/engine_errors.h"
 
-#include <QByteArray>
 #include <QIODevice>
 #include <QString>
 
+#include <zlib.h>
+
 #include <cmath>
 #include <cstdio>
+#include <new>
 
 namespace report {
 
@@ -78,9 +80,45 @@ void PdfFile::finish(int root, int info)
 
 std::string deflated(std::string_view data, int level)
 {
-    // qCompress puts the length before the zlib stream.
-    const QByteArray packed = qCompress(reinterpret_cast<const uchar *>(data.data()), qsizetype(data.size()), level);
-    return std::string(packed.constData() + 4, std::size_t(packed.size() - 4));
+    // One stream per thread, reset between uses: starting a stream allocates
+    // and clears some 270 KB, and the PDF deflates each of a report's pages
+    // on its own. A reset stream writes what a new one at the same level
+    // writes, byte for byte.
+    struct Stream
+    {
+        z_stream z{};
+        int level = 0;
+        bool open = false;
+        ~Stream()
+        {
+            if (open)
+                deflateEnd(&z);
+        }
+    };
+    thread_local Stream s;
+    if (s.open && s.level != level) {
+        deflateEnd(&s.z);
+        s.open = false;
+    }
+    if (!s.open) {
+        s.z = z_stream{};
+        if (deflateInit(&s.z, level) != Z_OK)
+            throw std::bad_alloc();
+        s.open = true;
+        s.level = level;
+    } else {
+        deflateReset(&s.z);
+    }
+    std::string out(deflateBound(&s.z, uLong(data.size())), '\0');
+    s.z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.data()));
+    s.z.avail_in = uInt(data.size());
+    s.z.next_out = reinterpret_cast<Bytef *>(out.data());
+    s.z.avail_out = uInt(out.size());
+    // The bound holds the whole stream: one call ends it.
+    if (deflate(&s.z, Z_FINISH) != Z_STREAM_END)
+        throw std::bad_alloc();
+    out.resize(out.size() - s.z.avail_out);
+    return out;
 }
 
 void appendNumber(std::string &out, double value)
