@@ -44,6 +44,7 @@
 #include <sqlite3.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -85,6 +86,22 @@ bool resetPeak()
     return bool(out);
 }
 
+// The resident anonymous memory in kB, as RssAnon: /proc/self/statm's
+// resident pages less its shared ones (the file's and shared memory's).
+// Read every 2 ms during the render: /proc/self/status, which the kernel
+// composes of some fifty fields, took a twentieth of the render's processor
+// time from the very process it measured; statm is two counters.
+long anonKb()
+{
+    static const long pageKb = sysconf(_SC_PAGESIZE) / 1024;
+    std::FILE *f = std::fopen("/proc/self/statm", "r");
+    long size = 0, resident = 0, shared = 0;
+    const bool read = f && std::fscanf(f, "%ld %ld %ld", &size, &resident, &shared) == 3;
+    if (f)
+        std::fclose(f);
+    return read ? (resident - shared) * pageKb : -1;
+}
+
 // The highest RssAnon seen from start to stop.
 class AnonSampler
 {
@@ -92,7 +109,7 @@ public:
     AnonSampler()
         : thread_([this] {
               while (!stop_) {
-                  peak_ = std::max(peak_.load(), statusKb("RssAnon"));
+                  peak_ = std::max(peak_.load(), anonKb());
                   std::this_thread::sleep_for(std::chrono::milliseconds(2));
               }
           })
@@ -102,7 +119,7 @@ public:
     {
         stop_ = true;
         thread_.join();
-        return std::max(peak_.load(), statusKb("RssAnon"));
+        return std::max(peak_.load(), anonKb());
     }
 
 private:

@@ -101,7 +101,13 @@ PdfPage::PdfPage(PdfFaces &faces) : faces_(faces), device_(1, 1, QImage::Format_
 
 double PdfPage::lineHeight(const QFont &font)
 {
-    return QFontMetricsF(font, &device_).height();
+    // Asked for twice a page, of the same two fonts.
+    for (const auto &[known, height] : heights_)
+        if (known == font)
+            return height;
+    const double height = QFontMetricsF(font, &device_).height();
+    heights_.emplace_back(font, height);
+    return height;
 }
 
 void PdfPage::text(const QRectF &box, Qt::Alignment align, const std::string &s, const QFont &font, bool bold,
@@ -135,24 +141,47 @@ void PdfPage::text(const QRectF &box, Qt::Alignment align, const std::string &s,
 // centred on the box's height and aligned across it.
 void PdfPage::shaped(const QRectF &box, Qt::Alignment align, const QString &text, const QFont &font)
 {
-    QTextLayout layout(text, font, &device_);
-    if (!layOutSingleLine(layout))
+    const ShapedLine &line = shapedLine(text, font);
+    if (!line.valid)
         return;
-    const QTextLine line = layout.lineAt(0);
-    const double width = line.naturalTextWidth();
     double xoff = 0;
     if (align & Qt::AlignRight)
-        xoff = box.width() - width;
+        xoff = box.width() - line.width;
     else if (align & Qt::AlignHCenter)
-        xoff = (box.width() - width) / 2;
+        xoff = (box.width() - line.width) / 2;
     const double x = toFixed(box.x() + xoff);
     // The line's own height is rounded up to a pixel; drawText centres the unrounded one.
-    const double y = toFixed(box.y() + (box.height() - (line.ascent() + line.descent())) / 2);
+    const double y = toFixed(box.y() + (box.height() - line.height) / 2);
     // One text object, as a reader joins it: a run of each face in it.
     content_ += "BT\n";
-    for (const QGlyphRun &run : line.glyphRuns())
+    for (const QGlyphRun &run : line.runs)
         glyphRun(run, text, x, y);
     content_ += "ET\n";
+}
+
+const PdfPage::ShapedLine &PdfPage::shapedLine(const QString &text, const QFont &font)
+{
+    // The texts shaped are few and come back on every page (the page
+    // header's filter, which starts with a blank): each is laid out once,
+    // where it was laid out on each page.
+    for (ShapedLine &known : shaped_)
+        if (known.text == text && known.font == font)
+            return known;
+    if (shaped_.size() >= MaxShaped)
+        shaped_.clear();
+    ShapedLine made;
+    made.text = text;
+    made.font = font;
+    QTextLayout layout(text, font, &device_);
+    made.valid = layOutSingleLine(layout);
+    if (made.valid) {
+        const QTextLine line = layout.lineAt(0);
+        made.width = line.naturalTextWidth();
+        made.height = line.ascent() + line.descent();
+        made.runs = line.glyphRuns();
+    }
+    shaped_.push_back(std::move(made));
+    return shaped_.back();
 }
 
 void PdfPage::glyphRun(const QGlyphRun &run, const QString &text, double x, double y)
