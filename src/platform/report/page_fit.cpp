@@ -376,26 +376,32 @@ private:
     static QChar charOf(int c) { return c == EllipsisSlot ? QChar(0x2026) : QChar(c); }
     static constexpr std::size_t MaxShaped = 1 << 16;
 
-    // Two threads missing the same value both take it, and store the same.
+    // Read for every character of every text: the value kept, inline; the
+    // first time, taken from the font apart. Two threads missing the same
+    // value both take it, and store the same.
     double advance(int c)
     {
-        std::atomic<double> &slot = s_->single[std::size_t(c - First)];
-        double a = slot.load(std::memory_order_relaxed);
-        if (a == Unknown) {
-            a = metrics().horizontalAdvance(QString(charOf(c)));
-            slot.store(a, std::memory_order_relaxed);
-        }
-        return a;
+        const double a = s_->single[std::size_t(c - First)].load(std::memory_order_relaxed);
+        return a != Unknown ? a : takeAdvance(c);
     }
 
     double kerning(int a, int b)
     {
-        std::atomic<double> &slot = s_->kerning[std::size_t((a - First) * Count + (b - First))];
-        double k = slot.load(std::memory_order_relaxed);
-        if (k == Unknown) {
-            k = metrics().horizontalAdvance(QString(charOf(a)) + charOf(b)) - advance(a) - advance(b);
-            slot.store(k, std::memory_order_relaxed);
-        }
+        const double k = s_->kerning[std::size_t((a - First) * Count + (b - First))].load(std::memory_order_relaxed);
+        return k != Unknown ? k : takeKerning(a, b);
+    }
+
+    [[gnu::noinline]] double takeAdvance(int c)
+    {
+        const double a = metrics().horizontalAdvance(QString(charOf(c)));
+        s_->single[std::size_t(c - First)].store(a, std::memory_order_relaxed);
+        return a;
+    }
+
+    [[gnu::noinline]] double takeKerning(int a, int b)
+    {
+        const double k = metrics().horizontalAdvance(QString(charOf(a)) + charOf(b)) - advance(a) - advance(b);
+        s_->kerning[std::size_t((a - First) * Count + (b - First))].store(k, std::memory_order_relaxed);
         return k;
     }
 
@@ -422,11 +428,17 @@ public:
 
     FontWidths &font(double points, bool bold)
     {
+        // Asked for every text, mostly of the font asked for last.
+        if (last_ && points == lastPoints_ && bold == lastBold_)
+            return *last_;
         const auto key = std::make_pair(int(std::lround(points * 100)), bold);
         auto it = cache_.find(key);
         if (it == cache_.end())
             it = cache_.emplace(key, std::make_unique<FontWidths>(reportFont(points, bold), &device_, key)).first;
-        return *it->second;
+        last_ = it->second.get();
+        lastPoints_ = points;
+        lastBold_ = bold;
+        return *last_;
     }
 
     const QFontMetricsF &metrics(double points, bool bold) { return font(points, bold).metrics(); }
@@ -440,6 +452,9 @@ private:
 
     QImage device_;
     std::map<std::pair<int, bool>, std::unique_ptr<FontWidths>> cache_;
+    FontWidths *last_ = nullptr;
+    double lastPoints_ = 0;
+    bool lastBold_ = false;
 };
 
 double widthMm(const std::string &text, double points, bool bold)
