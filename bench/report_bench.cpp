@@ -4,7 +4,7 @@
 // figures for docs/performance.md.
 //
 //     report_bench [--folder DIR] [--desde CODE] [--hasta CODE] [--tipo-archivo 31|7] [--out FILE]
-//                  [--build 0|1] [--lines N]
+//                  [--build 0|1] [--lines N] [--count 0|1]
 //
 // --folder: where DEMO.db is (generated with --lines ledger lines, default
 // 1,000,000, when missing). --desde/--hasta: the accounts of the work rows
@@ -13,6 +13,8 @@
 // (ledger kind 2, 2024 to 2026, sales) first, untimed; --build 0 renders the
 // rows an earlier run left for the bench's workstation. --tipo-archivo: the
 // control's PrintFileType, 31 (PDF, the default) or 7 (the saved report).
+// --count 0 leaves out the count of the report's lines after the render (a
+// query over the work table, a twentieth of a timed run's time).
 //
 // Memory: "render peak" is the process's resident high-water mark (VmHWM)
 // reset just before the render, so the build before it does not count;
@@ -200,7 +202,7 @@ int main(int argc, char **argv)
     std::string carpeta = (std::filesystem::temp_directory_path() / "trelvox-ledger-bench").string();
     std::string desde = "110301001", hasta = "110301257", salida;
     long tipoArchivo = 31;
-    bool construir = true;
+    bool construir = true, contar = true;
     long long lineas = 1000000;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
@@ -218,6 +220,8 @@ int main(int argc, char **argv)
             construir = std::atoi(argv[i + 1]) != 0;
         else if (a == "--lines")
             lineas = std::atoll(argv[i + 1]);
+        else if (a == "--count")
+            contar = std::atoi(argv[i + 1]) != 0;
     }
     if (salida.empty())
         salida = carpeta + (tipoArchivo == 31 ? "/report_bench.pdf" : "/report_bench.rpt");
@@ -247,7 +251,7 @@ int main(int argc, char **argv)
         rusage uso{};
         getrusage(RUSAGE_SELF, &uso);
         std::error_code ec;
-        const long long lineasReporte = detailRows(archivo);
+        const long long lineasReporte = contar ? detailRows(archivo) : -1;
         const auto tamano = std::filesystem::file_size(salida, ec);
         std::printf("render: %.3f s, %lld lines, %s, %lld bytes\n", segundos, lineasReporte,
                     tipoArchivo == 31 ? "PDF" : "saved report", ec ? -1LL : static_cast<long long>(tamano));
