@@ -25,9 +25,20 @@ PdfFile::PdfFile(QIODevice &device, std::string path) : device_(device), path_(s
 
 void PdfFile::put(std::string_view bytes)
 {
-    if (device_.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()))
-        throw engineError(errnum::FileNotWritten, "No se pudo escribir el archivo PDF: " + path_);
+    // Gathered into writes of a megabyte: each object's pieces went to the
+    // device on their own, four thousand calls to the system for a
+    // 100,000-line ledger.
+    pending_ += bytes;
     written_ += bytes.size();
+    if (pending_.size() >= FlushAt)
+        flush();
+}
+
+void PdfFile::flush()
+{
+    if (device_.write(pending_.data(), qint64(pending_.size())) != qint64(pending_.size()))
+        throw engineError(errnum::FileNotWritten, "No se pudo escribir el archivo PDF: " + path_);
+    pending_.clear();
 }
 
 int PdfFile::reserve()
@@ -79,6 +90,7 @@ void PdfFile::finish(int root, int info)
     table += " >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     lock.unlock();
     put(table);
+    flush();
 }
 
 std::string deflated(std::string_view data, int level)
