@@ -642,6 +642,7 @@ std::vector<CellPlan> planLine(const RenderedDocument &document, const Line &lin
     for (const ColumnLayout &c : *cols)
         total += c.width;
     const double scale = total > widthMm && total > 0 ? widthMm / total : 1.0;
+    out.reserve(cols->size());
     double x = 0;
     for (const ColumnLayout &c : *cols) {
         CellPlan p;

@@ -16,13 +16,14 @@
 namespace report {
 namespace {
 
-void appendHex(std::string &out, quint32 glyph)
+// A glyph's four hex digits at `out`.
+void putHex(char *out, quint32 glyph)
 {
     static const char digits[] = "0123456789ABCDEF";
-    out += digits[glyph >> 12 & 0xf];
-    out += digits[glyph >> 8 & 0xf];
-    out += digits[glyph >> 4 & 0xf];
-    out += digits[glyph & 0xf];
+    out[0] = digits[glyph >> 12 & 0xf];
+    out[1] = digits[glyph >> 8 & 0xf];
+    out[2] = digits[glyph >> 4 & 0xf];
+    out[3] = digits[glyph & 0xf];
 }
 
 // The texts of the glyphs of a run the reader's copy gives: a glyph the
@@ -116,10 +117,15 @@ void PdfPage::text(const QRectF &box, Qt::Alignment align, const std::string &s,
     if (s.empty())
         return;
     if (plain && placePlain(box, align, s, font.pointSizeF(), bold, run_)) {
-        PdfFaces::Face *&face = plainFaces_[run_.font];
-        if (!face)
-            face = &faces_.of(run_.font->raw);
-        std::vector<double> &widths = widthsOf(*face);
+        // Most texts are of the font of the text before.
+        if (run_.font != plain_.font) {
+            PdfFaces::Face *&known = plainFaces_[run_.font];
+            if (!known)
+                known = &faces_.of(run_.font->raw);
+            plain_ = {run_.font, known, &widthsOf(*known)};
+        }
+        PdfFaces::Face *face = plain_.face;
+        std::vector<double> &widths = *plain_.widths;
         const std::size_t count = std::size_t(run_.glyphs.size());
         for (std::size_t i = 0; i < count; ++i) {
             const quint32 g = run_.glyphs[qsizetype(i)];
@@ -243,20 +249,32 @@ void PdfPage::show(PdfFaces::Face &face, const std::vector<double> &widths, doub
     c += ' ';
     appendNumber(c, y);
     c += " Tm\n[<";
+    // The glyphs' digits gather here between shifts and go to the content
+    // in one piece: a character at a time, they were a fifth of drawing.
+    char hex[256];
+    std::size_t held = 0;
     // Where the reader puts the next glyph, by the widths the file states.
     double pen = xs[0];
     for (std::size_t i = 0; i < count; ++i) {
         const double shift = xs[i] - pen;
         // Shifts below a thousandth of a pixel are the rounding of the widths.
         if (std::abs(shift) > 1e-3) {
+            c.append(hex, held);
+            held = 0;
             c += "> ";
             appendNumber(c, -shift * 1000 / size);
             c += " <";
             pen = xs[i];
         }
-        appendHex(c, glyphs[i]);
+        if (held + 4 > sizeof hex) {
+            c.append(hex, held);
+            held = 0;
+        }
+        putHex(hex + held, glyphs[i]);
+        held += 4;
         pen += (glyphs[i] < widths.size() ? widths[glyphs[i]] : 0) * size / 1000;
     }
+    c.append(hex, held);
     c += ">] TJ\n";
 }
 

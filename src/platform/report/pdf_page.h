@@ -113,6 +113,12 @@ private:
     std::size_t last_ = 0; // the last page's size, to make room for the next at once
     PlainRun run_;
     std::unordered_map<const PlainFont *, PdfFaces::Face *> plainFaces_;
+    struct
+    {
+        const PlainFont *font = nullptr;
+        PdfFaces::Face *face = nullptr;
+        std::vector<double> *widths = nullptr; // in widths_, whose entries stay where they are
+    } plain_; // the plain font used last, its face and widths
     std::vector<double> xs_;
     std::vector<std::pair<QFont, double>> heights_; // each font's line height
     std::vector<ShapedLine> shaped_;
