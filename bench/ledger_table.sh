@@ -90,10 +90,19 @@ puesto="BENCH|LEDGER"
 report_rows() {
     [ -f "$peaks.rows" ] && return
     "$bench" --folder "$folder" --tipo 2 --desde 110301001 --hasta 110301257 >/dev/null
+    # Once, untimed: the report's detail lines against the rows of the shell's CSV.
+    local lines rows
+    lines=$("$report_bench" --folder "$folder" --build 0 2>/dev/null | sed -n 's/^render: [0-9.]* s, \([0-9]*\) lines.*/\1/p')
+    sqlite3 -cmd ".load $ext" "$db" <"$(prepare ctacte_csv.sql)" >/dev/null
+    rows=$(wc -l <"$folder/ctacte.csv")
+    if [ -z "$lines" ] || [ "$lines" != "$rows" ]; then
+        echo "rows differ for RP_CTACTE: the report's ${lines:-?} lines, the CSV's $rows rows" >&2
+        exit 1
+    fi
     touch "$peaks.rows"
 }
 report() { # PrintFileType: the render as a whole process, timed; keeps its peak memory in $peaks
-    timed --out "$last" -- "$report_bench" --folder "$folder" --build 0 --tipo-archivo "$1"
+    timed --out "$last" -- "$report_bench" --folder "$folder" --build 0 --count 0 --tipo-archivo "$1"
     sed -n 's/.*render peak \([0-9.]*\) MiB.*own peak \([0-9.]*\) MiB.*/\1 \2/p' "$last" >>"$peaks"
 }
 csv() { # baseline script writing CSV: timed

@@ -4,7 +4,7 @@
 // figures for docs/performance.md.
 //
 //     report_bench [--folder DIR] [--desde CODE] [--hasta CODE] [--tipo-archivo 31|7] [--out FILE]
-//                  [--build 0|1] [--lines N]
+//                  [--build 0|1] [--lines N] [--count 0|1]
 //
 // --folder: where DEMO.db is (generated with --lines ledger lines, default
 // 1,000,000, when missing). --desde/--hasta: the accounts of the work rows
@@ -13,6 +13,8 @@
 // (ledger kind 2, 2024 to 2026, sales) first, untimed; --build 0 renders the
 // rows an earlier run left for the bench's workstation. --tipo-archivo: the
 // control's PrintFileType, 31 (PDF, the default) or 7 (the saved report).
+// --count 0 leaves out the count of the report's lines after the render (a
+// query over the work table, a twentieth of a timed run's time).
 //
 // Memory: "render peak" is the process's resident high-water mark (VmHWM)
 // reset just before the render, so the build before it does not count;
@@ -44,6 +46,7 @@
 #include <sqlite3.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -85,6 +88,22 @@ bool resetPeak()
     return bool(out);
 }
 
+// The resident anonymous memory in kB, as RssAnon: /proc/self/statm's
+// resident pages less its shared ones (the file's and shared memory's).
+// Read every 2 ms during the render: /proc/self/status, which the kernel
+// composes of some fifty fields, took a twentieth of the render's processor
+// time from the very process it measured; statm is two counters.
+long anonKb()
+{
+    static const long pageKb = sysconf(_SC_PAGESIZE) / 1024;
+    std::FILE *f = std::fopen("/proc/self/statm", "r");
+    long size = 0, resident = 0, shared = 0;
+    const bool read = f && std::fscanf(f, "%ld %ld %ld", &size, &resident, &shared) == 3;
+    if (f)
+        std::fclose(f);
+    return read ? (resident - shared) * pageKb : -1;
+}
+
 // The highest RssAnon seen from start to stop.
 class AnonSampler
 {
@@ -92,7 +111,7 @@ public:
     AnonSampler()
         : thread_([this] {
               while (!stop_) {
-                  peak_ = std::max(peak_.load(), statusKb("RssAnon"));
+                  peak_ = std::max(peak_.load(), anonKb());
                   std::this_thread::sleep_for(std::chrono::milliseconds(2));
               }
           })
@@ -102,7 +121,7 @@ public:
     {
         stop_ = true;
         thread_.join();
-        return std::max(peak_.load(), statusKb("RssAnon"));
+        return std::max(peak_.load(), anonKb());
     }
 
 private:
@@ -183,7 +202,7 @@ int main(int argc, char **argv)
     std::string carpeta = (std::filesystem::temp_directory_path() / "trelvox-ledger-bench").string();
     std::string desde = "110301001", hasta = "110301257", salida;
     long tipoArchivo = 31;
-    bool construir = true;
+    bool construir = true, contar = true;
     long long lineas = 1000000;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
@@ -201,6 +220,8 @@ int main(int argc, char **argv)
             construir = std::atoi(argv[i + 1]) != 0;
         else if (a == "--lines")
             lineas = std::atoll(argv[i + 1]);
+        else if (a == "--count")
+            contar = std::atoi(argv[i + 1]) != 0;
     }
     if (salida.empty())
         salida = carpeta + (tipoArchivo == 31 ? "/report_bench.pdf" : "/report_bench.rpt");
@@ -230,7 +251,7 @@ int main(int argc, char **argv)
         rusage uso{};
         getrusage(RUSAGE_SELF, &uso);
         std::error_code ec;
-        const long long lineasReporte = detailRows(archivo);
+        const long long lineasReporte = contar ? detailRows(archivo) : -1;
         const auto tamano = std::filesystem::file_size(salida, ec);
         std::printf("render: %.3f s, %lld lines, %s, %lld bytes\n", segundos, lineasReporte,
                     tipoArchivo == 31 ? "PDF" : "saved report", ec ? -1LL : static_cast<long long>(tamano));

@@ -17,9 +17,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 
@@ -38,24 +41,88 @@ constexpr double GroupIndentMm = 4.0;
 // exact). An "f" can start a ligature, and a font found in place of the
 // report's may shape in other ways, so those texts, and any other, are shaped
 // and kept while the same texts recur.
+//
+// The advances, the kerning and what the font allows are the same on every
+// thread, and are taken once for the process: the PDF's pages are drawn on
+// worker threads, each of which took every pair again from Qt's shaper
+// though the columns had just been measured with the same texts. Each
+// thread keeps its own font metrics (Qt's font engines are per thread), made
+// only when a value is still missing.
 class FontWidths
 {
-public:
-    FontWidths(const QFont &font, const QPaintDevice *device) : metrics_(font, device), metricsFont_(font)
+    // The "…" of a cut text takes the slot after the last ASCII character.
+    static constexpr int First = 0x20, EllipsisSlot = 0x7f, Last = EllipsisSlot, Count = Last - First + 1;
+    static constexpr int LastLatin = 0xff;
+    static constexpr double Unknown = -1e300;
+
+    // Set by the first thread that needs the font, under the registry's
+    // lock, then only read; a value taken later (the same whoever takes it)
+    // is stored as it comes.
+    struct Shared
     {
-        single_.fill(Unknown);
-        kerning_.fill(Unknown);
+        Shared()
+        {
+            for (auto &a : single)
+                a.store(Unknown, std::memory_order_relaxed);
+            for (auto &k : kerning)
+                k.store(Unknown, std::memory_order_relaxed);
+        }
+        std::array<bool, 256> allowed{};
+        bool latin = false;
+        // An "f" is summed only before a character it forms no ligature with
+        // (alone, or after another "f"), once a text of such pairs added up.
+        std::array<bool, 256> fJoins{};
+        bool fChecked = true;
+        std::atomic<double> ellipsis{Unknown};
+        // ASCII, "…", then U+00A0 to U+00FF (U+0080 to U+009F unused)
+        std::array<std::atomic<double>, LastLatin - First + 1> single;
+        std::array<std::atomic<double>, std::size_t(Count) * Count> kerning;
+        std::mutex wideMutex;
+        std::unordered_map<int, double> wideKerning; // pairs with a letter past ASCII
+    };
+
+public:
+    // `key` tells the font and size from the report's others (as Measure keys them).
+    FontWidths(const QFont &font, const QPaintDevice *device, std::pair<int, bool> key)
+        : metricsFont_(font), device_(device)
+    {
+        static std::mutex registryMutex;
+        // Never destroyed: a worker may still measure while the program ends.
+        static auto *registry = new std::map<std::pair<int, bool>, std::unique_ptr<Shared>>;
+        std::lock_guard lock(registryMutex);
+        std::unique_ptr<Shared> &slot = (*registry)[key];
+        if (!slot) {
+            auto made = std::make_unique<Shared>();
+            s_ = made.get();
+            check(font);
+            slot = std::move(made);
+        }
+        s_ = slot.get();
+    }
+
+    const QFontMetricsF &metrics()
+    {
+        if (!metrics_)
+            metrics_.emplace(metricsFont_, device_);
+        return *metrics_;
+    }
+
+private:
+    // What the font allows to be summed instead of shaped.
+    void check(const QFont &font)
+    {
+        Shared &s = *s_;
         for (int c = First; c < EllipsisSlot; ++c)
-            allowed_[std::size_t(c)] = c != 'f';
+            s.allowed[std::size_t(c)] = c != 'f';
         // A font whose texts are not the sum of their pairs keeps the shaper
         // for everything but numbers and dates.
         for (const char *probe : {"Factura de venta 0001-00000185B", "AVATAR WAVE Ty Yo LT P. V. To Tw",
                                   "Nota de credito N/C (anulada) 12,50% x 3", "{[<@#$&*+=>]} ~^_|\\'\"`!?;",
                                   "The quick brown ox jumps over the lazy dog, QUICK BROWN"}) {
             if (!offsets(probe, scratch_) ||
-                scratch_.back() != metrics_.horizontalAdvance(QString::fromLatin1(probe))) {
+                scratch_.back() != metrics().horizontalAdvance(QString::fromLatin1(probe))) {
                 for (int c = First; c < EllipsisSlot; ++c)
-                    allowed_[std::size_t(c)] =
+                    s.allowed[std::size_t(c)] =
                         std::string_view("0123456789.,-/: ").find(char(c)) != std::string_view::npos;
                 return;
             }
@@ -66,11 +133,11 @@ public:
         // details are full of "crédito" and "proforma". Both are checked on
         // sample texts as above, and "f" before every character for a
         // ligature ("ff", which may begin a longer one, is always shaped).
-        latin_ = true;
+        s.latin = true;
         for (const char *probe : {"Nota de crédito Ñandú Güemes ª º ° ¿¡ «» ½ ÷ × ÿ", "ÁÉÍÓÚ áéíóú ÀÈÌÒÙ àèìòù ç Ç ß"}) {
             double w = 0;
-            if (!summed(probe, w) || w != metrics_.horizontalAdvance(QString::fromUtf8(probe))) {
-                latin_ = false;
+            if (!summed(probe, w) || w != metrics().horizontalAdvance(QString::fromUtf8(probe))) {
+                s.latin = false;
                 return;
             }
         }
@@ -85,14 +152,14 @@ public:
             qsizetype glyphs = 0;
             for (const QGlyphRun &run : layout.glyphRuns())
                 glyphs += run.glyphIndexes().size();
-            fJoins_[std::size_t(c)] = glyphs != text.size();
+            s.fJoins[std::size_t(c)] = glyphs != text.size();
         }
         double w = 0;
         const char *probe = "of Oferta proforma f. f, f f fo fa fe fr Efectivo";
-        fChecked_ = summed(probe, w) && w == metrics_.horizontalAdvance(QString::fromUtf8(probe));
+        s.fChecked = summed(probe, w) && w == metrics().horizontalAdvance(QString::fromUtf8(probe));
     }
 
-    const QFontMetricsF &metrics() const { return metrics_; }
+public:
 
     // The pen position of each glyph of a plain text from its start, and
     // after the last one the text's width; false for any other text. With
@@ -104,7 +171,7 @@ public:
                               std::string_view(text).substr(text.size() - Ellipsis.size()) == Ellipsis;
         const std::string_view plain = std::string_view(text).substr(0, text.size() - (ellipsis ? Ellipsis.size() : 0));
         for (char c : plain)
-            if (!allowed_[std::size_t(static_cast<unsigned char>(c))])
+            if (!s_->allowed[std::size_t(static_cast<unsigned char>(c))])
                 return false;
         int previous = -1;
         double x = 0;
@@ -128,7 +195,7 @@ public:
     bool plainWidth(std::string_view text, double &width)
     {
         for (char c : text)
-            if (!allowed_[std::size_t(static_cast<unsigned char>(c))])
+            if (!s_->allowed[std::size_t(static_cast<unsigned char>(c))])
                 return false;
         int previous = -1;
         double x = 0;
@@ -157,24 +224,26 @@ public:
             double w = 0;
             scratch_.clear();
             codes_.clear();
-            if (!latin_ || !summed(text, w, &scratch_, &codes_))
+            if (!s_->latin || !summed(text, w, &scratch_, &codes_))
                 return false;
             scratch_.push_back(w);
             glyphs = codes_.size();
             wide = true;
         }
-        if (ellipsis_ == Unknown) {
+        double ellipsis = s_->ellipsis.load(std::memory_order_relaxed);
+        if (ellipsis == Unknown) {
             const QString e(QChar(0x2026));
-            ellipsis_ = QRawFont::fromFont(metricsFont_).supportsCharacter(e.at(0)) ? metrics_.horizontalAdvance(e) : 0;
+            ellipsis = QRawFont::fromFont(metricsFont_).supportsCharacter(e.at(0)) ? metrics().horizontalAdvance(e) : 0;
+            s_->ellipsis.store(ellipsis, std::memory_order_relaxed);
         }
-        if (ellipsis_ <= 0)
+        if (ellipsis <= 0)
             return false;
         const double available = std::trunc(room * 64) / 64;
         if (scratch_.back() <= available || glyphs <= 1) {
             out = text;
             return true;
         }
-        const double left = available - ellipsis_;
+        const double left = available - ellipsis;
         if (left < 0) {
             out.clear();
             return true;
@@ -198,7 +267,7 @@ public:
     {
         if (double w = 0; plainWidth(text, w))
             return w;
-        if (double w = 0; latin_ && summed(text, w))
+        if (double w = 0; s_->latin && summed(text, w))
             return w;
         auto it = shaped_.find(text);
         if (it != shaped_.end())
@@ -206,7 +275,7 @@ public:
         // Bounded: a report of unique descriptions must not keep them all.
         if (shaped_.size() >= MaxShaped)
             shaped_.clear();
-        const double w = metrics_.horizontalAdvance(QString::fromStdString(text));
+        const double w = metrics().horizontalAdvance(QString::fromStdString(text));
         shaped_.emplace(text, w);
         return w;
     }
@@ -232,10 +301,10 @@ private:
                 c = ((c & 0x1F) << 6) | (*p++ & 0x3F);
                 if (c < 0xA0 || c == 0xAD) // the soft hyphen shows only where a line breaks
                     return false;
-            } else if (!allowed_[std::size_t(c)] && c != 'f') {
+            } else if (!s_->allowed[std::size_t(c)] && c != 'f') {
                 return false;
             }
-            if (previous == 'f' && (!fChecked_ || c == 'f' || c >= 0x80 || fJoins_[std::size_t(c)]))
+            if (previous == 'f' && (!s_->fChecked || c == 'f' || c >= 0x80 || s_->fJoins[std::size_t(c)]))
                 return false;
             if (previous >= 0)
                 x += previous < 0x80 && c < 0x80 ? kerning(previous, c) : wideKerning(previous, c);
@@ -265,7 +334,7 @@ public:
             return true;
         }
         out.clear();
-        if (!latin_)
+        if (!s_->latin)
             return false;
         const bool ellipsis = text.size() > Ellipsis.size() &&
                               std::string_view(text).substr(text.size() - Ellipsis.size()) == Ellipsis;
@@ -288,53 +357,61 @@ public:
     }
 
 private:
+    // Kept by the thread in front of the shared pairs, which take a lock.
     double wideKerning(int a, int b)
     {
         auto [it, fresh] = wideKerning_.try_emplace(a << 8 | b, 0.0);
-        if (fresh)
-            it->second = metrics_.horizontalAdvance(QString(charOf(a)) + charOf(b)) - advance(a) - advance(b);
+        if (fresh) {
+            std::lock_guard lock(s_->wideMutex);
+            auto [shared, missing] = s_->wideKerning.try_emplace(a << 8 | b, 0.0);
+            if (missing)
+                shared->second = metrics().horizontalAdvance(QString(charOf(a)) + charOf(b)) - advance(a) - advance(b);
+            it->second = shared->second;
+        }
         return it->second;
     }
 
-    // The "…" of a cut text takes the slot after the last ASCII character.
-    static constexpr int First = 0x20, EllipsisSlot = 0x7f, Last = EllipsisSlot, Count = Last - First + 1;
-    static constexpr int LastLatin = 0xff;
     static constexpr std::string_view Ellipsis = "\u2026";
 
     static QChar charOf(int c) { return c == EllipsisSlot ? QChar(0x2026) : QChar(c); }
-    static constexpr double Unknown = -1e300;
     static constexpr std::size_t MaxShaped = 1 << 16;
 
+    // Read for every character of every text: the value kept, inline; the
+    // first time, taken from the font apart. Two threads missing the same
+    // value both take it, and store the same.
     double advance(int c)
     {
-        double &a = single_[std::size_t(c - First)];
-        if (a == Unknown)
-            a = metrics_.horizontalAdvance(QString(charOf(c)));
-        return a;
+        const double a = s_->single[std::size_t(c - First)].load(std::memory_order_relaxed);
+        return a != Unknown ? a : takeAdvance(c);
     }
 
     double kerning(int a, int b)
     {
-        double &k = kerning_[std::size_t((a - First) * Count + (b - First))];
-        if (k == Unknown)
-            k = metrics_.horizontalAdvance(QString(charOf(a)) + charOf(b)) - advance(a) - advance(b);
+        const double k = s_->kerning[std::size_t((a - First) * Count + (b - First))].load(std::memory_order_relaxed);
+        return k != Unknown ? k : takeKerning(a, b);
+    }
+
+    [[gnu::noinline]] double takeAdvance(int c)
+    {
+        const double a = metrics().horizontalAdvance(QString(charOf(c)));
+        s_->single[std::size_t(c - First)].store(a, std::memory_order_relaxed);
+        return a;
+    }
+
+    [[gnu::noinline]] double takeKerning(int a, int b)
+    {
+        const double k = metrics().horizontalAdvance(QString(charOf(a)) + charOf(b)) - advance(a) - advance(b);
+        s_->kerning[std::size_t((a - First) * Count + (b - First))].store(k, std::memory_order_relaxed);
         return k;
     }
 
-    QFontMetricsF metrics_;
+    Shared *s_ = nullptr;
     QFont metricsFont_;
-    double ellipsis_ = Unknown;
+    const QPaintDevice *device_;
+    std::optional<QFontMetricsF> metrics_;
     std::vector<double> scratch_;
     std::vector<char16_t> codes_;
-    std::array<bool, 256> allowed_{};
-    std::array<double, LastLatin - First + 1> single_{}; // ASCII, "…", then U+00A0 to U+00FF (U+0080 to U+009F unused)
-    bool latin_ = false;
-    // An "f" is summed only before a character it forms no ligature with
-    // (alone, or after another "f"), once a text of such pairs added up.
-    std::array<bool, 256> fJoins_{};
-    bool fChecked_ = true;
-    std::unordered_map<int, double> wideKerning_; // pairs with a letter past ASCII
-    std::array<double, std::size_t(Count) * Count> kerning_{};
+    std::unordered_map<int, double> wideKerning_;
     std::unordered_map<std::string, double> shaped_;
 };
 
@@ -351,11 +428,17 @@ public:
 
     FontWidths &font(double points, bool bold)
     {
+        // Asked for every text, mostly of the font asked for last.
+        if (last_ && points == lastPoints_ && bold == lastBold_)
+            return *last_;
         const auto key = std::make_pair(int(std::lround(points * 100)), bold);
         auto it = cache_.find(key);
         if (it == cache_.end())
-            it = cache_.emplace(key, std::make_unique<FontWidths>(reportFont(points, bold), &device_)).first;
-        return *it->second;
+            it = cache_.emplace(key, std::make_unique<FontWidths>(reportFont(points, bold), &device_, key)).first;
+        last_ = it->second.get();
+        lastPoints_ = points;
+        lastBold_ = bold;
+        return *last_;
     }
 
     const QFontMetricsF &metrics(double points, bool bold) { return font(points, bold).metrics(); }
@@ -369,6 +452,9 @@ private:
 
     QImage device_;
     std::map<std::pair<int, bool>, std::unique_ptr<FontWidths>> cache_;
+    FontWidths *last_ = nullptr;
+    double lastPoints_ = 0;
+    bool lastBold_ = false;
 };
 
 double widthMm(const std::string &text, double points, bool bold)
@@ -556,6 +642,7 @@ std::vector<CellPlan> planLine(const RenderedDocument &document, const Line &lin
     for (const ColumnLayout &c : *cols)
         total += c.width;
     const double scale = total > widthMm && total > 0 ? widthMm / total : 1.0;
+    out.reserve(cols->size());
     double x = 0;
     for (const ColumnLayout &c : *cols) {
         CellPlan p;

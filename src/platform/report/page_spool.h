@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
     Page read(std::size_t index) const;
 
 private:
+    static constexpr std::size_t BufferSize = 1 << 20;
+
+    std::unique_ptr<char[]> buffer_; // the file's, until it is closed
     std::FILE *file_ = nullptr;
     std::vector<std::uint64_t> offsets_; // where each page starts; the end of the last one after them
     std::uint64_t end_ = 0;

@@ -19,7 +19,8 @@ class PdfFile
 {
 public:
     // Writes the header. Throws rt::Error (naming `path`) when the device
-    // refuses bytes, here or in any call after.
+    // refuses bytes, in any call that hands it what was gathered (finish()
+    // always does).
     PdfFile(QIODevice &device, std::string path);
 
     // A number for an object written later. Pages drawn on other threads may
@@ -33,15 +34,19 @@ public:
     void stream(int id, std::string_view dictionary, std::string_view data);
     // The cross-reference table and the trailer, with `root` the catalog and
     // `info` the document information (0: none). Every reserved number must
-    // have been written.
+    // have been written. Hands the device what is still gathered.
     void finish(int root, int info);
 
 private:
+    static constexpr std::size_t FlushAt = 1 << 20;
+
     void put(std::string_view bytes);
+    void flush();
 
     QIODevice &device_;
     std::string path_;
-    std::uint64_t written_ = 0;
+    std::uint64_t written_ = 0; // including what is still gathered
+    std::string pending_;
     std::mutex mutex_;                   // over offsets_
     std::vector<std::uint64_t> offsets_; // per object number less one; 0 until written
 };

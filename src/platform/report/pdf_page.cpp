@@ -16,13 +16,14 @@
 namespace report {
 namespace {
 
-void appendHex(std::string &out, quint32 glyph)
+// A glyph's four hex digits at `out`.
+void putHex(char *out, quint32 glyph)
 {
     static const char digits[] = "0123456789ABCDEF";
-    out += digits[glyph >> 12 & 0xf];
-    out += digits[glyph >> 8 & 0xf];
-    out += digits[glyph >> 4 & 0xf];
-    out += digits[glyph & 0xf];
+    out[0] = digits[glyph >> 12 & 0xf];
+    out[1] = digits[glyph >> 8 & 0xf];
+    out[2] = digits[glyph >> 4 & 0xf];
+    out[3] = digits[glyph & 0xf];
 }
 
 // The texts of the glyphs of a run the reader's copy gives: a glyph the
@@ -101,7 +102,13 @@ PdfPage::PdfPage(PdfFaces &faces) : faces_(faces), device_(1, 1, QImage::Format_
 
 double PdfPage::lineHeight(const QFont &font)
 {
-    return QFontMetricsF(font, &device_).height();
+    // Asked for twice a page, of the same two fonts.
+    for (const auto &[known, height] : heights_)
+        if (known == font)
+            return height;
+    const double height = QFontMetricsF(font, &device_).height();
+    heights_.emplace_back(font, height);
+    return height;
 }
 
 void PdfPage::text(const QRectF &box, Qt::Alignment align, const std::string &s, const QFont &font, bool bold,
@@ -110,10 +117,15 @@ void PdfPage::text(const QRectF &box, Qt::Alignment align, const std::string &s,
     if (s.empty())
         return;
     if (plain && placePlain(box, align, s, font.pointSizeF(), bold, run_)) {
-        PdfFaces::Face *&face = plainFaces_[run_.font];
-        if (!face)
-            face = &faces_.of(run_.font->raw);
-        std::vector<double> &widths = widthsOf(*face);
+        // Most texts are of the font of the text before.
+        if (run_.font != plain_.font) {
+            PdfFaces::Face *&known = plainFaces_[run_.font];
+            if (!known)
+                known = &faces_.of(run_.font->raw);
+            plain_ = {run_.font, known, &widthsOf(*known)};
+        }
+        PdfFaces::Face *face = plain_.face;
+        std::vector<double> &widths = *plain_.widths;
         const std::size_t count = std::size_t(run_.glyphs.size());
         for (std::size_t i = 0; i < count; ++i) {
             const quint32 g = run_.glyphs[qsizetype(i)];
@@ -135,24 +147,47 @@ void PdfPage::text(const QRectF &box, Qt::Alignment align, const std::string &s,
 // centred on the box's height and aligned across it.
 void PdfPage::shaped(const QRectF &box, Qt::Alignment align, const QString &text, const QFont &font)
 {
-    QTextLayout layout(text, font, &device_);
-    if (!layOutSingleLine(layout))
+    const ShapedLine &line = shapedLine(text, font);
+    if (!line.valid)
         return;
-    const QTextLine line = layout.lineAt(0);
-    const double width = line.naturalTextWidth();
     double xoff = 0;
     if (align & Qt::AlignRight)
-        xoff = box.width() - width;
+        xoff = box.width() - line.width;
     else if (align & Qt::AlignHCenter)
-        xoff = (box.width() - width) / 2;
+        xoff = (box.width() - line.width) / 2;
     const double x = toFixed(box.x() + xoff);
     // The line's own height is rounded up to a pixel; drawText centres the unrounded one.
-    const double y = toFixed(box.y() + (box.height() - (line.ascent() + line.descent())) / 2);
+    const double y = toFixed(box.y() + (box.height() - line.height) / 2);
     // One text object, as a reader joins it: a run of each face in it.
     content_ += "BT\n";
-    for (const QGlyphRun &run : line.glyphRuns())
+    for (const QGlyphRun &run : line.runs)
         glyphRun(run, text, x, y);
     content_ += "ET\n";
+}
+
+const PdfPage::ShapedLine &PdfPage::shapedLine(const QString &text, const QFont &font)
+{
+    // The texts shaped are few and come back on every page (the page
+    // header's filter, which starts with a blank): each is laid out once,
+    // where it was laid out on each page.
+    for (ShapedLine &known : shaped_)
+        if (known.text == text && known.font == font)
+            return known;
+    if (shaped_.size() >= MaxShaped)
+        shaped_.clear();
+    ShapedLine made;
+    made.text = text;
+    made.font = font;
+    QTextLayout layout(text, font, &device_);
+    made.valid = layOutSingleLine(layout);
+    if (made.valid) {
+        const QTextLine line = layout.lineAt(0);
+        made.width = line.naturalTextWidth();
+        made.height = line.ascent() + line.descent();
+        made.runs = line.glyphRuns();
+    }
+    shaped_.push_back(std::move(made));
+    return shaped_.back();
 }
 
 void PdfPage::glyphRun(const QGlyphRun &run, const QString &text, double x, double y)
@@ -214,20 +249,32 @@ void PdfPage::show(PdfFaces::Face &face, const std::vector<double> &widths, doub
     c += ' ';
     appendNumber(c, y);
     c += " Tm\n[<";
+    // The glyphs' digits gather here between shifts and go to the content
+    // in one piece: a character at a time, they were a fifth of drawing.
+    char hex[256];
+    std::size_t held = 0;
     // Where the reader puts the next glyph, by the widths the file states.
     double pen = xs[0];
     for (std::size_t i = 0; i < count; ++i) {
         const double shift = xs[i] - pen;
         // Shifts below a thousandth of a pixel are the rounding of the widths.
         if (std::abs(shift) > 1e-3) {
+            c.append(hex, held);
+            held = 0;
             c += "> ";
             appendNumber(c, -shift * 1000 / size);
             c += " <";
             pen = xs[i];
         }
-        appendHex(c, glyphs[i]);
+        if (held + 4 > sizeof hex) {
+            c.append(hex, held);
+            held = 0;
+        }
+        putHex(hex + held, glyphs[i]);
+        held += 4;
         pen += (glyphs[i] < widths.size() ? widths[glyphs[i]] : 0) * size / 1000;
     }
+    c.append(hex, held);
     c += ">] TJ\n";
 }
 

@@ -9,7 +9,11 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/pdf_font.h"
 
+#include <QFont>
+#include <QGlyphRun>
 #include <QImage>
+#include <QList>
+#include <QString>
 
 #include <cstdint>
 #include <functional>
@@ -19,9 +23,8 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
-
-class QGlyphRun;
 
 namespace report {
 
@@ -78,7 +81,20 @@ public:
     std::string finish(const std::string &tail);
 
 private:
+    // A text the text layout shaped: its glyph runs, placed from the line's start.
+    struct ShapedLine
+    {
+        QString text;
+        QFont font;
+        bool valid = false;
+        double width = 0;  // the line's natural width
+        double height = 0; // its ascent and descent
+        QList<QGlyphRun> runs;
+    };
+    static constexpr std::size_t MaxShaped = 64;
+
     void shaped(const QRectF &box, Qt::Alignment align, const QString &text, const QFont &font);
+    const ShapedLine &shapedLine(const QString &text, const QFont &font);
     void glyphRun(const QGlyphRun &run, const QString &text, double x, double y);
     // Inside a text object: `glyphs` of `face` at `size` pixels, the first
     // at (xs[0], y), each at its x.
@@ -97,7 +113,15 @@ private:
     std::size_t last_ = 0; // the last page's size, to make room for the next at once
     PlainRun run_;
     std::unordered_map<const PlainFont *, PdfFaces::Face *> plainFaces_;
+    struct
+    {
+        const PlainFont *font = nullptr;
+        PdfFaces::Face *face = nullptr;
+        std::vector<double> *widths = nullptr; // in widths_, whose entries stay where they are
+    } plain_; // the plain font used last, its face and widths
     std::vector<double> xs_;
+    std::vector<std::pair<QFont, double>> heights_; // each font's line height
+    std::vector<ShapedLine> shaped_;
 };
 
 } // namespace report

@@ -82,10 +82,10 @@ void writeOwn(const RenderedDocument &document, QIODevice &device, const std::st
             PdfPage &canvas = canvasOf(faces);
             canvas.begin(start);
             paintPage(document, i, canvas, paint.width(), paint.height(), mm);
-            // zlib's level 1: deflating the 1,723 pages (76 MB of content)
-            // of a 100,000-line ledger takes 0.37 s of processor time
-            // against 0.48 s at level 3 and 1.33 s at the default, for a
-            // file of 11.4 MB against 10.1 and 8.4 (docs/performance.md).
+            // Level 1: deflating the 1,720 pages (75 MB of content) of a
+            // 100,000-line ledger takes 0.21 s of processor time against
+            // 0.37 s at level 3 and 0.67 s at level 6, for a file of 10.5 MB
+            // against 9.0 and 8.0 (docs/performance.md).
             return deflated(canvas.finish("Q\n"), 1);
         },
         [&](const std::string &data) {

@@ -422,7 +422,7 @@ private:
             std::vector<rt::Variant> keyNow(levels);
             for (std::size_t g = 0; g < levels; ++g)
                 keyNow[g] = r.evaluate(*keys[g], row);
-            if (isMain && forward_ && levels > 0 && leftOut_.count(sectionOf(keyNow)))
+            if (isMain && forward_ && levels > 0 && !leftOut_.empty() && leftOut_.count(sectionOfRow(keyNow)))
                 continue;
             openForwardOnly(&keyNow);
             const std::size_t changed = changedLevel(keyNow);
@@ -595,7 +595,7 @@ private:
             std::vector<rt::Variant> k;
             for (const auto &e : keys)
                 k.push_back(main.evaluate(*e, row));
-            bool &any = shown[sectionOf(k)];
+            bool &any = shown[sectionOfRow(k)];
             any = any || !suppress || !main.selects(*suppress, row);
         }
         for (const auto &[k, any] : shown)
@@ -618,6 +618,21 @@ private:
         for (const rt::Variant &v : keys)
             k += matchKey(v) + "|";
         return k;
+    }
+
+    // The same for rows in the report's order, where a section's rows come
+    // one after the other: the last keys' section is kept while the keys are
+    // the same texts byte for byte (any other kind of key is worked out).
+    const std::string &sectionOfRow(const std::vector<rt::Variant> &keys)
+    {
+        const auto sameText = [](const rt::Variant &a, const rt::Variant &b) {
+            return a.isString() && b.isString() && a.str() == b.str();
+        };
+        if (keys.size() != lastKeys_.size() || !std::equal(keys.begin(), keys.end(), lastKeys_.begin(), sameText)) {
+            lastSection_ = sectionOf(keys);
+            lastKeys_ = keys;
+        }
+        return lastSection_;
     }
 
     static int compareKeys(const std::vector<rt::Variant> &a, const std::vector<rt::Variant> &b)
@@ -803,6 +818,8 @@ private:
     };
     std::vector<ForwardOnly> forwardOnly_; // sorted by their keys
     std::unordered_set<std::string> leftOut_;
+    std::vector<rt::Variant> lastKeys_; // sectionOfRow()'s last keys and their section
+    std::string lastSection_;
 };
 
 int defaultLinesPerPage(const PageSetup &page)
