@@ -346,6 +346,12 @@ private:
         std::error_code sizeError;
         if (std::filesystem::file_size(file, sizeError) == 0 && !sizeError)
             throw cannotOpen(name, "the file " + file.string() + " is empty (0 bytes): it holds no database", "3051");
+        // The library counts every allocation under a lock of its own for
+        // figures the program never reads: one lock and its release per
+        // allocation, a twentieth of a receipt's processor time. Only taken
+        // before the library's first use in the process.
+        static const bool uncounted = (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0), true);
+        (void)uncounted;
         sqlite3 *db = nullptr;
         int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK) {
