@@ -2,20 +2,107 @@
 
 #include "platform/tsql/tokenizer.h"
 
+#include <cctype>
 #include <functional>
-#include <regex>
+#include <string_view>
 
 namespace tsql {
 
+namespace {
+
+// A reading of "DELETE FROM t WHERE c = 'key'" by hand: the regular
+// expression it replaces took a millisecond and a half to compile, a tenth
+// of a short program such as a receipt's.
+class Lectura
+{
+public:
+    explicit Lectura(std::string_view texto) : t_(texto) {}
+
+    bool blancos(bool alguno)
+    {
+        const std::size_t antes = i_;
+        while (i_ < t_.size() && std::isspace(static_cast<unsigned char>(t_[i_])))
+            ++i_;
+        return !alguno || i_ > antes;
+    }
+    bool palabra(std::string_view p)
+    {
+        if (t_.size() - i_ < p.size())
+            return false;
+        for (std::size_t k = 0; k < p.size(); ++k)
+            if (std::toupper(static_cast<unsigned char>(t_[i_ + k])) != p[k])
+                return false;
+        i_ += p.size();
+        return true;
+    }
+    bool nombre(std::string &out)
+    {
+        const auto letra = [](char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; };
+        if (i_ >= t_.size() || !letra(t_[i_]) || static_cast<unsigned char>(t_[i_]) >= 0x80)
+            return false;
+        const std::size_t desde = i_;
+        while (i_ < t_.size() && static_cast<unsigned char>(t_[i_]) < 0x80 &&
+               (letra(t_[i_]) || std::isdigit(static_cast<unsigned char>(t_[i_]))))
+            ++i_;
+        out.assign(t_.substr(desde, i_ - desde));
+        return true;
+    }
+    bool caracter(char c)
+    {
+        if (i_ >= t_.size() || t_[i_] != c)
+            return false;
+        ++i_;
+        return true;
+    }
+    // A quoted text, its quotes doubled inside.
+    bool literal(std::string &out)
+    {
+        const std::size_t desde = i_;
+        if (!caracter('\''))
+            return false;
+        for (;;) {
+            if (i_ >= t_.size())
+                return false;
+            if (t_[i_++] != '\'')
+                continue;
+            if (i_ < t_.size() && t_[i_] == '\'') {
+                ++i_;
+                continue;
+            }
+            break;
+        }
+        out.assign(t_.substr(desde, i_ - desde));
+        return true;
+    }
+    bool alFinal() const { return i_ == t_.size(); }
+
+private:
+    std::string_view t_;
+    std::size_t i_ = 0;
+};
+
+} // namespace
+
 std::optional<KeyedDelete> keyedDelete(const std::string &sqliteText)
 {
-    static const std::regex shape(
-        R"(^\s*DELETE\s+FROM\s+([A-Za-z_][A-Za-z0-9_]*)\s+WHERE\s+([A-Za-z_][A-Za-z0-9_]*)\s*=\s*('(?:[^']|'')*')\s*;?\s*$)",
-        std::regex::icase | std::regex::optimize);
-    std::smatch m;
-    if (!std::regex_match(sqliteText, m, shape))
+    Lectura l(sqliteText);
+    KeyedDelete d;
+    l.blancos(false);
+    if (!(l.palabra("DELETE") && l.blancos(true) && l.palabra("FROM") && l.blancos(true) && l.nombre(d.table) &&
+          l.blancos(true) && l.palabra("WHERE") && l.blancos(true) && l.nombre(d.column)))
         return std::nullopt;
-    return KeyedDelete{m[1].str(), m[2].str(), m[3].str()};
+    l.blancos(false);
+    if (!l.caracter('='))
+        return std::nullopt;
+    l.blancos(false);
+    if (!l.literal(d.key))
+        return std::nullopt;
+    l.blancos(false);
+    l.caracter(';');
+    l.blancos(false);
+    if (!l.alFinal())
+        return std::nullopt;
+    return d;
 }
 
 // Under the column's own collation (the literal has none), a row holds

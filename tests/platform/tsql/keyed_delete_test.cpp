@@ -9,6 +9,9 @@
 
 #include <sqlite3.h>
 
+#include <random>
+#include <regex>
+
 namespace tsql::test {
 namespace {
 
@@ -25,6 +28,55 @@ TEST(KeyedDeleteShape, OnlyADeleteOfOneTextKeyQualifies)
                               "DELETE FROM W WHERE USUARIO = 'A'; DELETE FROM X", "DELETE FROM W WHERE USUARIO = 12",
                               "UPDATE W SET USUARIO = 'A'", "DELETE FROM W"})
         EXPECT_FALSE(keyedDelete(other)) << other;
+}
+
+// The shape read by hand against the regular expression it was first
+// written as, over random texts made of its pieces and of near misses.
+TEST(KeyedDeleteShape, TheHandReadingAgreesWithTheExpressionOnRandomTexts)
+{
+    const std::regex reference(
+        R"(^\s*DELETE\s+FROM\s+([A-Za-z_][A-Za-z0-9_]*)\s+WHERE\s+([A-Za-z_][A-Za-z0-9_]*)\s*=\s*('(?:[^']|'')*')\s*;?\s*$)",
+        std::regex::icase);
+    const std::vector<std::string> pieces = {
+        "DELETE", "delete", "DeLeTe", "FROM", "from", "WHERE", "where", " ", "  ", "\t", "\n", "", "=", "==", "'",
+        "''", "'a'", "'O''Neill'", "'x''", "'PC1|JUAN'", "';'", ";", ";;", "AUX_MAYORES", "W", "_t1", "1t", "USUARIO",
+        "ñandú", "A.B", "?", "12", "OR", "AND", "'é'", ")"};
+    std::mt19937 rng(1131);
+    const auto pick = [&] { return pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(rng)]; };
+    int matched = 0;
+    for (int n = 0; n < 20000; ++n) {
+        std::string text;
+        if (n % 2 == 0) {
+            // Mostly the shape, a piece or two changed.
+            const auto one = [&](std::initializer_list<const char *> of) {
+                return std::string(*(of.begin() + std::uniform_int_distribution<std::size_t>(0, of.size() - 1)(rng)));
+            };
+            const auto blank = [&] { return one({"", " ", "  ", "\t", "\n"}); };
+            const auto name = [&] { return one({"W", "AUX_MAYORES", "_t1", "USUARIO", "c9"}); };
+            std::vector<std::string> shape = {blank(), one({"DELETE", "delete", "Delete"}), one({" ", "\t", "  "}),
+                                              one({"FROM", "from"}), " ", name(), " ", one({"WHERE", "where"}), " ",
+                                              name(), blank(), "=", blank(), one({"'A'", "''", "'O''Neill'", "'a;b'"}),
+                                              blank(), one({"", ";"}), blank()};
+            for (int k = std::uniform_int_distribution<int>(-2, 2)(rng); k > 0; --k)
+                shape[std::uniform_int_distribution<std::size_t>(0, shape.size() - 1)(rng)] = pick();
+            for (const std::string &p : shape)
+                text += p;
+        } else {
+            for (int k = std::uniform_int_distribution<int>(1, 14)(rng); k > 0; --k)
+                text += pick();
+        }
+        std::smatch m;
+        const bool expected = std::regex_match(text, m, reference);
+        const auto got = keyedDelete(text);
+        ASSERT_EQ(bool(got), expected) << "text [" << text << "]";
+        if (expected) {
+            ++matched;
+            EXPECT_EQ(got->table, m[1].str()) << text;
+            EXPECT_EQ(got->column, m[2].str()) << text;
+            EXPECT_EQ(got->key, m[3].str()) << text;
+        }
+    }
+    EXPECT_GT(matched, 1000);
 }
 
 TEST_F(KeyedDeleteTest, RowsOfOtherKeysStayAndTheTableIsEmptiedOnlyWhenNoneIsLeft)
