@@ -2,6 +2,7 @@
 
 #include "platform/adodb/as_written.h"
 #include "platform/adodb/recordset.h"
+#include "platform/runtime/strings.h"
 
 #include <algorithm>
 #include <cctype>
@@ -177,10 +178,8 @@ std::vector<std::string> instalaObjetosPropios(adodb::Connection &cn)
 std::string avisoFaltantes(const std::vector<std::string> &faltan, const std::string &base,
                            const std::string &conexion)
 {
-    std::string nombres;
-    for (const std::string &n : faltan)
-        nombres += (nombres.empty() ? "" : ", ") + n;
-    return "Faltan en la base de datos " + base + " vistas e índices propios de este programa:\n\n" + nombres +
+    return "Faltan en la base de datos " + base + " vistas e índices propios de este programa:\n\n" +
+           rt::Join(faltan, ", ") +
            "\n\nSin las vistas no se ejecutan los informes que las leen (los estados de cuenta entre ellos); sin "
            "los índices, van más lentos. "
            "Un administrador los crea con:\n\n" +

@@ -2,6 +2,7 @@
 #include "data/db_dll.h"
 #include "data/objetos_propios.h"
 #include "platform/errors/msgbox_codes.h"
+#include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
 
 #include <exception>
@@ -13,14 +14,6 @@ namespace ModGlobal {
 namespace {
 
 constexpr const char *Titulo = "Objetos de la base de datos";
-
-std::string lista(const std::vector<std::string> &nombres)
-{
-    std::string out;
-    for (const std::string &n : nombres)
-        out += (out.empty() ? "" : ", ") + n;
-    return out;
-}
 
 } // namespace
 
@@ -47,7 +40,7 @@ void AvisaObjetosPropios(DB_Dll &db)
         return;
     try {
         const std::vector<std::string> creados = data::instalaObjetosPropios(db.gCnn);
-        ui::dialogs().msgBox("Se crearon: " + lista(creados) + ".\n\nNo cambió ninguna tabla ni ninguna fila.",
+        ui::dialogs().msgBox("Se crearon: " + rt::Join(creados, ", ") + ".\n\nNo cambió ninguna tabla ni ninguna fila.",
                              vb::Information + vb::OKOnly, Titulo);
     } catch (const std::exception &e) {
         ui::dialogs().msgBox(std::string("No se pudieron crear (no quedó creado ninguno):\n\n") + e.what(),

@@ -8,6 +8,7 @@
 #include "platform/report/rtf_writer.h"
 #include "platform/report/saved_report.h"
 #include "platform/report/spreadsheet_writer.h"
+#include "platform/utility/own_files.h"
 
 #include <filesystem>
 #include <map>
@@ -53,7 +54,7 @@ void exportDocument(const RenderedDocument &document, const std::string &path, l
         // Made empty first, mode 0600, never through a link: the exporters
         // write through a save file, which keeps the mode of the file it
         // replaces, so the report is never readable by others on its way.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const int fd = platform::openOwnFile(path, O_WRONLY | O_CREAT | O_EXCL);
         if (fd < 0)
             throw engineError(errnum::FileNotWritten, "No se pudo crear el archivo del reporte: " + path);
         ::close(fd);
