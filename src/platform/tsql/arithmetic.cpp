@@ -249,7 +249,7 @@ void modulo(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 } // namespace
 
-void registerArithmetic(sqlite3 *db, ColumnTypes &types)
+void registerArithmetic(sqlite3 *db, const std::shared_ptr<ColumnTypes> &types)
 {
     const int flags = typedFunctionFlags();
     const struct
@@ -259,7 +259,7 @@ void registerArithmetic(sqlite3 *db, ColumnTypes &types)
     } functions[] = {{"tsql_mul", times}, {"tsql_div", divide}, {"tsql_mod", modulo}};
     for (int args : {2, 4})
         for (const auto &f : functions)
-            sqlite3_create_function_v2(db, f.name, args, flags, shareColumnTypes(&types), f.fn, nullptr, nullptr,
+            sqlite3_create_function_v2(db, f.name, args, flags, shareColumnTypes(types), f.fn, nullptr, nullptr,
                                        releaseColumnTypes);
 }
 

@@ -406,15 +406,15 @@ void roundFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 } // namespace
 
-void registerConvert(sqlite3 *db, ColumnTypes &types)
+void registerConvert(sqlite3 *db, const std::shared_ptr<ColumnTypes> &types)
 {
     const int flags = typedFunctionFlags();
     for (int args = 2; args <= 4; ++args)
-        sqlite3_create_function_v2(db, "tsql_convert", args, flags, shareColumnTypes(&types), convert, nullptr, nullptr,
+        sqlite3_create_function_v2(db, "tsql_convert", args, flags, shareColumnTypes(types), convert, nullptr, nullptr,
                                    releaseColumnTypes);
-    sqlite3_create_function_v2(db, "tsql_isnull_text", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, shareColumnTypes(&types),
+    sqlite3_create_function_v2(db, "tsql_isnull_text", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, shareColumnTypes(types),
                                isnullText, nullptr, nullptr, releaseColumnTypes);
-    sqlite3_create_function_v2(db, "tsql_date_text", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, shareColumnTypes(&types),
+    sqlite3_create_function_v2(db, "tsql_date_text", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, shareColumnTypes(types),
                                dateText, nullptr, nullptr, releaseColumnTypes);
     sqlite3_create_function_v2(db, "round", 2, flags, nullptr, roundFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "round", 3, flags, nullptr, roundFunction, nullptr, nullptr, nullptr);

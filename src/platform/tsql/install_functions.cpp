@@ -9,13 +9,11 @@ void installFunctions(sqlite3 *db)
     registerCollation(db);
     registerLike(db);
     // Held by the functions below from their registration on; freed with the last of them.
-    auto *types = new ColumnTypes();
-    shareColumnTypes(types);
-    registerPlus(db, *types);
-    registerArithmetic(db, *types);
-    registerSum(db, *types);
-    registerConvert(db, *types);
-    releaseColumnTypes(types);
+    const auto types = std::make_shared<ColumnTypes>();
+    registerPlus(db, types);
+    registerArithmetic(db, types);
+    registerSum(db, types);
+    registerConvert(db, types);
     registerTextFunctions(db);
     registerDateFunctions(db);
     registerCatalogFunctions(db);

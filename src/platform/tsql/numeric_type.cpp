@@ -278,8 +278,7 @@ NumericType hintOf(sqlite3_context *ctx, sqlite3_value **argv, int argc, int ind
                                 std::size_t(sqlite3_value_bytes(argv[index])));
     if (name.empty())
         return {};
-    auto *types = static_cast<ColumnTypes *>(sqlite3_user_data(ctx));
-    const NumericType t = types->typeOf(sqlite3_context_db_handle(ctx), name);
+    const NumericType t = columnTypesOf(ctx).typeOf(sqlite3_context_db_handle(ctx), name);
     sqlite3_set_auxdata(ctx, index, new NumericType(t), [](void *p) { delete static_cast<NumericType *>(p); });
     return t;
 }
@@ -293,17 +292,19 @@ int typedFunctionFlags()
 #endif
 }
 
-ColumnTypes *shareColumnTypes(ColumnTypes *types)
+void *shareColumnTypes(const std::shared_ptr<ColumnTypes> &types)
 {
-    ++types->holders_;
-    return types;
+    return new std::shared_ptr<ColumnTypes>(types);
 }
 
-void releaseColumnTypes(void *types)
+void releaseColumnTypes(void *shared)
 {
-    auto *shared = static_cast<ColumnTypes *>(types);
-    if (--shared->holders_ == 0)
-        delete shared;
+    delete static_cast<std::shared_ptr<ColumnTypes> *>(shared);
+}
+
+ColumnTypes &columnTypesOf(sqlite3_context *ctx)
+{
+    return **static_cast<std::shared_ptr<ColumnTypes> *>(sqlite3_user_data(ctx));
 }
 
 } // namespace tsql

@@ -11,6 +11,7 @@
 #include "platform/tsql/schema_watch.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -78,23 +79,20 @@ NumericType fromSubtype(unsigned subtype);
 // One cache serves every typed function of a connection: reading the types
 // compiles every view of the schema, a few milliseconds on the suite's
 // database, paid once per connection instead of once per family of
-// functions. Each function registered over it holds a reference
-// (shareColumnTypes), which SQLite drops (releaseColumnTypes) when the
-// function goes: the connection closed, or the name registered again.
+// functions. Each function registered over it holds a reference of its own
+// as its data (shareColumnTypes), which SQLite drops (releaseColumnTypes)
+// when the function goes: the connection closed, or the name registered again.
 class ColumnTypes
 {
 public:
     NumericType typeOf(sqlite3 *db, std::string_view columnOrLiteralHint);
 
 private:
-    friend ColumnTypes *shareColumnTypes(ColumnTypes *types);
-    friend void releaseColumnTypes(void *types);
     void load(sqlite3 *db);
     void loadViews(sqlite3 *db);
     SchemaStamp schema_;
     std::map<std::string, NumericType> types_;
     bool viewsRead_ = false;
-    int holders_ = 0;
 };
 
 // One more declaration `t` of a column name already declared as `seen`: the
@@ -102,8 +100,9 @@ private:
 // become a decimal, anything else Unknown.
 void mergeDeclaredType(NumericType &seen, const NumericType &t);
 
-ColumnTypes *shareColumnTypes(ColumnTypes *types); // one more holder; returns `types`
-void releaseColumnTypes(void *types);              // one holder less; the last frees it
+void *shareColumnTypes(const std::shared_ptr<ColumnTypes> &types); // a function's data: one more reference
+void releaseColumnTypes(void *shared);                             // the data's end: one reference less
+ColumnTypes &columnTypesOf(sqlite3_context *ctx);                  // the cache a function was given
 
 // SQLite's flags for a function that reads its arguments' marks and marks its
 // result; older libraries lack the result flag and keep the marks without it.

@@ -186,13 +186,13 @@ void minus(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 } // namespace
 
-void registerPlus(sqlite3 *db, ColumnTypes &types)
+void registerPlus(sqlite3 *db, const std::shared_ptr<ColumnTypes> &types)
 {
     const int flags = typedFunctionFlags();
     for (int args : {2, 4}) {
-        sqlite3_create_function_v2(db, "tsql_add", args, flags, shareColumnTypes(&types), plus, nullptr, nullptr,
+        sqlite3_create_function_v2(db, "tsql_add", args, flags, shareColumnTypes(types), plus, nullptr, nullptr,
                                    releaseColumnTypes);
-        sqlite3_create_function_v2(db, "tsql_sub", args, flags, shareColumnTypes(&types), minus, nullptr, nullptr,
+        sqlite3_create_function_v2(db, "tsql_sub", args, flags, shareColumnTypes(types), minus, nullptr, nullptr,
                                    releaseColumnTypes);
     }
 }

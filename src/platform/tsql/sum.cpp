@@ -79,8 +79,7 @@ NumericType declaredType(sqlite3_context *ctx, sqlite3_value *v, sqlite3_value *
     const NumericType marked = fromSubtype(sqlite3_value_subtype(v));
     if (marked.kind != NumericType::Unknown || !hint || sqlite3_value_type(hint) != SQLITE_TEXT)
         return marked;
-    auto *types = static_cast<ColumnTypes *>(sqlite3_user_data(ctx));
-    const NumericType t = types->typeOf(sqlite3_context_db_handle(ctx), textOf(hint));
+    const NumericType t = columnTypesOf(ctx).typeOf(sqlite3_context_db_handle(ctx), textOf(hint));
     return t.kind == NumericType::Date || t.kind == NumericType::Text ? NumericType{} : t;
 }
 
@@ -242,15 +241,15 @@ void averageFinal(sqlite3_context *ctx)
 
 } // namespace
 
-void registerSum(sqlite3 *db, ColumnTypes &types)
+void registerSum(sqlite3 *db, const std::shared_ptr<ColumnTypes> &types)
 {
     const int flags = typedFunctionFlags();
     for (int args = 1; args <= 2; ++args) {
-        sqlite3_create_window_function(db, "sum", args, flags, shareColumnTypes(&types), step, final<false>,
+        sqlite3_create_window_function(db, "sum", args, flags, shareColumnTypes(types), step, final<false>,
                                        value<false>, inverse, releaseColumnTypes);
-        sqlite3_create_window_function(db, "total", args, flags, shareColumnTypes(&types), step, final<true>,
+        sqlite3_create_window_function(db, "total", args, flags, shareColumnTypes(types), step, final<true>,
                                        value<true>, inverse, releaseColumnTypes);
-        sqlite3_create_window_function(db, "avg", args, flags, shareColumnTypes(&types), step, averageFinal,
+        sqlite3_create_window_function(db, "avg", args, flags, shareColumnTypes(types), step, averageFinal,
                                        averageValue, inverse, releaseColumnTypes);
     }
 }
