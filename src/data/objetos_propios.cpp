@@ -3,10 +3,10 @@
 #include "platform/adodb/as_written.h"
 #include "platform/adodb/recordset.h"
 #include "platform/runtime/strings.h"
+#include "platform/tsql/tokenizer.h"
 
 #include <algorithm>
 #include <cctype>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -72,12 +72,14 @@ struct Creado
 
 Creado creado(const std::string &sentencia)
 {
-    static const std::regex crea(R"(^\s*CREATE\s+(UNIQUE\s+)?(VIEW|INDEX)\s+\[?([A-Za-z0-9_]+)\]?)",
-                                 std::regex::icase);
-    std::smatch m;
-    if (!std::regex_search(sentencia, m, crea))
+    const tsql::Tokens t = tsql::tokenize(sentencia);
+    const std::size_t clase = t.size() > 1 && t[1].isWord("UNIQUE") ? 2 : 1;
+    if (t.size() < clase + 2 || !t[0].isWord("CREATE") || !(t[clase].isWord("VIEW") || t[clase].isWord("INDEX")))
         throw std::invalid_argument("no crea una vista ni un índice: " + sentencia.substr(0, 80));
-    return {m[3].str(), mayusculas(m[2].str()) == "VIEW" ? ClaseObjeto::Vista : ClaseObjeto::Indice};
+    std::string nombre = t[clase + 1].text;
+    if (t[clase + 1].kind == tsql::Token::Quoted)
+        nombre = nombre.substr(1, nombre.size() - 2);
+    return {nombre, t[clase].isWord("VIEW") ? ClaseObjeto::Vista : ClaseObjeto::Indice};
 }
 
 // Without the statement's final ";": a single statement, as drivers take it.
