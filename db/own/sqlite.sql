@@ -206,9 +206,13 @@ CREATE INDEX IX_MV_ASIENTOS_CPTES
 -- It comes after IX_MV_ASIENTOS_CPTES on purpose: where both fit a lookup
 -- equally (a voucher's lines on one account, as the balance view's
 -- subqueries ask), SQLite takes the index created last, and this one's pages
--- are those the voucher's own lookup has just read.
+-- are those the voucher's own lookup has just read. The number leads: every
+-- lookup gives the whole key, and SQLite compares an index's texts column by
+-- column through the server's collation, so a key that parts at its first
+-- column (numbers differ, while a few voucher types and points of sale repeat
+-- everywhere) costs one comparison instead of three at each step of a seek.
 CREATE INDEX IX_MV_ASIENTOS_COMPROBANTE
-    ON MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, CUENTA, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, [DEBE-HABER], IMPORTE);
+    ON MV_ASIENTOS (NUMERO, SUCURSAL, LETRA, TC, CUENTA, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, [DEBE-HABER], IMPORTE);
 -- A receipt's printout lists the applications printed on it (by the
 -- receipt's type and id): without this index each printout read every
 -- application.

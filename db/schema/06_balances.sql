@@ -243,7 +243,10 @@ CREATE VIEW C_RemitosPendientes AS
 -- one look-up (a supplier's amount is the negation). The first-line test
 -- names the account through the chart's row, so that it runs after the chart
 -- has ruled out the voucher's other lines (sales, taxes) rather than once for
--- each of them. Filtered by the voucher,
+-- each of them. The chart's kinds are compared one by one: a list of five
+-- constants after IN is built into a temporary index at every execution,
+-- which for a receipt's one-voucher reads cost more than the reads
+-- themselves. Filtered by the voucher,
 -- the view reads that voucher's lines and applications alone; read whole, it
 -- is slower than the grouping, and the reports read the grouped views.
 CREATE VIEW VE_SALDOAPLICACION AS
@@ -269,7 +272,9 @@ CREATE VIEW VE_SALDOAPLICACION AS
                           AND p.NUMERO = m.NUMERO AND p.LETRA = m.LETRA AND p.TCO_ORIGEN <> 'RM') AS APLICADO_POR
                 FROM MV_ASIENTOS m JOIN MA_CUENTAS c ON c.CODIGO = m.CUENTA
                 WHERE m.ESRESUMEN = 0 AND m.ES_SALDO_APERTURA = 0 AND (m.EsCierre IS NULL OR m.EsCierre = 0)
-                  AND m.TC IS NOT NULL AND c.tipovista IN ('CL', 'CM', 'CB', 'PR', 'PE')
+                  AND m.TC IS NOT NULL
+                  AND (c.tipovista = 'CL' OR c.tipovista = 'CM' OR c.tipovista = 'CB' OR c.tipovista = 'PR'
+                       OR c.tipovista = 'PE')
                   AND NOT EXISTS (SELECT 1 FROM MV_ASIENTOS e
                                   WHERE e.CUENTA = c.CODIGO AND e.TC = m.TC AND e.SUCURSAL = m.SUCURSAL
                                     AND e.NUMERO = m.NUMERO AND e.LETRA = m.LETRA AND e.ESRESUMEN = 0

@@ -163,9 +163,9 @@ TEST_F(LecturasRecibo, MeansOfPaymentAndSummaryAreTheSameWithOrWithoutTheCoverin
         comprobante("FC", "0098" + num + "A", "V", "CLI", "2024-03-01", "10");
         aplicacion("FC", "0098", num, "A", "CLI", "10");
     }
-    const std::string cubre = "CREATE INDEX IX_MV_ASIENTOS_COMPROBANTE ON MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, "
+    const std::string cubre = "CREATE INDEX IX_MV_ASIENTOS_COMPROBANTE ON MV_ASIENTOS (NUMERO, SUCURSAL, LETRA, TC, "
                               "CUENTA, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, [DEBE-HABER], IMPORTE)";
-    const std::string angosto = "CREATE INDEX IX_MV_ASIENTOS_COMPROBANTE ON MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA)";
+    const std::string angosto = "CREATE INDEX IX_MV_ASIENTOS_COMPROBANTE ON MV_ASIENTOS (NUMERO, SUCURSAL, LETRA, TC)";
     for (std::size_t c = 0; c < casos.size(); ++c) {
         std::ostringstream caso;
         for (const Linea &l : casos[c])
@@ -214,7 +214,7 @@ TEST_F(LecturasRecibo, AVouchersBalanceReadsOnlyTheVouchersOwnIndex)
     sql().exec("DELETE FROM sqlite_stat1 WHERE idx IN ('IX_MV_ASIENTOS_CPTES', 'IX_MV_ASIENTOS_COMPROBANTE'); "
                "INSERT INTO sqlite_stat1 VALUES ('MV_ASIENTOS', 'IX_MV_ASIENTOS_CPTES', "
                "'1038960 2001 1334 1334 1 1 1 1 1 1 1 1 1 1 1 1'), ('MV_ASIENTOS', 'IX_MV_ASIENTOS_COMPROBANTE', "
-               "'919968 2001 2001 6 6 1 1 1 1 1 1'); ANALYZE sqlite_schema");
+               "'1000007 20 8 4 3 1 1 1 1 1 1'); ANALYZE sqlite_schema");
     const std::vector<demotest::Row> plan =
         sql().rows("EXPLAIN QUERY PLAN SELECT SALDO FROM VE_SALDOAPLICACION WHERE TCO_ORIGEN = 'FC' AND "
                    "SUCURSAL_ORIGEN = '0001' AND NUMERO_ORIGEN = '00000001' AND LETRA_ORIGEN = 'A'");

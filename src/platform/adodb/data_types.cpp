@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace adodb::detail {
@@ -141,7 +143,9 @@ TypeInfo typeInfoFor(DataType type, long length, int precision, int scale)
     return t;
 }
 
-TypeInfo typeFromDeclared(std::string_view declared)
+namespace {
+
+TypeInfo parseDeclared(std::string_view declared)
 {
     std::string decl = upper(trimmed(declared));
     if (decl.empty()) {
@@ -222,6 +226,22 @@ TypeInfo typeFromDeclared(std::string_view declared)
     if (contains(base, "REAL") || contains(base, "FLOA") || contains(base, "DOUB"))
         return typeInfoFor(DataType::Double);
     return typeInfoFor(DataType::Numeric, 0, 18, scale);
+}
+
+} // namespace
+
+TypeInfo typeFromDeclared(std::string_view declared)
+{
+    // Every recordset opened reads its columns' declared types: a build that
+    // runs a statement per row read the same few texts ("TEXT", "NUMERIC",
+    // "datetime") thousands of times. Each is parsed once per thread; a
+    // database declares few, but the count is bounded all the same.
+    thread_local std::map<std::string, TypeInfo, std::less<>> known;
+    if (const auto found = known.find(declared); found != known.end())
+        return found->second;
+    if (known.size() >= 512)
+        known.clear();
+    return known.emplace(std::string(declared), parseDeclared(declared)).first->second;
 }
 
 bool isTextType(DataType type)
@@ -455,7 +475,10 @@ std::string foldName(std::string_view name)
     for (std::size_t i = 0; i < out.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(out[i]);
         if (c < 0x80) {
-            out[i] = static_cast<char>(std::tolower(c));
+            // ASCII by hand: the library's tolower is a call per character,
+            // and names are folded at every lookup of a field by name.
+            if (c >= 'A' && c <= 'Z')
+                out[i] = static_cast<char>(c + 32);
         } else if (c == 0xC3 && i + 1 < out.size()) {
             // U+00C0..U+00DE (À..Þ except ×) fold to their lower-case forms 0x20 above.
             unsigned char n = static_cast<unsigned char>(out[i + 1]);

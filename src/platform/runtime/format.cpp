@@ -377,6 +377,26 @@ NumberPattern parseNumberPattern(std::string_view s)
     return p;
 }
 
+// Parsed once per thread and pattern: a receipt or a report formats thousands
+// of amounts with the same few patterns, and the parsing cost more than the
+// rendering.
+const NumberPattern &numberPattern(std::string_view s)
+{
+    struct Known
+    {
+        std::string text;
+        NumberPattern pattern;
+    };
+    thread_local std::vector<Known> known;
+    for (const Known &k : known)
+        if (k.text == s)
+            return k.pattern;
+    if (known.size() == 16)
+        known.erase(known.begin());
+    known.push_back({std::string(s), parseNumberPattern(s)});
+    return known.back().pattern;
+}
+
 // Rounds the digits half away from zero so that `decimals` remain after the
 // point; returns the integer and fraction digit texts.
 void splitRounded(DecimalDigits d, int decimals, std::string &integer, std::string &fraction)
@@ -577,7 +597,7 @@ std::string formatDigits(const DecimalDigits &d, bool isZero, std::string_view p
         index = 2;
     // A negative section writes its own sign (or none), as the runtime.
     bool showSign = index == 0;
-    return renderNumber(d, parseNumberPattern(parts[index]), showSign);
+    return renderNumber(d, numberPattern(parts[index]), showSign);
 }
 
 std::string booleanNamed(bool b, std::string_view name, bool &found)
@@ -709,7 +729,7 @@ std::string Format(const Variant &value, std::string_view pattern)
 {
     if (value.isNull()) {
         std::vector<std::string> parts = sections(pattern);
-        return parts.size() > 3 && !isDatePattern(pattern) ? renderNumber({}, parseNumberPattern(parts[3]), false)
+        return parts.size() > 3 && !isDatePattern(pattern) ? renderNumber({}, numberPattern(parts[3]), false)
                                                            : std::string();
     }
     bool found = false;

@@ -3,6 +3,9 @@
 #include "platform/runtime/strings.h"
 #include "platform/runtime/utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace rt {
 
 namespace {
@@ -103,6 +106,29 @@ bool onlyBlanks(std::string_view text, std::size_t from)
 
 } // namespace
 
+namespace {
+
+// Where one text has ended at `k` (the other may go on): blanks after the end
+// do not count.
+int comparedEnds(std::string_view a, std::string_view b, std::size_t k)
+{
+    const bool aEnded = onlyBlanks(a, k);
+    const bool bEnded = onlyBlanks(b, k);
+    return aEnded == bEnded ? 0 : (aEnded ? -1 : 1);
+}
+
+// From the first character outside ASCII on: the weights, then the letters.
+[[gnu::noinline]] int comparedFrom(std::string_view a, std::string_view b, std::size_t k)
+{
+    a = trimTrailingBlanks(a.substr(k));
+    b = trimTrailingBlanks(b.substr(k));
+    if (const int primary = compareBy(a, b, collationWeight))
+        return primary;
+    return compareBy(a, b, toLowerLetter);
+}
+
+} // namespace
+
 int compareCollated(std::string_view a, std::string_view b)
 {
     // Fast path over the ASCII prefix, where the weights reduce to the
@@ -110,15 +136,30 @@ int compareCollated(std::string_view a, std::string_view b)
     // blanks are looked at only where the texts part (or one of them ends),
     // not trimmed from both ahead of every comparison. The first byte outside
     // ASCII hands the rest to the full comparison, which agrees on the prefix.
+    // SQLite calls this for every key column it passes while seeking, so the
+    // common answers (equal, or parted by an ASCII byte) take no call.
     const std::size_t shorter = a.size() < b.size() ? a.size() : b.size();
     std::size_t k = 0;
+    // Index keys share long equal prefixes (account codes, voucher numbers):
+    // those go eight bytes at a time, as long as they are the same bytes and
+    // all ASCII.
+    for (; k + 8 <= shorter; k += 8) {
+        std::uint64_t wa, wb;
+        std::memcpy(&wa, a.data() + k, 8);
+        std::memcpy(&wb, b.data() + k, 8);
+        if (wa != wb || (wa & 0x8080808080808080ULL) != 0)
+            break;
+    }
     for (; k < shorter; ++k) {
         auto ca = static_cast<unsigned char>(a[k]);
         auto cb = static_cast<unsigned char>(b[k]);
-        if ((ca | cb) & 0x80)
-            break;
-        if (ca == cb)
+        if (ca == cb) {
+            if (ca & 0x80)
+                return comparedFrom(a, b, k);
             continue;
+        }
+        if ((ca | cb) & 0x80)
+            return comparedFrom(a, b, k);
         if (ca >= 'A' && ca <= 'Z')
             ca += 32;
         if (cb >= 'A' && cb <= 'Z')
@@ -126,22 +167,13 @@ int compareCollated(std::string_view a, std::string_view b)
         if (ca == cb)
             continue;
         // A side that is only blanks from here has ended: its blanks do not count.
-        const bool aEnded = ca == ' ' && onlyBlanks(a, k);
-        const bool bEnded = cb == ' ' && onlyBlanks(b, k);
-        if (aEnded || bEnded)
-            return aEnded == bEnded ? 0 : (aEnded ? -1 : 1);
+        if (ca == ' ' || cb == ' ')
+            if (const bool aEnded = ca == ' ' && onlyBlanks(a, k), bEnded = cb == ' ' && onlyBlanks(b, k);
+                aEnded || bEnded)
+                return aEnded == bEnded ? 0 : (aEnded ? -1 : 1);
         return ca < cb ? -1 : 1;
     }
-    if (k == shorter) {
-        const bool aEnded = onlyBlanks(a, k);
-        const bool bEnded = onlyBlanks(b, k);
-        return aEnded == bEnded ? 0 : (aEnded ? -1 : 1);
-    }
-    a = trimTrailingBlanks(a.substr(k));
-    b = trimTrailingBlanks(b.substr(k));
-    if (const int primary = compareBy(a, b, collationWeight))
-        return primary;
-    return compareBy(a, b, toLowerLetter);
+    return a.size() == b.size() ? 0 : comparedEnds(a, b, k);
 }
 
 int compareCollatedChars(char32_t a, char32_t b)

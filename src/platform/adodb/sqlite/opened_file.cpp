@@ -1,10 +1,13 @@
 #include "platform/adodb/sqlite/opened_file.h"
 
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -23,6 +26,54 @@ constexpr std::uint32_t FileNotices = IN_MOVE_SELF | IN_DELETE_SELF | IN_ATTRIB;
 // included, which took a seventh of a short program's start. A folder's
 // permissions changed leave its path naming the same file.
 constexpr std::uint32_t FolderNotices = IN_MOVE_SELF | IN_DELETE_SELF;
+
+// Asking the kernel for queued notices is a system call before every
+// statement: a sixth of a collections build that runs a statement per
+// application (docs/performance.md). The kernel is asked to raise a signal
+// instead when a notice is queued, and the signal only counts; the queue is
+// read when the count moved. A signal the kernel raises for the program's
+// own rename or removal is taken before that call returns, and one for
+// another program's before the next call into the kernel ends, so a change is
+// still seen at the next statement.
+std::atomic<std::uint64_t> noticesRaised{0};
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free, "counted from a signal handler");
+
+void countNotice(int)
+{
+    noticesRaised.fetch_add(1, std::memory_order_relaxed);
+}
+
+// The signal the watches raise, installed once; 0 when it cannot be had (the
+// number is already someone else's), and the queue is then read every time.
+int noticeSignal()
+{
+    static const int number = [] {
+        const int candidate = SIGRTMIN + 5;
+        struct sigaction counting
+        {
+        };
+        counting.sa_handler = countNotice;
+        counting.sa_flags = SA_RESTART;
+        sigemptyset(&counting.sa_mask);
+        struct sigaction current
+        {
+        };
+        if (candidate > SIGRTMAX || sigaction(candidate, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
+            sigaction(candidate, &counting, nullptr) != 0)
+            return 0;
+        // A full queue of real-time signals makes the kernel raise SIGIO
+        // instead, which would end the program: counted too where nobody
+        // else took it.
+        if (sigaction(SIGIO, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
+            sigaction(SIGIO, &counting, nullptr);
+        return candidate;
+    }();
+    return number;
+}
+
+// Even with signals the queue is read now and then: a signal blocked in every
+// thread of the program would otherwise hide a change for good.
+constexpr std::chrono::milliseconds LookAtLeastEvery{50};
 
 } // namespace
 
@@ -64,7 +115,13 @@ OpenedFile::OpenedFile(const std::string &path)
         if (p == p.root_path() || !p.has_relative_path())
             break;
     }
-    // A change between the `stat` above and the first watch is seen by this one.
+    const int number = noticeSignal();
+    const int flags = ::fcntl(notices_, F_GETFL);
+    signalled_ = number != 0 && flags >= 0 && ::fcntl(notices_, F_SETSIG, number) == 0 &&
+                 ::fcntl(notices_, F_SETOWN, ::getpid()) == 0 && ::fcntl(notices_, F_SETFL, flags | O_ASYNC) == 0;
+    // A change between the `stat` above and the first watch is seen by this
+    // one; one queued before the signal was asked for, by the first look
+    // (lastLook_ is long ago).
     if (!sameFile())
         known_ = false;
 }
@@ -81,8 +138,18 @@ bool OpenedFile::stillThere()
 {
     if (!known_)
         return false;
-    if (notices_ >= 0 && quietSinceLastLook())
-        return true;
+    if (notices_ >= 0) {
+        const std::uint64_t raised = noticesRaised.load(std::memory_order_acquire);
+        const auto now = std::chrono::steady_clock::now();
+        if (signalled_ && raised == raisedSeen_ && now - lastLook_ < LookAtLeastEvery)
+            return true;
+        // Taken before the queue is read: a notice queued while it is read
+        // raises the count again and is read at the next question.
+        raisedSeen_ = raised;
+        lastLook_ = now;
+        if (quietSinceLastLook())
+            return true;
+    }
     known_ = sameFile();
     return known_;
 }

@@ -5,6 +5,8 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 
 namespace adodb::sqlite {
@@ -33,6 +35,11 @@ private:
     // Change notices on the file and each folder above it; -1 when the
     // system gave none (every question is then a `stat` of the path).
     int notices_ = -1;
+    // The kernel raises a signal when a notice is queued (opened_file.cpp):
+    // the queue is read only when signals were counted since the last look.
+    bool signalled_ = false;
+    std::uint64_t raisedSeen_ = 0;
+    std::chrono::steady_clock::time_point lastLook_{};
 };
 
 } // namespace adodb::sqlite
