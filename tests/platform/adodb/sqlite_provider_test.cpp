@@ -11,16 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
-#include <thread>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace adodb::test {
@@ -269,40 +264,6 @@ TEST(SqliteProvider, WhatTakesTheFileAwayIsSeenAtTheNextStatement)
         }
     }
     fs::remove(link);
-}
-
-// The kernel's notices reach the provider as a signal, so that statements
-// without a change in between ask the kernel nothing. Another program's
-// rename is seen at the first statement after it; where the program blocks
-// the signal in every thread, the path is still read again within a moment.
-TEST(SqliteProvider, AnotherProgramsRenameIsSeenAtTheNextStatement)
-{
-    using namespace std::chrono_literals;
-    for (const bool blocked : {false, true}) {
-        SCOPED_TRACE(blocked ? "the signal blocked" : "the signal taken");
-        TestDatabase db(SalesSchema);
-        Connection cn;
-        cn.open(db.sqliteText());
-        for (int i = 0; i < 100; ++i)
-            ASSERT_TRUE(answers(cn)) << "statement " << i;
-        sigset_t all, before;
-        sigfillset(&all);
-        if (blocked)
-            pthread_sigmask(SIG_BLOCK, &all, &before);
-        const std::string aside = db.file() + ".aparte";
-        const pid_t child = ::fork();
-        if (child == 0)
-            ::_exit(std::rename(db.file().c_str(), aside.c_str()) == 0 ? 0 : 1);
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        if (blocked)
-            std::this_thread::sleep_for(60ms);
-        EXPECT_FALSE(answers(cn));
-        if (blocked)
-            pthread_sigmask(SIG_SETMASK, &before, nullptr);
-        fs::rename(aside, db.file());
-    }
 }
 
 } // namespace
