@@ -79,7 +79,8 @@ constexpr std::chrono::milliseconds LookAtLeastEvery{50};
 
 // A `stat` of the path is one system call with a walk of every folder on it;
 // the kernel's change notices are one system call with no walk (2.2 against
-// 1.3 us of processor time on the benchmark machine, docs/performance.md).
+// 1.3 us of processor time on the benchmark machine, docs/performance.md),
+// and none at all while no signal says one is queued (above).
 // The path is read again only after a notice: a notice that changed nothing
 // (a permission set again) costs one `stat`. Where notices cannot be had
 // (a folder on the way is a symbolic link, which may be pointed elsewhere
