@@ -104,19 +104,6 @@ bool onlyBlanks(std::string_view text, std::size_t from)
     return true;
 }
 
-} // namespace
-
-namespace {
-
-// Where one text has ended at `k` (the other may go on): blanks after the end
-// do not count.
-int comparedEnds(std::string_view a, std::string_view b, std::size_t k)
-{
-    const bool aEnded = onlyBlanks(a, k);
-    const bool bEnded = onlyBlanks(b, k);
-    return aEnded == bEnded ? 0 : (aEnded ? -1 : 1);
-}
-
 // From the first character outside ASCII on: the weights, then the letters.
 [[gnu::noinline]] int comparedFrom(std::string_view a, std::string_view b, std::size_t k)
 {
@@ -153,13 +140,10 @@ int compareCollated(std::string_view a, std::string_view b)
     for (; k < shorter; ++k) {
         auto ca = static_cast<unsigned char>(a[k]);
         auto cb = static_cast<unsigned char>(b[k]);
-        if (ca == cb) {
-            if (ca & 0x80)
-                return comparedFrom(a, b, k);
-            continue;
-        }
         if ((ca | cb) & 0x80)
             return comparedFrom(a, b, k);
+        if (ca == cb)
+            continue;
         if (ca >= 'A' && ca <= 'Z')
             ca += 32;
         if (cb >= 'A' && cb <= 'Z')
@@ -167,13 +151,16 @@ int compareCollated(std::string_view a, std::string_view b)
         if (ca == cb)
             continue;
         // A side that is only blanks from here has ended: its blanks do not count.
-        if (ca == ' ' || cb == ' ')
-            if (const bool aEnded = ca == ' ' && onlyBlanks(a, k), bEnded = cb == ' ' && onlyBlanks(b, k);
-                aEnded || bEnded)
-                return aEnded == bEnded ? 0 : (aEnded ? -1 : 1);
+        const bool aEnded = ca == ' ' && onlyBlanks(a, k);
+        const bool bEnded = cb == ' ' && onlyBlanks(b, k);
+        if (aEnded || bEnded)
+            return aEnded == bEnded ? 0 : (aEnded ? -1 : 1);
         return ca < cb ? -1 : 1;
     }
-    return a.size() == b.size() ? 0 : comparedEnds(a, b, k);
+    // One text has ended here (or both): the other's blanks do not count.
+    const bool aEnded = onlyBlanks(a, k);
+    const bool bEnded = onlyBlanks(b, k);
+    return aEnded == bEnded ? 0 : (aEnded ? -1 : 1);
 }
 
 int compareCollatedChars(char32_t a, char32_t b)
