@@ -2,13 +2,12 @@
 
 #include "platform/adodb/ado_error.h"
 #include "platform/errors/error.h"
+#include "platform/runtime/parsed_once.h"
 
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
-#include <map>
-#include <string>
 #include <vector>
 
 namespace adodb::detail {
@@ -234,14 +233,8 @@ TypeInfo typeFromDeclared(std::string_view declared)
 {
     // Every recordset opened reads its columns' declared types: a build that
     // runs a statement per row read the same few texts ("TEXT", "NUMERIC",
-    // "datetime") thousands of times. Each is parsed once per thread; a
-    // database declares few, but the count is bounded all the same.
-    thread_local std::map<std::string, TypeInfo, std::less<>> known;
-    if (const auto found = known.find(declared); found != known.end())
-        return found->second;
-    if (known.size() >= 512)
-        known.clear();
-    return known.emplace(std::string(declared), parseDeclared(declared)).first->second;
+    // "datetime") thousands of times.
+    return rt::parsedOnce(declared, [](std::string_view text) { return parseDeclared(text); });
 }
 
 bool isTextType(DataType type)

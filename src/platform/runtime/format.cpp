@@ -8,6 +8,7 @@
 
 #include "platform/runtime/date_text.h"
 #include "platform/runtime/number_text.h"
+#include "platform/runtime/parsed_once.h"
 #include "platform/runtime/regional.h"
 #include "platform/runtime/strings.h"
 
@@ -377,24 +378,11 @@ NumberPattern parseNumberPattern(std::string_view s)
     return p;
 }
 
-// Parsed once per thread and pattern: a receipt or a report formats thousands
-// of amounts with the same few patterns, and the parsing cost more than the
-// rendering.
+// A receipt or a report formats thousands of amounts with the same few
+// patterns, and parsing one cost more than rendering with it.
 const NumberPattern &numberPattern(std::string_view s)
 {
-    struct Known
-    {
-        std::string text;
-        NumberPattern pattern;
-    };
-    thread_local std::vector<Known> known;
-    for (const Known &k : known)
-        if (k.text == s)
-            return k.pattern;
-    if (known.size() == 16)
-        known.erase(known.begin());
-    known.push_back({std::string(s), parseNumberPattern(s)});
-    return known.back().pattern;
+    return parsedOnce(s, [](std::string_view text) { return parseNumberPattern(text); });
 }
 
 // Rounds the digits half away from zero so that `decimals` remain after the
