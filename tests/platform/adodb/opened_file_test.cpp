@@ -3,8 +3,6 @@
 #include "test_database.h"
 
 #include "platform/adodb/connection.h"
-#include "platform/adodb/recordset.h"
-#include "platform/errors/error.h"
 
 #include <gtest/gtest.h>
 
@@ -22,17 +20,6 @@ namespace adodb::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Lost or not: a lost connection fails with the native number of a lost one.
-bool answers(Connection &cn)
-{
-    try {
-        return cn.execute("SELECT COUNT(*) FROM clientes")[0].value().toLong() == 3;
-    } catch (const rt::Error &) {
-        EXPECT_EQ(cn.errors().count() > 0 ? cn.errors()[0].nativeError() : 0, 11);
-        return false;
-    }
-}
 
 // The kernel's notices reach the provider as a signal, so that statements
 // without a change in between ask the kernel nothing. Another program's

@@ -178,17 +178,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool answers(Connection &cn)
-{
-    try {
-        Recordset rs = cn.execute("SELECT COUNT(*) FROM clientes");
-        return rs[0].value().toLong() == 3;
-    } catch (const rt::Error &) {
-        EXPECT_EQ(cn.errors().count() > 0 ? cn.errors()[0].nativeError() : 0, 11);
-        return false;
-    }
-}
-
 // Whatever makes the path stop naming the file opened is seen at the next
 // statement; what leaves it naming the same file (its permissions set again,
 // other files of its folder coming and going, SQLite's own journal) is not a

@@ -1,6 +1,11 @@
 #include "test_database.h"
 
+#include "platform/adodb/connection.h"
+#include "platform/adodb/recordset.h"
 #include "platform/adodb/sqlite/sqlite_database.h"
+#include "platform/errors/error.h"
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -85,6 +90,17 @@ bool mapped(const std::string &file)
         if (line.size() >= canonical.size() && line.compare(line.size() - canonical.size(), canonical.size(), canonical) == 0)
             return true;
     return false;
+}
+
+bool answers(Connection &cn)
+{
+    try {
+        Recordset rs = cn.execute("SELECT COUNT(*) FROM clientes");
+        return rs[0].value().toLong() == 3;
+    } catch (const rt::Error &) {
+        EXPECT_EQ(cn.errors().count() > 0 ? cn.errors()[0].nativeError() : 0, 11);
+        return false;
+    }
 }
 
 } // namespace adodb::test

@@ -4,6 +4,10 @@
 
 #include <string>
 
+namespace adodb {
+class Connection;
+}
+
 namespace adodb::test {
 
 // Points unixODBC at the test-only driver registration; true when the SQLite ODBC driver is there.
@@ -37,6 +41,10 @@ private:
 // declared text length; invoices that refer to them; notes without a key;
 // a view over customers written through by INSTEAD OF triggers.
 extern const char *const SalesSchema;
+
+// Whether a connection to a database of SalesSchema with its three customers
+// still answers; a lost one must fail as a lost connection (native error 11).
+bool answers(Connection &cn);
 
 // Whether this process maps `file` now (Linux's list of the process's maps).
 bool mapped(const std::string &file);
