@@ -34,7 +34,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -306,11 +305,8 @@ TEST_F(EnviosGrabados, RandomSendingsGiveTheStoredMailsAndLogRows)
     }
 
     const fs::path guardado = fs::path(TRELVOX_GOLDEN_DIR) / "envios_grabados.txt";
-    const char *reescribe = std::getenv("TRELVOX_UPDATE_GOLDEN");
-    if (reescribe && std::string(reescribe) == "1") {
-        std::ofstream(guardado, std::ios::binary) << todo.str();
+    if (sendingtest::registroReescrito(guardado.string(), todo.str()))
         return;
-    }
     ASSERT_TRUE(fs::exists(guardado)) << "no stored record " << guardado;
     const std::string esperado = sendingtest::leer(guardado.string()), obtenido = todo.str();
     if (esperado != obtenido) {

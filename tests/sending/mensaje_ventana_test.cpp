@@ -30,7 +30,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -169,11 +168,8 @@ TEST_F(MensajeVentana, TheFieldsGiveTheSameMailAndLogRowAsTheStoredRecord)
     }
 
     const fs::path guardado = fs::path(TRELVOX_GOLDEN_DIR) / "mensajes_ventana.txt";
-    const char *reescribe = std::getenv("TRELVOX_UPDATE_GOLDEN");
-    if (reescribe && std::string(reescribe) == "1") {
-        std::ofstream(guardado, std::ios::binary) << todo.str();
+    if (sendingtest::registroReescrito(guardado.string(), todo.str()))
         return;
-    }
     ASSERT_TRUE(fs::exists(guardado)) << "no stored record " << guardado;
     EXPECT_EQ(sendingtest::leer(guardado.string()), todo.str());
 }

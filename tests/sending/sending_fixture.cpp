@@ -2,6 +2,7 @@
 
 #include "environment.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -57,6 +58,15 @@ std::string leer(const std::string &path)
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
+}
+
+bool registroReescrito(const std::string &path, const std::string &texto)
+{
+    const char *reescribe = std::getenv("TRELVOX_UPDATE_GOLDEN");
+    if (!reescribe || std::string(reescribe) != "1")
+        return false;
+    std::ofstream(path, std::ios::binary) << texto;
+    return true;
 }
 
 std::vector<std::string> lineasCrLf(const std::string &path)

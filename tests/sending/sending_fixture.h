@@ -32,6 +32,9 @@ private:
 // The lines of a text file split at CR LF (a final CR LF ends the last line).
 std::vector<std::string> lineasCrLf(const std::string &path);
 std::string leer(const std::string &path);
+// With TRELVOX_UPDATE_GOLDEN=1, writes `texto` as the stored record `path`
+// (to be reviewed in the commit) and says so: the test then compares nothing.
+bool registroReescrito(const std::string &path, const std::string &texto);
 
 // A program in `carpeta` that stands in for the desktop's opener: each run
 // appends its argument count, "|" and its first argument as one line to
