@@ -711,8 +711,16 @@ void ColumnFit::measure(const Line &line)
         // The columns that name documents are known when the widths are
         // applied: their texts are measured here as texts that may be cut.
         const bool w = isWhole(nullptr, line, i);
-        if (!w && runsOver(line))
+        if (!w && runsOver(line)) {
+            std::size_t end = i + 1;
+            while (end < line.texts.size() && line.texts[end].empty())
+                ++end;
+            if (labels_.size() <= k)
+                labels_.resize(k + 1);
+            double &widest = labels_[k][{i, end < line.texts.size() ? end : std::string::npos}];
+            widest = std::max(widest, widthMm(line.texts[i], points_, bold) + CellMargins);
             continue;
+        }
         const double need = widthMm(line.texts[i], points_, bold) + CellMargins;
         std::vector<double> &widest = w ? whole_[k] : cut_[k];
         if (widest.size() <= i)
@@ -776,6 +784,24 @@ void ColumnFit::apply(RenderedDocument &document) const
                 sum += w[i];
             }
         } else {
+            // A total's label runs over the empty cells after its own: those
+            // columns are widened together, in proportion, until it is whole
+            // or the page is full.
+            if (k < labels_.size())
+                for (const auto &[run, need] : labels_[k]) {
+                    const std::size_t from = run.first, to = std::min(run.second, cols.size());
+                    if (from >= to || cols[from].align != ColumnLayout::Align::Left)
+                        continue;
+                    double have = 0;
+                    for (std::size_t i = from; i < to; ++i)
+                        have += w[i];
+                    const double extra = std::min(need - have, page - sum);
+                    if (extra <= 0 || have <= 0)
+                        continue;
+                    for (std::size_t i = from; i < to; ++i)
+                        w[i] += extra * w[i] / have;
+                    sum += extra;
+                }
             double short_ = 0;
             for (std::size_t i = 0; i < w.size(); ++i)
                 short_ += std::max(0.0, cut[k][i] - w[i]);

@@ -14,7 +14,9 @@
 #include "platform/report/rendered_document.h"
 
 #include <cstddef>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class QFont;
@@ -80,8 +82,10 @@ std::vector<UnfitField> unfitFields(const RenderedDocument &document, std::size_
 
 // Widens each layout's columns so that every number, date, heading and
 // document's number the document holds fits at its font size, taking the
-// room from the text columns (down to half their width) where the page is full, and gives room
-// left over to text columns whose texts are cut.
+// room from the text columns (down to half their width) where the page is full;
+// then, as far as the page allows, the columns a total's label runs over, so
+// that "Total 210101001 Logística Castellana" shows the name its group's
+// header shows; and gives room left over to text columns whose texts are cut.
 void fitColumns(RenderedDocument &document);
 
 // What fitColumns measures, gathered a line at a time while the pages are
@@ -98,6 +102,10 @@ private:
     double points_;
     // Per layout and column: the widest whole text, the widest text that may be cut.
     std::vector<std::vector<double>> whole_, cut_;
+    // Per layout: the widest label of a total (or of a balance brought
+    // forward) by the columns it runs over, from its own to the first that
+    // shows a text (npos: to the last).
+    std::vector<std::map<std::pair<std::size_t, std::size_t>, double>> labels_;
 };
 
 } // namespace report

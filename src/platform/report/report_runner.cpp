@@ -14,6 +14,7 @@
 #include "platform/report/page_fit.h"
 #include "platform/report/page_spool.h"
 #include "platform/report/prepared_report.h"
+#include "platform/report/report_flow.h"
 #include "platform/report/run_progress.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/format.h"
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <optional>
 #include <functional>
+#include <iterator>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -139,27 +141,34 @@ public:
         const int bodyRows = std::max(1, doc_.linesPerPage - PageHeaderRows - 1);
         if ((b.breakBefore && used_ > 0) || used_ >= bodyRows) {
             const bool continues = !b.breakBefore;
+            // Headings never stay alone at a page's foot: a group's header,
+            // a subreport's or summary's title and headings go over with the
+            // line they head, as if the page had ended before them.
+            std::vector<Line> carried;
+            if (continues && captionsFrom_ > bodyFrom_) {
+                const auto from = page_.lines.begin() + std::ptrdiff_t(captionsFrom_);
+                carried.assign(std::make_move_iterator(from), std::make_move_iterator(page_.lines.end()));
+                page_.lines.erase(from, page_.lines.end());
+            }
             newPage();
-            if (continues && b.line.kind != LineKind::GroupHeader)
-                for (const std::optional<Line> &h : open_)
-                    if (h && used_ + 1 < bodyRows) {
+            const Line &first = carried.empty() ? b.line : carried.front();
+            if (continues && first.kind != LineKind::GroupHeader)
+                for (const Line *h : open_.kept())
+                    if (used_ + 1 < bodyRows) {
                         Line again = *h;
                         again.texts.at(0) += " (continuación)";
                         page_.lines.push_back(std::move(again));
                         ++used_;
                     }
-        }
-        if (b.line.layout == 0) {
-            const std::size_t level = std::size_t(std::max(0, b.line.level));
-            if (b.line.kind == LineKind::GroupHeader) {
-                open_.resize(level);
-                open_.push_back(b.repeat ? std::optional<Line>(b.line) : std::nullopt);
-            } else if (b.line.kind == LineKind::GroupFooter) {
-                open_.resize(std::min(open_.size(), level));
-            } else if (b.line.kind == LineKind::ReportFooter) {
-                open_.clear();
+            bodyFrom_ = captionsFrom_ = page_.lines.size();
+            for (Line &l : carried) {
+                page_.lines.push_back(std::move(l));
+                ++used_;
             }
         }
+        open_.place(b.line, b.repeat);
+        if (!isCaption(b.line.kind))
+            captionsFrom_ = page_.lines.size() + 1;
         page_.lines.push_back(std::move(b.line));
         ++used_;
     }
@@ -173,6 +182,11 @@ public:
     }
 
 private:
+    static bool isCaption(LineKind k)
+    {
+        return k == LineKind::GroupHeader || k == LineKind::Title || k == LineKind::Headings;
+    }
+
     void flush()
     {
         if (page_.lines.empty())
@@ -196,6 +210,7 @@ private:
         for (const ColumnLayout &c : doc_.layouts[0].columns)
             headings.texts.push_back(c.heading);
         page_.lines.push_back(std::move(headings));
+        bodyFrom_ = captionsFrom_ = page_.lines.size();
     }
 
     RenderedDocument &doc_;
@@ -204,9 +219,13 @@ private:
     Page page_;
     bool started_ = false;
     int used_ = 0;
-    // The main table's group headers still open, by level; those that repeat
+    // Where the page's own lines start (after its header, its headings and
+    // the headers shown again), and where the headings they end with start
+    // (the end of the page when they end with another line).
+    std::size_t bodyFrom_ = 0, captionsFrom_ = 0;
+    // The main table's groups still open; the headers of those that repeat
     // are shown again when their group goes on over a page break.
-    std::vector<std::optional<Line>> open_; // set where the header repeats
+    OpenGroups open_;
 };
 
 class Renderer
