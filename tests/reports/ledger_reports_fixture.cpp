@@ -74,19 +74,8 @@ void LedgerReportsTest::prepara(const Caso &c)
 
 const report::RenderedDocument &LedgerReportsTest::ejecuta(bool pantalla)
 {
-    namespace kp = KorvelPrint2;
-    std::error_code ec;
-    fs::remove(archivo_, ec);
     report::test::RecordingPreview::shown().clear();
-    frm_RT_Crystal2::unload();
-    RT_Crystal2::CrystalAsignarValor("PrintFileName", rt::Variant(archivo_));
-    RT_Crystal2::CrystalAsignarValor("PrintFileType", rt::Variant(std::int32_t(7)));
-    kp::DestinoImpresion::instance().Destino = pantalla ? 0 : 2;
-
-    report_form::ServiciosSolicitud s = servicios();
-    s.tablaTrabajo = report_form::ServiciosTablaTrabajo{};
-    solicitud = std::make_unique<report_form::SolicitudReporte>(foto, std::move(s));
-    solicitud->Aceptar();
+    pide(pantalla ? 0 : 2, 7, archivo_);
 
     documento_ = {};
     if (fs::exists(archivo_))
@@ -96,6 +85,28 @@ const report::RenderedDocument &LedgerReportsTest::ejecuta(bool pantalla)
     else
         ADD_FAILURE() << "no report: " << (dialogs->shown().empty() ? "" : dialogs->last().prompt);
     return documento_;
+}
+
+bool LedgerReportsTest::exporta(long tipo, const std::string &archivo)
+{
+    pide(2, tipo, archivo);
+    return fs::exists(archivo);
+}
+
+void LedgerReportsTest::pide(int destino, long tipo, const std::string &archivo)
+{
+    namespace kp = KorvelPrint2;
+    std::error_code ec;
+    fs::remove(archivo, ec);
+    frm_RT_Crystal2::unload();
+    RT_Crystal2::CrystalAsignarValor("PrintFileName", rt::Variant(archivo));
+    RT_Crystal2::CrystalAsignarValor("PrintFileType", rt::Variant(std::int32_t(tipo)));
+    kp::DestinoImpresion::instance().Destino = std::int16_t(destino);
+
+    report_form::ServiciosSolicitud s = servicios();
+    s.tablaTrabajo = report_form::ServiciosTablaTrabajo{};
+    solicitud = std::make_unique<report_form::SolicitudReporte>(foto, std::move(s));
+    solicitud->Aceptar();
 }
 
 std::vector<const report::Line *> LedgerReportsTest::lineas(const report::RenderedDocument &doc,

@@ -40,6 +40,9 @@ protected:
     // `pantalla`: to the screen (the recording preview) instead of through
     // the saved-report file, for long reports whose file is only overhead.
     const report::RenderedDocument &ejecuta(bool pantalla = false);
+    // Runs the request to the file `archivo` as export type `tipo`
+    // (destination 2, as the operator's "Archivo"); false when it left none.
+    bool exporta(long tipo, const std::string &archivo);
 
     // Lines of the main table (layout 0) of one kind.
     static std::vector<const report::Line *> lineas(const report::RenderedDocument &doc, report::LineKind kind,
@@ -56,6 +59,9 @@ protected:
     int latestYear();
 
 private:
+    // The request run to `destino` (0 the screen, 2 the file `archivo` of export type `tipo`).
+    void pide(int destino, long tipo, const std::string &archivo);
+
     report::test::ScopedOutputDoubles salidas_;
     report::RenderedDocument documento_;
     std::string archivo_;

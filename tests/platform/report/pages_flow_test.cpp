@@ -29,12 +29,12 @@ const std::string Continuacion = " (continuación)";
 // One random shape of a grouped ledger report.
 struct Forma
 {
-    bool porTipo = false;             // an outer group by voucher type
+    bool porTipo = false; // an outer group by voucher type
     bool repiteTipo = false, repiteCuenta = false;
-    bool resumen = false;             // a summary table after the grand total
-    std::string ocultas;              // the detail suppression, or none
-    int renglones = 20;               // lines per page
-    std::string desde, hasta;         // the accounts' range
+    bool resumen = false;     // a summary table after the grand total
+    std::string ocultas;      // the detail suppression, or none
+    int renglones = 20;       // lines per page
+    std::string desde, hasta; // the accounts' range
 };
 
 std::string definicion(const Forma &f, int renglones)
@@ -74,8 +74,7 @@ class Demo
 public:
     Demo()
     {
-        sqlite3_open_v2((test::Workspace::databaseFolder() + "/DEMO.db").c_str(), &db_, SQLITE_OPEN_READONLY,
-                        nullptr);
+        sqlite3_open_v2((test::Workspace::databaseFolder() + "/DEMO.db").c_str(), &db_, SQLITE_OPEN_READONLY, nullptr);
         tsql::installFunctions(db_); // the columns' collation
     }
     ~Demo() { sqlite3_close(db_); }
@@ -102,8 +101,8 @@ std::vector<const Line *> propias(const Page &p)
 {
     std::vector<const Line *> out;
     std::size_t i = 0;
-    while (i < p.lines.size() && (p.lines[i].kind == LineKind::PageHeader ||
-                                  (i == 1 && p.lines[i].kind == LineKind::Headings)))
+    while (i < p.lines.size() &&
+           (p.lines[i].kind == LineKind::PageHeader || (i == 1 && p.lines[i].kind == LineKind::Headings)))
         ++i;
     while (i < p.lines.size() && p.lines[i].kind == LineKind::GroupHeader &&
            p.lines[i].texts.at(0).size() > Continuacion.size() &&
@@ -165,8 +164,8 @@ TEST(PaginasYFlujo, ThePagesHoldTheLinesOfOneEndlessPageAndTheFilesWithoutPagesA
         f.hasta = cuentas[b];
         std::ostringstream nombre;
         nombre << "case " << caso << ": " << (f.porTipo ? "by type, " : "") << "repeats " << f.repiteTipo
-               << f.repiteCuenta << (f.resumen ? ", summary" : "") << (f.ocultas.empty() ? "" : ", suppressed")
-               << ", " << f.renglones << " lines a page, accounts " << f.desde << " to " << f.hasta;
+               << f.repiteCuenta << (f.resumen ? ", summary" : "") << (f.ocultas.empty() ? "" : ", suppressed") << ", "
+               << f.renglones << " lines a page, accounts " << f.desde << " to " << f.hasta;
         SCOPED_TRACE(nombre.str());
 
         const std::string seleccion =
@@ -208,10 +207,10 @@ TEST(PaginasYFlujo, ThePagesHoldTheLinesOfOneEndlessPageAndTheFilesWithoutPagesA
         EXPECT_EQ(diferencia(toSpreadsheetXml(paginas), toSpreadsheetXml(una)), "") << "spreadsheet";
 
         // One section per group: per account, or per type and account.
-        const std::string grupos = demo.texts(
-            "SELECT COUNT(*) FROM (SELECT DISTINCT " + std::string(f.porTipo ? "m.TC, " : "") +
-            "m.CUENTA FROM MV_ASIENTOS m JOIN MA_CUENTAS c ON c.CODIGO = m.CUENTA WHERE m.CUENTA >= '" + f.desde +
-            "' AND m.CUENTA <= '" + f.hasta + "')")[0];
+        const std::string grupos =
+            demo.texts("SELECT COUNT(*) FROM (SELECT DISTINCT " + std::string(f.porTipo ? "m.TC, " : "") +
+                       "m.CUENTA FROM MV_ASIENTOS m JOIN MA_CUENTAS c ON c.CODIGO = m.CUENTA WHERE m.CUENTA >= '" +
+                       f.desde + "' AND m.CUENTA <= '" + f.hasta + "')")[0];
         const std::string html = toHtml(paginas);
         std::size_t tablas = 0;
         for (std::size_t at = html.find("<table>"); at != std::string::npos; at = html.find("<table>", at + 1))
@@ -301,8 +300,7 @@ TEST(PaginasYFlujo, AGroupTotalShowsItsHeadersNameWholeWhereThePageHasRoom)
             }
             // Cut only where the columns already take the whole page.
             EXPECT_GT(total, pagina - 0.1 * double(cols.size()) - 0.2)
-                << "\"" << l->texts.at(0) << "\" needs " << falta << " mm, has " << sitio << " of a row of "
-                << total;
+                << "\"" << l->texts.at(0) << "\" needs " << falta << " mm, has " << sitio << " of a row of " << total;
             ++llenos;
         }
         EXPECT_GT(vistos, 0);
