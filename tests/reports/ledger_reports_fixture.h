@@ -40,6 +40,12 @@ protected:
     // `pantalla`: to the screen (the recording preview) instead of through
     // the saved-report file, for long reports whose file is only overhead.
     const report::RenderedDocument &ejecuta(bool pantalla = false);
+    // The same request, for a case that may end without a report (the
+    // boxes it showed are in `dialogs`).
+    void solicita(bool pantalla = false);
+    // Called after each build of the work table, before the report reads
+    // (and the request then clears) its rows; may be empty.
+    std::function<void()> trasConstruir;
 
     // Lines of the main table (layout 0) of one kind.
     static std::vector<const report::Line *> lineas(const report::RenderedDocument &doc, report::LineKind kind,
