@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <random>
 
 namespace reportstest {
 namespace {
@@ -176,12 +177,20 @@ TEST_F(ObjetosInstalados, OnALedgerTableWithOtherColumnsTheStatementsAndKind2Row
     ASSERT_LT(std::find(otroOrden.begin(), otroOrden.end(), "IMPORTE"),
               std::find(otroOrden.begin(), otroOrden.end(), "DEBE-HABER"));
 
+    // And both at once, at random (fixed seed; the order is printed on a failure).
+    std::vector<std::string> alAzar = masColumnas;
+    std::shuffle(alAzar.begin(), alAzar.end(), std::mt19937(110));
+
     const std::vector<std::pair<const char *, std::vector<std::string>>> tablas = {
         {"two columns more, a cost centre among the demo's", masColumnas},
         {"the demo's columns in another order", otroOrden},
+        {"two columns more, every column at a random place (seed 110)", alAzar},
     };
     for (const auto &[tabla, columnas] : tablas) {
-        SCOPED_TRACE(tabla);
+        std::string orden;
+        for (const std::string &c : columnas)
+            orden += c.substr(0, c.find(' ')) + " ";
+        SCOPED_TRACE(std::string(tabla) + ": " + orden);
         propiostest::quitaObjetosPropios(archivo);
         propiostest::rehaceTabla(archivo, "MV_ASIENTOS", columnas);
         if (columnas.size() > demo.size())
