@@ -124,8 +124,9 @@ DemoResult createDemoDatabases(const DemoOptions &options)
         // The program's own views and indexes, as trelvox-db-objects installs
         // them in the suite's database.
         execSql(c.db, data::definicionesSqlite());
-        // Statistics for the planner (sampled: the views group large tables).
-        execSql(c.db, "PRAGMA analysis_limit=2000; ANALYZE;");
+        // Statistics for the planner (sampled: the views group large tables),
+        // on as many rows as trelvox-db-objects analyses the indexes it makes.
+        execSql(c.db, ("PRAGMA analysis_limit=" + std::to_string(data::LimiteAnalisisSqlite) + "; ANALYZE;").c_str());
     }
     {
         Connection c(statsTemp.string());

@@ -125,21 +125,51 @@ CREATE VIEW VX_MAYORCTA_APERTURAS AS
 -- them: every line but summary, opening and closing lines, then what the
 -- opening and closing entries count (VX_APERTURAS). The ledger statement
 -- definitions read it in place of MV_ASIENTOS: the ledger's columns, under
--- the ledger's names. (The work-table builder writes the same union in its
--- own statements, so that the ledger's lines keep their query plans.)
+-- the ledger's names, each named on both sides of the union, so that a
+-- ledger table with columns of its own, or with its columns in another
+-- order, gives the same view. (The work-table builder writes the same union
+-- in its own statements, so that the ledger's lines keep their query plans.)
 CREATE VIEW VE_MAYORCTA AS
-    SELECT *, 0 AS AMBITO FROM MV_ASIENTOS
+    SELECT ID, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, FECHASUBDIARIO, VENCIMIENTO, TC, SUCURSAL,
+           NUMERO, LETRA, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, [DEBE-HABER], IMPORTE, DETALLE, IdVendedor, UNEGOCIO,
+           IdCajas, SucursalCuenta, Moneda, Cotizacion, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, CONCILIADO,
+           FechaHora_Grabacion, LIVA_TIPO, LIVA_ImpNetoGrav, LIVA_ImpNoGrav, LIVA_ImpIVA, LIVA_ImpIVAREC,
+           LIVA_ImpIVA2, LIVA_ImpIVA3, LIVA_ImpIVA4, LIVA_TOTAL, LIVA_Ret_IBtos, LIVA_Ret_Ganancias, LIVA_Ret_Perc,
+           TIPO_REG, CABCUENTA, CabImporte, EsAjuste, Ajuste_Hasta, ChPropio, tj_observaciones,
+           NROCOMPROBANTEBANCARIO, IdBanco, TJ_NroCupon, TJ_NroSocio, TJ_cuotas, 0 AS AMBITO
+    FROM MV_ASIENTOS
     WHERE ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0 AND (EsCierre IS NULL OR EsCierre = 0)
     UNION ALL
-    SELECT * FROM VX_MAYORCTA_APERTURAS WHERE AMBITO = 0;
+    SELECT ID, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, FECHASUBDIARIO, VENCIMIENTO, TC, SUCURSAL,
+           NUMERO, LETRA, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, [DEBE-HABER], IMPORTE, DETALLE, IdVendedor, UNEGOCIO,
+           IdCajas, SucursalCuenta, Moneda, Cotizacion, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, CONCILIADO,
+           FechaHora_Grabacion, LIVA_TIPO, LIVA_ImpNetoGrav, LIVA_ImpNoGrav, LIVA_ImpIVA, LIVA_ImpIVAREC,
+           LIVA_ImpIVA2, LIVA_ImpIVA3, LIVA_ImpIVA4, LIVA_TOTAL, LIVA_Ret_IBtos, LIVA_Ret_Ganancias, LIVA_Ret_Perc,
+           TIPO_REG, CABCUENTA, CabImporte, EsAjuste, Ajuste_Hasta, ChPropio, tj_observaciones,
+           NROCOMPROBANTEBANCARIO, IdBanco, TJ_NroCupon, TJ_NroSocio, TJ_cuotas, AMBITO
+    FROM VX_MAYORCTA_APERTURAS WHERE AMBITO = 0;
 
 -- The same for the statements of one business unit: its opening and closing
 -- entries paired per unit.
 CREATE VIEW VE_MAYORCTA_UNEG AS
-    SELECT *, 1 AS AMBITO FROM MV_ASIENTOS
+    SELECT ID, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, FECHASUBDIARIO, VENCIMIENTO, TC, SUCURSAL,
+           NUMERO, LETRA, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, [DEBE-HABER], IMPORTE, DETALLE, IdVendedor, UNEGOCIO,
+           IdCajas, SucursalCuenta, Moneda, Cotizacion, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, CONCILIADO,
+           FechaHora_Grabacion, LIVA_TIPO, LIVA_ImpNetoGrav, LIVA_ImpNoGrav, LIVA_ImpIVA, LIVA_ImpIVAREC,
+           LIVA_ImpIVA2, LIVA_ImpIVA3, LIVA_ImpIVA4, LIVA_TOTAL, LIVA_Ret_IBtos, LIVA_Ret_Ganancias, LIVA_Ret_Perc,
+           TIPO_REG, CABCUENTA, CabImporte, EsAjuste, Ajuste_Hasta, ChPropio, tj_observaciones,
+           NROCOMPROBANTEBANCARIO, IdBanco, TJ_NroCupon, TJ_NroSocio, TJ_cuotas, 1 AS AMBITO
+    FROM MV_ASIENTOS
     WHERE ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0 AND (EsCierre IS NULL OR EsCierre = 0)
     UNION ALL
-    SELECT * FROM VX_MAYORCTA_APERTURAS WHERE AMBITO = 1;
+    SELECT ID, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, FECHASUBDIARIO, VENCIMIENTO, TC, SUCURSAL,
+           NUMERO, LETRA, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, [DEBE-HABER], IMPORTE, DETALLE, IdVendedor, UNEGOCIO,
+           IdCajas, SucursalCuenta, Moneda, Cotizacion, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, CONCILIADO,
+           FechaHora_Grabacion, LIVA_TIPO, LIVA_ImpNetoGrav, LIVA_ImpNoGrav, LIVA_ImpIVA, LIVA_ImpIVAREC,
+           LIVA_ImpIVA2, LIVA_ImpIVA3, LIVA_ImpIVA4, LIVA_TOTAL, LIVA_Ret_IBtos, LIVA_Ret_Ganancias, LIVA_Ret_Perc,
+           TIPO_REG, CABCUENTA, CabImporte, EsAjuste, Ajuste_Hasta, ChPropio, tj_observaciones,
+           NROCOMPROBANTEBANCARIO, IdBanco, TJ_NroCupon, TJ_NroSocio, TJ_cuotas, AMBITO
+    FROM VX_MAYORCTA_APERTURAS WHERE AMBITO = 1;
 
 -- The report views over the work table, under its column names so that the
 -- request's conditions on them still apply. The collection projections take
@@ -224,3 +254,13 @@ CREATE INDEX IX_MV_ASIENTOS_APERTURAS
     ON MV_ASIENTOS (CUENTA, FECHA, EsCierre, ES_SALDO_APERTURA, ESRESUMEN, [DEBE-HABER], IMPORTE, UNEGOCIO, PERIODO,
                     MES_OPERATIVO, [NUMERO ASIENTO])
     WHERE ES_SALDO_APERTURA = 1 OR EsCierre = 1;
+-- The closing lines alone. The server's filtered indexes take no OR, so
+-- there the opening lines and the closing lines have an index each, which
+-- the server reads together for VX_APERTURAS (tsql.sql). Here the index above
+-- holds both and serves the view alone; this one keeps the two files' objects
+-- the same and holds the same few closing lines again (no statement names a
+-- closing line alone, so the planner never takes it).
+CREATE INDEX IX_MV_ASIENTOS_CIERRES
+    ON MV_ASIENTOS (CUENTA, FECHA, EsCierre, ES_SALDO_APERTURA, ESRESUMEN, [DEBE-HABER], IMPORTE, UNEGOCIO, PERIODO,
+                    MES_OPERATIVO, [NUMERO ASIENTO])
+    WHERE EsCierre = 1;

@@ -104,23 +104,53 @@ GO
 -- them: every line but summary, opening and closing lines, then what the
 -- opening and closing entries count (VX_APERTURAS). The ledger statement
 -- definitions read it in place of MV_ASIENTOS: the ledger's columns, under
--- the ledger's names. (The work-table builder writes the same union in its
--- own statements, so that the ledger's lines keep their query plans.)
+-- the ledger's names, each named on both sides of the union, so that a
+-- ledger table with columns of its own, or with its columns in another
+-- order, gives the same view. (The work-table builder writes the same union
+-- in its own statements, so that the ledger's lines keep their query plans.)
 CREATE VIEW VE_MAYORCTA AS
-    SELECT *, 0 AS AMBITO FROM MV_ASIENTOS
+    SELECT ID, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, FECHASUBDIARIO, VENCIMIENTO, TC, SUCURSAL,
+           NUMERO, LETRA, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, [DEBE-HABER], IMPORTE, DETALLE, IdVendedor, UNEGOCIO,
+           IdCajas, SucursalCuenta, Moneda, Cotizacion, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, CONCILIADO,
+           FechaHora_Grabacion, LIVA_TIPO, LIVA_ImpNetoGrav, LIVA_ImpNoGrav, LIVA_ImpIVA, LIVA_ImpIVAREC,
+           LIVA_ImpIVA2, LIVA_ImpIVA3, LIVA_ImpIVA4, LIVA_TOTAL, LIVA_Ret_IBtos, LIVA_Ret_Ganancias, LIVA_Ret_Perc,
+           TIPO_REG, CABCUENTA, CabImporte, EsAjuste, Ajuste_Hasta, ChPropio, tj_observaciones,
+           NROCOMPROBANTEBANCARIO, IdBanco, TJ_NroCupon, TJ_NroSocio, TJ_cuotas, 0 AS AMBITO
+    FROM MV_ASIENTOS
     WHERE ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0 AND (EsCierre IS NULL OR EsCierre = 0)
     UNION ALL
-    SELECT * FROM VX_MAYORCTA_APERTURAS WHERE AMBITO = 0
+    SELECT ID, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, FECHASUBDIARIO, VENCIMIENTO, TC, SUCURSAL,
+           NUMERO, LETRA, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, [DEBE-HABER], IMPORTE, DETALLE, IdVendedor, UNEGOCIO,
+           IdCajas, SucursalCuenta, Moneda, Cotizacion, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, CONCILIADO,
+           FechaHora_Grabacion, LIVA_TIPO, LIVA_ImpNetoGrav, LIVA_ImpNoGrav, LIVA_ImpIVA, LIVA_ImpIVAREC,
+           LIVA_ImpIVA2, LIVA_ImpIVA3, LIVA_ImpIVA4, LIVA_TOTAL, LIVA_Ret_IBtos, LIVA_Ret_Ganancias, LIVA_Ret_Perc,
+           TIPO_REG, CABCUENTA, CabImporte, EsAjuste, Ajuste_Hasta, ChPropio, tj_observaciones,
+           NROCOMPROBANTEBANCARIO, IdBanco, TJ_NroCupon, TJ_NroSocio, TJ_cuotas, AMBITO
+    FROM VX_MAYORCTA_APERTURAS WHERE AMBITO = 0
 GO
 
 
 -- The same for the statements of one business unit: its opening and closing
 -- entries paired per unit.
 CREATE VIEW VE_MAYORCTA_UNEG AS
-    SELECT *, 1 AS AMBITO FROM MV_ASIENTOS
+    SELECT ID, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, FECHASUBDIARIO, VENCIMIENTO, TC, SUCURSAL,
+           NUMERO, LETRA, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, [DEBE-HABER], IMPORTE, DETALLE, IdVendedor, UNEGOCIO,
+           IdCajas, SucursalCuenta, Moneda, Cotizacion, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, CONCILIADO,
+           FechaHora_Grabacion, LIVA_TIPO, LIVA_ImpNetoGrav, LIVA_ImpNoGrav, LIVA_ImpIVA, LIVA_ImpIVAREC,
+           LIVA_ImpIVA2, LIVA_ImpIVA3, LIVA_ImpIVA4, LIVA_TOTAL, LIVA_Ret_IBtos, LIVA_Ret_Ganancias, LIVA_Ret_Perc,
+           TIPO_REG, CABCUENTA, CabImporte, EsAjuste, Ajuste_Hasta, ChPropio, tj_observaciones,
+           NROCOMPROBANTEBANCARIO, IdBanco, TJ_NroCupon, TJ_NroSocio, TJ_cuotas, 1 AS AMBITO
+    FROM MV_ASIENTOS
     WHERE ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0 AND (EsCierre IS NULL OR EsCierre = 0)
     UNION ALL
-    SELECT * FROM VX_MAYORCTA_APERTURAS WHERE AMBITO = 1
+    SELECT ID, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, FECHASUBDIARIO, VENCIMIENTO, TC, SUCURSAL,
+           NUMERO, LETRA, IDCOMPROBANTE, IDCOMPLEMENTO, CUENTA, [DEBE-HABER], IMPORTE, DETALLE, IdVendedor, UNEGOCIO,
+           IdCajas, SucursalCuenta, Moneda, Cotizacion, ESRESUMEN, ES_SALDO_APERTURA, EsCierre, CONCILIADO,
+           FechaHora_Grabacion, LIVA_TIPO, LIVA_ImpNetoGrav, LIVA_ImpNoGrav, LIVA_ImpIVA, LIVA_ImpIVAREC,
+           LIVA_ImpIVA2, LIVA_ImpIVA3, LIVA_ImpIVA4, LIVA_TOTAL, LIVA_Ret_IBtos, LIVA_Ret_Ganancias, LIVA_Ret_Perc,
+           TIPO_REG, CABCUENTA, CabImporte, EsAjuste, Ajuste_Hasta, ChPropio, tj_observaciones,
+           NROCOMPROBANTEBANCARIO, IdBanco, TJ_NroCupon, TJ_NroSocio, TJ_cuotas, AMBITO
+    FROM VX_MAYORCTA_APERTURAS WHERE AMBITO = 1
 GO
 
 -- The report views over the work table, under its column names: the open
@@ -177,9 +207,20 @@ CREATE INDEX IX_MV_ASIENTOS_COMPROBANTE ON MV_ASIENTOS (NUMERO, SUCURSAL, LETRA,
 GO
 CREATE INDEX IX_MV_APLICACION_PRINT ON MV_APLICACION (IDCOMPROBANTE_PRINT, TC_PRINT)
 GO
--- The server's filtered indexes take no OR: the opening and closing lines are
--- found by their marks after the account.
+-- The opening lines alone and the closing lines alone, each in a filtered
+-- index: the server's filtered indexes take no OR, so VX_APERTURAS's
+-- condition (an opening or a closing line) is answered by reading both (an
+-- index union), each a few lines per account and year, instead of an index
+-- of every ledger line. A line marked both ways is in both and read once.
 CREATE INDEX IX_MV_ASIENTOS_APERTURAS
-    ON MV_ASIENTOS (CUENTA, ES_SALDO_APERTURA, EsCierre, FECHA)
-    INCLUDE (ESRESUMEN, [DEBE-HABER], IMPORTE, UNEGOCIO, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO])
+    ON MV_ASIENTOS (CUENTA, FECHA)
+    INCLUDE (EsCierre, ES_SALDO_APERTURA, ESRESUMEN, [DEBE-HABER], IMPORTE, UNEGOCIO, PERIODO, MES_OPERATIVO,
+             [NUMERO ASIENTO])
+    WHERE ES_SALDO_APERTURA = 1
+GO
+CREATE INDEX IX_MV_ASIENTOS_CIERRES
+    ON MV_ASIENTOS (CUENTA, FECHA)
+    INCLUDE (EsCierre, ES_SALDO_APERTURA, ESRESUMEN, [DEBE-HABER], IMPORTE, UNEGOCIO, PERIODO, MES_OPERATIVO,
+             [NUMERO ASIENTO])
+    WHERE EsCierre = 1
 GO

@@ -1,7 +1,9 @@
 // trelvox-db-objects "<connection>" [--install]: names the program's own
-// views and indexes that a database lacks (exit 1 when one is missing, 0
-// when none is) and, with --install, creates the missing ones in one
-// transaction (exit 0; a second run finds nothing to do). The connection is
+// views and indexes that a database lacks, and each column they read that
+// the suite's tables lack, with its table (exit 1 when one is missing, 0
+// when none is); with --install, creates the missing objects in one
+// transaction (exit 0; a second run finds nothing to do; none is created
+// while a column they read is missing). The connection is
 // the program's own keys ("@Server=sqlite:<folder>;@DbName=DEMO;", or a SQL
 // Server's "@Server=<host>;@DbName=<base>;", which logs in as the program's
 // shared connection does) or a connection text of the data layer as written
@@ -63,13 +65,20 @@ int main(int argc, char **argv)
             return 0;
         }
         const std::vector<std::string> faltan = data::objetosFaltantes(cn);
-        if (faltan.empty()) {
+        const std::vector<data::ColumnaFaltante> columnas = data::columnasFaltantes(cn);
+        if (faltan.empty() && columnas.empty()) {
             std::cout << "No falta ningún objeto propio del programa.\n";
             return 0;
         }
         for (const std::string &n : faltan)
             std::cout << "Falta: " << n << "\n";
-        std::cout << "\n" << data::avisoFaltantes(faltan, d.base, conexion) << "\n";
+        for (const data::ColumnaFaltante &c : columnas)
+            std::cout << "Falta " << data::textoFaltante(c) << "\n";
+        if (!columnas.empty())
+            std::cout << "\nLas vistas e índices propios de este programa leen esas columnas de las tablas del "
+                         "sistema: sin ellas no se crean, y las que ya están fallan al leerlas.\n";
+        if (!faltan.empty())
+            std::cout << "\n" << data::avisoFaltantes(faltan, d.base, conexion) << "\n";
         return 1;
     } catch (const rt::Error &e) {
         std::cerr << "Error " << e.number() << ": " << e.description() << "\n";

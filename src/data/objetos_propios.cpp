@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -110,6 +111,41 @@ std::set<std::string> existentes(adodb::Connection &cn)
     return out;
 }
 
+// Whether `nombre` stands in `texto` as a name of its own, not as a part of
+// a longer one (VE_MAYORCTA in "VE_MAYORCTA_UNEG").
+bool nombra(const std::string &texto, const std::string &nombre)
+{
+    const std::string t = mayusculas(texto), n = mayusculas(nombre);
+    auto deNombre = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (std::size_t i = t.find(n); i != std::string::npos; i = t.find(n, i + 1))
+        if ((i == 0 || !deNombre(t[i - 1])) && (i + n.size() == t.size() || !deNombre(t[i + n.size()])))
+            return true;
+    return false;
+}
+
+// Each table's columns as the catalog has them (names in capitals), of the
+// tables the own objects read.
+std::map<std::string, std::set<std::string>> columnasDelCatalogo(adodb::Connection &cn)
+{
+    std::string lista;
+    for (const ColumnasLeidas &t : columnasLeidas())
+        lista += (lista.empty() ? "'" : ", '") + t.tabla + "'";
+    // A table's generated columns are columns too (SQLite lists them with table_xinfo alone).
+    const std::string consulta =
+        dialectoSqlite(cn)
+            ? "SELECT m.name, c.name FROM sqlite_master m JOIN pragma_table_xinfo(m.name) c "
+              "WHERE m.type IN ('table', 'view') AND upper(m.name) IN (" + mayusculas(lista) + ")"
+            : "SELECT o.name, c.name FROM sys.objects o INNER JOIN sys.columns c ON c.object_id = o.object_id "
+              "WHERE o.type IN ('U', 'V') AND o.name IN (" + lista + ")";
+    std::map<std::string, std::set<std::string>> out;
+    adodb::Recordset rs = cn.execute(consulta);
+    while (!rs.eof()) {
+        out[mayusculas(rs[0].value().toString())].insert(mayusculas(rs[1].value().toString()));
+        rs.moveNext();
+    }
+    return out;
+}
+
 } // namespace
 
 std::vector<ObjetoPropio> leeObjetosPropios(const std::string &sqlite, const std::string &tsql)
@@ -154,17 +190,83 @@ std::vector<std::string> objetosFaltantes(adodb::Connection &cn)
     return out;
 }
 
+const std::vector<ColumnasLeidas> &columnasLeidas()
+{
+    static const std::vector<ColumnasLeidas> columnas = {
+        // The ledger's columns as VE_MAYORCTA gives them; VX_APERTURAS and the indexes read some of them.
+        {"MV_ASIENTOS",
+         {"ID", "PERIODO", "MES_OPERATIVO", "NUMERO ASIENTO", "SECUENCIA", "FECHA", "FECHASUBDIARIO", "VENCIMIENTO",
+          "TC", "SUCURSAL", "NUMERO", "LETRA", "IDCOMPROBANTE", "IDCOMPLEMENTO", "CUENTA", "DEBE-HABER", "IMPORTE",
+          "DETALLE", "IdVendedor", "UNEGOCIO", "IdCajas", "SucursalCuenta", "Moneda", "Cotizacion", "ESRESUMEN",
+          "ES_SALDO_APERTURA", "EsCierre", "CONCILIADO", "FechaHora_Grabacion", "LIVA_TIPO", "LIVA_ImpNetoGrav",
+          "LIVA_ImpNoGrav", "LIVA_ImpIVA", "LIVA_ImpIVAREC", "LIVA_ImpIVA2", "LIVA_ImpIVA3", "LIVA_ImpIVA4",
+          "LIVA_TOTAL", "LIVA_Ret_IBtos", "LIVA_Ret_Ganancias", "LIVA_Ret_Perc", "TIPO_REG", "CABCUENTA",
+          "CabImporte", "EsAjuste", "Ajuste_Hasta", "ChPropio", "tj_observaciones", "NROCOMPROBANTEBANCARIO",
+          "IdBanco", "TJ_NroCupon", "TJ_NroSocio", "TJ_cuotas"}},
+        {"MV_APLICACION",
+         {"TC", "SUCURSAL", "NUMERO", "LETRA", "CUENTA", "TCO_ORIGEN", "SUCURSAL_ORIGEN", "NUMERO_ORIGEN",
+          "LETRA_ORIGEN", "IMPORTE", "IDCOMPROBANTE_PRINT", "TC_PRINT"}},
+        {"MV_CHEQUES", {"CUENTAORIGEN", "TIPO", "VENCIMIENTO", "IMPORTE", "UNEGOCIO"}},
+        {"AUX_MAYORES",
+         {"USUARIO", "CUENTA", "IdVendedor", "UNEGOCIO", "VENCIMIENTO", "IMPORTE-DEBE", "IMPORTE-HABER",
+          "SALDO_PARCIAL", "SALDO_ANTERIOR", "SALDO_ACTUAL", "SALDO", "Adicional6"}},
+    };
+    return columnas;
+}
+
+std::vector<ColumnaFaltante> columnasFaltantes(adodb::Connection &cn)
+{
+    const std::map<std::string, std::set<std::string>> hay = columnasDelCatalogo(cn);
+    std::vector<ColumnaFaltante> out;
+    for (const ColumnasLeidas &t : columnasLeidas()) {
+        const auto tabla = hay.find(mayusculas(t.tabla));
+        if (tabla == hay.end()) {
+            out.push_back({t.tabla, {}});
+            continue;
+        }
+        for (const std::string &c : t.columnas)
+            if (!tabla->second.contains(mayusculas(c)))
+                out.push_back({t.tabla, c});
+    }
+    return out;
+}
+
+std::string textoFaltante(const ColumnaFaltante &f)
+{
+    return f.columna.empty() ? "la tabla " + f.tabla : "la columna " + f.columna + " de la tabla " + f.tabla;
+}
+
 std::vector<std::string> instalaObjetosPropios(adodb::Connection &cn)
 {
     const std::vector<std::string> faltan = objetosFaltantes(cn);
     if (faltan.empty())
         return {};
+    // The server would refuse a view that reads a missing column, SQLite
+    // would make it and fail each report that reads it: neither is created.
+    const std::vector<ColumnaFaltante> columnas = columnasFaltantes(cn);
+    if (!columnas.empty()) {
+        std::vector<std::string> textos;
+        for (const ColumnaFaltante &f : columnas)
+            textos.push_back(textoFaltante(f));
+        throw std::runtime_error("Las vistas e índices propios de este programa leen de las tablas del sistema " +
+                                 rt::Join(textos, ", ") + ", que faltan en la base de datos. No se creó ninguno.");
+    }
     const bool lite = dialectoSqlite(cn);
     cn.beginTrans();
     try {
         for (const ObjetoPropio &o : objetosPropios())
             if (std::find(faltan.begin(), faltan.end(), o.nombre) != faltan.end())
                 adodb::executeAsWritten(cn, lite ? o.sqlite : o.tsql);
+        // The planner weighs an index by its statistics: without them it
+        // chooses otherwise than on the demo, whose indexes were analysed
+        // on as many rows. (The server makes an index's statistics with it.)
+        if (lite) {
+            adodb::executeAsWritten(cn, "PRAGMA analysis_limit = " + std::to_string(LimiteAnalisisSqlite));
+            for (const ObjetoPropio &o : objetosPropios())
+                if (o.clase == ClaseObjeto::Indice && std::find(faltan.begin(), faltan.end(), o.nombre) != faltan.end())
+                    adodb::executeAsWritten(cn, "ANALYZE [" + o.nombre + "]");
+            adodb::executeAsWritten(cn, "PRAGMA analysis_limit = 0");
+        }
         cn.commitTrans();
     } catch (...) {
         try {
@@ -177,6 +279,11 @@ std::vector<std::string> instalaObjetosPropios(adodb::Connection &cn)
     return faltan;
 }
 
+std::string clavesObjetosPropios(const std::string &servidor, const std::string &base)
+{
+    return "@Server=" + servidor + ";@DbName=" + base + ";";
+}
+
 std::string avisoFaltantes(const std::vector<std::string> &faltan, const std::string &base,
                            const std::string &conexion)
 {
@@ -187,6 +294,25 @@ std::string avisoFaltantes(const std::vector<std::string> &faltan, const std::st
            "Un administrador los crea con:\n\n" +
            ComandoObjetosPropios + " \"" + conexion + "\" --install\n\n"
            "Crearlos solo agrega vistas e índices: no cambia ninguna tabla del sistema ni ninguna fila.";
+}
+
+std::optional<std::string> avisoObjetoFaltante(adodb::Connection &cn, const std::string &error,
+                                               const std::string &servidor, const std::string &base)
+{
+    std::vector<std::string> faltan;
+    try {
+        faltan = objetosFaltantes(cn);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+    std::vector<std::string> nombrados;
+    for (const std::string &n : faltan)
+        if (nombra(error, n))
+            nombrados.push_back(n);
+    if (nombrados.empty())
+        return std::nullopt;
+    return "El informe no se puede ejecutar: lee " + rt::Join(nombrados, ", ") +
+           ", que falta en la base de datos.\n\n" + avisoFaltantes(faltan, base, clavesObjetosPropios(servidor, base));
 }
 
 } // namespace data

@@ -8,6 +8,7 @@
 
 #include "platform/adodb/connection.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,18 +48,67 @@ const std::vector<ObjetoPropio> &objetosPropios();
 // or the SQLite ODBC driver) or SQL Server's.
 std::vector<std::string> objetosFaltantes(adodb::Connection &cn);
 
+// The columns of one of the suite's tables that the program's own views and
+// indexes read. The views give the ledger's columns whole, so these are also
+// every column the program's statements and report definitions read through
+// them.
+struct ColumnasLeidas
+{
+    std::string tabla;
+    std::vector<std::string> columnas;
+};
+const std::vector<ColumnasLeidas> &columnasLeidas();
+
+// A column the open database lacks, of a table the own objects read; a
+// missing table has `columna` empty.
+struct ColumnaFaltante
+{
+    std::string tabla;
+    std::string columna;
+};
+
+// The columns the open database lacks, table by table in the order of
+// columnasLeidas() (names compare without regard to letter case). The
+// catalog read follows the connection's dialect, as objetosFaltantes does.
+std::vector<ColumnaFaltante> columnasFaltantes(adodb::Connection &cn);
+
+// "la columna X de la tabla T", or "la tabla T" when the whole table is missing.
+std::string textoFaltante(const ColumnaFaltante &f);
+
 // Creates the missing ones, each in the database's own language, all in one
 // transaction (nothing stays created when one fails: the error goes on to
-// the caller); nothing is done when none is missing. The names created.
+// the caller); nothing is done when none is missing. Creates none when the
+// suite's tables lack a column they read (std::runtime_error naming each).
+// On SQLite the new indexes get the planner's statistics, as the demo's
+// have them. The names created.
 std::vector<std::string> instalaObjetosPropios(adodb::Connection &cn);
+
+// The rows the demo's and the installed indexes' statistics are sampled on
+// (SQLite's analysis_limit).
+inline constexpr int LimiteAnalisisSqlite = 2000;
 
 // The command that installs them, as an administrator runs it.
 inline constexpr const char *ComandoObjetosPropios = "trelvox-db-objects";
+
+// The title of every box that speaks of them.
+inline constexpr const char *TituloObjetosPropios = "Objetos de la base de datos";
+
+// The program's connection keys for database `base` on `servidor`, as the
+// command takes them.
+std::string clavesObjetosPropios(const std::string &servidor, const std::string &base);
 
 // What the operator reads when objects are missing from database `base`:
 // their names, the command that creates them on `conexion` (the program's
 // connection keys) and what creating them changes (no table and no row).
 std::string avisoFaltantes(const std::vector<std::string> &faltan, const std::string &base,
                            const std::string &conexion);
+
+// When the text of an error names an own object that the open database
+// lacks (a statement of a report met it), what the operator reads instead of
+// the error: the objects it met, then avisoFaltantes with every missing one
+// and the command for database `base` on `servidor`. Nothing when the error
+// names none, or when the catalog cannot be read (the error stands).
+std::optional<std::string> avisoObjetoFaltante(adodb::Connection &cn, const std::string &error,
+                                               const std::string &servidor, const std::string &base);
 
 } // namespace data

@@ -4,6 +4,7 @@
 #include "ledger_data/construccion_mayores.h"
 
 #include "data/db_dll.h"
+#include "data/objetos_propios.h"
 #include "platform/adodb/recordset.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/datetime.h"
@@ -156,9 +157,15 @@ void ConstruccionMayores::FinConError()
     const adodb::Errors &errores = db_.gCnn.errors();
     const std::string descripcion = errores.count() > 0 ? errores.item(0).description() : std::string();
     if (!Paso([&] {
-            ui::dialogs().msgBox("Se ha detectado un error durante la generacion del reporte...\r\n" + descripcion +
-                                     "\r\n\r\nPor favor, vuelva a intentarlo",
-                                 vb::Critical, "Aviso al operador");
+            // A view of the program's own that the database lacks will be
+            // missing at the next try too: the operator is told what and how
+            // it is created.
+            if (const auto aviso = data::avisoObjetoFaltante(db_.gCnn, descripcion, db_.gServidor, db_.gDBName))
+                ui::dialogs().msgBox(*aviso, vb::Critical, data::TituloObjetosPropios);
+            else
+                ui::dialogs().msgBox("Se ha detectado un error durante la generacion del reporte...\r\n" + descripcion +
+                                         "\r\n\r\nPor favor, vuelva a intentarlo",
+                                     vb::Critical, "Aviso al operador");
         }))
         return;
     BorraFilasPuesto(false);

@@ -1,5 +1,7 @@
 #include "report_form/rt_crystal2.h"
 
+#include "data/db_dll.h"
+#include "data/objetos_propios.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/errors/step_runner.h"
@@ -64,6 +66,13 @@ int CajaError(const rt::Error &Error, const std::string &Clave)
                                     "el reporte.\r\nInstale una impresora, o elija \"Pantalla\" para verlo o un "
                                     "archivo para guardarlo.",
                                     vb::Exclamation | vb::OKOnly, "Aviso al operador");
+    // A view of the program's own that the database lacks: trying again
+    // cannot help, the operator is told what is missing and how it is created.
+    DB_Dll &db = DB_Dll::shared();
+    if (const auto aviso = data::avisoObjetoFaltante(db.gCnn, Error.description(), db.gServidor, db.gDBName)) {
+        ui::dialogs().msgBox(*aviso, vb::Critical | vb::OKOnly, data::TituloObjetosPropios);
+        return vb::Abort;
+    }
     const std::string description = report::withoutSecret(Error.description(), Clave);
     return ui::dialogs().msgBox("Ha ocurrido el siguiente error: " + std::to_string(Error.number()) + " " +
                                     description + " ContErr% = 0",

@@ -13,7 +13,7 @@ namespace ModGlobal {
 
 namespace {
 
-constexpr const char *Titulo = "Objetos de la base de datos";
+constexpr const char *Titulo = data::TituloObjetosPropios;
 
 } // namespace
 
@@ -31,7 +31,7 @@ void AvisaObjetosPropios(DB_Dll &db)
     if (faltan.empty())
         return;
     const std::string aviso =
-        data::avisoFaltantes(faltan, db.gDBName, "@Server=" + db.gServidor + ";@DbName=" + db.gDBName + ";");
+        data::avisoFaltantes(faltan, db.gDBName, data::clavesObjetosPropios(db.gServidor, db.gDBName));
     if (!db.gEsAdmin) {
         ui::dialogs().msgBox(aviso + "\n\nAvise a un administrador.", vb::Exclamation + vb::OKOnly, Titulo);
         return;

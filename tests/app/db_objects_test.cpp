@@ -1,9 +1,11 @@
 // trelvox-db-objects as an administrator runs it, on copies of the demo
 // database: through the program's own connection keys and through the
 // SQLite ODBC driver. It names every own object that is missing (exit 1),
-// creates them (exit 0) as the demo has them, leaves every table of the
-// suite's and every row as it was, changes nothing the second time, and
-// creates none when one of them cannot be created.
+// creates them (exit 0) as the demo has them, with the demo's statistics,
+// leaves every table of the suite's and every row as it was, changes nothing
+// the second time, and creates none when one of them cannot be created. It
+// names each column the objects read that the suite's tables lack, with its
+// table (exit 1), and then creates nothing.
 #include "objetos_propios_fixture.h"
 
 #include "db/demo_fixture.h"
@@ -61,6 +63,7 @@ protected:
     void SetUp() override
     {
         definiciones_ = propiostest::definicionesPropias(archivo());
+        estadisticas_ = propiostest::estadisticasPropias(archivo());
         huella_ = propiostest::huellaDelSistema(archivo());
     }
 
@@ -75,6 +78,7 @@ protected:
     void instalaEn(const std::string &conexion)
     {
         propiostest::quitaObjetosPropios(archivo());
+        ASSERT_NE(propiostest::estadisticasPropias(archivo()), estadisticas_) << "dropped with their indexes";
         const Salida falta = ejecuta(conexion);
         EXPECT_EQ(falta.codigo, 1) << falta.texto;
         for (const data::ObjetoPropio &o : data::objetosPropios())
@@ -88,6 +92,7 @@ protected:
         const Salida instala = ejecuta(conexion + " --install");
         EXPECT_EQ(instala.codigo, 0) << instala.texto;
         EXPECT_EQ(propiostest::definicionesPropias(archivo()), definiciones_);
+        EXPECT_EQ(propiostest::estadisticasPropias(archivo()), estadisticas_) << "the planner's statistics";
         EXPECT_EQ(propiostest::huellaDelSistema(archivo()), huella_) << "a table of the suite's or a row changed";
 
         const Salida despues = ejecuta(conexion);
@@ -102,6 +107,7 @@ protected:
 
     propiostest::CopiaDemo copia_{"db-objects"};
     std::string definiciones_;
+    std::string estadisticas_;
     std::string huella_;
 };
 
@@ -144,16 +150,88 @@ TEST_F(ComandoObjetos, ThroughTheSqliteOdbcDriverTheSame)
 
 TEST_F(ComandoObjetos, WhenOneCannotBeCreatedNoneIs)
 {
+    struct Caso
+    {
+        const char *nombre;
+        const char *sentencia; // what makes one of them fail
+        const char *nombrado;  // in the error
+        const char *queda;     // what stays under that object's name, "-" for nothing
+    };
+    const Caso casos[] = {
+        // The cheques' index comes after the views: it reads a table that is not there.
+        {"a table the objects read is missing", "DROP TABLE MV_CHEQUES", "la tabla MV_CHEQUES", "-"},
+        // The last index: the views and the other indexes were made in the transaction by then.
+        {"the last object's name is taken", "CREATE TABLE IX_MV_ASIENTOS_CIERRES (A INTEGER)",
+         "IX_MV_ASIENTOS_CIERRES", "CREATE TABLE IX_MV_ASIENTOS_CIERRES (A INTEGER)"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::string ninguno;
+        for (const data::ObjetoPropio &o : data::objetosPropios())
+            ninguno += o.nombre + " " + (o.nombre == "IX_MV_ASIENTOS_CIERRES" ? c.queda : "-") + "\n";
+        propiostest::CopiaDemo copia("db-objects");
+        propiostest::quitaObjetosPropios(copia.archivo());
+        demotest::Db(copia.archivo()).exec(c.sentencia);
+        const Salida s = ejecuta("'@Server=sqlite:" + copia.carpeta() + ";@DbName=DEMO;' --install");
+        EXPECT_EQ(s.codigo, 2) << s.texto;
+        EXPECT_NE(s.texto.find(c.nombrado), std::string::npos) << s.texto;
+        EXPECT_EQ(propiostest::definicionesPropias(copia.archivo()), ninguno);
+    }
+}
+
+// The suite's tables as a site may hold them: a column the own objects read
+// left out, or a whole table; a column under its name in other capitals and a
+// column of the site's own are no fault.
+TEST_F(ComandoObjetos, EachColumnTheObjectsReadThatATableLacksIsNamedWithItsTable)
+{
+    std::vector<std::string> asientos;
+    for (const std::string &c : propiostest::columnasDe(archivo(), "MV_ASIENTOS")) {
+        if (c == "TJ_cuotas" || c == "LIVA_TOTAL")
+            continue;
+        asientos.push_back(c == "Moneda" ? "MONEDA TEXT COLLATE TSQL" : c);
+    }
+    asientos.push_back("CENTRO_COSTO TEXT");
+    std::vector<std::string> cheques;
+    for (const std::string &c : propiostest::columnasDe(archivo(), "MV_CHEQUES"))
+        if (c != "UNEGOCIO")
+            cheques.push_back(c);
     propiostest::quitaObjetosPropios(archivo());
-    // The cheques' index comes after the views: without its table it fails.
-    demotest::Db(archivo()).exec("DROP TABLE MV_CHEQUES");
-    const Salida s = ejecuta(claves() + " --install");
-    EXPECT_EQ(s.codigo, 2) << s.texto;
-    EXPECT_NE(s.texto.find("MV_CHEQUES"), std::string::npos) << s.texto;
-    std::string ninguno;
-    for (const data::ObjetoPropio &o : data::objetosPropios())
-        ninguno += o.nombre + " -\n";
-    EXPECT_EQ(propiostest::definicionesPropias(archivo()), ninguno);
+    propiostest::rehaceTabla(archivo(), "MV_ASIENTOS", asientos);
+    propiostest::rehaceTabla(archivo(), "MV_CHEQUES", cheques);
+    demotest::Db(archivo()).exec("DROP TABLE AUX_MAYORES");
+    const std::vector<std::string> faltan = {"Falta la columna LIVA_TOTAL de la tabla MV_ASIENTOS\n",
+                                             "Falta la columna TJ_cuotas de la tabla MV_ASIENTOS\n",
+                                             "Falta la columna UNEGOCIO de la tabla MV_CHEQUES\n",
+                                             "Falta la tabla AUX_MAYORES\n"};
+
+    std::vector<std::string> conexiones = {claves()};
+#if DB_OBJECTS_HAS_ODBC_DRIVER
+    setenv("ODBCSYSINI", DB_OBJECTS_ODBC_DIR, 1);
+    setenv("ODBCINSTINI", "odbcinst.ini", 1);
+    setenv("ODBCINI", DB_OBJECTS_ODBC_DIR "/odbc.ini", 1);
+    conexiones.push_back(odbc(archivo()));
+#endif
+    for (const std::string &conexion : conexiones) {
+        SCOPED_TRACE(conexion);
+        const Salida s = ejecuta(conexion);
+        EXPECT_EQ(s.codigo, 1) << s.texto;
+        for (const std::string &f : faltan)
+            EXPECT_NE(s.texto.find(f), std::string::npos) << f << s.texto;
+        std::size_t columnas = 0;
+        for (std::size_t i = s.texto.find("Falta la "); i != std::string::npos; i = s.texto.find("Falta la ", i + 1))
+            ++columnas;
+        EXPECT_EQ(columnas, faltan.size()) << "MONEDA and CENTRO_COSTO are no fault:\n" << s.texto;
+
+        const Salida instala = ejecuta(conexion + " --install");
+        EXPECT_EQ(instala.codigo, 2) << instala.texto;
+        EXPECT_NE(instala.texto.find("la columna TJ_cuotas de la tabla MV_ASIENTOS"), std::string::npos)
+            << instala.texto;
+        EXPECT_NE(instala.texto.find("No se creó ninguno"), std::string::npos) << instala.texto;
+        std::string ninguno;
+        for (const data::ObjetoPropio &o : data::objetosPropios())
+            ninguno += o.nombre + " -\n";
+        EXPECT_EQ(propiostest::definicionesPropias(archivo()), ninguno);
+    }
 }
 
 TEST_F(ComandoObjetos, WrongArgumentsAndAConnectionThatDoesNotOpenEndWithTwo)

@@ -115,6 +115,137 @@ TEST(ObjetosPropios, TheServersIndexFormsReachSqliteWithTheirColumns)
     fs::remove_all(patron);
 }
 
+// The columns the program says its objects read are those SQLite finds them
+// reading. On the suite's tables holding those columns alone (and no rows),
+// every object of both languages is created and every view read, and the
+// check names nothing; without any one of them some object fails to be
+// created or read, and the check names that column alone, with its table.
+TEST(ObjetosPropios, TheColumnsTheObjectsReadAreTheOnesTheyNeed)
+{
+    std::string carpeta = (fs::temp_directory_path() / "columnas-XXXXXX").string();
+    ASSERT_NE(mkdtemp(carpeta.data()), nullptr);
+    const std::string archivo = carpeta + "/COL.db";
+    std::ofstream(archivo).close();
+    demotest::Db db(archivo);
+    db.exec("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY");
+    // The tables the objects read, each with the columns listed but `sin` (table, column).
+    auto tablas = [&](const data::ColumnaFaltante &sin) {
+        db.exec("BEGIN");
+        for (const data::ColumnasLeidas &t : data::columnasLeidas()) {
+            std::string columnas;
+            for (const std::string &c : t.columnas)
+                if (!(t.tabla == sin.tabla && c == sin.columna))
+                    columnas += (columnas.empty() ? "[" : ", [") + c + "]";
+            db.exec("DROP TABLE IF EXISTS " + t.tabla);
+            db.exec("CREATE TABLE " + t.tabla + " (" + columnas + ")");
+        }
+        db.exec("COMMIT");
+    };
+    tablas({});
+    adodb::Connection cn;
+    cn.open(data::sqlServerConnectionText("sqlite:" + carpeta, "COL", "COL", "COL", {}));
+    auto faltantes = [&] {
+        std::string out;
+        for (const data::ColumnaFaltante &f : data::columnasFaltantes(cn))
+            out += f.tabla + "." + f.columna + " ";
+        return out;
+    };
+    // The first object of the SQLite form that cannot be created or read,
+    // "" when none; none of them stays.
+    auto primeroQueFalla = [&] {
+        std::string falla;
+        db.exec("BEGIN");
+        for (const data::ObjetoPropio &o : data::objetosPropios()) {
+            try {
+                db.exec(o.sqlite);
+                if (o.clase == data::ClaseObjeto::Vista)
+                    db.rows("SELECT * FROM " + o.nombre);
+            } catch (const std::runtime_error &) {
+                falla = o.nombre;
+                break;
+            }
+        }
+        db.exec("ROLLBACK");
+        return falla;
+    };
+
+    EXPECT_EQ(primeroQueFalla(), "");
+    EXPECT_EQ(faltantes(), "");
+    cn.beginTrans();
+    for (const data::ObjetoPropio &o : data::objetosPropios()) {
+        EXPECT_NO_THROW(cn.execute(o.tsql)) << o.nombre;
+        if (o.clase == data::ClaseObjeto::Vista) {
+            EXPECT_NO_THROW(cn.execute("SELECT * FROM " + o.nombre)) << o.nombre;
+        }
+    }
+    cn.rollbackTrans();
+
+    std::size_t columnas = 0;
+    for (const data::ColumnasLeidas &t : data::columnasLeidas())
+        for (const std::string &c : t.columnas) {
+            tablas({t.tabla, c});
+            EXPECT_EQ(faltantes(), t.tabla + "." + c + " ");
+            EXPECT_NE(primeroQueFalla(), "") << t.tabla + "." + c << " is listed but nothing reads it";
+            ++columnas;
+        }
+    EXPECT_GT(columnas, 60u);
+    cn.close();
+    fs::remove_all(carpeta);
+}
+
+// A report that meets an own object the database lacks is told what it met:
+// an error text names it, under SQLite's words or the server's, and the
+// object is missing. Any other error stands as it is.
+TEST(ObjetosPropios, AnErrorThatNamesAMissingObjectBecomesTheNotice)
+{
+    propiostest::CopiaDemo copia("aviso-informe");
+    {
+        demotest::Db db(copia.archivo());
+        db.exec("DROP VIEW VE_MAYORCTA_UNEG");
+        db.exec("DROP VIEW VX_MAYORCTA_APERTURAS");
+        db.exec("DROP INDEX IX_MV_ASIENTOS_CIERRES");
+    }
+    struct Caso
+    {
+        const char *error;
+        const char *nombrado; // nullptr: the error stands
+    };
+    const Caso casos[] = {
+        {"no such table: VE_MAYORCTA_UNEG", "VE_MAYORCTA_UNEG"},
+        {"no such table: main.VX_MAYORCTA_APERTURAS", "VX_MAYORCTA_APERTURAS"},
+        {"[Microsoft][ODBC Driver 18 for SQL Server][SQL Server]Invalid object name 've_mayorcta_uneg'.",
+         "VE_MAYORCTA_UNEG"},
+        {"El nombre de objeto 'dbo.VX_MAYORCTA_APERTURAS' no es válido.", "VX_MAYORCTA_APERTURAS"},
+        {"no such table: VE_MAYORCTA", nullptr},             // it is there
+        {"no such table: VE_MAYORCTA_UNEGOCIO", nullptr},    // a longer name
+        {"no such table: XVE_MAYORCTA_UNEG", nullptr},       // likewise
+        {"no such table: MV_ASIENTOS", nullptr},             // the suite's
+        {"database is locked", nullptr},
+    };
+    adodb::Connection cn;
+    cn.open(data::sqlServerConnectionText("sqlite:" + copia.carpeta(), "DEMO", "DEMO", "DEMO", {}));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.error);
+        const std::optional<std::string> aviso = data::avisoObjetoFaltante(cn, c.error, "srv", "DEMO");
+        if (!c.nombrado) {
+            EXPECT_FALSE(aviso.has_value()) << *aviso;
+            continue;
+        }
+        ASSERT_TRUE(aviso.has_value());
+        EXPECT_EQ(aviso->rfind("El informe no se puede ejecutar: lee " + std::string(c.nombrado) + ", que falta", 0),
+                  0u)
+            << *aviso;
+        EXPECT_NE(aviso->find("\n\nVX_MAYORCTA_APERTURAS, VE_MAYORCTA_UNEG, IX_MV_ASIENTOS_CIERRES\n\n"),
+                  std::string::npos)
+            << "every missing one: " << *aviso;
+        EXPECT_NE(aviso->find("trelvox-db-objects \"@Server=srv;@DbName=DEMO;\" --install"), std::string::npos)
+            << *aviso;
+    }
+    cn.close();
+    EXPECT_FALSE(data::avisoObjetoFaltante(cn, "no such table: VE_MAYORCTA_UNEG", "srv", "DEMO").has_value())
+        << "a catalog that cannot be read leaves the error as it is";
+}
+
 // A copy of the shared demo with random opening, closing and summary lines
 // and random work rows, the same in every copy.
 class DialectoObjetosPropios : public ::testing::Test

@@ -2,6 +2,7 @@
 
 #include "data/db_dll.h"
 #include "data/login_values.h"
+#include "ledger_data/genera_auxiliar_mayores.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/data_connector.h"
 #include "platform/report/destino_impresion.h"
@@ -72,11 +73,15 @@ void LedgerReportsTest::prepara(const Caso &c)
         c.opciones(foto);
 }
 
-const report::RenderedDocument &LedgerReportsTest::ejecuta(bool pantalla)
+void LedgerReportsTest::solicita(bool pantalla)
 {
     report::test::RecordingPreview::shown().clear();
     pide(pantalla ? 0 : 2, 7, archivo_);
+}
 
+const report::RenderedDocument &LedgerReportsTest::ejecuta(bool pantalla)
+{
+    solicita(pantalla);
     documento_ = {};
     if (fs::exists(archivo_))
         documento_ = report::readSavedReport(archivo_);
@@ -105,6 +110,12 @@ void LedgerReportsTest::pide(int destino, long tipo, const std::string &archivo)
 
     report_form::ServiciosSolicitud s = servicios();
     s.tablaTrabajo = report_form::ServiciosTablaTrabajo{};
+    if (trasConstruir)
+        s.tablaTrabajo->constructor = [this](const ledger::PedidoMayores &p) {
+            const ledger::ResultadoMayores r = ledger::GeneraMayores(p, data::loginValues().gPuesto);
+            trasConstruir();
+            return r;
+        };
     solicitud = std::make_unique<report_form::SolicitudReporte>(foto, std::move(s));
     solicitud->Aceptar();
 }

@@ -43,6 +43,12 @@ protected:
     // Runs the request to the file `archivo` as export type `tipo`
     // (destination 2, as the operator's "Archivo"); false when it left none.
     bool exporta(long tipo, const std::string &archivo);
+    // The same request, for a case that may end without a report (the
+    // boxes it showed are in `dialogs`).
+    void solicita(bool pantalla = false);
+    // Called after each build of the work table, before the report reads
+    // (and the request then clears) its rows; may be empty.
+    std::function<void()> trasConstruir;
 
     // Lines of the main table (layout 0) of one kind.
     static std::vector<const report::Line *> lineas(const report::RenderedDocument &doc, report::LineKind kind,
