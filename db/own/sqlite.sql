@@ -44,8 +44,8 @@
 --   SALDO           what the line carries, debits less credits;
 --   [DEBE-HABER],   its side and amount (an addition of 0 keeps the line's own
 --   IMPORTE         side);
---   INCLUIDA        1 when the line is listed: the first line of an opening
---                   that re-opens none, or of one that counts something.
+--   INCLUIDA        1 when the line is listed: the first line of a closing
+--                   or opening that counts something.
 -- Written with common table expressions, window functions, CASE, one cross
 -- join and UNION ALL alone (no recursion, LIMIT or TOP), so that the same
 -- text holds on the server, but for the side's collation.
@@ -85,8 +85,8 @@ CREATE VIEW VX_APERTURAS AS
                     WHEN CIERRA = 0 THEN ROUND(SALDO + SALDO_ANTERIOR, 4)
                     WHEN SIGUIENTE IS NULL THEN ROUND(SALDO, 4)
                     ELSE 0 END AS SALDO,
-               CASE WHEN CIERRA = 0 AND ANTERIOR IS NULL THEN 1
-                    WHEN CIERRA = 0 AND ROUND(SALDO + SALDO_ANTERIOR, 4) <> 0 THEN 1
+               CASE WHEN CIERRA = 0 AND ANTERIOR IS NULL AND ROUND(SALDO, 4) <> 0 THEN 1
+                    WHEN CIERRA = 0 AND ANTERIOR IS NOT NULL AND ROUND(SALDO + SALDO_ANTERIOR, 4) <> 0 THEN 1
                     WHEN CIERRA = 1 AND SIGUIENTE IS NULL AND ROUND(SALDO, 4) <> 0 THEN 1
                     ELSE 0 END AS INCLUIDA
         FROM PARES
