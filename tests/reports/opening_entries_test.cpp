@@ -258,7 +258,7 @@ protected:
             e.clase = clase;
             e.centavos += centavos;
         }
-        // By date, on one day the closing first ("C" sorts before "A" the other way round).
+        // By date, on one day the closing before the opening.
         std::vector<Entrada> orden;
         for (const auto &[clave, e] : entradas)
             orden.push_back(e);
