@@ -10,55 +10,57 @@
 -- Opening and closing entries as the account statements count them. A
 -- closing entry (its lines EsCierre 1) takes an account's balance out at a
 -- year's end; an opening entry (ES_SALDO_APERTURA 1, not EsCierre 1) puts a
--- balance in. An entry is one entry number (PERIODO, MES_OPERATIVO,
--- [NUMERO ASIENTO]) on one date; its lines on one account are summed, on the
--- whole account (AMBITO 0) and per business unit of the lines (AMBITO 1).
--- Each opening re-opens the latest closing of the same account (and unit),
--- dated on or before it, that no earlier opening re-opened: on one day the
--- closings come before the openings, then the entries go by their first
--- line's ID. Counting closings +1 and openings -1 in that order, that closing
--- is the latest one after which the count stood where it stands just before
--- the opening (between the two every closing was re-opened, so the count came
--- back to that value; an opening that finds every closing re-opened has the
--- count at its lowest so far, which no closing leaves it at). Taking the
--- closings by the count after them and the openings by the count before
--- them, each such set alternates: a second closing that leaves the count at v
--- needs an opening from v in between, and a second opening from v a closing
--- to v. So an opening re-opens the entry before it in its set, when there is
--- one, and a closing is re-opened when an entry follows it there: LAG and
--- LEAD, with no join and no pass entry after entry. What an entry counts:
+-- balance in. The closing lines of one account on one day are one closing,
+-- and its opening lines of one day one opening, whatever the number of
+-- entries they come in: their lines are summed, on the whole account
+-- (AMBITO 0) and per business unit of the lines (AMBITO 1). Each opening
+-- re-opens the latest closing of the same account (and unit), dated on or
+-- before it, that no earlier opening re-opened: on one day the closing comes
+-- before the opening. Counting closings +1 and openings -1 in that order,
+-- that closing is the latest one after which the count stood where it stands
+-- just before the opening (between the two every closing was re-opened, so
+-- the count came back to that value; an opening that finds every closing
+-- re-opened has the count at its lowest so far, which no closing leaves it
+-- at). Taking the closings by the count after them and the openings by the
+-- count before them, each such set alternates: a second closing that leaves
+-- the count at v needs an opening from v in between, and a second opening
+-- from v a closing to v. So an opening re-opens the one before it in its
+-- set, when there is one, and a closing is re-opened when one follows it
+-- there: LAG and LEAD, with no join and no pass one after another. What each
+-- counts:
 --   an opening, its sum plus the sum of the closing it re-opens (debits less
 --     credits each), on its own date; its whole sum when it re-opens none;
 --   a closing re-opened, nothing (its opening counts the difference);
---   a closing never re-opened, its sum from the day after its date (the
---     account then holds what the books hold: a result account starts the
---     new year at zero).
--- The entry's first line carries what it counts; its other lines count
--- nothing. Summary lines take no part. One row per scope and line:
+--   a closing never re-opened, its sum at the end of its own day, after
+--     every other line of it (VX_MAYORCTA_APERTURAS): a statement ending on
+--     that day ends before it, one starting after it brings it forward (a
+--     result account opens the new year at zero).
+-- Nothing is counted, and no line listed, on a day whose opening and closing
+-- lines leave the account as it was. The first line carries what the day's
+-- closing or opening counts; its other lines count nothing. Summary lines
+-- take no part. One row per scope and line:
 --   CIERRE          on an opening's first line, the first line of the
 --                   closing it re-opens (NULL: none; NULL on other lines);
 --   SALDO           what the line carries, debits less credits;
 --   [DEBE-HABER],   its side and amount (an addition of 0 keeps the line's own
 --   IMPORTE         side);
---   INCLUIDA        1 when the line is listed: the first line of an opening
---                   that re-opens none, or of an entry that counts something.
+--   INCLUIDA        1 when the line is listed: the first line of a closing
+--                   or opening that counts something.
 -- Written with common table expressions, window functions, CASE, one cross
 -- join and UNION ALL alone (no recursion, LIMIT or TOP), so that the same
 -- text holds on the server, but for the side's collation.
 CREATE VIEW VX_APERTURAS AS
     WITH LINEAS AS (
         SELECT a.AMBITO, m.ID, m.CUENTA, CASE WHEN a.AMBITO = 1 THEN m.UNEGOCIO END AS UNIDAD, m.FECHA,
-               m.PERIODO, m.MES_OPERATIVO, m.[NUMERO ASIENTO] AS ASIENTO, m.[DEBE-HABER] AS DH,
+               m.[DEBE-HABER] AS DH,
                CASE WHEN m.EsCierre = 1 THEN 1 ELSE 0 END AS CIERRA,
                CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END AS SALDO
         FROM MV_ASIENTOS m CROSS JOIN (SELECT 0 AS AMBITO UNION ALL SELECT 1 AS AMBITO) a
         WHERE (m.ES_SALDO_APERTURA = 1 OR m.EsCierre = 1) AND m.ESRESUMEN = 0),
-    DE_ASIENTO AS (
+    DEL_DIA AS (
         SELECT AMBITO, ID, CUENTA, UNIDAD, FECHA, CIERRA, DH,
-               MIN(ID) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, FECHA, PERIODO, MES_OPERATIVO, ASIENTO, CIERRA)
-                   AS PRIMERA,
-               SUM(SALDO) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, FECHA, PERIODO, MES_OPERATIVO, ASIENTO, CIERRA)
-                   AS SALDO
+               MIN(ID) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, FECHA, CIERRA) AS PRIMERA,
+               SUM(SALDO) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, FECHA, CIERRA) AS SALDO
         FROM LINEAS),
     ASIENTOS AS (
         SELECT AMBITO, ID, CUENTA, UNIDAD, CIERRA, DH, SALDO,
@@ -66,7 +68,7 @@ CREATE VIEW VX_APERTURAS AS
                    OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY FECHA, CIERRA DESC, ID
                          ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS NIVEL,
                ROW_NUMBER() OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY FECHA, CIERRA DESC, ID) AS ORDEN
-        FROM DE_ASIENTO
+        FROM DEL_DIA
         WHERE ID = PRIMERA),
     PARES AS (
         SELECT AMBITO, ID, CIERRA, DH, SALDO,
@@ -83,13 +85,13 @@ CREATE VIEW VX_APERTURAS AS
                     WHEN CIERRA = 0 THEN ROUND(SALDO + SALDO_ANTERIOR, 4)
                     WHEN SIGUIENTE IS NULL THEN ROUND(SALDO, 4)
                     ELSE 0 END AS SALDO,
-               CASE WHEN CIERRA = 0 AND ANTERIOR IS NULL THEN 1
-                    WHEN CIERRA = 0 AND ROUND(SALDO + SALDO_ANTERIOR, 4) <> 0 THEN 1
+               CASE WHEN CIERRA = 0 AND ANTERIOR IS NULL AND ROUND(SALDO, 4) <> 0 THEN 1
+                    WHEN CIERRA = 0 AND ANTERIOR IS NOT NULL AND ROUND(SALDO + SALDO_ANTERIOR, 4) <> 0 THEN 1
                     WHEN CIERRA = 1 AND SIGUIENTE IS NULL AND ROUND(SALDO, 4) <> 0 THEN 1
                     ELSE 0 END AS INCLUIDA
         FROM PARES
         UNION ALL
-        SELECT AMBITO, ID, DH, NULL, 0, 0 FROM DE_ASIENTO WHERE ID <> PRIMERA)
+        SELECT AMBITO, ID, DH, NULL, 0, 0 FROM DEL_DIA WHERE ID <> PRIMERA)
     SELECT AMBITO, ID, CIERRE, SALDO,
            CASE WHEN SALDO < 0 THEN 'H' WHEN SALDO > 0 THEN 'D' ELSE DH END COLLATE TSQL AS [DEBE-HABER],
            ABS(SALDO) AS IMPORTE, INCLUIDA
@@ -106,11 +108,14 @@ CREATE VIEW VE_APERTURACTA_UNEG AS
     SELECT ID, CIERRE, SALDO, [DEBE-HABER], IMPORTE, INCLUIDA FROM VX_APERTURAS WHERE AMBITO = 1;
 
 -- The opening and closing lines an account statement lists, each with what it
--- counts in place of its side and amount, and a closing never re-opened on
--- the day after its own (from which it counts); in AMBITO the scope.
+-- counts in place of its side and amount; in AMBITO the scope. A closing
+-- never re-opened stands at its day's last second: after every line of its
+-- day in date order, left out by a period that ends on that day (the work
+-- table's statements compare the date and time; the statement definitions
+-- say so with "endOfDay"), and before every day after it.
 CREATE VIEW VX_MAYORCTA_APERTURAS AS
     SELECT m.ID, m.PERIODO, m.MES_OPERATIVO, m.[NUMERO ASIENTO], m.SECUENCIA,
-           CASE WHEN m.EsCierre = 1 THEN date(m.FECHA, '+1 day') ELSE m.FECHA END AS FECHA, m.FECHASUBDIARIO,
+           CASE WHEN m.EsCierre = 1 THEN datetime(date(m.FECHA), '+86399 seconds') ELSE m.FECHA END AS FECHA, m.FECHASUBDIARIO,
            m.VENCIMIENTO, m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, m.IDCOMPROBANTE, m.IDCOMPLEMENTO, m.CUENTA,
            o.[DEBE-HABER], o.IMPORTE, m.DETALLE, m.IdVendedor, m.UNEGOCIO, m.IdCajas, m.SucursalCuenta, m.Moneda,
            m.Cotizacion, m.ESRESUMEN, m.ES_SALDO_APERTURA, m.EsCierre, m.CONCILIADO, m.FechaHora_Grabacion,

@@ -9,27 +9,25 @@
 -- database that holds only the suite's objects and compares every view's
 -- rows with those of sqlite.sql's views on the demo database.
 
--- Opening and closing entries as the account statements count them: each
--- opening entry paired with the closing it re-opens, per account (AMBITO 0)
--- and per account and business unit (AMBITO 1); the rule is written out
--- beside the SQLite form. Common table expressions, window functions, CASE,
--- one cross join and UNION ALL alone: the same text as the SQLite form but
--- for the date arithmetic and the collation, which the server's columns carry
--- themselves.
+-- Opening and closing entries as the account statements count them: the
+-- closing lines of one account and day paired with the opening lines that
+-- re-open them, per account (AMBITO 0) and per account and business unit
+-- (AMBITO 1); the rule is written out beside the SQLite form. Common table
+-- expressions, window functions, CASE, one cross join and UNION ALL alone:
+-- the same text as the SQLite form but for the date arithmetic and the
+-- collation, which the server's columns carry themselves.
 CREATE VIEW VX_APERTURAS AS
     WITH LINEAS AS (
         SELECT a.AMBITO, m.ID, m.CUENTA, CASE WHEN a.AMBITO = 1 THEN m.UNEGOCIO END AS UNIDAD, m.FECHA,
-               m.PERIODO, m.MES_OPERATIVO, m.[NUMERO ASIENTO] AS ASIENTO, m.[DEBE-HABER] AS DH,
+               m.[DEBE-HABER] AS DH,
                CASE WHEN m.EsCierre = 1 THEN 1 ELSE 0 END AS CIERRA,
                CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END AS SALDO
         FROM MV_ASIENTOS m CROSS JOIN (SELECT 0 AS AMBITO UNION ALL SELECT 1 AS AMBITO) a
         WHERE (m.ES_SALDO_APERTURA = 1 OR m.EsCierre = 1) AND m.ESRESUMEN = 0),
-    DE_ASIENTO AS (
+    DEL_DIA AS (
         SELECT AMBITO, ID, CUENTA, UNIDAD, FECHA, CIERRA, DH,
-               MIN(ID) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, FECHA, PERIODO, MES_OPERATIVO, ASIENTO, CIERRA)
-                   AS PRIMERA,
-               SUM(SALDO) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, FECHA, PERIODO, MES_OPERATIVO, ASIENTO, CIERRA)
-                   AS SALDO
+               MIN(ID) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, FECHA, CIERRA) AS PRIMERA,
+               SUM(SALDO) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, FECHA, CIERRA) AS SALDO
         FROM LINEAS),
     ASIENTOS AS (
         SELECT AMBITO, ID, CUENTA, UNIDAD, CIERRA, DH, SALDO,
@@ -37,7 +35,7 @@ CREATE VIEW VX_APERTURAS AS
                    OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY FECHA, CIERRA DESC, ID
                          ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS NIVEL,
                ROW_NUMBER() OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY FECHA, CIERRA DESC, ID) AS ORDEN
-        FROM DE_ASIENTO
+        FROM DEL_DIA
         WHERE ID = PRIMERA),
     PARES AS (
         SELECT AMBITO, ID, CIERRA, DH, SALDO,
@@ -54,13 +52,13 @@ CREATE VIEW VX_APERTURAS AS
                     WHEN CIERRA = 0 THEN ROUND(SALDO + SALDO_ANTERIOR, 4)
                     WHEN SIGUIENTE IS NULL THEN ROUND(SALDO, 4)
                     ELSE 0 END AS SALDO,
-               CASE WHEN CIERRA = 0 AND ANTERIOR IS NULL THEN 1
-                    WHEN CIERRA = 0 AND ROUND(SALDO + SALDO_ANTERIOR, 4) <> 0 THEN 1
+               CASE WHEN CIERRA = 0 AND ANTERIOR IS NULL AND ROUND(SALDO, 4) <> 0 THEN 1
+                    WHEN CIERRA = 0 AND ANTERIOR IS NOT NULL AND ROUND(SALDO + SALDO_ANTERIOR, 4) <> 0 THEN 1
                     WHEN CIERRA = 1 AND SIGUIENTE IS NULL AND ROUND(SALDO, 4) <> 0 THEN 1
                     ELSE 0 END AS INCLUIDA
         FROM PARES
         UNION ALL
-        SELECT AMBITO, ID, DH, NULL, 0, 0 FROM DE_ASIENTO WHERE ID <> PRIMERA)
+        SELECT AMBITO, ID, DH, NULL, 0, 0 FROM DEL_DIA WHERE ID <> PRIMERA)
     SELECT AMBITO, ID, CIERRE, SALDO,
            CASE WHEN SALDO < 0 THEN 'H' WHEN SALDO > 0 THEN 'D' ELSE DH END AS [DEBE-HABER],
            ABS(SALDO) AS IMPORTE, INCLUIDA
@@ -83,11 +81,12 @@ GO
 
 
 -- The opening and closing lines an account statement lists, each with what it
--- counts in place of its side and amount, and a closing never re-opened on
--- the day after its own (from which it counts); in AMBITO the scope.
+-- counts in place of its side and amount; in AMBITO the scope. A closing
+-- never re-opened stands at its day's last second (the reason stands beside
+-- the SQLite form).
 CREATE VIEW VX_MAYORCTA_APERTURAS AS
     SELECT m.ID, m.PERIODO, m.MES_OPERATIVO, m.[NUMERO ASIENTO], m.SECUENCIA,
-           CASE WHEN m.EsCierre = 1 THEN DATEADD(day, 1, m.FECHA) ELSE m.FECHA END AS FECHA, m.FECHASUBDIARIO,
+           CASE WHEN m.EsCierre = 1 THEN DATEADD(second, 86399, CAST(CAST(m.FECHA AS date) AS datetime)) ELSE m.FECHA END AS FECHA, m.FECHASUBDIARIO,
            m.VENCIMIENTO, m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, m.IDCOMPROBANTE, m.IDCOMPLEMENTO, m.CUENTA,
            o.[DEBE-HABER], o.IMPORTE, m.DETALLE, m.IdVendedor, m.UNEGOCIO, m.IdCajas, m.SucursalCuenta, m.Moneda,
            m.Cotizacion, m.ESRESUMEN, m.ES_SALDO_APERTURA, m.EsCierre, m.CONCILIADO, m.FechaHora_Grabacion,

@@ -168,7 +168,7 @@ CREATE VIEW VE_SALDOSCTA_UNEG AS
 -- lines. Opening and closing lines carry whole balances, proformas included,
 -- so they count as the statements of one unit count them (VE_APERTURACTA_UNEG:
 -- an opening by what it adds beyond the closing it re-opens, nothing when it
--- puts back the same amount, the whole entry when it re-opens none; a closing
+-- puts back the same amount, its whole sum when it re-opens none; a closing
 -- never re-opened by its amount). The ledger's other lines are grouped first,
 -- as in VE_SALDOSCTA; what the opening and closing entries count joins them
 -- afterwards (a few rows).

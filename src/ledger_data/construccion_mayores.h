@@ -99,8 +99,8 @@ private:
 
     // A statement over the lines an account statement counts, each by the
     // side, amount and date it counts by (an opening entry by what it adds
-    // beyond the closing it re-opens, a closing never re-opened from the day
-    // after), named MV_ASIENTOS: `cabeza` up to FROM, `uniones` what follows
+    // beyond the closing it re-opens, a closing never re-opened at its day's
+    // last second), named MV_ASIENTOS: `cabeza` up to FROM, `uniones` what follows
     // the lines' name, `condicion` the WHERE condition, `cola` what follows it
     // (GROUP BY), of the account as a whole or of one business unit: the
     // ledger's other lines and the opening and closing lines, each part on

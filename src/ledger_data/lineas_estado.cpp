@@ -1,13 +1,17 @@
 // The lines an account statement counts. Summary lines repeat what the detail
-// lines hold, and opening and closing entries count by what they change: an
-// opening by what it adds beyond the closing it re-opens (nothing when it puts
-// back the same amount, its whole sum when it re-opens none), a closing never
-// re-opened by its sum from the day after its date. The view
-// VX_MAYORCTA_APERTURAS lists the opening and closing lines that count, each
-// with the side, amount and date it counts by and the ledger's other columns
-// under their own names, for the account as a whole (AMBITO 0) and per
-// business unit (AMBITO 1); the statements here read them next to the
-// ledger's other lines (docs/ledger-data.md).
+// lines hold, and opening and closing entries count by what they change (the
+// closing lines of an account on one day are one closing, its opening lines of
+// one day one opening): an opening by what it adds beyond the closing it
+// re-opens (nothing when it puts back the same amount, its whole sum when it
+// re-opens none), a closing never re-opened by its sum at its day's last
+// second. The view VX_MAYORCTA_APERTURAS lists the opening and closing lines
+// that count, each with the side, amount and date and time it counts by and
+// the ledger's other columns under their own names, for the account as a
+// whole (AMBITO 0) and per business unit (AMBITO 1); the statements here read
+// them next to the ledger's other lines (docs/ledger-data.md). Their date
+// bounds compare the date and time, so a period that ends on a closing's day
+// ends before it, and the balance before a period that starts after that day
+// counts it.
 #include "ledger_data/construccion_mayores.h"
 
 #include "data/db_dll.h"
@@ -46,8 +50,8 @@ std::string ConstruccionMayores::SobreLineasDelEstado(const std::string &cabeza,
 }
 
 // An opening or closing line counts before the period only when it is dated
-// before it (a closing from the day after its date), so a range without one
-// dated before the period needs no pairing for its balances before it: the
+// before it (a closing at its day's end), so a range without one dated
+// before the period needs no pairing for its balances before it: the
 // pairing reads every opening and closing line of the ledger, a dearer
 // statement than the range's own lines (a period that starts with the books,
 // or before the first closing). The probe reads the few opening and closing

@@ -2,9 +2,9 @@
 // accounts and dates asked for, as the statements count them (summary lines
 // left out, opening and closing entries by what they change: an opening by
 // what it adds beyond the closing it re-opens, on the side of that difference,
-// a closing never re-opened from the day after its date), the delivery-note
-// origin of sales, the ledger detail, then the balances and, on each account's
-// balance row, its balance before the period.
+// a closing never re-opened at its day's end, after the day's other rows),
+// the delivery-note origin of sales, the ledger detail, then the balances and,
+// on each account's balance row, its balance before the period.
 #include "ledger_data/construccion_mayores.h"
 
 namespace ledger {
@@ -88,7 +88,7 @@ void ConstruccionMayores::MovimientosMayor()
     // lists rows equal in every sort field (account, date, voucher) in the
     // order they went in: a voucher's debits still before its credits, and
     // an opening or closing row shares its voucher with no other row of its
-    // account (one per entry and account, counted by what it changes).
+    // account (one per account and day, counted by what it changes).
     const std::string debe = "MV_ASIENTOS.[DEBE-HABER] = N'D'";
     const std::string importe = "MV_ASIENTOS.IMPORTE";
     const std::string cola = vendedor + "MV_ASIENTOS.VENCIMIENTO, ";

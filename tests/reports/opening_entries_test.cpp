@@ -10,14 +10,17 @@
 // lines up to the date).
 //
 // The rule, per account as a whole and per account and business unit: summary
-// lines do not count. The lines of one entry (one entry number) on the
-// account are summed. An opening entry re-opens the latest closing entry,
-// dated on or before it, that no earlier opening re-opened (on one day
-// closings come before openings, then the entries go by their first line's
-// ID); it counts by its sum plus the closing's (debits less credits each): not
-// at all when that is 0, the difference on its own date otherwise, and its
-// whole sum when there is no closing to re-open. A closing never re-opened
-// counts its sum from the day after its date.
+// lines do not count. The closing lines on the account on one day are one
+// closing, and its opening lines of one day one opening, whatever the number
+// of entries: their lines are summed. An opening re-opens the latest closing,
+// dated on or before it, that no earlier opening re-opened (on one day the
+// closing comes before the opening); it counts by its sum plus the closing's
+// (debits less credits each): not at all when that is 0, the difference on
+// its own date otherwise, and its whole sum when there is no closing to
+// re-open. A closing never re-opened counts its sum at the end of its own day,
+// after every other line of it: a period ending on that day ends before it,
+// a period that holds that day and goes past it lists it as the day's last
+// line, and a period starting after it brings it forward.
 #include "ledger_reports_fixture.h"
 
 #include "db/demo_fixture.h"
@@ -28,6 +31,7 @@
 #include <cstdio>
 #include <map>
 #include <random>
+#include <set>
 #include <sstream>
 #include <tuple>
 
@@ -65,6 +69,7 @@ struct Asiento
     std::string fecha; // ISO
     Clase clase;
     std::vector<Parte> partes;
+    const char *tc = nullptr; // the voucher type; by default "AS" for entries, "ND" for movements
 };
 
 // A balance the ledger must show, worked out by hand: what the account owes
@@ -82,6 +87,17 @@ struct Contado
 {
     std::string fecha; // ISO
     std::int64_t centavos;
+    bool alCierre = false;     // at the end of its day: a closing never re-opened
+    std::string comprobante{}; // as printed, for an opening or closing
+};
+
+// A line as a statement prints it, in its order.
+struct Impresa
+{
+    std::string fecha; // printed
+    std::string comprobante;
+    std::string detalle;
+    std::int64_t mueve;
 };
 
 struct Seccion
@@ -90,6 +106,7 @@ struct Seccion
     std::int64_t anterior = 0;
     std::int64_t ultimo = 0;
     std::vector<std::pair<std::string, std::int64_t>> lineas; // printed date, movement
+    std::vector<Impresa> orden;                               // every line as printed, in order
     std::map<std::string, std::int64_t> alDia;                // ISO date, balance at the end of it
 };
 
@@ -112,13 +129,13 @@ struct Estado
 const std::vector<Estado> ambos = {{"RP_CTACTE2"}, {"RP_CTACTE", true}};
 const Estado porUnidad{"RP_CTACTE2UNEG", false, true, false, true};
 
-// The day after an ISO date.
-std::string diaSiguiente(const std::string &fechaIso)
+// The day before an ISO date.
+std::string diaAnterior(const std::string &fechaIso)
 {
     using namespace std::chrono;
     const year_month_day d{sys_days{year_month_day{year{std::stoi(fechaIso.substr(0, 4))},
                                                    month{unsigned(std::stoi(fechaIso.substr(5, 2)))},
-                                                   day{unsigned(std::stoi(fechaIso.substr(8, 2)))}}} +
+                                                   day{unsigned(std::stoi(fechaIso.substr(8, 2)))}}} -
                            days{1}};
     char t[16];
     std::snprintf(t, sizeof t, "%04d-%02u-%02u", int(d.year()), unsigned(d.month()), unsigned(d.day()));
@@ -172,9 +189,10 @@ protected:
     {
         ++numero_;
         const bool cierre = a.clase == Clase::Cierre, apertura = a.clase == Clase::Apertura;
-        const std::string tc = cierre || apertura || a.clase == Clase::Resumen ? "AS" : "ND";
+        const std::string tc = a.tc ? a.tc : cierre || apertura || a.clase == Clase::Resumen ? "AS" : "ND";
         std::int64_t total = 0;
         int secuencia = 0;
+        const std::string detalle = cierre ? "Cierre " : apertura ? "Apertura " : "Prueba ";
         auto linea = [&](const std::string &cuenta, std::int64_t c, const std::string &unidad) {
             const std::int64_t importe = c < 0 ? -c : c;
             sql().exec("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, TC, "
@@ -183,7 +201,7 @@ protected:
                        a.fecha.substr(0, 4) + ", " + std::to_string(std::stoi(a.fecha.substr(5, 2))) + ", " +
                        std::to_string(900000 + numero_) + ", " + std::to_string(++secuencia) + ", '" + a.fecha +
                        "', '" + tc + "', '0009', '" + std::to_string(10000000 + numero_) + "', 'X', '" + cuenta +
-                       "', '" + (c < 0 ? "H" : "D") + "', " + pesos(importe) + ", 'Prueba " +
+                       "', '" + (c < 0 ? "H" : "D") + "', " + pesos(importe) + ", '" + detalle +
                        std::to_string(numero_) + "', '" + unidad + "', " + (a.clase == Clase::Resumen ? "1" : "0") + ", " +
                        (apertura ? "1" : "0") + ", " + (cierre ? "1" : "0") + ")");
         };
@@ -196,13 +214,13 @@ protected:
 
     // The rule worked out for one account, as a whole (`unidad` empty) or in
     // one business unit, from MV_ASIENTOS: what counts, by the date it counts
-    // on; and for each closing the days from its date on which the statement
-    // may differ from the books (up to the day before its re-opening; its own
-    // day alone when it is never re-opened).
+    // on; each closing re-opened with the date of its re-opening, and the
+    // dates of the closings never re-opened.
     struct Regla
     {
         std::vector<Contado> contados;
-        std::vector<std::pair<std::string, std::string>> cerrados; // [closing date, date the books agree again)
+        std::vector<std::pair<std::string, std::string>> reabiertos; // closing date, re-opening date
+        std::vector<std::string> sinReabrir;                         // closing dates
     };
 
     Regla regla(const std::string &cuenta, const std::string &unidad = {})
@@ -213,12 +231,13 @@ protected:
             Clase clase;
             std::int64_t centavos = 0;
             std::int64_t primera = 0; // its first line's ID
+            std::string comprobante;  // its first line's voucher
         };
-        std::map<std::string, Entrada> entradas; // per entry number, kind and date
+        std::map<std::string, Entrada> entradas; // per date and kind
         Regla out;
         for (const demotest::Row &r : sql().rows(
                  "SELECT substr(FECHA, 1, 10), ESRESUMEN, ES_SALDO_APERTURA, COALESCE(EsCierre, 0), [DEBE-HABER], "
-                 "IMPORTE, ID, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO] FROM MV_ASIENTOS WHERE CUENTA = '" +
+                 "IMPORTE, ID, TC || ' ' || SUCURSAL || '-' || NUMERO || LETRA FROM MV_ASIENTOS WHERE CUENTA = '" +
                  cuenta + "'" + (unidad.empty() ? std::string() : " AND UNEGOCIO = '" + unidad + "'"))) {
             const Clase clase = r[1].number != 0   ? Clase::Resumen
                                 : r[3].number != 0 ? Clase::Cierre
@@ -230,38 +249,47 @@ protected:
                 out.contados.push_back({r[0].text, centavos});
             if (clase != Clase::Cierre && clase != Clase::Apertura)
                 continue;
-            Entrada &e = entradas[r[7].text + "/" + r[8].text + "/" + r[9].text + "/" + r[0].text +
-                                  (clase == Clase::Cierre ? "C" : "A")];
-            if (e.primera == 0 || id < e.primera)
+            Entrada &e = entradas[r[0].text + (clase == Clase::Cierre ? "C" : "A")];
+            if (e.primera == 0 || id < e.primera) {
                 e.primera = id;
+                e.comprobante = r[7].text;
+            }
             e.fecha = r[0].text;
             e.clase = clase;
             e.centavos += centavos;
         }
+        // By date, on one day the closing before the opening.
         std::vector<Entrada> orden;
         for (const auto &[clave, e] : entradas)
             orden.push_back(e);
         std::sort(orden.begin(), orden.end(), [](const Entrada &a, const Entrada &b) {
             const int ca = a.clase == Clase::Cierre ? 0 : 1, cb = b.clase == Clase::Cierre ? 0 : 1;
-            return std::tie(a.fecha, ca, a.primera) < std::tie(b.fecha, cb, b.primera);
+            return std::tie(a.fecha, ca) < std::tie(b.fecha, cb);
         });
         std::vector<Entrada> sinReabrir; // closings not yet re-opened, the latest last
         for (const Entrada &e : orden) {
             if (e.clase == Clase::Cierre) {
                 sinReabrir.push_back(e);
             } else if (sinReabrir.empty()) {
-                out.contados.push_back({e.fecha, e.centavos});
+                out.contados.push_back({e.fecha, e.centavos, false, e.comprobante});
             } else {
-                out.contados.push_back({e.fecha, e.centavos + sinReabrir.back().centavos});
-                out.cerrados.emplace_back(sinReabrir.back().fecha, e.fecha);
+                out.contados.push_back({e.fecha, e.centavos + sinReabrir.back().centavos, false, e.comprobante});
+                out.reabiertos.emplace_back(sinReabrir.back().fecha, e.fecha);
                 sinReabrir.pop_back();
             }
         }
         for (const Entrada &c : sinReabrir) {
-            out.contados.push_back({diaSiguiente(c.fecha), c.centavos});
-            out.cerrados.emplace_back(c.fecha, diaSiguiente(c.fecha));
+            out.contados.push_back({c.fecha, c.centavos, true, c.comprobante});
+            out.sinReabrir.push_back(c.fecha);
         }
         return out;
+    }
+
+    // Whether a statement of the period [desde, hasta] holds what the line
+    // counts: a closing never re-opened only when the period goes past its day.
+    static bool enElPeriodo(const Contado &x, const std::string &desde, const std::string &hasta)
+    {
+        return desde <= x.fecha && (x.fecha < hasta || (x.fecha == hasta && !x.alCierre));
     }
 
     // The books' balance at the end of the day: every line but summary lines,
@@ -277,10 +305,28 @@ protected:
         return s;
     }
 
-    static bool comoLosLibros(const Regla &r, const std::string &fechaIso)
+    // Whether a statement's balance at the end of the day equals the books':
+    // not from a closing's day to the day before its re-opening, nor on the
+    // day of a closing never re-opened when the period ends on it (the
+    // statement ends before the closing, the books after it).
+    static bool comoLosLibros(const Regla &r, const std::string &fechaIso, const std::string &hastaIso)
     {
-        for (const auto &[desde, hasta] : r.cerrados)
-            if (desde <= fechaIso && fechaIso < hasta)
+        for (const auto &[cierre, reapertura] : r.reabiertos)
+            if (cierre <= fechaIso && fechaIso < reapertura)
+                return false;
+        for (const std::string &cierre : r.sinReabrir)
+            if (cierre == fechaIso && fechaIso == hastaIso)
+                return false;
+        return true;
+    }
+
+    // Whether the balance brought forward into a period starting on the day
+    // equals the books' at the end of the day before: not while a closing
+    // before that day waits for a re-opening dated on it or later.
+    static bool traeComoLosLibros(const Regla &r, const std::string &desdeIso)
+    {
+        for (const auto &[cierre, reapertura] : r.reabiertos)
+            if (cierre < desdeIso && desdeIso <= reapertura)
                 return false;
         return true;
     }
@@ -324,11 +370,12 @@ protected:
         }
     }
 
+    // The balance at the end of the day as a statement ending on it shows it.
     std::int64_t saldoAl(const std::string &cuenta, const std::string &fechaIso, const std::string &unidad = {})
     {
         std::int64_t s = 0;
         for (const Contado &c : regla(cuenta, unidad).contados)
-            s += c.fecha <= fechaIso ? c.centavos : 0;
+            s += enElPeriodo(c, "", fechaIso) ? c.centavos : 0;
         return s;
     }
 
@@ -338,7 +385,8 @@ protected:
     std::map<std::string, Seccion> secciones(const report::RenderedDocument &doc, bool porUnidad)
     {
         const std::size_t fecha = columna(doc, "Fecha"), debe = columna(doc, "Debe"), haber = columna(doc, "Haber"),
-                          saldo = columna(doc, "Saldo");
+                          saldo = columna(doc, "Saldo"), comprobante = columna(doc, "Comprobante"),
+                          detalle = columna(doc, "Detalle");
         std::map<std::string, Seccion> out;
         Seccion *actual = nullptr;
         std::string unidad;
@@ -366,6 +414,7 @@ protected:
                     << "running balance on the line of " << l->texts.at(fecha);
                 actual->ultimo = centavos(l->values.at(saldo));
                 actual->alDia[iso(l->texts.at(fecha))] = actual->ultimo;
+                actual->orden.push_back({l->texts.at(fecha), l->texts.at(comprobante), l->texts.at(detalle), mueve});
                 if (mueve != 0)
                     actual->lineas.emplace_back(l->texts.at(fecha), mueve);
             }
@@ -409,8 +458,10 @@ protected:
     }
 
     // One section of a statement against the rule: the balance brought
-    // forward, the lines and the closing balance; and, at the end of each
-    // printed day and of the period where the rule says so, against the books.
+    // forward, the lines and the closing balance, a closing never re-opened
+    // as the last line of its day with its own voucher; and, at the start of
+    // the period and at the end of each printed day and of the period where
+    // the rule says so, against the books.
     void compruebaSeccion(const std::map<std::string, Seccion> &de, const std::string &cuenta,
                           const std::string &unidad, const Periodo &p)
     {
@@ -418,14 +469,18 @@ protected:
         const Regla r = regla(cuenta, unidad);
         std::int64_t anterior = 0, final = 0;
         std::vector<std::pair<std::string, std::int64_t>> lineas;
+        std::vector<const Contado *> alCierre;
         for (const Contado &x : r.contados) {
-            if (x.fecha > h)
-                continue;
-            final += x.centavos;
-            if (x.fecha < d)
+            if (x.fecha < d) {
                 anterior += x.centavos;
-            else if (x.centavos != 0)
-                lineas.emplace_back(impresa(x.fecha), x.centavos);
+                final += x.centavos;
+            } else if (enElPeriodo(x, d, h)) {
+                final += x.centavos;
+                if (x.centavos != 0)
+                    lineas.emplace_back(impresa(x.fecha), x.centavos);
+                if (x.alCierre && x.centavos != 0)
+                    alCierre.push_back(&x);
+            }
         }
         std::sort(lineas.begin(), lineas.end());
         const auto it = de.find(unidad + "|" + cuenta);
@@ -439,10 +494,25 @@ protected:
         EXPECT_EQ(pesos(s.anterior), pesos(anterior));
         EXPECT_EQ(s.lineas, lineas);
         EXPECT_EQ(pesos(s.ultimo), pesos(final));
+        for (const Contado *x : alCierre) {
+            const auto ultima = std::find_if(s.orden.rbegin(), s.orden.rend(),
+                                             [&](const Impresa &l) { return l.fecha == impresa(x->fecha); });
+            ASSERT_TRUE(ultima != s.orden.rend());
+            EXPECT_EQ(ultima->mueve, x->centavos) << "the closing is the last line of " << x->fecha;
+            EXPECT_EQ(ultima->comprobante, x->comprobante) << "the closing's own voucher";
+        }
+        if (traeComoLosLibros(r, d)) {
+            EXPECT_EQ(pesos(s.anterior), pesos(enLosLibros(cuenta, unidad, diaAnterior(d))))
+                << "brought forward as the books hold it at the end of the day before " << d;
+        }
+        if (resultados_.count(cuenta) &&
+            std::find(r.sinReabrir.begin(), r.sinReabrir.end(), diaAnterior(d)) != r.sinReabrir.end()) {
+            EXPECT_EQ(pesos(s.anterior), "0.00") << "a result account opens the day after its closing at 0.00";
+        }
         std::map<std::string, std::int64_t> alDia = s.alDia;
         alDia[h] = s.ultimo;
         for (const auto &[dia, saldo] : alDia) {
-            if (comoLosLibros(r, dia)) {
+            if (comoLosLibros(r, dia, h)) {
                 EXPECT_EQ(pesos(saldo), pesos(enLosLibros(cuenta, unidad, dia))) << "the books at the end of " << dia;
             }
         }
@@ -474,6 +544,7 @@ protected:
     }
 
     std::vector<std::string> cuentas_;
+    std::set<std::string> resultados_; // result accounts: closed and never re-opened
 
 private:
     int numero_ = 0;
@@ -494,6 +565,13 @@ constexpr const char *M = "110301912";
 constexpr const char *N = "110301913";
 constexpr const char *O = "110301914";
 constexpr const char *P = "110301915";
+constexpr const char *R = "110301916";
+constexpr const char *S = "110301917";
+constexpr const char *T = "110301918";
+constexpr const char *V = "110301919";
+constexpr const char *W = "110301920";
+constexpr const char *X = "110301921";
+constexpr const char *Y = "110301922";
 constexpr const char *U1 = Unidad1;
 constexpr const char *U2 = Unidad2;
 
@@ -509,9 +587,80 @@ struct Libro
 
 using K = Clase;
 
-std::vector<Libro> libros()
+// Closings that no opening re-opens, closings of one day re-opened together
+// and openings of one day that together put back what was closed, whole and
+// per unit.
+std::vector<Libro> cierresDelDia()
 {
     return {
+        {"a sales account closed and never re-opened: 2,250.25 of 2025 sales, then 300.00 on 15/01/2026",
+         {R},
+         {{"2025-03-15", K::Movimiento, {{R, -150000}}},
+          // Sales of the closing's day, of voucher types that sort before and after its own.
+          {"2025-12-31", K::Movimiento, {{R, -50000}}, "ND"},
+          {"2025-12-31", K::Movimiento, {{R, -25025}}, "AB"},
+          {"2025-12-31", K::Cierre, {{R, 225025}}},
+          {"2026-01-15", K::Movimiento, {{R, -30000}}}},
+         {{R, "2025-12-31", -225025}, {R, "2026-01-01", 0}, {R, "2026-01-31", -30000}}},
+        {"two closing entries (1,000.00 and 2,000.00) re-opened by one entry of 3,000.00",
+         {S},
+         {{"2025-06-01", K::Movimiento, {{S, 300000}}},
+          {"2025-12-31", K::Cierre, {{S, -100000}}},
+          {"2025-12-31", K::Cierre, {{S, -200000}}},
+          {"2026-01-01", K::Apertura, {{S, 300000}}}},
+         {{S, "2025-12-31", 300000}, {S, "2026-01-01", 300000}}},
+        {"sales closed per unit (1,250.25 and 1,000.00) and never re-opened, then 300.00 in unit 2",
+         {T},
+         {{"2025-04-01", K::Movimiento, {{T, -125025, U1}}},
+          {"2025-05-01", K::Movimiento, {{T, -100000, U2}}},
+          {"2025-12-31", K::Cierre, {{T, 125025, U1}, {T, 100000, U2}}},
+          {"2026-01-15", K::Movimiento, {{T, -30000, U2}}}},
+         {{T, "2025-12-31", -225025},
+          {T, "2026-01-01", 0},
+          {T, "2025-12-31", -125025, U1},
+          {T, "2026-01-01", 0, U1},
+          {T, "2025-12-31", -100000, U2},
+          {T, "2026-01-31", -30000, U2}}},
+        {"two closing entries in two units re-opened by one entry in both",
+         {V},
+         {{"2025-05-01", K::Movimiento, {{V, 300000, U1}}},
+          {"2025-06-01", K::Movimiento, {{V, 150000, U2}}},
+          {"2025-12-31", K::Cierre, {{V, -100000, U1}, {V, -50000, U2}}},
+          {"2025-12-31", K::Cierre, {{V, -200000, U1}, {V, -100000, U2}}},
+          {"2026-01-01", K::Apertura, {{V, 300000, U1}, {V, 150000, U2}}}},
+         {{V, "2025-12-31", 450000},
+          {V, "2026-01-01", 450000},
+          {V, "2026-01-01", 300000, U1},
+          {V, "2026-01-01", 150000, U2}}},
+        {"two opening entries of one day putting back what one closing took out (6,000.00 less 1,000.00)",
+         {W},
+         {{"2025-02-01", K::Movimiento, {{W, 500000}}},
+          {"2025-12-31", K::Cierre, {{W, -500000}}},
+          {"2026-01-01", K::Apertura, {{W, 600000}}},
+          {"2026-01-01", K::Apertura, {{W, -100000}}}},
+         {{W, "2025-12-31", 500000}, {W, "2026-01-01", 500000}}},
+        {"two closing entries of one day (2,489.67 and -814.48), one re-opened that day, more put back the next",
+         {X},
+         {{"2025-03-03", K::Movimiento, {{X, 248967}}},
+          {"2025-12-31", K::Cierre, {{X, -248967}}},
+          {"2025-12-31", K::Cierre, {{X, 81448}}},
+          {"2025-12-31", K::Apertura, {{X, -81448}}},
+          {"2026-01-01", K::Apertura, {{X, 330283}}}},
+         {{X, "2025-12-31", 0}, {X, "2026-01-01", 330283}}},
+        {"the same closing entries keyed the other way round",
+         {Y},
+         {{"2025-03-03", K::Movimiento, {{Y, 248967}}},
+          {"2025-12-31", K::Cierre, {{Y, 81448}}},
+          {"2025-12-31", K::Cierre, {{Y, -248967}}},
+          {"2025-12-31", K::Apertura, {{Y, -81448}}},
+          {"2026-01-01", K::Apertura, {{Y, 330283}}}},
+         {{Y, "2025-12-31", 0}, {Y, "2026-01-01", 330283}}},
+    };
+}
+
+std::vector<Libro> libros()
+{
+    std::vector<Libro> out = {
         {"a re-opening corrected after the closing (+1,000.00)",
          {A},
          {{"2024-03-10", K::Movimiento, {{A, 1000000}}},
@@ -631,6 +780,9 @@ std::vector<Libro> libros()
           {P, "2025-12-31", 600000, U2},
           {P, "2026-01-01", 0, U2}}},
     };
+    for (Libro &l : cierresDelDia())
+        out.push_back(std::move(l));
+    return out;
 }
 
 // Every ledger of the table in one demo copy: the hand-worked balances agree
@@ -660,7 +812,9 @@ TEST_F(AperturasDelEstado, EachLedgerOfTheTableInTheStatementsAndBalances)
                       {"31/12/2024", "31/12/2024"},
                       {"01/10/2024", "31/03/2025"},
                       {"01/01/2025", "31/12/2025"},
+                      {"01/12/2025", "31/12/2025"},
                       {"31/12/2025", "31/12/2025"},
+                      {"01/12/2025", "31/01/2026"},
                       {"01/07/2025", "28/02/2026"},
                       {"01/01/2026", "31/01/2026"},
                       {"01/01/2024", "31/12/2026"}},
@@ -670,6 +824,142 @@ TEST_F(AperturasDelEstado, EachLedgerOfTheTableInTheStatementsAndBalances)
                       {"RP_CTACTEDET", false, true, true},
                       porUnidad});
     compruebaSaldos();
+}
+
+// The statements of the ledgers of closings of one day as an accountant reads
+// them, written out by hand: a sales account closed on 31/12/2025 and never
+// re-opened opens January 2026 at 0.00 with no line on 01/01, is closed by the
+// day's last line in a period that goes past 31/12, and ends the year before
+// its closing; two closings re-opened together, and two openings of one day
+// that together put back what was closed, print nothing; a day's closing
+// entries keyed in either order print the same; and per unit.
+TEST_F(AperturasDelEstado, ClosingsOfOneDayAsWrittenByHand)
+{
+    ASSERT_TRUE(demoPorDefecto);
+    for (const Libro &caso : cierresDelDia()) {
+        for (const char *c : caso.cuentas)
+            cuenta(c);
+        for (const Asiento &a : caso.asientos)
+            escribe(a);
+    }
+    // A printed line: its date, what it is (by the detail of its entry's
+    // first line), what it moves.
+    enum Que
+    {
+        Mov,
+        Ape,
+        Cie
+    };
+    using Linea = std::tuple<std::string, int, std::int64_t>;
+    using Lineas = std::vector<Linea>;
+    // Each day's lines sorted (the statements order a day's vouchers each
+    // their own way; a closing's place is checked apart).
+    auto porDia = [](Lineas l) {
+        for (std::size_t i = 0; i < l.size();) {
+            std::size_t j = i;
+            while (j < l.size() && std::get<0>(l[j]) == std::get<0>(l[i]))
+                ++j;
+            std::sort(l.begin() + std::ptrdiff_t(i), l.begin() + std::ptrdiff_t(j));
+            i = j;
+        }
+        return l;
+    };
+    struct Esperado
+    {
+        std::string cuenta, unidad; // the unit empty: the account as a whole
+        std::int64_t anterior;
+        Lineas lineas;
+        std::int64_t final;
+    };
+    struct PorPeriodo
+    {
+        Periodo periodo;
+        std::vector<Esperado> esperados;
+    };
+    const Lineas enDiciembre = {{"31/12/2025", Ape, -248967}};
+    const std::vector<PorPeriodo> tabla = {
+        {{"01/01/2026", "31/01/2026"},
+         {{R, "", 0, {{"15/01/2026", Mov, -30000}}, -30000},
+          {S, "", 300000, {}, 300000},
+          {T, "", 0, {{"15/01/2026", Mov, -30000}}, -30000},
+          {T, U2, 0, {{"15/01/2026", Mov, -30000}}, -30000},
+          {V, "", 450000, {}, 450000},
+          {V, U1, 300000, {}, 300000},
+          {V, U2, 150000, {}, 150000},
+          {W, "", 500000, {}, 500000},
+          {X, "", 0, {{"01/01/2026", Ape, 330283}}, 330283},
+          {Y, "", 0, {{"01/01/2026", Ape, 330283}}, 330283}}},
+        {{"01/12/2025", "31/01/2026"},
+         {{R, "",
+           -150000,
+           {{"31/12/2025", Mov, -50000},
+            {"31/12/2025", Mov, -25025},
+            {"31/12/2025", Cie, 225025},
+            {"15/01/2026", Mov, -30000}},
+           -30000},
+          {S, "", 300000, {}, 300000},
+          {T, "", -225025, {{"31/12/2025", Cie, 225025}, {"15/01/2026", Mov, -30000}}, -30000},
+          {T, U1, -125025, {{"31/12/2025", Cie, 125025}}, 0},
+          {T, U2, -100000, {{"31/12/2025", Cie, 100000}, {"15/01/2026", Mov, -30000}}, -30000},
+          {V, "", 450000, {}, 450000},
+          {V, U1, 300000, {}, 300000},
+          {V, U2, 150000, {}, 150000},
+          {W, "", 500000, {}, 500000},
+          {X, "", 248967, {{"31/12/2025", Ape, -248967}, {"01/01/2026", Ape, 330283}}, 330283},
+          {Y, "", 248967, {{"31/12/2025", Ape, -248967}, {"01/01/2026", Ape, 330283}}, 330283}}},
+        {{"01/12/2025", "31/12/2025"},
+         {{R, "", -150000, {{"31/12/2025", Mov, -50000}, {"31/12/2025", Mov, -25025}}, -225025},
+          {S, "", 300000, {}, 300000},
+          {T, "", -225025, {}, -225025},
+          {T, U1, -125025, {}, -125025},
+          {T, U2, -100000, {}, -100000},
+          {V, "", 450000, {}, 450000},
+          {V, U1, 300000, {}, 300000},
+          {V, U2, 150000, {}, 150000},
+          {W, "", 500000, {}, 500000},
+          {X, "", 248967, enDiciembre, 0},
+          {Y, "", 248967, enDiciembre, 0}}},
+    };
+    const std::vector<Estado> estados = {{"RP_CTACTE2"},
+                                         {"RP_CTACTE", true},
+                                         {"RP_CTACTE2S", false, false},
+                                         {"RP_CTACTEDET", false, true, true},
+                                         porUnidad,
+                                         {"RP_CTACTE2UNEGS", false, false, false, true}};
+    for (const PorPeriodo &p : tabla) {
+        for (const Estado &e : estados) {
+            SCOPED_TRACE(std::string(e.archivo) + " " + p.periodo.desde + "-" + p.periodo.hasta);
+            const report::RenderedDocument &doc = estado(e, p.periodo);
+            ASSERT_EQ(doc.reportName, std::string(e.archivo) + ".rpt");
+            const std::map<std::string, Seccion> de = secciones(doc, e.porUnidad);
+            for (const Esperado &x : p.esperados) {
+                if (x.unidad.empty() == e.porUnidad)
+                    continue;
+                SCOPED_TRACE(x.cuenta + " [" + x.unidad + "]");
+                const auto it = de.find(x.unidad + "|" + x.cuenta);
+                ASSERT_TRUE(it != de.end());
+                const Seccion &s = it->second;
+                EXPECT_EQ(pesos(s.anterior), pesos(x.anterior)) << "Saldo anterior";
+                Lineas impresas;
+                for (const Impresa &l : s.orden) {
+                    if (l.mueve == 0)
+                        continue;
+                    const int que = l.detalle.rfind("Cierre ", 0) == 0     ? Cie
+                                    : l.detalle.rfind("Apertura ", 0) == 0 ? Ape
+                                                                            : Mov;
+                    if (que != Mov) {
+                        EXPECT_EQ(l.comprobante.rfind("AS 0009-", 0), 0u) << "the entry's own voucher";
+                    }
+                    if (!impresas.empty() && std::get<0>(impresas.back()) == l.fecha) {
+                        EXPECT_NE(std::get<1>(impresas.back()), Cie) << "a line after the closing on " << l.fecha;
+                    }
+                    impresas.emplace_back(l.fecha, que, l.mueve);
+                }
+                EXPECT_EQ(porDia(impresas), porDia(x.lineas));
+                EXPECT_EQ(pesos(s.ultimo), pesos(x.final));
+            }
+        }
+    }
 }
 
 // The random ledgers' amounts, days and periods, from a fixed seed.
@@ -821,6 +1111,8 @@ TEST_F(AperturasDelEstado, RandomLedgersWithEntriesOfSeveralLinesAndUnits)
     for (std::size_t n = 0; n < cuentas_.size(); ++n) {
         const std::string &c = cuentas_[n];
         const bool resultado = n % 4 == 3; // closed every year, never re-opened
+        if (resultado)
+            resultados_.insert(c);
         std::vector<Asiento> asientos;
         std::map<std::string, std::int64_t> libros; // per unit: every line but summary lines
         for (int anio = 2024; anio <= 2026; ++anio) {

@@ -237,11 +237,12 @@ struct Reader
         }
         if (root.contains("broughtForward")) {
             QJsonObject b = object(root.value("broughtForward"), "\"broughtForward\"");
-            allow(b, {"date", "closing", "opening", "label"}, "\"broughtForward\"");
+            allow(b, {"date", "closing", "opening", "endOfDay", "label"}, "\"broughtForward\"");
             BroughtForward f;
             f.date = text(b, "date", "\"broughtForward\"", true);
             f.closing = text(b, "closing", "\"broughtForward\"");
             f.opening = text(b, "opening", "\"broughtForward\"");
+            f.endOfDay = text(b, "endOfDay", "\"broughtForward\"");
             if (b.contains("label"))
                 f.label = text(b, "label", "\"broughtForward\"");
             d.broughtForward = f;

@@ -125,12 +125,15 @@ struct Subreport
 // from it. The earlier rows are either those the selection leaves out only by
 // its lower bound on `date` (fetched again with "before that day" in its
 // place) or, when `closing` is given, the closing balance (read on the
-// section's first row) less the section's own rows.
+// section's first row) less the section's own rows. Rows for which
+// `endOfDay` holds stand at the end of their day: a period that ends on their
+// day ends before them, and the next one brings them forward.
 struct BroughtForward
 {
-    std::string date;    // a field reference, "{TABLE.FIELD}"
-    std::string closing; // expression; blank: from the earlier rows
-    std::string opening; // expression read on the section's rows; before `closing`
+    std::string date;     // a field reference, "{TABLE.FIELD}"
+    std::string closing;  // expression; blank: from the earlier rows
+    std::string opening;  // expression read on the section's rows; before `closing`
+    std::string endOfDay; // expression; blank: no row stands after its day's period
     std::string label = "Saldo anterior";
 };
 

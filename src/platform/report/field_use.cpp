@@ -30,6 +30,7 @@ std::vector<const std::string *> expressionTexts(const Definition &d)
         out.push_back(&d.broughtForward->date);
         out.push_back(&d.broughtForward->closing);
         out.push_back(&d.broughtForward->opening);
+        out.push_back(&d.broughtForward->endOfDay);
     }
     for (const Summary &s : d.summaries) {
         out.push_back(&s.key);

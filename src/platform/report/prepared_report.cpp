@@ -108,6 +108,27 @@ void flatTerms(const std::string &text, std::vector<std::string> &out)
     }
 }
 
+// A comparison of the date field with a bound: "{T.F} <op> bound".
+struct DateBound
+{
+    formula::Token::Kind op;
+    std::string field, bound;
+};
+
+// The term as a bound on `dateField` (its tokens), when it is one.
+std::optional<DateBound> dateBound(const std::string &term, const std::vector<formula::Token> &date)
+{
+    using K = formula::Token::Kind;
+    if (date.empty() || date.front().kind != K::Field)
+        return std::nullopt;
+    const std::vector<formula::Token> t = formula::tokenize(term);
+    if (t.size() > 3 && t[0].kind == K::Field && sameName(t[0].text, date.front().text) &&
+        sameName(t[0].field, date.front().field) && isOneComparison(t))
+        return DateBound{t[1].kind, rt::Trim(term.substr(t[0].offset, t[1].offset - t[0].offset)),
+                         term.substr(t[2].offset)};
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<std::string> selectionBefore(const std::string &selection, const std::string &dateField)
@@ -122,18 +143,14 @@ std::optional<std::string> selectionBefore(const std::string &selection, const s
     bool bounded = false;
     for (const std::string &term : terms) {
         std::string piece = term;
-        const std::vector<formula::Token> t = formula::tokenize(term);
-        if (t.size() > 3 && t[0].kind == K::Field && sameName(t[0].text, date.front().text) &&
-            sameName(t[0].field, date.front().field) && isOneComparison(t)) {
-            const std::string field = rt::Trim(term.substr(t[0].offset, t[1].offset - t[0].offset));
-            const std::string bound = term.substr(t[2].offset);
-            if (t[1].kind == K::Ge || t[1].kind == K::Eq) {
-                piece = field + " < " + bound;
+        if (const std::optional<DateBound> b = dateBound(term, date)) {
+            if (b->op == K::Ge || b->op == K::Eq) {
+                piece = b->field + " < " + b->bound;
                 bounded = true;
-            } else if (t[1].kind == K::Gt) {
-                piece = field + " <= " + bound;
+            } else if (b->op == K::Gt) {
+                piece = b->field + " <= " + b->bound;
                 bounded = true;
-            } else if (t[1].kind == K::Le || t[1].kind == K::Lt) {
+            } else if (b->op == K::Le || b->op == K::Lt) {
                 continue;
             }
         }
@@ -141,6 +158,25 @@ std::optional<std::string> selectionBefore(const std::string &selection, const s
     }
     if (!bounded)
         return std::nullopt;
+    return out;
+}
+
+std::string selectionThrough(const std::string &selection, const std::string &dateField,
+                             const std::string &endOfDay)
+{
+    using K = formula::Token::Kind;
+    if (rt::Trim(endOfDay).empty())
+        return selection;
+    const std::vector<formula::Token> date = formula::tokenize(dateField);
+    std::vector<std::string> terms;
+    flatTerms(selection, terms);
+    // A bound found among the terms stands in the selection's top-level AND
+    // chain (an OR at the top makes the whole text one term), so one more
+    // term joined by AND narrows the whole selection.
+    std::string out = selection;
+    for (const std::string &term : terms)
+        if (const std::optional<DateBound> b = dateBound(term, date); b && (b->op == K::Le || b->op == K::Eq))
+            out += " AND NOT ((" + endOfDay + ") AND " + b->field + " >= " + b->bound + ")";
     return out;
 }
 

@@ -29,6 +29,14 @@ int compareValues(const rt::Variant &a, const rt::Variant &b);
 // when no term bounds the field from below.
 std::optional<std::string> selectionBefore(const std::string &selection, const std::string &dateField);
 
+// The selection of the period's own rows when rows for which `endOfDay`
+// holds stand at the end of their day: each upper bound on `dateField`
+// ("{T.F} <= x", "{T.F} = x") among the terms of its AND chain also leaves
+// out those rows of day x, so that a period ending on their day ends before
+// them. The selection as it is without such a bound or expression.
+std::string selectionThrough(const std::string &selection, const std::string &dateField,
+                             const std::string &endOfDay);
+
 struct PrepareInput
 {
     std::string selection;

@@ -859,7 +859,11 @@ RenderedDocument runReport(const RunSettings &settings, DataConnector &connector
 {
     runProgress(RunStage::Started);
     Definition definition = loadDefinition(settings.reportFile);
-    PreparedReport main(std::move(definition), prepareInput(settings, settings.main.selection), connector);
+    const std::string selection =
+        definition.broughtForward ? selectionThrough(settings.main.selection, definition.broughtForward->date,
+                                                     definition.broughtForward->endOfDay)
+                                  : settings.main.selection;
+    PreparedReport main(std::move(definition), prepareInput(settings, selection), connector);
 
     RenderedDocument doc;
     const Definition &d = main.definition();
