@@ -51,31 +51,40 @@ void CajaTextoModelo::setSelLength(int largoSel)
     selLength_ = std::min(largoSel, largo(texto_) - selStart_);
 }
 
+void CajaTexto::Teclear(const std::string &texto)
+{
+    const std::string actual = Text();
+    const int inicio = SelStart();
+    setText(rt::Left(actual, inicio) + texto + rt::Mid(actual, inicio + SelLength() + 1));
+    setSelStart(inicio + largo(texto));
+}
+
+void CajaTexto::BorrarAtras()
+{
+    const std::string texto = Text();
+    const int inicio = SelStart();
+    const int seleccion = SelLength();
+    if (seleccion > 0) {
+        setText(rt::Left(texto, inicio) + rt::Mid(texto, inicio + seleccion + 1));
+        setSelStart(inicio);
+    } else if (inicio > 0) {
+        setText(rt::Left(texto, inicio - 1) + rt::Mid(texto, inicio + 1));
+        setSelStart(inicio - 1);
+    }
+}
+
 void AplicarTecla(CajaTexto &caja, int keyAscii)
 {
-    const std::string texto = caja.Text();
-    const int inicio = caja.SelStart();
-    const int seleccion = caja.SelLength();
-    const std::string antes = rt::Left(texto, inicio);
-    const std::string despues = rt::Mid(texto, inicio + seleccion + 1);
-
     if (keyAscii == 8) {
-        if (seleccion > 0) {
-            caja.setText(antes + despues);
-            caja.setSelStart(inicio);
-        } else if (inicio > 0) {
-            caja.setText(rt::Left(texto, inicio - 1) + despues);
-            caja.setSelStart(inicio - 1);
-        }
+        caja.BorrarAtras();
         return;
     }
     if (keyAscii < 32)
         return;
-    const int largoNuevo = largo(texto) - seleccion + 1;
+    const int largoNuevo = largo(caja.Text()) - caja.SelLength() + 1;
     if (caja.MaxLength() > 0 && largoNuevo > caja.MaxLength())
         return;
-    caja.setText(antes + rt::Chr(keyAscii) + despues);
-    caja.setSelStart(inicio + 1);
+    caja.Teclear(rt::Chr(keyAscii));
 }
 
 } // namespace forms

@@ -31,6 +31,14 @@ public:
     virtual void setSelLength(int largo) = 0; // from SelStart, cut at the end
     virtual int TabIndex() const = 0;
     virtual void setTabIndex(int orden) = 0;
+
+    // What typing does, as against a text the program writes: `texto` put
+    // in place of the selection with the caret after it; the selection, or
+    // else the character before the caret, deleted. A box that keeps an edit
+    // history of its own (the Qt view) records each as a step the user can
+    // undo, as his own typing there; writing Text clears that history.
+    virtual void Teclear(const std::string &texto);
+    virtual void BorrarAtras();
 };
 
 class CajaTextoModelo : public CajaTexto
@@ -65,7 +73,8 @@ private:
 // backspace (8) deletes the selection or the character before the caret; a
 // character replaces the selection when the result fits MaxLength and is
 // refused otherwise; Enter and other control codes change nothing (a
-// single-line box has no use for them).
+// single-line box has no use for them). Applied as typing (Teclear,
+// BorrarAtras), so that the box's own Undo takes it back.
 void AplicarTecla(CajaTexto &caja, int keyAscii);
 
 } // namespace forms

@@ -7,15 +7,18 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <QVariant>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace forms {
@@ -68,6 +71,75 @@ int CodigoCaracter(const QKeyEvent &evento)
 int mascaraShift(Qt::KeyboardModifiers m)
 {
     return (m & Qt::ShiftModifier ? 1 : 0) | (m & Qt::ControlModifier ? 2 : 0) | (m & Qt::AltModifier ? 4 : 0);
+}
+
+// Ctrl+Y, which Qt binds to Redo on some desktops only (Ctrl+Shift+Z on the
+// others).
+bool esCtrlY(const QKeyEvent &tecla)
+{
+    return tecla.key() == Qt::Key_Y && (tecla.modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
+}
+
+// The box's own edit a key asks for, by any of the platform's keys for it
+// (Shift+Insert pastes, Shift+Delete cuts, as Ctrl+V and Ctrl+X), and Ctrl+Y
+// for Redo on every desktop.
+std::optional<Edicion> edicionDeTecla(const QKeyEvent &tecla)
+{
+    if (tecla.matches(QKeySequence::Undo))
+        return Edicion::Deshacer;
+    if (tecla.matches(QKeySequence::Redo) || esCtrlY(tecla))
+        return Edicion::Rehacer;
+    if (tecla.matches(QKeySequence::Cut))
+        return Edicion::Cortar;
+    if (tecla.matches(QKeySequence::Paste))
+        return Edicion::Pegar;
+    return std::nullopt;
+}
+
+// The entries of a line edit's standard context menu by the names Qt gives
+// them from 6.5 on, and the texts it shows them with (its own, translated,
+// before the shortcut), by which they are known on the Qt of this program.
+struct EntradaMenu
+{
+    const char *nombre;
+    const char *texto;
+};
+constexpr EntradaMenu kEntradas[] = {
+    {"edit-undo", "&Undo"},   {"edit-redo", "&Redo"},    {"edit-cut", "Cu&t"},         {"edit-copy", "&Copy"},
+    {"edit-paste", "&Paste"}, {"edit-delete", "Delete"}, {"select-all", "Select All"},
+};
+
+void nombrarEntradas(QMenu &menu)
+{
+    for (QAction *accion : menu.actions()) {
+        if (!accion->objectName().isEmpty() || accion->isSeparator())
+            continue;
+        const QString texto = accion->text().section(QLatin1Char('\t'), 0, 0);
+        for (const EntradaMenu &e : kEntradas)
+            if (texto == QCoreApplication::translate("QLineEdit", e.texto))
+                accion->setObjectName(QString::fromLatin1(e.nombre));
+    }
+}
+
+// The entry of the standard context menu that carries out an edit.
+const char *accionDe(Edicion edicion)
+{
+    switch (edicion) {
+    case Edicion::Deshacer:
+        return "edit-undo";
+    case Edicion::Rehacer:
+        return "edit-redo";
+    case Edicion::Cortar:
+        return "edit-cut";
+    case Edicion::Pegar:
+        return "edit-paste";
+    }
+    return "";
+}
+
+bool dejaPegar(QLineEdit &caja)
+{
+    return MascaraDeja(CajaTextoQt(caja), Edicion::Pegar);
 }
 
 } // namespace
@@ -125,10 +197,12 @@ void CajaTextoQt::setMaxLength(int largo)
     aplicarLimite(c, largo, c.text().size());
 }
 
+// Qt's Redo can leave a selection that starts before the text (-1); the
+// box's rules count from 0.
 int CajaTextoQt::SelStart() const
 {
     const QLineEdit &c = caja();
-    return c.hasSelectedText() ? c.selectionStart() : c.cursorPosition();
+    return std::max(0, c.hasSelectedText() ? c.selectionStart() : c.cursorPosition());
 }
 
 void CajaTextoQt::setSelStart(int posicion)
@@ -142,7 +216,8 @@ void CajaTextoQt::setSelStart(int posicion)
 
 int CajaTextoQt::SelLength() const
 {
-    return caja().selectionLength();
+    const QLineEdit &c = caja();
+    return c.hasSelectedText() ? std::max(0, c.selectionEnd() - SelStart()) : 0;
 }
 
 void CajaTextoQt::setSelLength(int largo)
@@ -169,6 +244,16 @@ void CajaTextoQt::setTabIndex(int orden)
     QLineEdit &c = caja();
     c.setProperty("TabIndex", orden);
     OrdenarTabulacion(*c.window());
+}
+
+void CajaTextoQt::Teclear(const std::string &texto)
+{
+    caja().insert(q(texto));
+}
+
+void CajaTextoQt::BorrarAtras()
+{
+    caja().backspace();
 }
 
 CajaTextoMultilinea::CajaTextoMultilinea(QPlainTextEdit &caja) : caja_(&caja) {}
@@ -302,26 +387,61 @@ FiltroTeclasTexto *FiltroTeclasTexto::De(QLineEdit &caja)
     return nullptr;
 }
 
-QMenu *MenuSinDeshacer(QLineEdit &caja)
+bool MascaraDeja(const CajaTexto &caja, Edicion edicion)
+{
+    CajaTextoModelo copia;
+    copia.setDataField(caja.DataField());
+    copia.setTag(caja.Tag());
+    copia.setMaxLength(caja.MaxLength());
+    copia.setText(caja.Text());
+    copia.setSelStart(caja.SelStart());
+    copia.setSelLength(caja.SelLength());
+    int codigo = static_cast<int>(edicion);
+    try {
+        Dll_Texto::shared().ClsDatosOk(copia, codigo);
+    } catch (const rt::Error &) {
+        // The code stays as the mask left it, as for a typed key.
+    }
+    return codigo != 0;
+}
+
+QMenu *MenuDeCampo(QLineEdit &caja, std::initializer_list<Edicion> propias)
 {
     QMenu *menu = caja.createStandardContextMenu();
-    for (QAction *accion : menu->actions())
-        if (accion->objectName() == "edit-undo" || accion->objectName() == "edit-redo")
-            menu->removeAction(accion);
+    nombrarEntradas(*menu);
+    const CajaTextoQt vista(caja);
+    for (Edicion edicion : {Edicion::Deshacer, Edicion::Rehacer, Edicion::Cortar, Edicion::Pegar}) {
+        if (std::find(propias.begin(), propias.end(), edicion) != propias.end() || MascaraDeja(vista, edicion))
+            continue;
+        for (QAction *accion : menu->actions())
+            if (accion->objectName() == accionDe(edicion))
+                menu->removeAction(accion);
+    }
     return menu;
 }
 
 bool FiltroTeclasTexto::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (evento->type() == QEvent::ContextMenu) {
-        auto *caja = qobject_cast<QLineEdit *>(objeto);
-        if (!caja)
-            return false;
-        const std::unique_ptr<QMenu> menu(MenuSinDeshacer(*caja));
+    auto *caja = qobject_cast<QLineEdit *>(objeto);
+    if (!caja)
+        return false;
+    switch (evento->type()) {
+    case QEvent::ContextMenu: {
+        const std::unique_ptr<QMenu> menu(MenuDeCampo(*caja));
         menu->exec(static_cast<const QContextMenuEvent &>(*evento).globalPos());
         return true;
     }
-    if (evento->type() == QEvent::KeyRelease) {
+    case QEvent::MouseButtonRelease:
+        // The X11 selection that the middle button pastes is a paste too.
+        return static_cast<const QMouseEvent &>(*evento).button() == Qt::MiddleButton && !dejaPegar(*caja);
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        if (dejaPegar(*caja))
+            return false;
+        evento->ignore();
+        return true;
+    case QEvent::KeyRelease: {
         const auto &suelta = static_cast<const QKeyEvent &>(*evento);
         if (KeyUp && !suelta.isAutoRepeat()) {
             int keyCode = CodigoTecla(suelta.key());
@@ -329,14 +449,12 @@ bool FiltroTeclasTexto::eventFilter(QObject *objeto, QEvent *evento)
         }
         return false;
     }
-    if (evento->type() != QEvent::KeyPress)
+    case QEvent::KeyPress:
+        break;
+    default:
         return false;
-    auto *caja = qobject_cast<QLineEdit *>(objeto);
-    if (!caja)
-        return false;
+    }
     const auto &tecla = static_cast<const QKeyEvent &>(*evento);
-    if (tecla.matches(QKeySequence::Undo) || tecla.matches(QKeySequence::Redo))
-        return true;
     // The original's tab stops took Tab before any handler saw it.
     if (tecla.key() == Qt::Key_Tab || tecla.key() == Qt::Key_Backtab)
         return false;
@@ -345,11 +463,24 @@ bool FiltroTeclasTexto::eventFilter(QObject *objeto, QEvent *evento)
     int keyCode = codigo;
     if (KeyDown)
         KeyDown(keyCode, mascaraShift(tecla.modifiers()));
+    // KeyDown takes a key by zeroing its code.
+    const bool tomada = codigo != 0 && keyCode == 0;
+
+    if (const std::optional<Edicion> edicion = edicionDeTecla(tecla)) {
+        if (tomada || !MascaraDeja(CajaTextoQt(*caja), *edicion))
+            return true;
+        // Where Qt leaves Ctrl+Y unbound, the box would do nothing with it.
+        if (*edicion == Edicion::Rehacer && !tecla.matches(QKeySequence::Redo)) {
+            caja->redo();
+            return true;
+        }
+        return false;
+    }
 
     int keyAscii = CodigoCaracter(tecla);
-    // A key that types nothing goes on to the box, unless KeyDown took it by zeroing its code.
+    // A key that types nothing goes on to the box, unless KeyDown took it.
     if (keyAscii == 0 || (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return codigo != 0 && keyCode == 0;
+        return tomada;
 
     CajaTextoQt vista(*caja);
     if (KeyPress)

@@ -11,6 +11,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <initializer_list>
 
 class QLineEdit;
 class QMenu;
@@ -45,6 +46,10 @@ public:
     int TabIndex() const override;
     // Also orders the window's tab chain by every widget's TabIndex.
     void setTabIndex(int orden) override;
+    // Through the line edit's own editing, which keeps each as a step of its
+    // Undo and Redo, as if the user had typed it there.
+    void Teclear(const std::string &texto) override;
+    void BorrarAtras() override;
 
 private:
     QLineEdit &caja() const;
@@ -86,14 +91,17 @@ private:
 // the order the original's events came: KeyDown with the key code (and
 // the Shift mask: 1 shift, 2 control, 4 alt), then, for a key that types a
 // character, KeyPress with its code by reference. A code that comes back 0
-// is dropped; any other is applied as the text box would (AplicarTecla).
+// is dropped; any other is applied as the text box would (AplicarTecla),
+// through the line edit's own editing, so that its Undo and Redo go back
+// and forth over what was typed step by step, as in a plain line edit.
 // A key's release goes to KeyUp, when the host sets one.
 // Tab and Shift+Tab only move the focus; keys that type nothing (arrows,
-// Delete, Home) and control or alt combinations reach the box as they are,
-// except Undo and Redo: typed keys are applied by rewriting the text, so the
-// box's own history holds pastes only, and an undo that takes back a paste
-// but never a typed key would leave another text than the user believes.
-// Undo is off, by key and in the box's context menu.
+// Delete, Home) and control or alt combinations reach the box as they are.
+// The box's own edits (Undo, Redo, Cut, Paste) reach it, by any of their
+// keys, the context menu, the middle button or a drop, only where the
+// field's mask lets their key through (MascaraDeja): a free-text field keeps
+// them all, a numeric or date field none (a date field reads a paste and a
+// cut by its own rules, CampoFechaQt).
 // By default both handlers go to the program-wide Dll_Texto, and errors of
 // the masks are ignored as the report request form's handlers do.
 class FiltroTeclasTexto : public QObject
@@ -114,8 +122,24 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 };
 
-// The box's standard context menu without Undo and Redo; the caller owns it.
-QMenu *MenuSinDeshacer(QLineEdit &caja);
+// The edits of a text box of its own, each by the character code its
+// control key types (Ctrl+Z, Ctrl+Y, Ctrl+X, Ctrl+V): the code a field's
+// KeyPress received for them in the original, whose mask dropped it or let
+// the box carry it out.
+enum class Edicion { Deshacer = 26, Rehacer = 25, Cortar = 24, Pegar = 22 };
+
+// Whether the field's mask lets `edicion`'s key through: Dll_Texto's masks,
+// run over a copy of the box, so that the field is left as it is. Free text
+// keeps every edit; the numeric rule drops any code but a digit, "-", a
+// decimal mark or backspace, and the date mask every key.
+bool MascaraDeja(const CajaTexto &caja, Edicion edicion);
+
+// The box's standard context menu without the edits the field's mask drops
+// (MascaraDeja); those in `propias` stay, for a caller that carries them out
+// by rules of its own. Its entries are named as Qt names them from 6.5 on
+// ("edit-undo", "edit-redo", "edit-cut", "edit-copy", "edit-paste",
+// "edit-delete", "select-all") on any Qt. The caller owns the menu.
+QMenu *MenuDeCampo(QLineEdit &caja, std::initializer_list<Edicion> propias = {});
 
 // Loads element `indice` of a text-box array on `padre`: a QLineEdit named
 // `nombre` carrying "Index", with the key filter installed, entered in

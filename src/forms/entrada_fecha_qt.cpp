@@ -79,7 +79,7 @@ void CampoFechaQt::cortar(QLineEdit &caja, EntradaFecha &entrada)
 
 bool CampoFechaQt::menu(QLineEdit &caja, EntradaFecha &entrada, const QPoint &dondeGlobal)
 {
-    std::unique_ptr<QMenu> menu(MenuSinDeshacer(caja));
+    std::unique_ptr<QMenu> menu(MenuDeCampo(caja, {Edicion::Pegar, Edicion::Cortar}));
     for (QAction *accion : menu->actions()) {
         const QString nombre = accion->objectName();
         if (nombre != "edit-paste" && nombre != "edit-cut" && nombre != "edit-delete")

@@ -10,8 +10,9 @@
 // - A paste is read as a date or refused (EntradaFecha::Pegar); the text box
 //   would keep "2026-05-31" as it stands. Cut copies and deletes the
 //   selection as Delete does, keeping the slashes; nothing is dropped in.
-// - Undo is off: typed keys rewrite the text, so the box's own history held
-//   pastes only, and Ctrl+Z took back a paste but never a typed digit.
+// - Undo and Redo are off, by key and in the context menu, as the date mask
+//   drops their keys (MascaraDeja): the mask rewrites the whole text at
+//   every key.
 #pragma once
 
 #include <QObject>

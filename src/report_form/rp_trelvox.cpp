@@ -485,6 +485,10 @@ bool Rp_Trelvox::event(QEvent *e)
 
 void Rp_Trelvox::closeEvent(QCloseEvent *e)
 {
+    if (CierreAplazado()) {
+        e->ignore();
+        return;
+    }
     int cancelar = 0;
     try {
         Form_Unload(cancelar);

@@ -117,6 +117,10 @@ public:
     // Never returns: its last step ends the program. The close box and
     // "CERRAR" both come here.
     void Form_Unload(int &Cancel);
+    // A close asked (the close box, Alt+F4, "CERRAR" or Esc) while a report's
+    // mail goes out waits: true when it does, the close then carried out
+    // once the sending and the toolbar action it belongs to have ended.
+    bool CierreAplazado();
 
     // ---- Report kinds and options.
     void OptTipo_Click(int Index);
@@ -233,6 +237,11 @@ private:
     void conOpciones(const std::function<void(report_form::OpcionesReporte &)> &regla);
     QCheckBox *casilla(report_form::Casilla c) const;
     void MarcarUnidadesNegocio(bool Valor);
+
+    // Posts the close that waited, for when the window's events run again.
+    void cerrarAplazado();
+    // A close asked during a sending, not yet carried out.
+    bool cierreAplazado_ = false;
 
     std::map<int, QLineEdit *> cajas_;
     // A character the field's mask refused (a letter in a code field): a

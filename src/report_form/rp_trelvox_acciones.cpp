@@ -110,6 +110,9 @@ private:
 
 void Rp_Trelvox::TBarRep1_click(const std::string &Texto)
 {
+    const std::string palabra = rt::UCase(Texto);
+    if (palabra == "CERRAR" && CierreAplazado())
+        return;
     if (Ocupado)
         return;
     Ocupado = true;
@@ -128,11 +131,13 @@ void Rp_Trelvox::TBarRep1_click(const std::string &Texto)
                 v.TBarRep1->SetEnabled(rt::Variant(true));
             v.Frame3->setEnabled(true);
             v.Ocupado = false;
+            // A close asked during the action's sending comes now.
+            if (v.cierreAplazado_)
+                v.cerrarAplazado();
         }
     } salida{*this, barraDeshabilitada};
 
     KorvelPrint2::DestinoImpresion &destino = KorvelPrint2::DestinoImpresion::instance();
-    const std::string palabra = rt::UCase(Texto);
     if (palabra == "MENSAJE") {
         // The toolbar stays enabled: only the guard refuses clicks meanwhile.
         destino.Destino = KorvelPrint2::DestinoImpresion::CodigoCorreo();

@@ -11,8 +11,11 @@
 #include "platform/errors/msgbox_codes.h"
 #include "platform/errors/step_runner.h"
 #include "platform/runtime/strings.h"
+#include "sending/frm_enviar.h"
 #include "startup/ingreso_egreso.h"
 #include "startup/liberar_objetos.h"
+
+#include <QPointer>
 
 void Rp_Trelvox::Form_Unload(int &)
 {
@@ -35,4 +38,40 @@ void Rp_Trelvox::Form_Unload(int &)
     run([&] { hide(); });
     run([] { ModGlobal::LiberarObjetos(); });
     rt::EndProgram(0);
+}
+
+// The mail of a report goes out on a thread of its own while the windows
+// keep serving their events, so a close can come in the middle of it. Ending
+// there would cut the sending short and leave no row in the sending log: the
+// close waits for the sending to end, or to be cancelled on its notice, and
+// for the toolbar action it belongs to (the report's settings are stored
+// after the sending), then runs as asked.
+bool Rp_Trelvox::CierreAplazado()
+{
+    envios::FrmEnviar &envio = envios::FrmEnviar::instancia();
+    if (!envio.Enviando() && !(cierreAplazado_ && Ocupado))
+        return false;
+    if (!cierreAplazado_) {
+        cierreAplazado_ = true;
+        envio.AlTerminarEnvio([ventana = QPointer<Rp_Trelvox>(this)] {
+            if (ventana)
+                ventana->cerrarAplazado();
+        });
+    }
+    return true;
+}
+
+void Rp_Trelvox::cerrarAplazado()
+{
+    // Queued: the sending's or the action's own steps end first. Whichever
+    // comes second finds nothing left to wait for.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!cierreAplazado_ || Ocupado || envios::FrmEnviar::instancia().Enviando())
+                return;
+            cierreAplazado_ = false;
+            close();
+        },
+        Qt::QueuedConnection);
 }

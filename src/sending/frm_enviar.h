@@ -254,6 +254,13 @@ public:
     void Form_Unload();
     // True while a sending waits for its server or companion program.
     bool Esperando() const { return esperandoCompanero_; }
+    // True from the start of the send action (cmdSend_Click) to its end:
+    // the outcome logged and the window's closing steps run, whether the
+    // message went, failed or was cancelled on the notice.
+    bool Enviando() const { return enviando_ > 0; }
+    // `alTerminar` runs once, when the send action now running has ended
+    // (at once when none runs). The main window's close waits so.
+    void AlTerminarEnvio(std::function<void()> alTerminar);
 
 private:
     FrmEnviar() = default;
@@ -323,6 +330,9 @@ private:
     // server: the window's events run meanwhile, and neither a second send
     // nor a close may start.
     bool esperandoCompanero_ = false;
+    // Send actions running (Enviando) and what waits for their end.
+    int enviando_ = 0;
+    std::vector<std::function<void()>> alTerminarEnvio_;
 
     // The fields the user edits, written into the sending as they change.
     void camposEditados();

@@ -33,6 +33,24 @@ namespace envios {
 
 void FrmEnviar::cmdSend_Click()
 {
+    // From here to the last step of the sending, whatever ends it.
+    struct Marca
+    {
+        FrmEnviar &f;
+        explicit Marca(FrmEnviar &envio) : f(envio) { ++f.enviando_; }
+        ~Marca()
+        {
+            if (--f.enviando_ > 0)
+                return;
+            std::vector<std::function<void()>> esperan;
+            esperan.swap(f.alTerminarEnvio_);
+            for (const std::function<void()> &alTerminar : esperan)
+                alTerminar();
+        }
+        Marca(const Marca &) = delete;
+        Marca &operator=(const Marca &) = delete;
+    } marca(*this);
+
     rt::StepRunner run([](const rt::Error &) { return vb::Ignore; });
     run([&] { envioAutomatico_ = ventana().ChkAutomatico->checkState() != Qt::Unchecked ? 1 : 0; });
     bool sinAsunto = false;
@@ -48,6 +66,14 @@ void FrmEnviar::cmdSend_Click()
     seEnvio = false;
     intentoEnvio_ = true;
     run([&] { EnviarPyMail(); });
+}
+
+void FrmEnviar::AlTerminarEnvio(std::function<void()> alTerminar)
+{
+    if (Enviando())
+        alTerminarEnvio_.push_back(std::move(alTerminar));
+    else
+        alTerminar();
 }
 
 std::unique_ptr<ComponenteCorreo> FrmEnviar::getPyMail()
@@ -255,8 +281,9 @@ void FrmEnviar::ErrorEnvio(const rt::Error &error)
         ui::dialogs().msgBox(texto, vb::Critical | vb::OKOnly, titulo);
     PunteroNormal();
     // A message that may have gone out leaves its row, as an automatic
-    // sending leaves it without a box.
-    if (incierto && cargada())
+    // sending leaves it without a box; so does a sending the operator
+    // cancelled on the notice, which ended there.
+    if ((incierto || error.number() == mail::Cancelled) && cargada())
         RegistrarEnvio(true, texto, "", false);
     // The window stays open: it must be usable again.
     if (cargada())

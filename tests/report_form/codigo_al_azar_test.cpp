@@ -10,8 +10,12 @@
 // Delete take the selection or the character beside the caret, Home, End,
 // arrows, Shift+arrows, Ctrl+A, a click places the caret, a double click
 // selects the whole code):
-// - a paste inserts its text as typed, as much of it as the limit allows;
-//   Undo is off;
+// - a paste into the account field inserts its text as typed, as much of it
+//   as the limit allows; the seller field, numeric, takes no paste and no
+//   Undo (its mask drops their keys). The account field's Undo is a plain
+//   text box's, step by step, which this model does not keep: it is checked
+//   against a plain text box in edicion_campos_test and edicion_ventana_test,
+//   and Ctrl+C (which changes nothing) takes its place here;
 // - entering the field by a click or Shift+Tab selects from the start the
 //   trimmed text's length plus one; the window going and coming back keeps
 //   caret and selection;
@@ -301,12 +305,18 @@ void CodigoAlAzar::recorrer(int indice, bool numerico, unsigned semilla)
                 const QString texto = QString::number(al(azar, 2) ? 110301 : 3).repeated(1 + al(azar, 2));
                 que = "paste " + texto.toStdString();
                 testsupport::play(v, {testsupport::paste(texto)});
-                insertar(modelo, texto, limite, true);
+                if (!numerico)
+                    insertar(modelo, texto, limite, true);
                 break;
             }
             case 15:
-                que = "Ctrl+Z";
-                tecla(Qt::Key_Z, Qt::ControlModifier);
+                if (numerico) {
+                    que = "Ctrl+Z";
+                    tecla(Qt::Key_Z, Qt::ControlModifier);
+                } else {
+                    que = "Ctrl+C";
+                    tecla(Qt::Key_C, Qt::ControlModifier);
+                }
                 break;
             case 16:
                 que = "Tab";

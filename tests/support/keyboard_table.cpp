@@ -2,17 +2,22 @@
 #include "keyboard_table.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPoint>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -89,6 +94,14 @@ KeyboardEvent otherWindow()
     return e;
 }
 
+KeyboardEvent contextMenu(const QString &action)
+{
+    KeyboardEvent e;
+    e.kind = KeyboardEvent::Kind::Menu;
+    e.text = action;
+    return e;
+}
+
 namespace {
 
 bool matches(const QWidget &w, const QString &objectName, int index)
@@ -140,6 +153,20 @@ bool activate(QWidget &w)
     return QTest::qWaitForWindowActive(&w);
 }
 
+// An unnamed entry of a line edit's own menu (Qt names them from 6.5 on),
+// known by the text Qt shows it with before its shortcut.
+bool isQtEntry(const QAction &a, const QString &name)
+{
+    static const std::pair<const char *, const char *> texts[] = {
+        {"edit-undo", "&Undo"},   {"edit-redo", "&Redo"},    {"edit-cut", "Cu&t"},         {"edit-copy", "&Copy"},
+        {"edit-paste", "&Paste"}, {"edit-delete", "Delete"}, {"select-all", "Select All"},
+    };
+    for (const auto &[entry, text] : texts)
+        if (name == QLatin1String(entry))
+            return a.text().section(QLatin1Char('\t'), 0, 0) == QCoreApplication::translate("QLineEdit", text);
+    return false;
+}
+
 void toOtherWindowAndBack(QWidget &window)
 {
     QWidget *back = QApplication::activeWindow() ? QApplication::activeWindow() : window.window();
@@ -154,6 +181,43 @@ void toOtherWindowAndBack(QWidget &window)
 }
 
 } // namespace
+
+MenuChoice chooseInContextMenu(QWidget &widget, const QString &action)
+{
+    MenuChoice choice = MenuChoice::Missing;
+    bool shown = false;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || shown)
+            return;
+        shown = true;
+        poll.stop();
+        QAction *entry = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->objectName() == action || (a->objectName().isEmpty() && isQtEntry(*a, action)))
+                entry = a;
+        if (entry && entry->isEnabled()) {
+            choice = MenuChoice::Chosen;
+            menu->setActiveAction(entry);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            choice = entry ? MenuChoice::Disabled : MenuChoice::Missing;
+            QTest::keyClick(menu, Qt::Key_Escape);
+        }
+    });
+    poll.start();
+    const QPoint centre = widget.rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, centre, widget.mapToGlobal(centre));
+    QApplication::sendEvent(&widget, &event);
+    for (int i = 0; i < 2000 && (!shown || QApplication::activePopupWidget()); ++i)
+        QTest::qWait(1);
+    if (!shown)
+        ADD_FAILURE() << "no context menu showed for " << action.toStdString();
+    settle(0);
+    return choice;
+}
 
 QWidget *findWidget(QWidget &window, const QString &name)
 {
@@ -246,6 +310,9 @@ void play(QWidget &window, const std::vector<KeyboardEvent> &events)
             break;
         case KeyboardEvent::Kind::OtherWindow:
             toOtherWindowAndBack(window);
+            break;
+        case KeyboardEvent::Kind::Menu:
+            chooseInContextMenu(*keyTarget(window), e.text);
             break;
         }
     }

@@ -34,8 +34,9 @@ namespace testsupport {
 // One thing a person does at the keyboard or with the mouse.
 struct KeyboardEvent
 {
-    enum class Kind { Type, Key, Click, DoubleClick, Wait, Paste, OtherWindow };
+    enum class Kind { Type, Key, Click, DoubleClick, Wait, Paste, OtherWindow, Menu };
     Kind kind = Kind::Wait;
+    // Menu: the entry's name.
     QString text;                   // Type: the characters; Click: the widget's name; Paste: the text
     Qt::Key key = Qt::Key_unknown;  // Key
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
@@ -57,6 +58,19 @@ KeyboardEvent paste(const QString &text);
 // The user goes to another window of the desktop (a real second top-level
 // window, shown and made active) and comes back to this one.
 KeyboardEvent otherWindow();
+// The context menu of the widget that has the focus, opened by the menu key,
+// and its entry `action` chosen (chooseInContextMenu).
+KeyboardEvent contextMenu(const QString &action);
+
+// What choosing an entry of a context menu came to.
+enum class MenuChoice { Chosen, Disabled, Missing };
+// Opens `widget`'s context menu as the keyboard's menu key does and chooses
+// the entry whose object name is `action` (Qt's own entries: "edit-undo",
+// "edit-redo", "edit-cut", "edit-copy", "edit-paste", "edit-delete",
+// "select-all") by the keyboard, once the menu shows; a missing or disabled
+// entry leaves the menu by Esc. A menu that waits in a loop of its own and one
+// that pops up and returns are served alike.
+MenuChoice chooseInContextMenu(QWidget &widget, const QString &action);
 
 // What a named field must show after the row's events.
 struct FieldText

@@ -1,0 +1,154 @@
+// The filter fields' own edits on the real main window, by real keys and
+// the context menu: the free-text fields ("Zona", "Cuenta",
+// "SucursalCuenta") undo and redo what was typed as a plain text box does;
+// a seller field takes no paste; the date fields keep no Undo or Redo.
+#include "filtros_fixture.h"
+
+#include "keyboard_table.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTest>
+
+namespace filtrostest {
+namespace {
+
+using testsupport::click;
+using testsupport::contextMenu;
+using testsupport::key;
+using testsupport::KeyboardRow;
+using testsupport::MenuChoice;
+using testsupport::paste;
+using testsupport::type;
+
+const char *const kHasta = "txtfields(2)";
+const char *const kCuentaDesde = "txtfields(3)";
+const char *const kVendedorDesde = "txtfields(5)";
+const char *const kZonaDesde = "txtfields(11)";
+const char *const kSucursal = "txtfields(14)";
+
+class EdicionVentana : public FiltrosTest
+{
+protected:
+    void SetUp() override
+    {
+        FiltrosTest::SetUp();
+        usuario("SI"); // the date fields open
+    }
+    QWidget &abrir()
+    {
+        Rp_Trelvox &v = cargar("V");
+        campo("FECHA_DESDE").setText("01/03/2026");
+        campo("FECHA_HASTA").setText("31/03/2026");
+        campo("CUENTA_DESDE").setText("110301306");
+        return v;
+    }
+    void cerrar()
+    {
+        if (ventana_)
+            ventana_->hide();
+    }
+};
+
+const auto ctrlZ = [] { return key(Qt::Key_Z, Qt::ControlModifier); };
+const auto ctrlShiftZ = [] { return key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); };
+
+TEST_F(EdicionVentana, FreeTextFieldsUndoAndRedoWhatWasTyped)
+{
+    const std::vector<KeyboardRow> filas = {
+        {"1103 typed in Zona, Ctrl+Z", {click(kZonaDesde), type("1103"), ctrlZ()}, {{kZonaDesde, ""}}},
+        {"1103 typed in Zona, Ctrl+Z, Ctrl+Shift+Z",
+         {click(kZonaDesde), type("1103"), ctrlZ(), ctrlShiftZ()},
+         {{kZonaDesde, "1103"}}},
+        {"the menu's Undo and Redo in Zona",
+         {click(kZonaDesde), type("1103"), contextMenu("edit-undo"), contextMenu("edit-redo")},
+         {{kZonaDesde, "1103"}}},
+        {"an account typed over the one shown, then the menu's Undo",
+         {click(kCuentaDesde), key(Qt::Key_A, Qt::ControlModifier), type("1103"), contextMenu("edit-undo")},
+         {{kCuentaDesde, "110301306"}}},
+        {"a paste after typing goes back alone",
+         {click(kZonaDesde), type("1103"), paste("01306"), ctrlZ()},
+         {{kZonaDesde, "1103"}}},
+        {"a deletion goes back alone",
+         {click(kSucursal), type("12"), key(Qt::Key_Backspace), ctrlZ()},
+         {{kSucursal, "12"}}},
+        {"a digit mended at the start, then Ctrl+Z",
+         {click(kZonaDesde), type("1103"), key(Qt::Key_Home), key(Qt::Key_Delete), type("2"), ctrlZ()},
+         {{kZonaDesde, "103"}}},
+    };
+    testsupport::runKeyboardTable([&]() -> QWidget & { return abrir(); }, filas, [&] { cerrar(); });
+}
+
+TEST_F(EdicionVentana, ASellerFieldTakesNoPasteAndNoUndo)
+{
+    const std::vector<KeyboardRow> filas = {
+        {"Ctrl+V", {click(kVendedorDesde), type("3"), paste("12")}, {{kVendedorDesde, "3"}}},
+        {"the menu's Paste", {click(kVendedorDesde), type("3"), contextMenu("edit-paste")}, {{kVendedorDesde, "3"}}},
+        {"Shift+Insert",
+         {click(kVendedorDesde), type("3"), key(Qt::Key_Insert, Qt::ShiftModifier)},
+         {{kVendedorDesde, "3"}}},
+        {"Ctrl+Z", {click(kVendedorDesde), type("3"), ctrlZ()}, {{kVendedorDesde, "3"}}},
+    };
+    testsupport::runKeyboardTable([&]() -> QWidget & { return abrir(); }, filas, [&] { cerrar(); });
+}
+
+// The menus as they open on each kind of field: a free-text field offers
+// every edit, a seller field none that writes, a date field its own paste
+// and cut but no Undo or Redo. (On this Qt the menu's entries carry no
+// names: the date field's menu pasted the clipboard's text as it stood, and
+// Undo stayed in every menu.)
+TEST_F(EdicionVentana, EachFieldsMenuOffersWhatItsMaskKeeps)
+{
+    struct Caso
+    {
+        const char *campo;
+        const char *accion;
+        bool ofrece;
+    };
+    const Caso casos[] = {
+        {kZonaDesde, "edit-undo", true},
+        {kZonaDesde, "edit-redo", true},
+        {kZonaDesde, "edit-paste", true},
+        {kZonaDesde, "edit-cut", true},
+        {kVendedorDesde, "edit-undo", false},
+        {kVendedorDesde, "edit-redo", false},
+        {kVendedorDesde, "edit-paste", false},
+        {kVendedorDesde, "edit-cut", false},
+        {kVendedorDesde, "edit-copy", true},
+        {kHasta, "edit-undo", false},
+        {kHasta, "edit-redo", false},
+        {kHasta, "edit-paste", true},
+        {kHasta, "edit-cut", true},
+        {kHasta, "edit-copy", true},
+    };
+    QWidget &v = abrir();
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.accion);
+        QWidget *w = testsupport::findWidget(v, c.campo);
+        ASSERT_NE(w, nullptr);
+        // A date mended in its year, whole; a code typed.
+        if (std::string(c.campo) == kHasta)
+            testsupport::play(v, {click(c.campo), key(Qt::Key_End), type("7")});
+        else
+            testsupport::play(v, {click(c.campo), type("12")});
+        const QString antes = static_cast<QLineEdit *>(w)->text();
+        QApplication::clipboard()->setText("2026-04-01");
+        // Copy and Cut need a selection to be enabled, Undo something to undo.
+        testsupport::play(v, {key(Qt::Key_A, Qt::ControlModifier)});
+        const MenuChoice m = testsupport::chooseInContextMenu(*w, c.accion);
+        EXPECT_EQ(m != MenuChoice::Missing, c.ofrece);
+        if (!c.ofrece)
+            EXPECT_EQ(static_cast<QLineEdit *>(w)->text(), antes);
+        // The date field's own paste reads the date, from the menu as by key.
+        if (std::string(c.campo) == kHasta && std::string(c.accion) == "edit-paste")
+            EXPECT_EQ(static_cast<QLineEdit *>(w)->text(), "01/04/2026");
+    }
+    cerrar();
+}
+
+} // namespace
+} // namespace filtrostest
