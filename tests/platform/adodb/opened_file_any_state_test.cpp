@@ -45,8 +45,6 @@
 namespace adodb::test {
 namespace {
 
-constexpr int Rounds = 200;
-
 // What the rest of the process did with its signals. The numbers are those a
 // check driven by signals would take: SIGRTMIN+5, and SIGIO, which the kernel
 // raises instead of a real-time signal when their queue is full.
@@ -333,7 +331,7 @@ std::set<int> rowsOfRound(const std::string &file, int round)
 
 // Runs the rounds of one host state; the failures found, each naming its
 // round (empty when every round held).
-std::vector<std::string> runHost(const HostCase &c, unsigned seed)
+std::vector<std::string> runHost(const HostCase &c, int rounds, unsigned seed)
 {
     std::vector<std::string> failures;
     auto fail = [&](int round, const std::string &what) {
@@ -347,7 +345,7 @@ std::vector<std::string> runHost(const HostCase &c, unsigned seed)
     HostState host(c.host, failures);
     SecondThread second;
     std::mt19937 rng(seed);
-    for (int round = 0; round < Rounds && failures.size() < 5; ++round) {
+    for (int round = 0; round < rounds && failures.size() < 5; ++round) {
         Connection cn;
         cn.open(db.sqliteText());
         host.afterOpen();
@@ -409,12 +407,12 @@ std::vector<std::string> runHost(const HostCase &c, unsigned seed)
     return failures;
 }
 
-std::vector<std::string> runAllHosts()
+std::vector<std::string> runAllHosts(int rounds)
 {
     std::vector<std::string> failures;
     unsigned seed = 1207;
     for (const HostCase &c : Hosts) {
-        const std::vector<std::string> found = runHost(c, seed++);
+        const std::vector<std::string> found = runHost(c, rounds, seed++);
         failures.insert(failures.end(), found.begin(), found.end());
     }
     return failures;
@@ -422,7 +420,7 @@ std::vector<std::string> runAllHosts()
 
 TEST(SqliteProvider, ARenameByAnotherProcessFailsTheNextInsertOnAnyThreadInAnySignalState)
 {
-    for (const std::string &failure : runAllHosts())
+    for (const std::string &failure : runAllHosts(200))
         ADD_FAILURE() << failure;
 }
 
@@ -451,7 +449,10 @@ bool refuseIoUring()
            ::syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter) == 0;
 }
 
-// In a process of its own, which keeps the filter to itself.
+// In a process of its own, which keeps the filter to itself. Fewer rounds:
+// every statement there reads the queue, a system call that returns what
+// was queued before it whatever the thread, so no round differs from another
+// by the moment the kernel chose.
 TEST(SqliteProvider, ARenameIsSeenTheSameWhereTheSystemGivesNoIoUring)
 {
     int report[2];
@@ -463,7 +464,7 @@ TEST(SqliteProvider, ARenameIsSeenTheSameWhereTheSystemGivesNoIoUring)
         if (!refuseIoUring())
             out = "skip";
         else
-            for (const std::string &failure : runAllHosts())
+            for (const std::string &failure : runAllHosts(50))
                 out += failure + "\n";
         const bool written = ::write(report[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
         ::_exit(written ? 0 : 1);
