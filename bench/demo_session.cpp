@@ -4,6 +4,7 @@
 #include "data/db_dll.h"
 #include "data/login_values.h"
 #include "demo_database.h"
+#include "platform/errors/error.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
@@ -40,6 +41,20 @@ bool abreDemo(const std::string &carpeta, long long lineas, const char *puesto)
     }
     db.gCnn.setCommandTimeout(0);
     return true;
+}
+
+int informado(const std::function<int()> &trabajo)
+{
+    try {
+        return trabajo();
+    } catch (const rt::Error &e) {
+        std::fprintf(stderr, "error %ld: %s\n", long(e.number()), e.description().c_str());
+    } catch (const ui::UnexpectedDialog &d) {
+        std::fprintf(stderr, "unexpected dialog: %s\n", d.description.c_str());
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "error: %s\n", e.what());
+    }
+    return 1;
 }
 
 } // namespace bench

@@ -107,15 +107,15 @@ Resultado compruebaSaldos(const Lector &l, const std::string &hastaIso, const st
                           const std::string &hasta)
 {
     std::map<std::string, long long> esperado;
-    l.filas("SELECT CODIGO FROM MA_CUENTAS WHERE TITULO = 0 AND CODIGO >= '" + desde + "' AND CODIGO <= '" + hasta + "'",
+    l.filas("SELECT CODIGO FROM MA_CUENTAS WHERE TITULO = 0 AND CODIGO >= '" + desde + "' AND CODIGO <= '" + hasta +
+                "'",
             [&](sqlite3_stmt *st) { esperado[texto(st, 0)] = 0; });
-    l.filas("SELECT CUENTA, [DEBE-HABER], IMPORTE, FECHA FROM MV_ASIENTOS WHERE ESRESUMEN = 0",
-            [&](sqlite3_stmt *st) {
-                const auto it = esperado.find(texto(st, 0));
-                if (it == esperado.end() || texto(st, 3) > hastaIso)
-                    return;
-                it->second += texto(st, 1) == "D" ? centavos(st, 2) : -centavos(st, 2);
-            });
+    l.filas("SELECT CUENTA, [DEBE-HABER], IMPORTE, FECHA FROM MV_ASIENTOS WHERE ESRESUMEN = 0", [&](sqlite3_stmt *st) {
+        const auto it = esperado.find(texto(st, 0));
+        if (it == esperado.end() || texto(st, 3) > hastaIso)
+            return;
+        it->second += texto(st, 1) == "D" ? centavos(st, 2) : -centavos(st, 2);
+    });
     std::map<std::string, bool> conLineas;
     l.filas("SELECT DISTINCT CUENTA FROM MV_ASIENTOS WHERE ESRESUMEN = 0",
             [&](sqlite3_stmt *st) { conLineas[texto(st, 0)] = true; });
@@ -160,8 +160,8 @@ Resultado compruebaPartidas(const Lector &l, bool compras, int tipo, const std::
     };
     std::map<std::string, bool> cuentas;
     l.filas(std::string("SELECT CODIGO FROM MA_CUENTAS WHERE tipovista IN ") +
-                (compras ? "('PR', 'PE')" : "('CL', 'CM', 'CB')") + " AND CODIGO >= '" + desde +
-                "' AND CODIGO <= '" + hasta + "'",
+                (compras ? "('PR', 'PE')" : "('CL', 'CM', 'CB')") + " AND CODIGO >= '" + desde + "' AND CODIGO <= '" +
+                hasta + "'",
             [&](sqlite3_stmt *st) { cuentas[texto(st, 0)] = true; });
     const auto clave = [](sqlite3_stmt *st, int c) {
         return texto(st, c) + "|" + texto(st, c + 1) + "|" + texto(st, c + 2) + "|" + texto(st, c + 3) + "|" +
@@ -212,8 +212,10 @@ Resultado compruebaPartidas(const Lector &l, bool compras, int tipo, const std::
     }
     const std::string columnaImporte = compras ? "[IMPORTE-HABER]" : "[IMPORTE-DEBE]";
     long long filas = 0, conImporte = 0, importe = 0, pendiente = 0;
-    l.filas("SELECT COUNT(*), COUNT(" + columnaImporte + "), SUM(" + columnaImporte + " * 100), SUM(SALDO_PARCIAL * "
-                "100) FROM AUX_MAYORES WHERE USUARIO = '" + Puesto + "' AND TC IS NOT NULL",
+    l.filas("SELECT COUNT(*), COUNT(" + columnaImporte + "), SUM(" + columnaImporte +
+                " * 100), SUM(SALDO_PARCIAL * "
+                "100) FROM AUX_MAYORES WHERE USUARIO = '" +
+                Puesto + "' AND TC IS NOT NULL",
             [&](sqlite3_stmt *st) {
                 filas = sqlite3_column_int64(st, 0);
                 conImporte = sqlite3_column_int64(st, 1);
@@ -243,8 +245,8 @@ Resultado compruebaMovimientos(const Lector &l, const std::string &desdeIso, con
             "m.ESRESUMEN, IFNULL(o.INCLUIDA, 1), IFNULL(m.EsCierre, 0) FROM MV_ASIENTOS m LEFT JOIN VE_APERTURACTA o "
             "ON o.ID = m.ID",
             [&](sqlite3_stmt *st) {
-                if (!cuentas.count(texto(st, 0)) || sqlite3_column_int(st, 4) != 0 ||
-                    sqlite3_column_int(st, 5) == 0 || sqlite3_column_int(st, 6) != 0)
+                if (!cuentas.count(texto(st, 0)) || sqlite3_column_int(st, 4) != 0 || sqlite3_column_int(st, 5) == 0 ||
+                    sqlite3_column_int(st, 6) != 0)
                     return;
                 const std::string f = texto(st, 3);
                 if (f < desdeIso || f > hastaIso)
@@ -309,7 +311,7 @@ int main(int argc, char **argv)
             mapa = std::atoi(argv[i + 1]) != 0;
     }
     const std::string archivo = carpeta + "/DEMO.db";
-    try {
+    return bench::informado([&] {
         if (!bench::abreDemo(carpeta, lineas, Puesto))
             return 1;
         DB_Dll &db = DB_Dll::shared();
@@ -322,7 +324,8 @@ int main(int argc, char **argv)
                         lector.entero("SELECT COUNT(*) FROM MV_ASIENTOS"), tipo);
 
         // The whole ledger: every customer and supplier from the customers' title on, three years.
-        std::string desde = "01/01/2024", hasta = "31/12/2026", cuentaDesde = cuentaInicial, cuentaHasta = cuentaFinal, condicion;
+        std::string desde = "01/01/2024", hasta = "31/12/2026", cuentaDesde = cuentaInicial, cuentaHasta = cuentaFinal,
+                    condicion;
         std::string origen = origenPedido, vendDesde = vendedorPedido, vendHasta = vendedorPedido,
                     unidad = unidadPedida;
         std::int16_t kind = static_cast<std::int16_t>(tipo), proforma = 1;
@@ -365,9 +368,8 @@ int main(int argc, char **argv)
 
         const std::string tope = cuentaFinal.empty() ? std::string("999999999999999") : cuentaFinal;
         Resultado r;
-        const long long listaEsperada =
-            lector.entero("SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO >= '" + cuentaInicial +
-                          "' AND CODIGO <= '" + tope + "'");
+        const long long listaEsperada = lector.entero("SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO >= '" +
+                                                      cuentaInicial + "' AND CODIGO <= '" + tope + "'");
         r.bien = lista == listaEsperada;
         r.detalle = "account list " + std::to_string(lista) + " of " + std::to_string(listaEsperada);
         std::printf("check: %s %s\n", r.bien ? "ok" : "MISMATCH", r.detalle.c_str());
@@ -393,10 +395,5 @@ int main(int argc, char **argv)
         }
         DB_Dll::releaseShared();
         return bien ? 0 : 1;
-    } catch (const ui::UnexpectedDialog &d) {
-        std::fprintf(stderr, "unexpected dialog: %s\n", d.description.c_str());
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
-    }
-    return 1;
+    });
 }

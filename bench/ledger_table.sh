@@ -15,23 +15,26 @@
 # show the render's peak resident memory beside the program's time, and in
 # brackets its own part (anonymous memory, without the database file's mapped
 # pages). The baselines write a table "bare" into the file and drop it again.
+# Everything runs on a copy of the demo folder (bench/demo_copy.sh), which
+# the builds and the baselines write into; the demo itself is only read.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 folder=$(cd "$2" && pwd)
 runs=${3:-5}
 filter=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
-db="$folder/DEMO.db"
 ext="$build/bin/tsql_dialect.so"
 bench="$build/bench/ledger_bench"
-[ -f "$db" ] || { echo "no $db: generate it with trelvox-demo-db --out $folder --lines 1000000" >&2; exit 1; }
-sqlite3 "$db" "PRAGMA wal_checkpoint(TRUNCATE)" >/dev/null
+[ -f "$folder/DEMO.db" ] ||
+    { echo "no $folder/DEMO.db: generate it with trelvox-demo-db --out $folder --lines 1000000" >&2; exit 1; }
 
 source "$here/pairs.sh"
+source "$here/demo_copy.sh"
+sqlite3 "$db" "PRAGMA wal_checkpoint(TRUNCATE)" >/dev/null
 last=$(mktemp)
 script=$(mktemp --suffix=.sql)
 peaks=$(mktemp)
-trap 'rm -f "$last" "$script" "$script".* "$peaks" "$peaks.rows"' EXIT
+trap 'rm -f "$last" "$script" "$script".* "$peaks" "$peaks.rows"; remove_demo_copy' EXIT
 
 prepare() { # baseline script, lower bound, upper bound[, builder kind]: the script with its values, into a file
     local out="$script.$1.${2:-}.${3:-}.${4:-0}"
@@ -92,7 +95,7 @@ report_rows() {
     "$bench" --folder "$folder" --tipo 2 --desde 110301001 --hasta 110301257 >/dev/null
     # Once, untimed: the report's detail lines against the rows of the shell's CSV.
     local lines rows
-    lines=$("$report_bench" --folder "$folder" --build 0 2>/dev/null | sed -n 's/^render: [0-9.]* s, \([0-9]*\) lines.*/\1/p')
+    lines=$("$report_bench" --folder "$folder" --build 0 | sed -n 's/^render: [0-9.]* s, \([0-9]*\) lines.*/\1/p')
     sqlite3 -cmd ".load $ext" "$db" <"$(prepare ctacte_csv.sql)" >/dev/null
     rows=$(wc -l <"$folder/ctacte.csv")
     if [ -z "$lines" ] || [ "$lines" != "$rows" ]; then

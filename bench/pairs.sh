@@ -6,9 +6,15 @@
 # from the fork to the end. Each comparison runs one untimed pair first
 # (warm-up), then `runs` pairs in turn, the side that goes first alternating,
 # and reports the medians of each side and the median of the pairwise ratios,
-# by wall clock and by processor time, and the load average around them.
+# by wall clock and by processor time, and the load average around them. A
+# run that fails stops the script with its status, the run's own message
+# first, then which run it was: a failed run is never timed as a finished one.
 #
 # Needs: $build (the build folder), $runs.
+
+# A failure inside $(...) ends that subshell too, so that a step of a side
+# that failed ends the side, and a comparison that failed its caller.
+shopt -s inherit_errexit
 
 timer="$build/bench/timed_run"
 if [ ! -x "$timer" ]; then
@@ -23,6 +29,23 @@ load() { cut -d' ' -f1 /proc/loadavg; }
 # timed [--stdin FILE] [--out FILE] -- COMMAND...: prints "wall cpu peak_kib" of one process.
 timed() { "$timer" "$@"; }
 
+# ran COMMAND-LINE: runs it (eval'd) and prints what it printed; when it fails,
+# says which and ends the (sub)shell with a failure. The command runs as a job
+# waited for, not inside an `if`: there the shell would let a function go on
+# past a failing step, and print the times of a run that failed.
+ran() {
+    local out
+    out=$(mktemp)
+    (eval "$1") >"$out" &
+    if ! wait $!; then
+        rm -f "$out"
+        echo "a timed run failed: $1" >&2
+        exit 1
+    fi
+    cat "$out"
+    rm -f "$out"
+}
+
 # pairs PROGRAM BASELINE: each an eval'd command line printing timed's line
 # (anything else it prints must go elsewhere). Prints one line:
 #   program_wall program_cpu baseline_wall baseline_cpu wall_ratio cpu_ratio load_before load_after
@@ -31,14 +54,14 @@ timed() { "$timer" "$@"; }
 pairs() {
     local program=$1 baseline=$2 k a b l0 l1
     local pw=() pc=() bw=() bc=() rw=() rc=()
-    eval "$program" >/dev/null
-    eval "$baseline" >/dev/null
+    ran "$program" >/dev/null
+    ran "$baseline" >/dev/null
     l0=$(load)
     for ((k = 0; k < runs; k++)); do
         if ((k % 2 == 0)); then
-            a=$(eval "$program"); b=$(eval "$baseline")
+            a=$(ran "$program"); b=$(ran "$baseline")
         else
-            b=$(eval "$baseline"); a=$(eval "$program")
+            b=$(ran "$baseline"); a=$(ran "$program")
         fi
         read -r aw ac _ <<<"$a"
         read -r bw_ bc_ _ <<<"$b"

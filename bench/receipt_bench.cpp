@@ -6,7 +6,8 @@
 //     receipt_bench --folder DIR --vouchers N [--runs R] [--first 1] [--restricted 1]
 //     receipt_bench --folder DIR --receipt TC:ID [--runs R] [--restricted 1]
 //
-// The receipt "CB" 9999-<N>X is made first (outside the timing): one
+// The receipt "CB" 9999-<N>X is made first (outside the timing), in the
+// demo it is given (bench/receipt_table.sh gives it a copy of its own): one
 // application of 1.00 to each of N sales invoices of the demo's customers,
 // printing on it. The invoices are spread over the ledger (every k-th of them
 // in the order they were written, k their number over N), so that each
@@ -111,103 +112,111 @@ int main(int argc, char **argv)
         id = std::string("9999") + numero + "X";
     }
 
-    if (!only) {
-        sqlite3 *db = nullptr;
-        if (sqlite3_open((folder + "/DEMO.db").c_str(), &db) != SQLITE_OK)
-            return 1;
-        tsql::installFunctions(db);
-        if (receipt.empty()) {
-            const std::string facturas = "SELECT c.TC, c.IDCOMPROBANTE, c.CUENTA, row_number() OVER (ORDER BY c.rowid) AS n "
-                                         "FROM MV_CPTE c JOIN MA_CUENTAS m ON m.CODIGO = c.CUENTA AND m.tipovista = 'CL' "
-                                         "WHERE c.TC = 'FC' AND c.ORIGEN = 'V'";
-            const long long total = std::stoll(scalar(db, "SELECT count(*) FROM (" + facturas + ")"));
-            const long long paso = first ? 1 : std::max(1LL, total / std::max(1, vouchers));
-            exec(db, "BEGIN; DELETE FROM MV_APLICACION WHERE TC_PRINT = 'CB' AND IDCOMPROBANTE_PRINT = '" + id +
-                         "'; INSERT INTO MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, "
-                         "NUMERO_ORIGEN, LETRA_ORIGEN, CUENTA, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT) "
-                         "SELECT 'CB', '9999', '" +
-                         id.substr(4, 8) +
-                         "', 'X', f.TC, substr(f.IDCOMPROBANTE, 1, 4), substr(f.IDCOMPROBANTE, 5, 8), "
-                         "substr(f.IDCOMPROBANTE, 13, 1), f.CUENTA, 1, 'CB', '" +
-                         id + "' FROM (" + facturas + ") f WHERE (f.n - 1) % " + std::to_string(paso) +
-                         " = 0 ORDER BY f.n LIMIT " + std::to_string(vouchers) +
-                         "; COMMIT; PRAGMA wal_checkpoint(TRUNCATE);");
+    return bench::informado([&] {
+        if (!only) {
+            sqlite3 *db = nullptr;
+            if (sqlite3_open_v2((folder + "/DEMO.db").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+                std::fprintf(stderr, "cannot open %s/DEMO.db: %s\n", folder.c_str(), sqlite3_errmsg(db));
+                sqlite3_close(db);
+                return 1;
+            }
+            tsql::installFunctions(db);
+            if (receipt.empty()) {
+                const std::string facturas =
+                    "SELECT c.TC, c.IDCOMPROBANTE, c.CUENTA, row_number() OVER (ORDER BY c.rowid) AS n "
+                    "FROM MV_CPTE c JOIN MA_CUENTAS m ON m.CODIGO = c.CUENTA AND m.tipovista = 'CL' "
+                    "WHERE c.TC = 'FC' AND c.ORIGEN = 'V'";
+                const long long total = std::stoll(scalar(db, "SELECT count(*) FROM (" + facturas + ")"));
+                const long long paso = first ? 1 : std::max(1LL, total / std::max(1, vouchers));
+                exec(db, "BEGIN; DELETE FROM MV_APLICACION WHERE TC_PRINT = 'CB' AND IDCOMPROBANTE_PRINT = '" + id +
+                             "'; INSERT INTO MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, "
+                             "NUMERO_ORIGEN, LETRA_ORIGEN, CUENTA, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT) "
+                             "SELECT 'CB', '9999', '" +
+                             id.substr(4, 8) +
+                             "', 'X', f.TC, substr(f.IDCOMPROBANTE, 1, 4), substr(f.IDCOMPROBANTE, 5, 8), "
+                             "substr(f.IDCOMPROBANTE, 13, 1), f.CUENTA, 1, 'CB', '" +
+                             id + "' FROM (" + facturas + ") f WHERE (f.n - 1) % " + std::to_string(paso) +
+                             " = 0 ORDER BY f.n LIMIT " + std::to_string(vouchers) +
+                             "; COMMIT; PRAGMA wal_checkpoint(TRUNCATE);");
+            }
+            std::printf("receipt %s %s applies %s vouchers\n", tc.c_str(), id.c_str(),
+                        scalar(db, "SELECT count(*) FROM MV_APLICACION WHERE TC_PRINT = '" + tc +
+                                       "' AND IDCOMPROBANTE_PRINT = '" + id + "'")
+                            .c_str());
+            sqlite3_close(db);
         }
-        std::printf("receipt %s %s applies %s vouchers\n", tc.c_str(), id.c_str(),
-                    scalar(db, "SELECT count(*) FROM MV_APLICACION WHERE TC_PRINT = '" + tc +
-                                   "' AND IDCOMPROBANTE_PRINT = '" + id + "'")
-                        .c_str());
-        sqlite3_close(db);
-    }
 
-    if (!bench::abreDemo(folder, 1000000, Puesto))
-        return 1;
-    if (restricted)
-        DB_Dll::shared().gEsAdmin = false;
-    // --trace 1: the time of each statement text's first 60 characters, summed over the last run.
-    std::map<std::string, double> porSentencia;
-    auto previa = std::chrono::steady_clock::now();
-    std::string anterior;
-    auto cierra = [&] {
-        if (!anterior.empty())
-            porSentencia[anterior.substr(0, 60)] +=
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - previa).count();
-    };
-    std::vector<double> times, processor;
-    const auto cpu = [] {
-        rusage u{};
-        getrusage(RUSAGE_SELF, &u);
-        return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-    };
-    for (int r = 0; r < runs; ++r) {
-        if (trace && r == runs - 1)
-            DB_Dll::shared().setStatementObserver([&](const std::string &sql) {
-                cierra();
-                anterior = sql;
-                previa = std::chrono::steady_clock::now();
-            });
-        std::string tcRun = tc, suc = id.substr(0, 4), num = id.substr(4, 8), letra = id.substr(12), cuenta;
-        std::vector<std::string> formulas(1);
-        std::int32_t copias = 1, items = -1;
-        const double c0 = cpu();
-        const auto t0 = std::chrono::steady_clock::now();
-        IMP_Recibos::GeneraAuxiliarRecibo_PagoCobranza(tcRun, suc, num, letra, cuenta, formulas, copias, items);
-        times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        processor.push_back(cpu() - c0);
-    }
-    if (trace) {
-        cierra();
-        DB_Dll::shared().setStatementObserver({});
-        for (const auto &[texto, segundos] : porSentencia)
-            std::printf("  %8.4f s  %s\n", segundos, texto.c_str());
-    }
-    if (only) {
-        std::printf("build: %.4f s\n", times.front());
+        if (!bench::abreDemo(folder, 1000000, Puesto))
+            return 1;
+        if (restricted)
+            DB_Dll::shared().gEsAdmin = false;
+        // --trace 1: the time of each statement text's first 60 characters, summed over the last run.
+        std::map<std::string, double> porSentencia;
+        auto previa = std::chrono::steady_clock::now();
+        std::string anterior;
+        auto cierra = [&] {
+            if (!anterior.empty())
+                porSentencia[anterior.substr(0, 60)] +=
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - previa).count();
+        };
+        std::vector<double> times, processor;
+        const auto cpu = [] {
+            rusage u{};
+            getrusage(RUSAGE_SELF, &u);
+            return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+                   double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+        };
+        for (int r = 0; r < runs; ++r) {
+            if (trace && r == runs - 1)
+                DB_Dll::shared().setStatementObserver([&](const std::string &sql) {
+                    cierra();
+                    anterior = sql;
+                    previa = std::chrono::steady_clock::now();
+                });
+            std::string tcRun = tc, suc = id.substr(0, 4), num = id.substr(4, 8), letra = id.substr(12), cuenta;
+            std::vector<std::string> formulas(1);
+            std::int32_t copias = 1, items = -1;
+            const double c0 = cpu();
+            const auto t0 = std::chrono::steady_clock::now();
+            IMP_Recibos::GeneraAuxiliarRecibo_PagoCobranza(tcRun, suc, num, letra, cuenta, formulas, copias, items);
+            times.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            processor.push_back(cpu() - c0);
+        }
+        if (trace) {
+            cierra();
+            DB_Dll::shared().setStatementObserver({});
+            for (const auto &[texto, segundos] : porSentencia)
+                std::printf("  %8.4f s  %s\n", segundos, texto.c_str());
+        }
+        if (only) {
+            std::printf("build: %.4f s\n", times.front());
+            return 0;
+        }
+        std::vector<double> sorted = times;
+        std::sort(sorted.begin(), sorted.end());
+
+        // The balance column as the totals read it back, summed in whole cents: a
+        // row of a means of payment or a related voucher alone has no applied
+        // voucher and a null balance, which adds nothing.
+        adodb::Recordset rs;
+        DB_Dll::shared().AbrirRecordset("SELECT COLUMNA2, COLUMNA11 FROM AUX_MV_CPTE WHERE USUARIO = '" +
+                                            std::string(Puesto) + "' ORDER BY ID",
+                                        rs);
+        long long rows = 0, applied = 0;
+        rt::Currency sum;
+        Dll_Funciones f;
+        while (!rs.eof()) {
+            ++rows;
+            if (!rs["COLUMNA2"].value().isNull())
+                ++applied;
+            sum += f.ValorMoneda(rt::CStr(f.ValorCampo(rs["COLUMNA11"])));
+            rs.moveNext();
+        }
+        std::printf("check: rows %lld applied %lld balance sum %s\n", rows, applied,
+                    rt::Variant(sum).toString().c_str());
+        std::sort(processor.begin(), processor.end());
+        std::printf("build: %.4f s (median %.4f s of %d; processor time median %.4f s)\n", sorted.front(),
+                    sorted[sorted.size() / 2], runs, processor[processor.size() / 2]);
         return 0;
-    }
-    std::vector<double> sorted = times;
-    std::sort(sorted.begin(), sorted.end());
-
-    // The balance column as the totals read it back, summed in whole cents: a
-    // row of a means of payment or a related voucher alone has no applied
-    // voucher and a null balance, which adds nothing.
-    adodb::Recordset rs;
-    DB_Dll::shared().AbrirRecordset("SELECT COLUMNA2, COLUMNA11 FROM AUX_MV_CPTE WHERE USUARIO = '" +
-                                        std::string(Puesto) + "' ORDER BY ID",
-                                    rs);
-    long long rows = 0, applied = 0;
-    rt::Currency sum;
-    Dll_Funciones f;
-    while (!rs.eof()) {
-        ++rows;
-        if (!rs["COLUMNA2"].value().isNull())
-            ++applied;
-        sum += f.ValorMoneda(rt::CStr(f.ValorCampo(rs["COLUMNA11"])));
-        rs.moveNext();
-    }
-    std::printf("check: rows %lld applied %lld balance sum %s\n", rows, applied, rt::Variant(sum).toString().c_str());
-    std::sort(processor.begin(), processor.end());
-    std::printf("build: %.4f s (median %.4f s of %d; processor time median %.4f s)\n", sorted.front(),
-                sorted[sorted.size() / 2], runs, processor[processor.size() / 2]);
-    return 0;
+    });
 }

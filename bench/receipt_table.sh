@@ -9,7 +9,8 @@
 # rows are compared: the rows with an applied voucher and the sum of their
 # balances must agree. The last columns time the same build for a user who
 # is not an administrator (the restricted views) against the administrator's,
-# by pairs likewise.
+# by pairs likewise. Everything runs on a copy of the demo folder
+# (bench/demo_copy.sh): two runs on one demo give the same rows.
 #
 #     bench/receipt_table.sh <build folder> <folder with DEMO.db> [runs (default 5)] [TC:ID of a demo receipt]
 set -euo pipefail
@@ -18,13 +19,13 @@ folder=$(cd "$2" && pwd)
 runs=${3:-5}
 demo_receipt=${4:-}
 here=$(cd "$(dirname "$0")" && pwd)
-db="$folder/DEMO.db"
 ext="$build/bin/tsql_dialect.so"
 bench="$build/bench/receipt_bench"
-[ -f "$db" ] || { echo "no $db" >&2; exit 1; }
+[ -f "$folder/DEMO.db" ] || { echo "no $folder/DEMO.db" >&2; exit 1; }
 source "$here/pairs.sh"
+source "$here/demo_copy.sh"
 sql=$(mktemp --suffix=.sql)
-trap 'rm -f "$sql"' EXIT
+trap 'rm -f "$sql"; remove_demo_copy' EXIT
 
 program() { timed -- "$bench" --folder "$folder" "${args[@]}" --only 1 "$@"; }
 shell() {

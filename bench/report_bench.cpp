@@ -4,7 +4,7 @@
 // figures for docs/performance.md.
 //
 //     report_bench [--folder DIR] [--desde CODE] [--hasta CODE] [--tipo-archivo 31|7] [--out FILE]
-//                  [--build 0|1] [--lines N] [--count 0|1]
+//                  [--build 0|1] [--lines N] [--count 0|1] [--report FILE]
 //
 // --folder: where DEMO.db is (generated with --lines ledger lines, default
 // 1,000,000, when missing). --desde/--hasta: the accounts of the work rows
@@ -14,7 +14,10 @@
 // rows an earlier run left for the bench's workstation. --tipo-archivo: the
 // control's PrintFileType, 31 (PDF, the default) or 7 (the saved report).
 // --count 0 leaves out the count of the report's lines after the render (a
-// query over the work table, a twentieth of a timed run's time).
+// query over the work table, a twentieth of a timed run's time). --report:
+// another report definition in place of the program's RP_CTACTE.rpt. A run
+// that fails (a report that cannot be rendered, a file that cannot be
+// written) prints why on standard error and ends with status 1.
 //
 // Memory: "render peak" is the process's resident high-water mark (VmHWM)
 // reset just before the render, so the build before it does not count;
@@ -104,7 +107,9 @@ long anonKb()
     return read ? (resident - shared) * pageKb : -1;
 }
 
-// The highest RssAnon seen from start to stop.
+// The highest RssAnon seen from start to stop. A render that fails leaves
+// by an exception: the sampler's thread is stopped on the way out, so that
+// the failure is told instead of the process aborting on a running thread.
 class AnonSampler
 {
 public:
@@ -117,10 +122,14 @@ public:
           })
     {
     }
+    ~AnonSampler() { stop(); }
+    AnonSampler(const AnonSampler &) = delete;
+    AnonSampler &operator=(const AnonSampler &) = delete;
     long stop()
     {
         stop_ = true;
-        thread_.join();
+        if (thread_.joinable())
+            thread_.join();
         return std::max(peak_.load(), anonKb());
     }
 
@@ -201,6 +210,7 @@ int main(int argc, char **argv)
 {
     std::string carpeta = (std::filesystem::temp_directory_path() / "trelvox-ledger-bench").string();
     std::string desde = "110301001", hasta = "110301257", salida;
+    std::string reporte = std::string(TRELVOX_REPORTS_DIR) + "/RP_CTACTE.rpt";
     long tipoArchivo = 31;
     bool construir = true, contar = true;
     long long lineas = 1000000;
@@ -222,6 +232,8 @@ int main(int argc, char **argv)
             lineas = std::atoll(argv[i + 1]);
         else if (a == "--count")
             contar = std::atoi(argv[i + 1]) != 0;
+        else if (a == "--report")
+            reporte = argv[i + 1];
     }
     if (salida.empty())
         salida = carpeta + (tipoArchivo == 31 ? "/report_bench.pdf" : "/report_bench.rpt");
@@ -230,7 +242,7 @@ int main(int argc, char **argv)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     QGuiApplication app(argc, argv);
     const std::string archivo = carpeta + "/DEMO.db";
-    try {
+    return bench::informado([&] {
         if (!bench::abreDemo(carpeta, lineas, Puesto))
             return 1;
         DB_Dll &db = DB_Dll::shared();
@@ -239,7 +251,7 @@ int main(int argc, char **argv)
         report::setDataConnector(report::makeFixedConnector(db.gCnn));
 
         report::ReportControl ctl;
-        setUp(ctl, std::string(TRELVOX_REPORTS_DIR) + "/RP_CTACTE.rpt", desde, hasta, salida, tipoArchivo);
+        setUp(ctl, reporte, desde, hasta, salida, tipoArchivo);
         const bool reset = resetPeak();
         const long rssAntes = statusKb("VmRSS");
         AnonSampler propio;
@@ -260,12 +272,5 @@ int main(int argc, char **argv)
                     mib(uso.ru_maxrss), mib(picoPropio));
         DB_Dll::releaseShared();
         return 0;
-    } catch (const rt::Error &e) {
-        std::fprintf(stderr, "error %ld: %s\n", long(e.number()), e.description().c_str());
-    } catch (const ui::UnexpectedDialog &d) {
-        std::fprintf(stderr, "unexpected dialog: %s\n", d.description.c_str());
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "error: %s\n", e.what());
-    }
-    return 1;
+    });
 }

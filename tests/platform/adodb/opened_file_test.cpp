@@ -1,17 +1,16 @@
 // The check before each statement that the database file is still the one
-// opened, as the kernel's notices tell it by a signal (opened_file.cpp).
+// opened, as the kernel's notices tell it through a ring read without a
+// system call (opened_file.cpp).
 #include "test_database.h"
 
 #include "platform/adodb/connection.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,15 +20,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The kernel's notices reach the provider as a signal, so that statements
+// The kernel's notices reach the provider through a ring, so that statements
 // without a change in between ask the kernel nothing. Another program's
-// rename is seen at the first statement after it; where the program blocks
-// the signal in every thread, the path is still read again within a moment.
+// rename is seen at the first statement after it, also where the program
+// blocks every signal in every thread.
 TEST(SqliteProvider, AnotherProgramsRenameIsSeenAtTheNextStatement)
 {
-    using namespace std::chrono_literals;
     for (const bool blocked : {false, true}) {
-        SCOPED_TRACE(blocked ? "the signal blocked" : "the signal taken");
+        SCOPED_TRACE(blocked ? "every signal blocked" : "signals left alone");
         TestDatabase db(SalesSchema);
         Connection cn;
         cn.open(db.sqliteText());
@@ -46,8 +44,6 @@ TEST(SqliteProvider, AnotherProgramsRenameIsSeenAtTheNextStatement)
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-        if (blocked)
-            std::this_thread::sleep_for(60ms);
         EXPECT_FALSE(answers(cn)) << "the rename was not seen";
         if (blocked)
             pthread_sigmask(SIG_SETMASK, &before, nullptr);

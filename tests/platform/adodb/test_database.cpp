@@ -53,10 +53,11 @@ bool prepareOdbc()
 #endif
 }
 
-TestDatabase::TestDatabase(const std::string &script, const std::string &name) : name_(name)
+TestDatabase::TestDatabase(const std::string &script, const std::string &name, const std::string &under) : name_(name)
 {
     namespace fs = std::filesystem;
-    std::string pattern = (fs::temp_directory_path() / "adodb-test-XXXXXX").string();
+    std::string pattern =
+        ((under.empty() ? fs::temp_directory_path() : fs::path(under)) / "adodb-test-XXXXXX").string();
     if (!mkdtemp(pattern.data()))
         throw std::runtime_error("cannot make a temporary folder");
     folder_ = pattern;
@@ -87,7 +88,8 @@ bool mapped(const std::string &file)
     std::ifstream maps("/proc/self/maps");
     std::string line;
     while (std::getline(maps, line))
-        if (line.size() >= canonical.size() && line.compare(line.size() - canonical.size(), canonical.size(), canonical) == 0)
+        if (line.size() >= canonical.size() &&
+            line.compare(line.size() - canonical.size(), canonical.size(), canonical) == 0)
             return true;
     return false;
 }

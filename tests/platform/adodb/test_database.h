@@ -16,8 +16,9 @@ bool prepareOdbc();
 class TestDatabase
 {
 public:
-    // Creates "<folder>/<name>.db" and runs `script` on it.
-    explicit TestDatabase(const std::string &script, const std::string &name = "prueba");
+    // Creates "<folder>/<name>.db" and runs `script` on it; the folder is
+    // made in `under` (default: the system's temporary folder).
+    explicit TestDatabase(const std::string &script, const std::string &name = "prueba", const std::string &under = {});
     ~TestDatabase();
     TestDatabase(const TestDatabase &) = delete;
     TestDatabase &operator=(const TestDatabase &) = delete;

@@ -1,13 +1,12 @@
 #include "platform/adodb/sqlite/opened_file.h"
 
-#include <fcntl.h>
+#include "platform/adodb/sqlite/readiness_ring.h"
+
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -27,60 +26,20 @@ constexpr std::uint32_t FileNotices = IN_MOVE_SELF | IN_DELETE_SELF | IN_ATTRIB;
 // permissions changed leave its path naming the same file.
 constexpr std::uint32_t FolderNotices = IN_MOVE_SELF | IN_DELETE_SELF;
 
-// Asking the kernel for queued notices is a system call before every
-// statement: a sixth of a collections build that runs a statement per
-// application (docs/performance.md). The kernel is asked to raise a signal
-// instead when a notice is queued, and the signal only counts; the queue is
-// read when the count moved. A signal the kernel raises for the program's
-// own rename or removal is taken before that call returns, and one for
-// another program's before the next call into the kernel ends, so a change is
-// still seen at the next statement.
-std::atomic<std::uint64_t> noticesRaised{0};
-static_assert(std::atomic<std::uint64_t>::is_always_lock_free, "counted from a signal handler");
-
-void countNotice(int)
-{
-    noticesRaised.fetch_add(1, std::memory_order_relaxed);
-}
-
-// The signal the watches raise, installed once; 0 when it cannot be had (the
-// number is already someone else's), and the queue is then read every time.
-int noticeSignal()
-{
-    static const int number = [] {
-        const int candidate = SIGRTMIN + 5;
-        struct sigaction counting
-        {
-        };
-        counting.sa_handler = countNotice;
-        counting.sa_flags = SA_RESTART;
-        sigemptyset(&counting.sa_mask);
-        struct sigaction current
-        {
-        };
-        if (candidate > SIGRTMAX || sigaction(candidate, nullptr, &current) != 0 || current.sa_handler != SIG_DFL ||
-            sigaction(candidate, &counting, nullptr) != 0)
-            return 0;
-        // A full queue of real-time signals makes the kernel raise SIGIO
-        // instead, which would end the program: counted too where nobody
-        // else took it.
-        if (sigaction(SIGIO, nullptr, &current) == 0 && current.sa_handler == SIG_DFL)
-            sigaction(SIGIO, &counting, nullptr);
-        return candidate;
-    }();
-    return number;
-}
-
-// Even with signals the queue is read now and then: a signal blocked in every
-// thread of the program would otherwise hide a change for good.
-constexpr std::chrono::milliseconds LookAtLeastEvery{50};
-
 } // namespace
 
 // A `stat` of the path is one system call with a walk of every folder on it;
 // the kernel's change notices are one system call with no walk (2.2 against
 // 1.3 us of processor time on the benchmark machine, docs/performance.md),
-// and none at all while no signal says one is queued (above).
+// and none at all on the thread whose ring waits on them: a statement there
+// reads two words of the ring's memory. Reading the queue before every
+// statement was a sixth of a collections build that runs a statement per
+// application. A signal raised for each notice, counted by a handler, was
+// tried before the ring and given up: it reaches the handler only where the
+// process leaves that signal alone, and the thread it interrupts need not be
+// the one that runs the next statement (a worker thread ran on the moved
+// file 76 times in 200). The ring's completion involves no signal, and a
+// thread that did not arm it reads the queue and arms it for itself.
 // The path is read again only after a notice: a notice that changed nothing
 // (a permission set again) costs one `stat`. Where notices cannot be had
 // (a folder on the way is a symbolic link, which may be pointed elsewhere
@@ -116,13 +75,10 @@ OpenedFile::OpenedFile(const std::string &path)
         if (p == p.root_path() || !p.has_relative_path())
             break;
     }
-    const int number = noticeSignal();
-    const int flags = ::fcntl(notices_, F_GETFL);
-    signalled_ = number != 0 && flags >= 0 && ::fcntl(notices_, F_SETSIG, number) == 0 &&
-                 ::fcntl(notices_, F_SETOWN, ::getpid()) == 0 && ::fcntl(notices_, F_SETFL, flags | O_ASYNC) == 0;
+    ring_ = ReadinessRing::open(notices_);
     // A change between the `stat` above and the first watch is seen by this
-    // one; one queued before the signal was asked for, by the first look
-    // (lastLook_ is long ago).
+    // one; one queued before the ring is armed, by the first question (the
+    // ring waits for no thread yet, so it reads the queue).
     if (!sameFile())
         known_ = false;
 }
@@ -130,7 +86,9 @@ OpenedFile::OpenedFile(const std::string &path)
 OpenedFile::~OpenedFile()
 {
     // Closing drops the watches with it; removing them one by one would also
-    // remove them for a forked process that shares this descriptor.
+    // remove them for a forked process that shares this descriptor. The
+    // ring goes first: its poll holds the descriptor.
+    ring_.reset();
     if (notices_ >= 0)
         ::close(notices_);
 }
@@ -139,16 +97,16 @@ bool OpenedFile::stillThere()
 {
     if (!known_)
         return false;
+    if (ring_ && ring_->quiet())
+        return true;
     if (notices_ >= 0) {
-        const std::uint64_t raised = noticesRaised.load(std::memory_order_acquire);
-        const auto now = std::chrono::steady_clock::now();
-        if (signalled_ && raised == raisedSeen_ && now - lastLook_ < LookAtLeastEvery)
-            return true;
-        // Taken before the queue is read: a notice queued while it is read
-        // raises the count again and is read at the next question.
-        raisedSeen_ = raised;
-        lastLook_ = now;
-        if (quietSinceLastLook())
+        // The queue is drained before the ring is armed again: a notice
+        // queued in between finds the new poll's descriptor readable, and
+        // the next question reads it.
+        const bool quiet = quietSinceLastLook();
+        if (ring_ && (notices_ < 0 || !ring_->arm()))
+            ring_.reset();
+        if (quiet)
             return true;
     }
     known_ = sameFile();

@@ -5,11 +5,12 @@
 
 #include <sys/types.h>
 
-#include <chrono>
-#include <cstdint>
+#include <memory>
 #include <string>
 
 namespace adodb::sqlite {
+
+class ReadinessRing;
 
 class OpenedFile
 {
@@ -21,7 +22,9 @@ public:
     OpenedFile(const OpenedFile &) = delete;
     OpenedFile &operator=(const OpenedFile &) = delete;
 
-    // True while `path` names the file opened: same device and inode.
+    // True while `path` names the file opened: same device and inode. A
+    // change made before the call began, by this program or another, on
+    // any thread, is seen.
     bool stillThere();
 
 private:
@@ -35,11 +38,10 @@ private:
     // Change notices on the file and each folder above it; -1 when the
     // system gave none (every question is then a `stat` of the path).
     int notices_ = -1;
-    // The kernel raises a signal when a notice is queued (opened_file.cpp):
-    // the queue is read only when signals were counted since the last look.
-    bool signalled_ = false;
-    std::uint64_t raisedSeen_ = 0;
-    std::chrono::steady_clock::time_point lastLook_{};
+    // Tells, without a system call, the thread that armed it that a notice
+    // was queued since (opened_file.cpp); null where the kernel gives none
+    // (every question then reads the queue).
+    std::unique_ptr<ReadinessRing> ring_;
 };
 
 } // namespace adodb::sqlite
