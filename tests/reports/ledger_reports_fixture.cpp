@@ -74,6 +74,15 @@ void LedgerReportsTest::prepara(const Caso &c)
 
 const report::RenderedDocument &LedgerReportsTest::ejecuta(bool pantalla)
 {
+    std::optional<report::RenderedDocument> documento = intenta(pantalla);
+    if (!documento)
+        ADD_FAILURE() << "no report: " << (dialogs->shown().empty() ? "" : dialogs->last().prompt);
+    documento_ = documento ? std::move(*documento) : report::RenderedDocument{};
+    return documento_;
+}
+
+std::optional<report::RenderedDocument> LedgerReportsTest::intenta(bool pantalla)
+{
     namespace kp = KorvelPrint2;
     std::error_code ec;
     fs::remove(archivo_, ec);
@@ -88,14 +97,11 @@ const report::RenderedDocument &LedgerReportsTest::ejecuta(bool pantalla)
     solicitud = std::make_unique<report_form::SolicitudReporte>(foto, std::move(s));
     solicitud->Aceptar();
 
-    documento_ = {};
     if (fs::exists(archivo_))
-        documento_ = report::readSavedReport(archivo_);
-    else if (!report::test::RecordingPreview::shown().empty())
-        documento_ = report::test::RecordingPreview::shown().back().document;
-    else
-        ADD_FAILURE() << "no report: " << (dialogs->shown().empty() ? "" : dialogs->last().prompt);
-    return documento_;
+        return report::readSavedReport(archivo_);
+    if (!report::test::RecordingPreview::shown().empty())
+        return report::test::RecordingPreview::shown().back().document;
+    return std::nullopt;
 }
 
 std::vector<const report::Line *> LedgerReportsTest::lineas(const report::RenderedDocument &doc,

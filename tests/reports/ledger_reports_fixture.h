@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,8 @@ protected:
     // `pantalla`: to the screen (the recording preview) instead of through
     // the saved-report file, for long reports whose file is only overhead.
     const report::RenderedDocument &ejecuta(bool pantalla = false);
+    // The same for a request that may end without a report: nullopt then.
+    std::optional<report::RenderedDocument> intenta(bool pantalla = false);
 
     // Lines of the main table (layout 0) of one kind.
     static std::vector<const report::Line *> lineas(const report::RenderedDocument &doc, report::LineKind kind,
