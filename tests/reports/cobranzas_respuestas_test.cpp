@@ -74,22 +74,18 @@ TEST_F(CobranzasRespuestas, AFailedDelayIsRetriedIgnoredOrEndsTheReportAsTheOper
         sql().exec("DROP TRIGGER IF EXISTS falla_atraso; DROP TABLE IF EXISTS falla_unica");
         atrasoQueFalla(2);
         testsupport::CajasConAccionInstaladas cajas;
-        bool otroEscribio = false;
-        cajas->alMostrar = [&](const std::string &titulo, const std::string &) {
-            if (titulo.find(TituloCaja) == std::string::npos)
-                return;
+        cajas->mientrasEspera(TituloCaja, [&] {
             sql().exec("INSERT INTO falla_unica VALUES ('otro programa'); DELETE FROM falla_unica WHERE clave = "
                        "'otro programa'");
-            otroEscribio = true;
             if (c.respuesta == vb::Retry)
                 sql().exec("DELETE FROM falla_unica");
-        };
+        });
         cajas->answerFor(TituloCaja, c.respuesta);
         prepara(detalleDeCobranzas());
 
         const std::optional<report::RenderedDocument> doc = intenta();
 
-        EXPECT_TRUE(otroEscribio);
+        EXPECT_EQ(cajas->esperas, 1);
         ASSERT_EQ(cajas->shown().size(), 1u);
         EXPECT_NE(cajas->last().prompt.find("UNIQUE constraint failed"), std::string::npos) << cajas->last().prompt;
         if (c.respuesta == vb::Abort) {

@@ -180,18 +180,14 @@ TEST_F(ReciboRespuestas, AFailedRowIsRetriedIgnoredOrEndsTheReceiptAsTheOperator
         principal().exec("DROP TRIGGER IF EXISTS falla_fila; DELETE FROM falla_unica; DELETE FROM AUX_MV_CPTE");
         filaQueFalla();
         testsupport::CajasConAccionInstaladas cajas;
-        bool otroEscribio = false;
-        cajas->alMostrar = [&](const std::string &titulo, const std::string &) {
-            if (titulo.find(TituloCaja) == std::string::npos)
-                return;
-            // Another program writes to the file while the box waits: the
-            // builder holds no lock on it. For Retry it mends the failure.
+        // Another program writes to the file while the box waits: the
+        // builder holds no lock on it. For Retry it mends the failure.
+        cajas->mientrasEspera(TituloCaja, [&] {
             principal().exec("INSERT INTO falla_unica VALUES ('otro programa'); DELETE FROM falla_unica WHERE "
                              "clave = 'otro programa'");
-            otroEscribio = true;
             if (c.respuesta == vb::Retry)
                 remiendaFila();
-        };
+        });
         cajas->answerFor(TituloCaja, c.respuesta);
         if (c.impresos.empty())
             cajas->answerFor("Aviso", vb::OK);
@@ -199,7 +195,7 @@ TEST_F(ReciboRespuestas, AFailedRowIsRetriedIgnoredOrEndsTheReceiptAsTheOperator
 
         enviar();
 
-        EXPECT_TRUE(otroEscribio);
+        EXPECT_EQ(cajas->esperas, 1);
         ASSERT_GE(cajas->shown().size(), 1u);
         EXPECT_NE(cajas->shown()[0].prompt.find("UNIQUE constraint failed"), std::string::npos) << mostradas(*cajas);
         const std::vector<QJsonObject> nuevos = correos(antes);

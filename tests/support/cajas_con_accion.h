@@ -19,6 +19,19 @@ public:
     // answer, which it may still queue.
     std::function<void(const std::string &titulo, const std::string &texto)> alMostrar;
 
+    // Runs `accion` while each box whose title holds `tituloParte` waits,
+    // before it takes its answer; `esperas` counts those boxes.
+    void mientrasEspera(const std::string &tituloParte, std::function<void()> accion)
+    {
+        alMostrar = [this, tituloParte, accion = std::move(accion)](const std::string &titulo, const std::string &) {
+            if (titulo.find(tituloParte) == std::string::npos)
+                return;
+            ++esperas;
+            accion();
+        };
+    }
+    int esperas = 0;
+
     int msgBox(const std::string &prompt, int style, const std::string &title) override
     {
         if (alMostrar)
