@@ -77,8 +77,7 @@ TEST_F(RespuestasAlAzar, RowsAndOutcomeFollowTheAnswersAsTheErrorRouteGivesThem)
 
         // Each box answered at random; a Retry finds the refusal taken away.
         std::ostringstream caso;
-        caso << "round " << ronda << ": " << n << " invoices, items " << items << ", copies " << copias
-             << ", answers:";
+        caso << "round " << ronda << ": " << n << " invoices, items " << items << ", copies " << copias << ", answers:";
         testsupport::CajasConAccionInstaladas cajas;
         std::vector<std::pair<std::string, int>> respuestas; // what each box was about, and its answer
         cajas->alMostrar = [&](const std::string &titulo, const std::string &texto) {

@@ -68,8 +68,8 @@ TEST_F(CobranzasRespuestas, AFailedDelayIsRetriedIgnoredOrEndsTheReportAsTheOper
         const char *nombre;
         int respuesta;
     };
-    for (const Caso &c : {Caso{"Retry after the mend", vb::Retry}, Caso{"Ignore", vb::Ignore},
-                          Caso{"Abort", vb::Abort}}) {
+    for (const Caso &c :
+         {Caso{"Retry after the mend", vb::Retry}, Caso{"Ignore", vb::Ignore}, Caso{"Abort", vb::Abort}}) {
         SCOPED_TRACE(c.nombre);
         sql().exec("DROP TRIGGER IF EXISTS falla_atraso; DROP TABLE IF EXISTS falla_unica");
         atrasoQueFalla(2);

@@ -82,11 +82,13 @@ protected:
         for (int i = 1; i <= 3; ++i) {
             const std::string n = std::to_string(i), importe = std::to_string(10 * i);
             principal().exec("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, ORIGEN, CUENTA, FECHA, IMPORTE) VALUES ('FC', "
-                             "'00980000000" + n + "A', 'V', 'C1', '2024-03-01', " + importe + ");"
+                             "'00980000000" +
+                             n + "A', 'V', 'C1', '2024-03-01', " + importe +
+                             ");"
                              "INSERT INTO MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, "
                              "NUMERO_ORIGEN, LETRA_ORIGEN, CUENTA, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT) VALUES "
-                             "('CB', '0001', '00000012', 'A', 'FC', '0098', '0000000" + n + "', 'A', 'C1', " +
-                             importe + ", 'CB', '" + Recibo + "')");
+                             "('CB', '0001', '00000012', 'A', 'FC', '0098', '0000000" +
+                             n + "', 'A', 'C1', " + importe + ", 'CB', '" + Recibo + "')");
         }
     }
     void TearDown() override

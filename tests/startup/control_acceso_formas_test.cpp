@@ -75,14 +75,15 @@ TEST_F(FormasControlAcceso, EachTimeColumnGetsTheFormItsDeclaredTypeKeeps)
 
         // A date column reads back through the program's own layer as a date
         // of this minute; a text column as the text itself.
-        adodb::Recordset rs = DB_Dll::shared().gCnn.execute("SELECT Ingreso, EGRESO FROM CONTROL_ACCESO WHERE ID = " +
-                                                            id);
+        adodb::Recordset rs =
+            DB_Dll::shared().gCnn.execute("SELECT Ingreso, EGRESO FROM CONTROL_ACCESO WHERE ID = " + id);
         const struct
         {
             const char *columna;
             bool fecha;
             std::string guardado;
-        } leidas[] = {{"Ingreso", c.ingresoFecha, fila[0].value_or("")}, {"EGRESO", c.egresoFecha, fila[1].value_or("")}};
+        } leidas[] = {{"Ingreso", c.ingresoFecha, fila[0].value_or("")},
+                      {"EGRESO", c.egresoFecha, fila[1].value_or("")}};
         for (const auto &l : leidas) {
             const rt::Variant v = rs[l.columna].value();
             if (l.fecha) {
@@ -115,8 +116,7 @@ TEST_F(FormasControlAcceso, TheTextTakesTheRegionalDateSeparator)
         ASSERT_EQ(fila.size(), 2u);
         for (const auto &valor : fila) {
             const std::string texto = valor.value_or("");
-            EXPECT_TRUE(fecha ? audittest::esEsteMinuto(texto) : audittest::esEsteMinutoEnTexto(texto, "."))
-                << texto;
+            EXPECT_TRUE(fecha ? audittest::esEsteMinuto(texto) : audittest::esEsteMinutoEnTexto(texto, ".")) << texto;
         }
     }
 }
