@@ -11,12 +11,12 @@
 #include "ledger_data/ast_dias_pago.h"
 #include "platform/adodb/command.h"
 #include "platform/adodb/recordset.h"
+#include "platform/adodb/writes_between_boxes.h"
 #include "platform/runtime/strings.h"
 #include "platform/runtime/variant.h"
 #include "platform/ui/notice_display.h"
 
 #include <functional>
-#include <vector>
 
 namespace ledger {
 
@@ -73,13 +73,13 @@ void ConstruccionMayores::CargaCobranzasPagos()
 // paid in Adicional6 and the delay of each application in DETALLE. The rows'
 // keys are read whole first (only the columns used) and written back by their
 // ID through one prepared update; the delay queries are prepared once for the
-// run. The updates are committed in batches: one commit per row would wait on
-// the disk tens of thousands of times. A batch is committed before any box
-// of the build, so Retry, Ignore and Abort find every row written so far as
-// one commit per row would have left it, and a batch the database did not
-// keep ends the build as a failed one. The rows go in
-// the order of their voucher key: the receipts' lines and applications lie in
-// the file voucher after voucher, so each lookup finds its pages in memory.
+// run. The updates are committed in batches (adodb::WritesBetweenBoxes): one
+// commit per row would wait on the disk tens of thousands of times. A batch
+// is committed before any box of the build, so Retry, Ignore and Abort find
+// every row written so far as one commit per row would have left it, and a
+// batch the database did not keep ends the build as a failed one. The rows go
+// in the order of their voucher key: the receipts' lines and applications lie
+// in the file voucher after voucher, so each lookup finds its pages in memory.
 void ConstruccionMayores::CalculaAtrasosCobranzas()
 {
     adodb::Recordset filas;
@@ -100,49 +100,21 @@ void ConstruccionMayores::CalculaAtrasosCobranzas()
         escribe.parameters().append(escribe.createParameter());
     ast::ConsultasDiasPago consultas;
 
-    int enLote = 0;
-    bool abierto = false;
-    // Commits the batch; false when the database did not keep it (the
-    // batch's rows are then rolled back, and the build cannot be whole).
-    const auto confirma = [&] {
-        if (!abierto)
-            return true;
-        abierto = false;
-        enLote = 0;
-        adodb::Errors &errores = db_.gCnn.errors();
+    // Leaving by an exception (the program ending) drops the open batch.
+    adodb::WritesBetweenBoxes escrituras(db_.gCnn, filasPorLote);
+    const EscriturasDelPaso delPaso(escrituras_, escrituras);
+    // A batch the database did not keep is told with the build's own
+    // message, and the build ends as a failed one: no answer could bring
+    // its rows' delays back.
+    const auto guardado = [&](const std::function<void()> &confirma) {
         try {
-            db_.gCnn.commitTrans();
+            confirma();
             return true;
         } catch (const std::exception &) {
-            const std::vector<adodb::Error> fallo(errores.begin(), errores.end());
-            try {
-                db_.gCnn.rollbackTrans();
-            } catch (const std::exception &) {
-                // Nothing was open any more: the database dropped the batch itself.
-            }
-            errores.assign(fallo);
+            FinConError();
             return false;
         }
     };
-    // No box waits with the batch open: another workstation would wait on
-    // its lock until its time-out for as long as the operator looks at it.
-    AntesDeCaja antes(antesDeCaja_, confirma);
-    // Leaving by an exception (the program ending) drops the open batch.
-    struct AlSalir
-    {
-        DB_Dll &db;
-        bool &abierto;
-        ~AlSalir()
-        {
-            if (!abierto)
-                return;
-            try {
-                db.gCnn.rollbackTrans();
-            } catch (const std::exception &) {
-                // The connection lost the transaction already.
-            }
-        }
-    } alSalir{db_, abierto};
 
     bool fin = false;
     while (Paso([&] { fin = filas.eof(); }) && !fin) {
@@ -165,12 +137,9 @@ void ConstruccionMayores::CalculaAtrasosCobranzas()
             return;
         std::string lista;
         const std::int16_t promedio = consultas.PromedioDiasPago(tc, sucursal, numero, letra, lista);
-        // A transaction that cannot begin is told: the updates would wait
-        // for the same lock one by one.
-        if (!abierto && !Paso([&] {
-                db_.gCnn.beginTrans();
-                abierto = true;
-            }))
+        // A batch that cannot begin is told: the updates would wait for the
+        // same lock one by one.
+        if (!Paso([&] { escrituras.begin(); }))
             return;
         if (!Paso([&] {
                 escribe.parameters()[0].setValue(rt::Variant(promedio));
@@ -179,13 +148,12 @@ void ConstruccionMayores::CalculaAtrasosCobranzas()
                 escribe.execute(nullptr, 128);
             }))
             return;
-        if (++enLote >= filasPorLote && !confirma())
-            return FinConError();
+        if (!guardado([&] { escrituras.written(); }))
+            return;
         if (!Paso([&] { filas.moveNext(); }))
             return;
     }
-    if (!confirma())
-        FinConError();
+    guardado([&] { escrituras.commit(); });
 }
 
 } // namespace ledger

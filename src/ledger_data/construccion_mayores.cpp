@@ -5,6 +5,7 @@
 #include "data/db_dll.h"
 #include "platform/adodb/connection.h"
 #include "platform/adodb/recordset.h"
+#include "platform/adodb/writes_between_boxes.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/datetime.h"
@@ -56,11 +57,19 @@ ConstruccionMayores::ConstruccionMayores(const PedidoMayores &pedido, std::strin
 {
 }
 
+// A step that keeps writes open in batches commits them before the box and
+// begins again after it (adodb::WritesBetweenBoxes). A batch whose commit
+// failed is gone: the build cannot be whole, so it ends as a failed one
+// whatever the answer.
 int ConstruccionMayores::Maneja(const rt::Error &e)
 {
-    const bool guardado = !antesDeCaja_ || antesDeCaja_();
-    const int respuesta = db_.TratamientoErrores(e, std::nullopt, std::string(RutinaErrores));
-    return guardado ? respuesta : vb::Abort;
+    const auto caja = [this](const rt::Error &fallo) {
+        return db_.TratamientoErrores(fallo, std::nullopt, std::string(RutinaErrores));
+    };
+    if (!escrituras_)
+        return caja(e);
+    const int respuesta = escrituras_->ask(e, caja);
+    return escrituras_->lost() ? vb::Abort : respuesta;
 }
 
 ConstruccionMayores::~ConstruccionMayores() = default;

@@ -27,6 +27,7 @@ class DB_Dll;
 namespace adodb {
 class Command;
 class Recordset;
+class WritesBetweenBoxes;
 }
 namespace rt {
 class DateTime;
@@ -134,22 +135,22 @@ private:
     bool LeeGranParte();
 
     // Step machinery.
-    // What the error handler runs before it shows a box (a step's open batch
-    // committed), for the life of the object; false from it ends the build
-    // as a failed one whatever the answer.
-    class AntesDeCaja
+    // The writes a step keeps open in batches, while it runs: the error
+    // handler asks its box through them (nothing open while a box waits).
+    class EscriturasDelPaso
     {
     public:
-        AntesDeCaja(std::function<bool()> &destino, std::function<bool()> accion) : destino_(destino)
+        EscriturasDelPaso(adodb::WritesBetweenBoxes *&destino, adodb::WritesBetweenBoxes &escrituras)
+            : destino_(destino)
         {
-            destino_ = std::move(accion);
+            destino_ = &escrituras;
         }
-        ~AntesDeCaja() { destino_ = nullptr; }
-        AntesDeCaja(const AntesDeCaja &) = delete;
-        AntesDeCaja &operator=(const AntesDeCaja &) = delete;
+        ~EscriturasDelPaso() { destino_ = nullptr; }
+        EscriturasDelPaso(const EscriturasDelPaso &) = delete;
+        EscriturasDelPaso &operator=(const EscriturasDelPaso &) = delete;
 
     private:
-        std::function<bool()> &destino_;
+        adodb::WritesBetweenBoxes *&destino_;
     };
     int Maneja(const rt::Error &e);
     bool Paso(const std::function<void()> &paso);
@@ -179,7 +180,7 @@ private:
     std::string puesto_;
     DB_Dll &db_;
     Dll_Funciones fn_;
-    std::function<bool()> antesDeCaja_;
+    adodb::WritesBetweenBoxes *escrituras_ = nullptr;
     rt::StepRunner run_;
     bool terminada_ = false;
     // The balance probe stays open until the build ends.

@@ -5,6 +5,7 @@
 #include "data/db_dll.h"
 #include "data/login_values.h"
 #include "platform/adodb/constants.h"
+#include "platform/adodb/writes_between_boxes.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/strings.h"
@@ -16,7 +17,6 @@
 #include "services/maneja_error.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace IMP_Recibos {
 
@@ -38,142 +38,50 @@ void FalloRegistrado(const DB_Dll &db)
 
 } // namespace
 
-// The build's writes as transactions of the shared connection: the
-// workstation's rows go to the file in one commit instead of one per row, and
-// a build cut off before its end (the program ending on a lost connection)
-// leaves the work table as it found it. No box waits with the transaction
-// open: another workstation's build would wait on its lock until its time-out
-// for as long as the operator looks at the box. The handler commits what the
+// The build's writes are transactions of the shared connection, never open
+// while a box waits (adodb::WritesBetweenBoxes): the handler commits what the
 // build wrote before it asks (an Abort keeps it, as it always did) and begins
-// again when the build goes on. When a transaction is open on the connection
-// already, the build's writes are part of it, as each statement of the build
-// always was, and it is left to its owner.
-class ConstruccionRecibo::Transaccion
-{
-public:
-    explicit Transaccion(adodb::Connection cnn) : cnn_(std::move(cnn)) {}
-    ~Transaccion() { Descarta(); }
-    Transaccion(const Transaccion &) = delete;
-    Transaccion &operator=(const Transaccion &) = delete;
-
-    // Begins one; a failure is thrown to the caller, never passed over: a
-    // build going on without its lock would write beside another's.
-    void Abre()
-    {
-        if (propia_)
-            return;
-        try {
-            cnn_.beginTrans();
-            propia_ = true;
-        } catch (const rt::Error &e) {
-            if (e.number() != adodb::errnum::TransactionActive)
-                throw;
-        }
-    }
-
-    // Commits. A commit that fails leaves nothing open: the writes since the
-    // last commit are dropped (the database may have dropped them already)
-    // and the failure is thrown.
-    void Confirma()
-    {
-        if (!propia_)
-            return;
-        try {
-            cnn_.commitTrans();
-            propia_ = false;
-        } catch (...) {
-            perdida_ = true;
-            Descarta();
-            throw;
-        }
-    }
-
-    bool Abierta() const { return propia_; }
-    // Some of the build's writes were dropped with a failed commit.
-    bool Perdida() const { return perdida_; }
-
-private:
-    void Descarta() noexcept
-    {
-        if (!propia_)
-            return;
-        propia_ = false;
-        try {
-            cnn_.rollbackTrans();
-        } catch (const std::exception &) {
-            // A connection that cannot roll back has lost the transaction already.
-        }
-    }
-
-    adodb::Connection cnn_;
-    bool propia_ = false;
-    bool perdida_ = false;
-};
-
+// again when the build goes on.
 int ConstruccionRecibo::Maneja(const rt::Error &e)
 {
-    // A refused statement and error 401 are passed over without a word, as
-    // the routine always did. A busy, locked, full or read-only database and
-    // a failed disk carry numbers of their own and reach the box.
-    if (e.number() == 401 || e.number() == adodb::errnum::ErrorsInCommand)
+    // Error 401 goes on with the next statement without a word, as the
+    // routine always did. Every other failure, a statement the database
+    // refused among them, is told, and the operator decides.
+    if (e.number() == 401)
         return vb::Ignore;
-    const bool cerrada = transaccion_ && transaccion_->Abierta();
-    if (cerrada) {
-        try {
-            transaccion_->Confirma();
-        } catch (const std::exception &) {
-            // The operator is asked about the first failure; the dropped
-            // writes are counted below.
-        }
-    }
-    const int respuesta = ModGlobal::ManejaError(e, std::string(Rutina));
-    if (transaccion_ && transaccion_->Perdida()) {
+    const auto caja = [](const rt::Error &fallo) { return ModGlobal::ManejaError(fallo, std::string(Rutina)); };
+    if (!escrituras_)
+        return caja(e);
+    const int respuesta = escrituras_->ask(e, caja);
+    if (escrituras_->lost()) {
         // What the build wrote is gone, the deletion of the old rows with
-        // it: going on could only leave part of a receipt. Retry builds it
+        // it: going on, even past an Ignore, could only leave part of a
+        // receipt beside the rows the lost writes replaced. Retry builds it
         // again from its start; any other answer ends it as a failure.
         repetir_ = respuesta == vb::Retry;
-        incompleta_ = true;
+        perdida_ = true;
         return vb::Abort;
     }
-    if (!cerrada || (respuesta != vb::Retry && respuesta != vb::Ignore))
-        return respuesta;
-    return Reabre(respuesta);
+    return respuesta;
 }
 
-// The build goes on after a box: in a transaction again. When another
-// workstation holds the lock past the time-out, the operator is asked again;
-// Ignore goes on without one, each write committing by itself.
-int ConstruccionRecibo::Reabre(int respuesta)
+// A row of the work table stored. When the store failed and the operator
+// answered Ignore, the row is dropped from the recordset: the next row's
+// addNew would store it again (and meet the same failure) before its own.
+void ConstruccionRecibo::GuardaFila()
 {
-    for (;;) {
-        std::optional<rt::Error> fallo;
-        try {
-            transaccion_->Abre();
-            return respuesta;
-        } catch (const rt::Error &e) {
-            fallo = e;
-        } catch (const std::exception &e) {
-            fallo = rt::StepRunner::asError(e);
-        }
-        const int otra = ModGlobal::ManejaError(*fallo, std::string(Rutina));
-        if (otra == vb::Ignore)
-            return respuesta;
-        if (otra != vb::Retry)
-            return otra;
-    }
-}
-
-// A write of the build's rows: one that did not happen (passed over or
-// ignored) leaves the receipt incomplete, and the build says so.
-void ConstruccionRecibo::Graba(const std::function<void()> &paso)
-{
-    bool hecho = false;
+    bool guardada = false;
     run_([&] {
-        paso();
-        hecho = true;
+        aux_.update();
+        guardada = true;
     });
-    if (!hecho)
-        incompleta_ = true;
+    if (guardada || !run_)
+        return;
+    try {
+        aux_.cancelUpdate();
+    } catch (const std::exception &) {
+        // No row was pending: nothing to drop.
+    }
 }
 
 std::string ConstruccionRecibo::Origen::id() const
@@ -220,18 +128,18 @@ void ConstruccionRecibo::CierraRecordsets()
 
 bool ConstruccionRecibo::Ejecuta()
 {
-    Transaccion propia(DB_Dll::shared().gCnn);
-    transaccion_ = &propia;
+    adodb::WritesBetweenBoxes escrituras(DB_Dll::shared().gCnn);
+    escrituras_ = &escrituras;
     struct Suelta
     {
-        Transaccion *&t;
-        ~Suelta() { t = nullptr; }
-    } suelta{transaccion_};
-    run_([&] { propia.Abre(); });
+        adodb::WritesBetweenBoxes *&e;
+        ~Suelta() { e = nullptr; }
+    } suelta{escrituras_};
+    run_([&] { escrituras.begin(); });
     const bool completa = run_ && Secciones();
     CierraRecordsets();
-    Graba([&] { propia.Confirma(); });
-    return completa && run_ && !incompleta_;
+    run_([&] { escrituras.commit(); });
+    return completa && run_ && !perdida_;
 }
 
 bool ConstruccionRecibo::Secciones()
@@ -280,7 +188,7 @@ void ConstruccionRecibo::LeeCuentas()
 
 void ConstruccionRecibo::BorraFilasPuesto()
 {
-    Graba([&] {
+    run_([&] {
         DB_Dll &db = DB_Dll::shared();
         db.EjecutaConsultaSQL("DELETE AUX_MV_CPTE WHERE USUARIO = " + Texto(data::loginValues().gPuesto));
         FalloRegistrado(db);
@@ -369,7 +277,7 @@ void ConstruccionRecibo::RecorreFilas()
         SumaTotales();
         if (HayFila(asientos_))
             PasoMedioPago();
-        Graba([&] { aux_.update(); });
+        GuardaFila();
         AvanzaListados();
     }
 }

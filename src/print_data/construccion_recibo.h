@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+namespace adodb {
+class WritesBetweenBoxes;
+}
+
 namespace IMP_Recibos {
 
 // `valor` equal, ignoring case, to one of `codigos`; nothing is trimmed.
@@ -33,9 +37,10 @@ public:
                        std::int32_t CopiasPorPagina, std::int32_t ItemsPorPagina);
     virtual ~ConstruccionRecibo();
 
-    // True when the run reached its end with every row written. The run's
-    // writes are one transaction, committed before any box
-    // (construccion_recibo.cpp).
+    // True when the run reached its end: every step ran or the operator
+    // answered Ignore to its box. False when another answer ended it or a
+    // failed commit dropped its writes. The run's writes are one
+    // transaction, committed before any box (adodb::WritesBetweenBoxes).
     bool Ejecuta();
     // The run's writes were dropped with a failed commit and the operator
     // answered Retry: the receipt is to be built again from its start.
@@ -62,10 +67,8 @@ protected:
     virtual void MueveSiguiente(adodb::Recordset &rs);
 
 private:
-    class Transaccion;
     int Maneja(const rt::Error &e);
-    int Reabre(int respuesta);
-    void Graba(const std::function<void()> &paso);
+    void GuardaFila();
 
     // Sections, in the order they run; true when the run reached its end.
     bool Secciones();
@@ -125,8 +128,9 @@ private:
 
     // Run state.
     rt::StepRunner run_;
-    Transaccion *transaccion_ = nullptr; // the run's own, while it runs
-    bool incompleta_ = false;            // a write of the run did not happen
+    // The run's writes, while it runs; a failed commit dropped some of them.
+    adodb::WritesBetweenBoxes *escrituras_ = nullptr;
+    bool perdida_ = false;
     bool repetir_ = false;
     std::string tipoSQL_;       // the receipt's type code as it enters statements
     std::string idComprobante_; // the receipt id's text, as the request holds it

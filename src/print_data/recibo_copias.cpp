@@ -38,7 +38,7 @@ void ConstruccionRecibo::LlenaPagina()
     if (cantidad >= pedido_.ItemsPorPagina || cantidad == 0)
         return;
     for (long i = cantidad; i < pedido_.ItemsPorPagina && run_; ++i)
-        Graba([&] {
+        run_([&] {
             db.gCnn.execute(
                 " INSERT INTO AUX_MV_CPTE (TC,IDCOMPROBANTE,IDCOMPLEMENTO, USUARIO,COLUMNA4,TIPO) VALUES (" +
                     Texto(pedido_.Recibo.TC()) + "," + Texto(idComprobante_) + ",0," +
@@ -53,7 +53,7 @@ void ConstruccionRecibo::AgregaCopias()
     // later columns are not carried: the copies show the table's defaults there.
     DB_Dll &db = DB_Dll::shared();
     for (std::int32_t copia = 2; copia <= pedido_.CopiasPorPagina && run_; ++copia)
-        Graba([&] {
+        run_([&] {
             db.gCnn.execute("INSERT INTO AUX_MV_CPTE (TC, USUARIO, TIPO, SECCION, IDCOMPROBANTE, IDCOMPLEMENTO, "
                             "COLUMNA1, COLUMNA2, COLUMNA3, COLUMNA4, COLUMNA5, COLUMNA6, COLUMNA7, COLUMNA8, "
                             "ENCABEZADO, PIEDEPAGINA, COLUMNA9, COLUMNA10, COLUMNA11) "

@@ -68,7 +68,7 @@ void ConstruccionRecibo::AgregaRelacionados()
         });
         run_([&] { totalMediosPago_ += f.ValorMoneda(Leido(relacionados_, "IMPORTE")); });
         Escribe("COLUMNA10", [] { return std::string("   1"); });
-        Graba([&] { aux_.update(); });
+        GuardaFila();
         Avanza(relacionados_);
     }
     run_([&] { db.CierraRecordset(relacionados_); });

@@ -8,6 +8,7 @@
 #include "data/date_literal.h"
 #include "data/db_dll.h"
 #include "data/executable_name.h"
+#include "data/field_types.h"
 #include "data/login_values.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/errors/step_runner.h"
@@ -18,11 +19,6 @@
 namespace ModGlobal {
 
 namespace {
-
-bool columnaDeFechas(adodb::DataType tipo)
-{
-    return tipo == adodb::DataType::Date || tipo == adodb::DataType::DBDate || tipo == adodb::DataType::DBTimeStamp;
-}
 
 rt::DateTime alMinuto(rt::DateTime momento)
 {
@@ -53,7 +49,8 @@ void RegistrarErrorAux(const std::string &sentencia, std::string &proceso, std::
     run([&] {
         const rt::DateTime momento = alMinuto(rt::Now());
         adodb::Field &fecha = rs["fecha"];
-        fecha = columnaDeFechas(fecha.type()) ? rt::Variant(momento) : rt::Variant(data::sqlDateText(momento));
+        const bool deFechas = data::adodate(rt::Variant(static_cast<std::int32_t>(fecha.type())));
+        fecha = deFechas ? rt::Variant(momento) : rt::Variant(data::sqlDateText(momento));
     });
     run([&] { rs["Error"] = rt::Variant(error); });
     run([&] { rs["Descripcion"] = rt::Variant(Dll_Funciones().CompletaDerecha(descripcion, 250)); });

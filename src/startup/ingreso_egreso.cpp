@@ -1,23 +1,26 @@
 // The entry row is built with the statement builders and run as a batch, so
 // that a refused insert is logged and shown as every other refused batch.
-// Names go into the task query with their apostrophes doubled; times go into
-// the rows as date literals of the open connection (to the minute, as the row
-// has always recorded them) so that no server reads day and month swapped.
+// Names go into the task query with their apostrophes doubled. The times go
+// in as the suite's column keeps them (horaDeRegistro).
 #include "startup/ingreso_egreso.h"
 
 #include "data/date_literal.h"
 #include "data/db_dll.h"
 #include "data/executable_name.h"
+#include "data/field_types.h"
 #include "data/login_values.h"
+#include "platform/adodb/recordset.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/errors/step_runner.h"
 #include "platform/runtime/dates.h"
+#include "platform/runtime/format.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_equipo.h"
 #include "platform/utility/dll_funciones.h"
 #include "services/actualizar_script.h"
 #include "services/campos_pendientes.h"
+#include "services/date_services.h"
 #include "services/statement_builder.h"
 
 #include <vector>
@@ -34,11 +37,41 @@ std::string escapado(const std::string &texto)
     return rt::Replace(texto, "'", "''");
 }
 
-std::string ahoraAlMinuto()
+rt::DateTime ahoraAlMinuto()
 {
     rt::DateParts partes = rt::Now().parts();
     partes.second = 0;
-    return data::sqlDateText(rt::DateTime::fromParts(partes));
+    return rt::DateTime::fromParts(partes);
+}
+
+// Whether the catalogue declares `columna` of the access log a date column.
+// A column it does not name (or a catalogue that cannot be read) is not.
+bool columnaDeFechas(const std::string &columna)
+{
+    DB_Dll &db = DB_Dll::shared();
+    try {
+        adodb::Recordset rs = db.gCnn.openSchema(
+            adodb::SchemaEnum::Columns, {rt::Variant(), rt::Variant(), rt::Variant(std::string("CONTROL_ACCESO"))});
+        for (; !rs.eof(); rs.moveNext())
+            if (rt::SameText(rt::Trim(rs["COLUMN_NAME"].value().toString()), columna))
+                return data::adodate(rs["DATA_TYPE"].value());
+    } catch (const std::exception &) {
+        // Unknown: the log's own text form.
+    }
+    return false;
+}
+
+// The time of `columna` to the minute, as the suite's column keeps it: where
+// it is text (the demo schema), the text "dd/mm/yy hh:mm" with the regional
+// separators, which the suite's other programs read back; where it is a date
+// column, a date of the open connection's own form, which no server reads
+// with day and month swapped.
+std::string horaDeRegistro(const std::string &columna)
+{
+    const rt::DateTime momento = ahoraAlMinuto();
+    if (columnaDeFechas(columna))
+        return data::sqlDateText(momento);
+    return rt::Format(rt::Variant(momento), FmtFecha() + " " + FmtHora());
 }
 
 std::string mayusculas(const std::string &texto)
@@ -94,7 +127,7 @@ void RegistraIngresoTarea(const std::string &Formulario)
         AgregaCampo("Usuario", mayusculas(login.gUsuarioLogeado), "'", false);
         AgregaCampo("Formulario", mayusculas(programa), "'", false);
         AgregaCampo("Tarea", mayusculas(tarea), "'", false);
-        AgregaCampo("Ingreso", ahoraAlMinuto(), "'", false);
+        AgregaCampo("Ingreso", horaDeRegistro("Ingreso"), "'", false);
         // A copy: the builder drops apostrophes from the variable it is given,
         // and the logged user's own name must stay as it was typed.
         AgregaCampo("NombreUsuario", std::string(login.gUsuarioLogeado), "'", false);
@@ -123,7 +156,8 @@ void RegistraIngresoTarea(const std::string &Formulario)
 void RegistraEgreso()
 {
     DB_Dll &db = DB_Dll::shared();
-    const std::string sql = "UPDATE CONTROL_ACCESO  SET EGRESO = '" + ahoraAlMinuto() + "' WHERE EGRESO IS NULL AND " +
+    const std::string sql = "UPDATE CONTROL_ACCESO  SET EGRESO = '" + escapado(horaDeRegistro("EGRESO")) +
+                            "' WHERE EGRESO IS NULL AND " +
                             " ID = " + std::to_string(data::loginValues().gIdControlAcceso);
     try {
         db.EjecutaConsultaSQL(sql);

@@ -212,19 +212,40 @@ TEST_F(ReciboTest, AbortEndsTheRunKeepingStoredRows)
     EXPECT_EQ(formulas_, antes);
 }
 
-TEST_F(ReciboTest, RefusedStatementIsPassedOverWithoutBox)
+// A statement the database refuses (here the balance look-up, the view
+// lacking its column) is told in the routine's box like any failure: Ignore
+// goes on with the next statement and the build ends whole; Abort ends it.
+TEST_F(ReciboTest, RefusedStatementIsToldAndTheAnswerDecides)
 {
     comprobante("FC", "009800000001A", "V", "110301001", "2024-03-01", "10");
     aplicacion("FC", "0098", "00000001", "A", "110301001", "10");
     sql().exec("DROP VIEW VE_SALDOAPLICACION; CREATE VIEW VE_SALDOAPLICACION AS SELECT CUENTA, TCO_ORIGEN, "
                "SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN FROM MV_APLICACION");
+    struct Caso
+    {
+        int respuesta;
+        bool completa;
+        std::size_t filas;
+    };
+    for (const Caso &c : {Caso{vb::Ignore, true, 1}, Caso{vb::Abort, false, 0}}) {
+        SCOPED_TRACE(c.respuesta);
+        dialogs_->clearShown();
+        dialogs_->answer(c.respuesta);
 
-    EXPECT_TRUE(genera());
+        EXPECT_EQ(genera(), c.completa);
 
-    EXPECT_TRUE(dialogs_->shown().empty());
-    std::vector<Fila> f = filas();
-    ASSERT_EQ(f.size(), 1u);
-    EXPECT_EQ(f[0]["COLUMNA9"], "10,00");
+        ASSERT_EQ(dialogs_->shown().size(), 1u);
+        const ui::ShownBox &b = dialogs_->last();
+        EXPECT_EQ(b.prompt.rfind("Ha ocurrido el Siguiente Error (-2147217900)", 0), 0u) << b.prompt;
+        EXPECT_NE(b.prompt.find("SALDO"), std::string::npos) << b.prompt;
+        EXPECT_NE(b.title.find("GeneraAuxiliarRecibo_PagoCobranza"), std::string::npos) << b.title;
+        std::vector<Fila> f = filas();
+        ASSERT_EQ(f.size(), c.filas);
+        if (c.filas > 0) {
+            EXPECT_EQ(f[0]["COLUMNA9"], "10,00");
+            EXPECT_EQ(f[0]["COLUMNA11"], "0");
+        }
+    }
 }
 
 TEST_F(ReciboTest, ApostrophesInAccountAndWorkstationStayValues)

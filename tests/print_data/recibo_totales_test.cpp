@@ -428,19 +428,36 @@ TEST_F(Totales, CopiesRepeatCopyOneWithoutTheCurrencyColumns)
     EXPECT_EQ(ajenas[0]["COLUMNA1"], "ajena");
 }
 
-TEST_F(Totales, ARefusedCopyIsPassedOverAndTheNextCopyIsMade)
+// A copy the database refuses is told in the routine's box: Ignore goes on
+// with the next copy and the build ends whole without the refused one; Abort
+// ends it there as a failure.
+TEST_F(Totales, ARefusedCopyIsToldAndIgnoreGoesOnWithTheNextCopy)
 {
     aplicados(3, "CB");
     sql().exec("CREATE TRIGGER rechaza_copia BEFORE INSERT ON AUX_MV_CPTE WHEN NEW.TIPO = '2' BEGIN "
                "SELECT RAISE(ABORT, 'copia rechazada'); END;");
+    struct Caso
+    {
+        int respuesta;
+        bool completa;
+        std::size_t terceras;
+    };
+    for (const Caso &c : {Caso{vb::Ignore, true, 3}, Caso{vb::Abort, false, 0}}) {
+        SCOPED_TRACE(c.respuesta);
+        dialogs_->clearShown();
+        dialogs_->answer(c.respuesta);
+        formulas_ = {"cero", "uno"};
 
-    // Passed over without a box, yet the receipt lacks a copy: the build says so.
-    EXPECT_FALSE(genera("CB", "", 3, -1));
+        EXPECT_EQ(genera("CB", "", 3, -1), c.completa);
 
-    EXPECT_TRUE(dialogs_->shown().empty());
-    EXPECT_EQ(filasTipo("2").size(), 0u);
-    EXPECT_EQ(filasTipo("3").size(), 3u);
-    EXPECT_EQ(formulas_.size(), 13u);
+        ASSERT_EQ(dialogs_->shown().size(), 1u);
+        EXPECT_NE(dialogs_->last().prompt.find("copia rechazada"), std::string::npos) << dialogs_->last().prompt;
+        EXPECT_EQ(filasTipo("1").size(), 3u);
+        EXPECT_EQ(filasTipo("2").size(), 0u);
+        EXPECT_EQ(filasTipo("3").size(), c.terceras);
+        // The texts are written only by a build that reached its end.
+        EXPECT_EQ(formulas_.size(), c.completa ? 13u : 2u);
+    }
 }
 
 TEST_F(Totales, NoCopiesForOneOrFewer)

@@ -81,15 +81,21 @@ void LedgerReportsTest::solicita(bool pantalla)
 
 const report::RenderedDocument &LedgerReportsTest::ejecuta(bool pantalla)
 {
-    solicita(pantalla);
-    documento_ = {};
-    if (fs::exists(archivo_))
-        documento_ = report::readSavedReport(archivo_);
-    else if (!report::test::RecordingPreview::shown().empty())
-        documento_ = report::test::RecordingPreview::shown().back().document;
-    else
+    std::optional<report::RenderedDocument> documento = intenta(pantalla);
+    if (!documento)
         ADD_FAILURE() << "no report: " << (dialogs->shown().empty() ? "" : dialogs->last().prompt);
+    documento_ = documento ? std::move(*documento) : report::RenderedDocument{};
     return documento_;
+}
+
+std::optional<report::RenderedDocument> LedgerReportsTest::intenta(bool pantalla)
+{
+    solicita(pantalla);
+    if (fs::exists(archivo_))
+        return report::readSavedReport(archivo_);
+    if (!report::test::RecordingPreview::shown().empty())
+        return report::test::RecordingPreview::shown().back().document;
+    return std::nullopt;
 }
 
 bool LedgerReportsTest::exporta(long tipo, const std::string &archivo)

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ protected:
     // Called after each build of the work table, before the report reads
     // (and the request then clears) its rows; may be empty.
     std::function<void()> trasConstruir;
+    // The same for a request that may end without a report: nullopt then.
+    std::optional<report::RenderedDocument> intenta(bool pantalla = false);
 
     // Lines of the main table (layout 0) of one kind.
     static std::vector<const report::Line *> lineas(const report::RenderedDocument &doc, report::LineKind kind,

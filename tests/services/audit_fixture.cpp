@@ -40,4 +40,16 @@ bool esEsteMinuto(const std::string &isoText)
     return false;
 }
 
+bool esEsteMinutoEnTexto(const std::string &texto, const std::string &separador)
+{
+    const auto dos = [](int n) { return std::string(1, char('0' + n / 10 % 10)) + char('0' + n % 10); };
+    for (int atras : {0, 1}) {
+        const rt::DateParts p = rt::DateTime(rt::Now().serial() - atras / 1440.0).parts();
+        if (dos(p.day) + separador + dos(p.month) + separador + dos(p.year) + " " + dos(p.hour) + ":" + dos(p.minute) ==
+            texto)
+            return true;
+    }
+    return false;
+}
+
 } // namespace audittest

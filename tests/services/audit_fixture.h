@@ -23,5 +23,9 @@ protected:
 // "YYYY-MM-DD HH:MM:00" of the present minute, and of the minute before (a
 // test may run across the turn of a minute).
 bool esEsteMinuto(const std::string &isoText);
+// The same minutes as the access log's text: "dd/mm/yy hh:mm", written here
+// digit by digit, with `separador` between the parts of the date (the
+// regional date separator, "/" in the tests' settings).
+bool esEsteMinutoEnTexto(const std::string &texto, const std::string &separador = "/");
 
 } // namespace audittest

@@ -51,7 +51,8 @@ TEST_F(EntryTest, TheRowOfAUserWithAGrantedTask)
     EXPECT_EQ(fila[2], "ANA");
     EXPECT_EQ(fila[3], "TRELVOX");
     EXPECT_EQ(fila[4], "INFORMES DE VENTAS");
-    EXPECT_TRUE(audittest::esEsteMinuto(fila[5].value_or(""))) << fila[5].value_or("");
+    // The demo's column is text: the log's own "dd/mm/yy hh:mm".
+    EXPECT_TRUE(audittest::esEsteMinutoEnTexto(fila[5].value_or(""))) << fila[5].value_or("");
     EXPECT_EQ(fila[6], "ana ");
     EXPECT_FALSE(fila[7]);
 }
@@ -115,7 +116,7 @@ TEST_F(EntryTest, TheExitTimeIsWrittenOnce)
 
     ModGlobal::RegistraEgreso();
     const auto egreso = principal().scalar("SELECT EGRESO FROM CONTROL_ACCESO WHERE ID = " + id);
-    EXPECT_TRUE(audittest::esEsteMinuto(egreso.value_or(""))) << egreso.value_or("(null)");
+    EXPECT_TRUE(audittest::esEsteMinutoEnTexto(egreso.value_or(""))) << egreso.value_or("(null)");
 
     principal().exec("UPDATE CONTROL_ACCESO SET EGRESO = '2000-01-01 00:00:00' WHERE ID = " + id);
     ModGlobal::RegistraEgreso();
