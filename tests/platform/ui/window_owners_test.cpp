@@ -24,6 +24,9 @@
 
 #include <functional>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -183,6 +186,98 @@ TEST_F(DuenosDeVentanas, AClosingWindowGivesTheFocusBackToTheOperatorsField)
         if (c.vuelve)
             EXPECT_TRUE(principal_.isActiveWindow());
         marco_->setEnabled(true);
+    }
+}
+
+// Random windows opened and closed over each other, checked against a stack
+// of the windows as the operator sees them: a window opening stands above the
+// newest window still open (the modal one being answered, or what stands over
+// it), and a window closing gives the focus to the field last in use in the
+// newest window left that has one, once no notice stands over that window. Windows are opened modal without a nested
+// loop (show() with a modality), so that one loop plays every step.
+TEST_F(DuenosDeVentanas, RandomWindowsOverEachOtherFollowAStackOfWindows)
+{
+    struct Abierta
+    {
+        std::unique_ptr<QWidget> ventana;
+        std::vector<QLineEdit *> campos;
+        QLineEdit *elegido = nullptr; // the field last clicked in it, or the first as it opened
+    };
+    std::mt19937 azar(20261214);
+    std::vector<Abierta> pila;
+    std::string pasos;
+    const auto encima = [&]() -> QWidget & { return pila.empty() ? principal_ : *pila.back().ventana; };
+    QLineEdit *elegidoPrincipal = nullptr;
+    for (int paso = 0; paso < 300; ++paso) {
+        const int que = static_cast<int>(azar() % 4);
+        if (que == 0 && pila.size() < 6) {
+            // A modal window with two fields, or a notice without any.
+            const bool modal = azar() % 2 == 0;
+            Abierta a;
+            QWidget &dueno = encima();
+            if (modal) {
+                auto d = std::make_unique<QDialog>();
+                d->setWindowModality(Qt::ApplicationModal);
+                auto *capa = new QVBoxLayout(d.get());
+                for (int i = 0; i < 2; ++i) {
+                    a.campos.push_back(new QLineEdit(d.get()));
+                    capa->addWidget(a.campos.back());
+                }
+                a.ventana = std::move(d);
+            } else {
+                a.ventana = aviso();
+            }
+            a.ventana->setWindowTitle(QString::fromStdString((modal ? "modal " : "aviso ") + std::to_string(paso)));
+            pasos += " open " + a.ventana->windowTitle().toStdString() + ";";
+            a.ventana->show();
+            a.ventana->activateWindow();
+            QCoreApplication::processEvents();
+            ASSERT_EQ(duenoDe(*a.ventana), dueno.windowHandle()) << "steps:" << pasos;
+            // Qt puts the focus in the first field of a window that comes up.
+            if (!a.campos.empty()) {
+                ASSERT_EQ(QApplication::focusWidget(), a.campos.front()) << "steps:" << pasos;
+                a.elegido = a.campos.front();
+            }
+            pila.push_back(std::move(a));
+        } else if (que == 1) {
+            // A click in a field of the window on top.
+            std::vector<QLineEdit *> campos = pila.empty() ? std::vector<QLineEdit *>{campo_} : pila.back().campos;
+            if (campos.empty())
+                continue;
+            QLineEdit *c = campos[azar() % campos.size()];
+            pasos += " click a field;";
+            encima().activateWindow();
+            QCoreApplication::processEvents();
+            QTest::mouseClick(c, Qt::LeftButton);
+            ASSERT_TRUE(c->hasFocus()) << "steps:" << pasos;
+            (pila.empty() ? elegidoPrincipal : pila.back().elegido) = c;
+        } else if (!pila.empty()) {
+            pasos += " close " + pila.back().ventana->windowTitle().toStdString() + ";";
+            pila.back().ventana->hide();
+            pila.pop_back();
+            QTest::qWait(0);
+            QCoreApplication::processEvents();
+            // A notice left on top keeps the focus from the fields under it
+            // until it closes too; otherwise the field of the window on top,
+            // or of the newest window under it that has one.
+            if (!pila.empty() && pila.back().campos.empty()) {
+                QWidget *foco = QApplication::focusWidget();
+                ASSERT_TRUE(!foco || foco->window() == pila.back().ventana.get()) << "steps:" << pasos;
+                continue;
+            }
+            QLineEdit *esperado = elegidoPrincipal;
+            for (auto it = pila.rbegin(); it != pila.rend(); ++it)
+                if (it->elegido) {
+                    esperado = it->elegido;
+                    break;
+                }
+            if (esperado)
+                ASSERT_EQ(QApplication::focusWidget(), esperado) << "steps:" << pasos;
+        }
+    }
+    while (!pila.empty()) {
+        pila.back().ventana->hide();
+        pila.pop_back();
     }
 }
 
