@@ -11,7 +11,8 @@ include(GoogleTest)
 set(TRELVOX_SHARED_FIXTURES
     tests/accounting/asiento_fixture.cpp tests/controls/bars/entorno_barras.cpp
     tests/controls/lookup/caja_prueba.cpp tests/data/dbdll_fixture.cpp tests/db/demo_fixture.cpp
-    tests/forms/entorno_acceso.cpp tests/forms/entorno_formularios.cpp tests/ledger_data/ledger_fixture.cpp
+    tests/forms/entorno_acceso.cpp tests/forms/entorno_formularios.cpp
+    tests/forms/ventanas_del_programa.cpp tests/ledger_data/ledger_fixture.cpp
     tests/platform/mail/smtp_fixture.cpp tests/platform/report/output_fixture.cpp
     tests/platform/tsql/dialect_fixture.cpp tests/print_data/print_fixture.cpp tests/print_data/recibo_fixture.cpp
     tests/report_form/acciones_fixture.cpp tests/report_form/filtros_fixture.cpp

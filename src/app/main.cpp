@@ -15,6 +15,7 @@
 #include "platform/ui/qt/fuentes_qt.h"
 #include "platform/ui/qt/qt_dialogs.h"
 #include "platform/ui/qt/traducciones_qt.h"
+#include "platform/ui/qt/window_owners.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/dll_ini.h"
 #include "report_form/impresor_destino.h"
@@ -60,6 +61,9 @@ int main(int argc, char **argv)
     ui::installFontSubstitutions();
     ui::installSpanishTranslations();
     ui::setDialogs(std::make_unique<ui::QtDialogs>());
+    // Every box, notice and window stands above the one it opened over and
+    // hands the focus back as it closes.
+    ui::installWindowOwners();
     data::installQtFrmReconectar();
     // Styling, the notice window and the login window reach the lower layers
     // through interfaces; the real ones are installed here, once.

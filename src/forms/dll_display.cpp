@@ -42,6 +42,9 @@ void Dll_Display::CartelInicio(const std::string &Titulo, bool PermiteCancelar)
     frm.setWindowTitle(QString::fromStdString(Titulo));
     frm.CmdDisplayCancelar->setVisible(PermiteCancelar);
     frm.show();
+    // The operator's keys reach the way out at once.
+    if (PermiteCancelar)
+        frm.CmdDisplayCancelar->setFocus(Qt::OtherFocusReason);
 }
 
 void Dll_Display::CartelMostrar(bool &Cancelado, const ui::NoticeLine &L1, const ui::NoticeLine &l2,

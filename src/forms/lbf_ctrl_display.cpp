@@ -12,7 +12,10 @@
 
 using forms::RectTwips;
 
-Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+// A dialog window: a window manager keeps it above the window it stands
+// over (the send window while a mail goes out), where a plain window may
+// open under a modal one, unseen and out of reach of the keys.
+Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName("Lbf_CtrlDisplay");
     setWindowTitle("Procesando Datos");
@@ -43,7 +46,8 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget *parent) : QWidget(parent, Qt::Window |
     CmdDisplayCancelar = new QPushButton("&Cancelar ", this);
     CmdDisplayCancelar->setObjectName("CmdDisplayCancelar");
     CmdDisplayCancelar->setGeometry(RectTwips(3120, 2400, 1695, 375));
-    CmdDisplayCancelar->setAutoDefault(false);
+    // Space, Enter and a click press it.
+    CmdDisplayCancelar->setAutoDefault(true);
     QObject::connect(CmdDisplayCancelar, &QPushButton::clicked, this, [this] { CmdDisplayCancelar_Click(); });
 
     for (int n = 1; n <= 12; ++n)

@@ -192,7 +192,8 @@ VentanaEnviar::VentanaEnviar(FrmEnviar &dueno) : dueno_(dueno)
     auto *para = cajaLibre(*txtfields, *Frame5, 1, "Para");
     txtPara = para;
     para->setGeometry(RectTwips(800, 640, 4400, 375));
-    ubicar(new QLabel(Frame5), "lblTo3", 120, 1100, 700, 285, "Contacto");
+    // Ends where the name field begins; 700 twips reached into it.
+    ubicar(new QLabel(Frame5), "lblTo3", 120, 1100, 680, 285, "Contacto");
     TxtNombre = ubicar(new QLineEdit(Frame5), "TxtNombre", 800, 1040, 1800, 375);
     TxtCargo = ubicar(new QLineEdit(Frame5), "TxtCargo", 2640, 1040, 1400, 375);
     TxtTelefono = ubicar(new QLineEdit(Frame5), "TxtTelefono", 4080, 1040, 1400, 375);
@@ -215,7 +216,8 @@ VentanaEnviar::VentanaEnviar(FrmEnviar &dueno) : dueno_(dueno)
     Image2->setToolTip(q("Email"));
     Image1 = ubicar(new QLabel(Frame1), "Image1", 4960, 240, 480, 480);
     Image1->setToolTip(q("Whatsapp"));
-    LblMailWSapp = ubicar(new QLabel(Frame1), "LblMailWSapp", 2900, 600, 2600, 285);
+    // The WhatsApp number ends before the two method pictures instead of lying under them.
+    LblMailWSapp = ubicar(new QLabel(Frame1), "LblMailWSapp", 2900, 600, 1480, 285);
 
     Frame4 = marco(this, "Frame4", "Estado", 5800, 2940, 5900, 1000);
     lstStatus = ubicar(new QListWidget(Frame4), "lstStatus", 120, 240, 4400, 700);

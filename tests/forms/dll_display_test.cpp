@@ -5,9 +5,11 @@
 #include "forms/dll_display.h"
 #include "forms/lbf_ctrl_display.h"
 
+#include <QKeySequence>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -111,6 +113,25 @@ TEST_F(DllDisplayTest, ACancelClickHoldsUntilTheNoticeCloses)
     aviso.CartelInicio("Procesando", true);
     aviso.CartelMostrar(cancelado);
     EXPECT_FALSE(cancelado);
+}
+
+// The operator's keys reach "Cancelar" as the notice opens: Space and Enter
+// press it like a click. A dialog-type window, so that a window manager keeps
+// it above the window it opened over.
+TEST_F(DllDisplayTest, CancelHasTheFocusAndTakesSpaceAndEnter)
+{
+    for (const Qt::Key tecla : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+        SCOPED_TRACE(QKeySequence(tecla).toString().toStdString());
+        bool cancelado = false;
+        aviso.CartelInicio("Envío de correo", true);
+        Lbf_CtrlDisplay *v = aviso.ventana();
+        EXPECT_EQ(v->windowType(), Qt::Dialog);
+        EXPECT_EQ(v->focusWidget(), v->CmdDisplayCancelar);
+        QTest::keyClick(v->CmdDisplayCancelar, tecla);
+        aviso.CartelMostrar(cancelado);
+        EXPECT_TRUE(cancelado);
+        aviso.CartelCerrar();
+    }
 }
 
 TEST_F(DllDisplayTest, SecondStartKeepsTheWindowAndTakesTheNewTitle)

@@ -1,0 +1,106 @@
+// The report's preview on a real desktop (an X server of its own with
+// openbox, at a scale of 1.5): the operator chooses a kind with the mouse,
+// presses "Pantalla" on the toolbar, reads the preview above the main window
+// and leaves it with Esc; the kind he was on has the focus again, so Down and
+// Up move among the kinds at once, without a click.
+#include "acciones_fixture.h"
+
+#include "controls/bars/barra_widget.h"
+#include "platform/report/qt/preview_service.h"
+#include "report_form/rp_trelvox.h"
+
+#include "forms/en_el_escritorio.h"
+
+#include <QApplication>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using testsupport::DesktopScript;
+using testsupport::RealDesktop;
+
+class VistaEnElEscritorio : public formstest::EnElEscritorio<accionestest::AccionesConDriver>
+{
+protected:
+    void SetUp() override
+    {
+        EnElEscritorio::SetUp();
+        if (listo())
+            vista_ = report::setPreviewService(std::make_unique<report::QtPreviewService>());
+    }
+    void alTerminar() override
+    {
+        report::setPreviewService(std::move(vista_));
+        ventana_.reset();
+    }
+
+    std::unique_ptr<report::PreviewService> vista_;
+};
+
+TEST_F(VistaEnElEscritorio, AfterThePreviewTheKindHasTheFocusAgainAndDownAndUpMoveAmongTheKinds)
+{
+    Rp_Trelvox &v = ventana(5);
+    QRadioButton *elegido = v.OptTipo[5];
+    v.show();
+    bars::TBarRep &barra = *v.TBarRep1;
+    const int pantalla = barra.BuscarItem("PANTALLA");
+    ASSERT_GE(pantalla, 0);
+    const bars::Elemento &boton = barra.elemento(bars::Arreglo::PicItem, pantalla);
+    const double t = barra.twipsPorPixel();
+    const QPoint enLaBarra(static_cast<int>((boton.left + boton.width / 2) / t),
+                           static_cast<int>((boton.top + boton.height / 2) / t));
+    const auto tipoConElFoco = [&]() -> QRadioButton * {
+        auto *foco = qobject_cast<QRadioButton *>(QApplication::focusWidget());
+        return std::find(v.OptTipo.begin(), v.OptTipo.end(), foco) != v.OptTipo.end() ? foco : nullptr;
+    };
+    QRadioButton *siguiente = nullptr;
+
+    DesktopScript guion(std::chrono::seconds(60));
+    guion.thenActive("the main window", v);
+    guion.then(
+        "the kind on the screen", [] { return true; }, [&] { RealDesktop::click(*elegido); });
+    guion.then(
+        "the kind chosen with the mouse, with the focus", [&] { return elegido->hasFocus(); },
+        [&] { RealDesktop::click(barra, enLaBarra); });
+    guion.then(
+        "the preview, active",
+        [&] {
+            QWidget *vista = QApplication::activeModalWidget();
+            return vista && vista->objectName() == "VistaPrevia" && RealDesktop::active(vista);
+        },
+        [&] {
+            QWidget &vista = *QApplication::activeModalWidget();
+            EXPECT_EQ(RealDesktop::transientFor(RealDesktop::id(vista)), RealDesktop::id(v));
+            EXPECT_GT(RealDesktop::level(RealDesktop::id(vista)), RealDesktop::level(RealDesktop::id(v)));
+            RealDesktop::key("Escape");
+        });
+    guion.then(
+        "the main window active again, the kind with the focus",
+        [&] { return !QApplication::activeModalWidget() && RealDesktop::active(&v) && elegido->hasFocus(); },
+        [] { RealDesktop::key("Down"); });
+    guion.then(
+        "Down: another kind chosen, with the focus",
+        [&] {
+            QRadioButton *tipo = tipoConElFoco();
+            return tipo && tipo != elegido && tipo->isChecked();
+        },
+        [&] {
+            siguiente = tipoConElFoco();
+            RealDesktop::key("Up");
+        });
+    guion.then(
+        "Up: the kind again", [&] { return elegido->hasFocus() && elegido->isChecked(); }, [] {});
+    guion.start();
+    testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(120));
+
+    EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
+    EXPECT_EQ(vistas, 0) << "the preview counted by the test's own service instead of the program's";
+    ASSERT_NE(siguiente, nullptr);
+    EXPECT_FALSE(siguiente->isChecked());
+}
+
+} // namespace

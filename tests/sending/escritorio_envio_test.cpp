@@ -1,0 +1,205 @@
+// The send window on a real desktop (an X server of its own with openbox, a
+// screen of 1920x1080 at a scale of 1.5), as the operator meets it: the
+// notice of a mail that waits for a slow server stands above the modal send
+// window in the window manager's stacking order, its "Cancelar" takes a real
+// Space, Enter or click, the box that follows stands above the window too,
+// and the next sending goes to its own recipient through the local SMTP
+// test server. And the window fits that screen with every caption whole.
+#include "envio_fixture.h"
+
+#include "platform/mail/smtp_fixture.h"
+
+#include "controls/bars/barra_widget.h"
+#include "controls/bars/medidor_qt.h"
+#include "forms/caja_texto.h"
+#include "forms/dll_display.h"
+#include "forms/lbf_ctrl_display.h"
+#include "platform/ui/notice_display.h"
+#include "sending/frm_enviar.h"
+
+#include "forms/en_el_escritorio.h"
+#include "layout_check.h"
+#include "real_desktop.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QJsonArray>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using envios::FrmEnviar;
+using testsupport::DesktopScript;
+using testsupport::RealDesktop;
+
+Lbf_CtrlDisplay *aviso()
+{
+    return dynamic_cast<Dll_Display &>(ui::noticeDisplay()).ventana();
+}
+
+class EnvioEnElEscritorio : public formstest::EnElEscritorio<sendingtest::VentanaEnvioTest>
+{
+protected:
+    void alTerminar() override
+    {
+        FrmEnviar::instancia().Unload();
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+    }
+};
+
+TEST_F(EnvioEnElEscritorio, TheSlowSendingsNoticeStandsAboveTheSendWindowAndItsCancelTakesARealKey)
+{
+    mailtest::SmtpServer &servidor = mailtest::SmtpServer::instance();
+    cuentaLocal(mailtest::User, mailtest::Password, servidor.plain());
+    FrmEnviar &f = FrmEnviar::instancia();
+    QWidget &v = f.ventana();
+    f.campo("De").setText("yo@x.test");
+    // The server keeps the message at once and answers ten seconds later.
+    f.campo("Para").setText("slow10@x.test");
+    f.campo("Asunto").setText("Resumen de cuenta");
+    const std::size_t antes = servidor.saved().size();
+
+    struct Forma
+    {
+        const char *que;
+        std::function<void(Lbf_CtrlDisplay &)> cancelar;
+    };
+    const Forma formas[] = {
+        {"Space", [](Lbf_CtrlDisplay &) { RealDesktop::key("space"); }},
+        {"Enter", [](Lbf_CtrlDisplay &) { RealDesktop::key("Return"); }},
+        {"a click", [](Lbf_CtrlDisplay &a) { RealDesktop::click(*a.CmdDisplayCancelar); }},
+    };
+    std::vector<std::string> cajas;
+    DesktopScript guion;
+    guion.thenActive("the send window", v);
+    std::size_t vuelta = 0;
+    for (const Forma &forma : formas) {
+        ++vuelta;
+        const std::string en = std::string(" (cancelled by ") + forma.que + ")";
+        guion.then(
+            "the send window, active" + en,
+            [&] { return RealDesktop::active(&v) && QApplication::activeModalWidget() == &v; },
+            [] { RealDesktop::key("F2"); });
+        guion.then(
+            "the notice of the sending, active, its message with the server" + en,
+            [&, vuelta] {
+                Lbf_CtrlDisplay *a = aviso();
+                return RealDesktop::active(a) && a->CmdDisplayCancelar->hasFocus() &&
+                       servidor.saved().size() >= antes + vuelta;
+            },
+            [&, forma, en] {
+                Lbf_CtrlDisplay &a = *aviso();
+                EXPECT_EQ(a.windowTitle().toStdString(), "Envío de correo") << en;
+                EXPECT_EQ(RealDesktop::transientFor(RealDesktop::id(a)), RealDesktop::id(v)) << en;
+                EXPECT_GT(RealDesktop::level(RealDesktop::id(a)), RealDesktop::level(RealDesktop::id(v))) << en;
+                forma.cancelar(a);
+            });
+        guion.then(
+            "the box after the cancel, active" + en,
+            [&] {
+                auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                return caja && RealDesktop::active(caja) && !aviso();
+            },
+            [&, en] {
+                auto &caja = *qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                cajas.push_back(caja.text().toStdString());
+                EXPECT_GT(RealDesktop::level(RealDesktop::id(caja)), RealDesktop::level(RealDesktop::id(v))) << en;
+                RealDesktop::key("Return");
+            });
+    }
+    // The next sending, to its own recipient.
+    guion.then(
+        "the send window, active again",
+        [&] { return RealDesktop::active(&v) && QApplication::activeModalWidget() == &v; },
+        [&] {
+            f.campo("Para").setText("otro@x.test");
+            RealDesktop::key("F2");
+        });
+    // "Mensaje Enviado correctamente" above the window; Enter on it goes on
+    // without waiting for its two seconds.
+    guion.then(
+        "the box that says the message went, active",
+        [&] {
+            QWidget *caja = QApplication::activeModalWidget();
+            return caja && caja != &v && RealDesktop::active(caja);
+        },
+        [&] {
+            QWidget &caja = *QApplication::activeModalWidget();
+            EXPECT_EQ(caja.objectName().toStdString(), "FrmMsgBox");
+            EXPECT_GT(RealDesktop::level(RealDesktop::id(caja)), RealDesktop::level(RealDesktop::id(v)));
+            RealDesktop::key("Return");
+        });
+    guion.then(
+        "the send window closed after the sending", [&] { return !f.cargada() || !v.isVisible(); }, [] {});
+    guion.start();
+    f.Show();
+    testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(10));
+
+    EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
+    ASSERT_EQ(cajas.size(), std::size(formas));
+    for (const std::string &caja : cajas)
+        EXPECT_NE(caja.find("puede haber sido enviado"), std::string::npos) << caja;
+    const std::vector<QJsonObject> guardados = servidor.saved();
+    ASSERT_EQ(guardados.size(), antes + std::size(formas) + 1);
+    for (std::size_t i = antes; i < guardados.size(); ++i) {
+        const QJsonArray para = guardados[i]["rcpt_tos"].toArray();
+        ASSERT_EQ(para.size(), 1) << "message " << i;
+        EXPECT_EQ(para[0].toString().toStdString(), i + 1 < guardados.size() ? "slow10@x.test" : "otro@x.test");
+    }
+}
+
+// At a scale of 1.5 the window's own pixels grow by half: the window manager
+// must still find room for it, its frame included, on a 1080-line screen.
+TEST_F(EnvioEnElEscritorio, TheSendWindowFitsTheScreenAtOneAndAHalfWithEveryCaptionWhole)
+{
+    FrmEnviar &f = FrmEnviar::instancia();
+    QWidget &v = f.ventana();
+    QRect marco, ventana;
+    qreal escala = 0;
+    QStringList cortados;
+    DesktopScript guion;
+    guion.thenActive("the send window", v);
+    guion.then(
+        "the send window, active", [] { return true; },
+        [&] {
+            escala = v.devicePixelRatioF();
+            marco = RealDesktop::frame(RealDesktop::id(v));
+            ventana = RealDesktop::geometry(RealDesktop::id(v));
+            cortados = testsupport::layoutProblems(v);
+            // The command bar draws its own captions.
+            bars::UtilKorvel &barra = f.UtilKorvel1();
+            const double t = barra.twipsPorPixel();
+            for (int i = 0; i < barra.CantidadItems(); ++i) {
+                const bars::Elemento &e = barra.elemento(bars::Arreglo::LblText, i);
+                if (!e.visible || e.caption.empty())
+                    continue;
+                const QFontMetricsF medida(bars::fuenteQt(e.fuente));
+                if (medida.horizontalAdvance(QString::fromStdString(e.caption)) > e.width / t)
+                    cortados << QString::fromStdString("the bar's caption " + e.caption);
+            }
+            RealDesktop::key("Escape");
+        });
+    guion.then(
+        "the send window closed by Esc", [&] { return !f.cargada() || !v.isVisible(); }, [] {});
+    guion.start();
+    f.Show();
+    testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(10));
+
+    EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
+    EXPECT_DOUBLE_EQ(escala, 1.5);
+    // The window as the X server holds it is the window's own pixels times 1.5.
+    EXPECT_NEAR(ventana.height(), v.height() * 1.5, 1);
+    EXPECT_NEAR(ventana.width(), v.width() * 1.5, 1);
+    EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(marco))
+        << "frame " << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
+    EXPECT_TRUE(marco.contains(ventana));
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join("\n").toStdString();
+}
+
+} // namespace

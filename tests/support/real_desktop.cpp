@@ -1,0 +1,383 @@
+#include "real_desktop.h"
+
+#include "test_server.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace testsupport {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char *Programs[] = {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"};
+
+bool onPath(const std::string &program)
+{
+    const char *path = std::getenv("PATH");
+    std::stringstream folders(path ? path : "/usr/bin:/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':'))
+        if (!folder.empty() && ::access((fs::path(folder) / program).c_str(), X_OK) == 0)
+            return true;
+    return false;
+}
+
+// Runs `words` and gives back what it printed; a program that has not ended
+// after ten seconds is ended by its id.
+std::string output(const std::vector<std::string> &words)
+{
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, ends[0]);
+    posix_spawn_file_actions_addclose(&actions, ends[1]);
+    std::vector<std::string> copy = words;
+    std::vector<char *> argv;
+    for (std::string &w : copy)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    std::string text;
+    if (spawned == 0) {
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        while (true) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            pollfd watch{ends[0], POLLIN, 0};
+            if (left <= 0 || ::poll(&watch, 1, static_cast<int>(left)) <= 0) {
+                ::kill(pid, SIGKILL);
+                break;
+            }
+            char chunk[4096];
+            const ssize_t got = ::read(ends[0], chunk, sizeof chunk);
+            if (got <= 0)
+                break;
+            text.append(chunk, static_cast<std::size_t>(got));
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }
+    ::close(ends[0]);
+    return text;
+}
+
+// The window ids of an xprop line: "NAME(WINDOW): window id # 0x400010, 0x400015".
+std::vector<XWindow> windowIds(const std::string &line)
+{
+    std::vector<XWindow> ids;
+    const std::size_t mark = line.find('#');
+    if (mark == std::string::npos)
+        return ids;
+    std::stringstream rest(line.substr(mark + 1));
+    std::string word;
+    while (std::getline(rest, word, ','))
+        if (const std::size_t at = word.find("0x"); at != std::string::npos)
+            ids.push_back(std::stoul(word.substr(at), nullptr, 16));
+    return ids;
+}
+
+// A child that ends with this program (its parent's death ends it), and that
+// the program ends by its id on the way out.
+struct Child
+{
+    pid_t pid = -1;
+    ~Child()
+    {
+        if (pid > 0) {
+            ::kill(pid, SIGTERM);
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+        }
+    }
+};
+
+pid_t startChild(const std::vector<std::string> &words, int keepOpen = -1)
+{
+    std::vector<std::string> copy = words;
+    std::vector<char *> argv;
+    for (std::string &w : copy)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid != 0)
+        return pid;
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    const int nothing = ::open("/dev/null", O_RDWR);
+    ::dup2(nothing, STDIN_FILENO);
+    ::dup2(nothing, STDOUT_FILENO);
+    ::dup2(nothing, STDERR_FILENO);
+    for (int fd = 3; fd < 1024; ++fd)
+        if (fd != keepOpen)
+            ::close(fd);
+    ::execvp(argv[0], argv.data());
+    ::_exit(127);
+}
+
+struct Desktop
+{
+    Child server;
+    Child manager;
+    std::string folder;
+    std::string failure;
+
+    Desktop()
+    {
+        failure = RealDesktop::missingPrograms();
+        if (!failure.empty()) {
+            failure = "missing " + failure;
+            return;
+        }
+        if (QCoreApplication::instance()) {
+            failure = "the widget application was made before the desktop";
+            return;
+        }
+        int ends[2];
+        if (::pipe(ends) != 0) {
+            failure = std::string("pipe: ") + std::strerror(errno);
+            return;
+        }
+        // Xvfb writes the number of the free display it took on the pipe once it listens.
+        server.pid = startChild({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "1920x1080x24",
+                                 "-nolisten", "tcp", "-noreset"},
+                                ends[1]);
+        ::close(ends[1]);
+        std::string number;
+        pollfd watch{ends[0], POLLIN, 0};
+        while (::poll(&watch, 1, 30000) > 0) {
+            char c = 0;
+            if (::read(ends[0], &c, 1) != 1 || c == '\n')
+                break;
+            number += c;
+        }
+        ::close(ends[0]);
+        if (number.empty()) {
+            failure = "Xvfb did not say which display it took";
+            return;
+        }
+        ::setenv("DISPLAY", (":" + number).c_str(), 1);
+        // The window manager reads no settings of the person running the tests.
+        folder = makeTemporaryFolder("real-desktop");
+        manager.pid = startChild({"env", "XDG_CONFIG_HOME=" + folder, "openbox", "--sm-disable"});
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (windowIds(output({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"})).empty()) {
+            if (Clock::now() > deadline) {
+                failure = "openbox did not start on display :" + number;
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+        ::setenv("QT_SCALE_FACTOR", "1.5", 1);
+    }
+    ~Desktop()
+    {
+        if (!folder.empty())
+            fs::remove_all(folder);
+    }
+};
+
+} // namespace
+
+std::string RealDesktop::missingPrograms()
+{
+    std::string missing;
+    for (const char *program : Programs)
+        if (!onPath(program))
+            missing += (missing.empty() ? "" : ", ") + std::string(program);
+    return missing;
+}
+
+std::string RealDesktop::start()
+{
+    static Desktop desktop;
+    return desktop.failure;
+}
+
+std::vector<XWindow> RealDesktop::stacking()
+{
+    return windowIds(output({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"}));
+}
+
+int RealDesktop::level(XWindow window)
+{
+    const std::vector<XWindow> order = stacking();
+    const auto it = std::find(order.begin(), order.end(), window);
+    return it == order.end() ? -1 : static_cast<int>(it - order.begin());
+}
+
+XWindow RealDesktop::activeWindow()
+{
+    const std::vector<XWindow> ids = windowIds(output({"xprop", "-root", "_NET_ACTIVE_WINDOW"}));
+    return ids.empty() ? 0 : ids.front();
+}
+
+XWindow RealDesktop::transientFor(XWindow window)
+{
+    const std::vector<XWindow> ids = windowIds(output({"xprop", "-id", std::to_string(window), "WM_TRANSIENT_FOR"}));
+    return ids.empty() ? 0 : ids.front();
+}
+
+QRect RealDesktop::geometry(XWindow window)
+{
+    const std::string info = output({"xwininfo", "-id", std::to_string(window)});
+    const auto value = [&info](const std::string &label) {
+        const std::size_t at = info.find(label);
+        return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + label.size());
+    };
+    return QRect(value("Absolute upper-left X:"), value("Absolute upper-left Y:"), value("Width:"), value("Height:"));
+}
+
+QRect RealDesktop::frame(XWindow window)
+{
+    // The frame's widths round the window come from the window manager
+    // (_NET_FRAME_EXTENTS: left, right, top, bottom).
+    const QRect inside = geometry(window);
+    const std::string extents = output({"xprop", "-id", std::to_string(window), "_NET_FRAME_EXTENTS"});
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (const std::size_t at = extents.find('='); at != std::string::npos)
+        std::sscanf(extents.c_str() + at + 1, " %d , %d , %d , %d", &left, &right, &top, &bottom);
+    return inside.adjusted(-left, -top, right, bottom);
+}
+
+void RealDesktop::activate(const QWidget &window)
+{
+    output({"xdotool", "windowactivate", "--sync", std::to_string(id(window))});
+}
+
+void RealDesktop::key(const std::string &name)
+{
+    output({"xdotool", "key", name});
+}
+
+void RealDesktop::click(const QWidget &widget)
+{
+    click(widget, widget.rect().center());
+}
+
+void RealDesktop::click(const QWidget &widget, QPoint point)
+{
+    const QPoint at = onScreen(widget, point);
+    output({"xdotool", "mousemove", "--sync", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
+}
+
+XWindow RealDesktop::id(const QWidget &window)
+{
+    return static_cast<XWindow>(window.window()->winId());
+}
+
+bool RealDesktop::active(const QWidget *window)
+{
+    return window && window->isVisible() && window->isActiveWindow() && activeWindow() == id(*window);
+}
+
+QPoint RealDesktop::onScreen(const QWidget &widget, QPoint point)
+{
+    const QWindow *handle = widget.window()->windowHandle();
+    const qreal scale = handle ? handle->devicePixelRatio() : 1.0;
+    const QPoint global = widget.mapToGlobal(point);
+    return QPoint(qRound(global.x() * scale), qRound(global.y() * scale));
+}
+
+DesktopScript::DesktopScript(std::chrono::seconds patience) : patience_(patience)
+{
+    timer_.setInterval(50);
+    QObject::connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+}
+
+DesktopScript &DesktopScript::then(std::string what, std::function<bool()> ready, std::function<void()> act)
+{
+    steps_.push_back({std::move(what), std::move(ready), std::move(act)});
+    return *this;
+}
+
+DesktopScript &DesktopScript::thenActive(const std::string &what, QWidget &window)
+{
+    then(
+        what + ", on the screen",
+        [&window] { return window.isVisible() && window.windowHandle() && window.windowHandle()->isExposed(); },
+        [&window] {
+            if (!RealDesktop::active(&window))
+                RealDesktop::activate(window);
+        });
+    return then(
+        what + ", active", [&window] { return RealDesktop::active(&window); }, [] {});
+}
+
+void DesktopScript::start()
+{
+    next_ = 0;
+    since_ = Clock::now();
+    timer_.start();
+}
+
+void DesktopScript::fail(const std::string &why)
+{
+    failures_.push_back(why);
+    next_ = steps_.size();
+}
+
+void DesktopScript::tick()
+{
+    if (finished()) {
+        // What a failed step left open is closed, so that the modal loops end.
+        if (!failures_.empty())
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->windowType() != Qt::Window)
+                    w->hide();
+        if (failures_.empty())
+            timer_.stop();
+        return;
+    }
+    Step &step = steps_[next_];
+    if (!step.ready()) {
+        if (Clock::now() - since_ > patience_)
+            fail("waited in vain for: " + step.what);
+        return;
+    }
+    ++next_;
+    since_ = Clock::now();
+    step.act();
+}
+
+bool waitFor(const std::function<bool()> &ready, std::chrono::milliseconds patience)
+{
+    const auto deadline = Clock::now() + patience;
+    while (!ready()) {
+        if (Clock::now() > deadline)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+} // namespace testsupport
