@@ -20,7 +20,7 @@ class Instaladas : public ModGlobal::ListaImpresoras
 public:
     std::vector<ModGlobal::ImpresoraInstalada> instaladas() const override
     {
-        return {{"Laser", "LPT1"}, {"Cocina", "LPT2"}};
+        return {{"Laser", "LPT1", true}, {"Cocina", "LPT2"}};
     }
 };
 
@@ -51,8 +51,7 @@ void ImpresionTest::SetUp()
         for (const auto &f : p.Formulas)
             l.formulas.push_back(f ? std::optional<std::string>(f->toString()) : std::nullopt);
         llamadas_.push_back(l);
-        if (motor_)
-            motor(p);
+        return motor_ ? motor(p) : KorvelPrint2::Entrega::Hecha;
     });
 
     nuevoRun();

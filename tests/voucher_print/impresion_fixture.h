@@ -1,7 +1,7 @@
 // The voucher print tests' fixture: the voucher database fixture with the
 // real report driver and engine installed (preview and printer doubles), a
 // recorder wrapped around the driver that keeps every print call's
-// arguments, installed printers "Laser" and "Cocina", and report
+// arguments, installed printers "Laser" (the default) and "Cocina", and report
 // definitions that read the voucher's rows of the print work table.
 #pragma once
 
