@@ -2,6 +2,7 @@
 
 #include "platform/errors/error.h"
 #include "platform/report/engine_errors.h"
+#include "platform/report/page_painter.h"
 #include "platform/report/pdf_writer.h"
 #include "platform/report/rendered_document.h"
 #include "platform/utility/dll_equipo.h"
@@ -9,6 +10,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <QPageLayout>
+#include <QPageSize>
+
+#include <cmath>
 #include <filesystem>
 
 namespace report {
@@ -57,7 +62,12 @@ int printPages(const RenderedDocument &document, const std::string &queue, const
 {
     JobFile file;
     writePdfPages(document, file.path(), pages);
-    return submitPdf(queue, file.path(), document.title, options);
+    JobOptions job = options;
+    // The sheet as it stands (a landscape report turns its pages on it).
+    const QSizeF paper = pageLayoutOf(document).pageSize().size(QPageSize::Millimeter);
+    job.paperWidth = int(std::lround(paper.width() * 100));
+    job.paperHeight = int(std::lround(paper.height() * 100));
+    return submitPdf(queue, file.path(), document.title, job);
 }
 
 } // namespace report

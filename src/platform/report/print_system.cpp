@@ -79,14 +79,31 @@ int submitPdf(const std::string &queue, const std::string &pdfPath, const std::s
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_MIMETYPE, "document-format", nullptr, "application/pdf");
-    ippAddInteger(request, IPP_TAG_JOB, IPP_TAG_INTEGER, "copies", std::max(options.copies, 1));
-    ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "multiple-document-handling", nullptr,
-                 options.collate ? "separate-documents-collated-copies" : "separate-documents-uncollated-copies");
-    if (options.sides != JobOptions::Sides::OneSided)
-        ippAddString(request, IPP_TAG_JOB, IPP_TAG_KEYWORD, "sides", nullptr, sidesKeyword(options.sides));
+    // One list, so that a name is sent once: ours replace the dialog's. The
+    // operation's part (the document's format) goes first, as IPP wants.
+    int count = 0;
+    cups_option_t *list = nullptr;
+    for (const auto &[name, value] : options.more)
+        if (!name.empty() && !value.empty())
+            count = cupsAddOption(name.c_str(), value.c_str(), count, &list);
+    count = cupsAddOption("document-format", "application/pdf", count, &list);
+    count = cupsAddOption("copies", std::to_string(std::max(options.copies, 1)).c_str(), count, &list);
+    count = cupsAddOption("multiple-document-handling",
+                          options.collate ? "separate-documents-collated-copies"
+                                          : "separate-documents-uncollated-copies",
+                          count, &list);
+    if (options.sides != JobOptions::Sides::OneSided || cupsGetOption("sides", count, list))
+        count = cupsAddOption("sides", sidesKeyword(options.sides), count, &list);
+    if (options.paperWidth > 0 && options.paperHeight > 0)
+        if (const pwg_media_t *media = pwgMediaForSize(options.paperWidth, options.paperHeight)) {
+            count = cupsRemoveOption("PageSize", count, &list);
+            count = cupsAddOption("media", media->pwg, count, &list);
+        }
+    cupsEncodeOptions2(request, count, list, IPP_TAG_OPERATION);
+    cupsEncodeOptions2(request, count, list, IPP_TAG_JOB);
+    cupsFreeOptions(count, list);
 
-    // The request is the call's to free, whatever the answer.
+    // The call frees the request; the answer is ours.
     Request answer(cupsDoFileRequest(CUPS_HTTP_DEFAULT, request, resource, pdfPath.c_str()), &ippDelete);
     const ipp_status_t status = cupsLastError();
     const std::string message = cupsLastErrorString() ? cupsLastErrorString() : "";

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace report {
@@ -26,6 +27,13 @@ struct JobOptions
     int copies = 1;
     bool collate = true; // copies one after the other (1 2 3, 1 2 3), not page by page (1 1, 2 2, 3 3)
     Sides sides = Sides::OneSided;
+    // The paper the pages are laid out on, in hundredths of a millimetre (0:
+    // the queue's own): the print system then neither fits nor cuts them.
+    int paperWidth = 0, paperHeight = 0;
+    // Further options of the print system by name ("number-up",
+    // "outputorder", a driver's own), as the print dialog gives them; the
+    // ones above win over the same names here.
+    std::vector<std::pair<std::string, std::string>> more{};
 };
 
 // Hands the PDF file to the queue `queue` and returns the job's number once

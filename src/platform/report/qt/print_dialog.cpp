@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPageRanges>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QStandardPaths>
 
@@ -61,7 +62,38 @@ std::vector<std::size_t> chosenPages(const RenderedDocument &document, const QPr
     return allPages(document);
 }
 
-JobOptions jobOptions(const QPrinter &printer)
+// The print system's options the dialog gathered for the queue (its
+// "Propiedades", the page set, the output order): Qt keeps them under a key
+// of its own print engine's, outside its public interface.
+std::vector<std::pair<std::string, std::string>> dialogOptions(QPrinter &printer)
+{
+    const QPrintEngine::PrintEnginePropertyKey cupsOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
+    const QStringList list = printer.printEngine()->property(cupsOptions).toStringList();
+    std::vector<std::pair<std::string, std::string>> options;
+    for (qsizetype i = 0; i + 1 < list.size(); i += 2)
+        options.emplace_back(list[i].toStdString(), list[i + 1].toStdString());
+    return options;
+}
+
+// The pages of the set chosen ("page-set": odd or even), by the report's own
+// page numbers, and the dialog's options without those the job's pages
+// already are: the pages chosen, and the paper they are laid out on.
+std::vector<std::size_t> pagesOfSet(std::vector<std::size_t> pages,
+                                     std::vector<std::pair<std::string, std::string>> &options)
+{
+    std::string set;
+    std::erase_if(options, [&](const auto &option) {
+        if (option.first == "page-set")
+            set = option.second;
+        return option.first == "page-set" || option.first == "page-ranges" || option.first == "media" ||
+               option.first == "PageSize";
+    });
+    if (set == "odd" || set == "even")
+        std::erase_if(pages, [&](std::size_t page) { return (page % 2 == 0) != (set == "odd"); });
+    return pages;
+}
+
+JobOptions jobOptions(QPrinter &printer)
 {
     JobOptions options;
     options.copies = std::max(printer.copyCount(), 1);
@@ -118,8 +150,9 @@ bool printWithDialog(const RenderedDocument &document, QWidget *parent, int curr
     if (dialog.exec() != QDialog::Accepted)
         return false;
 
-    const std::vector<std::size_t> pages = chosenPages(document, printer, currentPage);
-    const JobOptions options = jobOptions(printer);
+    JobOptions options = jobOptions(printer);
+    options.more = dialogOptions(printer);
+    const std::vector<std::size_t> pages = pagesOfSet(chosenPages(document, printer, currentPage), options.more);
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
         writePdfPages(document, printer.outputFileName().toStdString(), withCopies(pages, options));
     else

@@ -3,8 +3,9 @@
 // report's pages (from 1 to the last, the page shown as the current page),
 // in Spanish where Qt has the texts, and proposes for printing to a file the
 // documents folder and the title. What the operator chose there (the pages,
-// a range or a list, the copies, collated or not, the sides) is printed
-// exactly: one job on the queue chosen, or the PDF file chosen.
+// a range or a list, odd or even ones, the copies, collated or not, the
+// sides, the queue's own options) is printed exactly: one job on the queue
+// chosen, on the report's paper, or the PDF file chosen.
 #pragma once
 
 class QWidget;

@@ -1,0 +1,346 @@
+// The printer destination against a private print server: "Impresora" on the
+// main window and the preview's "Imprimir..." each hand one job to the print
+// system, of the pages and copies chosen, whose pages come out as the PDF
+// export's; a queue that refuses the job, one that holds it, and printers of
+// which none is the default, as the operator meets them.
+#include "acciones_fixture.h"
+
+#include "platform/errors/msgbox_codes.h"
+#include "platform/report/pdf_writer.h"
+#include "platform/report/qt/preview_service.h"
+#include "platform/report/qt/preview_window.h"
+#include "platform/report/qt/print_services.h"
+#include "platform/report/rendered_document.h"
+#include "platform/ui/qt/traducciones_qt.h"
+#include "report_form/frm_rt_crystal2.h"
+#include "report_form/rp_trelvox.h"
+
+#include "print_server.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Paginas = std::vector<std::string>;
+
+// What the operator does as the windows come up: each step waits for its
+// window and acts on it, then the next step waits for its own.
+class Operador
+{
+public:
+    using Paso = std::function<bool()>; // true once done
+    explicit Operador(std::vector<Paso> pasos) : pasos_(std::move(pasos))
+    {
+        QObject::connect(&reloj_, &QTimer::timeout, [this] {
+            if (hecho_ < pasos_.size() && pasos_[hecho_]())
+                ++hecho_;
+        });
+        reloj_.start(10);
+    }
+    bool terminado() const { return hecho_ == pasos_.size(); }
+
+private:
+    std::vector<Paso> pasos_;
+    std::size_t hecho_ = 0;
+    QTimer reloj_;
+};
+
+template <typename Ventana>
+Ventana *visible()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *v = qobject_cast<Ventana *>(w); v && v->isVisible())
+            return v;
+    return nullptr;
+}
+
+report::PreviewWindow *vistaPrevia()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *v = dynamic_cast<report::PreviewWindow *>(w); v && v->isVisible())
+            return v;
+    return nullptr;
+}
+
+template <typename Control>
+Control *en(QWidget &ventana, const char *nombre)
+{
+    auto *c = ventana.findChild<Control *>(QString::fromLatin1(nombre));
+    EXPECT_NE(c, nullptr) << nombre;
+    return c;
+}
+
+QPushButton *boton(QWidget &ventana, const QString &parte)
+{
+    for (QPushButton *b : ventana.findChildren<QPushButton *>())
+        if (b->text().contains(parte))
+            return b;
+    std::string hay;
+    for (QPushButton *b : ventana.findChildren<QPushButton *>())
+        hay += "[" + b->text().toStdString() + "]";
+    ADD_FAILURE() << parte.toStdString() << " among " << hay;
+    return nullptr;
+}
+
+void escribe(QSpinBox *caja, int valor)
+{
+    caja->setFocus();
+    caja->selectAll();
+    QTest::keyClicks(caja, QString::number(valor));
+}
+
+// In the print dialog: the pages ("2-3" from .. to, or a list), the copies
+// and their order, then "Imprimir" (or "Cancelar").
+struct Eleccion
+{
+    int desde = 0, hasta = 0;  // 0: not a range
+    QString lista;             // "": not a list
+    int copias = 1;
+    bool intercaladas = true;
+    QString impresora;         // "": the one the dialog proposes
+    bool cancela = false;
+};
+
+// The page boxes the dialog opened with, checked on the way.
+struct Propuesta
+{
+    int desde = -1, hasta = -1, maximo = -1;
+    QString titulo, copias, rango;
+};
+
+Operador::Paso eligeEnDialogo(Eleccion e, Propuesta &vista)
+{
+    return [e, &vista] {
+        QPrintDialog *d = visible<QPrintDialog>();
+        if (!d)
+            return false;
+        vista.titulo = d->windowTitle();
+        if (!e.impresora.isEmpty()) {
+            QComboBox *colas = en<QComboBox>(*d, "printers");
+            colas->setCurrentIndex(colas->findText(e.impresora));
+        }
+        QTest::mouseClick(boton(*d, QStringLiteral("Opciones")), Qt::LeftButton);
+        en<QTabWidget>(*d, "tabs")->setCurrentWidget(en<QWidget>(*d, "copiesTab"));
+        QSpinBox *desde = en<QSpinBox>(*d, "from"), *hasta = en<QSpinBox>(*d, "to");
+        vista.desde = desde->value();
+        vista.hasta = hasta->value();
+        vista.maximo = hasta->maximum();
+        vista.rango = en<QRadioButton>(*d, "printRange")->text();
+        vista.copias = en<QLabel>(*en<QWidget>(*d, "copiesTab"), "label")->text();
+        if (e.desde > 0) {
+            QTest::mouseClick(en<QRadioButton>(*d, "printRange"), Qt::LeftButton);
+            escribe(hasta, e.hasta);
+            escribe(desde, e.desde);
+        } else if (!e.lista.isEmpty()) {
+            QTest::mouseClick(en<QRadioButton>(*d, "pagesRadioButton"), Qt::LeftButton);
+            QTest::keyClicks(en<QLineEdit>(*d, "pagesLineEdit"), e.lista);
+        }
+        escribe(en<QSpinBox>(*d, "copies"), e.copias);
+        QCheckBox *intercalar = en<QCheckBox>(*d, "collate");
+        if (intercalar->isChecked() != e.intercaladas)
+            QTest::mouseClick(intercalar, Qt::LeftButton);
+        QTest::mouseClick(boton(*d, e.cancela ? QStringLiteral("Cancelar") : QStringLiteral("Im&primir")),
+                          Qt::LeftButton);
+        return true;
+    };
+}
+
+class ImpresoraReporte : public accionestest::AccionesConDriver
+{
+protected:
+    void SetUp() override
+    {
+        if (const std::string falta = testsupport::PrintServer::missing(); !falta.empty())
+            GTEST_SKIP() << "No print server to print on: " << falta;
+        // First of all: the program reaches this server alone, through CUPS_SERVER.
+        ASSERT_TRUE(servidor.start()) << servidor.error();
+        AccionesConDriver::SetUp();
+        preparado_ = true;
+        // As the program starts: Qt's own texts (the print dialog's) in Spanish.
+        ASSERT_TRUE(ui::installSpanishTranslations());
+        anterior_ = report::setPrintService(std::make_unique<report::QtPrintService>());
+    }
+    void TearDown() override
+    {
+        if (!preparado_)
+            return;
+        report::setPrintService(std::move(anterior_));
+        AccionesConDriver::TearDown();
+    }
+
+    // The pages of the last run as the PDF export has them.
+    Paginas exportadas()
+    {
+        const report::RenderedDocument *doc = frm_RT_Crystal2::instance().CrystalReport1.lastDocument();
+        EXPECT_NE(doc, nullptr);
+        const std::string pdf = carpeta() + "/exportado.pdf";
+        report::writePdf(*doc, pdf);
+        return testsupport::pdftotextPages(pdf);
+    }
+    // The pages the queue printed of its last job.
+    Paginas impresas(const std::string &cola)
+    {
+        EXPECT_TRUE(servidor.waitPrinted(cola)) << servidor.error();
+        return testsupport::pdftotextPages(servidor.output(cola));
+    }
+    static Paginas de(const Paginas &todas, std::initializer_list<int> numeros)
+    {
+        Paginas out;
+        for (int n : numeros)
+            out.push_back(todas.at(std::size_t(n - 1)));
+        return out;
+    }
+
+    // "Pantalla", and in the preview "Imprimir..." with the choice `e`.
+    Propuesta imprimeDesdeLaVista(Rp_Trelvox &v, const Eleccion &e)
+    {
+        auto anterior = report::setPreviewService(std::make_unique<report::QtPreviewService>());
+        Propuesta vista;
+        Operador operador({[] {
+                               report::PreviewWindow *w = vistaPrevia();
+                               if (!w)
+                                   return false;
+                               QMetaObject::invokeMethod(w->findChild<QToolButton *>(QStringLiteral("imprimir")),
+                                                         "click", Qt::QueuedConnection);
+                               return true;
+                           },
+                           eligeEnDialogo(e, vista),
+                           [] {
+                               report::PreviewWindow *w = vistaPrevia();
+                               if (!w || visible<QPrintDialog>())
+                                   return false;
+                               w->close();
+                               return true;
+                           }});
+        v.TBarRep1_click("Pantalla");
+        EXPECT_TRUE(operador.terminado());
+        report::setPreviewService(std::move(anterior));
+        return vista;
+    }
+
+    testsupport::PrintServer servidor;
+
+private:
+    bool preparado_ = false;
+    std::unique_ptr<report::PrintService> anterior_;
+};
+
+TEST_F(ImpresoraReporte, AStatementPrintsWholeByImpresoraAndAsChosenThroughThePreviewsDialog)
+{
+    ASSERT_TRUE(servidor.addQueue("PDF") && servidor.setDefault("PDF"));
+    Rp_Trelvox &v = ventana(0);
+    v.TBarRep1_click("Impresora");
+    EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().prompt;
+    const Paginas paginas = exportadas();
+    ASSERT_GE(paginas.size(), 3u);
+    // One job, every page, each as the PDF shows it.
+    EXPECT_EQ(impresas("PDF"), paginas);
+    EXPECT_EQ(servidor.completedJobs("PDF"), 1);
+
+    // The dialog opens on the report's pages, in Spanish; pages 2 to 3, two copies one after the other.
+    const int ultima = int(paginas.size());
+    const Propuesta vista = imprimeDesdeLaVista(v, {.desde = 2, .hasta = 3, .copias = 2});
+    EXPECT_EQ(vista.titulo, QStringLiteral("Imprimir"));
+    EXPECT_EQ(vista.desde, 1);
+    EXPECT_EQ(vista.hasta, ultima);
+    EXPECT_EQ(vista.maximo, ultima);
+    EXPECT_EQ(vista.rango, QStringLiteral("Páginas desde"));
+    EXPECT_EQ(vista.copias, QStringLiteral("Copias:"));
+    EXPECT_EQ(impresas("PDF"), de(paginas, {2, 3, 2, 3}));
+
+    // A list of pages, two copies of each page together.
+    imprimeDesdeLaVista(v, {.lista = QStringLiteral("1,3"), .copias = 2, .intercaladas = false});
+    EXPECT_EQ(impresas("PDF"), de(paginas, {1, 1, 3, 3}));
+    EXPECT_EQ(servidor.completedJobs("PDF"), 3);
+    EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().prompt;
+}
+
+TEST_F(ImpresoraReporte, ARefusedJobIsToldAndAHeldOneIsTaken)
+{
+    ASSERT_TRUE(servidor.addQueue("Rechaza") && servidor.setDefault("Rechaza") &&
+                servidor.reject("Rechaza", "Sin papel"));
+    Rp_Trelvox &v = ventana(0);
+    dialogs->answer(vb::Abort);
+    v.TBarRep1_click("Impresora");
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    const std::string inicio = "Ha ocurrido el siguiente error: 20530 No se pudo imprimir el reporte en Rechaza: ";
+    EXPECT_EQ(dialogs->last().prompt.rfind(inicio, 0), 0u) << dialogs->last().prompt;
+    EXPECT_GT(dialogs->last().prompt.size(), inicio.size() + 13);
+    EXPECT_EQ(dialogs->last().style, vb::Critical | vb::AbortRetryIgnore);
+
+    // The same through the preview's dialog: the preview's own box.
+    dialogs->clearShown();
+    dialogs->answer(vb::OK);
+    imprimeDesdeLaVista(v, {});
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->last().prompt.rfind("20530 No se pudo imprimir el reporte en Rechaza: ", 0), 0u)
+        << dialogs->last().prompt;
+    EXPECT_EQ(servidor.pendingJobs("Rechaza") + servidor.completedJobs("Rechaza"), 0);
+    EXPECT_FALSE(fs::exists(servidor.output("Rechaza")));
+
+    // A paused queue takes the job and holds it: no box.
+    ASSERT_TRUE(servidor.addQueue("Pausada") && servidor.setDefault("Pausada") && servidor.pause("Pausada"));
+    dialogs->clearShown();
+    v.TBarRep1_click("Impresora");
+    EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().prompt;
+    EXPECT_EQ(servidor.pendingJobs("Pausada"), 1);
+    EXPECT_FALSE(fs::exists(servidor.output("Pausada")));
+}
+
+TEST_F(ImpresoraReporte, WithPrintersButNoDefaultTheOperatorChoosesOne)
+{
+    Rp_Trelvox &v = ventana(0);
+    // No queue at all: the box says so, with nothing to retry.
+    dialogs->answer(vb::OK);
+    v.TBarRep1_click("Impresora");
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->last().prompt.rfind("No hay ninguna impresora instalada en este equipo", 0), 0u);
+
+    for (const char *cola : {"A", "B", "C"})
+        ASSERT_TRUE(servidor.addQueue(cola));
+    dialogs->clearShown();
+    dialogs->answer(vb::OK);
+    Propuesta vista;
+    {
+        Operador operador({eligeEnDialogo({.impresora = QStringLiteral("B")}, vista)});
+        v.TBarRep1_click("Impresora");
+        EXPECT_TRUE(operador.terminado());
+    }
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->last().prompt, "Ninguna de las impresoras instaladas en este equipo es la predeterminada.\r\n"
+                                      "Elija en cuál imprimir el reporte.");
+    EXPECT_EQ(dialogs->last().style, vb::Information | vb::OKOnly);
+    EXPECT_EQ(impresas("B"), exportadas());
+    EXPECT_EQ(vista.hasta, int(exportadas().size()));
+
+    // Cancelled: nothing printed, and nothing more to say.
+    dialogs->clearShown();
+    dialogs->answer(vb::OK);
+    {
+        Operador operador({eligeEnDialogo({.cancela = true}, vista)});
+        v.TBarRep1_click("Impresora");
+        EXPECT_TRUE(operador.terminado());
+    }
+    EXPECT_EQ(dialogs->shown().size(), 1u);
+    for (const char *cola : {"A", "B", "C"})
+        EXPECT_EQ(servidor.completedJobs(cola) + servidor.pendingJobs(cola), std::string(cola) == "B" ? 1 : 0)
+            << cola;
+}
+
+} // namespace
