@@ -161,27 +161,23 @@ Operador::Paso eligeEnDialogo(Eleccion e, Propuesta &vista)
     };
 }
 
-class ImpresoraReporte : public accionestest::AccionesConDriver
+class ImpresoraReporte : public testsupport::WithPrintServer<accionestest::AccionesConDriver>
 {
 protected:
     void SetUp() override
     {
-        if (const std::string falta = testsupport::PrintServer::missing(); !falta.empty())
-            GTEST_SKIP() << "No print server to print on: " << falta;
-        // First of all: the program reaches this server alone, through CUPS_SERVER.
-        ASSERT_TRUE(servidor.start()) << servidor.error();
-        AccionesConDriver::SetUp();
-        preparado_ = true;
+        WithPrintServer::SetUp();
+        if (!ready())
+            return;
         // As the program starts: Qt's own texts (the print dialog's) in Spanish.
         ASSERT_TRUE(ui::installSpanishTranslations());
         anterior_ = report::setPrintService(std::make_unique<report::QtPrintService>());
     }
     void TearDown() override
     {
-        if (!preparado_)
-            return;
-        report::setPrintService(std::move(anterior_));
-        AccionesConDriver::TearDown();
+        if (ready())
+            report::setPrintService(std::move(anterior_));
+        WithPrintServer::TearDown();
     }
 
     // The pages of the last run as the PDF export has them.
@@ -196,8 +192,8 @@ protected:
     // The pages the queue printed of its last job.
     Paginas impresas(const std::string &cola)
     {
-        EXPECT_TRUE(servidor.waitPrinted(cola)) << servidor.error();
-        return testsupport::pdftotextPages(servidor.output(cola));
+        EXPECT_TRUE(server.waitPrinted(cola)) << server.error();
+        return testsupport::pdftotextPages(server.output(cola));
     }
     static Paginas de(const Paginas &todas, std::initializer_list<int> numeros)
     {
@@ -234,16 +230,13 @@ protected:
         return vista;
     }
 
-    testsupport::PrintServer servidor;
-
 private:
-    bool preparado_ = false;
     std::unique_ptr<report::PrintService> anterior_;
 };
 
 TEST_F(ImpresoraReporte, AStatementPrintsWholeByImpresoraAndAsChosenThroughThePreviewsDialog)
 {
-    ASSERT_TRUE(servidor.addQueue("PDF") && servidor.setDefault("PDF"));
+    ASSERT_TRUE(server.addQueue("PDF") && server.setDefault("PDF"));
     Rp_Trelvox &v = ventana(0);
     v.TBarRep1_click("Impresora");
     EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().prompt;
@@ -251,7 +244,7 @@ TEST_F(ImpresoraReporte, AStatementPrintsWholeByImpresoraAndAsChosenThroughThePr
     ASSERT_GE(paginas.size(), 3u);
     // One job, every page, each as the PDF shows it.
     EXPECT_EQ(impresas("PDF"), paginas);
-    EXPECT_EQ(servidor.completedJobs("PDF"), 1);
+    EXPECT_EQ(server.completedJobs("PDF"), 1);
 
     // The dialog opens on the report's pages, in Spanish; pages 2 to 3, two copies one after the other.
     const int ultima = int(paginas.size());
@@ -267,14 +260,14 @@ TEST_F(ImpresoraReporte, AStatementPrintsWholeByImpresoraAndAsChosenThroughThePr
     // A list of pages, two copies of each page together.
     imprimeDesdeLaVista(v, {.lista = QStringLiteral("1,3"), .copias = 2, .intercaladas = false});
     EXPECT_EQ(impresas("PDF"), de(paginas, {1, 1, 3, 3}));
-    EXPECT_EQ(servidor.completedJobs("PDF"), 3);
+    EXPECT_EQ(server.completedJobs("PDF"), 3);
     EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().prompt;
 }
 
 TEST_F(ImpresoraReporte, ARefusedJobIsToldAndAHeldOneIsTaken)
 {
-    ASSERT_TRUE(servidor.addQueue("Rechaza") && servidor.setDefault("Rechaza") &&
-                servidor.reject("Rechaza", "Sin papel"));
+    ASSERT_TRUE(server.addQueue("Rechaza") && server.setDefault("Rechaza") &&
+                server.reject("Rechaza", "Sin papel"));
     Rp_Trelvox &v = ventana(0);
     dialogs->answer(vb::Abort);
     v.TBarRep1_click("Impresora");
@@ -291,16 +284,16 @@ TEST_F(ImpresoraReporte, ARefusedJobIsToldAndAHeldOneIsTaken)
     ASSERT_EQ(dialogs->shown().size(), 1u);
     EXPECT_EQ(dialogs->last().prompt.rfind("20530 No se pudo imprimir el reporte en Rechaza: ", 0), 0u)
         << dialogs->last().prompt;
-    EXPECT_EQ(servidor.pendingJobs("Rechaza") + servidor.completedJobs("Rechaza"), 0);
-    EXPECT_FALSE(fs::exists(servidor.output("Rechaza")));
+    EXPECT_EQ(server.pendingJobs("Rechaza") + server.completedJobs("Rechaza"), 0);
+    EXPECT_FALSE(fs::exists(server.output("Rechaza")));
 
     // A paused queue takes the job and holds it: no box.
-    ASSERT_TRUE(servidor.addQueue("Pausada") && servidor.setDefault("Pausada") && servidor.pause("Pausada"));
+    ASSERT_TRUE(server.addQueue("Pausada") && server.setDefault("Pausada") && server.pause("Pausada"));
     dialogs->clearShown();
     v.TBarRep1_click("Impresora");
     EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().prompt;
-    EXPECT_EQ(servidor.pendingJobs("Pausada"), 1);
-    EXPECT_FALSE(fs::exists(servidor.output("Pausada")));
+    EXPECT_EQ(server.pendingJobs("Pausada"), 1);
+    EXPECT_FALSE(fs::exists(server.output("Pausada")));
 }
 
 TEST_F(ImpresoraReporte, WithPrintersButNoDefaultTheOperatorChoosesOne)
@@ -313,7 +306,7 @@ TEST_F(ImpresoraReporte, WithPrintersButNoDefaultTheOperatorChoosesOne)
     EXPECT_EQ(dialogs->last().prompt.rfind("No hay ninguna impresora instalada en este equipo", 0), 0u);
 
     for (const char *cola : {"A", "B", "C"})
-        ASSERT_TRUE(servidor.addQueue(cola));
+        ASSERT_TRUE(server.addQueue(cola));
     dialogs->clearShown();
     dialogs->answer(vb::OK);
     Propuesta vista;
@@ -339,7 +332,7 @@ TEST_F(ImpresoraReporte, WithPrintersButNoDefaultTheOperatorChoosesOne)
     }
     EXPECT_EQ(dialogs->shown().size(), 1u);
     for (const char *cola : {"A", "B", "C"})
-        EXPECT_EQ(servidor.completedJobs(cola) + servidor.pendingJobs(cola), std::string(cola) == "B" ? 1 : 0)
+        EXPECT_EQ(server.completedJobs(cola) + server.pendingJobs(cola), std::string(cola) == "B" ? 1 : 0)
             << cola;
 }
 

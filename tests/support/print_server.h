@@ -8,6 +8,8 @@
 // filters made its copies, as they would for a printer.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <sys/types.h>
@@ -59,6 +61,35 @@ private:
     pid_t pid_ = -1;
     std::optional<std::string> previousServer_, previousLpdest_, previousPrinter_;
     std::string error_;
+};
+
+// The fixture `Base` against a print server of its own: the server starts
+// before Base's SetUp (so that the program reaches it alone), and the test
+// is skipped, saying why, where the machine has none.
+template <typename Base>
+class WithPrintServer : public Base
+{
+protected:
+    void SetUp() override
+    {
+        if (const std::string why = PrintServer::missing(); !why.empty())
+            GTEST_SKIP() << "No print server to print on: " << why;
+        ASSERT_TRUE(server.start()) << server.error();
+        Base::SetUp();
+        ready_ = true;
+    }
+    void TearDown() override
+    {
+        if (ready_)
+            Base::TearDown();
+    }
+    // Whether SetUp went through (the test runs).
+    bool ready() const { return ready_; }
+
+    PrintServer server;
+
+private:
+    bool ready_ = false;
 };
 
 // The text of each page of a PDF as pdftotext reads it (an oracle apart from

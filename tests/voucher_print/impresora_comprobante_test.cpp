@@ -41,37 +41,24 @@ std::vector<std::vector<std::string>> lineasPorPagina(const std::vector<std::str
     return out;
 }
 
-class ImpresoraComprobante : public ImprimirTest
+class ImpresoraComprobante : public testsupport::WithPrintServer<ImprimirTest>
 {
 protected:
     void SetUp() override
     {
-        if (const std::string falta = testsupport::PrintServer::missing(); !falta.empty())
-            GTEST_SKIP() << "No print server to print on: " << falta;
-        // First of all: the program reaches this server alone, through CUPS_SERVER.
-        ASSERT_TRUE(servidor.start()) << servidor.error();
-        ImprimirTest::SetUp();
-        preparado_ = true;
+        WithPrintServer::SetUp();
+        if (!ready())
+            return;
         // The print system's own printers and printing, in place of the fixture's.
         ModGlobal::setImpresoras(nullptr);
         report::setPrintService(std::make_unique<report::QtPrintService>());
     }
-    void TearDown() override
-    {
-        if (preparado_)
-            ImprimirTest::TearDown();
-    }
-
-    testsupport::PrintServer servidor;
-
-private:
-    bool preparado_ = false;
 };
 
 TEST_F(ImpresoraComprobante, CountsAsPrintedOnlyWhatThePrintSystemTook)
 {
-    ASSERT_TRUE(servidor.addQueue("Laser") && servidor.addQueue("Rechaza") && servidor.addQueue("Pausada") &&
-                servidor.reject("Rechaza", "Sin papel") && servidor.pause("Pausada"));
+    ASSERT_TRUE(server.addQueue("Laser") && server.addQueue("Rechaza") && server.addQueue("Pausada") &&
+                server.reject("Rechaza", "Sin papel") && server.pause("Pausada"));
     const std::string refusal = "Ha ocurrido el siguiente error: 20530 No se pudo imprimir el reporte en Rechaza: ";
     const std::string missing = "La impresora configurada para este comprobante no esta disponible:\r\n";
     struct Caso
@@ -108,8 +95,8 @@ TEST_F(ImpresoraComprobante, CountsAsPrintedOnlyWhatThePrintSystemTook)
         for (int r : c.respuestas)
             dialogs_->answer(r);
         report::test::RecordingPreview::shown().clear();
-        std::filesystem::remove(servidor.output("Laser"));
-        const int antes = c.cola[0] ? servidor.completedJobs(c.cola) + servidor.pendingJobs(c.cola) : 0;
+        std::filesystem::remove(server.output("Laser"));
+        const int antes = c.cola[0] ? server.completedJobs(c.cola) + server.pendingJobs(c.cola) : 0;
         DestinoImpresion::instance().ValorFormato = 7;
 
         ModGlobal::ComprobanteImpresion comprobante = factura();
@@ -120,23 +107,23 @@ TEST_F(ImpresoraComprobante, CountsAsPrintedOnlyWhatThePrintSystemTook)
             EXPECT_EQ(dialogs_->shown()[i].prompt.rfind(c.cajas[i], 0), 0u) << dialogs_->shown()[i].prompt;
         EXPECT_EQ(DestinoImpresion::instance().ValorFormato, c.impreso ? 30 : 7);
         EXPECT_EQ(report::test::RecordingPreview::shown().size(), c.enPantalla);
-        EXPECT_EQ(servidor.pendingJobs("Rechaza") + servidor.completedJobs("Rechaza"), 0);
+        EXPECT_EQ(server.pendingJobs("Rechaza") + server.completedJobs("Rechaza"), 0);
         if (c.cola[0]) {
-            EXPECT_EQ(servidor.completedJobs(c.cola) + servidor.pendingJobs(c.cola), antes + 1);
-            EXPECT_EQ(servidor.pendingJobs(c.cola), c.pendientes);
+            EXPECT_EQ(server.completedJobs(c.cola) + server.pendingJobs(c.cola), antes + 1);
+            EXPECT_EQ(server.pendingJobs(c.cola), c.pendientes);
         }
     }
 }
 
 TEST_F(ImpresoraComprobante, TheNamedQueuePrintsTheVouchersPages)
 {
-    ASSERT_TRUE(servidor.addQueue("Laser"));
+    ASSERT_TRUE(server.addQueue("Laser"));
     configuracion("NULL", "Laser|", "1", "Impresora");
     ModGlobal::ComprobanteImpresion comprobante = factura();
     ModGlobal::ImprimirComprobante(comprobante);
     EXPECT_TRUE(dialogs_->shown().empty()) << dialogs_->last().prompt;
     EXPECT_EQ(DestinoImpresion::instance().ValorFormato, 30);
-    ASSERT_TRUE(servidor.waitPrinted("Laser")) << servidor.error();
+    ASSERT_TRUE(server.waitPrinted("Laser")) << server.error();
 
     const report::RenderedDocument *doc = frm_RT_Crystal2::instance().CrystalReport1.lastDocument();
     ASSERT_NE(doc, nullptr);
@@ -145,7 +132,7 @@ TEST_F(ImpresoraComprobante, TheNamedQueuePrintsTheVouchersPages)
     const std::vector<std::string> paginas = testsupport::pdftotextPages(pdf);
     ASSERT_FALSE(paginas.empty());
     EXPECT_NE(paginas[0].find("ORIGINAL"), std::string::npos) << paginas[0];
-    EXPECT_EQ(lineasPorPagina(testsupport::pdftotextPages(servidor.output("Laser"))), lineasPorPagina(paginas));
+    EXPECT_EQ(lineasPorPagina(testsupport::pdftotextPages(server.output("Laser"))), lineasPorPagina(paginas));
 }
 
 } // namespace
