@@ -284,7 +284,7 @@ TEST_F(ImpresoraReporte, ARefusedJobIsToldAndAHeldOneIsTaken)
     ASSERT_EQ(dialogs->shown().size(), 1u);
     EXPECT_EQ(dialogs->last().prompt.rfind("20530 No se pudo imprimir el reporte en Rechaza: ", 0), 0u)
         << dialogs->last().prompt;
-    EXPECT_EQ(server.pendingJobs("Rechaza") + server.completedJobs("Rechaza"), 0);
+    EXPECT_EQ(server.jobs("Rechaza"), 0);
     EXPECT_FALSE(fs::exists(server.output("Rechaza")));
 
     // A paused queue takes the job and holds it: no box.
@@ -332,8 +332,7 @@ TEST_F(ImpresoraReporte, WithPrintersButNoDefaultTheOperatorChoosesOne)
     }
     EXPECT_EQ(dialogs->shown().size(), 1u);
     for (const char *cola : {"A", "B", "C"})
-        EXPECT_EQ(server.completedJobs(cola) + server.pendingJobs(cola), std::string(cola) == "B" ? 1 : 0)
-            << cola;
+        EXPECT_EQ(server.jobs(cola), std::string(cola) == "B" ? 1 : 0) << cola;
 }
 
 } // namespace

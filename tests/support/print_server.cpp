@@ -12,6 +12,7 @@
 #include <fstream>
 #include <spawn.h>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -185,15 +186,23 @@ bool PrintServer::start()
     for (std::string &w : words)
         argv.push_back(w.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
     const std::string log = folder_ + "/cupsd.out";
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    const int spawned = ::posix_spawn(&pid_, cupsd.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        pid_ = -1;
+    const pid_t parent = ::getpid();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        // The server ends with the test's process, even one that crashed.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(1);
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) {
+            ::dup2(out, STDOUT_FILENO);
+            ::dup2(out, STDERR_FILENO);
+        }
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    if (pid_ < 0) {
         error_ = "cupsd did not start";
         return false;
     }
@@ -258,6 +267,11 @@ int PrintServer::pendingJobs(const std::string &name)
 int PrintServer::completedJobs(const std::string &name)
 {
     return lines(run({"lpstat", "-W", "completed", "-o", name}));
+}
+
+int PrintServer::jobs(const std::string &name)
+{
+    return lines(run({"lpstat", "-W", "all", "-o", name}));
 }
 
 bool PrintServer::waitPrinted(const std::string &name)

@@ -46,6 +46,9 @@ public:
     int pendingJobs(const std::string &name);
     // Jobs the queue printed to the end.
     int completedJobs(const std::string &name);
+    // Every job the queue took, printed or not (read at once: a job may end
+    // between two readings).
+    int jobs(const std::string &name);
     // Waits until every job the queue took is printed; false (with the
     // server's log in error()) when one is still there after a minute.
     bool waitPrinted(const std::string &name);

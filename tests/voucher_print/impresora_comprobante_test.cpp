@@ -96,7 +96,7 @@ TEST_F(ImpresoraComprobante, CountsAsPrintedOnlyWhatThePrintSystemTook)
             dialogs_->answer(r);
         report::test::RecordingPreview::shown().clear();
         std::filesystem::remove(server.output("Laser"));
-        const int antes = c.cola[0] ? server.completedJobs(c.cola) + server.pendingJobs(c.cola) : 0;
+        const int antes = c.cola[0] ? server.jobs(c.cola) : 0;
         DestinoImpresion::instance().ValorFormato = 7;
 
         ModGlobal::ComprobanteImpresion comprobante = factura();
@@ -107,9 +107,12 @@ TEST_F(ImpresoraComprobante, CountsAsPrintedOnlyWhatThePrintSystemTook)
             EXPECT_EQ(dialogs_->shown()[i].prompt.rfind(c.cajas[i], 0), 0u) << dialogs_->shown()[i].prompt;
         EXPECT_EQ(DestinoImpresion::instance().ValorFormato, c.impreso ? 30 : 7);
         EXPECT_EQ(report::test::RecordingPreview::shown().size(), c.enPantalla);
-        EXPECT_EQ(server.pendingJobs("Rechaza") + server.completedJobs("Rechaza"), 0);
+        EXPECT_EQ(server.jobs("Rechaza"), 0);
         if (c.cola[0]) {
-            EXPECT_EQ(server.completedJobs(c.cola) + server.pendingJobs(c.cola), antes + 1);
+            EXPECT_EQ(server.jobs(c.cola), antes + 1);
+            // A queue at work prints it; a paused one holds it.
+            if (c.pendientes == 0)
+                EXPECT_TRUE(server.waitPrinted(c.cola)) << server.error();
             EXPECT_EQ(server.pendingJobs(c.cola), c.pendientes);
         }
     }
