@@ -15,60 +15,18 @@
 #include "report_form/frm_rt_crystal2.h"
 #include "report_form/rp_trelvox.h"
 
+#include "print_dialog_steps.h"
 #include "print_server.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPrintDialog>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QSpinBox>
-#include <QTabWidget>
-#include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <filesystem>
-#include <functional>
 
 namespace {
 
 namespace fs = std::filesystem;
 using Paginas = std::vector<std::string>;
-
-// What the operator does as the windows come up: each step waits for its
-// window and acts on it, then the next step waits for its own.
-class Operador
-{
-public:
-    using Paso = std::function<bool()>; // true once done
-    explicit Operador(std::vector<Paso> pasos) : pasos_(std::move(pasos))
-    {
-        QObject::connect(&reloj_, &QTimer::timeout, [this] {
-            if (hecho_ < pasos_.size() && pasos_[hecho_]())
-                ++hecho_;
-        });
-        reloj_.start(10);
-    }
-    bool terminado() const { return hecho_ == pasos_.size(); }
-
-private:
-    std::vector<Paso> pasos_;
-    std::size_t hecho_ = 0;
-    QTimer reloj_;
-};
-
-template <typename Ventana>
-Ventana *visible()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *v = qobject_cast<Ventana *>(w); v && v->isVisible())
-            return v;
-    return nullptr;
-}
 
 report::PreviewWindow *vistaPrevia()
 {
@@ -78,88 +36,9 @@ report::PreviewWindow *vistaPrevia()
     return nullptr;
 }
 
-template <typename Control>
-Control *en(QWidget &ventana, const char *nombre)
-{
-    auto *c = ventana.findChild<Control *>(QString::fromLatin1(nombre));
-    EXPECT_NE(c, nullptr) << nombre;
-    return c;
-}
-
-QPushButton *boton(QWidget &ventana, const QString &parte)
-{
-    for (QPushButton *b : ventana.findChildren<QPushButton *>())
-        if (b->text().contains(parte))
-            return b;
-    std::string hay;
-    for (QPushButton *b : ventana.findChildren<QPushButton *>())
-        hay += "[" + b->text().toStdString() + "]";
-    ADD_FAILURE() << parte.toStdString() << " among " << hay;
-    return nullptr;
-}
-
-void escribe(QSpinBox *caja, int valor)
-{
-    caja->setFocus();
-    caja->selectAll();
-    QTest::keyClicks(caja, QString::number(valor));
-}
-
-// In the print dialog: the pages ("2-3" from .. to, or a list), the copies
-// and their order, then "Imprimir" (or "Cancelar").
-struct Eleccion
-{
-    int desde = 0, hasta = 0;  // 0: not a range
-    QString lista;             // "": not a list
-    int copias = 1;
-    bool intercaladas = true;
-    QString impresora;         // "": the one the dialog proposes
-    bool cancela = false;
-};
-
-// The page boxes the dialog opened with, checked on the way.
-struct Propuesta
-{
-    int desde = -1, hasta = -1, maximo = -1;
-    QString titulo, copias, rango;
-};
-
-Operador::Paso eligeEnDialogo(Eleccion e, Propuesta &vista)
-{
-    return [e, &vista] {
-        QPrintDialog *d = visible<QPrintDialog>();
-        if (!d)
-            return false;
-        vista.titulo = d->windowTitle();
-        if (!e.impresora.isEmpty()) {
-            QComboBox *colas = en<QComboBox>(*d, "printers");
-            colas->setCurrentIndex(colas->findText(e.impresora));
-        }
-        QTest::mouseClick(boton(*d, QStringLiteral("Opciones")), Qt::LeftButton);
-        en<QTabWidget>(*d, "tabs")->setCurrentWidget(en<QWidget>(*d, "copiesTab"));
-        QSpinBox *desde = en<QSpinBox>(*d, "from"), *hasta = en<QSpinBox>(*d, "to");
-        vista.desde = desde->value();
-        vista.hasta = hasta->value();
-        vista.maximo = hasta->maximum();
-        vista.rango = en<QRadioButton>(*d, "printRange")->text();
-        vista.copias = en<QLabel>(*en<QWidget>(*d, "copiesTab"), "label")->text();
-        if (e.desde > 0) {
-            QTest::mouseClick(en<QRadioButton>(*d, "printRange"), Qt::LeftButton);
-            escribe(hasta, e.hasta);
-            escribe(desde, e.desde);
-        } else if (!e.lista.isEmpty()) {
-            QTest::mouseClick(en<QRadioButton>(*d, "pagesRadioButton"), Qt::LeftButton);
-            QTest::keyClicks(en<QLineEdit>(*d, "pagesLineEdit"), e.lista);
-        }
-        escribe(en<QSpinBox>(*d, "copies"), e.copias);
-        QCheckBox *intercalar = en<QCheckBox>(*d, "collate");
-        if (intercalar->isChecked() != e.intercaladas)
-            QTest::mouseClick(intercalar, Qt::LeftButton);
-        QTest::mouseClick(boton(*d, e.cancela ? QStringLiteral("Cancelar") : QStringLiteral("Im&primir")),
-                          Qt::LeftButton);
-        return true;
-    };
-}
+using testsupport::DialogSeen;
+using testsupport::OperatorSteps;
+using testsupport::PrintChoice;
 
 class ImpresoraReporte : public testsupport::WithPrintServer<accionestest::AccionesConDriver>
 {
@@ -204,11 +83,11 @@ protected:
     }
 
     // "Pantalla", and in the preview "Imprimir..." with the choice `e`.
-    Propuesta imprimeDesdeLaVista(Rp_Trelvox &v, const Eleccion &e)
+    DialogSeen imprimeDesdeLaVista(Rp_Trelvox &v, const PrintChoice &e)
     {
         auto anterior = report::setPreviewService(std::make_unique<report::QtPreviewService>());
-        Propuesta vista;
-        Operador operador({[] {
+        DialogSeen vista;
+        OperatorSteps operador({[] {
                                report::PreviewWindow *w = vistaPrevia();
                                if (!w)
                                    return false;
@@ -216,16 +95,16 @@ protected:
                                                          "click", Qt::QueuedConnection);
                                return true;
                            },
-                           eligeEnDialogo(e, vista),
+                           testsupport::chooseInPrintDialog(e, vista),
                            [] {
                                report::PreviewWindow *w = vistaPrevia();
-                               if (!w || visible<QPrintDialog>())
+                               if (!w || testsupport::visibleWindow("QPrintDialog"))
                                    return false;
                                w->close();
                                return true;
                            }});
         v.TBarRep1_click("Pantalla");
-        EXPECT_TRUE(operador.terminado());
+        EXPECT_TRUE(operador.done());
         report::setPreviewService(std::move(anterior));
         return vista;
     }
@@ -248,17 +127,17 @@ TEST_F(ImpresoraReporte, AStatementPrintsWholeByImpresoraAndAsChosenThroughThePr
 
     // The dialog opens on the report's pages, in Spanish; pages 2 to 3, two copies one after the other.
     const int ultima = int(paginas.size());
-    const Propuesta vista = imprimeDesdeLaVista(v, {.desde = 2, .hasta = 3, .copias = 2});
-    EXPECT_EQ(vista.titulo, QStringLiteral("Imprimir"));
-    EXPECT_EQ(vista.desde, 1);
-    EXPECT_EQ(vista.hasta, ultima);
-    EXPECT_EQ(vista.maximo, ultima);
-    EXPECT_EQ(vista.rango, QStringLiteral("Páginas desde"));
-    EXPECT_EQ(vista.copias, QStringLiteral("Copias:"));
+    const DialogSeen vista = imprimeDesdeLaVista(v, {.from = 2, .to = 3, .copies = 2});
+    EXPECT_EQ(vista.title, QStringLiteral("Imprimir"));
+    EXPECT_EQ(vista.from, 1);
+    EXPECT_EQ(vista.to, ultima);
+    EXPECT_EQ(vista.maximum, ultima);
+    EXPECT_EQ(vista.rangeLabel, QStringLiteral("Páginas desde"));
+    EXPECT_EQ(vista.copiesLabel, QStringLiteral("Copias:"));
     EXPECT_EQ(impresas("PDF"), de(paginas, {2, 3, 2, 3}));
 
     // A list of pages, two copies of each page together.
-    imprimeDesdeLaVista(v, {.lista = QStringLiteral("1,3"), .copias = 2, .intercaladas = false});
+    imprimeDesdeLaVista(v, {.list = QStringLiteral("1,3"), .copies = 2, .collate = false});
     EXPECT_EQ(impresas("PDF"), de(paginas, {1, 1, 3, 3}));
     EXPECT_EQ(server.completedJobs("PDF"), 3);
     EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().prompt;
@@ -309,26 +188,26 @@ TEST_F(ImpresoraReporte, WithPrintersButNoDefaultTheOperatorChoosesOne)
         ASSERT_TRUE(server.addQueue(cola));
     dialogs->clearShown();
     dialogs->answer(vb::OK);
-    Propuesta vista;
+    DialogSeen vista;
     {
-        Operador operador({eligeEnDialogo({.impresora = QStringLiteral("B")}, vista)});
+        OperatorSteps operador({testsupport::chooseInPrintDialog({.printer = QStringLiteral("B")}, vista)});
         v.TBarRep1_click("Impresora");
-        EXPECT_TRUE(operador.terminado());
+        EXPECT_TRUE(operador.done());
     }
     ASSERT_EQ(dialogs->shown().size(), 1u);
     EXPECT_EQ(dialogs->last().prompt, "Ninguna de las impresoras instaladas en este equipo es la predeterminada.\r\n"
                                       "Elija en cuál imprimir el reporte.");
     EXPECT_EQ(dialogs->last().style, vb::Information | vb::OKOnly);
     EXPECT_EQ(impresas("B"), exportadas());
-    EXPECT_EQ(vista.hasta, int(exportadas().size()));
+    EXPECT_EQ(vista.to, int(exportadas().size()));
 
     // Cancelled: nothing printed, and nothing more to say.
     dialogs->clearShown();
     dialogs->answer(vb::OK);
     {
-        Operador operador({eligeEnDialogo({.cancela = true}, vista)});
+        OperatorSteps operador({testsupport::chooseInPrintDialog({.cancel = true}, vista)});
         v.TBarRep1_click("Impresora");
-        EXPECT_TRUE(operador.terminado());
+        EXPECT_TRUE(operador.done());
     }
     EXPECT_EQ(dialogs->shown().size(), 1u);
     for (const char *cola : {"A", "B", "C"})
