@@ -7,8 +7,9 @@ namespace RT_Crystal2 {
 
 // KorvelPrint2::DestinoImpresion::ImprimirReporte then runs ImprimirReporte
 // with the object's Destino, no window options, no e-mail and no fourth or
-// fifth subreport. A formula list assigned to the object goes into the slots
-// before the call's own formula texts.
+// fifth subreport, and answers what became of the report. A formula list
+// assigned to the object goes into the slots before the call's own formula
+// texts.
 void InstalarEnDestinoImpresion();
 
 } // namespace RT_Crystal2

@@ -96,7 +96,7 @@ void ImprimirReporte(std::string &NombreReporte, std::vector<std::string> &Campo
                       TituloEnvio, Subreporte5, {});
 }
 
-void ImprimirReporteEn(std::string &NombreReporte, std::vector<std::string> &CamposOrden, std::string &Seleccion,
+KorvelPrint2::Entrega ImprimirReporteEn(std::string &NombreReporte, std::vector<std::string> &CamposOrden, std::string &Seleccion,
                        std::string &Conexion, const Formula &Formula0, const Formula &Formula1, const Formula &Formula2,
                        const Formula &Formula3, const Formula &Formula4, std::string &Subreporte1,
                        std::string &Subreporte2, std::string &Subreporte3, std::string &Subreporte4,
@@ -119,25 +119,28 @@ void ImprimirReporteEn(std::string &NombreReporte, std::vector<std::string> &Cam
     for (std::size_t i = 0; i < mail.size(); ++i)
         if (mail[i].Nombre)
             plan.SubreportesMail[i].Nombre = mail[i].Nombre;
-    const std::optional<std::string> titulo = ImprimirReporte(plan, Impresora);
-    if (!titulo)
-        return;
+    const ResultadoReporte resultado = ImprimirReporte(plan, Impresora);
+    if (!resultado.TituloEnvio)
+        return resultado.Entrega;
     // The e-mail output wrote its fixed subreports and the caption into the caller's variables.
     if (mail[0].Nombre)
         Subreporte1 = mail[0].Nombre;
     if (mail[1].Nombre)
         Subreporte2 = mail[1].Nombre;
-    TituloEnvio = *titulo;
+    TituloEnvio = *resultado.TituloEnvio;
+    return resultado.Entrega;
 }
 
-std::optional<std::string> ImprimirReporte(const PlanReporte &Plan, const std::string &Impresora)
+ResultadoReporte ImprimirReporte(const PlanReporte &Plan, const std::string &Impresora)
 {
+    using KorvelPrint2::Entrega;
     std::string titulo = Plan.TituloEnvio;
+    Entrega entrega = Entrega::NoHecha;
     std::string carpeta = platform::programFolder();
     if (rt::Trim(carpeta).empty()) {
         ui::dialogs().msgBox("Se debe informar la Variable pPathSistema$ del Control DLL_Print",
                              vb::Critical | vb::OKOnly, "Aviso al operador");
-        return std::nullopt;
+        return {};
     }
     if (carpeta.back() != '/' && carpeta.back() != '\\')
         carpeta += '/';
@@ -193,12 +196,22 @@ std::optional<std::string> ImprimirReporte(const PlanReporte &Plan, const std::s
         run([&] { ctl.setEstadoVentana(2); });
         run([&] { ctl.setAccionImprimir(1); });
         // A retried run arms the control again: each attempt is a whole run.
+        // The printer's refusal is told apart from the other failures: the
+        // voucher printing offers the printer check again for it.
         bool primera = true;
         run([&] {
             if (!primera)
                 ctl.setAccionImprimir(1);
             primera = false;
-            ctl.LlamadaFinal();
+            entrega = Entrega::NoHecha;
+            try {
+                ctl.LlamadaFinal();
+            } catch (const rt::Error &e) {
+                if (e.number() == report::errnum::PrintFailed || e.number() == report::errnum::NoPrinter)
+                    entrega = Entrega::RechazadaPorImpresora;
+                throw;
+            }
+            entrega = ctl.lastDelivered() ? Entrega::Hecha : Entrega::NoHecha;
         });
         return !run.left();
     };
@@ -206,10 +219,10 @@ std::optional<std::string> ImprimirReporte(const PlanReporte &Plan, const std::s
     if (porMail) {
         EnvioPorMail envio{Plan.Archivo, titulo, Plan.Destino, comun};
         salidaPorMail()(envio);
-        return titulo;
+        return {entrega, titulo};
     }
     comun();
-    return std::nullopt;
+    return {entrega, std::nullopt};
 }
 
 void CrystalAsignarValor(const std::string &Propiedad, const rt::Variant &Valor)

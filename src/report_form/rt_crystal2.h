@@ -4,6 +4,7 @@
 // service; none of them writes the error log.
 #pragma once
 
+#include "platform/report/destino_impresion.h"
 #include "platform/runtime/variant.h"
 
 #include <array>
@@ -79,10 +80,19 @@ struct PlanReporte
     std::string TituloEnvio{};
 };
 
+// What a run of the driver came to: whether the report reached its
+// destination (a print counts once the print system has accepted the job),
+// and, when the e-mail output ran, the send window's caption as it left it
+// (the executable's name for an empty one).
+struct ResultadoReporte
+{
+    KorvelPrint2::Entrega Entrega = KorvelPrint2::Entrega::NoHecha;
+    std::optional<std::string> TituloEnvio{};
+};
+
 // Runs the plan (on the printer `Impresora` when the destination is the
-// printer, "" = the default one). When the e-mail output ran: the send
-// window's caption as it left it (the executable's name for an empty one).
-std::optional<std::string> ImprimirReporte(const PlanReporte &Plan, const std::string &Impresora = {});
+// printer, "" = the default one).
+ResultadoReporte ImprimirReporte(const PlanReporte &Plan, const std::string &Impresora = {});
 
 // The long form: the texts of slots 1 and 4 may carry "name|selection"; the
 // e-mail output's subreports are those of the file's row in the table of
@@ -96,8 +106,8 @@ void ImprimirReporte(std::string &NombreReporte, std::vector<std::string> &Campo
                      const rt::Variant &Destino, bool OpcionVentana, int EnviarPorMail, std::string &TituloEnvio,
                      std::string &Subreporte5);
 // The same on the printer `Impresora` when the destination is the printer
-// ("" = the default printer).
-void ImprimirReporteEn(std::string &NombreReporte, std::vector<std::string> &CamposOrden, std::string &Seleccion,
+// ("" = the default printer), saying what became of the report.
+KorvelPrint2::Entrega ImprimirReporteEn(std::string &NombreReporte, std::vector<std::string> &CamposOrden, std::string &Seleccion,
                        std::string &Conexion, const Formula &Formula0, const Formula &Formula1, const Formula &Formula2,
                        const Formula &Formula3, const Formula &Formula4, std::string &Subreporte1,
                        std::string &Subreporte2, std::string &Subreporte3, std::string &Subreporte4,

@@ -44,8 +44,29 @@ void ImpresionComprobante::imprime(std::string archivo, const Formulas5 &f, std:
     std::string conexion = data::loginValues().gConnStringODBC;
     std::string propia = seleccion ? *seleccion : std::string();
     std::string &texto = seleccion ? propia : c_.Seleccion;
-    DestinoImpresion::instance().ImprimirReporte(archivo, c_.CamposOrden, texto, conexion, f[0], f[1], f[2], f[3], f[4],
-                                                 sub1, sub2, sub3);
+    DestinoImpresion &destino = DestinoImpresion::instance();
+    for (;;) {
+        const KorvelPrint2::Entrega entrega = destino.ImprimirReporte(archivo, c_.CamposOrden, texto, conexion, f[0],
+                                                                      f[1], f[2], f[3], f[4], sub1, sub2, sub3);
+        if (destino.Destino != DestinoImpresion::CodigoImpresora() || entrega == KorvelPrint2::Entrega::Hecha)
+            return;
+        if (entrega != KorvelPrint2::Entrega::RechazadaPorImpresora) {
+            NoImpreso = true;
+            return;
+        }
+        // The printer refused the voucher (the driver's box said why): the
+        // operator chooses as for a printer that is not there.
+        const int respuesta = PreguntaImpresoraNoDisponible(destino.NombreImpresora());
+        if (respuesta == vb::Yes)
+            continue;
+        if (respuesta == vb::No) {
+            destino.Destino = DestinoImpresion::CodigoPantalla();
+            continue;
+        }
+        Cancelado = true;
+        run_.leave();
+        return;
+    }
 }
 
 bool ImpresionComprobante::verificaImpresora(const std::string &impresora)

@@ -58,6 +58,7 @@ public:
     std::array<std::string, 4> TextosEmpresa; // company texts of the "T3" and "LQ" reports
     std::string Etiqueta;                     // copy label; keeps its value from one copy to the next
     bool Cancelado = false;                   // the user chose not to print in the printer check
+    bool NoImpreso = false;                   // a print to the printer did not reach it: not marked printed
 
     void ReiniciaFormulas();
     void AgregaFormula(const std::string &texto);
@@ -86,6 +87,10 @@ private:
     using Formulas5 = std::array<Formula, 5>;
 
     bool existeFormulario(const std::string &archivo) const;
+    // One print. On the printer, a job the print system refused asks, as a
+    // printer that is not there does, to retry, show the voucher on the
+    // screen or not print (Cancelado); a print that did not reach the
+    // printer sets NoImpreso.
     void imprime(std::string archivo, const Formulas5 &formulas, std::string sub1 = {}, std::string sub2 = {},
                  std::string sub3 = {}, const std::string *seleccion = nullptr);
     bool verificaImpresora(const std::string &impresora);

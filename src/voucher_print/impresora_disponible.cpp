@@ -3,10 +3,11 @@
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/destino_impresion.h"
+#include "platform/report/print_system.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
 
-#include <QPrinterInfo>
+#include <algorithm>
 
 namespace ModGlobal {
 
@@ -14,21 +15,21 @@ namespace {
 
 // A Linux print queue has no port in the sense of the configuration text, so
 // every printer comes with an empty one.
-class ImpresorasQt : public ListaImpresoras
+class ImpresorasDelSistema : public ListaImpresoras
 {
 public:
     std::vector<ImpresoraInstalada> instaladas() const override
     {
         std::vector<ImpresoraInstalada> lista;
-        for (const QPrinterInfo &info : QPrinterInfo::availablePrinters())
-            lista.push_back({info.printerName().toStdString(), {}});
+        for (const report::PrintQueue &cola : report::printQueues())
+            lista.push_back({cola.name, {}, cola.isDefault});
         return lista;
     }
 };
 
 std::unique_ptr<ListaImpresoras> &instalada()
 {
-    static std::unique_ptr<ListaImpresoras> lista = std::make_unique<ImpresorasQt>();
+    static std::unique_ptr<ListaImpresoras> lista = std::make_unique<ImpresorasDelSistema>();
     return lista;
 }
 
@@ -39,7 +40,7 @@ ListaImpresoras &impresoras() { return *instalada(); }
 std::unique_ptr<ListaImpresoras> setImpresoras(std::unique_ptr<ListaImpresoras> lista)
 {
     std::unique_ptr<ListaImpresoras> anterior = std::move(instalada());
-    instalada() = lista ? std::move(lista) : std::make_unique<ImpresorasQt>();
+    instalada() = lista ? std::move(lista) : std::make_unique<ImpresorasDelSistema>();
     return anterior;
 }
 
@@ -58,7 +59,7 @@ bool ImpresoraDisponible(const std::string &NombreBuscado, std::string &NombreEn
     const std::vector<ImpresoraInstalada> lista = impresoras().instaladas();
     const std::string buscado = rt::Trim(NombreBuscado);
     if (buscado.empty())
-        return !lista.empty();
+        return std::any_of(lista.begin(), lista.end(), [](const ImpresoraInstalada &i) { return i.Predeterminada; });
     for (const ImpresoraInstalada &i : lista)
         if (rt::SameText(rt::Trim(i.Nombre), buscado))
             return true;
@@ -71,6 +72,18 @@ bool ImpresoraDisponible(const std::string &NombreBuscado, std::string &NombreEn
         }
     }
     return false;
+}
+
+int PreguntaImpresoraNoDisponible(const std::string &Nombre)
+{
+    const std::string crlf = "\r\n";
+    return ui::dialogs().msgBox(
+        "La impresora configurada para este comprobante no esta disponible:" + crlf + Nombre + crlf + crlf +
+            "Debe reconfigurarse desde Utilidades > Configuracion de impresion de comprobantes (lo debe hacer "
+            "un administrador)." +
+            crlf + crlf + "Si = Reintentar" + crlf + "No = Ver el comprobante en pantalla" + crlf +
+            "Cancelar = No imprimir",
+        vb::YesNoCancel | vb::Exclamation, "No se pudo imprimir el comprobante");
 }
 
 bool VerificaImpresoraComprobante(const std::string &ImpresoraConfigurada)
@@ -95,14 +108,7 @@ bool VerificaImpresoraComprobante(const std::string &ImpresoraConfigurada)
             puerto = puertoEncontrado;
             break;
         }
-        const std::string crlf = "\r\n";
-        const int respuesta = ui::dialogs().msgBox(
-            "La impresora configurada para este comprobante no esta disponible:" + crlf + nombre + crlf + crlf +
-                "Debe reconfigurarse desde Utilidades > Configuracion de impresion de comprobantes (lo debe hacer "
-                "un administrador)." +
-                crlf + crlf + "Si = Reintentar" + crlf + "No = Ver el comprobante en pantalla" + crlf +
-                "Cancelar = No imprimir",
-            vb::YesNoCancel | vb::Exclamation, "No se pudo imprimir el comprobante");
+        const int respuesta = PreguntaImpresoraNoDisponible(nombre);
         if (respuesta == vb::Yes)
             continue;
         if (respuesta == vb::No) {

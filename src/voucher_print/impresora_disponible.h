@@ -12,10 +12,11 @@ struct ImpresoraInstalada
 {
     std::string Nombre; // device name
     std::string Puerto;
+    bool Predeterminada = false; // the workstation's default printer
 };
 
-// Where the list of installed printers comes from: the Qt one by default,
-// tests install their own.
+// Where the list of installed printers comes from: the print system's
+// queues by default, tests install their own.
 class ListaImpresoras
 {
 public:
@@ -23,7 +24,7 @@ public:
     virtual std::vector<ImpresoraInstalada> instaladas() const = 0;
 };
 ListaImpresoras &impresoras();
-// Installs `lista`; null returns to the Qt list. Returns the one installed before.
+// Installs `lista`; null returns to the print system's. Returns the one installed before.
 std::unique_ptr<ListaImpresoras> setImpresoras(std::unique_ptr<ListaImpresoras> lista);
 
 // "Laser 1020 (redirected 2)" gives "Laser 1020"; a parenthesised tail
@@ -32,9 +33,15 @@ std::string NombreImpresoraSinRedireccion(const std::string &NombreDispositivo);
 
 // True when `NombreBuscado` is installed (an exact name, case aside, keeps the
 // name as asked and the port as given; a redirected one gives its device name
-// and port), or, for a blank name, when any printer is.
+// and port), or, for a blank name (the default printer), when one of the
+// printers installed is the default: printers without a default are no
+// printer to print on without naming one.
 bool ImpresoraDisponible(const std::string &NombreBuscado, std::string &NombreEncontrado,
                          std::string &PuertoEncontrado);
+
+// The box of a voucher's printer that cannot print it (Yes = retry, No =
+// the screen, Cancel = do not print), naming `Nombre`; the answer.
+int PreguntaImpresoraNoDisponible(const std::string &Nombre);
 
 // The check before a voucher goes to the printer: `ImpresoraConfigurada` is
 // "name|port". A missing printer asks Retry / screen / do not print. Sets

@@ -128,7 +128,8 @@ void ImprimirComprobante(ComprobanteImpresion &c)
         if (impresion.Cancelado)
             return;
     }
-    if (!run)
+    // Nothing counts as printed that the printer did not take.
+    if (!run || impresion.NoImpreso)
         return;
     destino.ValorFormato = 30;
 }

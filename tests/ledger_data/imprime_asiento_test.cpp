@@ -66,6 +66,7 @@ protected:
             l.valorFormato = DestinoImpresion::instance().ValorFormato;
             l.opcionImpresion = DestinoImpresion::instance().OpcionImpresion;
             llamadas_.push_back(l);
+            return KorvelPrint2::Entrega::Hecha;
         });
     }
     void TearDown() override

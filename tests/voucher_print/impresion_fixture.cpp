@@ -4,6 +4,7 @@
 #include "data/login_values.h"
 #include "platform/report/data_connector.h"
 #include "platform/runtime/strings.h"
+#include "platform/utility/program_folder.h"
 #include "report_form/frm_rt_crystal2.h"
 #include "report_form/impresor_destino.h"
 #include "services/maneja_error.h"
@@ -20,7 +21,7 @@ class Instaladas : public ModGlobal::ListaImpresoras
 public:
     std::vector<ModGlobal::ImpresoraInstalada> instaladas() const override
     {
-        return {{"Laser", "LPT1"}, {"Cocina", "LPT2"}};
+        return {{"Laser", "LPT1", true}, {"Cocina", "LPT2"}};
     }
 };
 
@@ -51,8 +52,7 @@ void ImpresionTest::SetUp()
         for (const auto &f : p.Formulas)
             l.formulas.push_back(f ? std::optional<std::string>(f->toString()) : std::nullopt);
         llamadas_.push_back(l);
-        if (motor_)
-            motor(p);
+        return motor_ ? motor(p) : KorvelPrint2::Entrega::Hecha;
     });
 
     nuevoRun();
@@ -133,6 +133,41 @@ std::vector<std::string> ImpresionTest::columna(const report::RenderedDocument &
         if (l->kind == report::LineKind::Detail && l->layout == 0 && indice < l->texts.size())
             out.push_back(l->texts[indice]);
     return out;
+}
+
+void ImprimirTest::SetUp()
+{
+    ImpresionTest::SetUp();
+    id_ = sql().scalar("SELECT MIN(IDCOMPROBANTE) FROM MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE LIKE '%A'").text;
+    filasTrabajo("FC", id_, {"ART-1"});
+    definicion("FacturaA.rpt", "Factura");
+    sql().exec("DELETE FROM TA_CONFIG_IMP_CPTE");
+    DestinoImpresion::instance().ValorFormato = 0;
+}
+
+void ImprimirTest::TearDown()
+{
+    platform::setExecutableName("");
+    ImpresionTest::TearDown();
+}
+
+void ImprimirTest::configuracion(const std::string &usuario, const std::string &impresora, const std::string &copias,
+                                 const std::string &destino, const std::string &tc, const std::string &letra,
+                                 const std::string &lineas)
+{
+    sql().exec("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, CantLineas, "
+               "DestinoDefault) VALUES ('" +
+               tc + "', '" + letra + "', " + (usuario == "NULL" ? usuario : "'" + usuario + "'") + ", '" + impresora +
+               "', '" + copias + "', '" + lineas + "', '" + destino + "')");
+}
+
+ModGlobal::ComprobanteImpresion ImprimirTest::factura(std::int16_t destino) const
+{
+    ModGlobal::ComprobanteImpresion c;
+    c.Comprobante = ModGlobal::ClaveComprobante::Leer("FC", id_);
+    c.ClaveFormulario = "FC";
+    c.CodigoDestino = destino;
+    return c;
 }
 
 } // namespace voucherprint

@@ -1,7 +1,7 @@
 // The voucher print tests' fixture: the voucher database fixture with the
 // real report driver and engine installed (preview and printer doubles), a
 // recorder wrapped around the driver that keeps every print call's
-// arguments, installed printers "Laser" and "Cocina", and report
+// arguments, installed printers "Laser" (the default) and "Cocina", and report
 // definitions that read the voucher's rows of the print work table.
 #pragma once
 
@@ -62,6 +62,24 @@ protected:
 private:
     report::test::ScopedOutputDoubles salidas_;
     KorvelPrint2::DestinoImpresion::Impresor anterior_;
+};
+
+// One invoice "FC" of letter A with its work rows and the form "FacturaA.rpt",
+// no print configuration and `ValorFormato` 0.
+class ImprimirTest : public ImpresionTest
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // A row of the print configuration (`usuario` "NULL": the row for everyone).
+    void configuracion(const std::string &usuario, const std::string &impresora, const std::string &copias,
+                       const std::string &destino, const std::string &tc = "FC", const std::string &letra = "A",
+                       const std::string &lineas = "0");
+    // The invoice, to the destination given (-1: the configured one).
+    ModGlobal::ComprobanteImpresion factura(std::int16_t destino = -1) const;
+
+    std::string id_;
 };
 
 } // namespace voucherprint

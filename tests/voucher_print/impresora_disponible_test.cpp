@@ -72,7 +72,7 @@ TEST_F(ImpresoraTest, ExactNamesKeepTheConfiguredTextAndRedirectedOnesGiveTheIns
         {"redirected", {{"Otra", "LPT2:"}, {" Laser 1020 (redirected 5) ", " TS003 "}}, "Laser 1020|LPT1:",
          "Laser 1020 (redirected 5)", "TS003"},
         {"case aside", {{"Laser 1020", "USB001"}}, " laser 1020 | LPT1: ", "laser 1020", "LPT1:"},
-        {"empty text, any printer", {{"Laser 1020", "USB001"}}, "  ", "", ""},
+        {"empty text, the default printer", {{"Otra", ""}, {"Laser 1020", "USB001", true}}, "  ", "", ""},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -137,13 +137,17 @@ TEST_F(ImpresoraTest, AMissingPrinterAsksToRetryShowOnScreenOrNotPrint)
     EXPECT_FALSE(ModGlobal::VerificaImpresoraComprobante("Matricial|LPT1:"));
     EXPECT_EQ(destino().NombreImpresora(), "previa");
 
-    // No printer at all and an empty text: the box names no printer.
-    instaladas_.clear();
-    dialogs_->answer(vb::Cancel);
-    EXPECT_FALSE(ModGlobal::VerificaImpresoraComprobante(""));
-    EXPECT_EQ(dialogs_->last().prompt.rfind(
-                  "La impresora configurada para este comprobante no esta disponible:\r\n\r\n\r\nDebe", 0),
-              0u);
+    // An empty text is the default printer: with no printer at all, or with
+    // printers but none the default, the box names no printer.
+    for (const std::vector<ImpresoraInstalada> &lista :
+         {std::vector<ImpresoraInstalada>{}, std::vector<ImpresoraInstalada>{{"Laser 1020", ""}, {"Otra", ""}}}) {
+        instaladas_ = lista;
+        dialogs_->answer(vb::Cancel);
+        EXPECT_FALSE(ModGlobal::VerificaImpresoraComprobante("")) << lista.size();
+        EXPECT_EQ(dialogs_->last().prompt.rfind(
+                      "La impresora configurada para este comprobante no esta disponible:\r\n\r\n\r\nDebe", 0),
+                  0u);
+    }
 }
 
 TEST_F(ImpresoraTest, ATextWithoutPortSeparatorIsAnInvalidArgument)
@@ -162,7 +166,10 @@ TEST_F(ImpresoraTest, ThePrinterNameTravelsWithPrinterRunsOnly)
 {
     std::vector<std::string> recibidas;
     auto anterior = DestinoImpresion::setImpresor(
-        [&](DestinoImpresion::Impresion &p) { recibidas.push_back(p.Impresora); });
+        [&](DestinoImpresion::Impresion &p) {
+            recibidas.push_back(p.Impresora);
+            return KorvelPrint2::Entrega::Hecha;
+        });
     destino().LetNombreImpresora("Laser 1020");
     std::string nombre = "FacturaA.rpt", seleccion, conexion, s1, s2, s3;
     std::vector<std::string> orden;

@@ -18,43 +18,6 @@ namespace {
 
 using KorvelPrint2::DestinoImpresion;
 
-class ImprimirTest : public ImpresionTest
-{
-protected:
-    void SetUp() override
-    {
-        ImpresionTest::SetUp();
-        id_ = sql().scalar("SELECT MIN(IDCOMPROBANTE) FROM MV_CPTE WHERE TC = 'FC' AND IDCOMPROBANTE LIKE '%A'").text;
-        filasTrabajo("FC", id_, {"ART-1"});
-        definicion("FacturaA.rpt", "Factura");
-        sql().exec("DELETE FROM TA_CONFIG_IMP_CPTE");
-        DestinoImpresion::instance().ValorFormato = 0;
-    }
-    void TearDown() override
-    {
-        platform::setExecutableName("");
-        ImpresionTest::TearDown();
-    }
-    void configuracion(const std::string &usuario, const std::string &impresora, const std::string &copias,
-                       const std::string &destino, const std::string &tc = "FC", const std::string &letra = "A",
-                       const std::string &lineas = "0")
-    {
-        sql().exec("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, CantLineas, "
-                   "DestinoDefault) VALUES ('" +
-                   tc + "', '" + letra + "', " + (usuario == "NULL" ? usuario : "'" + usuario + "'") + ", '" +
-                   impresora + "', '" + copias + "', '" + lineas + "', '" + destino + "')");
-    }
-    ModGlobal::ComprobanteImpresion factura(std::int16_t destino = -1) const
-    {
-        ModGlobal::ComprobanteImpresion c;
-        c.Comprobante = ModGlobal::ClaveComprobante::Leer("FC", id_);
-        c.ClaveFormulario = "FC";
-        c.CodigoDestino = destino;
-        return c;
-    }
-    std::string id_;
-};
-
 struct Configuracion
 {
     std::string impresora, destino;

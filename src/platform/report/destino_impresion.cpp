@@ -72,7 +72,7 @@ DestinoImpresion::Impresor DestinoImpresion::setImpresor(Impresor nuevo)
     return anterior;
 }
 
-void DestinoImpresion::ImprimirReporte(std::string &NombreReporte, std::vector<std::string> &CamposOrden,
+Entrega DestinoImpresion::ImprimirReporte(std::string &NombreReporte, std::vector<std::string> &CamposOrden,
                                        std::string &Seleccion, std::string &Conexion, const Formula &Formula0,
                                        const Formula &Formula1, const Formula &Formula2, const Formula &Formula3,
                                        const Formula &Formula4, std::string &Subreporte1, std::string &Subreporte2,
@@ -94,7 +94,7 @@ void DestinoImpresion::ImprimirReporte(std::string &NombreReporte, std::vector<s
                         Destino == CodigoCorreo() ? propiedades_ : Propiedades{},
                         formulas_,
                         desde_};
-    impresor()(impresion);
+    return impresor()(impresion);
 }
 
 void DestinoImpresion::AsignaFormulas(const std::vector<std::string> &Formulas, std::int16_t Desde)

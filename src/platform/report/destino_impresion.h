@@ -27,6 +27,12 @@ struct CondicionFiltro
     std::int32_t Reservado = 0;
 };
 
+// What became of one print call: the report reached its destination; the
+// printer refused it (the print system's refusal, or no printer at all); or
+// it did not get there for another reason (a failure the driver's box told,
+// the operator choosing not to print).
+enum class Entrega { Hecha, RechazadaPorImpresora, NoHecha };
+
 class DestinoImpresion
 {
 public:
@@ -90,13 +96,13 @@ public:
         const std::vector<std::string> &FormulasAsignadas;
         std::int16_t PrimeraFormula;
     };
-    using Impresor = std::function<void(Impresion &)>;
+    using Impresor = std::function<Entrega(Impresion &)>;
     // The report driver installs itself here; returns the one installed before.
     static Impresor setImpresor(Impresor impresor);
 
-    // Prints or shows the named report on `Destino`. Error 20526 when no
-    // report driver is installed.
-    void ImprimirReporte(std::string &NombreReporte, std::vector<std::string> &CamposOrden, std::string &Seleccion,
+    // Prints or shows the named report on `Destino`, and says what became of
+    // it. Error 20526 when no report driver is installed.
+    Entrega ImprimirReporte(std::string &NombreReporte, std::vector<std::string> &CamposOrden, std::string &Seleccion,
                          std::string &Conexion, const Formula &Formula0, const Formula &Formula1,
                          const Formula &Formula2, const Formula &Formula3, const Formula &Formula4,
                          std::string &Subreporte1, std::string &Subreporte2, std::string &Subreporte3) const;

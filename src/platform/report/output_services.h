@@ -30,8 +30,10 @@ class PrintService
 {
 public:
     virtual ~PrintService() = default;
-    // Prints on the printer of that name, "" for the default printer.
-    virtual void print(const RenderedDocument &document, const std::string &printerName) = 0;
+    // Prints on the printer of that name, "" for the default printer. True
+    // once the printer (the print system) has taken the job; false when the
+    // operator chose not to print where the service asked. A failure throws.
+    virtual bool print(const RenderedDocument &document, const std::string &printerName) = 0;
 };
 
 PreviewService *previewService();

@@ -49,7 +49,9 @@ rt::Error notWritten(const std::string &path)
     return engineError(errnum::FileNotWritten, "No se pudo escribir el archivo PDF: " + path);
 }
 
-void writeOwn(const RenderedDocument &document, QIODevice &device, const std::string &path)
+using Pages = std::vector<std::size_t>;
+
+void writeOwn(const RenderedDocument &document, const Pages &order, QIODevice &device, const std::string &path)
 {
     PdfFile pdf(device, path);
     const int catalog = pdf.reserve(), tree = pdf.reserve(), resources = pdf.reserve(), info = pdf.reserve();
@@ -72,7 +74,7 @@ void writeOwn(const RenderedDocument &document, QIODevice &device, const std::st
     const std::string box = "[0 0 " + std::to_string(paper.width()) + " " + std::to_string(paper.height()) + "]";
 
     // A report without pages still makes a file with one blank page.
-    const std::size_t count = std::max<std::size_t>(pageCount(document), 1);
+    const std::size_t count = std::max<std::size_t>(order.size(), 1);
     std::vector<int> pages;
     // Each page is drawn and deflated on a worker thread, with the fonts of
     // that thread; the file takes the pages in order.
@@ -81,7 +83,8 @@ void writeOwn(const RenderedDocument &document, QIODevice &device, const std::st
         [&](std::size_t i) {
             PdfPage &canvas = canvasOf(faces);
             canvas.begin(start);
-            paintPage(document, i, canvas, paint.width(), paint.height(), mm);
+            if (i < order.size())
+                paintPage(document, order[i], canvas, paint.width(), paint.height(), mm);
             // Level 1: deflating the 1,720 pages (75 MB of content) of a
             // 100,000-line ledger takes 0.21 s of processor time against
             // 0.37 s at level 3 and 0.67 s at level 6, for a file of 10.5 MB
@@ -119,7 +122,7 @@ void writeOwn(const RenderedDocument &document, QIODevice &device, const std::st
     pdf.finish(catalog, info);
 }
 
-void writeWithQt(const RenderedDocument &document, QIODevice &device, const std::string &path)
+void writeWithQt(const RenderedDocument &document, const Pages &order, QIODevice &device, const std::string &path)
 {
     QPdfWriter writer(&device);
     writer.setCreator(QStringLiteral("Trelvox"));
@@ -130,10 +133,10 @@ void writeWithQt(const RenderedDocument &document, QIODevice &device, const std:
     if (!p.begin(&writer))
         throw notWritten(path);
     const double mm = writer.resolution() / 25.4;
-    for (std::size_t i = 0; i < pageCount(document); ++i) {
+    for (std::size_t i = 0; i < order.size(); ++i) {
         if (i > 0)
             writer.newPage();
-        paintPage(document, i, p, writer.width(), writer.height(), mm);
+        paintPage(document, order[i], p, writer.width(), writer.height(), mm);
     }
     if (!p.end())
         throw notWritten(path);
@@ -143,16 +146,27 @@ void writeWithQt(const RenderedDocument &document, QIODevice &device, const std:
 
 void writePdf(const RenderedDocument &document, const std::string &path, PdfEngine engine)
 {
+    Pages every(pageCount(document));
+    for (std::size_t i = 0; i < every.size(); ++i)
+        every[i] = i;
+    writePdfPages(document, path, every, engine);
+}
+
+void writePdfPages(const RenderedDocument &document, const std::string &path, const Pages &pages, PdfEngine engine)
+{
     if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
         throw engineError(errnum::FileNotWritten, "La salida en PDF necesita la interfaz gráfica del programa");
     if (document.layouts.empty())
         throw engineError(errnum::SavedReportInvalid, "El reporte no tiene diseño para dibujar");
+    for (std::size_t page : pages)
+        if (page >= pageCount(document))
+            throw engineError(errnum::FileNotWritten, "El reporte no tiene la página " + std::to_string(page + 1));
     if (engine == PdfEngine::Own) {
         QSaveFile file(QString::fromStdString(path));
         if (!file.open(QIODevice::WriteOnly))
             throw notWritten(path);
         try {
-            writeOwn(document, file, path);
+            writeOwn(document, pages, file, path);
             if (!file.commit())
                 throw notWritten(path);
             return;
@@ -163,7 +177,7 @@ void writePdf(const RenderedDocument &document, const std::string &path, PdfEngi
     QSaveFile file(QString::fromStdString(path));
     if (!file.open(QIODevice::WriteOnly))
         throw notWritten(path);
-    writeWithQt(document, file, path);
+    writeWithQt(document, pages, file, path);
     if (!file.commit())
         throw notWritten(path);
 }

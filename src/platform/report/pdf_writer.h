@@ -3,7 +3,9 @@
 // file cannot be written.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <vector>
 
 namespace report {
 
@@ -15,5 +17,11 @@ struct RenderedDocument;
 enum class PdfEngine { Own, Qt };
 
 void writePdf(const RenderedDocument &document, const std::string &path, PdfEngine engine = PdfEngine::Own);
+
+// Only the pages listed (indexes from 0), in their order, a page as often as
+// it is listed: what a print job of chosen pages and copies carries. No page
+// listed makes one blank page, as a report without pages does.
+void writePdfPages(const RenderedDocument &document, const std::string &path, const std::vector<std::size_t> &pages,
+                   PdfEngine engine = PdfEngine::Own);
 
 } // namespace report

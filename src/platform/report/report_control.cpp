@@ -151,6 +151,7 @@ void ReportControl::LlamadaFinal()
     if (!armed_)
         return;
     armed_ = false;
+    delivered_ = false;
     RunSettings run = settings_;
     run.reportFile = platform::toLocalPath(run.reportFile);
     auto document = std::make_unique<RenderedDocument>(runReport(run, dataConnector()));
@@ -158,13 +159,13 @@ void ReportControl::LlamadaFinal()
     // dialog; a file is written first, the run's last long step.
     if (destination_ != destination::File)
         runProgress(RunStage::Finished);
-    deliver(*document);
+    delivered_ = deliver(*document);
     runProgress(RunStage::Finished);
     last_ = std::move(document);
     ++renders_;
 }
 
-void ReportControl::deliver(const RenderedDocument &document)
+bool ReportControl::deliver(const RenderedDocument &document)
 {
     switch (destination_) {
     case destination::Screen: {
@@ -175,20 +176,19 @@ void ReportControl::deliver(const RenderedDocument &document)
         options.maximised = windowState_ == 2;
         options.windowOptions = windowOptions_;
         preview->show(document, options);
-        return;
+        return true;
     }
     case destination::Printer: {
         PrintService *printer = printService();
         if (!printer)
             throw engineError(errnum::NoOutputService, "No hay una impresora disponible para los reportes");
-        printer->print(document, printerName_);
-        return;
+        return printer->print(document, printerName_);
     }
     case destination::File:
         if (rt::Trim(printFileName_).empty())
             throw engineError(errnum::NoPrintFileName, "No se indicó el nombre del archivo del reporte");
         exportDocument(document, platform::toLocalPath(printFileName_), printFileType_);
-        return;
+        return true;
     default:
         throw engineError(errnum::UnknownDestination,
                           "El destino " + std::to_string(destination_) + " no es un destino de reportes");

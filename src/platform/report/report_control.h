@@ -86,6 +86,9 @@ public:
     // pageCount() and pageAt()), and how many runs rendered.
     const RenderedDocument *lastDocument() const { return last_.get(); }
     int renderCount() const { return renders_; }
+    // Whether the last run reached its destination: false when it failed or
+    // the operator chose not to print it. A call that was not armed leaves it.
+    bool lastDelivered() const { return delivered_; }
     // Fixes the print date of the page header (tests); "" = today.
     void setPrintDate(const std::string &date) { settings_.printDate = date; }
     const RunSettings &settings() const { return settings_; }
@@ -93,7 +96,7 @@ public:
 private:
     TargetSettings &target();
     const TargetSettings *targetOrNull() const;
-    void deliver(const RenderedDocument &document);
+    bool deliver(const RenderedDocument &document);
 
     RunSettings settings_;
     std::string active_;
@@ -107,6 +110,7 @@ private:
     long printFileType_ = 0;
     std::unique_ptr<RenderedDocument> last_;
     int renders_ = 0;
+    bool delivered_ = false;
 };
 
 } // namespace report

@@ -96,7 +96,10 @@ TEST(DestinoImpresion, PropertiesAreKeptForEveryPrintoutToTheMailDestination)
 
     std::vector<DestinoImpresion::Propiedades> recibidas;
     auto anterior = DestinoImpresion::setImpresor(
-        [&](DestinoImpresion::Impresion &p) { recibidas.push_back(p.PropiedadesCorreo); });
+        [&](DestinoImpresion::Impresion &p) {
+            recibidas.push_back(p.PropiedadesCorreo);
+            return KorvelPrint2::Entrega::Hecha;
+        });
     std::string nombre = "R", seleccion, conexion, s1, s2, s3;
     std::vector<std::string> orden;
     for (const std::int16_t destino : {DestinoImpresion::CodigoCorreo(), DestinoImpresion::CodigoPantalla(),

@@ -2,6 +2,7 @@
 // platform, the modal preview service, and the report driver's runs to the
 // screen, to the printer (printed to a PDF: the test machines have no
 // printer) and to a file of no known type.
+#include "environment.h"
 #include "output_fixture.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/engine_errors.h"
@@ -22,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 namespace report {
 namespace {
@@ -203,13 +206,17 @@ TEST_F(DriverOutput, FailuresReachTheBoxAndLeaveNoFile)
     std::string file = ws.programFolder() + "/101530.DOC";
     ctl().setProperty("PrintFileName", rt::Variant(file));
     ctl().setProperty("PrintFileType", rt::Variant(std::int32_t(0)));
-    // No printer installed, and a print to a folder that is not there.
+    // No printer known (the print server does not answer), and a print to a
+    // folder that is not there.
     std::string missing = ws.programFolder() + "/no-existe/impreso.pdf";
+    const std::optional<std::string> servidor = testsupport::variable("CUPS_SERVER");
     for (const Case &c : {Case{"type 0", destination::File, errnum::UnknownExportType},
                           Case{"no printer", destination::Printer, errnum::NoPrinter},
                           Case{"printer file", destination::Printer, errnum::PrintFailed}}) {
-        if (std::string(c.name) == "no printer")
-            setPrintService(std::make_unique<QtPrintService>([] { return std::string(); }));
+        if (std::string(c.name) == "no printer") {
+            ::setenv("CUPS_SERVER", (ws.programFolder() + "/sin-servidor.sock").c_str(), 1);
+            setPrintService(std::make_unique<QtPrintService>());
+        }
         else if (std::string(c.name) == "printer file")
             setPrintService(std::make_unique<PdfPrintService>(missing));
         boxes->clearShown();
@@ -232,6 +239,7 @@ TEST_F(DriverOutput, FailuresReachTheBoxAndLeaveNoFile)
             EXPECT_NE(prompt.find("exportación 0 "), std::string::npos) << prompt;
         }
     }
+    testsupport::restore("CUPS_SERVER", servidor);
     EXPECT_FALSE(fs::exists(file));
     EXPECT_FALSE(fs::exists(ws.programFolder() + "/no-existe"));
 }

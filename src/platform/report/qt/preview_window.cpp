@@ -1,23 +1,19 @@
 #include "platform/report/qt/preview_window.h"
 
 #include "platform/errors/error.h"
+#include "platform/errors/msgbox_codes.h"
 #include "platform/report/page_painter.h"
-#include "platform/report/qt/print_document.h"
+#include "platform/report/qt/print_dialog.h"
+#include "platform/ui/dialog_service.h"
 
 #include <QComboBox>
-#include <QDir>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
-#include <QMessageBox>
 #include <QPageLayout>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -196,43 +192,13 @@ bool PreviewWindow::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-namespace {
-
-// Where "print to file" proposes to write: the user's documents folder (made
-// when missing), under the report's title. Qt's own proposal is the root of
-// the home folder, or the folder the program was started from.
-QString defaultPrintFile(const QString &title)
-{
-    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty())
-        documents = QDir::homePath();
-    QDir().mkpath(documents);
-    QString name = title.trimmed();
-    for (const QChar c : QStringLiteral("/\\:*?\"<>|"))
-        name.replace(c, QLatin1Char('_'));
-    if (name.isEmpty())
-        name = QStringLiteral("Reporte");
-    return QDir(documents).filePath(name + QStringLiteral(".pdf"));
-}
-
-} // namespace
-
 void PreviewWindow::print()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(windowTitle());
-    QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Imprimir"));
-    // The file box of the print dialog on this platform; a dialog without one keeps its own proposal.
-    if (auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename")))
-        file->setText(defaultPrintFile(windowTitle()));
-    if (dialog.exec() != QDialog::Accepted)
-        return;
     try {
-        printDocument(document_, printer);
+        printWithDialog(document_, this, page_);
     } catch (const rt::Error &e) {
-        QMessageBox::critical(this, QStringLiteral("Aviso al operador"),
-                              QString::fromStdString(std::to_string(e.number()) + " " + e.description()));
+        ui::dialogs().msgBox(std::to_string(e.number()) + " " + e.description(), vb::Critical | vb::OKOnly,
+                             "Aviso al operador");
     }
 }
 

@@ -1,7 +1,7 @@
 // The report's preview window: the pages as the PDF and the printer paint
 // them, one at a time, with first, previous, next and last page, the text
 // "Página n de m", zoom (fit width, fit page, 50 % to 200 %) and a print
-// button that prints on the printer chosen in the print dialog.
+// button that opens the print dialog on the report's pages (print_dialog.h).
 #pragma once
 
 #include "platform/report/rendered_document.h"

@@ -1,28 +1,25 @@
 // The print services the engine calls for the printer destination: the
-// program's (the system's default printer, no dialog) and the tests' (a PDF
-// file through the same printing path, since the test machines have no
-// printer).
+// program's (a queue of the print system, no dialog) and the tests' (a PDF
+// file, the pages a job carries, for tests without a print server).
 #pragma once
 
 #include "platform/report/output_services.h"
 
-#include <functional>
 #include <string>
 
 namespace report {
 
+// Prints every page as one job on the queue named, or on the default queue
+// for "", and answers only once the print system has accepted the job.
+// Error NoPrinter with no queue named and none there; PrintFailed with the
+// print system's reason when it refuses the job (a queue that rejects jobs,
+// a name that is no queue). With queues but none the default, it says so
+// and opens the print dialog on the report to choose one; false when the
+// operator cancels it.
 class QtPrintService : public PrintService
 {
 public:
-    // `defaultPrinter` names the printer to use ("" = none installed); by
-    // default the system's.
-    explicit QtPrintService(std::function<std::string()> defaultPrinter = {});
-    // Error NoPrinter with no printer named and none installed; PrintFailed
-    // with a named printer that is not installed or a refused job.
-    void print(const RenderedDocument &document, const std::string &printerName) override;
-
-private:
-    std::function<std::string()> defaultPrinter_;
+    bool print(const RenderedDocument &document, const std::string &printerName) override;
 };
 
 class PdfPrintService : public PrintService
@@ -30,8 +27,8 @@ class PdfPrintService : public PrintService
 public:
     explicit PdfPrintService(std::string path) : path_(std::move(path)) {}
     // Replaces the file at `path` with the printed pages, or leaves it as it
-    // was when the printing fails.
-    void print(const RenderedDocument &document, const std::string &printerName) override;
+    // was when the printing fails (PrintFailed).
+    bool print(const RenderedDocument &document, const std::string &printerName) override;
     int printedCount() const { return printed_; }
     // The printer name of the last print ("" = the default printer).
     const std::string &lastPrinterName() const { return lastPrinter_; }

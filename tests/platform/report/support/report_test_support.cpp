@@ -155,10 +155,11 @@ std::vector<std::string> &RecordingPrinter::printerNames()
     static std::vector<std::string> list;
     return list;
 }
-void RecordingPrinter::print(const RenderedDocument &document, const std::string &printerName)
+bool RecordingPrinter::print(const RenderedDocument &document, const std::string &printerName)
 {
     printed().push_back(withPagesHeld(document));
     printerNames().push_back(printerName);
+    return true;
 }
 
 ScopedOutputDoubles::ScopedOutputDoubles()

@@ -59,7 +59,7 @@ public:
     static std::vector<RenderedDocument> &printed();
     // The printer name of each print, in order ("" = the default printer).
     static std::vector<std::string> &printerNames();
-    void print(const RenderedDocument &document, const std::string &printerName) override;
+    bool print(const RenderedDocument &document, const std::string &printerName) override;
 };
 
 // Installs both doubles for the life of a test.

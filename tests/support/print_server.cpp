@@ -1,0 +1,297 @@
+#include "print_server.h"
+
+#include "environment.h"
+
+#include <cups/cups.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+extern char **environ;
+
+namespace testsupport {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char *GenericPdfDriver = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
+
+// The tool's path: on the PATH, or in the system folders a user's PATH may lack.
+std::string tool(const std::string &name)
+{
+    std::string folders = variable("PATH").value_or("");
+    folders += ":/usr/sbin:/usr/bin:/sbin:/bin";
+    std::stringstream list(folders);
+    for (std::string folder; std::getline(list, folder, ':');)
+        if (!folder.empty() && ::access((folder + "/" + name).c_str(), X_OK) == 0)
+            return folder + "/" + name;
+    return {};
+}
+
+// Runs the command (no shell) and gives its standard output when it ends
+// with 0; its errors go to `errors` when given, else nowhere.
+std::optional<std::string> runCommand(const std::vector<std::string> &command, const std::string &errors = {})
+{
+    const std::string path = tool(command.at(0));
+    if (path.empty())
+        return std::nullopt;
+    int ends[2];
+    if (::pipe(ends) != 0)
+        return std::nullopt;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, ends[0]);
+    posix_spawn_file_actions_addclose(&actions, ends[1]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errors.empty() ? "/dev/null" : errors.c_str(),
+                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
+    std::vector<std::string> words = command;
+    words[0] = path;
+    std::vector<char *> argv;
+    for (std::string &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int spawned = ::posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
+    std::string out;
+    if (spawned == 0) {
+        char buffer[65536];
+        for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) != 0;) {
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                break;
+            out.append(buffer, std::size_t(n));
+        }
+    }
+    ::close(ends[0]);
+    if (spawned != 0)
+        return std::nullopt;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return out;
+}
+
+int lines(const std::optional<std::string> &text)
+{
+    int count = 0;
+    std::stringstream in(text.value_or(""));
+    for (std::string line; std::getline(in, line);)
+        count += line.find_first_not_of(" \t") != std::string::npos;
+    return count;
+}
+
+// Waits for `done`, a minute at the most (a loaded machine is slow, a
+// working server is quick): the tests never depend on how long it took.
+template <typename Done>
+bool waitFor(Done done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+} // namespace
+
+std::string PrintServer::missing()
+{
+    for (const char *name : {"cupsd", "lpadmin", "lpstat", "cupsreject", "cupsdisable"})
+        if (tool(name).empty())
+            return std::string(name) + " is not installed (Debian: cups)";
+    if (!fs::exists(GenericPdfDriver))
+        return std::string(GenericPdfDriver) + " is missing (Debian: cups-filters)";
+    return {};
+}
+
+PrintServer::~PrintServer()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    if (!folder_.empty()) {
+        restore("CUPS_SERVER", previousServer_);
+        restore("LPDEST", previousLpdest_);
+        restore("PRINTER", previousPrinter_);
+        cupsSetServer(nullptr);
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+}
+
+bool PrintServer::start()
+{
+    error_ = missing();
+    if (!error_.empty())
+        return false;
+    // Under /tmp: the socket's whole path must stay within 107 bytes.
+    std::string pattern = "/tmp/trelvox-cups-XXXXXX";
+    if (!::mkdtemp(pattern.data())) {
+        error_ = "no scratch folder under /tmp";
+        return false;
+    }
+    folder_ = pattern;
+    // The server runs its filters as the user "lp" when started by root.
+    ::chmod(folder_.c_str(), 0755);
+    for (const char *sub : {"spool", "cache", "state", "out"})
+        fs::create_directory(folder_ + "/" + sub);
+    ::chmod((folder_ + "/out").c_str(), 0777);
+    std::ofstream(folder_ + "/cupsd.conf") << "Listen " << folder_ << "/cups.sock\n"
+                                           << "LogLevel warn\nWebInterface No\nBrowsing No\n"
+                                           << "DefaultAuthType None\n"
+                                           << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                           << "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
+                                           << "  </Limit>\n</Policy>\n";
+    std::ofstream(folder_ + "/cups-files.conf")
+        << "ServerRoot " << folder_ << "\nRequestRoot " << folder_ << "/spool\nCacheDir " << folder_
+        << "/cache\nStateDir " << folder_ << "/state\nTempDir " << folder_ << "/spool\nErrorLog " << folder_
+        << "/error_log\nAccessLog " << folder_ << "/access_log\nPageLog " << folder_ << "/page_log\n"
+        << "FileDevice Yes\n";
+
+    previousServer_ = variable("CUPS_SERVER");
+    previousLpdest_ = variable("LPDEST");
+    previousPrinter_ = variable("PRINTER");
+    ::setenv("CUPS_SERVER", (folder_ + "/cups.sock").c_str(), 1);
+    ::unsetenv("LPDEST");
+    ::unsetenv("PRINTER");
+    // libcups keeps the server it read first (per thread): an earlier test of
+    // the same process had another.
+    cupsSetServer(nullptr);
+
+    const std::string cupsd = tool("cupsd");
+    std::vector<std::string> words{cupsd, "-f", "-c", folder_ + "/cupsd.conf", "-s", folder_ + "/cups-files.conf"};
+    std::vector<char *> argv;
+    for (std::string &w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const std::string log = folder_ + "/cupsd.out";
+    const pid_t parent = ::getpid();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        // The server ends with the test's process, even one that crashed.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        if (::getppid() != parent)
+            ::_exit(1);
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0) {
+            ::dup2(out, STDOUT_FILENO);
+            ::dup2(out, STDERR_FILENO);
+        }
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    if (pid_ < 0) {
+        error_ = "cupsd did not start";
+        return false;
+    }
+    const bool up = waitFor([&] {
+        int status = 0;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return true;
+        }
+        return run({"lpstat", "-r"}).value_or("").find("scheduler is running") != std::string::npos;
+    });
+    if (!up || pid_ < 0) {
+        error_ = "cupsd did not come up: " + readLog();
+        return false;
+    }
+    return true;
+}
+
+std::string PrintServer::readLog() const
+{
+    std::ifstream a(folder_ + "/cupsd.out"), b(folder_ + "/error_log");
+    std::stringstream out;
+    out << a.rdbuf() << b.rdbuf();
+    return out.str();
+}
+
+std::optional<std::string> PrintServer::run(const std::vector<std::string> &command)
+{
+    return runCommand(command, folder_ + "/commands.err");
+}
+
+bool PrintServer::addQueue(const std::string &name)
+{
+    return run({"lpadmin", "-p", name, "-E", "-v", "file://" + output(name), "-P", GenericPdfDriver}).has_value();
+}
+
+bool PrintServer::setDefault(const std::string &name)
+{
+    return run({"lpadmin", "-d", name}).has_value();
+}
+
+bool PrintServer::reject(const std::string &name, const std::string &reason)
+{
+    return run({"cupsreject", "-r", reason, name}).has_value();
+}
+
+bool PrintServer::pause(const std::string &name)
+{
+    return run({"cupsdisable", name}).has_value();
+}
+
+std::string PrintServer::output(const std::string &name) const
+{
+    return folder_ + "/out/" + name + ".pdf";
+}
+
+int PrintServer::pendingJobs(const std::string &name)
+{
+    return lines(run({"lpstat", "-o", name}));
+}
+
+int PrintServer::completedJobs(const std::string &name)
+{
+    return lines(run({"lpstat", "-W", "completed", "-o", name}));
+}
+
+int PrintServer::jobs(const std::string &name)
+{
+    return lines(run({"lpstat", "-W", "all", "-o", name}));
+}
+
+bool PrintServer::waitPrinted(const std::string &name)
+{
+    if (waitFor([&] { return pendingJobs(name) == 0; }))
+        return true;
+    error_ = "a job of " + name + " is still not printed: " + readLog();
+    return false;
+}
+
+std::vector<std::string> pdftotextPages(const std::string &path)
+{
+    std::vector<std::string> pages;
+    const std::optional<std::string> text = runCommand({"pdftotext", path, "-"});
+    if (!text)
+        return pages;
+    std::size_t start = 0;
+    for (std::size_t feed; (feed = text->find('\f', start)) != std::string::npos; start = feed + 1)
+        pages.push_back(text->substr(start, feed - start));
+    return pages;
+}
+
+} // namespace testsupport

@@ -1,0 +1,102 @@
+// A private print server for the printing tests: the system's cupsd, run in
+// the foreground by the test in a scratch folder of its own, listening only
+// on a Unix socket there. CUPS_SERVER names that socket for the test's
+// process, so the program under test (and every command the helper runs)
+// reaches this server and never the workstation's. Queues are made with
+// lpadmin on the generic PDF driver with a file: device: each writes the
+// last job it printed into a file of the scratch folder, after the server's
+// filters made its copies, as they would for a printer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+namespace testsupport {
+
+class PrintServer
+{
+public:
+    PrintServer() = default;
+    ~PrintServer();
+    PrintServer(const PrintServer &) = delete;
+    PrintServer &operator=(const PrintServer &) = delete;
+
+    // Why a test cannot have a server here ("" when it can): cupsd, lpadmin
+    // or the generic PDF driver missing.
+    static std::string missing();
+
+    // Starts the server; false with the reason in error() when it did not
+    // come up.
+    bool start();
+    const std::string &error() const { return error_; }
+
+    // A queue that accepts and prints jobs into output(name).
+    bool addQueue(const std::string &name);
+    bool setDefault(const std::string &name);
+    bool reject(const std::string &name, const std::string &reason); // cupsreject
+    bool pause(const std::string &name);                             // cupsdisable: jobs are held
+
+    // The file the queue writes its last printed job into.
+    std::string output(const std::string &name) const;
+    // The jobs the queue holds that are not printed yet.
+    int pendingJobs(const std::string &name);
+    // Jobs the queue printed to the end.
+    int completedJobs(const std::string &name);
+    // Every job the queue took, printed or not (read at once: a job may end
+    // between two readings).
+    int jobs(const std::string &name);
+    // Waits until every job the queue took is printed; false (with the
+    // server's log in error()) when one is still there after a minute.
+    bool waitPrinted(const std::string &name);
+
+    // Runs a command of the print system's against this server; its
+    // standard output, or nothing when it failed.
+    std::optional<std::string> run(const std::vector<std::string> &command);
+
+private:
+    std::string readLog() const;
+
+    std::string folder_;
+    pid_t pid_ = -1;
+    std::optional<std::string> previousServer_, previousLpdest_, previousPrinter_;
+    std::string error_;
+};
+
+// The fixture `Base` against a print server of its own: the server starts
+// before Base's SetUp (so that the program reaches it alone), and the test
+// is skipped, saying why, where the machine has none.
+template <typename Base>
+class WithPrintServer : public Base
+{
+protected:
+    void SetUp() override
+    {
+        if (const std::string why = PrintServer::missing(); !why.empty())
+            GTEST_SKIP() << "No print server to print on: " << why;
+        ASSERT_TRUE(server.start()) << server.error();
+        Base::SetUp();
+        ready_ = true;
+    }
+    void TearDown() override
+    {
+        if (ready_)
+            Base::TearDown();
+    }
+    // Whether SetUp went through (the test runs).
+    bool ready() const { return ready_; }
+
+    PrintServer server;
+
+private:
+    bool ready_ = false;
+};
+
+// The text of each page of a PDF as pdftotext reads it (an oracle apart from
+// the program's own writer); empty when the file cannot be read.
+std::vector<std::string> pdftotextPages(const std::string &path);
+
+} // namespace testsupport

@@ -1,0 +1,142 @@
+// A voucher printed against a private print server, through the real report
+// driver, engine and printer service: to a named queue, one that refuses
+// jobs, a paused one, a name that is no queue and the default where there
+// is none. The voucher counts as printed (`ValorFormato` 30) only when the
+// print system took the job, or the operator had it shown on the screen.
+#include "impresion_fixture.h"
+#include "print_server.h"
+
+#include "platform/errors/msgbox_codes.h"
+#include "platform/report/destino_impresion.h"
+#include "platform/report/pdf_writer.h"
+#include "platform/report/qt/print_services.h"
+#include "report_form/frm_rt_crystal2.h"
+#include "voucher_print/impresora_disponible.h"
+#include "voucher_print/imprimir_comprobante.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+namespace voucherprint {
+namespace {
+
+using KorvelPrint2::DestinoImpresion;
+
+// The lines of each page, in order of their text: the voucher's form is
+// landscape and the print system turns it onto the sheet, which changes the
+// order pdftotext reads it in, not its lines.
+std::vector<std::vector<std::string>> lineasPorPagina(const std::vector<std::string> &paginas)
+{
+    std::vector<std::vector<std::string>> out;
+    for (const std::string &pagina : paginas) {
+        std::vector<std::string> lineas;
+        std::stringstream texto(pagina);
+        for (std::string linea; std::getline(texto, linea);)
+            if (!linea.empty())
+                lineas.push_back(linea);
+        std::sort(lineas.begin(), lineas.end());
+        out.push_back(lineas);
+    }
+    return out;
+}
+
+class ImpresoraComprobante : public testsupport::WithPrintServer<ImprimirTest>
+{
+protected:
+    void SetUp() override
+    {
+        WithPrintServer::SetUp();
+        if (!ready())
+            return;
+        // The print system's own printers and printing, in place of the fixture's.
+        ModGlobal::setImpresoras(nullptr);
+        report::setPrintService(std::make_unique<report::QtPrintService>());
+    }
+};
+
+TEST_F(ImpresoraComprobante, CountsAsPrintedOnlyWhatThePrintSystemTook)
+{
+    ASSERT_TRUE(server.addQueue("Laser") && server.addQueue("Rechaza") && server.addQueue("Pausada") &&
+                server.reject("Rechaza", "Sin papel") && server.pause("Pausada"));
+    const std::string refusal = "Ha ocurrido el siguiente error: 20530 No se pudo imprimir el reporte en Rechaza: ";
+    const std::string missing = "La impresora configurada para este comprobante no esta disponible:\r\n";
+    struct Caso
+    {
+        const char *nombre;
+        const char *impresora; // the configured "printer|port"
+        std::vector<int> respuestas;
+        std::vector<std::string> cajas; // the start of each box's text
+        bool impreso;                   // ValorFormato 30
+        std::size_t enPantalla;
+        const char *cola; // the queue that took the job
+        int pendientes;   // of them, held there
+    };
+    const Caso casos[] = {
+        {"named, in another letter case", "laser|", {}, {}, true, 0, "Laser", 0},
+        {"refused, not printed", "Rechaza|", {vb::Abort, vb::Cancel}, {refusal, missing + "Rechaza"}, false, 0, "", 0},
+        {"refused, retried and then shown on the screen",
+         "Rechaza|",
+         {vb::Ignore, vb::Yes, vb::Abort, vb::No},
+         {refusal, missing + "Rechaza", refusal, missing + "Rechaza"},
+         true,
+         1,
+         "",
+         0},
+        {"paused: taken and held", "Pausada|", {}, {}, true, 0, "Pausada", 1},
+        {"no such queue", "Falta|", {vb::Cancel}, {missing + "Falta"}, false, 0, "", 0},
+        {"the default, where none is", "", {vb::Cancel}, {missing + "\r\n"}, false, 0, "", 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        sql().exec("DELETE FROM TA_CONFIG_IMP_CPTE");
+        configuracion("NULL", c.impresora, "1", "Impresora");
+        dialogs_->clearShown();
+        for (int r : c.respuestas)
+            dialogs_->answer(r);
+        report::test::RecordingPreview::shown().clear();
+        std::filesystem::remove(server.output("Laser"));
+        const int antes = c.cola[0] ? server.jobs(c.cola) : 0;
+        DestinoImpresion::instance().ValorFormato = 7;
+
+        ModGlobal::ComprobanteImpresion comprobante = factura();
+        ModGlobal::ImprimirComprobante(comprobante);
+
+        ASSERT_EQ(dialogs_->shown().size(), c.cajas.size()) << dialogs_->last().prompt;
+        for (std::size_t i = 0; i < c.cajas.size(); ++i)
+            EXPECT_EQ(dialogs_->shown()[i].prompt.rfind(c.cajas[i], 0), 0u) << dialogs_->shown()[i].prompt;
+        EXPECT_EQ(DestinoImpresion::instance().ValorFormato, c.impreso ? 30 : 7);
+        EXPECT_EQ(report::test::RecordingPreview::shown().size(), c.enPantalla);
+        EXPECT_EQ(server.jobs("Rechaza"), 0);
+        if (c.cola[0]) {
+            EXPECT_EQ(server.jobs(c.cola), antes + 1);
+            // A queue at work prints it; a paused one holds it.
+            if (c.pendientes == 0)
+                EXPECT_TRUE(server.waitPrinted(c.cola)) << server.error();
+            EXPECT_EQ(server.pendingJobs(c.cola), c.pendientes);
+        }
+    }
+}
+
+TEST_F(ImpresoraComprobante, TheNamedQueuePrintsTheVouchersPages)
+{
+    ASSERT_TRUE(server.addQueue("Laser"));
+    configuracion("NULL", "Laser|", "1", "Impresora");
+    ModGlobal::ComprobanteImpresion comprobante = factura();
+    ModGlobal::ImprimirComprobante(comprobante);
+    EXPECT_TRUE(dialogs_->shown().empty()) << dialogs_->last().prompt;
+    EXPECT_EQ(DestinoImpresion::instance().ValorFormato, 30);
+    ASSERT_TRUE(server.waitPrinted("Laser")) << server.error();
+
+    const report::RenderedDocument *doc = frm_RT_Crystal2::instance().CrystalReport1.lastDocument();
+    ASSERT_NE(doc, nullptr);
+    const std::string pdf = folder_ + "/comprobante.pdf";
+    report::writePdf(*doc, pdf);
+    const std::vector<std::string> paginas = testsupport::pdftotextPages(pdf);
+    ASSERT_FALSE(paginas.empty());
+    EXPECT_NE(paginas[0].find("ORIGINAL"), std::string::npos) << paginas[0];
+    EXPECT_EQ(lineasPorPagina(testsupport::pdftotextPages(server.output("Laser"))), lineasPorPagina(paginas));
+}
+
+} // namespace
+} // namespace voucherprint
