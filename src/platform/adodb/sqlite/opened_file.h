@@ -24,7 +24,8 @@ public:
 
     // True while `path` names the file opened: same device and inode. A
     // change made before the call began, by this program or another, on
-    // any thread, is seen.
+    // any thread, is seen, "before" as the calling thread learns it through
+    // a system call of its own (docs/adodb.md).
     bool stillThere();
 
 private:
