@@ -234,6 +234,23 @@ TEST_F(ComandoObjetos, EachColumnTheObjectsReadThatATableLacksIsNamedWithItsTabl
     }
 }
 
+// Every object in place and a table they read gone: the views stay but fail,
+// so --install, with nothing to create, says what is missing as the check
+// does instead of that nothing is, and changes nothing.
+TEST_F(ComandoObjetos, WithEveryObjectInPlaceAMissingColumnStillStopsTheInstall)
+{
+    demotest::Db(archivo()).exec("DROP TABLE AUX_MAYORES");
+    const Salida s = ejecuta(claves());
+    EXPECT_EQ(s.codigo, 1) << s.texto;
+    EXPECT_NE(s.texto.find("Falta la tabla AUX_MAYORES\n"), std::string::npos) << s.texto;
+
+    const Salida instala = ejecuta(claves() + " --install");
+    EXPECT_EQ(instala.codigo, 2) << instala.texto;
+    EXPECT_NE(instala.texto.find("la tabla AUX_MAYORES"), std::string::npos) << instala.texto;
+    EXPECT_EQ(instala.texto.find("No falta ningún objeto"), std::string::npos) << instala.texto;
+    EXPECT_EQ(propiostest::definicionesPropias(archivo()), definiciones_);
+}
+
 TEST_F(ComandoObjetos, WrongArgumentsAndAConnectionThatDoesNotOpenEndWithTwo)
 {
     const std::string casos[] = {"", claves() + " --instalar", claves() + " --install de-mas",
