@@ -2,8 +2,9 @@
 // views and indexes that a database lacks, and each column they read that
 // the suite's tables lack, with its table (exit 1 when one is missing, 0
 // when none is); with --install, creates the missing objects in one
-// transaction (exit 0; a second run finds nothing to do; none is created
-// while a column they read is missing). The connection is
+// transaction (exit 0; a second run finds nothing to do). While a column
+// they read is missing it creates none and ends with exit 2 naming it, even
+// when no object is missing. The connection is
 // the program's own keys ("@Server=sqlite:<folder>;@DbName=DEMO;", or a SQL
 // Server's "@Server=<host>;@DbName=<base>;", which logs in as the program's
 // shared connection does) or a connection text of the data layer as written

@@ -238,11 +238,10 @@ std::string textoFaltante(const ColumnaFaltante &f)
 
 std::vector<std::string> instalaObjetosPropios(adodb::Connection &cn)
 {
-    const std::vector<std::string> faltan = objetosFaltantes(cn);
-    if (faltan.empty())
-        return {};
     // The server would refuse a view that reads a missing column, SQLite
     // would make it and fail each report that reads it: neither is created.
+    // Checked first, so that an install with nothing to create does not
+    // pass for a sound one while the objects in place fail.
     const std::vector<ColumnaFaltante> columnas = columnasFaltantes(cn);
     if (!columnas.empty()) {
         std::vector<std::string> textos;
@@ -251,6 +250,9 @@ std::vector<std::string> instalaObjetosPropios(adodb::Connection &cn)
         throw std::runtime_error("Las vistas e índices propios de este programa leen de las tablas del sistema " +
                                  rt::Join(textos, ", ") + ", que faltan en la base de datos. No se creó ninguno.");
     }
+    const std::vector<std::string> faltan = objetosFaltantes(cn);
+    if (faltan.empty())
+        return {};
     const bool lite = dialectoSqlite(cn);
     cn.beginTrans();
     try {

@@ -77,8 +77,9 @@ std::string textoFaltante(const ColumnaFaltante &f);
 
 // Creates the missing ones, each in the database's own language, all in one
 // transaction (nothing stays created when one fails: the error goes on to
-// the caller); nothing is done when none is missing. Creates none when the
-// suite's tables lack a column they read (std::runtime_error naming each).
+// the caller); nothing is done when none is missing. Creates none, and
+// throws std::runtime_error naming each, when the suite's tables lack a
+// column they read, even with none missing.
 // On SQLite the new indexes get the planner's statistics, as the demo's
 // have them. The names created.
 std::vector<std::string> instalaObjetosPropios(adodb::Connection &cn);

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 
 namespace fs = std::filesystem;
 
@@ -231,6 +232,73 @@ TEST_F(ComandoObjetos, EachColumnTheObjectsReadThatATableLacksIsNamedWithItsTabl
         for (const data::ObjetoPropio &o : data::objetosPropios())
             ninguno += o.nombre + " -\n";
         EXPECT_EQ(propiostest::definicionesPropias(archivo()), ninguno);
+    }
+}
+
+// Every object in place and a table they read gone: the views stay but fail,
+// so --install, with nothing to create, says what is missing as the check
+// does instead of that nothing is, and changes nothing.
+TEST_F(ComandoObjetos, WithEveryObjectInPlaceAMissingColumnStillStopsTheInstall)
+{
+    demotest::Db(archivo()).exec("DROP TABLE AUX_MAYORES");
+    const Salida s = ejecuta(claves());
+    EXPECT_EQ(s.codigo, 1) << s.texto;
+    EXPECT_NE(s.texto.find("Falta la tabla AUX_MAYORES\n"), std::string::npos) << s.texto;
+
+    const Salida instala = ejecuta(claves() + " --install");
+    EXPECT_EQ(instala.codigo, 2) << instala.texto;
+    EXPECT_NE(instala.texto.find("la tabla AUX_MAYORES"), std::string::npos) << instala.texto;
+    EXPECT_EQ(instala.texto.find("No falta ningún objeto"), std::string::npos) << instala.texto;
+    EXPECT_EQ(propiostest::definicionesPropias(archivo()), definiciones_);
+}
+
+// Random states of a site's database (seed 20261214): some own objects
+// dropped or none, some tables they read dropped, a column of the ledger
+// they read left out. Worked out from what was dropped alone: the check
+// fails whenever anything is gone; --install fails, creating nothing,
+// whenever a table or column is gone, and otherwise makes the demo's objects.
+TEST_F(ComandoObjetos, RandomStatesOfObjectsTablesAndColumnsAgainstWhatWasDropped)
+{
+    std::mt19937 azar(20261214);
+    const std::vector<std::string> tablas = {"AUX_MAYORES", "MV_CHEQUES"};
+    for (int vuelta = 0; vuelta < 8; ++vuelta) {
+        std::string caso = "round " + std::to_string(vuelta) + ", dropped:";
+        propiostest::CopiaDemo copia("db-objects-azar");
+        bool algunObjeto = false, algunaTabla = false;
+        {
+            demotest::Db db(copia.archivo());
+            // Half the rounds keep every object, so that a table gone alone comes up.
+            const bool quitaObjetos = azar() % 2 == 0;
+            for (const data::ObjetoPropio &o : data::objetosPropios())
+                if (azar() % 10 < 3 && quitaObjetos) {
+                    db.exec(std::string(o.clase == data::ClaseObjeto::Vista ? "DROP VIEW " : "DROP INDEX ") +
+                            o.nombre);
+                    caso += " " + o.nombre;
+                    algunObjeto = true;
+                }
+            for (std::size_t i = 0; i < tablas.size(); ++i)
+                if (azar() % (2 * (i + 1)) == 0) {
+                    db.exec("DROP TABLE " + tablas[i]);
+                    caso += " table " + tablas[i];
+                    algunaTabla = true;
+                }
+        }
+        if (azar() % 3 == 0) {
+            const std::string columna = azar() % 2 == 0 ? "TJ_cuotas" : "LIVA_TOTAL";
+            std::vector<std::string> columnas = propiostest::columnasDe(copia.archivo(), "MV_ASIENTOS");
+            std::erase(columnas, columna);
+            propiostest::rehaceTabla(copia.archivo(), "MV_ASIENTOS", columnas);
+            caso += " column MV_ASIENTOS." + columna;
+            algunaTabla = true;
+        }
+        SCOPED_TRACE(caso);
+        const std::string claves = "'@Server=sqlite:" + copia.carpeta() + ";@DbName=DEMO;'";
+        const Salida s = ejecuta(claves);
+        EXPECT_EQ(s.codigo, algunObjeto || algunaTabla ? 1 : 0) << s.texto;
+        const std::string antes = propiostest::definicionesPropias(copia.archivo());
+        const Salida instala = ejecuta(claves + " --install");
+        EXPECT_EQ(instala.codigo, algunaTabla ? 2 : 0) << instala.texto;
+        EXPECT_EQ(propiostest::definicionesPropias(copia.archivo()), algunaTabla ? antes : definiciones_);
     }
 }
 
