@@ -229,6 +229,14 @@ std::string PrintServer::readLog() const
     return out.str();
 }
 
+std::string PrintServer::requestLog() const
+{
+    std::ifstream in(folder_ + "/access_log");
+    std::stringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
 std::optional<std::string> PrintServer::run(const std::vector<std::string> &command)
 {
     return runCommand(command, folder_ + "/commands.err");

@@ -53,6 +53,10 @@ public:
     // server's log in error()) when one is still there after a minute.
     bool waitPrinted(const std::string &name);
 
+    // The server's log of the requests it answered, one a line, each with
+    // the address it was sent to and the operation.
+    std::string requestLog() const;
+
     // Runs a command of the print system's against this server; its
     // standard output, or nothing when it failed.
     std::optional<std::string> run(const std::vector<std::string> &command);

@@ -12,6 +12,7 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace report {
@@ -63,20 +64,31 @@ int submitPdf(const std::string &queue, const std::string &pdfPath, const std::s
 {
     // The queue's name is the last part of its address, escaped there and in
     // the request's path alike: a name is never read as more of the address.
-    char uri[HTTP_MAX_URI];
-    if (httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", 0, "/printers/%s",
-                         queue.c_str()) != HTTP_URI_STATUS_OK)
+    // libcups leaves "/", "?" and "#" of a name as they are (a folder, a
+    // query, a fragment) and cupsd takes ".." as a step up, so every byte but
+    // letters, digits, "-" and "_" is escaped here; cupsd reads the name back
+    // from the address whole.
+    std::string escaped;
+    for (const unsigned char c : queue) {
+        if ((c < 0x80 && std::isalnum(c)) || c == '-' || c == '_') {
+            escaped += char(c);
+        } else {
+            static constexpr char hex[] = "0123456789ABCDEF";
+            escaped += '%';
+            escaped += hex[c >> 4];
+            escaped += hex[c & 15];
+        }
+    }
+    const std::string resource = "/printers/" + escaped;
+    const std::string uri = "ipp://localhost" + resource;
+    if (uri.size() >= HTTP_MAX_URI)
         throw refused(queue, "el nombre de la impresora no es válido");
-    char scheme[32], user[256], host[256], resource[HTTP_MAX_URI];
-    int port = 0;
-    httpSeparateURI(HTTP_URI_CODING_NONE, uri, scheme, sizeof scheme, user, sizeof user, host, sizeof host, &port,
-                    resource, sizeof resource);
 
     ipp_t *request = ippNewRequest(IPP_OP_PRINT_JOB);
     ipp_attribute_t *language = ippFindAttribute(request, "attributes-natural-language", IPP_TAG_LANGUAGE);
     if (language)
         ippSetString(request, &language, 0, "es");
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
     // One list, so that a name is sent once: ours replace the dialog's. The
@@ -104,7 +116,7 @@ int submitPdf(const std::string &queue, const std::string &pdfPath, const std::s
     cupsFreeOptions(count, list);
 
     // The call frees the request; the answer is ours.
-    Request answer(cupsDoFileRequest(CUPS_HTTP_DEFAULT, request, resource, pdfPath.c_str()), &ippDelete);
+    Request answer(cupsDoFileRequest(CUPS_HTTP_DEFAULT, request, resource.c_str(), pdfPath.c_str()), &ippDelete);
     const ipp_status_t status = cupsLastError();
     const std::string message = cupsLastErrorString() ? cupsLastErrorString() : "";
     if (!answer && status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)

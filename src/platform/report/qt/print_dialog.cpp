@@ -36,8 +36,8 @@ QString defaultPrintFile(const QString &title)
     return QDir(documents).filePath(name + QStringLiteral(".pdf"));
 }
 
-// The pages the dialog chose, in the order asked for (a list may name a page
-// twice, or go back), indexes from 0.
+// The pages the dialog chose, indexes from 0, in page order and each once:
+// the dialog hands a list over sorted and merged ("3,1-2,2" is pages 1 to 3).
 std::vector<std::size_t> chosenPages(const RenderedDocument &document, const QPrinter &printer, int currentPage)
 {
     const int count = int(pageCount(document));
