@@ -17,6 +17,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -251,6 +252,64 @@ TEST_F(ObjetosInstalados, AStatementAskedWithoutTheProgramsViewsNamesThemAndTheC
         EXPECT_NE(aviso->prompt.find(instala), std::string::npos) << aviso->prompt;
         EXPECT_EQ(cajas.find("no such table"), std::string::npos) << cajas;
         EXPECT_EQ(cajas.find("vuelva a intentarlo"), std::string::npos) << cajas;
+        EXPECT_EQ(std::count_if(dialogs->shown().begin(), dialogs->shown().end(),
+                                [](const ui::ShownBox &b) { return b.buttons() == vb::AbortRetryIgnore; }),
+                  0)
+            << "nothing to try again: " << cajas;
+    }
+}
+
+// A column of MA_CUENTAS that the statements' definitions read (and the
+// suite's balance views with them) dropped: the command names it with its
+// table and ends with 1, and a statement asked then shows the objects' box
+// naming the column, its table and the command, instead of SQLite's words.
+// (The statement on the work table joins MA_CUENTAS as a lookup and reads
+// none of its columns here, so it runs.)
+TEST_F(ObjetosInstalados, AStatementThatMeetsAMissingColumnNamesItAndTheCommand)
+{
+    const std::string archivo = carpeta() + "/DEMO.db";
+    std::vector<std::string> columnas = propiostest::columnasDe(archivo, "MA_CUENTAS");
+    ASSERT_EQ(std::erase(columnas, "tipovista"), 1u);
+    propiostest::rehaceTabla(archivo, "MA_CUENTAS", columnas);
+
+    std::string salida;
+    {
+        const std::string linea =
+            std::string("'") + DB_OBJECTS_EXE + "' '@Server=sqlite:" + carpeta() + ";@DbName=DEMO;' 2>&1";
+        FILE *p = popen(linea.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        char buf[4096];
+        std::size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+            salida.append(buf, n);
+        const int estadoSalida = pclose(p);
+        EXPECT_TRUE(WIFEXITED(estadoSalida) && WEXITSTATUS(estadoSalida) == 1) << salida;
+    }
+    EXPECT_NE(salida.find("Falta la columna tipovista de la tabla MA_CUENTAS\n"), std::string::npos) << salida;
+    EXPECT_EQ(comando(" --install"), 2) << "the install refuses while a column is missing";
+
+    const std::string herramienta = "trelvox-db-objects \"@Server=sqlite:" + carpeta() + ";@DbName=DEMO;\"";
+    for (const auto &[nombre, caso] :
+         std::vector<std::pair<const char *, Caso>>{{"customers' statement from the ledger", estado(false, false)},
+                                                    {"supplier's statement from the ledger", estado(false, true)}}) {
+        SCOPED_TRACE(nombre);
+        prepara(caso);
+        dialogs->clearShown();
+        dialogs->alwaysAnswerFor("Aviso al operador", vb::Abort);
+        dialogs->alwaysAnswerFor("Objetos de la base de datos", vb::OK);
+        solicita();
+        std::string cajas;
+        const ui::ShownBox *aviso = nullptr;
+        for (const ui::ShownBox &b : dialogs->shown()) {
+            cajas += "[" + b.title + "] " + b.prompt + "\n";
+            if (b.title == "Objetos de la base de datos")
+                aviso = &b;
+        }
+        ASSERT_NE(aviso, nullptr) << cajas;
+        EXPECT_NE(aviso->prompt.find("lee la columna tipovista de la tabla MA_CUENTAS, que falta"), std::string::npos)
+            << aviso->prompt;
+        EXPECT_NE(aviso->prompt.find(herramienta), std::string::npos) << aviso->prompt;
+        EXPECT_EQ(cajas.find("no such column"), std::string::npos) << cajas;
         EXPECT_EQ(std::count_if(dialogs->shown().begin(), dialogs->shown().end(),
                                 [](const ui::ShownBox &b) { return b.buttons() == vb::AbortRetryIgnore; }),
                   0)
