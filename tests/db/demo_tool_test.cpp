@@ -2,6 +2,8 @@
 // out of range is refused with its message and a non-zero exit, and nothing
 // is written) and a run stopped half-way (an interrupt, a termination, a
 // crash), which leaves no half-written database and the earlier one as it was.
+#include "program_run.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -9,7 +11,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -32,18 +33,8 @@ struct Salida
 
 Salida ejecuta(const std::string &argumentos)
 {
-    const std::string linea = std::string("'") + DEMO_DB_EXE + "' " + argumentos + " 2>&1";
-    Salida s;
-    FILE *p = popen(linea.c_str(), "r");
-    if (!p)
-        return s;
-    std::array<char, 4096> buf{};
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        s.texto.append(buf.data(), n);
-    const int estado = pclose(p);
-    s.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-    return s;
+    const testsupport::ProgramRun r = testsupport::runProgram(std::string("'") + DEMO_DB_EXE + "' " + argumentos);
+    return {r.exitCode, r.output};
 }
 
 std::string carpetaNueva(const char *nombre)

@@ -13,11 +13,11 @@
 #include "data/objetos_propios.h"
 #include "objetos_propios_fixture.h"
 #include "platform/errors/msgbox_codes.h"
+#include "program_run.h"
 
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <random>
 
@@ -58,6 +58,19 @@ protected:
             out += "\n";
         }
         return out;
+    }
+
+    // Every box the request showed, as text, and the objects' box among
+    // them (nullptr: none).
+    const ui::ShownBox *avisoDeObjetos(std::string &cajas)
+    {
+        const ui::ShownBox *aviso = nullptr;
+        for (const ui::ShownBox &b : dialogs->shown()) {
+            cajas += "[" + b.title + "] " + b.prompt + "\n";
+            if (b.title == "Objetos de la base de datos")
+                aviso = &b;
+        }
+        return aviso;
     }
 
     // trelvox-db-objects on the test's database, as an administrator runs it.
@@ -241,12 +254,7 @@ TEST_F(ObjetosInstalados, AStatementAskedWithoutTheProgramsViewsNamesThemAndTheC
         dialogs->alwaysAnswerFor("Objetos de la base de datos", vb::OK);
         solicita();
         std::string cajas;
-        const ui::ShownBox *aviso = nullptr;
-        for (const ui::ShownBox &b : dialogs->shown()) {
-            cajas += "[" + b.title + "] " + b.prompt + "\n";
-            if (b.title == "Objetos de la base de datos")
-                aviso = &b;
-        }
+        const ui::ShownBox *aviso = avisoDeObjetos(cajas);
         ASSERT_NE(aviso, nullptr) << cajas;
         EXPECT_NE(aviso->prompt.find("lee " + std::string(p.objeto) + ","), std::string::npos) << aviso->prompt;
         EXPECT_NE(aviso->prompt.find(instala), std::string::npos) << aviso->prompt;
@@ -272,20 +280,11 @@ TEST_F(ObjetosInstalados, AStatementThatMeetsAMissingColumnNamesItAndTheCommand)
     ASSERT_EQ(std::erase(columnas, "tipovista"), 1u);
     propiostest::rehaceTabla(archivo, "MA_CUENTAS", columnas);
 
-    std::string salida;
-    {
-        const std::string linea =
-            std::string("'") + DB_OBJECTS_EXE + "' '@Server=sqlite:" + carpeta() + ";@DbName=DEMO;' 2>&1";
-        FILE *p = popen(linea.c_str(), "r");
-        ASSERT_NE(p, nullptr);
-        char buf[4096];
-        std::size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-            salida.append(buf, n);
-        const int estadoSalida = pclose(p);
-        EXPECT_TRUE(WIFEXITED(estadoSalida) && WEXITSTATUS(estadoSalida) == 1) << salida;
-    }
-    EXPECT_NE(salida.find("Falta la columna tipovista de la tabla MA_CUENTAS\n"), std::string::npos) << salida;
+    const testsupport::ProgramRun revision = testsupport::runProgram(
+        std::string("'") + DB_OBJECTS_EXE + "' '@Server=sqlite:" + carpeta() + ";@DbName=DEMO;'");
+    EXPECT_EQ(revision.exitCode, 1) << revision.output;
+    EXPECT_NE(revision.output.find("Falta la columna tipovista de la tabla MA_CUENTAS\n"), std::string::npos)
+        << revision.output;
     EXPECT_EQ(comando(" --install"), 2) << "the install refuses while a column is missing";
 
     const std::string herramienta = "trelvox-db-objects \"@Server=sqlite:" + carpeta() + ";@DbName=DEMO;\"";
@@ -299,12 +298,7 @@ TEST_F(ObjetosInstalados, AStatementThatMeetsAMissingColumnNamesItAndTheCommand)
         dialogs->alwaysAnswerFor("Objetos de la base de datos", vb::OK);
         solicita();
         std::string cajas;
-        const ui::ShownBox *aviso = nullptr;
-        for (const ui::ShownBox &b : dialogs->shown()) {
-            cajas += "[" + b.title + "] " + b.prompt + "\n";
-            if (b.title == "Objetos de la base de datos")
-                aviso = &b;
-        }
+        const ui::ShownBox *aviso = avisoDeObjetos(cajas);
         ASSERT_NE(aviso, nullptr) << cajas;
         EXPECT_NE(aviso->prompt.find("lee la columna tipovista de la tabla MA_CUENTAS, que falta"), std::string::npos)
             << aviso->prompt;
