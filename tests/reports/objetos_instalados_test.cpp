@@ -60,10 +60,16 @@ protected:
         return out;
     }
 
-    // Every box the request showed, as text, and the objects' box among
-    // them (nullptr: none).
-    const ui::ShownBox *avisoDeObjetos(std::string &cajas)
+    // Asks for `caso`, a box that still offers to try again answered as the
+    // operator would end it: every box shown, as text, and the objects' box
+    // among them (nullptr: none).
+    const ui::ShownBox *pideAnteElAviso(const Caso &caso, std::string &cajas)
     {
+        prepara(caso);
+        dialogs->clearShown();
+        dialogs->alwaysAnswerFor("Aviso al operador", vb::Abort);
+        dialogs->alwaysAnswerFor("Objetos de la base de datos", vb::OK);
+        solicita();
         const ui::ShownBox *aviso = nullptr;
         for (const ui::ShownBox &b : dialogs->shown()) {
             cajas += "[" + b.title + "] " + b.prompt + "\n";
@@ -246,15 +252,8 @@ TEST_F(ObjetosInstalados, AStatementAskedWithoutTheProgramsViewsNamesThemAndTheC
     const std::string instala = "trelvox-db-objects \"@Server=sqlite:" + carpeta() + ";@DbName=DEMO;\" --install";
     for (const Pedido &p : pedidos) {
         SCOPED_TRACE(p.nombre);
-        prepara(p.caso);
-        dialogs->clearShown();
-        // A box that still offers to try again is answered as the operator
-        // would end it.
-        dialogs->alwaysAnswerFor("Aviso al operador", vb::Abort);
-        dialogs->alwaysAnswerFor("Objetos de la base de datos", vb::OK);
-        solicita();
         std::string cajas;
-        const ui::ShownBox *aviso = avisoDeObjetos(cajas);
+        const ui::ShownBox *aviso = pideAnteElAviso(p.caso, cajas);
         ASSERT_NE(aviso, nullptr) << cajas;
         EXPECT_NE(aviso->prompt.find("lee " + std::string(p.objeto) + ","), std::string::npos) << aviso->prompt;
         EXPECT_NE(aviso->prompt.find(instala), std::string::npos) << aviso->prompt;
@@ -292,13 +291,8 @@ TEST_F(ObjetosInstalados, AStatementThatMeetsAMissingColumnNamesItAndTheCommand)
          std::vector<std::pair<const char *, Caso>>{{"customers' statement from the ledger", estado(false, false)},
                                                     {"supplier's statement from the ledger", estado(false, true)}}) {
         SCOPED_TRACE(nombre);
-        prepara(caso);
-        dialogs->clearShown();
-        dialogs->alwaysAnswerFor("Aviso al operador", vb::Abort);
-        dialogs->alwaysAnswerFor("Objetos de la base de datos", vb::OK);
-        solicita();
         std::string cajas;
-        const ui::ShownBox *aviso = avisoDeObjetos(cajas);
+        const ui::ShownBox *aviso = pideAnteElAviso(caso, cajas);
         ASSERT_NE(aviso, nullptr) << cajas;
         EXPECT_NE(aviso->prompt.find("lee la columna tipovista de la tabla MA_CUENTAS, que falta"), std::string::npos)
             << aviso->prompt;
