@@ -51,13 +51,6 @@ void removeIfPresent(const fs::path &file)
 // "-journal") and applies it when the file is next opened: left beside a new
 // file of the same name, an old database's sidecars would be replayed into it
 // (a corrupt file, or reports on the old data).
-void removeWithSidecars(const fs::path &file)
-{
-    removeIfPresent(file);
-    for (const char *sidecar : {"-wal", "-shm", "-journal"})
-        removeIfPresent(file.string() + sidecar);
-}
-
 // Puts the new file in place of the old one, the old one's sidecars gone first.
 void replaceDatabase(const fs::path &fresh, const fs::path &target)
 {
@@ -71,38 +64,9 @@ int customerCount(long long lines)
     return static_cast<int>(std::clamp(lines / 60, 150LL, 999LL));
 }
 
-} // namespace
-
-std::string loginText(const std::string &folder)
+// Writes both databases into their temporary files.
+void writeDatabases(const DemoOptions &options, const fs::path &mainTemp, const fs::path &statsTemp, DemoResult &result)
 {
-    std::string text = "Bases de demostración en " + folder +
-                       "\n"
-                       "  DEMO.db (base principal) y KV_ESTADISTICAS.db (estadísticas)\n\n"
-                       "Usuarios de demostración:\n";
-    for (const DemoLogin &login : demoLogins())
-        text += "  " + login.user + "  contraseña: " + login.password +
-                (login.administrator ? "  (administrador)\n" : "  (consulta, vistas restringidas)\n");
-    text += "\nLínea de comandos:\n  @Server=sqlite:" + folder +
-            ";@DbName=DEMO;@Usuario=DEMO;@UsuarioLogeado=" + demoLogins().front().user +
-            ";@Password=" + demoLogins().front().password + ";@ParametroAdicional=V\n";
-    return text;
-}
-
-DemoResult createDemoDatabases(const DemoOptions &options)
-{
-    const auto started = std::chrono::steady_clock::now();
-    const fs::path folder(options.folder);
-    fs::create_directories(folder);
-
-    DemoResult result;
-    result.mainFile = (folder / "DEMO.db").string();
-    result.statisticsFile = (folder / "KV_ESTADISTICAS.db").string();
-    result.loginFile = (folder / "LOGIN.txt").string();
-    const fs::path mainTemp = folder / "DEMO.db.new";
-    const fs::path statsTemp = folder / "KV_ESTADISTICAS.db.new";
-    removeWithSidecars(mainTemp);
-    removeWithSidecars(statsTemp);
-
     DemoRandom random(options.seed);
     {
         Connection c(mainTemp.string());
@@ -132,6 +96,64 @@ DemoResult createDemoDatabases(const DemoOptions &options)
         Connection c(statsTemp.string());
         execSql(c.db, statisticsSchemaText());
         writeStatisticsData(c.db);
+    }
+}
+
+} // namespace
+
+std::string loginText(const std::string &folder)
+{
+    std::string text = "Bases de demostración en " + folder +
+                       "\n"
+                       "  DEMO.db (base principal) y KV_ESTADISTICAS.db (estadísticas)\n\n"
+                       "Usuarios de demostración:\n";
+    for (const DemoLogin &login : demoLogins())
+        text += "  " + login.user + "  contraseña: " + login.password +
+                (login.administrator ? "  (administrador)\n" : "  (consulta, vistas restringidas)\n");
+    text += "\nLínea de comandos:\n  @Server=sqlite:" + folder +
+            ";@DbName=DEMO;@Usuario=DEMO;@UsuarioLogeado=" + demoLogins().front().user +
+            ";@Password=" + demoLogins().front().password + ";@ParametroAdicional=V\n";
+    return text;
+}
+
+std::vector<std::string> temporaryFiles(const std::string &folder)
+{
+    std::vector<std::string> out;
+    for (const char *name : {"DEMO.db.new", "KV_ESTADISTICAS.db.new"}) {
+        const std::string file = (fs::path(folder) / name).string();
+        out.push_back(file);
+        for (const char *sidecar : {"-wal", "-shm", "-journal"})
+            out.push_back(file + sidecar);
+    }
+    return out;
+}
+
+DemoResult createDemoDatabases(const DemoOptions &options)
+{
+    if (options.lines < 1 || options.lines > MaxDemoLines)
+        throw std::runtime_error("the ledger lines must be 1 to " + std::to_string(MaxDemoLines) + ", not " +
+                                 std::to_string(options.lines));
+    const auto started = std::chrono::steady_clock::now();
+    const fs::path folder(options.folder);
+    fs::create_directories(folder);
+
+    DemoResult result;
+    result.mainFile = (folder / "DEMO.db").string();
+    result.statisticsFile = (folder / "KV_ESTADISTICAS.db").string();
+    result.loginFile = (folder / "LOGIN.txt").string();
+    const fs::path mainTemp = folder / "DEMO.db.new";
+    const fs::path statsTemp = folder / "KV_ESTADISTICAS.db.new";
+    // A run stopped earlier (killed outright) may have left them.
+    auto removeTemporaries = [&] {
+        for (const std::string &f : temporaryFiles(options.folder))
+            removeIfPresent(f);
+    };
+    removeTemporaries();
+    try {
+        writeDatabases(options, mainTemp, statsTemp, result);
+    } catch (...) {
+        removeTemporaries();
+        throw;
     }
     replaceDatabase(mainTemp, result.mainFile);
     replaceDatabase(statsTemp, result.statisticsFile);

@@ -12,7 +12,8 @@
 -- year's end; an opening entry (ES_SALDO_APERTURA 1, not EsCierre 1) puts a
 -- balance in. The closing lines of one account on one day are one closing,
 -- and its opening lines of one day one opening, whatever the number of
--- entries they come in: their lines are summed, on the whole account
+-- entries they come in and whatever time of day FECHA carries (a server's
+-- datetime column may carry one; lines are paired by date(FECHA)): their lines are summed, on the whole account
 -- (AMBITO 0) and per business unit of the lines (AMBITO 1). Each opening
 -- re-opens the latest closing of the same account (and unit), dated on or
 -- before it, that no earlier opening re-opened: on one day the closing comes
@@ -51,23 +52,23 @@
 -- text holds on the server, but for the side's collation.
 CREATE VIEW VX_APERTURAS AS
     WITH LINEAS AS (
-        SELECT a.AMBITO, m.ID, m.CUENTA, CASE WHEN a.AMBITO = 1 THEN m.UNEGOCIO END AS UNIDAD, m.FECHA,
+        SELECT a.AMBITO, m.ID, m.CUENTA, CASE WHEN a.AMBITO = 1 THEN m.UNEGOCIO END AS UNIDAD, date(m.FECHA) AS DIA,
                m.[DEBE-HABER] AS DH,
                CASE WHEN m.EsCierre = 1 THEN 1 ELSE 0 END AS CIERRA,
                CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END AS SALDO
         FROM MV_ASIENTOS m CROSS JOIN (SELECT 0 AS AMBITO UNION ALL SELECT 1 AS AMBITO) a
         WHERE (m.ES_SALDO_APERTURA = 1 OR m.EsCierre = 1) AND m.ESRESUMEN = 0),
     DEL_DIA AS (
-        SELECT AMBITO, ID, CUENTA, UNIDAD, FECHA, CIERRA, DH,
-               MIN(ID) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, FECHA, CIERRA) AS PRIMERA,
-               SUM(SALDO) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, FECHA, CIERRA) AS SALDO
+        SELECT AMBITO, ID, CUENTA, UNIDAD, DIA, CIERRA, DH,
+               MIN(ID) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, DIA, CIERRA) AS PRIMERA,
+               SUM(SALDO) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, DIA, CIERRA) AS SALDO
         FROM LINEAS),
     ASIENTOS AS (
         SELECT AMBITO, ID, CUENTA, UNIDAD, CIERRA, DH, SALDO,
                SUM(CASE WHEN CIERRA = 1 THEN 1 ELSE -1 END)
-                   OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY FECHA, CIERRA DESC, ID
+                   OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY DIA, CIERRA DESC, ID
                          ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS NIVEL,
-               ROW_NUMBER() OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY FECHA, CIERRA DESC, ID) AS ORDEN
+               ROW_NUMBER() OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY DIA, CIERRA DESC, ID) AS ORDEN
         FROM DEL_DIA
         WHERE ID = PRIMERA),
     PARES AS (

@@ -10,7 +10,8 @@
 -- rows with those of sqlite.sql's views on the demo database.
 
 -- Opening and closing entries as the account statements count them: the
--- closing lines of one account and day paired with the opening lines that
+-- closing lines of one account and day (the day of FECHA, whatever time of
+-- day it carries) paired with the opening lines that
 -- re-open them, per account (AMBITO 0) and per account and business unit
 -- (AMBITO 1); the rule is written out beside the SQLite form. Common table
 -- expressions, window functions, CASE, one cross join and UNION ALL alone:
@@ -18,23 +19,23 @@
 -- collation, which the server's columns carry themselves.
 CREATE VIEW VX_APERTURAS AS
     WITH LINEAS AS (
-        SELECT a.AMBITO, m.ID, m.CUENTA, CASE WHEN a.AMBITO = 1 THEN m.UNEGOCIO END AS UNIDAD, m.FECHA,
+        SELECT a.AMBITO, m.ID, m.CUENTA, CASE WHEN a.AMBITO = 1 THEN m.UNEGOCIO END AS UNIDAD, CAST(m.FECHA AS date) AS DIA,
                m.[DEBE-HABER] AS DH,
                CASE WHEN m.EsCierre = 1 THEN 1 ELSE 0 END AS CIERRA,
                CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END AS SALDO
         FROM MV_ASIENTOS m CROSS JOIN (SELECT 0 AS AMBITO UNION ALL SELECT 1 AS AMBITO) a
         WHERE (m.ES_SALDO_APERTURA = 1 OR m.EsCierre = 1) AND m.ESRESUMEN = 0),
     DEL_DIA AS (
-        SELECT AMBITO, ID, CUENTA, UNIDAD, FECHA, CIERRA, DH,
-               MIN(ID) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, FECHA, CIERRA) AS PRIMERA,
-               SUM(SALDO) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, FECHA, CIERRA) AS SALDO
+        SELECT AMBITO, ID, CUENTA, UNIDAD, DIA, CIERRA, DH,
+               MIN(ID) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, DIA, CIERRA) AS PRIMERA,
+               SUM(SALDO) OVER (PARTITION BY AMBITO, CUENTA, UNIDAD, DIA, CIERRA) AS SALDO
         FROM LINEAS),
     ASIENTOS AS (
         SELECT AMBITO, ID, CUENTA, UNIDAD, CIERRA, DH, SALDO,
                SUM(CASE WHEN CIERRA = 1 THEN 1 ELSE -1 END)
-                   OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY FECHA, CIERRA DESC, ID
+                   OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY DIA, CIERRA DESC, ID
                          ROWS BETWEEN UNBOUNDED PRECEDING AND CURRENT ROW) AS NIVEL,
-               ROW_NUMBER() OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY FECHA, CIERRA DESC, ID) AS ORDEN
+               ROW_NUMBER() OVER (PARTITION BY AMBITO, CUENTA, UNIDAD ORDER BY DIA, CIERRA DESC, ID) AS ORDEN
         FROM DEL_DIA
         WHERE ID = PRIMERA),
     PARES AS (

@@ -1,6 +1,7 @@
 // trelvox-db-objects "<connection>" [--install]: names the program's own
-// views and indexes that a database lacks, and each column they read that
-// the suite's tables lack, with its table (exit 1 when one is missing, 0
+// views and indexes that a database lacks, and each column the program reads
+// (through those objects, its report definitions and its builders'
+// statements) that the suite's tables lack, with its table (exit 1 when one is missing, 0
 // when none is); with --install, creates the missing objects in one
 // transaction (exit 0; a second run finds nothing to do). While a column
 // they read is missing it creates none and ends with exit 2 naming it, even
@@ -76,8 +77,9 @@ int main(int argc, char **argv)
         for (const data::ColumnaFaltante &c : columnas)
             std::cout << "Falta " << data::textoFaltante(c) << "\n";
         if (!columnas.empty())
-            std::cout << "\nLas vistas e índices propios de este programa leen esas columnas de las tablas del "
-                         "sistema: sin ellas no se crean, y las que ya están fallan al leerlas.\n";
+            std::cout << "\nEste programa lee esas columnas de las tablas y vistas del sistema (sus vistas e "
+                         "índices propios, sus informes y las construcciones de sus datos): sin ellas los informes "
+                         "que las leen fallan, y sus objetos propios no se crean.\n";
         if (!faltan.empty())
             std::cout << "\n" << data::avisoFaltantes(faltan, d.base, conexion) << "\n";
         return 1;

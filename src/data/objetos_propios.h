@@ -48,15 +48,40 @@ const std::vector<ObjetoPropio> &objetosPropios();
 // or the SQLite ODBC driver) or SQL Server's.
 std::vector<std::string> objetosFaltantes(adodb::Connection &cn);
 
-// The columns of one of the suite's tables that the program's own views and
-// indexes read. The views give the ledger's columns whole, so these are also
-// every column the program's statements and report definitions read through
-// them.
+// The columns of one of the suite's tables (or views) that the program
+// reads.
 struct ColumnasLeidas
 {
     std::string tabla;
     std::vector<std::string> columnas;
 };
+
+// What the program's own views and indexes read of the suite's tables. The
+// views give the ledger's columns whole, so these are also every column the
+// statements and report definitions read through them.
+const std::vector<ColumnasLeidas> &columnasDeObjetos();
+
+// One column a report definition of reports/ reads: declared by one of its
+// source tables or named by a join (taken from the definitions when the
+// program is built).
+struct ColumnaDeInforme
+{
+    const char *informe; // the definition's name, without ".rpt"
+    const char *tabla;   // the table or view in the database
+    const char *columna;
+};
+const std::vector<ColumnaDeInforme> &columnasDeLosInformes();
+
+// What the ledger builder's and the receipt builder's own statements read of
+// the suite's tables and views, beside what they read through the own views.
+const std::vector<ColumnasLeidas> &columnasDeLasConstrucciones();
+
+// Every column the program reads of the suite's tables and views: the own
+// objects', the report definitions' and the builders', table by table in
+// that order of first reading (each table and column once, names compared
+// without regard to letter case). What a definition reads of an own view is
+// left out: the view is checked as an object, and its columns are the
+// suite's it reads.
 const std::vector<ColumnasLeidas> &columnasLeidas();
 
 // A column the open database lacks, of a table the own objects read; a
@@ -104,10 +129,19 @@ std::string clavesObjetosPropios(const std::string &servidor, const std::string 
 std::string avisoFaltantes(const std::vector<std::string> &faltan, const std::string &base,
                            const std::string &conexion);
 
+// What the operator reads when columns the program reads are missing from
+// database `base`: each with its table, and the command that names them on
+// `conexion` (the program's connection keys).
+std::string avisoColumnasFaltantes(const std::vector<ColumnaFaltante> &faltan, const std::string &base,
+                                   const std::string &conexion);
+
 // When the text of an error names an own object that the open database
 // lacks (a statement of a report met it), what the operator reads instead of
 // the error: the objects it met, then avisoFaltantes with every missing one
-// and the command for database `base` on `servidor`. Nothing when the error
+// and the command for database `base` on `servidor`. So too when it names a
+// column the program reads that the database lacks ("no such column",
+// "Invalid column name"): the column and its table, then
+// avisoColumnasFaltantes with every missing one. Nothing when the error
 // names none, or when the catalog cannot be read (the error stands).
 std::optional<std::string> avisoObjetoFaltante(adodb::Connection &cn, const std::string &error,
                                                const std::string &servidor, const std::string &base);

@@ -13,12 +13,10 @@
 #include "data/objetos_propios.h"
 #include "platform/adodb/connection.h"
 #include "platform/adodb/recordset.h"
+#include "program_run.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,18 +36,8 @@ struct Salida
 
 Salida ejecuta(const std::string &argumentos)
 {
-    const std::string linea = std::string("'") + DB_OBJECTS_EXE + "' " + argumentos + " 2>&1";
-    Salida s;
-    FILE *p = popen(linea.c_str(), "r");
-    if (!p)
-        return s;
-    std::array<char, 4096> buf{};
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        s.texto.append(buf.data(), n);
-    const int estado = pclose(p);
-    s.codigo = WIFEXITED(estado) ? WEXITSTATUS(estado) : -1;
-    return s;
+    const testsupport::ProgramRun r = testsupport::runProgram(std::string("'") + DB_OBJECTS_EXE + "' " + argumentos);
+    return {r.exitCode, r.output};
 }
 
 std::string bytes(const std::string &archivo)

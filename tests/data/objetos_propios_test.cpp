@@ -12,10 +12,12 @@
 #include "data/objetos_propios.h"
 #include "platform/adodb/connection.h"
 #include "platform/adodb/recordset.h"
+#include "platform/report/definition.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -27,6 +29,12 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string mayusculas(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return s;
+}
 
 TEST(ObjetosPropios, TheEmbeddedFilesNameTheSameObjectsInTheSameOrder)
 {
@@ -131,7 +139,7 @@ TEST(ObjetosPropios, TheColumnsTheObjectsReadAreTheOnesTheyNeed)
     // The tables the objects read, each with the columns listed but `sin` (table, column).
     auto tablas = [&](const data::ColumnaFaltante &sin) {
         db.exec("BEGIN");
-        for (const data::ColumnasLeidas &t : data::columnasLeidas()) {
+        for (const data::ColumnasLeidas &t : data::columnasDeObjetos()) {
             std::string columnas;
             for (const std::string &c : t.columnas)
                 if (!(t.tabla == sin.tabla && c == sin.columna))
@@ -144,10 +152,17 @@ TEST(ObjetosPropios, TheColumnsTheObjectsReadAreTheOnesTheyNeed)
     tablas({});
     adodb::Connection cn;
     cn.open(data::sqlServerConnectionText("sqlite:" + carpeta, "COL", "COL", "COL", {}));
+    // What the check names of the objects' columns (the file holds nothing
+    // else the program reads, so the rest of the check names the rest).
+    std::set<std::string> deObjetos;
+    for (const data::ColumnasLeidas &t : data::columnasDeObjetos())
+        for (const std::string &c : t.columnas)
+            deObjetos.insert(t.tabla + "." + c);
     auto faltantes = [&] {
         std::string out;
         for (const data::ColumnaFaltante &f : data::columnasFaltantes(cn))
-            out += f.tabla + "." + f.columna + " ";
+            if (deObjetos.contains(f.tabla + "." + f.columna))
+                out += f.tabla + "." + f.columna + " ";
         return out;
     };
     // The first object of the SQLite form that cannot be created or read,
@@ -181,7 +196,7 @@ TEST(ObjetosPropios, TheColumnsTheObjectsReadAreTheOnesTheyNeed)
     cn.rollbackTrans();
 
     std::size_t columnas = 0;
-    for (const data::ColumnasLeidas &t : data::columnasLeidas())
+    for (const data::ColumnasLeidas &t : data::columnasDeObjetos())
         for (const std::string &c : t.columnas) {
             tablas({t.tabla, c});
             EXPECT_EQ(faltantes(), t.tabla + "." + c + " ");
@@ -244,6 +259,114 @@ TEST(ObjetosPropios, AnErrorThatNamesAMissingObjectBecomesTheNotice)
     cn.close();
     EXPECT_FALSE(data::avisoObjetoFaltante(cn, "no such table: VE_MAYORCTA_UNEG", "srv", "DEMO").has_value())
         << "a catalog that cannot be read leaves the error as it is";
+}
+
+// Every column a report definition reads, as the engine reads the
+// definition (its source tables' declared columns and its joins' columns),
+// is one the check looks for, with the table or view it is read from; but
+// for what it reads of an own view, which is checked as an object.
+TEST(ObjetosPropios, EveryColumnADefinitionReadsIsChecked)
+{
+    std::set<std::string> propios, leidas;
+    for (const data::ObjetoPropio &o : data::objetosPropios())
+        propios.insert(mayusculas(o.nombre));
+    for (const data::ColumnasLeidas &t : data::columnasLeidas())
+        for (const std::string &c : t.columnas)
+            leidas.insert(mayusculas(t.tabla + "." + c));
+    std::size_t definiciones = 0, columnas = 0;
+    std::set<std::string> informes;
+    for (const auto &e : fs::directory_iterator(TRELVOX_REPORTS_SOURCE_DIR)) {
+        if (e.path().extension() != ".rpt")
+            continue;
+        SCOPED_TRACE(e.path().filename().string());
+        const report::Definition d = report::loadDefinition(e.path().string());
+        ++definiciones;
+        informes.insert(e.path().stem().string());
+        auto tablaDe = [&](const std::string &alias) {
+            for (const report::SourceTable &t : d.source.tables)
+                if (mayusculas(t.alias) == mayusculas(alias))
+                    return t.name;
+            return std::string();
+        };
+        auto comprueba = [&](const std::string &tabla, const std::string &columna) {
+            ASSERT_FALSE(tabla.empty()) << columna;
+            if (propios.contains(mayusculas(tabla)))
+                return;
+            ++columnas;
+            EXPECT_TRUE(leidas.contains(mayusculas(tabla + "." + columna)))
+                << "the check does not look for " << tabla << "." << columna;
+        };
+        for (const report::SourceTable &t : d.source.tables) {
+            for (const report::SourceColumn &c : t.columns)
+                comprueba(t.name, c.name);
+            for (const report::JoinPair &p : t.on)
+                for (const std::string &lado : {p.first, p.second}) {
+                    const std::string alias = lado.substr(0, lado.find('.'));
+                    // A procedure's result is no table: the suite's procedure reads what it reads.
+                    if (d.source.isProcedure && mayusculas(alias) == mayusculas(d.source.procedure.alias))
+                        continue;
+                    comprueba(tablaDe(alias), lado.substr(lado.find('.') + 1));
+                }
+        }
+    }
+    EXPECT_GT(definiciones, 50u);
+    EXPECT_GT(columnas, 300u);
+    // And the check's list holds nothing of a definition that is not there.
+    for (const data::ColumnaDeInforme &c : data::columnasDeLosInformes())
+        EXPECT_TRUE(informes.contains(c.informe)) << c.informe;
+    bool tipovista = false;
+    for (const data::ColumnasLeidas &t : data::columnasLeidas())
+        if (t.tabla == "MA_CUENTAS")
+            tipovista = std::find(t.columnas.begin(), t.columnas.end(), "tipovista") != t.columnas.end();
+    EXPECT_TRUE(tipovista) << "the statements' definitions read MA_CUENTAS.tipovista";
+}
+
+// A statement that meets a column the program reads and the database lacks
+// is told what it met: the error names the column, under SQLite's words or
+// the server's, and the catalog lacks it; the box names it with its table,
+// every missing one and the command. Any other error stands.
+TEST(ObjetosPropios, AnErrorThatNamesAMissingColumnBecomesTheNotice)
+{
+    propiostest::CopiaDemo copia("aviso-columna");
+    std::vector<std::string> columnas = propiostest::columnasDe(copia.archivo(), "MA_CUENTAS");
+    ASSERT_NE(std::find(columnas.begin(), columnas.end(), "tipovista"), columnas.end());
+    std::erase(columnas, "tipovista");
+    propiostest::rehaceTabla(copia.archivo(), "MA_CUENTAS", columnas);
+    struct Caso
+    {
+        const char *error;
+        bool nombrada;
+    };
+    const Caso casos[] = {
+        {"no such column: MA_CUENTAS.tipovista", true},
+        {"no such column: tipovista", true},
+        {"no such column: m.TIPOVISTA", true},
+        {"[Microsoft][ODBC Driver 18 for SQL Server][SQL Server]Invalid column name 'tipovista'.", true},
+        {"El nombre de columna 'tipovista' no es válido.", true},
+        {"no such column: DESCRIPCION", false}, // it is there
+        {"no such column: tipovistas", false},  // a longer name
+        {"no such table: tipovista", false},    // not a column's error
+        {"database is locked", false},
+    };
+    adodb::Connection cn;
+    cn.open(data::sqlServerConnectionText("sqlite:" + copia.carpeta(), "DEMO", "DEMO", "DEMO", {}));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.error);
+        const std::optional<std::string> aviso = data::avisoObjetoFaltante(cn, c.error, "srv", "DEMO");
+        if (!c.nombrada) {
+            EXPECT_FALSE(aviso.has_value()) << *aviso;
+            continue;
+        }
+        ASSERT_TRUE(aviso.has_value());
+        EXPECT_EQ(aviso->rfind("El informe no se puede ejecutar: lee la columna tipovista de la tabla MA_CUENTAS, "
+                               "que falta en la base de datos.",
+                               0),
+                  0u)
+            << *aviso;
+        EXPECT_NE(aviso->find("\n\nla columna tipovista de la tabla MA_CUENTAS\n"), std::string::npos) << *aviso;
+        EXPECT_NE(aviso->find("trelvox-db-objects \"@Server=srv;@DbName=DEMO;\""), std::string::npos) << *aviso;
+    }
+    cn.close();
 }
 
 // A copy of the shared demo with random opening, closing and summary lines

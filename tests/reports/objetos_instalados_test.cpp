@@ -13,6 +13,7 @@
 #include "data/objetos_propios.h"
 #include "objetos_propios_fixture.h"
 #include "platform/errors/msgbox_codes.h"
+#include "program_run.h"
 
 #include <sys/wait.h>
 
@@ -57,6 +58,25 @@ protected:
             out += "\n";
         }
         return out;
+    }
+
+    // Asks for `caso`, a box that still offers to try again answered as the
+    // operator would end it: every box shown, as text, and the objects' box
+    // among them (nullptr: none).
+    const ui::ShownBox *pideAnteElAviso(const Caso &caso, std::string &cajas)
+    {
+        prepara(caso);
+        dialogs->clearShown();
+        dialogs->alwaysAnswerFor("Aviso al operador", vb::Abort);
+        dialogs->alwaysAnswerFor("Objetos de la base de datos", vb::OK);
+        solicita();
+        const ui::ShownBox *aviso = nullptr;
+        for (const ui::ShownBox &b : dialogs->shown()) {
+            cajas += "[" + b.title + "] " + b.prompt + "\n";
+            if (b.title == "Objetos de la base de datos")
+                aviso = &b;
+        }
+        return aviso;
     }
 
     // trelvox-db-objects on the test's database, as an administrator runs it.
@@ -232,25 +252,52 @@ TEST_F(ObjetosInstalados, AStatementAskedWithoutTheProgramsViewsNamesThemAndTheC
     const std::string instala = "trelvox-db-objects \"@Server=sqlite:" + carpeta() + ";@DbName=DEMO;\" --install";
     for (const Pedido &p : pedidos) {
         SCOPED_TRACE(p.nombre);
-        prepara(p.caso);
-        dialogs->clearShown();
-        // A box that still offers to try again is answered as the operator
-        // would end it.
-        dialogs->alwaysAnswerFor("Aviso al operador", vb::Abort);
-        dialogs->alwaysAnswerFor("Objetos de la base de datos", vb::OK);
-        solicita();
         std::string cajas;
-        const ui::ShownBox *aviso = nullptr;
-        for (const ui::ShownBox &b : dialogs->shown()) {
-            cajas += "[" + b.title + "] " + b.prompt + "\n";
-            if (b.title == "Objetos de la base de datos")
-                aviso = &b;
-        }
+        const ui::ShownBox *aviso = pideAnteElAviso(p.caso, cajas);
         ASSERT_NE(aviso, nullptr) << cajas;
         EXPECT_NE(aviso->prompt.find("lee " + std::string(p.objeto) + ","), std::string::npos) << aviso->prompt;
         EXPECT_NE(aviso->prompt.find(instala), std::string::npos) << aviso->prompt;
         EXPECT_EQ(cajas.find("no such table"), std::string::npos) << cajas;
         EXPECT_EQ(cajas.find("vuelva a intentarlo"), std::string::npos) << cajas;
+        EXPECT_EQ(std::count_if(dialogs->shown().begin(), dialogs->shown().end(),
+                                [](const ui::ShownBox &b) { return b.buttons() == vb::AbortRetryIgnore; }),
+                  0)
+            << "nothing to try again: " << cajas;
+    }
+}
+
+// A column of MA_CUENTAS that the statements' definitions read (and the
+// suite's balance views with them) dropped: the command names it with its
+// table and ends with 1, and a statement asked then shows the objects' box
+// naming the column, its table and the command, instead of SQLite's words.
+// (The statement on the work table joins MA_CUENTAS as a lookup and reads
+// none of its columns here, so it runs.)
+TEST_F(ObjetosInstalados, AStatementThatMeetsAMissingColumnNamesItAndTheCommand)
+{
+    const std::string archivo = carpeta() + "/DEMO.db";
+    std::vector<std::string> columnas = propiostest::columnasDe(archivo, "MA_CUENTAS");
+    ASSERT_EQ(std::erase(columnas, "tipovista"), 1u);
+    propiostest::rehaceTabla(archivo, "MA_CUENTAS", columnas);
+
+    const testsupport::ProgramRun revision = testsupport::runProgram(
+        std::string("'") + DB_OBJECTS_EXE + "' '@Server=sqlite:" + carpeta() + ";@DbName=DEMO;'");
+    EXPECT_EQ(revision.exitCode, 1) << revision.output;
+    EXPECT_NE(revision.output.find("Falta la columna tipovista de la tabla MA_CUENTAS\n"), std::string::npos)
+        << revision.output;
+    EXPECT_EQ(comando(" --install"), 2) << "the install refuses while a column is missing";
+
+    const std::string herramienta = "trelvox-db-objects \"@Server=sqlite:" + carpeta() + ";@DbName=DEMO;\"";
+    for (const auto &[nombre, caso] :
+         std::vector<std::pair<const char *, Caso>>{{"customers' statement from the ledger", estado(false, false)},
+                                                    {"supplier's statement from the ledger", estado(false, true)}}) {
+        SCOPED_TRACE(nombre);
+        std::string cajas;
+        const ui::ShownBox *aviso = pideAnteElAviso(caso, cajas);
+        ASSERT_NE(aviso, nullptr) << cajas;
+        EXPECT_NE(aviso->prompt.find("lee la columna tipovista de la tabla MA_CUENTAS, que falta"), std::string::npos)
+            << aviso->prompt;
+        EXPECT_NE(aviso->prompt.find(herramienta), std::string::npos) << aviso->prompt;
+        EXPECT_EQ(cajas.find("no such column"), std::string::npos) << cajas;
         EXPECT_EQ(std::count_if(dialogs->shown().begin(), dialogs->shown().end(),
                                 [](const ui::ShownBox &b) { return b.buttons() == vb::AbortRetryIgnore; }),
                   0)

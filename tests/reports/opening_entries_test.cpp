@@ -572,6 +572,9 @@ constexpr const char *V = "110301919";
 constexpr const char *W = "110301920";
 constexpr const char *X = "110301921";
 constexpr const char *Y = "110301922";
+constexpr const char *Z1 = "110301923";
+constexpr const char *Z2 = "110301924";
+constexpr const char *Z3 = "110301925";
 constexpr const char *U1 = Unidad1;
 constexpr const char *U2 = Unidad2;
 
@@ -655,6 +658,28 @@ std::vector<Libro> cierresDelDia()
           {"2025-12-31", K::Apertura, {{Y, -81448}}},
           {"2026-01-01", K::Apertura, {{Y, 330283}}}},
          {{Y, "2025-12-31", 0}, {Y, "2026-01-01", 330283}}},
+        // A server's datetime column may carry a time of day: a day is a day whatever its hour.
+        {"closings of one day at 17:00 (700.00) and 18:00 (500.00) re-opened by one entry of 1,200.00",
+         {Z1},
+         {{"2025-06-01", K::Movimiento, {{Z1, 120000}}},
+          {"2025-12-31 17:00:00", K::Cierre, {{Z1, -70000}}},
+          {"2025-12-31 18:00:00", K::Cierre, {{Z1, -50000}}},
+          {"2026-01-01", K::Apertura, {{Z1, 120000}}}},
+         {{Z1, "2025-12-31", 120000}, {Z1, "2026-01-01", 120000}}},
+        {"a re-opening of 1,200.00 timed at 09:00 before its closing at 18:00 the same day",
+         {Z2},
+         {{"2025-06-01", K::Movimiento, {{Z2, 120000}}},
+          {"2025-12-31 09:00:00", K::Apertura, {{Z2, 120000}}},
+          {"2025-12-31 18:00:00", K::Cierre, {{Z2, -120000}}},
+          {"2026-01-15", K::Movimiento, {{Z2, -20000}}}},
+         {{Z2, "2025-12-31", 120000}, {Z2, "2026-01-01", 120000}, {Z2, "2026-01-31", 100000}}},
+        {"sales closed at 17:00 and never re-opened, with sales of the closing's day",
+         {Z3},
+         {{"2025-03-15", K::Movimiento, {{Z3, -150000}}},
+          {"2025-12-31", K::Movimiento, {{Z3, -50000}}},
+          {"2025-12-31 17:00:00", K::Cierre, {{Z3, 200000}}},
+          {"2026-01-15", K::Movimiento, {{Z3, -30000}}}},
+         {{Z3, "2025-12-31", -200000}, {Z3, "2026-01-01", 0}, {Z3, "2026-01-31", -30000}}},
     };
 }
 
@@ -832,7 +857,10 @@ TEST_F(AperturasDelEstado, EachLedgerOfTheTableInTheStatementsAndBalances)
 // day's last line in a period that goes past 31/12, and ends the year before
 // its closing; two closings re-opened together, and two openings of one day
 // that together put back what was closed, print nothing; a day's closing
-// entries keyed in either order print the same; and per unit.
+// entries keyed in either order print the same; and per unit. The same by
+// day when FECHA carries a time of day: closings at two hours re-opened by
+// one entry, a re-opening timed before its closing, and a closing never
+// re-opened still its day's last line.
 TEST_F(AperturasDelEstado, ClosingsOfOneDayAsWrittenByHand)
 {
     ASSERT_TRUE(demoPorDefecto);
@@ -888,7 +916,10 @@ TEST_F(AperturasDelEstado, ClosingsOfOneDayAsWrittenByHand)
           {V, U2, 150000, {}, 150000},
           {W, "", 500000, {}, 500000},
           {X, "", 0, {{"01/01/2026", Ape, 330283}}, 330283},
-          {Y, "", 0, {{"01/01/2026", Ape, 330283}}, 330283}}},
+          {Y, "", 0, {{"01/01/2026", Ape, 330283}}, 330283},
+          {Z1, "", 120000, {}, 120000},
+          {Z2, "", 120000, {{"15/01/2026", Mov, -20000}}, 100000},
+          {Z3, "", 0, {{"15/01/2026", Mov, -30000}}, -30000}}},
         {{"01/12/2025", "31/01/2026"},
          {{R, "",
            -150000,
@@ -906,7 +937,14 @@ TEST_F(AperturasDelEstado, ClosingsOfOneDayAsWrittenByHand)
           {V, U2, 150000, {}, 150000},
           {W, "", 500000, {}, 500000},
           {X, "", 248967, {{"31/12/2025", Ape, -248967}, {"01/01/2026", Ape, 330283}}, 330283},
-          {Y, "", 248967, {{"31/12/2025", Ape, -248967}, {"01/01/2026", Ape, 330283}}, 330283}}},
+          {Y, "", 248967, {{"31/12/2025", Ape, -248967}, {"01/01/2026", Ape, 330283}}, 330283},
+          {Z1, "", 120000, {}, 120000},
+          {Z2, "", 120000, {{"15/01/2026", Mov, -20000}}, 100000},
+          {Z3,
+           "",
+           -150000,
+           {{"31/12/2025", Mov, -50000}, {"31/12/2025", Cie, 200000}, {"15/01/2026", Mov, -30000}},
+           -30000}}},
         {{"01/12/2025", "31/12/2025"},
          {{R, "", -150000, {{"31/12/2025", Mov, -50000}, {"31/12/2025", Mov, -25025}}, -225025},
           {S, "", 300000, {}, 300000},
@@ -918,7 +956,10 @@ TEST_F(AperturasDelEstado, ClosingsOfOneDayAsWrittenByHand)
           {V, U2, 150000, {}, 150000},
           {W, "", 500000, {}, 500000},
           {X, "", 248967, enDiciembre, 0},
-          {Y, "", 248967, enDiciembre, 0}}},
+          {Y, "", 248967, enDiciembre, 0},
+          {Z1, "", 120000, {}, 120000},
+          {Z2, "", 120000, {}, 120000},
+          {Z3, "", -150000, {{"31/12/2025", Mov, -50000}}, -200000}}},
     };
     const std::vector<Estado> estados = {{"RP_CTACTE2"},
                                          {"RP_CTACTE", true},
@@ -1194,6 +1235,93 @@ TEST_F(AperturasDelEstado, RandomLedgersWithEntriesOfSeveralLinesAndUnits)
                                     {"02/01/2025", "30/06/2026"},
                                     {"01/01/2024", "31/12/2026"}},
                                    3),
+                     {{"RP_CTACTE2"}, {"RP_CTACTE", true}, porUnidad});
+    compruebaSaldos();
+}
+
+// Random ledgers whose opening and closing lines carry a time of day (fixed
+// seed), as a server's datetime column may hold them: at each year's end one
+// to three closing entries at distinct hours, re-opened the next day (by one
+// or two entries, the same amount or corrected), on the closing day by an
+// entry timed before the first closing (the same amount), or not at all.
+// Paired by the day, whatever the hour, every statement follows the rule and
+// holds the books' balance wherever it says so.
+TEST_F(AperturasDelEstado, RandomLedgersWithClosingsAndOpeningsAtHoursOfTheDay)
+{
+    ASSERT_TRUE(demoPorDefecto);
+    Azar azar(116);
+    auto entre = [&](int a, int b) { return azar.entre(a, b); };
+    auto dia = [&](int anio) { return azar.dia(anio); };
+    auto hora = [&](int desde, int hasta) {
+        char t[16];
+        std::snprintf(t, sizeof t, " %02d:%02d:00", entre(desde, hasta), entre(0, 59));
+        return std::string(t);
+    };
+    for (int n = 0; n < 12; ++n)
+        cuenta(std::to_string(110301970 + n));
+    std::map<std::string, int> visto;
+    for (const std::string &c : cuentas_) {
+        std::vector<Asiento> asientos;
+        std::int64_t libros = 0; // every line but summary lines: what a closing takes out
+        auto agrega = [&](const std::string &fecha, Clase clase, std::int64_t centavos) {
+            asientos.push_back({fecha, clase, {{c, centavos}}});
+            libros += centavos;
+        };
+        for (int anio = 2024; anio <= 2026; ++anio) {
+            std::vector<std::pair<std::string, std::int64_t>> delAnio;
+            for (int k = entre(1, 5); k > 0; --k)
+                delAnio.emplace_back(dia(anio), std::int64_t(entre(-300000, 500000)));
+            std::sort(delAnio.begin(), delAnio.end());
+            for (const auto &[fecha, centavos] : delAnio)
+                agrega(fecha, Clase::Movimiento, centavos);
+            if (anio == 2026)
+                break;
+            // Closings at distinct hours from 09:00 on, in the order of their hours.
+            const std::string cierre = std::to_string(anio) + "-12-31";
+            const int cuantos = entre(1, 3);
+            std::int64_t cerrado = 0;
+            for (int k = 0; k < cuantos; ++k) {
+                const std::int64_t x = k + 1 == cuantos ? -libros - cerrado : std::int64_t(entre(-300000, 300000));
+                agrega(cierre + hora(9 + 4 * k, 12 + 4 * k), Clase::Cierre, x);
+                cerrado += x;
+            }
+            ++visto[cuantos > 1 ? "closings of one day at several hours" : "one closing at an hour"];
+            const int suerte = entre(0, 9);
+            if (suerte == 0) {
+                ++visto["a closing never re-opened"];
+                continue;
+            }
+            if (suerte <= 3) {
+                // Put back whole before the day's first closing: a line timed on
+                // the day a period may end on is only listed when it moves nothing.
+                agrega(cierre + hora(6, 8), Clase::Apertura, -cerrado);
+                ++visto["a re-opening timed before its closings"];
+                continue;
+            }
+            const std::string siguiente = std::to_string(anio + 1) + "-01-01";
+            const std::int64_t correccion = entre(0, 2) == 0 ? entre(-200000, 200000) : 0;
+            if (entre(0, 2) == 0) {
+                const std::int64_t parte = entre(-100000, 100000);
+                agrega(siguiente, Clase::Apertura, -cerrado + correccion - parte);
+                agrega(siguiente, Clase::Apertura, parte);
+                ++visto["a re-opening in two entries"];
+            } else {
+                agrega(siguiente, Clase::Apertura, -cerrado + correccion);
+            }
+            ++visto[correccion != 0 ? "a corrected re-opening" : "a re-opening of the same amount"];
+        }
+        for (const Asiento &a : asientos)
+            escribe(a);
+    }
+    hayDeCadaCaso(visto, {"closings of one day at several hours", "one closing at an hour", "a closing never re-opened",
+                          "a re-opening timed before its closings", "a re-opening in two entries",
+                          "a corrected re-opening", "a re-opening of the same amount"});
+    compruebaEstados(azar.periodos({{"01/01/2024", "31/12/2024"},
+                                    {"31/12/2024", "31/12/2024"},
+                                    {"01/01/2025", "31/12/2025"},
+                                    {"01/12/2025", "31/01/2026"},
+                                    {"01/01/2024", "31/12/2026"}},
+                                   4),
                      {{"RP_CTACTE2"}, {"RP_CTACTE", true}, porUnidad});
     compruebaSaldos();
 }
