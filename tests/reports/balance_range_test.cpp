@@ -205,10 +205,10 @@ TEST_F(RangoSaldos, EveryKindWithTheRangeLeavesOutTheAccountsWithinIt)
         bool conProformas; // the answer, where the kind asks; kinds 3 and 5 never count proformas
         bool porUnidad;    // "Saldos" lists an account once per business unit and judges each line
     };
-    const Caso casos[] = {{0, false, false, false}, {0, false, true, false},   {2, false, false, true},
-                          {2, false, true, true},   {3, false, false, false},  {5, false, false, false},
+    const Caso casos[] = {{0, false, false, false},  {0, false, true, false},  {2, false, false, true},
+                          {2, false, true, true},    {3, false, false, false}, {5, false, false, false},
                           {17, false, false, false}, {17, false, true, false}, {0, true, false, false},
-                          {2, true, true, true},    {17, true, false, false},  {17, true, true, false}};
+                          {2, true, true, true},     {17, true, false, false}, {17, true, true, false}};
     std::mt19937 azar(4113);
     for (const Caso &c : casos) {
         const std::string prefijo = c.compras ? "210101" : "110301";

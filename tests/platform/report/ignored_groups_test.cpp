@@ -70,8 +70,8 @@ TEST(IgnoredGroups, AGroupWithinItsRangeIsNoPartOfTheReport)
         // A range at one group's balance (kept out: not above it) or between two.
         const std::int64_t v = absolutos[azar() % absolutos.size()] + (vuelta % 2 ? 0 : 1);
         SCOPED_TRACE("range " + std::to_string(v) + " cents");
-        ws.write("RP_SALDOS.rpt", definicion(std::to_string(v / 100) + "." + std::to_string(v % 100 / 10) +
-                                             std::to_string(v % 10)));
+        ws.write("RP_SALDOS.rpt",
+                 definicion(std::to_string(v / 100) + "." + std::to_string(v % 100 / 10) + std::to_string(v % 10)));
         const RenderedDocument d = test::runOnDemo(ws, "RP_SALDOS.rpt", seleccion);
         std::map<std::string, std::pair<int, std::int64_t>> esperados;
         std::int64_t total = 0;
