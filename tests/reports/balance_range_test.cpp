@@ -17,6 +17,7 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace fs = std::filesystem;
 
@@ -246,6 +247,57 @@ TEST_F(RangoSaldos, EveryKindWithTheRangeLeavesOutTheAccountsWithinIt)
         EXPECT_FALSE(esperadas.empty());
         EXPECT_EQ(impresas(doc, saldo), esperadas);
     }
+}
+
+// The summarised and analytic statements judge each voucher by its own
+// pending balance: with the range they print the lines the same run without
+// it prints whose pending amount lies outside it, under both answers.
+TEST_F(RangoSaldos, StatementsLeaveOutTheVouchersWithinTheRange)
+{
+    std::mt19937 azar(4114);
+    for (int tipo : {1, 4})
+        for (bool conProformas : {false, true}) {
+            const auto opciones = [](Foto &f) {
+                f.setTexto("CUENTA_DESDE", "110301001");
+                f.setTexto("CUENTA_HASTA", "110301999");
+            };
+            // account | voucher | pending, in cents
+            const auto lineasDe = [&](const report::RenderedDocument &doc) {
+                std::multiset<std::tuple<std::string, std::string, std::int64_t>> out;
+                const std::size_t comprobante = columna(doc, "Comprobante"), pendiente = columna(doc, "Pendiente");
+                std::string cuenta;
+                for (const report::Line *l : report::test::allLines(doc)) {
+                    if (l->layout != 0)
+                        continue;
+                    if (l->kind == LineKind::GroupHeader)
+                        cuenta = l->values.at(0).toString();
+                    else if (l->kind == LineKind::Detail)
+                        out.emplace(cuenta, l->texts.at(comprobante), centavos(l->values.at(pendiente)));
+                }
+                return out;
+            };
+            prepara({"", tipo, false, conProformas, opciones});
+            const auto todas = lineasDe(corre(conProformas));
+            ASSERT_GT(todas.size(), 10u);
+            std::vector<std::int64_t> absolutos;
+            for (const auto &[c, v, p] : todas)
+                absolutos.push_back(std::llabs(p));
+            std::sort(absolutos.begin(), absolutos.end());
+            const std::int64_t v = absolutos[absolutos.size() / 4 + azar() % (absolutos.size() / 2)];
+            SCOPED_TRACE("kind " + std::to_string(tipo) + (conProformas ? ", with" : ", without") +
+                         " proformas, range " + rango(v));
+            prepara({"", tipo, false, conProformas, [&](Foto &f) {
+                         opciones(f);
+                         f.ChkSaldoCero = 1;
+                         f.setTexto("RANGO", rango(v));
+                     }});
+            std::multiset<std::tuple<std::string, std::string, std::int64_t>> esperadas;
+            for (const auto &l : todas)
+                if (std::llabs(std::get<2>(l)) > v)
+                    esperadas.insert(l);
+            EXPECT_LT(esperadas.size(), todas.size());
+            EXPECT_EQ(lineasDe(corre(conProformas)), esperadas);
+        }
 }
 
 // "Listado de Cobranzas" prints each open voucher's own amount and its
