@@ -80,6 +80,20 @@ protected:
         return out;
     }
 
+    // Calls `f` with each line of the main table and the account of the
+    // group it stands in.
+    template <class F> static void recorre(const report::RenderedDocument &doc, F f)
+    {
+        std::string cuenta;
+        for (const report::Line *l : report::test::allLines(doc)) {
+            if (l->layout != 0)
+                continue;
+            if (l->kind == LineKind::GroupHeader)
+                cuenta = l->values.at(0).toString();
+            f(cuenta, *l);
+        }
+    }
+
     // Runs the request prepared by `prepara`, answering the proforma
     // question as `conProformas` says.
     const report::RenderedDocument &corre(bool conProformas)
@@ -167,22 +181,17 @@ TEST_F(RangoSaldos, DebtReportsJudgeEachCustomerByTheBalanceOfTheirAnswer)
 
                 const std::size_t saldo = columna(doc, "Saldo");
                 std::map<std::string, std::pair<int, std::int64_t>> vistos;
-                std::string actual;
-                for (const report::Line *l : report::test::allLines(doc)) {
-                    if (l->layout != 0)
-                        continue;
-                    if (l->kind == LineKind::GroupHeader)
-                        actual = l->values.at(0).toString();
-                    else if (l->kind == LineKind::Detail)
+                recorre(doc, [&](const std::string &actual, const report::Line &l) {
+                    if (l.kind == LineKind::Detail)
                         ++vistos[actual].first;
-                    else if (l->kind == LineKind::GroupFooter) {
-                        const std::string c = l->values.at(0).toString();
+                    else if (l.kind == LineKind::GroupFooter) {
+                        const std::string c = l.values.at(0).toString();
                         EXPECT_FALSE(vistos.count(c) && vistos[c].second != 0) << "two totals of " << c;
-                        vistos[c].second = centavos(l->values.at(saldo));
+                        vistos[c].second = centavos(l.values.at(saldo));
                         if (tipo == 14)
                             vistos[c].first = esperados.count(c) ? esperados[c].first : -1;
                     }
-                }
+                });
                 EXPECT_EQ(vistos, esperados);
                 std::int64_t total = 0;
                 for (const auto &[c, a] : esperados)
@@ -265,15 +274,10 @@ TEST_F(RangoSaldos, StatementsLeaveOutTheVouchersWithinTheRange)
             const auto lineasDe = [&](const report::RenderedDocument &doc) {
                 std::multiset<std::tuple<std::string, std::string, std::int64_t>> out;
                 const std::size_t comprobante = columna(doc, "Comprobante"), pendiente = columna(doc, "Pendiente");
-                std::string cuenta;
-                for (const report::Line *l : report::test::allLines(doc)) {
-                    if (l->layout != 0)
-                        continue;
-                    if (l->kind == LineKind::GroupHeader)
-                        cuenta = l->values.at(0).toString();
-                    else if (l->kind == LineKind::Detail)
-                        out.emplace(cuenta, l->texts.at(comprobante), centavos(l->values.at(pendiente)));
-                }
+                recorre(doc, [&](const std::string &cuenta, const report::Line &l) {
+                    if (l.kind == LineKind::Detail)
+                        out.emplace(cuenta, l.texts.at(comprobante), centavos(l.values.at(pendiente)));
+                });
                 return out;
             };
             prepara({"", tipo, false, conProformas, opciones});
@@ -335,19 +339,14 @@ TEST_F(RangoSaldos, CollectionListPrintsEachVouchersAmountAndBalance)
 
         const std::size_t comprobante = columna(doc, "Comprobante"), importe = columna(doc, "Importe"),
                           saldo = columna(doc, "Saldo");
-        std::string cuenta;
         std::int64_t totalImporte = 0, totalSaldo = 0;
-        for (const report::Line *l : report::test::allLines(doc)) {
-            if (l->layout != 0)
-                continue;
-            if (l->kind == LineKind::GroupHeader)
-                cuenta = l->values.at(0).toString();
-            else if (l->kind == LineKind::Detail) {
-                auto &v = vistos[cuenta + "|" + l->texts.at(comprobante)];
-                v.first += centavos(l->values.at(importe));
-                v.second += centavos(l->values.at(saldo));
-            }
-        }
+        recorre(doc, [&](const std::string &cuenta, const report::Line &l) {
+            if (l.kind != LineKind::Detail)
+                return;
+            auto &v = vistos[cuenta + "|" + l.texts.at(comprobante)];
+            v.first += centavos(l.values.at(importe));
+            v.second += centavos(l.values.at(saldo));
+        });
         for (const auto &[k, v] : esperados) {
             totalImporte += v.first;
             totalSaldo += v.second;
