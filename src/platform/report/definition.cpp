@@ -6,6 +6,7 @@
 
 #include "platform/errors/error.h"
 #include "platform/report/engine_errors.h"
+#include "platform/runtime/strings.h"
 #include "platform/utility/program_folder.h"
 
 #include <QFile>
@@ -286,12 +287,17 @@ struct Reader
         }
         for (const QJsonValue &v : array(root, "groups", "the definition")) {
             QJsonObject g = object(v, "a group");
-            allow(g, {"key", "header", "footer", "when", "pageBreak", "descending", "collapsed", "repeatHeader"},
+            allow(g,
+                  {"key", "header", "footer", "when", "pageBreak", "descending", "collapsed", "repeatHeader", "balance",
+                   "ignoreWithin"},
                   "a group");
             d.groups.push_back({text(g, "key", "a group", true), text(g, "header", "a group"),
                                 text(g, "footer", "a group"), text(g, "when", "a group"),
                                 flag(g, "pageBreak", "a group"), flag(g, "descending", "a group"),
-                                flag(g, "collapsed", "a group"), flag(g, "repeatHeader", "a group")});
+                                flag(g, "collapsed", "a group"), flag(g, "repeatHeader", "a group"),
+                                text(g, "balance", "a group"), text(g, "ignoreWithin", "a group")});
+            if (rt::Trim(d.groups.back().ignoreWithin).empty() != rt::Trim(d.groups.back().balance).empty())
+                invalid(path, "a group's \"balance\" and \"ignoreWithin\" go together");
         }
         d.columns = columnList(array(root, "columns", "the definition"), "the report");
         for (const QJsonValue &v : array(root, "summaries", "the definition")) {

@@ -81,6 +81,11 @@ struct Group
     // A group that goes on over a page break shows its header again at the
     // top of the new page, marked "(continuación)".
     bool repeatHeader = false;
+    // A group whose balance (the sum of `balance` over its rows) lies within
+    // `ignoreWithin` either side of zero is no part of the report: no header,
+    // lines, totals or subreports (blank: every group is kept).
+    std::string balance;
+    std::string ignoreWithin;
 };
 
 enum class Align { Left, Right, Center };

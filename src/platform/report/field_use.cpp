@@ -18,7 +18,7 @@ std::vector<const std::string *> expressionTexts(const Definition &d)
     for (const FormulaField &f : d.formulas)
         out.push_back(&f.expression);
     for (const Group &g : d.groups)
-        for (const std::string *s : {&g.key, &g.header, &g.footer, &g.when})
+        for (const std::string *s : {&g.key, &g.header, &g.footer, &g.when, &g.balance, &g.ignoreWithin})
             out.push_back(s);
     for (const Column &c : d.columns)
         out.push_back(&c.value);

@@ -435,6 +435,7 @@ PreparedReport::PreparedReport(Definition definition, const PrepareInput &input,
     }
     current_ = nullptr;
     currentRow_ = NoRow;
+    leaveOutIgnoredGroups(selected);
 
     const std::size_t width = keys.size();
     const auto keyValue = [&](std::size_t key, std::size_t row) {
@@ -490,6 +491,48 @@ PreparedReport::PreparedReport(Definition definition, const PrepareInput &input,
 }
 
 PreparedReport::~PreparedReport() = default;
+
+void PreparedReport::leaveOutIgnoredGroups(std::vector<std::size_t> &selected) const
+{
+    std::vector<std::shared_ptr<formula::BoundExpression>> keys;
+    for (int g : activeGroups_) {
+        const Group &group = definition_.groups[std::size_t(g)];
+        keys.push_back(bind(group.key, "a group key"));
+        if (rt::Trim(group.ignoreWithin).empty())
+            continue;
+        // A group is its key and the keys of the groups around it.
+        const auto lessKeys = [](const std::vector<rt::Variant> &a, const std::vector<rt::Variant> &b) {
+            for (std::size_t i = 0; i < a.size(); ++i)
+                if (const int c = compareValues(a[i], b[i]); c != 0)
+                    return c < 0;
+            return false;
+        };
+        const auto balance = bind(group.balance, "a group's balance");
+        const rt::Variant range = evaluateConstant(*bind(group.ignoreWithin, "a group's range"));
+        if (range.isNull() || range.isEmpty())
+            continue;
+        const rt::Currency limit = range.toCurrency();
+        std::map<std::vector<rt::Variant>, rt::Currency, decltype(lessKeys)> sums(lessKeys);
+        std::vector<std::vector<rt::Variant>> groupOf(selected.size());
+        for (std::size_t at = 0; at < selected.size(); ++at) {
+            for (const auto &k : keys)
+                groupOf[at].push_back(evaluate(*k, selected[at]));
+            rt::Currency &sum = sums[groupOf[at]];
+            const rt::Variant v = evaluate(*balance, selected[at]);
+            if (!v.isNull() && !v.isEmpty())
+                sum += v.toCurrency();
+        }
+        std::vector<std::size_t> kept;
+        for (std::size_t at = 0; at < selected.size(); ++at) {
+            const rt::Currency sum = sums[groupOf[at]];
+            if ((sum < rt::Currency() ? -sum : sum) > limit)
+                kept.push_back(selected[at]);
+        }
+        selected = std::move(kept);
+    }
+    current_ = nullptr;
+    currentRow_ = NoRow;
+}
 
 void PreparedReport::resolveFormulas(const std::map<int, std::string> *slots)
 {

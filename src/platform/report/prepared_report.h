@@ -88,6 +88,9 @@ private:
     const rt::Variant &formula(int index) const override;
 
     void resolveFormulas(const std::map<int, std::string> *slots);
+    // Takes out of `selected` the rows of every group the definition ignores
+    // by its balance.
+    void leaveOutIgnoredGroups(std::vector<std::size_t> &selected) const;
     // The row the formulas read: one held as values (the null row, a row
     // while its alias fields are computed), or a stored row, read field by
     // field as the formulas ask.
