@@ -286,12 +286,17 @@ struct Reader
         }
         for (const QJsonValue &v : array(root, "groups", "the definition")) {
             QJsonObject g = object(v, "a group");
-            allow(g, {"key", "header", "footer", "when", "pageBreak", "descending", "collapsed", "repeatHeader"},
+            allow(g,
+                  {"key", "header", "footer", "when", "pageBreak", "descending", "collapsed", "repeatHeader",
+                   "asDetail"},
                   "a group");
             d.groups.push_back({text(g, "key", "a group", true), text(g, "header", "a group"),
                                 text(g, "footer", "a group"), text(g, "when", "a group"),
                                 flag(g, "pageBreak", "a group"), flag(g, "descending", "a group"),
-                                flag(g, "collapsed", "a group"), flag(g, "repeatHeader", "a group")});
+                                flag(g, "collapsed", "a group"), flag(g, "repeatHeader", "a group"),
+                                flag(g, "asDetail", "a group")});
+            if (d.groups.back().asDetail && !d.groups.back().collapsed)
+                invalid(path, "a group with \"asDetail\" must be \"collapsed\"");
         }
         d.columns = columnList(array(root, "columns", "the definition"), "the report");
         for (const QJsonValue &v : array(root, "summaries", "the definition")) {

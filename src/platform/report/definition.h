@@ -81,6 +81,11 @@ struct Group
     // A group that goes on over a page break shows its header again at the
     // top of the new page, marked "(continuación)".
     bool repeatHeader = false;
+    // With `collapsed`: the group's line is a detail line, the columns
+    // without a total showing the group's first row and the others its
+    // totals, so that rows split by a key the page does not show (a view's
+    // row per seller) read as the one line they were before the split.
+    bool asDetail = false;
 };
 
 enum class Align { Left, Right, Center };
