@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <map>
@@ -429,34 +430,38 @@ std::string escribe(demotest::Db &db, const Asiento &a)
 const char *const Importes[] = {"Neto gravado", "No gravado", "IVA", "Otros imp.", "Total"};
 using Cifras = std::array<std::int64_t, 5>;
 
-// Per voucher (its text as the page shows it, "FP 0001-00000001X", and the
-// account) the five amounts the VAT book and, answered Yes, the proformas
-// give: a VAT-book line its own columns; a proforma line (a voucher the book
-// does not hold) the net and taxes of its header and the ledger's amount as
-// its total, positive for an invoice and negative for a credit note.
-std::map<std::pair<std::string, std::string>, Cifras> librosEsperados(demotest::Db &db, bool compras, bool proformas)
+// Per voucher (its text as the page shows it, "FP 0001-00000001X", the
+// account and the seller) the five amounts the VAT book and, answered Yes,
+// the proformas give: a VAT-book line its own columns; a proforma line (a
+// voucher the book does not hold) the net and taxes of its header and the
+// ledger's amount as its total, positive for an invoice and negative for a
+// credit note.
+using LineaLibro = std::tuple<std::string, std::string, std::string>;
+
+std::map<LineaLibro, Cifras> librosEsperados(demotest::Db &db, bool compras, bool proformas)
 {
     const std::string libro = compras ? "COMPRAS" : "VENTAS";
     const std::string tipos = compras ? "('FPC', 'NCCP')" : "('FP', 'NCFP')";
-    std::string q = "SELECT TC || ' ' || SUCURSAL || '-' || NUMERO || LETRA, CUENTA, SUM(neto), SUM(nograv), SUM(iva), "
-                    "SUM(otros), SUM(total) FROM ("
-                    "SELECT TC, SUCURSAL, NUMERO, LETRA, CUENTA, IFNULL(LIVA_ImpNetoGrav, 0) AS neto, "
-                    "IFNULL(LIVA_ImpNoGrav, 0) AS nograv, IFNULL(LIVA_ImpIVA, 0) AS iva, IFNULL(LIVA_ImpIVAREC, 0) + "
-                    "IFNULL(LIVA_ImpIVA2, 0) + IFNULL(LIVA_ImpIVA3, 0) + IFNULL(LIVA_ImpIVA4, 0) AS otros, "
-                    "IFNULL(LIVA_TOTAL, 0) AS total FROM MV_ASIENTOS WHERE LIVA_TIPO = '" +
-                    libro + "'";
+    std::string q =
+        "SELECT TC || ' ' || SUCURSAL || '-' || NUMERO || LETRA, CUENTA, IFNULL(IdVendedor, ''), SUM(neto), "
+        "SUM(nograv), SUM(iva), SUM(otros), SUM(total) FROM ("
+        "SELECT TC, SUCURSAL, NUMERO, LETRA, CUENTA, IdVendedor, IFNULL(LIVA_ImpNetoGrav, 0) AS neto, "
+        "IFNULL(LIVA_ImpNoGrav, 0) AS nograv, IFNULL(LIVA_ImpIVA, 0) AS iva, IFNULL(LIVA_ImpIVAREC, 0) + "
+        "IFNULL(LIVA_ImpIVA2, 0) + IFNULL(LIVA_ImpIVA3, 0) + IFNULL(LIVA_ImpIVA4, 0) AS otros, "
+        "IFNULL(LIVA_TOTAL, 0) AS total FROM MV_ASIENTOS WHERE LIVA_TIPO = '" +
+        libro + "'";
     if (proformas)
-        q +=
-            " UNION ALL SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.CUENTA, s * IFNULL(c.NETOGRAVADO, a.IMPORTE), 0, "
-            "s * IFNULL(c.IMPORTEIVA, 0), s * (IFNULL(c.IMPORTEIVAREC, 0) + IFNULL(c.LIVA_IMPIVA2, 0) + "
-            "IFNULL(c.LIVA_IMPIVA3, 0) + IFNULL(c.LIVA_IMPIVA4, 0)), s * a.IMPORTE FROM (SELECT *, CASE WHEN TC IN "
-            "('FP', 'FPC') THEN 1 ELSE -1 END AS s FROM MV_ASIENTOS WHERE LIVA_TIPO IS NULL AND SECUENCIA = 1 AND TC "
-            "IN " +
-            tipos + ") a LEFT JOIN MV_CPTE c ON c.TC = a.TC AND c.IDCOMPROBANTE = a.SUCURSAL || a.NUMERO || a.LETRA";
-    q += ") GROUP BY 1, 2";
-    std::map<std::pair<std::string, std::string>, Cifras> out;
+        q += " UNION ALL SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.CUENTA, a.IdVendedor, "
+             "s * IFNULL(c.NETOGRAVADO, a.IMPORTE), 0, "
+             "s * IFNULL(c.IMPORTEIVA, 0), s * (IFNULL(c.IMPORTEIVAREC, 0) + IFNULL(c.LIVA_IMPIVA2, 0) + "
+             "IFNULL(c.LIVA_IMPIVA3, 0) + IFNULL(c.LIVA_IMPIVA4, 0)), s * a.IMPORTE FROM (SELECT *, CASE WHEN TC IN "
+             "('FP', 'FPC') THEN 1 ELSE -1 END AS s FROM MV_ASIENTOS WHERE LIVA_TIPO IS NULL AND SECUENCIA = 1 AND TC "
+             "IN " +
+             tipos + ") a LEFT JOIN MV_CPTE c ON c.TC = a.TC AND c.IDCOMPROBANTE = a.SUCURSAL || a.NUMERO || a.LETRA";
+    q += ") GROUP BY 1, 2, 3";
+    std::map<LineaLibro, Cifras> out;
     for (const auto &r : db.rows(q))
-        out[{r[0].text, r[1].text}] = {r[2].cents(), r[3].cents(), r[4].cents(), r[5].cents(), r[6].cents()};
+        out[{r[0].text, r[1].text, r[2].text}] = {r[3].cents(), r[4].cents(), r[5].cents(), r[6].cents(), r[7].cents()};
     return out;
 }
 
@@ -484,13 +489,14 @@ TEST_F(Informes, ProformasAnsweredYesCountInEveryLineAndTotal)
     {
         int tipo;
         bool compras;
-        int vendedor;
+        int vendedor; // chkVendedor: a group per seller
+        int detalle;  // ChkDetalle: a group per voucher
         const char *archivo;
     };
     const CasoLibro casos[] = {
-        {7, false, 0, "RP_Trelvox2.rpt"},       {7, false, 1, "RP_Trelvox2_Ven.rpt"},
-        {7, true, 0, "RP_COMPRAS2.rpt"},        {6, false, 0, "RP_TrelvoxResumen2.rpt"},
-        {6, true, 0, "RP_COMPRASRESUMEN2.rpt"},
+        {7, false, 0, 0, "RP_Trelvox2.rpt"},        {7, false, 0, 1, "RP_Trelvox2.rpt"},
+        {7, false, 1, 0, "RP_Trelvox2_Ven.rpt"},    {7, true, 0, 0, "RP_COMPRAS2.rpt"},
+        {6, false, 0, 0, "RP_TrelvoxResumen2.rpt"}, {6, true, 0, 0, "RP_COMPRASRESUMEN2.rpt"},
     };
     // Every summary section the sales summary offers.
     const std::string todas = "VdorCondVtaMtoVtaUNegocioPciaPVentaCtgPCatDiarioMensualVMTClienteCpteMesPrMot";
@@ -513,6 +519,7 @@ TEST_F(Informes, ProformasAnsweredYesCountInEveryLineAndTotal)
             data::loginValues().gModo = c.compras ? "C" : "V";
             tipo(c.tipo);
             foto.chkVendedor = c.vendedor;
+            foto.ChkDetalle = c.detalle;
             resumenes.texto = todas;
             dialogs->alwaysAnswerFor("Atención", proformas ? vb::Yes : vb::No);
             RenderedDocument doc = corre();
@@ -520,11 +527,16 @@ TEST_F(Informes, ProformasAnsweredYesCountInEveryLineAndTotal)
 
             const auto esperado = librosEsperados(sql(), c.compras, proformas);
             Cifras general{}, proformasEnLibro{};
-            std::map<std::string, Cifras> porTipo;
+            std::map<std::string, Cifras> porTipo, porComprobante, porVendedor;
+            std::map<std::pair<std::string, std::string>, Cifras> porLinea;
             for (const auto &[clave, cifras] : esperado) {
+                const auto &[comprobante, cuenta, vendedor] = clave;
                 suma(general, cifras);
-                const std::string tc = clave.first.substr(0, clave.first.find(' '));
+                const std::string tc = comprobante.substr(0, comprobante.find(' '));
                 suma(porTipo[tc], cifras);
+                suma(porComprobante[comprobante], cifras);
+                suma(porVendedor[vendedor], cifras);
+                suma(porLinea[{comprobante, cuenta}], cifras);
                 if (tc == "FP" || tc == "NCFP" || tc == "FPC" || tc == "NCCP")
                     suma(proformasEnLibro, cifras);
             }
@@ -548,7 +560,7 @@ TEST_F(Informes, ProformasAnsweredYesCountInEveryLineAndTotal)
             };
 
             std::map<std::pair<std::string, std::string>, Cifras> lineasVistas;
-            std::map<std::string, Cifras> seccionesVistas;
+            std::map<std::string, Cifras> seccionesVistas; // by the label's text after "Total "
             bool hayGeneral = false;
             for (const auto *l : lineas(doc)) {
                 if (l->layout != 0)
@@ -557,9 +569,10 @@ TEST_F(Informes, ProformasAnsweredYesCountInEveryLineAndTotal)
                     const int cCpte = columna(doc, 0, "Comprobante"), cCuenta = columna(doc, 0, "Cuenta");
                     suma(lineasVistas[{l->texts.at(std::size_t(cCpte)), l->texts.at(std::size_t(cCuenta))}],
                          cifrasDe(*l));
-                } else if (l->kind == LineKind::GroupFooter && c.tipo == 6) {
+                } else if (l->kind == LineKind::GroupFooter) {
                     const std::string &label = l->texts.at(0);
                     ASSERT_EQ(label.rfind("Total ", 0), 0u) << label;
+                    EXPECT_EQ(seccionesVistas.count(label.substr(6)), 0u) << label;
                     seccionesVistas[label.substr(6)] = cifrasDe(*l);
                 } else if (l->kind == LineKind::ReportFooter) {
                     hayGeneral = true;
@@ -568,9 +581,27 @@ TEST_F(Informes, ProformasAnsweredYesCountInEveryLineAndTotal)
             }
             EXPECT_TRUE(hayGeneral);
             if (c.tipo == 7) {
-                EXPECT_EQ(lineasVistas.size(), esperado.size());
-                for (const auto &[clave, cifras] : esperado)
+                EXPECT_EQ(lineasVistas.size(), porLinea.size());
+                for (const auto &[clave, cifras] : porLinea)
                     EXPECT_EQ(texto(lineasVistas[clave]), texto(cifras)) << clave.first << " of " << clave.second;
+                // The voucher groups ("Total FP 0001-00000001X") and the seller groups.
+                if (c.detalle) {
+                    EXPECT_EQ(seccionesVistas.size(), porComprobante.size());
+                    for (const auto &[comprobante, cifras] : porComprobante)
+                        EXPECT_EQ(texto(seccionesVistas[comprobante]), texto(cifras)) << "Total " << comprobante;
+                } else if (c.vendedor) {
+                    // "Total vendedor " + the seller's code (blank-padded) + " " + name.
+                    EXPECT_EQ(seccionesVistas.size(), porVendedor.size());
+                    for (const auto &[vendedor, cifras] : porVendedor) {
+                        const std::string prefijo = "vendedor " + vendedor + " ";
+                        auto it = std::find_if(seccionesVistas.begin(), seccionesVistas.end(),
+                                               [&](const auto &v) { return v.first.rfind(prefijo, 0) == 0; });
+                        ASSERT_NE(it, seccionesVistas.end()) << "no total of seller '" << vendedor << "'";
+                        EXPECT_EQ(texto(it->second), texto(cifras)) << it->first;
+                    }
+                } else {
+                    EXPECT_TRUE(seccionesVistas.empty());
+                }
                 // The credit note written above, as its header and ledger line give it.
                 if (c.compras && proformas) {
                     EXPECT_EQ(texto(lineasVistas[{"NCCP 0077-00000001X", proveedor}]),
