@@ -21,10 +21,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -385,6 +388,365 @@ TEST_F(Informes, SalesDetailShowsVoucherDetailAndNotesOnlyWhenAsked)
     foto.ChkTipo0 = 1;
     t = titulos(corre());
     EXPECT_EQ(t, std::set<std::string>{remitos});
+}
+
+// A voucher written into the ledger by the test: its first line on `cuenta`
+// (side `lado`), the second on `contra`, of `importe`, dated as the latest
+// line of `cuenta` and due `dias` later; returns that date.
+struct Asiento
+{
+    std::string tc, sucursal, numero, letra;
+    std::string cuenta, lado, contra;
+    std::string importe; // SQL number
+    std::string vendedor;
+    int dias = 30;
+};
+
+std::string escribe(demotest::Db &db, const Asiento &a)
+{
+    auto ultima = db.rows("SELECT PERIODO, MES_OPERATIVO, substr(FECHA, 1, 10), UNEGOCIO FROM MV_ASIENTOS WHERE "
+                          "CUENTA = '" +
+                          a.cuenta + "' ORDER BY FECHA DESC, ID DESC LIMIT 1");
+    if (ultima.empty()) {
+        ADD_FAILURE() << "no line of " << a.cuenta;
+        return {};
+    }
+    const std::string fecha = ultima[0][2].text;
+    const std::string numero = db.scalar("SELECT MAX([NUMERO ASIENTO]) + 1 FROM MV_ASIENTOS").text;
+    const std::string otroLado = a.lado == "D" ? "H" : "D";
+    int secuencia = 0;
+    for (const auto &[cuenta, lado] : {std::pair{a.cuenta, a.lado}, std::pair{a.contra, otroLado}})
+        db.exec("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, VENCIMIENTO, TC, "
+                "SUCURSAL, NUMERO, LETRA, CUENTA, [DEBE-HABER], IMPORTE, DETALLE, IdVendedor, UNEGOCIO) VALUES (" +
+                ultima[0][0].text + ", " + ultima[0][1].text + ", " + numero + ", " + std::to_string(++secuencia) +
+                ", '" + fecha + "', date('" + fecha + "', '+" + std::to_string(a.dias) + " days'), '" + a.tc + "', '" +
+                a.sucursal + "', '" + a.numero + "', '" + a.letra + "', '" + cuenta + "', '" + lado + "', " +
+                a.importe + ", 'Escrito por la prueba', " + (a.vendedor.empty() ? "NULL" : "'" + a.vendedor + "'") +
+                ", '" + ultima[0][3].text + "')");
+    return fecha;
+}
+
+// The five amount columns of the VAT-book kinds, in the order the page shows them.
+const char *const Importes[] = {"Neto gravado", "No gravado", "IVA", "Otros imp.", "Total"};
+using Cifras = std::array<std::int64_t, 5>;
+
+// Per voucher (its text as the page shows it, "FP 0001-00000001X", the
+// account and the seller) the five amounts the VAT book and, answered Yes,
+// the proformas give: a VAT-book line its own columns; a proforma line (a
+// voucher the book does not hold) the net and taxes of its header and the
+// ledger's amount as its total, positive for an invoice and negative for a
+// credit note.
+using LineaLibro = std::tuple<std::string, std::string, std::string>;
+
+std::map<LineaLibro, Cifras> librosEsperados(demotest::Db &db, bool compras, bool proformas)
+{
+    const std::string libro = compras ? "COMPRAS" : "VENTAS";
+    const std::string tipos = compras ? "('FPC', 'NCCP')" : "('FP', 'NCFP')";
+    std::string q =
+        "SELECT TC || ' ' || SUCURSAL || '-' || NUMERO || LETRA, CUENTA, IFNULL(IdVendedor, ''), SUM(neto), "
+        "SUM(nograv), SUM(iva), SUM(otros), SUM(total) FROM ("
+        "SELECT TC, SUCURSAL, NUMERO, LETRA, CUENTA, IdVendedor, IFNULL(LIVA_ImpNetoGrav, 0) AS neto, "
+        "IFNULL(LIVA_ImpNoGrav, 0) AS nograv, IFNULL(LIVA_ImpIVA, 0) AS iva, IFNULL(LIVA_ImpIVAREC, 0) + "
+        "IFNULL(LIVA_ImpIVA2, 0) + IFNULL(LIVA_ImpIVA3, 0) + IFNULL(LIVA_ImpIVA4, 0) AS otros, "
+        "IFNULL(LIVA_TOTAL, 0) AS total FROM MV_ASIENTOS WHERE LIVA_TIPO = '" +
+        libro + "'";
+    if (proformas)
+        q += " UNION ALL SELECT a.TC, a.SUCURSAL, a.NUMERO, a.LETRA, a.CUENTA, a.IdVendedor, "
+             "s * IFNULL(c.NETOGRAVADO, a.IMPORTE), 0, "
+             "s * IFNULL(c.IMPORTEIVA, 0), s * (IFNULL(c.IMPORTEIVAREC, 0) + IFNULL(c.LIVA_IMPIVA2, 0) + "
+             "IFNULL(c.LIVA_IMPIVA3, 0) + IFNULL(c.LIVA_IMPIVA4, 0)), s * a.IMPORTE FROM (SELECT *, CASE WHEN TC IN "
+             "('FP', 'FPC') THEN 1 ELSE -1 END AS s FROM MV_ASIENTOS WHERE LIVA_TIPO IS NULL AND SECUENCIA = 1 AND TC "
+             "IN " +
+             tipos + ") a LEFT JOIN MV_CPTE c ON c.TC = a.TC AND c.IDCOMPROBANTE = a.SUCURSAL || a.NUMERO || a.LETRA";
+    q += ") GROUP BY 1, 2, 3";
+    std::map<LineaLibro, Cifras> out;
+    for (const auto &r : db.rows(q))
+        out[{r[0].text, r[1].text, r[2].text}] = {r[3].cents(), r[4].cents(), r[5].cents(), r[6].cents(), r[7].cents()};
+    return out;
+}
+
+void suma(Cifras &a, const Cifras &b)
+{
+    for (std::size_t i = 0; i < a.size(); ++i)
+        a[i] += b[i];
+}
+
+std::string texto(const Cifras &c)
+{
+    std::string s;
+    for (std::int64_t v : c)
+        s += std::to_string(v) + " ";
+    return s;
+}
+
+// "Detalle" and "Resumen" of sales and purchases, with the proforma question
+// answered Yes and No: every voucher line, every voucher-type section, every
+// summary section and the grand total against the sums the test makes over
+// the ledger and the voucher headers.
+TEST_F(Informes, ProformasAnsweredYesCountInEveryLineAndTotal)
+{
+    struct CasoLibro
+    {
+        int tipo;
+        bool compras;
+        int vendedor; // chkVendedor: a group per seller
+        int detalle;  // ChkDetalle: a group per voucher
+        const char *archivo;
+    };
+    const CasoLibro casos[] = {
+        {7, false, 0, 0, "RP_Trelvox2.rpt"},        {7, false, 0, 1, "RP_Trelvox2.rpt"},
+        {7, false, 1, 0, "RP_Trelvox2_Ven.rpt"},    {7, true, 0, 0, "RP_COMPRAS2.rpt"},
+        {6, false, 0, 0, "RP_TrelvoxResumen2.rpt"}, {6, true, 0, 0, "RP_COMPRASRESUMEN2.rpt"},
+    };
+    // Every summary section the sales summary offers.
+    const std::string todas = "VdorCondVtaMtoVtaUNegocioPciaPVentaCtgPCatDiarioMensualVMTClienteCpteMesPrMot";
+    // A supplier's proforma credit note whose header carries VAT and other
+    // taxes, so that those columns come from the header (the demo's
+    // proformas carry none).
+    const std::string proveedor =
+        sql().scalar("SELECT MIN(CUENTA) FROM MV_ASIENTOS WHERE TC = 'FPC' AND SECUENCIA = 1").text;
+    const std::string fecha =
+        escribe(sql(), {"NCCP", "0077", "00000001", "X", proveedor, "D", "510101002", "1100.50", "", 30});
+    sql().exec("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, ORIGEN, CUENTA, FECHA, NETOGRAVADO, IMPORTEIVA, IMPORTEIVAREC, "
+               "LIVA_IMPIVA2, IMPORTE) VALUES ('NCCP', '007700000001X', 'C', '" +
+               proveedor + "', '" + fecha + "', 900, 168, 20.5, 12, 1100.50)");
+    ModGlobal::gUsaFacturaProforma = true;
+    for (const bool proformas : {true, false})
+        for (const CasoLibro &c : casos) {
+            SCOPED_TRACE(std::string(c.archivo) + (proformas ? " proformas Yes" : " proformas No"));
+            foto = report_form::FotoFormulario::Diseno(c.compras);
+            foto.EjecutandoReporte = true;
+            data::loginValues().gModo = c.compras ? "C" : "V";
+            tipo(c.tipo);
+            foto.chkVendedor = c.vendedor;
+            foto.ChkDetalle = c.detalle;
+            resumenes.texto = todas;
+            dialogs->alwaysAnswerFor("Atención", proformas ? vb::Yes : vb::No);
+            RenderedDocument doc = corre();
+            ASSERT_EQ(doc.reportName, c.archivo);
+
+            const auto esperado = librosEsperados(sql(), c.compras, proformas);
+            Cifras general{}, proformasEnLibro{};
+            std::map<std::string, Cifras> porTipo, porComprobante, porVendedor;
+            std::map<std::pair<std::string, std::string>, Cifras> porLinea;
+            for (const auto &[clave, cifras] : esperado) {
+                const auto &[comprobante, cuenta, vendedor] = clave;
+                suma(general, cifras);
+                const std::string tc = comprobante.substr(0, comprobante.find(' '));
+                suma(porTipo[tc], cifras);
+                suma(porComprobante[comprobante], cifras);
+                suma(porVendedor[vendedor], cifras);
+                suma(porLinea[{comprobante, cuenta}], cifras);
+                if (tc == "FP" || tc == "NCFP" || tc == "FPC" || tc == "NCCP")
+                    suma(proformasEnLibro, cifras);
+            }
+            // The demo holds proformas of both kinds, so the answer changes the figures.
+            EXPECT_EQ(proformasEnLibro[4] != 0, proformas);
+            const std::string invoice = c.compras ? "FPC" : "FP", credit = c.compras ? "NCCP" : "NCFP";
+            EXPECT_EQ(porTipo.count(invoice) + porTipo.count(credit), proformas ? 2u : 0u);
+            if (proformas) {
+                EXPECT_GT(porTipo[invoice][4], 0);
+                EXPECT_LT(porTipo[credit][4], 0);
+            }
+
+            std::array<int, 5> col{};
+            for (std::size_t i = 0; i < col.size(); ++i)
+                col[i] = columna(doc, 0, Importes[i]);
+            auto cifrasDe = [&](const report::Line &l) {
+                Cifras out{};
+                for (std::size_t i = 0; i < col.size(); ++i)
+                    out[i] = centavos(l.values.at(std::size_t(col[i])));
+                return out;
+            };
+
+            std::map<std::pair<std::string, std::string>, Cifras> lineasVistas;
+            std::map<std::string, Cifras> seccionesVistas; // by the label's text after "Total "
+            bool hayGeneral = false;
+            for (const auto *l : lineas(doc)) {
+                if (l->layout != 0)
+                    continue;
+                if (l->kind == LineKind::Detail && c.tipo == 7) {
+                    const int cCpte = columna(doc, 0, "Comprobante"), cCuenta = columna(doc, 0, "Cuenta");
+                    suma(lineasVistas[{l->texts.at(std::size_t(cCpte)), l->texts.at(std::size_t(cCuenta))}],
+                         cifrasDe(*l));
+                } else if (l->kind == LineKind::GroupFooter) {
+                    const std::string &label = l->texts.at(0);
+                    ASSERT_EQ(label.rfind("Total ", 0), 0u) << label;
+                    EXPECT_EQ(seccionesVistas.count(label.substr(6)), 0u) << label;
+                    seccionesVistas[label.substr(6)] = cifrasDe(*l);
+                } else if (l->kind == LineKind::ReportFooter) {
+                    hayGeneral = true;
+                    EXPECT_EQ(texto(cifrasDe(*l)), texto(general)) << "grand total";
+                }
+            }
+            EXPECT_TRUE(hayGeneral);
+            if (c.tipo == 7) {
+                EXPECT_EQ(lineasVistas.size(), porLinea.size());
+                for (const auto &[clave, cifras] : porLinea)
+                    EXPECT_EQ(texto(lineasVistas[clave]), texto(cifras)) << clave.first << " of " << clave.second;
+                // The voucher groups ("Total FP 0001-00000001X") and the seller groups.
+                if (c.detalle) {
+                    EXPECT_EQ(seccionesVistas.size(), porComprobante.size());
+                    for (const auto &[comprobante, cifras] : porComprobante)
+                        EXPECT_EQ(texto(seccionesVistas[comprobante]), texto(cifras)) << "Total " << comprobante;
+                } else if (c.vendedor) {
+                    // "Total vendedor " + the seller's code (blank-padded) + " " + name.
+                    EXPECT_EQ(seccionesVistas.size(), porVendedor.size());
+                    for (const auto &[vendedor, cifras] : porVendedor) {
+                        const std::string prefijo = "vendedor " + vendedor + " ";
+                        auto it = std::find_if(seccionesVistas.begin(), seccionesVistas.end(),
+                                               [&](const auto &v) { return v.first.rfind(prefijo, 0) == 0; });
+                        ASSERT_NE(it, seccionesVistas.end()) << "no total of seller '" << vendedor << "'";
+                        EXPECT_EQ(texto(it->second), texto(cifras)) << it->first;
+                    }
+                } else {
+                    EXPECT_TRUE(seccionesVistas.empty());
+                }
+                // The credit note written above, as its header and ledger line give it.
+                if (c.compras && proformas) {
+                    EXPECT_EQ(texto(lineasVistas[{"NCCP 0077-00000001X", proveedor}]),
+                              texto({-90000, 0, -16800, -3250, -110050}));
+                }
+            } else {
+                EXPECT_EQ(seccionesVistas.size(), porTipo.size());
+                for (const auto &[tc, cifras] : porTipo)
+                    EXPECT_EQ(texto(seccionesVistas[tc]), texto(cifras)) << "Total " << tc;
+            }
+
+            // The summary sections of the sales summary: each totals what the
+            // report does; the one by voucher type row by row.
+            if (c.tipo != 6 || c.compras)
+                continue;
+            int resumenesVistos = 0;
+            std::string seccion;
+            for (const auto *l : lineas(doc)) {
+                if (l->layout == 0)
+                    continue;
+                if (l->kind == LineKind::Title)
+                    seccion = l->texts.at(0);
+                if (l->kind != LineKind::SummaryTotal && l->kind != LineKind::SummaryRow)
+                    continue;
+                Cifras cifras{};
+                for (std::size_t i = 0; i < col.size(); ++i)
+                    cifras[i] = centavos(l->values.at(std::size_t(columna(doc, l->layout, Importes[i]))));
+                if (l->kind == LineKind::SummaryTotal) {
+                    ++resumenesVistos;
+                    EXPECT_EQ(texto(cifras), texto(general)) << seccion;
+                } else if (l->kind == LineKind::SummaryRow && seccion == "Resumen por Motivo de Venta") {
+                    const std::string tc = l->texts.at(std::size_t(columna(doc, l->layout, "Motivo")));
+                    EXPECT_EQ(texto(cifras), texto(porTipo[tc])) << seccion << " " << tc;
+                }
+            }
+            EXPECT_EQ(resumenesVistos, 14);
+        }
+}
+
+// "Proyección de Cobranzas Resumido" on a demo where a customer's vouchers of
+// one month carry two sellers: one line a customer and due month, every
+// seller's vouchers summed into it, against the workstation's rows of the
+// work table; with a seller range, only the vouchers of the sellers in it.
+TEST_F(Informes, SummarisedProjectionGivesOneLineACustomerAndMonth)
+{
+    auto vendedores = sql().rows("SELECT IDVENDEDOR FROM TA_VENDEDORES ORDER BY IDVENDEDOR LIMIT 2");
+    ASSERT_EQ(vendedores.size(), 2u);
+    // Two unpaid invoices of one customer falling due the same day, each of its own seller.
+    const std::string cliente = sql()
+                                    .scalar("SELECT MIN(CUENTA) FROM MV_ASIENTOS WHERE TC = 'FC' AND SECUENCIA = 1 "
+                                            "AND CUENTA LIKE '110301%'")
+                                    .text;
+    const std::string ventas =
+        sql()
+            .scalar("SELECT MIN(CUENTA) FROM MV_ASIENTOS WHERE TC = 'FC' AND [DEBE-HABER] = 'H' AND CUENTA LIKE '4%'")
+            .text;
+    std::string fecha;
+    for (int i = 0; i < 2; ++i)
+        fecha = escribe(sql(), {"FC", "0099", "9000000" + std::to_string(i + 1), "A", cliente, "D", ventas,
+                                std::to_string(1000 * (i + 1)) + ".25", vendedores[std::size_t(i)][0].text, 40});
+    ASSERT_FALSE(fecha.empty());
+    const std::string mes = sql().scalar("SELECT substr(date('" + fecha + "', '+40 days'), 1, 7)").text;
+
+    struct Linea
+    {
+        int comprobantes = 0;
+        std::int64_t saldo = 0;
+    };
+    auto compara = [&](const std::string &filtroVendedor) {
+        tipo(9);
+        RenderedDocument doc = corre();
+        ASSERT_EQ(doc.reportName, "RP_CtaCteProyeccionResumido.rpt");
+        const std::string donde = " FROM AUX_MAYORES WHERE " + Clave + " AND VENCIMIENTO IS NOT NULL" + filtroVendedor;
+        std::map<std::pair<std::string, std::string>, Linea> esperado;
+        for (const auto &r : sql().rows("SELECT substr(VENCIMIENTO, 1, 7), CUENTA, COUNT(*), SUM(SALDO_PARCIAL)" +
+                                        donde + " GROUP BY 1, 2"))
+            esperado[{r[0].text, r[1].text}] = {std::stoi(r[2].text), r[3].cents()};
+        ASSERT_FALSE(esperado.empty());
+
+        const int cCant = columna(doc, 0, "Comprobantes"), cSaldo = columna(doc, 0, "Saldo"),
+                  cCuenta = columna(doc, 0, "Cuenta"), cNombre = columna(doc, 0, "Razón social");
+        std::map<std::string, std::string> nombres;
+        for (const auto &r : sql().rows("SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS"))
+            nombres[r[0].text] = r[1].text;
+        std::map<std::pair<std::string, std::string>, Linea> visto;
+        std::map<std::string, Linea> meses;
+        std::string actual;
+        int nivelMes = -1;
+        Linea general;
+        for (const auto *l : lineas(doc)) {
+            if (l->layout != 0)
+                continue;
+            const auto cifras = [&] {
+                return Linea{int(centavos(l->values.at(std::size_t(cCant))) / 100),
+                             centavos(l->values.at(std::size_t(cSaldo)))};
+            };
+            if (l->kind == LineKind::GroupHeader) {
+                actual = l->values.at(0).toString();
+                nivelMes = l->level;
+            } else if (l->kind == LineKind::Detail) {
+                const std::string cuenta = l->texts.at(std::size_t(cCuenta));
+                EXPECT_EQ(l->level, nivelMes + 1);
+                EXPECT_EQ(l->texts.at(std::size_t(cNombre)), nombres[cuenta]) << cuenta;
+                EXPECT_EQ(visto.count({actual, cuenta}), 0u) << cuenta << " twice in " << actual;
+                visto[{actual, cuenta}] = cifras();
+            } else if (l->kind == LineKind::GroupFooter) {
+                meses[actual] = cifras();
+            } else if (l->kind == LineKind::ReportFooter) {
+                general = cifras();
+            }
+        }
+        EXPECT_EQ(visto.size(), esperado.size());
+        Linea suma;
+        std::map<std::string, Linea> mesesEsperados;
+        for (const auto &[clave, e] : esperado) {
+            SCOPED_TRACE(clave.second + " due " + clave.first);
+            EXPECT_EQ(visto[clave].comprobantes, e.comprobantes);
+            EXPECT_EQ(visto[clave].saldo, e.saldo);
+            mesesEsperados[clave.first].comprobantes += e.comprobantes;
+            mesesEsperados[clave.first].saldo += e.saldo;
+            suma.comprobantes += e.comprobantes;
+            suma.saldo += e.saldo;
+        }
+        EXPECT_EQ(meses.size(), mesesEsperados.size());
+        for (const auto &[m, e] : mesesEsperados) {
+            EXPECT_EQ(meses[m].comprobantes, e.comprobantes) << m;
+            EXPECT_EQ(meses[m].saldo, e.saldo) << m;
+        }
+        EXPECT_EQ(general.comprobantes, suma.comprobantes);
+        EXPECT_EQ(general.saldo, suma.saldo);
+    };
+
+    // The customer's month holds both sellers' invoices, on one line.
+    compara("");
+    EXPECT_GE(std::stoi(sql()
+                            .scalar("SELECT COUNT(DISTINCT IdVendedor) FROM AUX_MAYORES WHERE " + Clave +
+                                    " AND CUENTA = '" + cliente + "' AND substr(VENCIMIENTO, 1, 7) = '" + mes + "'")
+                            .text),
+              2);
+    // From the second seller on: the first seller's invoice no longer counts.
+    campo("VENDEDOR_DESDE", vendedores[1][0].text);
+    compara(" AND IdVendedor >= '" + vendedores[1][0].text + "'");
+    EXPECT_EQ(
+        std::stoi(sql().scalar("SELECT COUNT(*) FROM AUX_MAYORES WHERE " + Clave + " AND NUMERO = '90000001'").text),
+        1);
 }
 
 } // namespace

@@ -289,15 +289,18 @@ struct Reader
             QJsonObject g = object(v, "a group");
             allow(g,
                   {"key", "header", "footer", "when", "pageBreak", "descending", "collapsed", "repeatHeader", "balance",
-                   "ignoreWithin"},
+                   "ignoreWithin", "asDetail"},
                   "a group");
             d.groups.push_back({text(g, "key", "a group", true), text(g, "header", "a group"),
                                 text(g, "footer", "a group"), text(g, "when", "a group"),
                                 flag(g, "pageBreak", "a group"), flag(g, "descending", "a group"),
                                 flag(g, "collapsed", "a group"), flag(g, "repeatHeader", "a group"),
-                                text(g, "balance", "a group"), text(g, "ignoreWithin", "a group")});
+                                text(g, "balance", "a group"), text(g, "ignoreWithin", "a group"),
+                                flag(g, "asDetail", "a group")});
             if (rt::Trim(d.groups.back().ignoreWithin).empty() != rt::Trim(d.groups.back().balance).empty())
                 invalid(path, "a group's \"balance\" and \"ignoreWithin\" go together");
+            if (d.groups.back().asDetail && !d.groups.back().collapsed)
+                invalid(path, "a group with \"asDetail\" must be \"collapsed\"");
         }
         d.columns = columnList(array(root, "columns", "the definition"), "the report");
         for (const QJsonValue &v : array(root, "summaries", "the definition")) {

@@ -86,6 +86,11 @@ struct Group
     // lines, totals or subreports (blank: every group is kept).
     std::string balance;
     std::string ignoreWithin;
+    // With `collapsed`: the group's line is a detail line, the columns
+    // without a total showing the group's first row and the others its
+    // totals, so that rows split by a key the page does not show (a view's
+    // row per seller) read as the one line they were before the split.
+    bool asDetail = false;
 };
 
 enum class Align { Left, Right, Center };

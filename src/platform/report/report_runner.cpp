@@ -332,6 +332,21 @@ private:
         emit(kind, t.layout, level, std::move(texts), std::move(values));
     }
 
+    // A collapsed group's line as a detail line (`asDetail`): the group's
+    // first row in the columns without a total, its totals in the others.
+    void emitGroupAsDetail(const PreparedReport &r, const BoundTable &t, const std::vector<Aggregator> &aggs,
+                           std::size_t row, int level)
+    {
+        std::vector<std::string> texts(t.columns.size());
+        std::vector<rt::Variant> values(t.columns.size());
+        for (std::size_t c = 0; c < t.columns.size(); ++c) {
+            const Aggregate total = t.columns[c].total;
+            values[c] = total == Aggregate::None ? r.evaluate(*t.values[c], row) : aggs[c].value();
+            texts[c] = display(values[c], total == Aggregate::Count ? std::string() : t.columns[c].format);
+        }
+        emit(LineKind::Detail, t.layout, level, std::move(texts), std::move(values));
+    }
+
     static std::vector<Aggregator> freshTotals(const BoundTable &t)
     {
         std::vector<Aggregator> out;
@@ -356,6 +371,7 @@ private:
         }
         auto suppress = rt::Trim(d.suppress).empty() ? nullptr : r.bind(d.suppress, "the detail suppression");
         const bool collapsed = !groups.empty() && d.groups[std::size_t(groups.back())].collapsed;
+        const bool asDetail = collapsed && d.groups[std::size_t(groups.back())].asDetail;
 
         const std::size_t levels = groups.size();
         std::vector<std::vector<Aggregator>> totals(levels + 1, freshTotals(t));
@@ -371,7 +387,10 @@ private:
         std::vector<char> broughtOnly(levels, 0);
         auto close = [&](std::size_t from) {
             for (std::size_t g = levels; g-- > from;) {
-                emitTotals(LineKind::GroupFooter, t, totals[g], footerText[g], baseLevel + int(g), current[g]);
+                if (asDetail && g + 1 == levels && !broughtOnly[g])
+                    emitGroupAsDetail(r, t, totals[g], firstRow[g], baseLevel + int(g));
+                else
+                    emitTotals(LineKind::GroupFooter, t, totals[g], footerText[g], baseLevel + int(g), current[g]);
                 totals[g] = freshTotals(t);
                 if (isMain && !broughtOnly[g])
                     for (LinkedSubreport &s : subs_)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 
 namespace report {
 namespace {
@@ -106,6 +107,77 @@ TEST_F(EngineRun, SelectsSortsGroupsAndTotals)
     auto footer = ofKind(d, LineKind::ReportFooter);
     ASSERT_EQ(footer.size(), 1u);
     EXPECT_EQ(footer[0]->texts[0], "Total general");
+}
+
+// A collapsed group shown as a detail line: one line per group, the columns
+// without a total as its first row gives them and the others its totals, in
+// place of the rows the group joins. Checked against the same rows listed
+// line by line and summed here.
+TEST(CollapsedAsDetail, OneDetailLineAGroupWithItsRowsSummed)
+{
+    auto definicion = [](bool agrupa) {
+        return std::string(R"json({
+  "format": "trelvox-report", "version": 1, "title": "Por tipo",
+  "source": {"tables": [
+    {"name": "MV_ASIENTOS", "columns": {"ID": "integer", "CUENTA": "text", "TC": "text", "IMPORTE": "number"}}]},
+  "groups": [{"key": "{MV_ASIENTOS.CUENTA}"})json") +
+               (agrupa ? R"json(, {"key": "{MV_ASIENTOS.TC}", "collapsed": true, "asDetail": true})json" : "") +
+               R"json(],
+  "columns": [{"heading": "Tipo", "value": "{MV_ASIENTOS.TC}", "width": 20},
+              {"heading": "Importe", "value": "{MV_ASIENTOS.IMPORTE}", "width": 30, "total": "sum"},
+              {"heading": "Líneas", "value": "{MV_ASIENTOS.ID}", "width": 20, "total": "count"}],
+  "order": ["{MV_ASIENTOS.TC}", "{MV_ASIENTOS.ID}"]
+})json";
+    };
+    const std::string seleccion = "{MV_ASIENTOS.CUENTA} >= '1103' AND {MV_ASIENTOS.CUENTA} < '1104'";
+    Workspace ws;
+    test::ScopedOutputDoubles outputs;
+    ws.write("RP_LINEAS.rpt", definicion(false));
+    ws.write("RP_TIPOS.rpt", definicion(true));
+
+    struct Suma
+    {
+        rt::Currency importe;
+        int lineas = 0;
+    };
+    std::map<std::pair<std::string, std::string>, Suma> esperado;
+    std::string cuenta;
+    const RenderedDocument porLinea = test::runOnDemo(ws, "RP_LINEAS.rpt", seleccion);
+    for (const Line *l : test::allLines(porLinea)) {
+        if (l->kind == LineKind::GroupHeader)
+            cuenta = l->texts.at(0);
+        if (l->kind != LineKind::Detail)
+            continue;
+        Suma &s = esperado[{cuenta, l->texts.at(0)}];
+        s.importe = s.importe + l->values.at(1).toCurrency();
+        ++s.lineas;
+    }
+    ASSERT_GT(esperado.size(), 3u);
+
+    const RenderedDocument d = test::runOnDemo(ws, "RP_TIPOS.rpt", seleccion);
+    std::map<std::pair<std::string, std::string>, Suma> visto;
+    int nivelCuenta = -1, lineas = 0;
+    for (const Line *l : test::allLines(d)) {
+        if (l->kind == LineKind::GroupHeader) {
+            // The collapsed group has no header line of its own.
+            EXPECT_TRUE(nivelCuenta < 0 || l->level == nivelCuenta) << l->texts.at(0);
+            cuenta = l->texts.at(0);
+            nivelCuenta = l->level;
+        }
+        if (l->kind != LineKind::Detail)
+            continue;
+        ++lineas;
+        EXPECT_EQ(l->level, nivelCuenta + 1);
+        const std::pair<std::string, std::string> clave{cuenta, l->texts.at(0)};
+        EXPECT_EQ(visto.count(clave), 0u) << clave.first << " " << clave.second << " twice";
+        visto[clave] = {l->values.at(1).toCurrency(), int(l->values.at(2).toDouble())};
+    }
+    EXPECT_EQ(lineas, int(esperado.size()));
+    for (const auto &[clave, s] : esperado) {
+        SCOPED_TRACE(clave.first + " " + clave.second);
+        EXPECT_EQ(visto[clave].importe.raw(), s.importe.raw());
+        EXPECT_EQ(visto[clave].lineas, s.lineas);
+    }
 }
 
 TEST_F(EngineRun, PagesCarryHeaderAndHeadings)
