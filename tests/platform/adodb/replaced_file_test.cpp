@@ -265,6 +265,18 @@ TEST(SqliteProvider, AFolderGivenThroughALinkAndDotDotIsTheFolderTheFileWasOpene
 // system gives it and once with it refused, where the check polls.
 enum class Mount { BindOverTheFolder, LazyUnmountOfItsFileSystem };
 
+// The rows of `notas` in the database a connection text opens now.
+long notesIn(const std::string &text)
+{
+    Connection cn;
+    cn.open(text);
+    Recordset rows = cn.execute("SELECT COUNT(*) FROM notas");
+    const long n = rows[0].value().toLong();
+    rows.close();
+    cn.close();
+    return n;
+}
+
 std::string mountCase(Mount what, bool noIoUring)
 {
     if (::unshare(CLONE_NEWNS) != 0)
@@ -298,21 +310,12 @@ std::string mountCase(Mount what, bool noIoUring)
         cn.close();
         if (::umount(folder.c_str()) != 0)
             failures += "the bind mount could not be taken back; ";
-        Connection check;
-        check.open(db.sqliteText());
-        Recordset rows = check.execute("SELECT COUNT(*) FROM notas");
-        if (written != 3 || rows[0].value().toLong() != 3)
-            failures += "rows reported written " + std::to_string(written) + ", in the file opened " +
-                        std::to_string(rows[0].value().toLong()) + "; ";
-        rows.close();
-        check.close();
-        Connection beside;
-        beside.open(other.sqliteText());
-        Recordset strays = beside.execute("SELECT COUNT(*) FROM notas");
-        if (strays[0].value().toLong() != 0)
+        const long kept = notesIn(db.sqliteText());
+        if (written != 3 || kept != 3)
+            failures += "rows reported written before the mount " + std::to_string(written) + ", in the file opened " +
+                        std::to_string(kept) + "; ";
+        if (notesIn(other.sqliteText()) != 0)
             failures += "rows went into the folder mounted over; ";
-        strays.close();
-        beside.close();
         return failures;
     }
     // A file system of its own on the folder, over a database of the same
@@ -331,13 +334,8 @@ std::string mountCase(Mount what, bool noIoUring)
     if (insertNote(cn, 4, failures))
         failures += "a row after the lazy unmount reported written; ";
     cn.close();
-    Connection uncovered;
-    uncovered.open(db.sqliteText());
-    Recordset strays = uncovered.execute("SELECT COUNT(*) FROM notas");
-    if (strays[0].value().toLong() != 0)
+    if (notesIn(db.sqliteText()) != 0)
         failures += "rows went into the database the unmount uncovered; ";
-    strays.close();
-    uncovered.close();
     return failures;
 }
 
