@@ -15,9 +15,7 @@ class ReadinessRing;
 class OpenedFile
 {
 public:
-    // What the program's path names and the file the library has open
-    // there, known by its device and inode (`known` false: every later
-    // question answers false).
+    // A file known by its device and inode (`known` false: none).
     struct Identity
     {
         dev_t device = 0;
@@ -26,7 +24,8 @@ public:
     };
 
     // `path`: the path the program gave, links and ".." as written (the
-    // kernel resolves them at each look); `opened`: the file opened.
+    // kernel resolves them at each look); `opened`: the file the library
+    // opened (not known: every question answers false).
     OpenedFile(const std::string &path, Identity opened);
     ~OpenedFile();
     OpenedFile(const OpenedFile &) = delete;
@@ -45,7 +44,6 @@ public:
 private:
     bool sameFile() const;
     bool quietSinceLastLook();
-
     void dropNotices();
 
     std::string path_;
@@ -58,8 +56,8 @@ private:
     int notices_ = -1;
     int mounts_ = -1;
     // Tells, without a system call, the thread that armed it that a notice
-    // was queued since (opened_file.cpp); null where the kernel gives none
-    // (every question then reads the queue).
+    // was queued or the mount table changed since (opened_file.cpp); null
+    // where the kernel gives none (every question then polls both).
     std::unique_ptr<ReadinessRing> ring_;
 };
 
