@@ -129,13 +129,12 @@ bool OpenedFile::stillThere()
         // queued in between finds the new poll's descriptor readable, and
         // the next question reads it. A poll of the mount table takes the
         // change it tells, so one that completed, armed by any thread, is a
-        // change; one that no poll took yet completes the new poll at once.
+        // change; one that no poll took yet completes the new poll at once,
+        // inside arm().
         bool quiet = quietSinceLastLook();
-        if (ring_ && ring_->takeFired(MountsWatch))
-            quiet = false;
         if (ring_ && (notices_ < 0 || !ring_->arm()))
             ring_.reset();
-        if (ring_ && !ring_->quiet() && ring_->takeFired(MountsWatch))
+        if (ring_ && ring_->takeFired(MountsWatch))
             quiet = false;
         if (quiet)
             return true;

@@ -140,7 +140,7 @@ bool ReadinessRing::quiet()
 {
     // A completion taken already (by takeFired, say) left its poll no
     // longer waiting: not quiet until armed again.
-    if (armedBy_ != thisThread() || waiting_ != all_)
+    if (armedBy_ != thisThread() || waiting_ != all_ || stale_)
         return false;
     const Mapped &m = *mapped_;
     // Completions kept aside while the ring was full (never expected: a few
@@ -150,7 +150,8 @@ bool ReadinessRing::quiet()
         !(__atomic_load_n(m.sqFlags, __ATOMIC_RELAXED) & IORING_SQ_CQ_OVERFLOW))
         return true;
     takeCompletions();
-    return waiting_ == all_ && !failed_ && !(__atomic_load_n(m.sqFlags, __ATOMIC_RELAXED) & IORING_SQ_CQ_OVERFLOW);
+    return waiting_ == all_ && !stale_ && !failed_ &&
+           !(__atomic_load_n(m.sqFlags, __ATOMIC_RELAXED) & IORING_SQ_CQ_OVERFLOW);
 }
 
 bool ReadinessRing::takeFired(std::size_t index)
@@ -177,8 +178,10 @@ void ReadinessRing::takeCompletions()
         // mount table consumed the change it saw.
         if (cqe.res > 0)
             fired_ |= bit;
-        if (cqe.user_data / Room != generation_)
+        if (cqe.user_data / Room != generation_) {
+            stale_ = stale_ || cqe.res > 0;
             continue;
+        }
         waiting_ &= ~bit;
         if (cqe.res < 0 && cqe.res != -ECANCELED)
             failed_ = true;
@@ -190,6 +193,7 @@ bool ReadinessRing::arm()
 {
     const Mapped &m = *mapped_;
     const bool overflowed = __atomic_load_n(m.sqFlags, __ATOMIC_RELAXED) & IORING_SQ_CQ_OVERFLOW;
+    stale_ = false;
     takeCompletions();
     if (failed_)
         return false;

@@ -60,6 +60,9 @@ private:
     std::uint64_t generation_ = 0; // the armed polls' number, in their completions' tags
     unsigned waiting_ = 0;         // one bit per watch whose poll waits
     unsigned fired_ = 0;           // one bit per watch whose poll completed, not yet taken
+    // A poll of an earlier generation (armed by another thread) completed
+    // after the caller last looked: not quiet until armed again.
+    bool stale_ = false;
     bool failed_ = false;
 };
 
