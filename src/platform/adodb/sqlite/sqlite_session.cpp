@@ -458,8 +458,12 @@ private:
             return;
         if (!waitForReaders)
             sqlite3_busy_handler(db_, nullptr, nullptr);
+        // The pages are written and the disk waited on first without the
+        // write lock, which the emptying then holds for a moment only:
+        // another workstation's writes never wait on this one's disk.
         int frames = 0;
         int written = 0;
+        sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &frames, &written);
         if (sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &frames, &written) == SQLITE_OK)
             ownFrames_ = false;
         if (!waitForReaders)
@@ -518,9 +522,11 @@ private:
     {
         // The library checkpoints on its last connection's close, but not on
         // a file that moved: its log would stay at the path for the file now
-        // there.
+        // there. A file still at its path is left to the library: emptying
+        // its log here would take the write lock from the other
+        // workstations once more as this one leaves.
         executor_.reset();
-        if (db_ && opened_ && ownFrames_) {
+        if (db_ && opened_ && ownFrames_ && !opened_->stillThere()) {
             // What the close would undo or end anyway goes first: the log
             // cannot be written into the file under an open transaction or
             // a statement still reading.
@@ -528,7 +534,7 @@ private:
                 sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
             for (sqlite3_stmt *s = sqlite3_next_stmt(db_, nullptr); s; s = sqlite3_next_stmt(db_, s))
                 sqlite3_reset(s);
-            settleLog(!opened_->stillThere());
+            settleLog(true);
         }
         opened_.reset();
         if (db_)
