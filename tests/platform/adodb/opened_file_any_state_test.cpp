@@ -18,20 +18,14 @@
 
 #include <sqlite3.h>
 
-#include <linux/audit.h>
-#include <linux/filter.h>
-#include <linux/seccomp.h>
 #include <poll.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
-#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -424,60 +418,20 @@ TEST(SqliteProvider, ARenameByAnotherProcessFailsTheNextInsertOnAnyThreadInAnySi
         ADD_FAILURE() << failure;
 }
 
-// Refuses io_uring_setup to this process and its threads, as a container's
-// sandbox may; false where the system takes no such filter.
-bool refuseIoUring()
-{
-#if defined(__x86_64__)
-    constexpr unsigned Arch = AUDIT_ARCH_X86_64;
-#elif defined(__aarch64__)
-    constexpr unsigned Arch = AUDIT_ARCH_AARCH64;
-#else
-    return false;
-#endif
-    sock_filter program[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, Arch, 1, 0),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_io_uring_setup, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EPERM),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    sock_fprog filter{static_cast<unsigned short>(sizeof program / sizeof program[0]), program};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
-           ::syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER, 0, &filter) == 0;
-}
-
 // In a process of its own, which keeps the filter to itself. Fewer rounds:
 // every statement there reads the queue, a system call that returns what
 // was queued before it whatever the thread, so no round differs from another
 // by the moment the kernel chose.
 TEST(SqliteProvider, ARenameIsSeenTheSameWhereTheSystemGivesNoIoUring)
 {
-    int report[2];
-    ASSERT_EQ(::pipe(report), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(report[0]);
-        std::string out;
+    const std::string out = inChildProcess([] {
         if (!refuseIoUring())
-            out = "skip";
-        else
-            for (const std::string &failure : runAllHosts(50))
-                out += failure + "\n";
-        const bool written = ::write(report[1], out.data(), out.size()) == static_cast<ssize_t>(out.size());
-        ::_exit(written ? 0 : 1);
-    }
-    ::close(report[1]);
-    std::string out;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) > 0;)
-        out.append(buffer, static_cast<std::size_t>(n));
-    ::close(report[0]);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child ended with status " << status;
+            return std::string("skip");
+        std::string failures;
+        for (const std::string &failure : runAllHosts(50))
+            failures += failure + "\n";
+        return failures;
+    });
     if (out == "skip")
         GTEST_SKIP() << "the system takes no seccomp filter";
     EXPECT_EQ(out, "");

@@ -2,6 +2,7 @@
 // texts that reach it through each provider.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace adodb {
@@ -49,5 +50,14 @@ bool answers(Connection &cn);
 
 // Whether this process maps `file` now (Linux's list of the process's maps).
 bool mapped(const std::string &file);
+
+// Refuses io_uring_setup to this process and its threads, as a container's
+// sandbox may; false where the system takes no such filter.
+bool refuseIoUring();
+
+// Runs `body` in a forked process of its own (which keeps whatever it does to
+// itself: a seccomp filter, a mount namespace) and hands back what it
+// returned; a child that fails to report hands back why.
+std::string inChildProcess(const std::function<std::string()> &body);
 
 } // namespace adodb::test

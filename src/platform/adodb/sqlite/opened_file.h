@@ -15,33 +15,49 @@ class ReadinessRing;
 class OpenedFile
 {
 public:
-    // `path`: the file just opened. Without a path (or when it cannot be
-    // read) every later question answers false.
-    explicit OpenedFile(const std::string &path);
+    // A file known by its device and inode (`known` false: none).
+    struct Identity
+    {
+        dev_t device = 0;
+        ino_t inode = 0;
+        bool known = false;
+    };
+
+    // `path`: the path the program gave, links and ".." as written (the
+    // kernel resolves them at each look); `opened`: the file the library
+    // opened (not known: every question answers false).
+    OpenedFile(const std::string &path, Identity opened);
     ~OpenedFile();
     OpenedFile(const OpenedFile &) = delete;
     OpenedFile &operator=(const OpenedFile &) = delete;
 
     // True while `path` names the file opened: same device and inode. A
     // change made before the call began, by this program or another, on
-    // any thread, is seen, "before" as the calling thread learns it through
-    // a system call of its own (docs/adodb.md).
+    // any thread, a mount or unmount over a folder of the path included, is
+    // seen, "before" as the calling thread learns it through a system call
+    // of its own (docs/adodb.md).
     bool stillThere();
+
+    // The device and inode `path` names now (`known` false when none).
+    static Identity of(const std::string &path);
 
 private:
     bool sameFile() const;
     bool quietSinceLastLook();
+    void dropNotices();
 
     std::string path_;
     dev_t device_ = 0;
     ino_t inode_ = 0;
     bool known_ = false;
-    // Change notices on the file and each folder above it; -1 when the
-    // system gave none (every question is then a `stat` of the path).
+    // Change notices on the file and each folder above it, and the mount
+    // table's changes (told as a priority event on it); -1 when the system
+    // gave none (every question is then a `stat` of the path).
     int notices_ = -1;
+    int mounts_ = -1;
     // Tells, without a system call, the thread that armed it that a notice
-    // was queued since (opened_file.cpp); null where the kernel gives none
-    // (every question then reads the queue).
+    // was queued or the mount table changed since (opened_file.cpp); null
+    // where the kernel gives none (every question then polls both).
     std::unique_ptr<ReadinessRing> ring_;
 };
 

@@ -25,8 +25,10 @@ namespace {
 // work so; earlier rings are not taken.
 constexpr unsigned Needed = IORING_FEAT_SINGLE_MMAP | IORING_FEAT_NODROP | IORING_FEAT_NATIVE_WORKERS;
 
-// The tag of a request that takes a poll back; polls count from 1.
+// The tag of a request that takes a poll back. A poll's tag is its
+// generation (counted from 1) times the watches' room, plus its watch.
 constexpr std::uint64_t TakingBack = ~std::uint64_t{0};
+constexpr std::uint64_t Room = ReadinessRing::MaxWatches;
 
 // A number for each thread's life, never reused: a thread that ends and
 // another that starts at its address or with its id are two threads.
@@ -85,10 +87,12 @@ struct ReadinessRing::Mapped
     void push() const { __atomic_store_n(sqTail, *sqTail + 1, __ATOMIC_RELEASE); }
 };
 
-std::unique_ptr<ReadinessRing> ReadinessRing::open(int fd)
+std::unique_ptr<ReadinessRing> ReadinessRing::open(const std::vector<Watch> &watches)
 {
+    if (watches.empty() || watches.size() > MaxWatches)
+        return nullptr;
     io_uring_params params{};
-    const long ring = ::syscall(__NR_io_uring_setup, 4, &params);
+    const long ring = ::syscall(__NR_io_uring_setup, 8, &params);
     if (ring < 0)
         return nullptr;
     const int ringFd = static_cast<int>(ring);
@@ -117,11 +121,11 @@ std::unique_ptr<ReadinessRing> ReadinessRing::open(int fd)
     mapped->cqTail = mapped->at<unsigned>(params.cq_off.tail);
     mapped->cqMask = *mapped->at<unsigned>(params.cq_off.ring_mask);
     mapped->cqes = mapped->at<io_uring_cqe>(params.cq_off.cqes);
-    return std::unique_ptr<ReadinessRing>(new ReadinessRing(ringFd, fd, std::move(mapped)));
+    return std::unique_ptr<ReadinessRing>(new ReadinessRing(ringFd, watches, std::move(mapped)));
 }
 
-ReadinessRing::ReadinessRing(int ringFd, int fd, std::unique_ptr<Mapped> mapped)
-    : ring_(ringFd), fd_(fd), mapped_(std::move(mapped))
+ReadinessRing::ReadinessRing(int ringFd, std::vector<Watch> watches, std::unique_ptr<Mapped> mapped)
+    : ring_(ringFd), watches_(std::move(watches)), all_((1u << watches_.size()) - 1), mapped_(std::move(mapped))
 {
 }
 
@@ -134,17 +138,29 @@ ReadinessRing::~ReadinessRing()
 
 bool ReadinessRing::quiet()
 {
-    if (armedBy_ != thisThread())
+    // A completion taken already (by takeFired, say) left its poll no
+    // longer waiting: not quiet until armed again.
+    if (armedBy_ != thisThread() || waiting_ != all_ || stale_)
         return false;
     const Mapped &m = *mapped_;
-    // Completions kept aside while the ring was full (never expected: one
-    // poll at a time) are only seen by entering the kernel: taken as a
+    // Completions kept aside while the ring was full (never expected: a few
+    // polls at a time) are only seen by entering the kernel: taken as a
     // change, so that arm() flushes them.
     if (__atomic_load_n(m.cqTail, __ATOMIC_ACQUIRE) == *m.cqHead &&
         !(__atomic_load_n(m.sqFlags, __ATOMIC_RELAXED) & IORING_SQ_CQ_OVERFLOW))
         return true;
     takeCompletions();
-    return waiting_ && !failed_ && !(__atomic_load_n(m.sqFlags, __ATOMIC_RELAXED) & IORING_SQ_CQ_OVERFLOW);
+    return waiting_ == all_ && !stale_ && !failed_ &&
+           !(__atomic_load_n(m.sqFlags, __ATOMIC_RELAXED) & IORING_SQ_CQ_OVERFLOW);
+}
+
+bool ReadinessRing::takeFired(std::size_t index)
+{
+    takeCompletions();
+    const unsigned bit = 1u << index;
+    const bool fired = fired_ & bit;
+    fired_ &= ~bit;
+    return fired;
 }
 
 void ReadinessRing::takeCompletions()
@@ -154,11 +170,19 @@ void ReadinessRing::takeCompletions()
     const unsigned tail = __atomic_load_n(m.cqTail, __ATOMIC_ACQUIRE);
     for (; head != tail; ++head) {
         const io_uring_cqe &cqe = m.cqes[head & m.cqMask];
-        // Completions of polls taken back from other threads, and of the
-        // taking back itself, carry older tags and tell nothing.
-        if (cqe.user_data != generation_)
+        if (cqe.user_data == TakingBack)
             continue;
-        waiting_ = false;
+        const unsigned bit = 1u << (cqe.user_data % Room);
+        // A poll taken back from another thread may have completed before
+        // it was: what it saw is told all the same, since a poll of the
+        // mount table consumed the change it saw.
+        if (cqe.res > 0)
+            fired_ |= bit;
+        if (cqe.user_data / Room != generation_) {
+            stale_ = stale_ || cqe.res > 0;
+            continue;
+        }
+        waiting_ &= ~bit;
         if (cqe.res < 0 && cqe.res != -ECANCELED)
             failed_ = true;
     }
@@ -169,33 +193,40 @@ bool ReadinessRing::arm()
 {
     const Mapped &m = *mapped_;
     const bool overflowed = __atomic_load_n(m.sqFlags, __ATOMIC_RELAXED) & IORING_SQ_CQ_OVERFLOW;
+    stale_ = false;
     takeCompletions();
     if (failed_)
         return false;
     unsigned submit = 0;
-    if (waiting_) {
-        // Armed by another thread, whose completion would be posted when
-        // that thread runs: taken back, its completion left unread.
-        io_uring_sqe &remove = m.nextSqe();
-        remove.opcode = IORING_OP_POLL_REMOVE;
-        remove.fd = -1;
-        remove.addr = generation_;
-        remove.user_data = TakingBack;
+    const std::uint64_t previous = generation_;
+    ++generation_;
+    for (std::size_t i = 0; i < watches_.size(); ++i) {
+        const unsigned bit = 1u << i;
+        // A poll still waiting was armed by another thread, whose completion
+        // would be posted when that thread runs: taken back, its completion
+        // read as any other.
+        if (waiting_ & bit) {
+            io_uring_sqe &remove = m.nextSqe();
+            remove.opcode = IORING_OP_POLL_REMOVE;
+            remove.fd = -1;
+            remove.addr = previous * Room + i;
+            remove.user_data = TakingBack;
+            m.push();
+            ++submit;
+        }
+        io_uring_sqe &poll = m.nextSqe();
+        poll.opcode = IORING_OP_POLL_ADD;
+        poll.fd = watches_[i].fd;
+        poll.poll32_events = watches_[i].events;
+        poll.user_data = generation_ * Room + i;
         m.push();
         ++submit;
     }
-    io_uring_sqe &poll = m.nextSqe();
-    poll.opcode = IORING_OP_POLL_ADD;
-    poll.fd = fd_;
-    poll.poll32_events = POLLIN;
-    poll.user_data = ++generation_;
-    m.push();
-    ++submit;
     if (enter(ring_, submit, overflowed ? IORING_ENTER_GETEVENTS : 0) != static_cast<int>(submit)) {
         failed_ = true;
         return false;
     }
-    waiting_ = true;
+    waiting_ = all_;
     armedBy_ = thisThread();
     return true;
 }

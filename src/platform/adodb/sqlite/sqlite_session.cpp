@@ -219,7 +219,12 @@ public:
         // half-way because another connection wrote in between.
         exec("BEGIN IMMEDIATE");
     }
-    void commit() override { exec("COMMIT"); }
+    void commit() override
+    {
+        exec("COMMIT");
+        if (mappedReads_ == 0 && scatteredReads_ == 0)
+            settleLog(false);
+    }
     void rollback() override
     {
         if (!sqlite3_get_autocommit(db_))
@@ -332,6 +337,9 @@ public:
         else if (scopes > 0)
             --scopes;
         applyReads();
+        // The outermost scope ends with the build.
+        if (!on && mappedReads_ == 0 && scatteredReads_ == 0)
+            settleLog(false);
     }
 
 private:
@@ -403,8 +411,63 @@ private:
         executor_ = std::make_unique<tsql::Executor>(db_, folder_);
         file_ = file.string();
         database_ = name;
-        opened_ = std::make_unique<sqlite::OpenedFile>(file_);
+        sqlite3_wal_hook(db_, &SqliteSession::committed, this);
+        ownFrames_ = false;
+        opened_ = std::make_unique<sqlite::OpenedFile>(file_, openedIdentity());
         lost_ = false;
+    }
+
+    // The file the library has open, by the name it opened it under (links
+    // and ".." resolved as it resolved them), checked against what its own
+    // descriptor showed when it opened it.
+    sqlite::OpenedFile::Identity openedIdentity() const
+    {
+        const char *name = sqlite3_db_filename(db_, "main");
+        sqlite::OpenedFile::Identity identity = sqlite::OpenedFile::of(name ? name : "");
+        int moved = 0;
+        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved)
+            identity.known = false;
+        return identity;
+    }
+
+    // After each commit that wrote to the log (the library's own hook,
+    // taken in place of its automatic checkpoint, which it keeps).
+    static int committed(void *self, sqlite3 *db, const char *name, int frames)
+    {
+        static_cast<SqliteSession *>(self)->ownFrames_ = true;
+        if (frames >= AutoCheckpointFrames)
+            sqlite3_wal_checkpoint(db, name);
+        return SQLITE_OK;
+    }
+
+    // Writes the log into the file this connection opened, through the
+    // library's own descriptor, and empties it, when this connection wrote
+    // to it since it was last emptied. The log lies beside the path, not
+    // beside the file: frames left in it are applied by the next program to
+    // open whatever file is at the path then, another database put in place
+    // of this one included (a damaged file, or another file's rows in a
+    // copy of this one). A connection that wrote nothing leaves the log
+    // alone: once the file moved, the log at the path may be another
+    // program's, on the new file.
+    // `waitForReaders`: wait as for any lock (the connection's time-out)
+    // for other workstations reading an earlier state; otherwise a log
+    // still read is left, and emptied at the next occasion.
+    void settleLog(bool waitForReaders)
+    {
+        if (!db_ || !ownFrames_)
+            return;
+        if (!waitForReaders)
+            sqlite3_busy_handler(db_, nullptr, nullptr);
+        // The pages are written and the disk waited on first without the
+        // write lock, which the emptying then holds for a moment only:
+        // another workstation's writes never wait on this one's disk.
+        int frames = 0;
+        int written = 0;
+        sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &frames, &written);
+        if (sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &frames, &written) == SQLITE_OK)
+            ownFrames_ = false;
+        if (!waitForReaders)
+            setCommandTimeout(commandTimeout_);
     }
 
     // Switching a database still in rollback-journal mode to WAL turns this
@@ -457,8 +520,23 @@ private:
 
     void closeFile()
     {
-        opened_.reset();
+        // The library checkpoints on its last connection's close, but not on
+        // a file that moved: its log would stay at the path for the file now
+        // there. A file still at its path is left to the library: emptying
+        // its log here would take the write lock from the other
+        // workstations once more as this one leaves.
         executor_.reset();
+        if (db_ && opened_ && ownFrames_ && !opened_->stillThere()) {
+            // What the close would undo or end anyway goes first: the log
+            // cannot be written into the file under an open transaction or
+            // a statement still reading.
+            if (!sqlite3_get_autocommit(db_))
+                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            for (sqlite3_stmt *s = sqlite3_next_stmt(db_, nullptr); s; s = sqlite3_next_stmt(db_, s))
+                sqlite3_reset(s);
+            settleLog(true);
+        }
+        opened_.reset();
         if (db_)
             sqlite3_close_v2(db_);
         db_ = nullptr;
@@ -479,6 +557,9 @@ private:
             if (opened_ && opened_->stillThere())
                 return;
             lost_ = true;
+            // What this connection wrote goes into the file it opened, and
+            // leaves nothing at the path for the file there now.
+            settleLog(true);
         }
         throw lostConnection();
     }
@@ -581,6 +662,10 @@ private:
     static constexpr int SmallCacheKiB = 2000;
     std::unique_ptr<sqlite::OpenedFile> opened_;
     bool lost_ = false;
+    // This connection committed to the log since it was last emptied.
+    bool ownFrames_ = false;
+    // The library's automatic checkpoint, kept by the commit hook.
+    static constexpr int AutoCheckpointFrames = 1000;
 };
 
 } // namespace
