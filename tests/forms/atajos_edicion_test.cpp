@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QTest>
@@ -64,6 +65,12 @@ std::vector<Atajo> atajos()
     for (const auto &[clave, clase] : estandar)
         for (const QKeySequence &k : QKeySequence::keyBindings(clave))
             v.push_back({k.toString().toStdString() + " (bound here)", k[0], clase});
+    // A key this desktop binds to Undo or Redo (Alt+Backspace on some) is
+    // that edit, which the field's own tests hold.
+    std::erase_if(v, [](const Atajo &a) {
+        const QKeyEvent e(QEvent::KeyPress, a.combinacion.key(), a.combinacion.keyboardModifiers());
+        return e.matches(QKeySequence::Undo) || e.matches(QKeySequence::Redo);
+    });
     return v;
 }
 
@@ -154,6 +161,8 @@ protected:
     {
         for (int i : {0, 1}) {
             forms::CajaTexto &caja = matriz_(i);
+            // Before the length: the widget's limit is never below the text it holds.
+            caja.setText("");
             caja.setDataField(c.dataField);
             caja.setTag(c.tag);
             caja.setMaxLength(c.maxLength);

@@ -214,8 +214,11 @@ TEST_F(EnvioCancelado, ACancelledSendingsRowCarriesTheTimeOfTheCancel)
     const auto filas = principal().rows("SELECT status, FechaHora FROM v_ma_emailmov");
     ASSERT_EQ(filas.size(), 1u);
     EXPECT_EQ(filas[0][0].value_or(""), "Envío cancelado: el correo no fue enviado.");
-    const QString texto = QString::fromStdString(filas[0][1].value_or("")).left(19).replace(QLatin1Char('T'), QLatin1Char(' '));
-    const QDateTime fila = QDateTime::fromString(texto, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    // The column holds the date and time as the regional settings write them.
+    const QString texto = QString::fromStdString(filas[0][1].value_or(""));
+    QDateTime fila = QDateTime::fromString(texto, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (!fila.isValid())
+        fila = QDateTime::fromString(texto.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     ASSERT_TRUE(fila.isValid()) << filas[0][1].value_or("(null)");
     // The column keeps whole seconds.
     EXPECT_LE(std::abs(alCancelar.secsTo(fila)), 1)
