@@ -222,6 +222,7 @@ TEST_F(EnvioEnElEscritorio, TwentyFourLinesTypedIntoTheReportsMessageStayInSight
     ASSERT_NE(mensaje, nullptr);
     constexpr int kLineas = 24;
     QRect caret, vista, adjunto;
+    QSize windowSize;
     QStringList fuera;
     DesktopScript guion;
     guion.thenActive("the send window", v);
@@ -247,6 +248,7 @@ TEST_F(EnvioEnElEscritorio, TwentyFourLinesTypedIntoTheReportsMessageStayInSight
             caret = QRect(vp->mapTo(&v, mensaje->cursorRect().topLeft()), mensaje->cursorRect().size());
             vista = QRect(vp->mapTo(&v, QPoint(0, 0)), vp->size());
             adjunto = QRect(v.txtAttach->mapTo(&v, QPoint(0, 0)), v.txtAttach->size());
+            windowSize = v.size();
             for (QGroupBox *marco : v.findChildren<QGroupBox *>())
                 if (marco->isVisible() && !v.rect().contains(QRect(marco->mapTo(&v, QPoint(0, 0)), marco->size())))
                     fuera << marco->objectName();
@@ -264,6 +266,8 @@ TEST_F(EnvioEnElEscritorio, TwentyFourLinesTypedIntoTheReportsMessageStayInSight
     EXPECT_TRUE(vista.contains(caret)) << "caret at " << caret.y() << ".." << caret.bottom() << ", view "
                                        << vista.y() << ".." << vista.bottom();
     EXPECT_TRUE(fuera.isEmpty()) << "frames past the window: " << fuera.join(", ").toStdString();
+    EXPECT_TRUE(QRect(QPoint(0, 0), windowSize).contains(vista))
+        << "the message's view ends at " << vista.bottom() << ", the window at " << windowSize.height() - 1;
 }
 
 } // namespace
