@@ -96,6 +96,26 @@ std::optional<Edicion> edicionDeTecla(const QKeyEvent &tecla)
     return std::nullopt;
 }
 
+// The KeyPress code by which the mask judges a key that deletes more than a
+// character (a word or the line, by the desktop's keys for them, and
+// Ctrl+Backspace, which the line edit takes on every desktop): the control
+// code its key types (Ctrl+K 11, Ctrl+U 21), and DEL (127), what
+// Ctrl+Backspace typed on the original's platform, for the others. No mask
+// but free text's lets either through. Nothing for any other key.
+std::optional<int> codigoDeBorrado(const QKeyEvent &tecla)
+{
+    const bool borra = tecla.matches(QKeySequence::DeleteStartOfWord) ||
+                       tecla.matches(QKeySequence::DeleteEndOfWord) ||
+                       tecla.matches(QKeySequence::DeleteEndOfLine) ||
+                       tecla.matches(QKeySequence::DeleteCompleteLine) ||
+                       (tecla.key() == Qt::Key_Backspace && (tecla.modifiers() & Qt::ControlModifier));
+    if (!borra)
+        return std::nullopt;
+    if (tecla.key() >= Qt::Key_A && tecla.key() <= Qt::Key_Z && (tecla.modifiers() & Qt::ControlModifier))
+        return tecla.key() - Qt::Key_A + 1;
+    return 127;
+}
+
 // The entries of a line edit's standard context menu by the names Qt gives
 // them from 6.5 on, and the texts it shows them with (its own, translated,
 // before the shortcut), by which they are known on the Qt of this program.
@@ -389,6 +409,11 @@ FiltroTeclasTexto *FiltroTeclasTexto::De(QLineEdit &caja)
 
 bool MascaraDeja(const CajaTexto &caja, Edicion edicion)
 {
+    return MascaraDejaCodigo(caja, static_cast<int>(edicion));
+}
+
+bool MascaraDejaCodigo(const CajaTexto &caja, int codigo)
+{
     CajaTextoModelo copia;
     copia.setDataField(caja.DataField());
     copia.setTag(caja.Tag());
@@ -396,7 +421,6 @@ bool MascaraDeja(const CajaTexto &caja, Edicion edicion)
     copia.setText(caja.Text());
     copia.setSelStart(caja.SelStart());
     copia.setSelLength(caja.SelLength());
-    int codigo = static_cast<int>(edicion);
     try {
         Dll_Texto::shared().ClsDatosOk(copia, codigo);
     } catch (const rt::Error &) {
@@ -477,9 +501,20 @@ bool FiltroTeclasTexto::eventFilter(QObject *objeto, QEvent *evento)
         return false;
     }
 
+    // A word or line deleted at once goes through the mask as the control
+    // code its key types; the box carries it out where the mask lets it.
+    if (const std::optional<int> borrado = codigoDeBorrado(tecla))
+        return tomada || !MascaraDejaCodigo(CajaTextoQt(*caja), *borrado);
+
     int keyAscii = CodigoCaracter(tecla);
     // A key that types nothing goes on to the box, unless KeyDown took it.
-    if (keyAscii == 0 || (tecla.modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+    // With Control a key types nothing here either (its character is a
+    // control code, which the box ignores). With Alt alone, the box would
+    // still type the key's character, or delete one for Alt+Backspace: the
+    // mask sees those as typed.
+    if (keyAscii == 0 || (tecla.modifiers() & Qt::ControlModifier))
+        return tomada;
+    if ((tecla.modifiers() & Qt::AltModifier) && keyAscii != 8 && keyAscii < 32)
         return tomada;
 
     CajaTextoQt vista(*caja);

@@ -96,7 +96,12 @@ private:
 // and forth over what was typed step by step, as in a plain line edit.
 // A key's release goes to KeyUp, when the host sets one.
 // Tab and Shift+Tab only move the focus; keys that type nothing (arrows,
-// Delete, Home) and control or alt combinations reach the box as they are.
+// Delete, Home) and control combinations reach the box as they are, but
+// for the keys that delete a word or the line at once (Ctrl+Backspace,
+// Ctrl+Delete, Ctrl+K, Ctrl+U, by the desktop's keys for them), which the
+// box carries out only where the mask lets their control code through
+// (127, or the letter's code); an Alt combination that types a character
+// or deletes one goes through KeyPress as the plain key would.
 // The box's own edits (Undo, Redo, Cut, Paste) reach it, by any of their
 // keys, the context menu, the middle button or a drop, only where the
 // field's mask lets their key through (MascaraDeja): a free-text field keeps
@@ -133,6 +138,9 @@ enum class Edicion { Deshacer = 26, Rehacer = 25, Cortar = 24, Pegar = 22 };
 // keeps every edit; the numeric rule drops any code but a digit, "-", a
 // decimal mark or backspace, and the date mask every key.
 bool MascaraDeja(const CajaTexto &caja, Edicion edicion);
+// The same for any KeyPress code: whether the mask, run over a copy of the
+// box, leaves `codigo` standing.
+bool MascaraDejaCodigo(const CajaTexto &caja, int codigo);
 
 // The box's standard context menu without the edits the field's mask drops
 // (MascaraDeja); those in `propias` stay, for a caller that carries them out

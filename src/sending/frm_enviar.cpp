@@ -130,7 +130,7 @@ VentanaEnviar::VentanaEnviar(FrmEnviar &dueno) : dueno_(dueno)
     // down to the attachment box, the last row of the message frame. With
     // its title bar it fits a screen of 1080 lines at a scale of 1.5, its
     // last row of buttons clear of the screen's edge.
-    resize(forms::Px(11820), forms::Px(10035));
+    resize(forms::Px(11820), forms::Px(AltoVentana));
 
     UtilKorvel1 = new bars::UtilKorvel(this);
     UtilKorvel1->setObjectName("UtilKorvel1");
@@ -229,7 +229,7 @@ VentanaEnviar::VentanaEnviar(FrmEnviar &dueno) : dueno_(dueno)
     auto *mensaje = new QPlainTextEdit(Frame3);
     mensaje->setObjectName("txtfields");
     mensaje->setProperty("Index", 3);
-    mensaje->setGeometry(RectTwips(120, 680, 11300, 4860));
+    mensaje->setGeometry(RectTwips(120, 680, 11300, AltoMensaje));
     mensaje->setFont(QFont(QStringLiteral("Arial")));
     mensaje->setTabChangesFocus(true); // a text box of the form: Tab leaves it
     txtfields->Poner(3, std::make_unique<forms::CajaTextoMultilinea>(*mensaje));
@@ -477,10 +477,12 @@ void FrmEnviar::CargarCuentaCorreo()
         v.WebBrowser1->hide();
     mensaje->show();
     if (esPrograma(kProgramasTimerTareas)) {
-        v.WebBrowser1->setGeometry(v.WebBrowser1->x(), mensaje->y(), v.WebBrowser1->width(), forms::Px(4860));
+        v.WebBrowser1->setGeometry(v.WebBrowser1->x(), mensaje->y(), v.WebBrowser1->width(),
+                                    forms::Px(VentanaEnviar::AltoMensaje));
         return;
     }
-    mensaje->resize(mensaje->width(), forms::Px(v.WebBrowser1->isVisibleTo(&v) ? 1260 : 4860));
+    mensaje->resize(mensaje->width(), forms::Px(v.WebBrowser1->isVisibleTo(&v) ? VentanaEnviar::AltoMensajeConPagina
+                                                                            : VentanaEnviar::AltoMensaje));
 }
 
 void FrmEnviar::CargaMensaje()

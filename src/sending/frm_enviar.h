@@ -360,6 +360,15 @@ private:
 class VentanaEnviar : public QDialog, public ui::ModalForm
 {
 public:
+    // Heights in twips. The window is 600 twips lower than its design
+    // (10635), so that with its title bar it fits a screen of 1080 lines at
+    // a scale of 1.5; the rows under the message moved up by as much, and the
+    // message box lost the same 600 (5460 in the design, 1260 beside the
+    // page shown before sending): it ends above the attachment row.
+    static constexpr int AltoVentana = 10035;
+    static constexpr int AltoMensaje = 4860;
+    static constexpr int AltoMensajeConPagina = 1260;
+
     explicit VentanaEnviar(FrmEnviar &dueno);
     ~VentanaEnviar() override;
 

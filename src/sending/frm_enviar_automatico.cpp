@@ -173,7 +173,7 @@ bool FrmEnviar::PasoMensaje(rt::StepRunner &run, const std::string &Cuenta, cons
         VentanaEnviar &v = ventana();
         v.WebBrowser1->hide();
         QPlainTextEdit *caja = v.Frame3->findChild<QPlainTextEdit *>("txtfields");
-        caja->resize(caja->width(), forms::Px(4860));
+        caja->resize(caja->width(), forms::Px(VentanaEnviar::AltoMensaje));
         CargaMensaje();
     });
     run([&] {

@@ -20,14 +20,17 @@
 #include "platform/utility/dll_funciones.h"
 #include "sending/email_aux.h"
 #include "sending/mensaje.h"
+#include "sending/registro_envio.h"
 #include "sending/ruta_correo.h"
 #include "services/config_store.h"
+#include "services/date_services.h"
 
 #include <QCheckBox>
 #include <QListWidget>
 #include <QPushButton>
 
 #include <exception>
+#include <optional>
 
 namespace envios {
 
@@ -277,14 +280,26 @@ void FrmEnviar::ErrorEnvio(const rt::Error &error)
         break;
     }
     rechazados_.clear();
+    // A message that may have gone out leaves its row, as an automatic
+    // sending leaves it without a box; so does a sending the operator
+    // cancelled on the notice, which ended there. The row is written once
+    // the box is answered, which may be minutes later: it carries the time
+    // the sending ended.
+    const bool conFila = (incierto || error.number() == mail::Cancelled) && cargada();
+    std::optional<DatosEnvio> fila;
+    if (conFila) {
+        fila = DatosDe(ArmarMensaje(false), rechazados_);
+        try {
+            fila->FechaHora = ModGlobal::FechaServidor();
+        } catch (const rt::Error &) {
+            // Read again as the row is written, where its own error box tells.
+        }
+    }
     if (avisa() || siempre)
         ui::dialogs().msgBox(texto, vb::Critical | vb::OKOnly, titulo);
     PunteroNormal();
-    // A message that may have gone out leaves its row, as an automatic
-    // sending leaves it without a box; so does a sending the operator
-    // cancelled on the notice, which ended there.
-    if ((incierto || error.number() == mail::Cancelled) && cargada())
-        RegistrarEnvio(true, texto, "", false);
+    if (fila)
+        envios::RegistrarEnvio(*fila, true, texto, "", false);
     // The window stays open: it must be usable again.
     if (cargada())
         ventana().cmdSend->setEnabled(true);

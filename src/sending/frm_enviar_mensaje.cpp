@@ -122,7 +122,7 @@ void FrmEnviar::EnviarReporte(const Envio &envio, const std::string &titulo)
     v.WebBrowser1->hide();
     v.setWindowTitle(QString::fromStdString(titulo));
     QPlainTextEdit *mensaje = v.Frame3->findChild<QPlainTextEdit *>("txtfields");
-    mensaje->resize(mensaje->width(), forms::Px(5460));
+    mensaje->resize(mensaje->width(), forms::Px(VentanaEnviar::AltoMensaje));
     v.ChkAutomatico->setChecked(envio.automatico);
     if (!envio.automatico) {
         Show();

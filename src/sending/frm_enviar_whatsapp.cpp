@@ -31,7 +31,6 @@ namespace envios {
 namespace {
 
 constexpr const char *CrLf = "\r\n";
-constexpr int AltoVentana = 10035; // twips, with either method
 
 } // namespace
 
@@ -52,7 +51,7 @@ void FrmEnviar::optMetodoEnvio_Click(int Index)
     VentanaEnviar &v = ventana();
     if (Index != 1) {
         v.setWindowTitle(QStringLiteral("Formulario Envio de eMail"));
-        v.resize(v.width(), forms::Px(AltoVentana));
+        v.resize(v.width(), forms::Px(VentanaEnviar::AltoVentana));
         v.frameWhatsapp->hide();
         v.Frame5->show();
         v.Frame3->show();
@@ -64,7 +63,7 @@ void FrmEnviar::optMetodoEnvio_Click(int Index)
     v.Frame5->hide();
     v.Frame3->hide();
     v.Frame4->hide();
-    v.resize(v.width(), forms::Px(AltoVentana));
+    v.resize(v.width(), forms::Px(VentanaEnviar::AltoVentana));
     v.setWindowTitle(QStringLiteral("Formulario Envio de Whatsapp"));
     v.frmEspera->show();
     v.frmEspera->raise();

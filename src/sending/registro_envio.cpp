@@ -106,7 +106,7 @@ void RegistrarEnvio(const DatosEnvio &datos, bool HayError, std::string &TextoEr
         poner("Adjunto", rt::Variant(datos.Adjunto));
     }
     poner("CodigoActivador", rt::Variant(CodigoActivador));
-    run([&] { rs["FechaHora"].setValue(rt::Variant(ModGlobal::FechaServidor())); });
+    run([&] { rs["FechaHora"].setValue(rt::Variant(datos.FechaHora ? *datos.FechaHora : ModGlobal::FechaServidor())); });
     poner("Usuario", rt::Variant(usuario));
     poner("TC", rt::Variant(datos.TC));
     poner("idcomprobante", rt::Variant(datos.idcomprobante));

@@ -2,6 +2,9 @@
 // message that went (or did not) and how its route said it ended.
 #pragma once
 
+#include "platform/runtime/datetime.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,10 @@ struct DatosEnvio
     std::string TC, idcomprobante, Cuenta;          // the document sent
     std::string CuentaEmail;                        // the account user (never its password)
     std::vector<std::string> Rechazados;            // recipients the server refused, the others served
+    // When the sending ended, for a row written later (after the operator
+    // answered its box); the server's date and time as the row is written
+    // otherwise.
+    std::optional<rt::DateTime> FechaHora;
 };
 
 // The "Para" of a sent message's row: the text as it stands when the server

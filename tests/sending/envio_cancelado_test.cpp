@@ -15,11 +15,16 @@
 #include "sending/frm_enviar.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -144,6 +149,83 @@ TEST_F(EnvioCancelado, TheWindowPaintsWhileTheServerIsSlowAndCancelOnTheNoticeEn
         v.removeEventFilter(&pinturas);
         f.Unload();
     }
+}
+
+// An operator who reads the box after a cancel before answering it: every
+// box is answered as the test's scripted dialogs answer it, after a while.
+class CajaLeida : public ui::DialogService
+{
+public:
+    CajaLeida(ui::DialogService &dentro, std::chrono::milliseconds lectura) : dentro_(dentro), lectura_(lectura) {}
+    int msgBox(const std::string &prompt, int style, const std::string &title) override
+    {
+        std::this_thread::sleep_for(lectura_);
+        return dentro_.msgBox(prompt, style, title);
+    }
+    std::string inputBox(const std::string &prompt, const std::string &title, const std::string &defecto) override
+    {
+        return dentro_.inputBox(prompt, title, defecto);
+    }
+    std::string openFile(const ui::FileChoice &choice) override { return dentro_.openFile(choice); }
+    std::string saveFile(const ui::FileChoice &choice) override { return dentro_.saveFile(choice); }
+    int showModal(ui::ModalForm &form) override { return dentro_.showModal(form); }
+
+private:
+    ui::DialogService &dentro_;
+    std::chrono::milliseconds lectura_;
+};
+
+// The row of a cancelled sending is written once its box is answered; it
+// carries the time of the cancel, not of the answer.
+TEST_F(EnvioCancelado, ACancelledSendingsRowCarriesTheTimeOfTheCancel)
+{
+    mailtest::SilentListener mudo;
+    principal().exec("DELETE FROM TA_CONFIGURACION WHERE CLAVE IN ('email_server', 'email_usuario', "
+                     "'email_password', 'eMail_OtroServer', 'email_puerto', 'eMail_SSL')");
+    principal().exec("DELETE FROM v_ma_emailmov");
+    cuentaLocal(mailtest::User, mailtest::Password, mudo.port());
+    FrmEnviar &f = FrmEnviar::instancia();
+    envios::VentanaEnviar &v = f.ventana();
+    f.campo("De").setText("yo@x.test");
+    f.campo("Para").setText("cliente@x.test");
+    f.campo("Asunto").setText("Resumen de cuenta");
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+
+    std::unique_ptr<ui::DialogService> previo =
+        ui::setDialogs(std::make_unique<CajaLeida>(*dialogs_, std::chrono::milliseconds(3000)));
+    QDateTime alCancelar;
+    QTimer cancelar;
+    cancelar.setSingleShot(true);
+    QObject::connect(&cancelar, &QTimer::timeout, [&] {
+        auto *aviso = dynamic_cast<Dll_Display &>(ui::noticeDisplay()).ventana();
+        if (!aviso || aviso->CmdDisplayCancelar->isHidden())
+            return;
+        alCancelar = QDateTime::currentDateTime();
+        QTest::keyClick(aviso->CmdDisplayCancelar, Qt::Key_Space);
+    });
+    cancelar.start(800);
+    QTest::keyClick(&v, Qt::Key_F2);
+    const QDateTime alResponder = QDateTime::currentDateTime();
+    ui::setDialogs(std::move(previo));
+
+    ASSERT_TRUE(alCancelar.isValid()) << "the sending never waited on the notice";
+    ASSERT_GE(alCancelar.secsTo(alResponder), 2) << "the box was not kept up";
+    const auto filas = principal().rows("SELECT status, FechaHora FROM v_ma_emailmov");
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0][0].value_or(""), "Envío cancelado: el correo no fue enviado.");
+    // The column holds the date and time as the regional settings write them.
+    const QString texto = QString::fromStdString(filas[0][1].value_or(""));
+    QDateTime fila = QDateTime::fromString(texto, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    if (!fila.isValid())
+        fila = QDateTime::fromString(texto.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    ASSERT_TRUE(fila.isValid()) << filas[0][1].value_or("(null)");
+    // The column keeps whole seconds.
+    EXPECT_LE(std::abs(alCancelar.secsTo(fila)), 1)
+        << "the row says " << fila.toString(Qt::ISODate).toStdString() << ", the cancel was at "
+        << alCancelar.toString(Qt::ISODate).toStdString() << " and the answer at "
+        << alResponder.toString(Qt::ISODate).toStdString();
+    f.Unload();
 }
 
 } // namespace

@@ -24,7 +24,10 @@
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QJsonArray>
+#include <QGroupBox>
+#include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -34,6 +37,7 @@
 namespace {
 
 using envios::FrmEnviar;
+using envios::VentanaEnviar;
 using testsupport::DesktopScript;
 using testsupport::RealDesktop;
 
@@ -200,6 +204,70 @@ TEST_F(EnvioEnElEscritorio, TheSendWindowFitsTheScreenAtOneAndAHalfWithEveryCapt
         << "frame " << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height();
     EXPECT_TRUE(marco.contains(ventana));
     EXPECT_TRUE(cortados.isEmpty()) << cortados.join("\n").toStdString();
+}
+
+// The report's mail at a scale of 1.5: 24 lines typed into its message by
+// real keys stay in sight. The message box ends above the attachment row,
+// the caret of the last line lies inside the box's view, and every frame of
+// the window lies inside the window.
+TEST_F(EnvioEnElEscritorio, TwentyFourLinesTypedIntoTheReportsMessageStayInSightAboveTheAttachmentRow)
+{
+    FrmEnviar &f = FrmEnviar::instancia();
+    envios::Envio envio;
+    envio.mensaje.de = "yo@x.test";
+    envio.mensaje.para = "cliente@x.test";
+    envio.mensaje.asunto = "Resumen de cuenta";
+    VentanaEnviar &v = f.ventana();
+    QPlainTextEdit *mensaje = v.Frame3->findChild<QPlainTextEdit *>("txtfields");
+    ASSERT_NE(mensaje, nullptr);
+    constexpr int kLineas = 24;
+    QRect caret, vista, adjunto;
+    QSize windowSize;
+    QStringList fuera;
+    DesktopScript guion;
+    guion.thenActive("the send window", v);
+    guion.then(
+        "the send window, active", [] { return true; },
+        [&] {
+            RealDesktop::click(*mensaje);
+            RealDesktop::key("ctrl+a");
+            RealDesktop::key("Delete");
+            for (int i = 1; i <= kLineas; ++i) {
+                RealDesktop::key("l");
+                for (const char c : std::to_string(i))
+                    RealDesktop::key(std::string(1, c));
+                if (i < kLineas)
+                    RealDesktop::key("Return");
+            }
+        });
+    guion.then(
+        "the 24 lines in the message",
+        [&] { return mensaje->blockCount() == kLineas && mensaje->toPlainText().endsWith("l24"); },
+        [&] {
+            const QWidget *vp = mensaje->viewport();
+            caret = QRect(vp->mapTo(&v, mensaje->cursorRect().topLeft()), mensaje->cursorRect().size());
+            vista = QRect(vp->mapTo(&v, QPoint(0, 0)), vp->size());
+            adjunto = QRect(v.txtAttach->mapTo(&v, QPoint(0, 0)), v.txtAttach->size());
+            windowSize = v.size();
+            for (QGroupBox *marco : v.findChildren<QGroupBox *>())
+                if (marco->isVisible() && !v.rect().contains(QRect(marco->mapTo(&v, QPoint(0, 0)), marco->size())))
+                    fuera << marco->objectName();
+            RealDesktop::key("Escape");
+        });
+    guion.then(
+        "the send window closed by Esc", [&] { return !f.cargada() || !v.isVisible(); }, [] {});
+    guion.start();
+    f.EnviarReporte(envio, "Envío de Resumen de cuenta");
+    testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(30));
+
+    EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
+    EXPECT_LT(vista.bottom(), adjunto.top()) << "the message's view ends at " << vista.bottom()
+                                             << ", the attachment row begins at " << adjunto.top();
+    EXPECT_TRUE(vista.contains(caret)) << "caret at " << caret.y() << ".." << caret.bottom() << ", view "
+                                       << vista.y() << ".." << vista.bottom();
+    EXPECT_TRUE(fuera.isEmpty()) << "frames past the window: " << fuera.join(", ").toStdString();
+    EXPECT_TRUE(QRect(QPoint(0, 0), windowSize).contains(vista))
+        << "the message's view ends at " << vista.bottom() << ", the window at " << windowSize.height() - 1;
 }
 
 } // namespace
