@@ -35,16 +35,6 @@ std::string lee(const std::string &archivo)
     return s.str();
 }
 
-std::string sinEntidades(std::string s)
-{
-    static const std::pair<const char *, const char *> entidades[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&amp;", "&"}};
-    for (const auto &[entidad, caracter] : entidades)
-        for (std::size_t at = s.find(entidad); at != std::string::npos; at = s.find(entidad, at + 1))
-            s.replace(at, std::strlen(entidad), caracter);
-    return s;
-}
-
 // A text that reads as a date, its parts in any order, with or without a time.
 bool pareceFecha(const std::string &texto)
 {
@@ -76,7 +66,7 @@ Html leeHtml(const std::string &html)
     auto empieza = [&](std::size_t at, const char *que) { return html.compare(at, std::strlen(que), que) == 0; };
     auto texto = [&](std::size_t at) {
         const std::size_t desde = html.find('>', at) + 1;
-        return sinEntidades(html.substr(desde, html.find("</", desde) - desde));
+        return testsupport::xmlUnescaped(html.substr(desde, html.find("</", desde) - desde));
     };
     for (std::size_t at = 0; (at = html.find('<', at)) != std::string::npos; ++at) {
         if (empieza(at, "<h2>") || empieza(at, "<h3>") || empieza(at, "<h4>") || empieza(at, "<th>") ||
@@ -199,6 +189,11 @@ struct Informe
     std::string nombre;
     Caso caso;
 };
+
+void PrintTo(const Informe &i, std::ostream *os)
+{
+    *os << i.nombre;
+}
 
 std::string nombreDe(const ::testing::TestParamInfo<Informe> &i)
 {

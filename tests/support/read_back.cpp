@@ -28,16 +28,6 @@ std::vector<std::string> inHome(const std::string &home, std::vector<std::string
     return command;
 }
 
-std::string unescaped(std::string s)
-{
-    static const std::pair<const char *, const char *> entities[] = {
-        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
-    for (const auto &[entity, character] : entities)
-        for (std::size_t at = s.find(entity); at != std::string::npos; at = s.find(entity, at + 1))
-            s.replace(at, std::string(entity).size(), character);
-    return s;
-}
-
 double attribute(const std::string &tag, const char *name)
 {
     const std::size_t at = tag.find(std::string(name) + "=\"");
@@ -80,8 +70,8 @@ std::vector<std::string> linesOfWords(const std::string &boxes)
             const std::size_t close = boxes.find('>', at);
             const std::size_t end = boxes.find("</word>", close);
             const std::string tag = boxes.substr(at, close - at);
-            page.push_back(
-                {attribute(tag, "xMin"), attribute(tag, "yMax"), unescaped(boxes.substr(close + 1, end - close - 1))});
+            page.push_back({attribute(tag, "xMin"), attribute(tag, "yMax"),
+                            xmlUnescaped(boxes.substr(close + 1, end - close - 1))});
             at = end;
         }
     }
@@ -109,6 +99,16 @@ std::vector<std::string> fields(const std::string &line)
 }
 
 } // namespace
+
+std::string xmlUnescaped(std::string s)
+{
+    static const std::pair<const char *, const char *> entities[] = {
+        {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
+    for (const auto &[entity, character] : entities)
+        for (std::size_t at = s.find(entity); at != std::string::npos; at = s.find(entity, at + 1))
+            s.replace(at, std::strlen(entity), character);
+    return s;
+}
 
 std::string missingWordProcessor()
 {

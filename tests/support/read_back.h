@@ -9,6 +9,10 @@
 
 namespace testsupport {
 
+// A text of an XML or HTML file with its five entities ("&amp;" ...) as
+// the characters they stand for.
+std::string xmlUnescaped(std::string s);
+
 // Why a test cannot lay an RTF out in a word processor, or read a sheet in
 // a spreadsheet program; empty when the machine has what it takes.
 std::string missingWordProcessor();

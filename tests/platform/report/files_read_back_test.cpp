@@ -32,11 +32,7 @@ protected:
         folder = (fs::temp_directory_path() / ("report-read-back-" + std::to_string(::getpid()))).string();
         fs::create_directories(folder);
     }
-    void TearDown() override
-    {
-        if (!std::getenv("KEEPX"))
-            fs::remove_all(folder);
-    }
+    void TearDown() override { fs::remove_all(folder); }
 };
 
 Line line(LineKind kind, std::vector<std::string> texts, int level = 0)
@@ -155,14 +151,7 @@ TEST_F(FilesReadBack, EveryFigureAndLabelOfARandomLedgerStandsWholeInAWordProces
         GTEST_SKIP() << missing;
     std::mt19937 random(1172);
     for (int round = 0; round < 12; ++round) {
-        RenderedDocument doc = randomLedger(random);
-        // A page too narrow for the figures draws them smaller: the word
-        // processor cannot do that, and such a ledger says nothing here.
-        double widths = 0;
-        for (const ColumnLayout &c : doc.layouts[0].columns)
-            widths += c.width;
-        if (widths > printableWidthMm(doc))
-            continue;
+        const RenderedDocument doc = randomLedger(random);
         const std::string rtf = folder + "/mayor-" + std::to_string(round) + ".rtf";
         exportDocument(doc, rtf, exportcode::Rtf);
         std::string error;
