@@ -620,10 +620,9 @@ double printableWidthMm(const RenderedDocument &document)
     return document.landscape ? 277.0 : 190.0;
 }
 
-std::vector<CellPlan> planLine(const RenderedDocument &document, const Line &line, double widthMm)
+std::vector<CellPlan> lineCells(const RenderedDocument &document, const Line &line, double widthMm)
 {
     std::vector<CellPlan> out;
-    const bool bold = isBoldLine(line.kind);
     if (line.kind == LineKind::PageHeader)
         return out;
     if (spansPage(line.kind)) {
@@ -631,7 +630,6 @@ std::vector<CellPlan> planLine(const RenderedDocument &document, const Line &lin
         p.x = line.level * GroupIndentMm;
         p.width = std::max(0.0, widthMm - p.x);
         p.text = textAt(line, 0);
-        settle(p, document.fontSize, bold, keptPart(line, 0, p.text));
         out.push_back(std::move(p));
         return out;
     }
@@ -661,8 +659,16 @@ std::vector<CellPlan> planLine(const RenderedDocument &document, const Line &lin
         if (!p.whole && runsOver(line) && (*cols)[i].align == ColumnLayout::Align::Left)
             for (std::size_t j = i + 1; j < out.size() && textAt(line, j).empty(); ++j)
                 p.width = out[j].x + out[j].width - p.x;
-        settle(p, document.fontSize, bold, keptPart(line, i, p.text));
     }
+    return out;
+}
+
+std::vector<CellPlan> planLine(const RenderedDocument &document, const Line &line, double widthMm)
+{
+    std::vector<CellPlan> out = lineCells(document, line, widthMm);
+    const bool bold = isBoldLine(line.kind);
+    for (std::size_t i = 0; i < out.size(); ++i)
+        settle(out[i], document.fontSize, bold, keptPart(line, i, out[i].text));
     return out;
 }
 
@@ -693,7 +699,9 @@ std::vector<UnfitField> unfitFields(const RenderedDocument &document, std::size_
     return out;
 }
 
-ColumnFit::ColumnFit(double points) : points_(points) {}
+ColumnFit::ColumnFit(double points, double marginsMm) : points_(points), margins_(marginsMm) {}
+
+ColumnFit::ColumnFit(double points) : ColumnFit(points, CellMargins) {}
 
 void ColumnFit::measure(const Line &line)
 {
@@ -718,10 +726,10 @@ void ColumnFit::measure(const Line &line)
             if (labels_.size() <= k)
                 labels_.resize(k + 1);
             double &widest = labels_[k][{i, end < line.texts.size() ? end : std::string::npos}];
-            widest = std::max(widest, widthMm(line.texts[i], points_, bold) + CellMargins);
+            widest = std::max(widest, widthMm(line.texts[i], points_, bold) + margins_);
             continue;
         }
-        const double need = widthMm(line.texts[i], points_, bold) + CellMargins;
+        const double need = widthMm(line.texts[i], points_, bold) + margins_;
         std::vector<double> &widest = w ? whole_[k] : cut_[k];
         if (widest.size() <= i)
             widest.resize(i + 1, 0.0);
@@ -752,7 +760,7 @@ void ColumnFit::apply(RenderedDocument &document) const
         cut[k].assign(cols.size(), 0.0);
         for (std::size_t i = 0; i < cols.size(); ++i) {
             if (!cols[i].heading.empty())
-                whole[k][i] = widthMm(cols[i].heading, points, true) + CellMargins;
+                whole[k][i] = widthMm(cols[i].heading, points, true) + margins_;
             if (k < whole_.size() && i < whole_[k].size())
                 whole[k][i] = std::max(whole[k][i], whole_[k][i]);
             // A column that names documents is as wide as its widest text.

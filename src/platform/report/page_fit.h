@@ -63,6 +63,10 @@ struct CellPlan
 // The cells of a table line (headings, detail, totals, summary rows) laid on
 // `widthMm` millimetres; empty for the lines that span the page.
 std::vector<CellPlan> planLine(const RenderedDocument &document, const Line &line, double widthMm);
+// The same cells before any text is measured (the texts whole, `fits` not
+// yet known): each column's share of the width, a total's label widened over
+// the empty cells after it, which keep their own place. Needs no fonts.
+std::vector<CellPlan> lineCells(const RenderedDocument &document, const Line &line, double widthMm);
 
 // A field whose text did not fit its cell.
 struct UnfitField
@@ -94,12 +98,16 @@ class ColumnFit
 {
 public:
     explicit ColumnFit(double points);
+    // A cell that leaves `marginsMm` beside its text, both sides together
+    // (the painter's leaves one millimetre).
+    ColumnFit(double points, double marginsMm);
     void measure(const Line &line);
     // Widens `document`'s layouts by what was measured, as fitColumns does.
     void apply(RenderedDocument &document) const;
 
 private:
     double points_;
+    double margins_;
     // Per layout and column: the widest whole text, the widest text that may be cut.
     std::vector<std::vector<double>> whole_, cut_;
     // Per layout: the widest label of a total (or of a balance brought

@@ -1,10 +1,18 @@
-// Every line of the flow is one table row (\trowd ... \row) whose cells take
-// the widths of the layout, narrowed together to the page like the painted
-// pages; right-aligned columns (the amounts) are right-aligned paragraphs.
+// Every line of the flow is one table row (\trowd ... \row) whose cells are
+// the cells of the painted page: a total's label is one cell over the empty
+// cells it runs on over. A word processor takes the gap a row declares
+// (\trgaph) out of each cell's width, and lays the text out by its own
+// measure of the font: the page's widths, fitted to each text with half a
+// millimetre on either side, wrapped figures and labels there. So the file's
+// columns are fitted again, to hold each figure, date, heading and label
+// with the gap on both sides and some room for the word processor's measure,
+// taking the room from the text columns as the page does. Right-aligned
+// columns (the amounts) are right-aligned paragraphs.
 // RTF is 7-bit: every other character goes as a \uN escape (UTF-16 units,
 // signed), with "?" for readers that do not know it.
 #include "platform/report/rtf_writer.h"
 
+#include "platform/report/page_fit.h"
 #include "platform/report/rendered_document.h"
 #include "platform/report/report_flow.h"
 #include "platform/report/whole_file.h"
@@ -18,6 +26,14 @@ namespace {
 
 constexpr double TwipsPerMm = 1440.0 / 25.4;
 constexpr int MarginTwips = 567; // 10 mm
+constexpr int GapTwips = 57;     // 1 mm on each side of a cell's text
+// What a cell holds beside its text: the gap on both sides and half a
+// millimetre. A word processor lays a text out by its own measure of the
+// font, up to a hundredth wider than the page's (AbiWord's "Total <account>
+// <name>" labels): the columns are fitted to the texts measured a fiftieth
+// wider.
+constexpr double CellRoomMm = 2 * GapTwips / TwipsPerMm + 0.5;
+constexpr double WiderMeasure = 1.02;
 
 std::string escape(const std::string &s)
 {
@@ -54,6 +70,7 @@ const char *alignWord(ColumnLayout::Align a)
 class Writer
 {
 public:
+    // `doc`: the document's paper, font and layouts, the columns as wide as the file's cells.
     explicit Writer(const RenderedDocument &doc) : doc_(doc)
     {
         int paperW = doc.landscape ? 16838 : 11906, paperH = doc.landscape ? 11906 : 16838;
@@ -80,62 +97,88 @@ public:
     // One row over the whole width (group headers, titles).
     void wideRow(const std::string &text, int level)
     {
-        out_ += "\\trowd\\trgaph57\\cellx" + std::to_string(usable_) + "\n";
+        out_ += "\\trowd" + gap_ + "\\cellx" + std::to_string(usable_) + "\n";
         out_ += "\\pard\\plain\\intbl\\li" + std::to_string(level * 227) + fontSize_ + "\\b " + escape(text) +
                 "\\cell\\row\n";
     }
 
-    void row(int layout, const std::vector<std::string> &texts, bool bold, bool ruleAbove)
+    void row(const Line &line, bool bold, bool ruleAbove)
     {
-        if (layout < 0 || layout >= int(doc_.layouts.size()))
+        const std::vector<CellPlan> cells = lineCells(doc_, line, printableWidthMm(doc_));
+        if (cells.empty())
             return;
-        const std::vector<ColumnLayout> &cols = doc_.layouts[std::size_t(layout)].columns;
-        double total = 0;
-        for (const ColumnLayout &c : cols)
-            total += c.width * TwipsPerMm;
-        double scale = total > usable_ && total > 0 ? usable_ / total : 1.0;
-        out_ += "\\trowd\\trgaph57";
+        const std::vector<ColumnLayout> &cols = doc_.layouts[std::size_t(line.layout)].columns;
+        // The cells a label runs on over are part of its cell.
+        std::vector<std::size_t> shown;
         double right = 0;
-        for (const ColumnLayout &c : cols) {
-            right += c.width * TwipsPerMm * scale;
+        for (std::size_t i = 0; i < cells.size(); ++i)
+            if (shown.empty() || cells[i].x >= right - 1e-6) {
+                shown.push_back(i);
+                right = cells[i].x + cells[i].width;
+            }
+        out_ += "\\trowd" + gap_;
+        for (std::size_t i : shown) {
             if (ruleAbove)
                 out_ += "\\clbrdrt\\brdrs\\brdrw10";
-            out_ += "\\cellx" + std::to_string(std::lround(right));
+            out_ += "\\cellx" + std::to_string(std::lround((cells[i].x + cells[i].width) * TwipsPerMm));
         }
         out_ += "\n";
-        for (std::size_t i = 0; i < cols.size(); ++i)
+        for (std::size_t i : shown)
             out_ += std::string("\\pard\\plain\\intbl") + alignWord(cols[i].align) + fontSize_ + (bold ? "\\b " : " ") +
-                    escape(i < texts.size() ? texts[i] : std::string()) + "\\cell\n";
+                    escape(cells[i].text) + "\\cell\n";
         out_ += "\\row\n";
     }
 
 private:
     const RenderedDocument &doc_;
+    const std::string gap_ = "\\trgaph" + std::to_string(GapTwips);
     std::string out_;
     std::string fontSize_;
     int usable_ = 0;
 };
 
+// The layouts fitted to the file's cells (nothing else of the document: no
+// pages). Without the fonts (no window system), the page's widths.
+RenderedDocument fileWidths(const RenderedDocument &document, const std::vector<FlowSection> &sections)
+{
+    RenderedDocument widths;
+    widths.landscape = document.landscape;
+    widths.fontSize = document.fontSize;
+    widths.layouts = document.layouts;
+    if (!canMeasureText())
+        return widths;
+    ColumnFit fit(document.fontSize * WiderMeasure, CellRoomMm);
+    for (const FlowSection &s : sections)
+        for (const Line *row : s.rows)
+            fit.measure(*row);
+    fit.apply(widths);
+    return widths;
+}
+
 } // namespace
 
 std::string toRtf(const RenderedDocument &document)
 {
-    Writer w(document);
+    const std::vector<FlowSection> sections = flowSections(document);
+    const RenderedDocument widths = fileWidths(document, sections);
+    Writer w(widths);
     w.paragraph(document.company, true);
     w.paragraph(document.title, true, "\\qc");
     w.paragraph(document.filter, false);
     w.paragraph(document.printDate, false);
-    for (const FlowSection &s : flowSections(document)) {
+    for (const FlowSection &s : sections) {
         for (const Line *c : s.captions)
             w.wideRow(c->texts.empty() ? std::string() : c->texts[0], c->level);
         if (s.layout < 0 || s.layout >= int(document.layouts.size()))
             continue;
-        std::vector<std::string> headings;
+        Line headings;
+        headings.kind = LineKind::Headings;
+        headings.layout = s.layout;
         for (const ColumnLayout &c : document.layouts[std::size_t(s.layout)].columns)
-            headings.push_back(c.heading);
-        w.row(s.layout, headings, true, false);
+            headings.texts.push_back(c.heading);
+        w.row(headings, true, false);
         for (const Line *row : s.rows)
-            w.row(s.layout, row->texts, isTotalLine(*row), isTotalLine(*row));
+            w.row(*row, isBoldLine(row->kind), isTotalLine(*row));
     }
     return w.finish();
 }

@@ -3,9 +3,12 @@
 // behind the text, so that the sheet can compute with it: numbers as Number
 // cells holding the exact value (a currency amount to the ten-thousandth, not
 // the rounded text), dates as DateTime cells, everything else as the text the
-// pages show.
+// pages show. A date cell shows what the report shows: its number format is
+// the one under which the value reads as the report's text (a closing's line
+// dated at 23:59:59 shows its day, as the field's "dd/mm/yyyy" does).
 #include "platform/report/spreadsheet_writer.h"
 
+#include "platform/report/display_text.h"
 #include "platform/report/rendered_document.h"
 #include "platform/report/report_flow.h"
 #include "platform/report/whole_file.h"
@@ -49,6 +52,30 @@ std::string dateTimeText(const rt::DateTime &d)
     return buf;
 }
 
+// The date forms a report shows, as the engine writes them and as a sheet's
+// number format writes them. A date shown in none of them stays the text.
+struct DateForm
+{
+    const char *pattern; // the engine's (display_text.h)
+    const char *format;  // the sheet's
+    const char *style;
+};
+constexpr DateForm DateForms[] = {
+    {"dd/mm/yyyy", "dd/mm/yyyy", "d"},
+    {"dd/mm/yyyy hh:nn", "dd/mm/yyyy hh:mm", "dm"},
+    {"dd/mm/yyyy hh:nn:ss", "dd/mm/yyyy hh:mm:ss", "dt"},
+    {"mm/yyyy", "mm/yyyy", "my"},
+    {"dd/mm/yy", "dd/mm/yy", "dy"},
+};
+
+const DateForm *dateFormOf(const rt::Variant &value, const std::string &text)
+{
+    for (const DateForm &f : DateForms)
+        if (display(value, f.pattern) == text)
+            return &f;
+    return nullptr;
+}
+
 struct Cell
 {
     const char *type = nullptr; // nullptr: an empty cell
@@ -75,11 +102,12 @@ Cell cellOf(const rt::Variant &v, const std::string &text, bool bold)
             else if constexpr (std::is_integral_v<T>)
                 return {"Number", std::to_string(x), textStyle};
             else if constexpr (std::is_same_v<T, rt::DateTime>) {
-                // A date outside the sheet's calendar stays the text shown.
-                if (x.year() < 1900)
-                    return {"String", text, textStyle};
-                bool withTime = x.serial() != std::floor(x.serial());
-                return {"DateTime", dateTimeText(x), withTime ? "dt" : "d"};
+                // A date outside the sheet's calendar, or in a form no
+                // number format gives, stays the text shown.
+                const DateForm *form = x.year() < 1900 ? nullptr : dateFormOf(v, text);
+                if (!form)
+                    return text.empty() ? Cell{nullptr, {}, textStyle} : Cell{"String", text, textStyle};
+                return {"DateTime", dateTimeText(x), form->style};
             } else {
                 if (text.empty())
                     return {nullptr, {}, textStyle};
@@ -169,8 +197,8 @@ std::string toSpreadsheetXml(const RenderedDocument &document)
     style(x, "t", true, nullptr, 14);
     style(x, "m", false, "#,##0.00");
     style(x, "bm", true, "#,##0.00");
-    style(x, "d", false, "dd/mm/yyyy");
-    style(x, "dt", false, "dd/mm/yyyy hh:mm:ss");
+    for (const DateForm &f : DateForms)
+        style(x, f.style, false, f.format);
     x.writeEndElement();
 
     x.writeStartElement("Worksheet");

@@ -1,0 +1,20 @@
+// The machine's own programs, run by the tests that read a file back with
+// a real program (a print server's tools, a PDF reader, a word processor, a
+// spreadsheet program).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// The tool's path: on the PATH, or in the system folders a user's PATH may
+// lack; empty when the machine has no such tool.
+std::string tool(const std::string &name);
+
+// Runs the command (no shell) and gives its standard output when it ends
+// with 0; its errors go to `errors` when given, else nowhere.
+std::optional<std::string> runCommand(const std::vector<std::string> &command, const std::string &errors = {});
+
+} // namespace testsupport
