@@ -10,7 +10,6 @@
 #include "platform/runtime/utf8.h"
 #include "json/text16.h"
 
-#include <cstring>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -152,8 +151,9 @@ private:
 };
 
 // A text that would be read differently as UTF-8 than as UTF-16 units: a
-// "\u" whose four units end inside a character's surrogate pair. (The other
-// such texts, with overlong forms of ASCII, are found before the reading.)
+// "\u" whose four units end inside a character's surrogate pair. (No byte of
+// a longer character is ASCII, overlong forms included: the runtime's reader
+// takes those as invalid bytes.)
 struct ReadAsUnits
 {
 };
@@ -191,7 +191,7 @@ public:
         }
         while (countedBytes_ < target) {
             const std::size_t length = characterLength(countedBytes_);
-            countedUnits_ += unitsOf(countedBytes_, length);
+            countedUnits_ += unitsOf(length);
             countedBytes_ += length;
         }
         return static_cast<std::int64_t>(countedUnits_) + (pos - 1 - static_cast<std::int64_t>(target)) + 1;
@@ -204,7 +204,7 @@ public:
         std::size_t end = start, counted = 0;
         while (end < t_.size() && counted < units) {
             const std::size_t length = characterLength(end);
-            counted += unitsOf(end, length);
+            counted += unitsOf(length);
             end += length;
         }
         std::u16string out = json::toUtf16(t_.substr(start, end - start));
@@ -245,7 +245,7 @@ public:
             }
             const std::size_t at = static_cast<std::size_t>(pos - 1);
             const std::size_t length = characterLength(at);
-            units += static_cast<int>(unitsOf(at, length));
+            units += static_cast<int>(unitsOf(length));
             if (units > 4)
                 throw ReadAsUnits{};
             pos += static_cast<std::int64_t>(length);
@@ -281,14 +281,9 @@ private:
     {
         return static_cast<unsigned char>(t_[at]) < 0x80 ? 1 : rt::utf8::charLength(t_, at);
     }
-    // As json::toUtf16 widens it: two units for a character past the first plane.
-    std::size_t unitsOf(std::size_t at, std::size_t length) const
-    {
-        if (length < 4)
-            return 1;
-        const char32_t c = rt::utf8::decode(t_, at);
-        return c >= 0x10000 && c <= 0x10FFFF ? 2 : 1;
-    }
+    // As json::toUtf16 widens it: a character of four bytes is past the
+    // first plane, two units; every other one, an invalid byte included, one.
+    static std::size_t unitsOf(std::size_t length) { return length < 4 ? 1 : 2; }
 
     std::string_view t_;
     mutable std::size_t countedBytes_ = 0, countedUnits_ = 0;
@@ -735,32 +730,6 @@ template <class Text> json::Value readRoot(Text &text)
     return json::Value::nothing();
 }
 
-// A character of two bytes or more that the conversion reads as an ASCII one:
-// the runtime's decoder takes overlong forms as they come, so the converted
-// text has a quote, a brace or a digit where the bytes have none. Only the
-// leads C0, C1, E0 and F0 begin such a form.
-bool hasOverlongAscii(std::string_view texto)
-{
-    const auto *bytes = reinterpret_cast<const unsigned char *>(texto.data());
-    std::size_t i = 0;
-    while (i < texto.size()) {
-        if (texto.size() - i >= 8) {
-            std::uint64_t eight;
-            std::memcpy(&eight, bytes + i, 8);
-            if ((eight & 0x8080808080808080ull) == 0) {
-                i += 8;
-                continue;
-            }
-        }
-        const unsigned char c = bytes[i];
-        if ((c == 0xC0 || c == 0xC1 || c == 0xE0 || c == 0xF0) && rt::utf8::charLength(texto, i) > 1 &&
-            rt::utf8::decode(texto, i) < 0x80)
-            return true;
-        ++i;
-    }
-    return false;
-}
-
 // A step of the reader called on its own: the position is given back on
 // every way out, as the step left it.
 class Step : public Units16
@@ -785,8 +754,6 @@ json::Value Analizar(const std::u16string &texto)
 
 json::Value AnalizarUtf8(std::string_view texto)
 {
-    if (hasOverlongAscii(texto))
-        return Analizar(json::toUtf16(texto));
     try {
         Utf8Text text(texto);
         return readRoot(text);

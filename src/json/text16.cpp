@@ -72,9 +72,6 @@ std::size_t toUtf16(std::string_view utf8, char16_t *out)
         i += rt::utf8::charLength(utf8, i);
         if (c < 0x10000) {
             *next++ = static_cast<char16_t>(c);
-        } else if (c > 0x10FFFF) {
-            // Four bytes that decode beyond Unicode: the replacement character.
-            *next++ = u'\uFFFD';
         } else {
             c -= 0x10000;
             *next++ = static_cast<char16_t>(0xD800 + (c >> 10));

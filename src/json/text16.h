@@ -1,7 +1,9 @@
-// UTF-16 texts of the JSON module beside the runtime's UTF-8 ones. A lone
-// surrogate unit survives the trip both ways (it is written as the three bytes
-// of its code), so that a parsed text reaches the runtime and comes back as it
-// was. Case mapping is the runtime's, unit by unit.
+// UTF-16 texts of the JSON module beside the runtime's UTF-8 ones. Bytes
+// that are no character (the runtime's reader decides: overlong forms,
+// surrogates and code points past U+10FFFF included) widen one unit each, the
+// byte's value. A lone surrogate unit is written as the three bytes of its
+// code, which therefore read back as three such units, never as the
+// surrogate. Case mapping is the runtime's, unit by unit.
 #pragma once
 
 #include <string>

@@ -11,8 +11,8 @@
 #include "transfer/ventanas_transferencia.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 
@@ -509,10 +509,9 @@ cDirList *cFTP::GetDirectoryListing(const std::string &sFilter)
             registrar(resultado, "FtpFindFirstFile");
             return nullptr;
         }
-        std::time_t ahora = std::time(nullptr);
-        std::tm hoy{};
-        gmtime_r(&ahora, &hoy);
-        entradas = listado_ftp::LeerList(texto, hoy.tm_year + 1900);
+        // Servers write those times in universal time: today is the universal date.
+        const auto hoy = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+        entradas = listado_ftp::LeerList(texto, std::chrono::year_month_day{hoy});
     } else {
         registrar(resultado, "FtpFindFirstFile");
         return nullptr;

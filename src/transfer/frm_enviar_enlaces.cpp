@@ -5,6 +5,7 @@
 #include "platform/errors/msgbox_codes.h"
 #include "platform/errors/step_runner.h"
 #include "platform/http/http_client.h"
+#include "platform/http/url_path.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
@@ -119,7 +120,9 @@ std::optional<std::string> FrmEnviarEnlaces::uploadAdjuntoWeb(bool silencioso, s
     const std::string programa = funciones.BarraFinal(platform::programFolder());
     const Destino destino = destinoDe(codigo, EsContrato, EsPresupuesto, rt::Now());
     const std::string inicioUrl = destino.urlRecortada ? rt::Trim(cuenta.UrlWeb) : cuenta.UrlWeb;
-    auto enlace = [&](const std::string &nombre) { return inicioUrl + destino.rutaEnlace + nombre; };
+    // The check asks for the address the message carries: one encoding for
+    // both, so that a name with a blank, "#" or "?" is found and its link opens it.
+    auto enlace = [&](const std::string &nombre) { return inicioUrl + http::encodePath(destino.rutaEnlace + nombre); };
 
     // The transfer runs inside the program: what it needs is a host to send
     // to, not the outside client the suite once started. Known before

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <sstream>
@@ -90,7 +91,23 @@ std::vector<std::string> words(const std::string &line)
     return out;
 }
 
-std::optional<Entrada> unixLine(const std::string &line, int anioActual)
+// The year of a day written without one: the latest such day not after
+// `hoy` (29 February goes back to the last leap year).
+int anioSinEscribir(int mes, int dia, std::chrono::year_month_day hoy)
+{
+    namespace ch = std::chrono;
+    ch::year anio = hoy.year();
+    if (mes < 1 || mes > 12 || dia < 1 || dia > 31)
+        return int(anio);
+    const ch::month_day md{ch::month(unsigned(mes)), ch::day(unsigned(dia))};
+    if (md > ch::month_day{hoy.month(), hoy.day()})
+        --anio;
+    for (int vuelta = 0; vuelta < 8 && md.ok() && !ch::year_month_day{anio / md}.ok(); ++vuelta)
+        --anio;
+    return int(anio);
+}
+
+std::optional<Entrada> unixLine(const std::string &line, std::chrono::year_month_day hoy)
 {
     // perms links owner group size month day (hh:mm | year) name
     const auto w = words(line);
@@ -100,15 +117,23 @@ std::optional<Entrada> unixLine(const std::string &line, int anioActual)
     e.carpeta = line[0] == 'd';
     // A folder's size is the server's bookkeeping, not content: 0, as DOS lines give.
     e.tamano = e.carpeta ? 0 : tamano(w[4]);
-    int year = anioActual, hour = 0, minute = 0;
+    const int mes = month(w[5]), dia = entero(w[6].c_str());
+    int year, hour = 0, minute = 0;
     if (w[7].find(':') != std::string::npos) {
         hour = entero(w[7].c_str());
         minute = entero(w[7].c_str() + w[7].find(':') + 1);
+        year = anioSinEscribir(mes, dia, hoy);
     } else {
         year = entero(w[7].c_str());
     }
-    e.tiempo = modFTP::TiempoArchivo(year, month(w[5]), entero(w[6].c_str()), hour, minute, 0);
+    e.tiempo = modFTP::TiempoArchivo(year, mes, dia, hour, minute, 0);
     e.nombre = restAfterWords(line, 8);
+    // "enlace -> destino.pdf": the server knows the link by its own name and
+    // follows it when asked for it.
+    if (line[0] == 'l') {
+        if (const auto flecha = e.nombre.find(" -> "); flecha != std::string::npos)
+            e.nombre.resize(flecha);
+    }
     if (e.nombre.empty())
         return std::nullopt;
     return e;
@@ -196,20 +221,20 @@ std::vector<Entrada> LeerMlsd(const std::string &texto)
     return out;
 }
 
-std::optional<Entrada> LeerLineaList(const std::string &linea, int anioActual)
+std::optional<Entrada> LeerLineaList(const std::string &linea, std::chrono::year_month_day hoy)
 {
     if (linea.empty())
         return std::nullopt;
     if (std::isdigit(static_cast<unsigned char>(linea[0])))
         return dosLine(linea);
-    return unixLine(linea, anioActual);
+    return unixLine(linea, hoy);
 }
 
-std::vector<Entrada> LeerList(const std::string &texto, int anioActual)
+std::vector<Entrada> LeerList(const std::string &texto, std::chrono::year_month_day hoy)
 {
     std::vector<Entrada> out;
     for (const auto &line : lines(texto)) {
-        auto e = LeerLineaList(line, anioActual);
+        auto e = LeerLineaList(line, hoy);
         if (e && e->nombre != "." && e->nombre != "..")
             out.push_back(std::move(*e));
     }

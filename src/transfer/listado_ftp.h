@@ -3,6 +3,7 @@
 // refuse MLSD, LIST lines in the Unix "ls -l" form or the DOS form.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,9 +21,13 @@ struct Entrada
 
 // The current folder and its parent ("cdir", "pdir") are left out.
 std::vector<Entrada> LeerMlsd(const std::string &texto);
-// `anioActual` dates Unix lines that carry an hour instead of a year.
-std::vector<Entrada> LeerList(const std::string &texto, int anioActual);
-std::optional<Entrada> LeerLineaList(const std::string &linea, int anioActual);
+// `hoy` (the universal date of the listing) dates Unix lines that carry an
+// hour instead of a year ("Dec 20 10:00", what "ls -l" writes for the last six
+// months): the latest such day not after `hoy`, so in January it is last
+// year's December. A symbolic link's row ("enlace -> destino.pdf") is named by
+// the link's own name, the name the server takes it by.
+std::vector<Entrada> LeerList(const std::string &texto, std::chrono::year_month_day hoy);
+std::optional<Entrada> LeerLineaList(const std::string &linea, std::chrono::year_month_day hoy);
 
 // "*.*" matches every name; any other pattern is a wildcard ("*", "?")
 // matched without regard to case.

@@ -216,5 +216,56 @@ TEST_F(JsonParser, StepsReadFromAGivenPosition)
     EXPECT_EQ(dump(JSON::AnalizarNumero(runsToEnd, at)), "empty");
 }
 
+// From a file, an overlong form, a surrogate or a code point past U+10FFFF is
+// read as the bytes it is, one unit each (the text written by hand here with
+// those units): never as the quote, colon or comma it imitates, so the reader
+// refuses the text with its own error where that character was needed.
+TEST_F(JsonParser, TheUtf8EntryReadsIllFormedSequencesAsTheirBytes)
+{
+    struct Case
+    {
+        const char *json; // "@" stands for the sequence
+        std::string bytes;
+        std::u16string units;
+        const char *imitated; // the character the bytes imitate, "" for a text's content
+    };
+    const Case cases[] = {
+        {"[\"a@, 1]", "\xC0\xA2", u"\u00C0\u00A2", "\""},
+        {"[\"a@, 1]", "\xE0\x80\xA2", u"\u00E0\u0080\u00A2", "\""},
+        {"[\"a@, 1]", "\xF0\x80\x80\xA2", u"\u00F0\u0080\u0080\u00A2", "\""},
+        {"{\"k\"@1}", "\xC0\xBA", u"\u00C0\u00BA", ":"},
+        {"[1@2]", "\xC0\xAC", u"\u00C0\u00AC", ","},
+        {"[@1]", "\xC0\xAD", u"\u00C0\u00AD", "-"},
+        {"[{\"a\":1@]", "\xC1\xBD", u"\u00C1\u00BD", "}"},
+        {"[\"a@b\"]", "\xC0\xAF", u"\u00C0\u00AF", ""},
+        {"[\"@\"]", "\xED\xA0\x80", u"\u00ED\u00A0\u0080", ""},
+        {"[\"@\"]", "\xED\xBF\xBF", u"\u00ED\u00BF\u00BF", ""},
+        {"[\"@\"]", "\xF4\x90\x80\x80", u"\u00F4\u0090\u0080\u0080", ""},
+        {"[\"@\", tru]", "\xF5\x80\x80\x80", u"\u00F5\u0080\u0080\u0080", ""},
+    };
+    for (const Case &c : cases) {
+        const std::string json = c.json;
+        const std::size_t at = json.find('@');
+        const std::string bytes = json.substr(0, at) + c.bytes + json.substr(at + 1);
+        SCOPED_TRACE(bytes);
+        const Parsed byHand = parse(toUtf16(json.substr(0, at)) + c.units + toUtf16(json.substr(at + 1)));
+        Value root = JSON::AnalizarUtf8(bytes);
+        const std::string errores = toUtf8(JSON::ErroresAnalisis());
+        EXPECT_EQ(dump(root), byHand.tree);
+        EXPECT_EQ(errores, byHand.errors);
+        if (*c.imitated) {
+            const Parsed asAscii = parse(json.substr(0, at) + c.imitated + json.substr(at + 1));
+            EXPECT_EQ(asAscii.errors, "");
+            EXPECT_NE(dump(root), asAscii.tree);
+            EXPECT_NE(errores, "");
+        }
+    }
+    // The case that read as two elements: one text that never closes.
+    Value root = JSON::AnalizarUtf8("[\"a\xC0\xA2, 1]");
+    ASSERT_EQ(root.kind(), Kind::Array);
+    EXPECT_EQ(root.array().count(), 1);
+    EXPECT_EQ(toUtf8(JSON::ErroresAnalisis()), "Missing ']': [\"a\xC3\x80\xC2\xA2, 1]\r\n");
+}
+
 } // namespace
 } // namespace json::test

@@ -363,7 +363,7 @@ TEST(JsonLayout, Utf8IsReadAsItsUtf16Conversion)
         "[{\"cl\xC3\xA9 \xC3\xB1\":1},{\"cl\xC3\xA9\xC3\xB1\":2},{cl\xC3\xA9\xC3\xB1:3,cl\xC3\xA9\xC3\xB1:4}]",
         "{\"\xC3\xB1\" \"x\":1}",
         "{'k" + face + "':1,'k" + face + "':2}",
-        // Overlong forms the conversion reads as ASCII: a sign, a quote, a colon, a comma.
+        // Overlong forms of a sign, a quote, a colon, a comma: bytes that are no character, one unit each.
         "[n\xC0\xAD"
         "fpniO",
         "[\"a\xC0\xA2"

@@ -13,6 +13,7 @@ import socket
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
@@ -29,14 +30,28 @@ authorizer.add_user(user, password, root, perm="elradfmwMT")
 CANNED = ".listado"
 
 
+# A folder holding a file of this name stands for a server that speaks no
+# MLSD but lists its real entries with LIST ("ls -l", symbolic links as
+# "name -> target"). The marker itself is never listed.
+NO_MLSD = ".sin-mlsd"
+
+
+class Filesystem(AbstractedFS):
+    def listdir(self, path):
+        return [name for name in super().listdir(path) if name != NO_MLSD]
+
+
 class Handler(FTPHandler):
-    def _canned(self, path):
+    def _marked(self, path, marker):
         folder = path if os.path.isdir(path) else os.path.dirname(path)
-        canned = os.path.join(folder, CANNED)
-        return canned if os.path.isfile(canned) else None
+        marked = os.path.join(folder, marker)
+        return marked if os.path.isfile(marked) else None
+
+    def _canned(self, path):
+        return self._marked(path, CANNED)
 
     def ftp_MLSD(self, path):
-        if self._canned(path):
+        if self._canned(path) or self._marked(path, NO_MLSD):
             self.respond("502 Command not implemented.")
             return
         return super().ftp_MLSD(path)
@@ -51,6 +66,7 @@ class Handler(FTPHandler):
 
 
 Handler.authorizer = authorizer
+Handler.abstracted_fs = Filesystem
 Handler.passive_ports = range(30000, 32700)
 # A refused login answers at once: the tests do not wait for the usual delay.
 Handler.auth_failed_timeout = 0

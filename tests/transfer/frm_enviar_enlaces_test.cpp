@@ -12,6 +12,7 @@
 #include "data/login_values.h"
 #include "forms/caja_texto.h"
 #include "platform/errors/msgbox_codes.h"
+#include "platform/http/http_client.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/random.h"
 #include "platform/utility/dll_funciones.h"
@@ -134,6 +135,15 @@ protected:
     {
         return testsupport::readWholeFile(FtpTestServer::root() + "/" + ruta);
     }
+    // What the web server answers to a GET of `url` ("" for anything but 200).
+    static std::string fetched(const std::string &url)
+    {
+        http::Request pedido;
+        pedido.url = url;
+        pedido.certificateFile = https_->certificate();
+        const http::Response respuesta = http::send(pedido);
+        return respuesta.answered() && respuesta.status == 200 ? respuesta.body : std::string();
+    }
     std::set<std::string> enCarpetaPrograma() const
     {
         std::set<std::string> nombres;
@@ -238,6 +248,62 @@ TEST_F(EnlacesTest, KeptNamesGoToTheirFolderAndReplace)
         EXPECT_EQ(mantener_, c.mantener || c.contrato) << c.archivo;
         EXPECT_FALSE(fs::exists(fs::path(folder_) / fs::path(destino).filename())) << c.archivo;
     }
+}
+
+// Names as users give them: each is published under its own name, the
+// check finds it and the link, fetched back from the web server, gives the
+// file's bytes.
+TEST_F(EnlacesTest, EveryNameIsFoundAndItsLinkOpensTheFile)
+{
+    std::string largo;
+    for (int i = 0; i < 3; ++i)
+        largo += "Presupuesto ampliacion del deposito y oficinas de planta baja ";
+    struct Caso
+    {
+        std::string archivo; // also its name on the server
+        std::string nombre;
+        bool mantener;
+        const char *enLink; // the name as the link writes it, when checked literally
+    };
+    const Caso casos[] = {
+        {"Lista de precios.pdf", "Lista de precios", true, "Lista%20de%20precios.pdf"},
+        {"Pedido #12.pdf", "Pedido #12", true, "Pedido%20%2312.pdf"},
+        {"Descuento 10% contado.pdf", "Descuento 10% contado", true, "Descuento%2010%25%20contado.pdf"},
+        {"Consulta?id=5&x=1.pdf", "Consulta?id=5&x=1", true, "Consulta%3Fid%3D5%26x%3D1.pdf"},
+        {"Señal ñandú.pdf", "Señal ñandú", true, "Se%C3%B1al%20%C3%B1and%C3%BA.pdf"},
+        {"O'Brien + hijos.pdf", "O'Brien + hijos", true, "O%27Brien%20%2B%20hijos.pdf"},
+        // A page keeps its own name whatever the caller asks.
+        {"Catalogo 2026.html", "FC0001", false, "Catalogo%202026.html"},
+        {largo + ".pdf", largo, true, nullptr},
+    };
+    const std::string carpeta = "Clientes/C1/" + mesDeHoy() + "/";
+    int numero = 0;
+    for (const Caso &c : casos) {
+        const std::string bytes = "%PDF " + std::to_string(++numero) + " " + c.archivo;
+        subir(original(c.archivo, bytes), c.nombre, "pdf", c.mantener);
+        EXPECT_EQ(servido(carpeta + c.archivo), bytes) << c.archivo;
+        const std::string enlace = link();
+        if (c.enLink) {
+            EXPECT_EQ(enlace, https_->url() + "/" + carpeta + c.enLink) << c.archivo;
+        }
+        EXPECT_EQ(enlace.find_first_of(" #?", https_->url().size()), std::string::npos) << enlace;
+        EXPECT_EQ(fetched(enlace), bytes) << c.archivo << " from " << enlace;
+        EXPECT_FALSE(fs::exists(fs::path(folder_) / c.archivo)) << c.archivo;
+    }
+
+    // A stamped name with a blank: the check finds the first upload, so the
+    // second of the same second gets its suffix instead of replacing it.
+    subir(original("a.pdf", "primera"), "Lista de precios", "pdf");
+    subir(original("b.pdf", "segunda"), "Lista de precios", "pdf");
+    EXPECT_EQ(servido(carpeta + "Lista de precios_202435973.pdf"), "primera");
+    EXPECT_EQ(servido(carpeta + "Lista de precios_202435973_2.pdf"), "segunda");
+    EXPECT_EQ(link(), https_->url() + "/" + carpeta + "Lista%20de%20precios_202435973_2.pdf");
+    EXPECT_EQ(fetched(link()), "segunda");
+
+    // A failure still names the file as it is named.
+    ini(cuentaDePrueba("otra-clave"));
+    subir(original("Pedido #13.pdf", "x"), "Pedido #13", "pdf", true);
+    EXPECT_EQ(link(), "** Error al subir el archivo Pedido #13.pdf");
 }
 
 TEST_F(EnlacesTest, AFileAlreadyBesideTheProgramUnderItsUploadNameIsSentAndKept)

@@ -77,8 +77,9 @@ TEST(ListadoFtp, UnixAndDosLinesGiveTheSameRecords)
                              "-rw-r--r--   1 ftp ftp      123456 Mar 05 14:07 informe final.pdf\r\n";
     const std::string dos = "03-05-24  12:00AM       <DIR>          Carpeta con blancos\r\n"
                             "03-05-26  02:07PM               123456 informe final.pdf\r\n";
-    const auto deUnix = listado_ftp::LeerList(unix, 2026);
-    const auto deDos = listado_ftp::LeerList(dos, 2026);
+    const std::chrono::year_month_day hoy{std::chrono::year{2026}, std::chrono::month{12}, std::chrono::day{14}};
+    const auto deUnix = listado_ftp::LeerList(unix, hoy);
+    const auto deDos = listado_ftp::LeerList(dos, hoy);
     ASSERT_EQ(deUnix.size(), 2u);
     ASSERT_EQ(deDos.size(), 2u);
     for (std::size_t i = 0; i < 2; ++i) {
@@ -90,7 +91,7 @@ TEST(ListadoFtp, UnixAndDosLinesGiveTheSameRecords)
     EXPECT_EQ(deUnix[0].nombre, "Carpeta con blancos");
     EXPECT_TRUE(deUnix[0].carpeta);
     EXPECT_EQ(deUnix[1].tiempo, modFTP::TiempoArchivo(2026, 3, 5, 14, 7, 0));
-    EXPECT_FALSE(listado_ftp::LeerLineaList("total 12", 2026));
+    EXPECT_FALSE(listado_ftp::LeerLineaList("total 12", hoy));
 }
 
 TEST(ListadoFtp, MlsdSkipsTheFolderAndItsParent)

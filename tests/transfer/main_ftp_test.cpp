@@ -7,6 +7,7 @@
 #include "platform/utility/dll_funciones.h"
 
 #include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -316,6 +317,29 @@ TEST_F(MainFtpTest, DoubleClickWalksFoldersAndTheFolderBoxChangesFolder)
     dialogos->answerText(directorio + "/dentro.txt").answer(vb::OK);
     ventana->lv_DblClick(fila(*ventana, "dentro.txt"));
     EXPECT_EQ(testsupport::readWholeFile(directorio + "/dentro.txt"), "d");
+}
+
+// A server without MLSD lists a symbolic link as "enlace -> destino.pdf": the
+// row is the link's own name and a download follows it, as the server does.
+TEST_F(MainFtpTest, ALinkListedWithoutMlsdIsARowOfItsOwnNameAndDownloadsItsFile)
+{
+    std::ofstream(remoto(".sin-mlsd")) << "";
+    escribirRemoto("destino.pdf", "%PDF destino");
+    fs::create_symlink("destino.pdf", remoto("mi enlace"));
+    auto ventana = conectada();
+    ASSERT_EQ(ventana->lv.size(), 3u);
+    const int enlace = fila(*ventana, "mi enlace");
+    ASSERT_GE(enlace, 0);
+    EXPECT_EQ(ventana->lv[enlace].imagen, 2);
+    EXPECT_EQ(fila(*ventana, "mi enlace -> destino.pdf"), -1);
+
+    const std::string local = directorio + "/bajado.pdf";
+    dialogos->answerText(local).answer(vb::OK);
+    ventana->lv_DblClick(enlace);
+    EXPECT_EQ(dialogos->shown()[0].kind, "SaveFile");
+    EXPECT_TRUE(empiezaYTermina(dialogos->last().prompt, "Bajada completada en ", " Segundos."))
+        << dialogos->last().prompt;
+    EXPECT_EQ(testsupport::readWholeFile(local), "%PDF destino");
 }
 
 TEST_F(MainFtpTest, DisconnectingClearsTheList)

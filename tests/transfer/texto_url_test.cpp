@@ -28,6 +28,11 @@ TEST(URLEncode, KeepsLettersDigitsAndFourSignsAndEncodesTheRest)
         {"€", "%80"},
         {"ª", "%AA"},
         {"Ω", "%3F"},
+        // An overlong slash is two bytes that are no character, each its own
+        // value ("À" and "¯"), never a "/" to keep or encode as "%2F".
+        {"a\xC0\xAF"
+         "b",
+         "a\xC3\x80%AFb"},
         {"", ""},
     };
     for (const auto &[texto, esperado] : casos)

@@ -1,5 +1,7 @@
 #include "platform/ftp/ftp_session.h"
 
+#include "platform/http/url_path.h"
+
 #include <curl/curl.h>
 
 #include <cctype>
@@ -97,7 +99,6 @@ FtpSession &FtpSession::operator=(FtpSession &&) noexcept = default;
 
 std::string FtpSession::urlPath(const std::string &absolutePath, bool folder)
 {
-    static const char hex[] = "0123456789ABCDEF";
     std::string out = "%2F";
     bool first = true;
     std::size_t at = 0;
@@ -112,15 +113,7 @@ std::string FtpSession::urlPath(const std::string &absolutePath, bool folder)
         if (!first)
             out += '/';
         first = false;
-        for (unsigned char c : segment) {
-            if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-                out += static_cast<char>(c);
-            } else {
-                out += '%';
-                out += hex[c >> 4];
-                out += hex[c & 15];
-            }
-        }
+        out += http::encodePath(segment);
     }
     if (folder)
         out += '/';

@@ -2,13 +2,34 @@
 
 namespace rt::utf8 {
 
+// The well-formed sequences: each lead allows its own range for the second
+// byte, which leaves out the overlong forms (C0, C1; E0 below A0; F0 below
+// 90), the surrogates (ED from A0) and everything past U+10FFFF (F4 from 90,
+// F5 to FF). Any other run of bytes reads one byte at a time.
 std::size_t charLength(std::string_view s, std::size_t i)
 {
-    auto lead = static_cast<unsigned char>(s[i]);
-    std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    const auto lead = static_cast<unsigned char>(s[i]);
+    if (lead < 0x80)
+        return 1;
+    std::size_t n = 0;
+    unsigned char low = 0x80, high = 0xBF; // the second byte's range
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        n = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        n = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        n = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    }
     if (n == 0 || i + n > s.size())
         return 1;
-    for (std::size_t k = 1; k < n; ++k) {
+    const auto second = static_cast<unsigned char>(s[i + 1]);
+    if (second < low || second > high)
+        return 1;
+    for (std::size_t k = 2; k < n; ++k) {
         if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
             return 1;
     }

@@ -7,29 +7,16 @@
 
 namespace platform {
 
+// Valid when every byte of 80 or above belongs to a well-formed sequence, by
+// the runtime's reader: a text it would read as invalid bytes (an overlong
+// form, a surrogate) is taken as Windows-1252, as a cut sequence always was.
 bool isValidUtf8(const std::string &text)
 {
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    while (i < n) {
-        auto c = static_cast<unsigned char>(text[i]);
-        int extra;
-        if (c < 0x80)
-            extra = 0;
-        else if (c >= 0xC2 && c <= 0xDF)
-            extra = 1;
-        else if ((c & 0xF0) == 0xE0)
-            extra = 2;
-        else if (c >= 0xF0 && c <= 0xF4)
-            extra = 3;
-        else
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = rt::utf8::charLength(text, i);
+        if (n == 1 && static_cast<unsigned char>(text[i]) >= 0x80)
             return false;
-        if (i + static_cast<std::size_t>(extra) >= n && extra > 0)
-            return false;
-        for (int k = 1; k <= extra; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += static_cast<std::size_t>(extra) + 1;
+        i += n;
     }
     return true;
 }

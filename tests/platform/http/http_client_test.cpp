@@ -1,13 +1,17 @@
 // The HTTP layer against a real HTTPS server on 127.0.0.1: statuses of HEAD
 // requests, redirects left alone, the checks of certificate and host name,
-// and a request that carries its own method, headers and body.
+// a request that carries its own method, headers and body, and paths
+// encoded so that the server finds the file every name names.
 #include "https_test_server.h"
 #include "platform/http/http_client.h"
+#include "platform/http/url_path.h"
 #include "test_server.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -63,6 +67,51 @@ TEST_F(HttpClientTest, HeadAnswersTheStatusOnlyTwoHundredsSucceed)
     }
     const http::Response moved = http::send(http::headRequest(server->url() + "/Clientes/C1", server->certificate()));
     EXPECT_EQ(moved.header("location"), "/Clientes/C1/");
+}
+
+TEST_F(HttpClientTest, AnEncodedPathNamesTheFileWhateverItsCharacters)
+{
+    const std::pair<const char *, const char *> literal[] = {
+        {"/Clientes/C1/Lista de precios.pdf", "/Clientes/C1/Lista%20de%20precios.pdf"},
+        {"/a/Pedido #12?x=1&y=50%.pdf", "/a/Pedido%20%2312%3Fx%3D1%26y%3D50%25.pdf"},
+        {"/ñ/€", "/%C3%B1/%E2%82%AC"},
+        {"/Az09-._~/", "/Az09-._~/"},
+        {"", ""},
+    };
+    for (const auto &[path, encoded] : literal)
+        EXPECT_EQ(http::encodePath(path), encoded) << path;
+
+    // Random names written into the served folder, each asked for by its
+    // encoded path: the server's own decoding is the judge.
+    std::vector<std::string> letters = {"\xC3\xB1", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80"};
+    for (char c : std::string("aZ0 -._~!#$%&'()*+,;=:@?[]{}^`|\"<>\\"))
+        letters.emplace_back(1, c);
+    std::mt19937 random(119);
+    std::uniform_int_distribution<std::size_t> length(1, 16), pick(0, letters.size() - 1);
+    const fs::path folder = fs::path(root) / "nombres";
+    fs::create_directories(folder);
+    for (int round = 0; round < 60; ++round) {
+        std::string name;
+        for (std::size_t n = length(random); n > 0; --n)
+            name += letters[pick(random)];
+        if (name == "." || name == "..")
+            continue;
+        const std::string bytes = "archivo " + std::to_string(round);
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+        const std::string path = http::encodePath("/nombres/" + name);
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            const char c = path[i];
+            ASSERT_TRUE(std::isalnum(static_cast<unsigned char>(c)) ||
+                        std::string("-._~/%").find(c) != std::string::npos)
+                << name << " gave " << path;
+        }
+        http::Request get;
+        get.url = server->url() + path;
+        get.certificateFile = server->certificate();
+        const http::Response answer = http::send(get);
+        EXPECT_EQ(answer.status, 200) << name << " as " << path << ": " << answer.text;
+        EXPECT_EQ(answer.body, bytes) << name << " as " << path;
+    }
 }
 
 TEST_F(HttpClientTest, UntrustedCertificateOrHostNameFails)
