@@ -238,6 +238,37 @@ TEST_F(ImpresoraReporte, AStoppedPrintServerShowsTheNoticeThenSaysItDoesNotAnswe
         << dialogs->last().prompt;
     EXPECT_EQ(dialogs->last().prompt.find("No hay ninguna impresora"), std::string::npos);
     EXPECT_FALSE(operador->isOpen());
+
+    // The preview's "Imprimir...": told before Qt's dialog, which would ask
+    // the server for its printers without a bound.
+    cajasAlAbrir.clear();
+    dialogs->clearShown();
+    dialogs->answer(vb::OK);
+    auto anterior = report::setPreviewService(std::make_unique<report::QtPreviewService>());
+    OperatorSteps vista({[] {
+                             report::PreviewWindow *w = vistaPrevia();
+                             if (!w)
+                                 return false;
+                             QMetaObject::invokeMethod(w->findChild<QToolButton *>(QStringLiteral("imprimir")),
+                                                       "click", Qt::QueuedConnection);
+                             return true;
+                         },
+                         [&] {
+                             report::PreviewWindow *w = vistaPrevia();
+                             if (!w || dialogs->shown().empty())
+                                 return false;
+                             w->close();
+                             return true;
+                         }});
+    v.TBarRep1_click("Pantalla");
+    report::setPreviewService(std::move(anterior));
+    EXPECT_TRUE(vista.done());
+    EXPECT_EQ(cajasAlAbrir, std::vector<std::size_t>{0u});
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->last().prompt.rfind("20532 El servidor de impresión no respondía y se dejó de esperarlo: ", 0),
+              0u)
+        << dialogs->last().prompt;
+    EXPECT_EQ(testsupport::visibleWindow("QPrintDialog"), nullptr);
     ASSERT_TRUE(server.thaw());
     EXPECT_EQ(server.jobs("PDF"), 0);
     EXPECT_FALSE(fs::exists(server.output("PDF")));

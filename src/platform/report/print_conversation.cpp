@@ -25,12 +25,12 @@ PrintServerWait &currentWait()
     return wait;
 }
 
-// Whether the thread is already waiting on the print server: the notice
+// Whether this thread is already waiting on the print server: the notice
 // serves every window's events, so a click could ask for a second exchange
 // inside the first.
 bool &waiting()
 {
-    static bool busy = false;
+    thread_local bool busy = false;
     return busy;
 }
 
@@ -41,11 +41,6 @@ PrintServerWait setPrintServerWait(const PrintServerWait &wait)
     const PrintServerWait before = currentWait();
     currentWait() = wait;
     return before;
-}
-
-const PrintServerWait &printServerWait()
-{
-    return currentWait();
 }
 
 PrintConversation::PrintConversation(const PrintServerWait &wait) : wait_(wait) {}

@@ -29,7 +29,6 @@ struct PrintServerWait
 };
 // Installs `wait`; returns the one before.
 PrintServerWait setPrintServerWait(const PrintServerWait &wait);
-const PrintServerWait &printServerWait();
 
 // Every queue, the default one marked (the user's own default first, then
 // the server's). Empty when there is none or no server to connect to; error

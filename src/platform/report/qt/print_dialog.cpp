@@ -4,6 +4,7 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/pdf_writer.h"
 #include "platform/report/print_job.h"
+#include "platform/report/print_system.h"
 #include "platform/report/rendered_document.h"
 #include "platform/ui/dialog_service.h"
 
@@ -265,6 +266,11 @@ private:
 
 bool printWithDialog(const RenderedDocument &document, QWidget *parent, int currentPage)
 {
+    // Qt asks the print system for its printers on this thread, without a
+    // bound, as the printer and its dialog are made: a server that does not
+    // answer is told first (PrintServerSilent), after the notice and its way
+    // out, and no window is held waiting on it.
+    printQueues();
     const QString title = QString::fromStdString(document.title);
     const int last = std::max(int(pageCount(document)), 1);
     QPrinter printer(QPrinter::HighResolution);
