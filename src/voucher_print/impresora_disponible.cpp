@@ -98,9 +98,11 @@ int PreguntaImpresoraIlegible(const std::string &ImpresoraConfigurada)
 {
     const std::string crlf = "\r\n";
     return ui::dialogs().msgBox(
-        "La impresora configurada para este comprobante no se puede leer entera:" + crlf + ImpresoraConfigurada +
-            crlf + crlf + "Su nombre lleva \"|\", que en la configuración separa el nombre de la impresora de su "
-            "puerto: el comprobante no se imprime en otra impresora." + crlf +
+        "La impresora configurada para este comprobante no se puede leer entera:" + crlf + ImpresoraConfigurada + crlf +
+            crlf +
+            "Su nombre lleva \"|\", que en la configuración separa el nombre de la impresora de su "
+            "puerto: el comprobante no se imprime en otra impresora." +
+            crlf +
             "Debe reconfigurarse desde Utilidades > Configuracion de impresion de comprobantes (lo debe hacer "
             "un administrador), con una impresora cuyo nombre no lleve \"|\"." +
             crlf + crlf + "Aceptar = Ver el comprobante en pantalla" + crlf + "Cancelar = No imprimir",

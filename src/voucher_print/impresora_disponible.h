@@ -40,16 +40,14 @@ bool ImpresoraDisponible(const std::string &NombreBuscado, std::string &NombreEn
                          std::string &PuertoEncontrado);
 
 // Why a voucher's printer cannot print it.
-enum class ImpresoraFaltante
-{
+enum class ImpresoraFaltante {
     NoInstalada,         // not installed here (or refused the job)
     ServidorSinRespuesta // the print server does not answer
 };
 
 // The box of a voucher's printer that cannot print it (Yes = retry, No =
 // the screen, Cancel = do not print), naming `Nombre`; the answer.
-int PreguntaImpresoraNoDisponible(const std::string &Nombre,
-                                  ImpresoraFaltante Motivo = ImpresoraFaltante::NoInstalada);
+int PreguntaImpresoraNoDisponible(const std::string &Nombre, ImpresoraFaltante Motivo = ImpresoraFaltante::NoInstalada);
 
 // The box of a configured printer text whose name holds "|" (OK = the
 // screen, Cancel = do not print); the answer.

@@ -41,6 +41,19 @@ using testsupport::DialogSeen;
 using testsupport::OperatorSteps;
 using testsupport::PrintChoice;
 
+// "Imprimir..." in the preview, once it is up.
+OperatorSteps::Step pulsaImprimir()
+{
+    return [] {
+        report::PreviewWindow *w = vistaPrevia();
+        if (!w)
+            return false;
+        QMetaObject::invokeMethod(w->findChild<QToolButton *>(QStringLiteral("imprimir")), "click",
+                                  Qt::QueuedConnection);
+        return true;
+    };
+}
+
 class ImpresoraReporte : public testsupport::WithPrintServer<accionestest::AccionesConDriver>
 {
 protected:
@@ -88,22 +101,13 @@ protected:
     {
         auto anterior = report::setPreviewService(std::make_unique<report::QtPreviewService>());
         DialogSeen vista;
-        OperatorSteps operador({[] {
-                               report::PreviewWindow *w = vistaPrevia();
-                               if (!w)
-                                   return false;
-                               QMetaObject::invokeMethod(w->findChild<QToolButton *>(QStringLiteral("imprimir")),
-                                                         "click", Qt::QueuedConnection);
-                               return true;
-                           },
-                           testsupport::chooseInPrintDialog(e, vista),
-                           [] {
-                               report::PreviewWindow *w = vistaPrevia();
-                               if (!w || testsupport::visibleWindow("QPrintDialog"))
-                                   return false;
-                               w->close();
-                               return true;
-                           }});
+        OperatorSteps operador({pulsaImprimir(), testsupport::chooseInPrintDialog(e, vista), [] {
+                                    report::PreviewWindow *w = vistaPrevia();
+                                    if (!w || testsupport::visibleWindow("QPrintDialog"))
+                                        return false;
+                                    w->close();
+                                    return true;
+                                }});
         v.TBarRep1_click("Pantalla");
         EXPECT_TRUE(operador.done());
         report::setPreviewService(std::move(anterior));
@@ -231,10 +235,11 @@ TEST_F(ImpresoraReporte, AStoppedPrintServerShowsTheNoticeThenSaysItDoesNotAnswe
     v.TBarRep1_click("Impresora");
     ASSERT_EQ(cajasAlAbrir, std::vector<std::size_t>{0u});
     ASSERT_EQ(dialogs->shown().size(), 1u);
-    EXPECT_EQ(dialogs->last().prompt.rfind("Ha ocurrido el siguiente error: 20532 El servidor de impresión no respondía "
-                                           "y se dejó de esperarlo: ",
-                                           0),
-              0u)
+    EXPECT_EQ(
+        dialogs->last().prompt.rfind("Ha ocurrido el siguiente error: 20532 El servidor de impresión no respondía "
+                                     "y se dejó de esperarlo: ",
+                                     0),
+        0u)
         << dialogs->last().prompt;
     EXPECT_EQ(dialogs->last().prompt.find("No hay ninguna impresora"), std::string::npos);
     EXPECT_FALSE(operador->isOpen());
@@ -245,15 +250,7 @@ TEST_F(ImpresoraReporte, AStoppedPrintServerShowsTheNoticeThenSaysItDoesNotAnswe
     dialogs->clearShown();
     dialogs->answer(vb::OK);
     auto anterior = report::setPreviewService(std::make_unique<report::QtPreviewService>());
-    OperatorSteps vista({[] {
-                             report::PreviewWindow *w = vistaPrevia();
-                             if (!w)
-                                 return false;
-                             QMetaObject::invokeMethod(w->findChild<QToolButton *>(QStringLiteral("imprimir")),
-                                                       "click", Qt::QueuedConnection);
-                             return true;
-                         },
-                         [&] {
+    OperatorSteps vista({pulsaImprimir(), [&] {
                              report::PreviewWindow *w = vistaPrevia();
                              if (!w || dialogs->shown().empty())
                                  return false;

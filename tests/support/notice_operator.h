@@ -15,7 +15,7 @@ namespace testsupport {
 class NoticeOperator : public ui::RecordingNoticeDisplay
 {
 public:
-    bool cancels = false;          // presses "Cancelar" once the notice is up
+    bool cancels = false;           // presses "Cancelar" once the notice is up
     std::function<void()> onOpen{}; // runs as the notice opens
 
     void CartelInicio(const std::string &Titulo, bool PermiteCancelar) override

@@ -60,6 +60,32 @@ protected:
         ModGlobal::setImpresoras(nullptr);
         report::setPrintService(std::make_unique<report::QtPrintService>());
     }
+
+    // The invoice printed with the configured printer text `impresora`
+    // ("name|port"), the boxes answered `respuestas` in turn, from
+    // `ValorFormato` 7 and nothing on the screen.
+    void imprimeFactura(const std::string &impresora, const std::vector<int> &respuestas)
+    {
+        sql().exec("DELETE FROM TA_CONFIG_IMP_CPTE");
+        configuracion("NULL", impresora, "1", "Impresora");
+        dialogs_->clearShown();
+        for (int r : respuestas)
+            dialogs_->answer(r);
+        report::test::RecordingPreview::shown().clear();
+        DestinoImpresion::instance().ValorFormato = 7;
+        ModGlobal::ComprobanteImpresion comprobante = factura();
+        ModGlobal::ImprimirComprobante(comprobante);
+    }
+    // The boxes shown, each beginning with its text of `cajas`; printed
+    // (`ValorFormato` 30) or not; the vouchers shown on the screen.
+    void esperaResultado(const std::vector<std::string> &cajas, bool impreso, std::size_t enPantalla)
+    {
+        ASSERT_EQ(dialogs_->shown().size(), cajas.size()) << dialogs_->last().prompt;
+        for (std::size_t i = 0; i < cajas.size(); ++i)
+            EXPECT_EQ(dialogs_->shown()[i].prompt.rfind(cajas[i], 0), 0u) << dialogs_->shown()[i].prompt;
+        EXPECT_EQ(DestinoImpresion::instance().ValorFormato, impreso ? 30 : 7);
+        EXPECT_EQ(report::test::RecordingPreview::shown().size(), enPantalla);
+    }
 };
 
 TEST_F(ImpresoraComprobante, CountsAsPrintedOnlyWhatThePrintSystemTook)
@@ -96,24 +122,10 @@ TEST_F(ImpresoraComprobante, CountsAsPrintedOnlyWhatThePrintSystemTook)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        sql().exec("DELETE FROM TA_CONFIG_IMP_CPTE");
-        configuracion("NULL", c.impresora, "1", "Impresora");
-        dialogs_->clearShown();
-        for (int r : c.respuestas)
-            dialogs_->answer(r);
-        report::test::RecordingPreview::shown().clear();
         std::filesystem::remove(server.output("Laser"));
         const int antes = c.cola[0] ? server.jobs(c.cola) : 0;
-        DestinoImpresion::instance().ValorFormato = 7;
-
-        ModGlobal::ComprobanteImpresion comprobante = factura();
-        ModGlobal::ImprimirComprobante(comprobante);
-
-        ASSERT_EQ(dialogs_->shown().size(), c.cajas.size()) << dialogs_->last().prompt;
-        for (std::size_t i = 0; i < c.cajas.size(); ++i)
-            EXPECT_EQ(dialogs_->shown()[i].prompt.rfind(c.cajas[i], 0), 0u) << dialogs_->shown()[i].prompt;
-        EXPECT_EQ(DestinoImpresion::instance().ValorFormato, c.impreso ? 30 : 7);
-        EXPECT_EQ(report::test::RecordingPreview::shown().size(), c.enPantalla);
+        imprimeFactura(c.impresora, c.respuestas);
+        esperaResultado(c.cajas, c.impreso, c.enPantalla);
         EXPECT_EQ(server.jobs("Rechaza"), 0);
         if (c.cola[0]) {
             EXPECT_EQ(server.jobs(c.cola), antes + 1);
@@ -167,22 +179,8 @@ TEST_F(ImpresoraComprobante, AQueueInAnyLetterCaseTakesTheVoucherAndANameWithABa
     std::map<std::string, int> trabajos;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.impresora);
-        sql().exec("DELETE FROM TA_CONFIG_IMP_CPTE");
-        configuracion("NULL", c.impresora, "1", "Impresora");
-        dialogs_->clearShown();
-        for (int r : c.respuestas)
-            dialogs_->answer(r);
-        report::test::RecordingPreview::shown().clear();
-        DestinoImpresion::instance().ValorFormato = 7;
-
-        ModGlobal::ComprobanteImpresion comprobante = factura();
-        ModGlobal::ImprimirComprobante(comprobante);
-
-        ASSERT_EQ(dialogs_->shown().size(), c.cajas.size()) << dialogs_->last().prompt;
-        for (std::size_t i = 0; i < c.cajas.size(); ++i)
-            EXPECT_EQ(dialogs_->shown()[i].prompt.rfind(c.cajas[i], 0), 0u) << dialogs_->shown()[i].prompt;
-        EXPECT_EQ(DestinoImpresion::instance().ValorFormato, c.impreso ? 30 : 7);
-        EXPECT_EQ(report::test::RecordingPreview::shown().size(), c.enPantalla);
+        imprimeFactura(c.impresora, c.respuestas);
+        esperaResultado(c.cajas, c.impreso, c.enPantalla);
         if (c.cola[0])
             ++trabajos[c.cola];
         // The job on the queue the name stands for, and on no other.
@@ -194,7 +192,6 @@ TEST_F(ImpresoraComprobante, AQueueInAnyLetterCaseTakesTheVoucherAndANameWithABa
 TEST_F(ImpresoraComprobante, AStoppedPrintServerShowsTheNoticeThenTheBoxAndNothingCountsAsPrinted)
 {
     ASSERT_TRUE(server.addQueue("Laser"));
-    configuracion("NULL", "Laser|", "1", "Impresora");
     const std::string sinRespuesta = "El servidor de impresión no responde: no se puede imprimir el comprobante en la "
                                      "impresora configurada:\r\nLaser\r\n";
     ASSERT_TRUE(server.freeze());
@@ -212,20 +209,14 @@ TEST_F(ImpresoraComprobante, AStoppedPrintServerShowsTheNoticeThenTheBoxAndNothi
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        const report::PrintServerWait antes = report::setPrintServerWait(
-            {std::chrono::milliseconds(0), c.cancela ? std::chrono::milliseconds(60000) : std::chrono::milliseconds(1500)});
+        const report::PrintServerWait antes =
+            report::setPrintServerWait({std::chrono::milliseconds(0), c.cancela ? std::chrono::milliseconds(60000)
+                                                                                : std::chrono::milliseconds(1500)});
         testsupport::ScopedNoticeOperator operador;
         operador->cancels = c.cancela;
         std::vector<std::size_t> cajasAlAbrir; // boxes shown by the time each notice opened
         operador->onOpen = [&] { cajasAlAbrir.push_back(dialogs_->shown().size()); };
-        dialogs_->clearShown();
-        for (int r : c.respuestas)
-            dialogs_->answer(r);
-        report::test::RecordingPreview::shown().clear();
-        DestinoImpresion::instance().ValorFormato = 7;
-
-        ModGlobal::ComprobanteImpresion comprobante = factura();
-        ModGlobal::ImprimirComprobante(comprobante);
+        imprimeFactura("Laser|", c.respuestas);
         report::setPrintServerWait(antes);
 
         // Each wait: the notice first, then its box.
@@ -233,14 +224,10 @@ TEST_F(ImpresoraComprobante, AStoppedPrintServerShowsTheNoticeThenTheBoxAndNothi
         for (std::size_t i = 0; i < c.respuestas.size(); ++i)
             esperado.push_back(i);
         EXPECT_EQ(cajasAlAbrir, esperado);
-        ASSERT_EQ(dialogs_->shown().size(), c.respuestas.size()) << dialogs_->last().prompt;
-        for (const auto &caja : dialogs_->shown()) {
-            EXPECT_EQ(caja.prompt.rfind(sinRespuesta, 0), 0u) << caja.prompt;
+        esperaResultado(std::vector<std::string>(c.respuestas.size(), sinRespuesta), c.impreso, c.enPantalla);
+        for (const auto &caja : dialogs_->shown())
             EXPECT_EQ(caja.style, vb::YesNoCancel | vb::Exclamation);
-        }
         EXPECT_FALSE(operador->isOpen());
-        EXPECT_EQ(DestinoImpresion::instance().ValorFormato, c.impreso ? 30 : 7);
-        EXPECT_EQ(report::test::RecordingPreview::shown().size(), c.enPantalla);
     }
     ASSERT_TRUE(server.thaw());
     EXPECT_EQ(server.jobs("Laser"), 0);

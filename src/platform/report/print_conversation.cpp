@@ -57,8 +57,7 @@ http_t *PrintConversation::http()
         return http_;
     connected_ = true;
     const int connectMs = int(std::max<long long>(wait_.silence.count(), 1000));
-    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connectMs,
-                         &cancelConnect_);
+    http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connectMs, &cancelConnect_);
     if (http_)
         httpSetTimeout(http_, TickSeconds, &PrintConversation::onSilence, this);
     else if (stopped_.load())

@@ -199,8 +199,7 @@ ipp_t *printJobRequest(const std::string &uri, const std::string &title, const J
 
 } // namespace
 
-int submitPdf(const std::string &queue, const std::string &pdfPath, const std::string &title,
-              const JobOptions &options)
+int submitPdf(const std::string &queue, const std::string &pdfPath, const std::string &title, const JobOptions &options)
 {
     if (("ipp://localhost" + queueResource(queue)).size() >= HTTP_MAX_URI)
         throw refused(queue, "el nombre de la impresora no es válido");

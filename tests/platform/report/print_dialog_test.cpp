@@ -52,19 +52,35 @@ std::vector<int> pageNumbers(const std::string &pdf)
 
 using PrintDialog = testsupport::WithPrintServer<::testing::Test>;
 
+// The ledger's first quarter in the preview, as the operator has it before
+// "Imprimir...", and a file beside it for "Imprimir a archivo".
+struct LedgerPreview
+{
+    LedgerPreview()
+    {
+        ws.write("RP_PRUEBA.rpt", test::LedgerDefinition);
+        doc = test::runOnDemo(ws, "RP_PRUEBA.rpt", "{MV_ASIENTOS.FECHA} <= Date(2024,03,31)");
+        window = std::make_unique<PreviewWindow>(doc);
+        window->show();
+    }
+    int last() const { return int(pageCount(doc)); }
+
+    test::Workspace ws;
+    test::ScopedOutputDoubles doubles;
+    RenderedDocument doc;
+    std::unique_ptr<PreviewWindow> window;
+    const std::string file = ws.programFolder() + "/impreso.pdf";
+};
+
 TEST_F(PrintDialog, PrintsThePagesAndCopiesChosenAtRandom)
 {
     ASSERT_TRUE(server.addQueue("PDF") && server.setDefault("PDF"));
     ASSERT_TRUE(ui::installSpanishTranslations());
-    test::Workspace ws;
-    test::ScopedOutputDoubles doubles;
-    ws.write("RP_PRUEBA.rpt", test::LedgerDefinition);
-    const RenderedDocument doc = test::runOnDemo(ws, "RP_PRUEBA.rpt", "{MV_ASIENTOS.FECHA} <= Date(2024,03,31)");
-    const int last = int(pageCount(doc));
+    LedgerPreview ledger;
+    const int last = ledger.last();
     ASSERT_GE(last, 4);
-    PreviewWindow preview(doc);
-    preview.show();
-    const std::string file = ws.programFolder() + "/impreso.pdf";
+    PreviewWindow &preview = *ledger.window;
+    const std::string &file = ledger.file;
 
     std::mt19937 random(113);
     auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
@@ -196,14 +212,10 @@ private:
 
 TEST_F(PrintDialogChecks, AListTheDialogCannotReadOrPastTheLastPageIsRefusedThereAndNothingPrints)
 {
-    test::Workspace ws;
-    test::ScopedOutputDoubles doubles;
-    ws.write("RP_PRUEBA.rpt", test::LedgerDefinition);
-    const RenderedDocument doc = test::runOnDemo(ws, "RP_PRUEBA.rpt", "{MV_ASIENTOS.FECHA} <= Date(2024,03,31)");
-    const int last = int(pageCount(doc));
+    LedgerPreview ledger;
+    const int last = ledger.last();
     ASSERT_GE(last, 4);
-    PreviewWindow preview(doc);
-    preview.show();
+    PreviewWindow &preview = *ledger.window;
     const std::string after = "\r\nLas páginas del reporte van de la 1 a la " + std::to_string(last) + ": ";
     struct Caso
     {
@@ -251,14 +263,10 @@ TEST_F(PrintDialogChecks, AListTheDialogCannotReadOrPastTheLastPageIsRefusedTher
 
 TEST_F(PrintDialogChecks, InversoPrintsThePagesChosenLastFirst)
 {
-    test::Workspace ws;
-    test::ScopedOutputDoubles doubles;
-    ws.write("RP_PRUEBA.rpt", test::LedgerDefinition);
-    const RenderedDocument doc = test::runOnDemo(ws, "RP_PRUEBA.rpt", "{MV_ASIENTOS.FECHA} <= Date(2024,03,31)");
-    ASSERT_GE(pageCount(doc), 4u);
-    PreviewWindow preview(doc);
-    preview.show();
-    const std::string file = ws.programFolder() + "/impreso.pdf";
+    LedgerPreview ledger;
+    ASSERT_GE(ledger.last(), 4);
+    PreviewWindow &preview = *ledger.window;
+    const std::string &file = ledger.file;
     struct Caso
     {
         const char *nombre;
@@ -295,15 +303,11 @@ TEST_F(PrintDialogChecks, InversoPrintsThePagesChosenLastFirst)
 
 TEST_F(PrintDialogChecks, ListsAndTheOrderChosenAtRandomPrintAsTheModelSaysOrNotAtAll)
 {
-    test::Workspace ws;
-    test::ScopedOutputDoubles doubles;
-    ws.write("RP_PRUEBA.rpt", test::LedgerDefinition);
-    const RenderedDocument doc = test::runOnDemo(ws, "RP_PRUEBA.rpt", "{MV_ASIENTOS.FECHA} <= Date(2024,03,31)");
-    const int last = int(pageCount(doc));
+    LedgerPreview ledger;
+    const int last = ledger.last();
     ASSERT_GE(last, 4);
-    PreviewWindow preview(doc);
-    preview.show();
-    const std::string file = ws.programFolder() + "/impreso.pdf";
+    PreviewWindow &preview = *ledger.window;
+    const std::string &file = ledger.file;
 
     std::mt19937 random(11701);
     auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
@@ -313,8 +317,8 @@ TEST_F(PrintDialogChecks, ListsAndTheOrderChosenAtRandomPrintAsTheModelSaysOrNot
     auto page = [&] { return between(0, 9) > 0 ? between(1, last) : between(0, 1) ? 0 : between(last + 1, 999); };
     int refused = 0, printed = 0, reversed = 0;
     for (int round = 0; round < 16; ++round) {
-        testsupport::PrintChoice choice{.copies = between(1, 2), .collate = between(0, 1) == 1,
-                                        .reverse = between(0, 1) == 1};
+        testsupport::PrintChoice choice{
+            .copies = between(1, 2), .collate = between(0, 1) == 1, .reverse = between(0, 1) == 1};
         // A range now and then, to a file or on the queue ("Inverso" there too).
         const bool range = between(0, 3) == 0;
         const bool toFile = range && between(0, 1) == 1;

@@ -126,8 +126,12 @@ TEST_F(PrintSystem, AJobGoesToTheQueueNamedAndANameThatIsNoQueueIsRefused)
 std::string caseVariant(const std::string &name, std::mt19937 &random)
 {
     static const std::vector<std::pair<std::string, std::vector<std::string>>> letters{
-        {"ß", {"ß", "SS", "ss", "Ss", "ẞ"}}, {"ñ", {"ñ", "Ñ", "n\u0303", "N\u0303"}}, {"Ñ", {"ñ", "Ñ"}},
-        {"ü", {"ü", "Ü"}},                   {"é", {"é", "É"}},                         {"ø", {"ø", "Ø"}}};
+        {"ß", {"ß", "SS", "ss", "Ss", "ẞ"}},
+        {"ñ", {"ñ", "Ñ", "n\u0303", "N\u0303"}},
+        {"Ñ", {"ñ", "Ñ"}},
+        {"ü", {"ü", "Ü"}},
+        {"é", {"é", "É"}},
+        {"ø", {"ø", "Ø"}}};
     std::string out;
     for (std::size_t i = 0; i < name.size();) {
         bool done = false;
@@ -141,7 +145,8 @@ std::string caseVariant(const std::string &name, std::mt19937 &random)
         if (done)
             continue;
         const char c = name[i++];
-        out += char(random() % 2 ? std::toupper(static_cast<unsigned char>(c)) : std::tolower(static_cast<unsigned char>(c)));
+        out += char(random() % 2 ? std::toupper(static_cast<unsigned char>(c))
+                                 : std::tolower(static_cast<unsigned char>(c)));
     }
     return out;
 }
@@ -218,8 +223,9 @@ TEST_F(PrintSystem, AServerThatDoesNotAnswerIsToldAsSuchWithTheNoticeMeanwhileAn
         SCOPED_TRACE(c.nombre);
         // Waiting without the operator ends at the limit; with the operator,
         // a limit the test never reaches.
-        const PrintServerWait before = setPrintServerWait(
-            {std::chrono::milliseconds(0), c.cancels ? std::chrono::milliseconds(60000) : std::chrono::milliseconds(1500)});
+        const PrintServerWait before =
+            setPrintServerWait({std::chrono::milliseconds(0),
+                                c.cancels ? std::chrono::milliseconds(60000) : std::chrono::milliseconds(1500)});
         testsupport::ScopedNoticeOperator operador;
         operador->cancels = c.cancels;
         try {

@@ -152,9 +152,7 @@ struct PageList
 PageList readPageList(const QString &text, int last)
 {
     const QString shown = QStringLiteral("\"%1\"").arg(text.trimmed());
-    auto unreadable = [&] {
-        return PageList{{}, "No se puede leer la lista de páginas " + shown.toStdString() + "."};
-    };
+    auto unreadable = [&] { return PageList{{}, "No se puede leer la lista de páginas " + shown.toStdString() + "."}; };
     if (text.trimmed().isEmpty())
         return {{}, "No se indicó ninguna página."};
     std::set<std::size_t> pages;
@@ -176,8 +174,8 @@ PageList readPageList(const QString &text, int last)
             bounds[1] = bounds[0];
         if (bounds[0] > bounds[1])
             return {{},
-                    "El intervalo " + part.trimmed().toStdString() + " termina antes de empezar: escriba primero la "
-                    "página menor."};
+                    "El intervalo " + part.trimmed().toStdString() +
+                        " termina antes de empezar: escriba primero la página menor."};
         for (int page = bounds[0]; page <= bounds[1]; ++page)
             pages.insert(std::size_t(page - 1));
     }
