@@ -309,7 +309,7 @@ TEST_F(PrintDialogChecks, ListsAndTheOrderChosenAtRandomPrintAsTheModelSaysOrNot
     PreviewWindow &preview = *ledger.window;
     const std::string &file = ledger.file;
 
-    std::mt19937 random(11701);
+    std::mt19937 random(11713);
     auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     // Mostly what an operator writes (pages of the report, commas and
     // dashes), now and then what the dialog cannot read or print.
