@@ -61,7 +61,12 @@ std::u16string caselessKey(const std::string &name)
     auto apply = [&](auto step) {
         std::u16string out(text.size() * 3 + 16, u'\0');
         status = U_ZERO_ERROR;
-        const int32_t n = step(out, status);
+        int32_t n = step(out, status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) { // a text that grows more than that: the size it asked for
+            out.assign(std::size_t(n), u'\0');
+            status = U_ZERO_ERROR;
+            n = step(out, status);
+        }
         out.resize(U_SUCCESS(status) ? std::size_t(n) : 0);
         text = out;
     };
