@@ -3,6 +3,7 @@
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/destino_impresion.h"
+#include "platform/report/engine_errors.h"
 #include "platform/report/print_system.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
@@ -60,8 +61,11 @@ bool ImpresoraDisponible(const std::string &NombreBuscado, std::string &NombreEn
     const std::string buscado = rt::Trim(NombreBuscado);
     if (buscado.empty())
         return std::any_of(lista.begin(), lista.end(), [](const ImpresoraInstalada &i) { return i.Predeterminada; });
+    // The print system's own comparison of names in any letter case (full
+    // Unicode folding) beside the runtime's: the job goes to the queue the
+    // print system finds by that name.
     for (const ImpresoraInstalada &i : lista)
-        if (rt::SameText(rt::Trim(i.Nombre), buscado))
+        if (rt::SameText(rt::Trim(i.Nombre), buscado) || report::sameQueueName(rt::Trim(i.Nombre), buscado))
             return true;
     const std::string sinRedireccion = NombreImpresoraSinRedireccion(NombreBuscado);
     for (const ImpresoraInstalada &i : lista) {
@@ -74,16 +78,35 @@ bool ImpresoraDisponible(const std::string &NombreBuscado, std::string &NombreEn
     return false;
 }
 
-int PreguntaImpresoraNoDisponible(const std::string &Nombre)
+int PreguntaImpresoraNoDisponible(const std::string &Nombre, ImpresoraFaltante Motivo)
+{
+    const std::string crlf = "\r\n";
+    const std::string primera = Motivo == ImpresoraFaltante::ServidorSinRespuesta
+                                    ? "El servidor de impresión no responde: no se puede imprimir el comprobante en "
+                                      "la impresora configurada:"
+                                    : "La impresora configurada para este comprobante no esta disponible:";
+    const std::string consejo = Motivo == ImpresoraFaltante::ServidorSinRespuesta
+                                    ? "Verifique que el servicio de impresión de este equipo esté funcionando."
+                                    : "Debe reconfigurarse desde Utilidades > Configuracion de impresion de "
+                                      "comprobantes (lo debe hacer un administrador).";
+    return ui::dialogs().msgBox(primera + crlf + Nombre + crlf + crlf + consejo + crlf + crlf + "Si = Reintentar" +
+                                    crlf + "No = Ver el comprobante en pantalla" + crlf + "Cancelar = No imprimir",
+                                vb::YesNoCancel | vb::Exclamation, "No se pudo imprimir el comprobante");
+}
+
+int PreguntaImpresoraIlegible(const std::string &ImpresoraConfigurada)
 {
     const std::string crlf = "\r\n";
     return ui::dialogs().msgBox(
-        "La impresora configurada para este comprobante no esta disponible:" + crlf + Nombre + crlf + crlf +
+        "La impresora configurada para este comprobante no se puede leer entera:" + crlf + ImpresoraConfigurada + crlf +
+            crlf +
+            "Su nombre lleva \"|\", que en la configuración separa el nombre de la impresora de su "
+            "puerto: el comprobante no se imprime en otra impresora." +
+            crlf +
             "Debe reconfigurarse desde Utilidades > Configuracion de impresion de comprobantes (lo debe hacer "
-            "un administrador)." +
-            crlf + crlf + "Si = Reintentar" + crlf + "No = Ver el comprobante en pantalla" + crlf +
-            "Cancelar = No imprimir",
-        vb::YesNoCancel | vb::Exclamation, "No se pudo imprimir el comprobante");
+            "un administrador), con una impresora cuyo nombre no lleve \"|\"." +
+            crlf + crlf + "Aceptar = Ver el comprobante en pantalla" + crlf + "Cancelar = No imprimir",
+        vb::OKCancel | vb::Exclamation, "No se pudo imprimir el comprobante");
 }
 
 bool VerificaImpresoraComprobante(const std::string &ImpresoraConfigurada)
@@ -91,24 +114,40 @@ bool VerificaImpresoraComprobante(const std::string &ImpresoraConfigurada)
     std::string nombre;
     std::string puerto;
     const std::string texto = rt::Trim(ImpresoraConfigurada);
+    KorvelPrint2::DestinoImpresion &destino = KorvelPrint2::DestinoImpresion::instance();
     if (!texto.empty()) {
         const std::size_t barra = texto.find('|');
         if (barra == std::string::npos)
             throw rt::Error::runtime(5);
+        // A port never holds "|": a second one is part of the name, which
+        // the setting cannot hold whole. Cut at the first, it would name
+        // another printer.
+        if (texto.find('|', barra + 1) != std::string::npos) {
+            if (PreguntaImpresoraIlegible(texto) != vb::OK)
+                return false;
+            destino.Destino = KorvelPrint2::DestinoImpresion::CodigoPantalla();
+            return true;
+        }
         nombre = rt::Trim(texto.substr(0, barra));
         puerto = rt::Trim(texto.substr(barra + 1));
     }
 
-    KorvelPrint2::DestinoImpresion &destino = KorvelPrint2::DestinoImpresion::instance();
     for (;;) {
         std::string encontrado;
         std::string puertoEncontrado = puerto;
-        if (ImpresoraDisponible(nombre, encontrado, puertoEncontrado)) {
-            nombre = encontrado;
-            puerto = puertoEncontrado;
-            break;
+        ImpresoraFaltante motivo = ImpresoraFaltante::NoInstalada;
+        try {
+            if (ImpresoraDisponible(nombre, encontrado, puertoEncontrado)) {
+                nombre = encontrado;
+                puerto = puertoEncontrado;
+                break;
+            }
+        } catch (const rt::Error &e) {
+            if (e.number() != report::errnum::PrintServerSilent)
+                throw;
+            motivo = ImpresoraFaltante::ServidorSinRespuesta;
         }
-        const int respuesta = PreguntaImpresoraNoDisponible(nombre);
+        const int respuesta = PreguntaImpresoraNoDisponible(nombre, motivo);
         if (respuesta == vb::Yes)
             continue;
         if (respuesta == vb::No) {

@@ -39,15 +39,28 @@ std::string NombreImpresoraSinRedireccion(const std::string &NombreDispositivo);
 bool ImpresoraDisponible(const std::string &NombreBuscado, std::string &NombreEncontrado,
                          std::string &PuertoEncontrado);
 
+// Why a voucher's printer cannot print it.
+enum class ImpresoraFaltante {
+    NoInstalada,         // not installed here (or refused the job)
+    ServidorSinRespuesta // the print server does not answer
+};
+
 // The box of a voucher's printer that cannot print it (Yes = retry, No =
 // the screen, Cancel = do not print), naming `Nombre`; the answer.
-int PreguntaImpresoraNoDisponible(const std::string &Nombre);
+int PreguntaImpresoraNoDisponible(const std::string &Nombre, ImpresoraFaltante Motivo = ImpresoraFaltante::NoInstalada);
+
+// The box of a configured printer text whose name holds "|" (OK = the
+// screen, Cancel = do not print); the answer.
+int PreguntaImpresoraIlegible(const std::string &ImpresoraConfigurada);
 
 // The check before a voucher goes to the printer: `ImpresoraConfigurada` is
-// "name|port". A missing printer asks Retry / screen / do not print. Sets
-// the print-destination object's printer name and port (also after choosing
-// the screen). False when the user chose not to print. A non-blank text
-// without "|" raises error 5 (invalid argument).
+// "name|port". A missing printer, or a print server that does not answer,
+// asks Retry / screen / do not print. Sets the print-destination object's
+// printer name and port (also after choosing the screen). False when the
+// user chose not to print. A non-blank text without "|" raises error 5
+// (invalid argument); one with more than one "|" (a name holding it, which
+// the text cannot hold whole) is never cut: its box offers the screen or
+// not printing.
 bool VerificaImpresoraComprobante(const std::string &ImpresoraConfigurada);
 
 } // namespace ModGlobal

@@ -15,6 +15,7 @@
 #include "report_form/frm_rt_crystal2.h"
 #include "report_form/rp_trelvox.h"
 
+#include "notice_operator.h"
 #include "print_dialog_steps.h"
 #include "print_server.h"
 
@@ -39,6 +40,19 @@ report::PreviewWindow *vistaPrevia()
 using testsupport::DialogSeen;
 using testsupport::OperatorSteps;
 using testsupport::PrintChoice;
+
+// "Imprimir..." in the preview, once it is up.
+OperatorSteps::Step pulsaImprimir()
+{
+    return [] {
+        report::PreviewWindow *w = vistaPrevia();
+        if (!w)
+            return false;
+        QMetaObject::invokeMethod(w->findChild<QToolButton *>(QStringLiteral("imprimir")), "click",
+                                  Qt::QueuedConnection);
+        return true;
+    };
+}
 
 class ImpresoraReporte : public testsupport::WithPrintServer<accionestest::AccionesConDriver>
 {
@@ -87,22 +101,13 @@ protected:
     {
         auto anterior = report::setPreviewService(std::make_unique<report::QtPreviewService>());
         DialogSeen vista;
-        OperatorSteps operador({[] {
-                               report::PreviewWindow *w = vistaPrevia();
-                               if (!w)
-                                   return false;
-                               QMetaObject::invokeMethod(w->findChild<QToolButton *>(QStringLiteral("imprimir")),
-                                                         "click", Qt::QueuedConnection);
-                               return true;
-                           },
-                           testsupport::chooseInPrintDialog(e, vista),
-                           [] {
-                               report::PreviewWindow *w = vistaPrevia();
-                               if (!w || testsupport::visibleWindow("QPrintDialog"))
-                                   return false;
-                               w->close();
-                               return true;
-                           }});
+        OperatorSteps operador({pulsaImprimir(), testsupport::chooseInPrintDialog(e, vista), [] {
+                                    report::PreviewWindow *w = vistaPrevia();
+                                    if (!w || testsupport::visibleWindow("QPrintDialog"))
+                                        return false;
+                                    w->close();
+                                    return true;
+                                }});
         v.TBarRep1_click("Pantalla");
         EXPECT_TRUE(operador.done());
         report::setPreviewService(std::move(anterior));
@@ -212,6 +217,58 @@ TEST_F(ImpresoraReporte, WithPrintersButNoDefaultTheOperatorChoosesOne)
     EXPECT_EQ(dialogs->shown().size(), 1u);
     for (const char *cola : {"A", "B", "C"})
         EXPECT_EQ(server.jobs(cola), std::string(cola) == "B" ? 1 : 0) << cola;
+}
+
+TEST_F(ImpresoraReporte, AStoppedPrintServerShowsTheNoticeThenSaysItDoesNotAnswer)
+{
+    ASSERT_TRUE(server.addQueue("PDF") && server.setDefault("PDF"));
+    Rp_Trelvox &v = ventana(0);
+    ASSERT_TRUE(server.freeze());
+    testsupport::ScopedNoticeOperator operador;
+    operador->cancels = true;
+    std::vector<std::size_t> cajasAlAbrir; // boxes shown by the time the print notice opened
+    operador->onOpen = [&] {
+        if (operador->title() == "Impresión")
+            cajasAlAbrir.push_back(dialogs->shown().size());
+    };
+    dialogs->answer(vb::Abort);
+    v.TBarRep1_click("Impresora");
+    ASSERT_EQ(cajasAlAbrir, std::vector<std::size_t>{0u});
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(
+        dialogs->last().prompt.rfind("Ha ocurrido el siguiente error: 20532 El servidor de impresión no respondía "
+                                     "y se dejó de esperarlo: ",
+                                     0),
+        0u)
+        << dialogs->last().prompt;
+    EXPECT_EQ(dialogs->last().prompt.find("No hay ninguna impresora"), std::string::npos);
+    EXPECT_FALSE(operador->isOpen());
+
+    // The preview's "Imprimir...": told before Qt's dialog, which would ask
+    // the server for its printers without a bound.
+    cajasAlAbrir.clear();
+    dialogs->clearShown();
+    dialogs->answer(vb::OK);
+    auto anterior = report::setPreviewService(std::make_unique<report::QtPreviewService>());
+    OperatorSteps vista({pulsaImprimir(), [&] {
+                             report::PreviewWindow *w = vistaPrevia();
+                             if (!w || dialogs->shown().empty())
+                                 return false;
+                             w->close();
+                             return true;
+                         }});
+    v.TBarRep1_click("Pantalla");
+    report::setPreviewService(std::move(anterior));
+    EXPECT_TRUE(vista.done());
+    EXPECT_EQ(cajasAlAbrir, std::vector<std::size_t>{0u});
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->last().prompt.rfind("20532 El servidor de impresión no respondía y se dejó de esperarlo: ", 0),
+              0u)
+        << dialogs->last().prompt;
+    EXPECT_EQ(testsupport::visibleWindow("QPrintDialog"), nullptr);
+    ASSERT_TRUE(server.thaw());
+    EXPECT_EQ(server.jobs("PDF"), 0);
+    EXPECT_FALSE(fs::exists(server.output("PDF")));
 }
 
 } // namespace

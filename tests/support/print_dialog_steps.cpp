@@ -100,7 +100,9 @@ OperatorSteps::Step chooseInPrintDialog(PrintChoice c, DialogSeen &seen)
             type(from, QString::number(c.from));
         } else if (!c.list.isEmpty()) {
             tick(in<QRadioButton>(*d, "pagesRadioButton"));
-            type(in<QLineEdit>(*d, "pagesLineEdit"), c.list);
+            QLineEdit *list = in<QLineEdit>(*d, "pagesLineEdit");
+            type(list, c.list);
+            seen.listTyped = list->text();
         } else if (c.currentPage) {
             tick(in<QRadioButton>(*d, "printCurrentPage"));
         }
@@ -108,8 +110,22 @@ OperatorSteps::Step chooseInPrintDialog(PrintChoice c, DialogSeen &seen)
         QCheckBox *collate = in<QCheckBox>(*d, "collate");
         if (collate->isChecked() != c.collate)
             tick(collate);
+        QCheckBox *reverse = in<QCheckBox>(*d, "reverse");
+        if (reverse->isChecked() != c.reverse)
+            tick(reverse);
         QTest::mouseClick(button(*d, c.cancel ? QStringLiteral("Cancelar") : QStringLiteral("Im&primir")),
                           Qt::LeftButton);
+        return true;
+    };
+}
+
+OperatorSteps::Step cancelPrintDialogIfOpen()
+{
+    return [] {
+        // The refused choice's box came and went inside the dialog's own
+        // loop; the dialog is either still there or gone with its job.
+        if (QWidget *d = visibleWindow("QPrintDialog"))
+            QTest::mouseClick(button(*d, QStringLiteral("Cancelar")), Qt::LeftButton);
         return true;
     };
 }

@@ -40,7 +40,8 @@ struct PrintChoice
     bool currentPage = false;
     int copies = 1;
     bool collate = true;
-    QString printer; // "": the one the dialog proposes
+    bool reverse = false; // "Inverso": the last page first
+    QString printer;      // "": the one the dialog proposes
     QString file;    // with the printer "Imprimir a archivo (PDF)"
     bool cancel = false;
 };
@@ -50,8 +51,13 @@ struct DialogSeen
 {
     int from = -1, to = -1, maximum = -1;
     QString title, copiesLabel, rangeLabel;
+    QString listTyped; // the list of pages as the box took it
 };
 
 OperatorSteps::Step chooseInPrintDialog(PrintChoice choice, DialogSeen &seen);
+
+// "Cancelar" on the print dialog if it is still open (a choice it refused
+// keeps it open); done at once when it has closed.
+OperatorSteps::Step cancelPrintDialogIfOpen();
 
 } // namespace testsupport

@@ -5,6 +5,7 @@
 
 #include <cups/cups.h>
 
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -25,12 +26,31 @@ namespace fs = std::filesystem;
 
 constexpr const char *GenericPdfDriver = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
 
-int lines(const std::optional<std::string> &text)
+// The jobs of the queue `name` in lpstat's list of every queue's jobs: each
+// line opens with the job's id, the queue's name (written with "%" and the
+// code of each byte that is not ASCII or not plain) and "-" its number.
+// lpstat asked for one queue by a name of such bytes finds none.
+int jobsOf(const std::optional<std::string> &list, const std::string &name)
 {
     int count = 0;
-    std::stringstream in(text.value_or(""));
-    for (std::string line; std::getline(in, line);)
-        count += line.find_first_not_of(" \t") != std::string::npos;
+    std::stringstream in(list.value_or(""));
+    for (std::string line; std::getline(in, line);) {
+        const std::string id = line.substr(0, line.find_first_of(" \t"));
+        const std::size_t dash = id.rfind('-');
+        if (dash == std::string::npos || dash == 0)
+            continue;
+        std::string queue;
+        for (std::size_t i = 0; i < dash; ++i) {
+            if (id[i] == '%' && i + 2 < dash && std::isxdigit(static_cast<unsigned char>(id[i + 1])) &&
+                std::isxdigit(static_cast<unsigned char>(id[i + 2]))) {
+                queue += char(std::stoi(id.substr(i + 1, 2), nullptr, 16));
+                i += 2;
+            } else {
+                queue += id[i];
+            }
+        }
+        count += queue == name;
+    }
     return count;
 }
 
@@ -63,6 +83,8 @@ std::string PrintServer::missing()
 PrintServer::~PrintServer()
 {
     if (pid_ > 0) {
+        // A stopped server would keep the signal to end it pending.
+        ::kill(pid_, SIGCONT);
         ::kill(pid_, SIGTERM);
         int status = 0;
         while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
@@ -199,24 +221,55 @@ bool PrintServer::pause(const std::string &name)
     return run({"cupsdisable", name}).has_value();
 }
 
+bool PrintServer::freeze()
+{
+    if (pid_ <= 0 || ::kill(pid_, SIGSTOP) != 0)
+        return false;
+    // Stopped for sure before the test goes on: its state in /proc is "T".
+    return waitFor([&] {
+        std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const std::size_t close = text.rfind(')');
+        return close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'T';
+    });
+}
+
+bool PrintServer::thaw()
+{
+    return pid_ > 0 && ::kill(pid_, SIGCONT) == 0;
+}
+
 std::string PrintServer::output(const std::string &name) const
 {
-    return folder_ + "/out/" + name + ".pdf";
+    // The device's address takes ASCII letters and digits only: every other
+    // byte of the name is written as "_" and its code.
+    std::string file;
+    for (const unsigned char c : name) {
+        if ((c < 0x80 && std::isalnum(c)) || c == '-' || c == '.') {
+            file += char(c);
+        } else {
+            static constexpr char hex[] = "0123456789ABCDEF";
+            file += '_';
+            file += hex[c >> 4];
+            file += hex[c & 15];
+        }
+    }
+    return folder_ + "/out/" + file + ".pdf";
 }
 
 int PrintServer::pendingJobs(const std::string &name)
 {
-    return lines(run({"lpstat", "-o", name}));
+    return jobsOf(run({"lpstat", "-o"}), name);
 }
 
 int PrintServer::completedJobs(const std::string &name)
 {
-    return lines(run({"lpstat", "-W", "completed", "-o", name}));
+    return jobsOf(run({"lpstat", "-W", "completed", "-o"}), name);
 }
 
 int PrintServer::jobs(const std::string &name)
 {
-    return lines(run({"lpstat", "-W", "all", "-o", name}));
+    return jobsOf(run({"lpstat", "-W", "all", "-o"}), name);
 }
 
 bool PrintServer::waitPrinted(const std::string &name)

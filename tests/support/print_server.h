@@ -40,6 +40,11 @@ public:
     bool reject(const std::string &name, const std::string &reason); // cupsreject
     bool pause(const std::string &name);                             // cupsdisable: jobs are held
 
+    // The server stopped where it stands (SIGSTOP): it takes connections and
+    // answers nothing, until resumed (SIGCONT).
+    bool freeze();
+    bool thaw();
+
     // The file the queue writes its last printed job into.
     std::string output(const std::string &name) const;
     // The jobs the queue holds that are not printed yet.

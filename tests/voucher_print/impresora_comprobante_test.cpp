@@ -3,19 +3,26 @@
 // jobs, a paused one, a name that is no queue and the default where there
 // is none. The voucher counts as printed (`ValorFormato` 30) only when the
 // print system took the job, or the operator had it shown on the screen.
+// A queue named in another letter case (non-ASCII letters too) takes the
+// voucher; a configured name holding "|" is never cut to another queue's;
+// a print server that has stopped answering shows the notice, then the box.
 #include "impresion_fixture.h"
+#include "notice_operator.h"
 #include "print_server.h"
 
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/report/pdf_writer.h"
+#include "platform/report/print_system.h"
 #include "platform/report/qt/print_services.h"
 #include "report_form/frm_rt_crystal2.h"
 #include "voucher_print/impresora_disponible.h"
 #include "voucher_print/imprimir_comprobante.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <map>
 #include <sstream>
 
 namespace voucherprint {
@@ -53,6 +60,32 @@ protected:
         ModGlobal::setImpresoras(nullptr);
         report::setPrintService(std::make_unique<report::QtPrintService>());
     }
+
+    // The invoice printed with the configured printer text `impresora`
+    // ("name|port"), the boxes answered `respuestas` in turn, from
+    // `ValorFormato` 7 and nothing on the screen.
+    void imprimeFactura(const std::string &impresora, const std::vector<int> &respuestas)
+    {
+        sql().exec("DELETE FROM TA_CONFIG_IMP_CPTE");
+        configuracion("NULL", impresora, "1", "Impresora");
+        dialogs_->clearShown();
+        for (int r : respuestas)
+            dialogs_->answer(r);
+        report::test::RecordingPreview::shown().clear();
+        DestinoImpresion::instance().ValorFormato = 7;
+        ModGlobal::ComprobanteImpresion comprobante = factura();
+        ModGlobal::ImprimirComprobante(comprobante);
+    }
+    // The boxes shown, each beginning with its text of `cajas`; printed
+    // (`ValorFormato` 30) or not; the vouchers shown on the screen.
+    void esperaResultado(const std::vector<std::string> &cajas, bool impreso, std::size_t enPantalla)
+    {
+        ASSERT_EQ(dialogs_->shown().size(), cajas.size()) << dialogs_->last().prompt;
+        for (std::size_t i = 0; i < cajas.size(); ++i)
+            EXPECT_EQ(dialogs_->shown()[i].prompt.rfind(cajas[i], 0), 0u) << dialogs_->shown()[i].prompt;
+        EXPECT_EQ(DestinoImpresion::instance().ValorFormato, impreso ? 30 : 7);
+        EXPECT_EQ(report::test::RecordingPreview::shown().size(), enPantalla);
+    }
 };
 
 TEST_F(ImpresoraComprobante, CountsAsPrintedOnlyWhatThePrintSystemTook)
@@ -89,24 +122,10 @@ TEST_F(ImpresoraComprobante, CountsAsPrintedOnlyWhatThePrintSystemTook)
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        sql().exec("DELETE FROM TA_CONFIG_IMP_CPTE");
-        configuracion("NULL", c.impresora, "1", "Impresora");
-        dialogs_->clearShown();
-        for (int r : c.respuestas)
-            dialogs_->answer(r);
-        report::test::RecordingPreview::shown().clear();
         std::filesystem::remove(server.output("Laser"));
         const int antes = c.cola[0] ? server.jobs(c.cola) : 0;
-        DestinoImpresion::instance().ValorFormato = 7;
-
-        ModGlobal::ComprobanteImpresion comprobante = factura();
-        ModGlobal::ImprimirComprobante(comprobante);
-
-        ASSERT_EQ(dialogs_->shown().size(), c.cajas.size()) << dialogs_->last().prompt;
-        for (std::size_t i = 0; i < c.cajas.size(); ++i)
-            EXPECT_EQ(dialogs_->shown()[i].prompt.rfind(c.cajas[i], 0), 0u) << dialogs_->shown()[i].prompt;
-        EXPECT_EQ(DestinoImpresion::instance().ValorFormato, c.impreso ? 30 : 7);
-        EXPECT_EQ(report::test::RecordingPreview::shown().size(), c.enPantalla);
+        imprimeFactura(c.impresora, c.respuestas);
+        esperaResultado(c.cajas, c.impreso, c.enPantalla);
         EXPECT_EQ(server.jobs("Rechaza"), 0);
         if (c.cola[0]) {
             EXPECT_EQ(server.jobs(c.cola), antes + 1);
@@ -136,6 +155,82 @@ TEST_F(ImpresoraComprobante, TheNamedQueuePrintsTheVouchersPages)
     ASSERT_FALSE(paginas.empty());
     EXPECT_NE(paginas[0].find("ORIGINAL"), std::string::npos) << paginas[0];
     EXPECT_EQ(lineasPorPagina(testsupport::pdftotextPages(server.output("Laser"))), lineasPorPagina(paginas));
+}
+
+TEST_F(ImpresoraComprobante, AQueueInAnyLetterCaseTakesTheVoucherAndANameWithABarIsNeverCut)
+{
+    ASSERT_TRUE(server.addQueue("h7ñ") && server.addQueue("Caja") && server.addQueue("Caja|2"));
+    const std::string ilegible = "La impresora configurada para este comprobante no se puede leer entera:\r\n";
+    struct Caso
+    {
+        const char *impresora; // the configured "printer|port"
+        std::vector<int> respuestas;
+        std::vector<std::string> cajas; // the start of each box's text
+        bool impreso;                   // ValorFormato 30
+        std::size_t enPantalla;
+        const char *cola; // the queue that took the job
+    };
+    const Caso casos[] = {
+        {"H7Ñ|", {}, {}, true, 0, "h7ñ"},
+        {"h7Ñ|LPT1:", {}, {}, true, 0, "h7ñ"},
+        {"Caja|2|", {vb::Cancel}, {ilegible + "Caja|2|"}, false, 0, ""},
+        {"Caja|2|LPT1:", {vb::OK}, {ilegible + "Caja|2|LPT1:"}, true, 1, ""},
+    };
+    std::map<std::string, int> trabajos;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.impresora);
+        imprimeFactura(c.impresora, c.respuestas);
+        esperaResultado(c.cajas, c.impreso, c.enPantalla);
+        if (c.cola[0])
+            ++trabajos[c.cola];
+        // The job on the queue the name stands for, and on no other.
+        for (const char *cola : {"h7ñ", "Caja", "Caja|2"})
+            EXPECT_EQ(server.jobs(cola), trabajos[cola]) << cola;
+    }
+}
+
+TEST_F(ImpresoraComprobante, AStoppedPrintServerShowsTheNoticeThenTheBoxAndNothingCountsAsPrinted)
+{
+    ASSERT_TRUE(server.addQueue("Laser"));
+    const std::string sinRespuesta = "El servidor de impresión no responde: no se puede imprimir el comprobante en la "
+                                     "impresora configurada:\r\nLaser\r\n";
+    ASSERT_TRUE(server.freeze());
+    struct Caso
+    {
+        const char *nombre;
+        bool cancela;                // the operator presses the notice's "Cancelar"
+        std::vector<int> respuestas; // to the boxes, one per wait
+        bool impreso;                // ValorFormato 30 (the voucher shown on the screen)
+        std::size_t enPantalla;
+    };
+    const Caso casos[] = {
+        {"the operator stops waiting, then does not print", true, {vb::Cancel}, false, 0},
+        {"silent past the limit, retried, then shown on the screen", false, {vb::Yes, vb::No}, true, 1},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const report::PrintServerWait antes =
+            report::setPrintServerWait({std::chrono::milliseconds(0), c.cancela ? std::chrono::milliseconds(60000)
+                                                                                : std::chrono::milliseconds(1500)});
+        testsupport::ScopedNoticeOperator operador;
+        operador->cancels = c.cancela;
+        std::vector<std::size_t> cajasAlAbrir; // boxes shown by the time each notice opened
+        operador->onOpen = [&] { cajasAlAbrir.push_back(dialogs_->shown().size()); };
+        imprimeFactura("Laser|", c.respuestas);
+        report::setPrintServerWait(antes);
+
+        // Each wait: the notice first, then its box.
+        std::vector<std::size_t> esperado;
+        for (std::size_t i = 0; i < c.respuestas.size(); ++i)
+            esperado.push_back(i);
+        EXPECT_EQ(cajasAlAbrir, esperado);
+        esperaResultado(std::vector<std::string>(c.respuestas.size(), sinRespuesta), c.impreso, c.enPantalla);
+        for (const auto &caja : dialogs_->shown())
+            EXPECT_EQ(caja.style, vb::YesNoCancel | vb::Exclamation);
+        EXPECT_FALSE(operador->isOpen());
+    }
+    ASSERT_TRUE(server.thaw());
+    EXPECT_EQ(server.jobs("Laser"), 0);
 }
 
 } // namespace

@@ -8,8 +8,11 @@
 
 #include "platform/errors/error.h"
 #include "platform/report/engine_errors.h"
+#include "platform/report/print_conversation.h"
 
 #include <cups/cups.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
 
 #include <algorithm>
 #include <cctype>
@@ -17,11 +20,18 @@
 
 namespace report {
 
-std::vector<PrintQueue> printQueues()
+namespace {
+
+// Every queue the server names, on the exchange's connection; empty without
+// a server to connect to.
+std::vector<PrintQueue> queuesOf(PrintConversation &conversation)
 {
-    cups_dest_t *dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     std::vector<PrintQueue> queues;
+    http_t *http = conversation.http();
+    if (!http)
+        return queues;
+    cups_dest_t *dests = nullptr;
+    const int count = cupsGetDests2(http, &dests);
     for (int i = 0; i < count; ++i) {
         const cups_dest_t &d = dests[i];
         auto same = std::find_if(queues.begin(), queues.end(), [&](const PrintQueue &q) { return q.name == d.name; });
@@ -33,6 +43,77 @@ std::vector<PrintQueue> printQueues()
     }
     cupsFreeDests(count, dests);
     return queues;
+}
+
+// The name's canonical decomposition, case-folded in full and decomposed
+// again (folding may compose), in UTF-16; empty for a text that is not UTF-8.
+std::u16string caselessKey(const std::string &name)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2 *nfd = unorm2_getNFDInstance(&status);
+    int32_t length = 0;
+    u_strFromUTF8(nullptr, 0, &length, name.data(), int32_t(name.size()), &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
+        return {};
+    status = U_ZERO_ERROR;
+    std::u16string text(std::size_t(length), u'\0');
+    u_strFromUTF8(text.data(), length, nullptr, name.data(), int32_t(name.size()), &status);
+    auto apply = [&](auto step) {
+        std::u16string out(text.size() * 3 + 16, u'\0');
+        status = U_ZERO_ERROR;
+        int32_t n = step(out, status);
+        if (status == U_BUFFER_OVERFLOW_ERROR) { // a text that grows more than that: the size it asked for
+            out.assign(std::size_t(n), u'\0');
+            status = U_ZERO_ERROR;
+            n = step(out, status);
+        }
+        out.resize(U_SUCCESS(status) ? std::size_t(n) : 0);
+        text = out;
+    };
+    apply([&](std::u16string &out, UErrorCode &st) {
+        return unorm2_normalize(nfd, text.data(), int32_t(text.size()), out.data(), int32_t(out.size()), &st);
+    });
+    apply([&](std::u16string &out, UErrorCode &st) {
+        return u_strFoldCase(out.data(), int32_t(out.size()), text.data(), int32_t(text.size()), U_FOLD_CASE_DEFAULT,
+                             &st);
+    });
+    apply([&](std::u16string &out, UErrorCode &st) {
+        return unorm2_normalize(nfd, text.data(), int32_t(text.size()), out.data(), int32_t(out.size()), &st);
+    });
+    return text;
+}
+
+} // namespace
+
+std::vector<PrintQueue> printQueues()
+{
+    std::vector<PrintQueue> queues;
+    converseWithPrintServer("Buscando las impresoras instaladas", [&](PrintConversation &conversation) {
+        queues = queuesOf(conversation);
+        if (conversation.gaveUp())
+            throw silentServer(conversation, "no se pudo saber qué impresoras hay en este equipo");
+    });
+    return queues;
+}
+
+bool sameQueueName(const std::string &a, const std::string &b)
+{
+    if (a == b)
+        return true;
+    const std::u16string keyA = caselessKey(a);
+    return !keyA.empty() && keyA == caselessKey(b);
+}
+
+std::vector<std::string> queuesNamed(const std::vector<PrintQueue> &queues, const std::string &name)
+{
+    std::vector<std::string> named;
+    for (const PrintQueue &q : queues) {
+        if (q.name == name)
+            return {q.name};
+        if (sameQueueName(q.name, name))
+            named.push_back(q.name);
+    }
+    return named;
 }
 
 namespace {
@@ -59,15 +140,16 @@ rt::Error refused(const std::string &queue, const std::string &reason)
 
 } // namespace
 
-int submitPdf(const std::string &queue, const std::string &pdfPath, const std::string &title,
-              const JobOptions &options)
+namespace {
+
+// The queue's name is the last part of its address, escaped there and in
+// the request's path alike: a name is never read as more of the address.
+// libcups leaves "/", "?" and "#" of a name as they are (a folder, a query,
+// a fragment) and cupsd takes ".." as a step up, so every byte but letters,
+// digits, "-" and "_" is escaped here; cupsd reads the name back from the
+// address whole.
+std::string queueResource(const std::string &queue)
 {
-    // The queue's name is the last part of its address, escaped there and in
-    // the request's path alike: a name is never read as more of the address.
-    // libcups leaves "/", "?" and "#" of a name as they are (a folder, a
-    // query, a fragment) and cupsd takes ".." as a step up, so every byte but
-    // letters, digits, "-" and "_" is escaped here; cupsd reads the name back
-    // from the address whole.
     std::string escaped;
     for (const unsigned char c : queue) {
         if ((c < 0x80 && std::isalnum(c)) || c == '-' || c == '_') {
@@ -79,11 +161,12 @@ int submitPdf(const std::string &queue, const std::string &pdfPath, const std::s
             escaped += hex[c & 15];
         }
     }
-    const std::string resource = "/printers/" + escaped;
-    const std::string uri = "ipp://localhost" + resource;
-    if (uri.size() >= HTTP_MAX_URI)
-        throw refused(queue, "el nombre de la impresora no es válido");
+    return "/printers/" + escaped;
+}
 
+// The Print-Job request of the document for the queue at `uri`.
+ipp_t *printJobRequest(const std::string &uri, const std::string &title, const JobOptions &options)
+{
     ipp_t *request = ippNewRequest(IPP_OP_PRINT_JOB);
     ipp_attribute_t *language = ippFindAttribute(request, "attributes-natural-language", IPP_TAG_LANGUAGE);
     if (language)
@@ -106,6 +189,8 @@ int submitPdf(const std::string &queue, const std::string &pdfPath, const std::s
                           count, &list);
     if (options.sides != JobOptions::Sides::OneSided || cupsGetOption("sides", count, list))
         count = cupsAddOption("sides", sidesKeyword(options.sides), count, &list);
+    if (options.reverse)
+        count = cupsAddOption("outputorder", "reverse", count, &list);
     if (options.paperWidth > 0 && options.paperHeight > 0)
         if (const pwg_media_t *media = pwgMediaForSize(options.paperWidth, options.paperHeight)) {
             count = cupsRemoveOption("PageSize", count, &list);
@@ -114,19 +199,61 @@ int submitPdf(const std::string &queue, const std::string &pdfPath, const std::s
     cupsEncodeOptions2(request, count, list, IPP_TAG_OPERATION);
     cupsEncodeOptions2(request, count, list, IPP_TAG_JOB);
     cupsFreeOptions(count, list);
+    return request;
+}
 
-    // The call frees the request; the answer is ours.
-    Request answer(cupsDoFileRequest(CUPS_HTTP_DEFAULT, request, resource.c_str(), pdfPath.c_str()), &ippDelete);
-    const ipp_status_t status = cupsLastError();
-    const std::string message = cupsLastErrorString() ? cupsLastErrorString() : "";
-    if (!answer && status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
-        throw refused(queue, "el servidor de impresión no responde (" + message + ")");
-    if (!answer || status > IPP_STATUS_OK_EVENTS_COMPLETE)
-        throw refused(queue, message.empty() ? ippErrorString(status) : message);
-    ipp_attribute_t *job = ippFindAttribute(answer.get(), "job-id", IPP_TAG_INTEGER);
-    if (!job)
-        throw refused(queue, "el servidor de impresión no dio número al trabajo");
-    return ippGetInteger(job, 0);
+} // namespace
+
+int submitPdf(const std::string &queue, const std::string &pdfPath, const std::string &title, const JobOptions &options)
+{
+    if (("ipp://localhost" + queueResource(queue)).size() >= HTTP_MAX_URI)
+        throw refused(queue, "el nombre de la impresora no es válido");
+    int job = 0;
+    converseWithPrintServer("Enviando el reporte a " + queue, [&](PrintConversation &conversation) {
+        if (!conversation.http() && conversation.gaveUp())
+            throw silentServer(conversation, "no se imprimió el reporte en " + queue);
+        if (!conversation.http())
+            throw engineError(errnum::PrintServerSilent,
+                              "No se pudo conectar con el servidor de impresión: no se imprimió el reporte en " +
+                                  queue);
+        // The queue the name stands for, asked on this connection before
+        // the job: a server that does not answer this gets no job to print
+        // once it runs again, after the operator was told it did not.
+        const std::vector<PrintQueue> queues = queuesOf(conversation);
+        if (conversation.gaveUp())
+            throw silentServer(conversation, "no se imprimió el reporte en " + queue);
+        const std::vector<std::string> named = queuesNamed(queues, queue);
+        if (named.size() > 1) {
+            std::string list;
+            for (const std::string &n : named)
+                list += (list.empty() ? "" : ", ") + n;
+            throw refused(queue, "ese nombre es el de varias impresoras, en otras mayúsculas y minúsculas (" + list +
+                                     "); no se sabe en cuál imprimir");
+        }
+        const std::string target = named.empty() ? queue : named.front();
+        const std::string resource = queueResource(target);
+        const std::string uri = "ipp://localhost" + resource;
+        if (uri.size() >= HTTP_MAX_URI)
+            throw refused(target, "el nombre de la impresora no es válido");
+
+        // The call frees the request; the answer is ours.
+        Request answer(cupsDoFileRequest(conversation.http(), printJobRequest(uri, title, options), resource.c_str(),
+                                         pdfPath.c_str()),
+                       &ippDelete);
+        if (conversation.gaveUp())
+            throw silentServer(conversation, "no se sabe si imprimirá el reporte en " + target);
+        const ipp_status_t status = cupsLastError();
+        const std::string message = cupsLastErrorString() ? cupsLastErrorString() : "";
+        if (!answer && status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
+            throw refused(target, "el servidor de impresión no responde (" + message + ")");
+        if (!answer || status > IPP_STATUS_OK_EVENTS_COMPLETE)
+            throw refused(target, message.empty() ? ippErrorString(status) : message);
+        ipp_attribute_t *id = ippFindAttribute(answer.get(), "job-id", IPP_TAG_INTEGER);
+        if (!id)
+            throw refused(target, "el servidor de impresión no dio número al trabajo");
+        job = ippGetInteger(id, 0);
+    });
+    return job;
 }
 
 } // namespace report

@@ -1,9 +1,12 @@
 // The print system of the workstation (CUPS, through libcups): its queues,
 // which of them is the default, and jobs handed to it with its answer. The
 // server is the one libcups names: CUPS_SERVER when set, else the
-// workstation's own.
+// workstation's own. Every exchange with it is bounded: a server that does
+// not answer is told as such (PrintServerSilent), never waited for without
+// the notice and its way out.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,9 +19,31 @@ struct PrintQueue
     bool isDefault = false;
 };
 
+// How long the program waits on the print server: the notice window (with
+// "Cancelar") comes up once a wait lasts `notice`; an exchange during which
+// the server stays silent for `silence` ends with PrintServerSilent.
+struct PrintServerWait
+{
+    std::chrono::milliseconds notice{1000};
+    std::chrono::milliseconds silence{20000};
+};
+// Installs `wait`; returns the one before.
+PrintServerWait setPrintServerWait(const PrintServerWait &wait);
+
 // Every queue, the default one marked (the user's own default first, then
-// the server's). Empty when there is none or the server does not answer.
+// the server's). Empty when there is none or no server to connect to; error
+// PrintServerSilent when the server does not answer (or the operator stopped
+// waiting for it).
 std::vector<PrintQueue> printQueues();
+
+// Whether two queue names are the same name in any letter case: compared
+// with Unicode's full case folding, on their canonical decomposition ("H7Ñ"
+// and "h7ñ", "STRASSE" and "Straße").
+bool sameQueueName(const std::string &a, const std::string &b);
+
+// The queues `name` stands for: the queue of that very name when there is
+// one, else every queue whose name is the same in another letter case.
+std::vector<std::string> queuesNamed(const std::vector<PrintQueue> &queues, const std::string &name);
 
 // How a job is printed besides its pages.
 struct JobOptions
@@ -27,6 +52,7 @@ struct JobOptions
     int copies = 1;
     bool collate = true; // copies one after the other (1 2 3, 1 2 3), not page by page (1 1, 2 2, 3 3)
     Sides sides = Sides::OneSided;
+    bool reverse = false; // the last page first ("outputorder" reverse)
     // The paper the pages are laid out on, in hundredths of a millimetre (0:
     // the queue's own): the print system then neither fits nor cuts them.
     int paperWidth = 0, paperHeight = 0;
@@ -36,10 +62,14 @@ struct JobOptions
     std::vector<std::pair<std::string, std::string>> more{};
 };
 
-// Hands the PDF file to the queue `queue` and returns the job's number once
-// the print system has accepted it (a paused queue accepts and holds it).
-// Error PrintFailed with the print system's reason, in Spanish, when it
-// refuses the job, the queue does not exist or the server does not answer.
+// Hands the PDF file to the queue `queue` (the queue of the print system
+// that name stands for, in any letter case) and returns the job's number
+// once the print system has accepted it (a paused queue accepts and holds
+// it). Error PrintFailed with the print system's reason, in Spanish, when it
+// refuses the job, the queue does not exist or the name stands for several;
+// PrintServerSilent when the server cannot be reached or does not answer.
+// The queues are asked for first, on the same connection, so that a server
+// that has stopped answering is never handed a job it could print later.
 int submitPdf(const std::string &queue, const std::string &pdfPath, const std::string &title,
               const JobOptions &options);
 

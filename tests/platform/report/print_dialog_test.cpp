@@ -6,8 +6,18 @@
 // offers no list), against the page sequence worked out in the test from the
 // choice alone. Each page is known by its "Página n de m", as pdftotext
 // reads it.
+//
+// A list of pages the dialog cannot read, or naming pages the report does
+// not have, is refused in the dialog with a box naming the pages there are,
+// and nothing is printed; "Inverso" prints the pages chosen last first. Lists
+// made at random from a fixed seed, good and bad, against a model of the
+// list's form written here (a regular expression and the report's last
+// page).
+#include "platform/errors/msgbox_codes.h"
 #include "platform/report/qt/preview_window.h"
+#include "platform/ui/dialog_service.h"
 #include "platform/ui/qt/traducciones_qt.h"
+#include "platform/ui/scripted_dialogs.h"
 #include "report_test_support.h"
 
 #include "print_dialog_steps.h"
@@ -20,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <regex>
 #include <set>
@@ -41,19 +52,35 @@ std::vector<int> pageNumbers(const std::string &pdf)
 
 using PrintDialog = testsupport::WithPrintServer<::testing::Test>;
 
+// The ledger's first quarter in the preview, as the operator has it before
+// "Imprimir...", and a file beside it for "Imprimir a archivo".
+struct LedgerPreview
+{
+    LedgerPreview()
+    {
+        ws.write("RP_PRUEBA.rpt", test::LedgerDefinition);
+        doc = test::runOnDemo(ws, "RP_PRUEBA.rpt", "{MV_ASIENTOS.FECHA} <= Date(2024,03,31)");
+        window = std::make_unique<PreviewWindow>(doc);
+        window->show();
+    }
+    int last() const { return int(pageCount(doc)); }
+
+    test::Workspace ws;
+    test::ScopedOutputDoubles doubles;
+    RenderedDocument doc;
+    std::unique_ptr<PreviewWindow> window;
+    const std::string file = ws.programFolder() + "/impreso.pdf";
+};
+
 TEST_F(PrintDialog, PrintsThePagesAndCopiesChosenAtRandom)
 {
     ASSERT_TRUE(server.addQueue("PDF") && server.setDefault("PDF"));
     ASSERT_TRUE(ui::installSpanishTranslations());
-    test::Workspace ws;
-    test::ScopedOutputDoubles doubles;
-    ws.write("RP_PRUEBA.rpt", test::LedgerDefinition);
-    const RenderedDocument doc = test::runOnDemo(ws, "RP_PRUEBA.rpt", "{MV_ASIENTOS.FECHA} <= Date(2024,03,31)");
-    const int last = int(pageCount(doc));
+    LedgerPreview ledger;
+    const int last = ledger.last();
     ASSERT_GE(last, 4);
-    PreviewWindow preview(doc);
-    preview.show();
-    const std::string file = ws.programFolder() + "/impreso.pdf";
+    PreviewWindow &preview = *ledger.window;
+    const std::string &file = ledger.file;
 
     std::mt19937 random(113);
     auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
@@ -124,6 +151,232 @@ TEST_F(PrintDialog, PrintsThePagesAndCopiesChosenAtRandom)
         EXPECT_EQ(pageNumbers(pdf), expected);
     }
     EXPECT_EQ(modes.size(), 7u);
+}
+
+// The operator's choice made in the preview's dialog, then "Cancelar" if the
+// dialog is still open; false when the steps did not end.
+bool printFromPreview(PreviewWindow &preview, const testsupport::PrintChoice &choice, testsupport::DialogSeen &seen)
+{
+    testsupport::OperatorSteps steps(
+        {testsupport::chooseInPrintDialog(choice, seen), testsupport::cancelPrintDialogIfOpen()});
+    QMetaObject::invokeMethod(preview.findChild<QToolButton *>(QStringLiteral("imprimir")), "click",
+                              Qt::QueuedConnection);
+    return QTest::qWaitFor([&] { return steps.done() && !testsupport::visibleWindow("QPrintDialog"); }, 60000);
+}
+
+// The model: the pages a list names (from 1, in order, each once), or none
+// when it is not pages and ranges separated by commas within 1 to `last`.
+std::optional<std::vector<int>> pagesOfList(const std::string &list, int last)
+{
+    static const std::regex form(R"(^\s*\d+\s*(-\s*\d+\s*)?(,\s*\d+\s*(-\s*\d+\s*)?)*$)");
+    if (!std::regex_match(list, form))
+        return std::nullopt;
+    std::set<int> pages;
+    const std::regex item(R"((\d+)\s*(?:-\s*(\d+))?)");
+    for (auto it = std::sregex_iterator(list.begin(), list.end(), item); it != std::sregex_iterator(); ++it) {
+        const long a = std::stol((*it)[1]), b = (*it)[2].matched ? std::stol((*it)[2]) : a;
+        if (a < 1 || b > last || a > b)
+            return std::nullopt;
+        for (long p = a; p <= b; ++p)
+            pages.insert(int(p));
+    }
+    return std::vector<int>(pages.begin(), pages.end());
+}
+
+class PrintDialogChecks : public PrintDialog
+{
+protected:
+    void SetUp() override
+    {
+        PrintDialog::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(server.addQueue("PDF") && server.setDefault("PDF"));
+        ASSERT_TRUE(ui::installSpanishTranslations());
+        auto scripted = std::make_unique<ui::ScriptedDialogs>();
+        dialogs = scripted.get();
+        dialogs->alwaysAnswerFor("Imprimir", vb::OK);
+        previous_ = ui::setDialogs(std::move(scripted));
+    }
+    void TearDown() override
+    {
+        if (dialogs)
+            ui::setDialogs(std::move(previous_));
+        PrintDialog::TearDown();
+    }
+    ui::ScriptedDialogs *dialogs = nullptr;
+
+private:
+    std::unique_ptr<ui::DialogService> previous_;
+};
+
+TEST_F(PrintDialogChecks, AListTheDialogCannotReadOrPastTheLastPageIsRefusedThereAndNothingPrints)
+{
+    LedgerPreview ledger;
+    const int last = ledger.last();
+    ASSERT_GE(last, 4);
+    PreviewWindow &preview = *ledger.window;
+    const std::string after = "\r\nLas páginas del reporte van de la 1 a la " + std::to_string(last) + ": ";
+    struct Caso
+    {
+        QString list;
+        std::string fault; // the box's first line
+    };
+    const QString past = QString::number(last + 3);
+    const Caso casos[] = {
+        {QStringLiteral("1,"), "No se puede leer la lista de páginas \"1,\"."},
+        {QStringLiteral("0"), "El reporte no tiene la página 0."},
+        {QStringLiteral("5-2"), "El intervalo 5-2 termina antes de empezar: escriba primero la página menor."},
+        {QStringLiteral("3 4"), "No se puede leer la lista de páginas \"3 4\"."},
+        {past, "El reporte no tiene la página " + past.toStdString() + "."},
+        {QStringLiteral("2,") + past, "El reporte no tiene la página " + past.toStdString() + "."},
+        {QStringLiteral(",2"), "No se puede leer la lista de páginas \",2\"."},
+        {QStringLiteral("1-2-3"), "No se puede leer la lista de páginas \"1-2-3\"."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.list.toStdString());
+        dialogs->clearShown();
+        testsupport::DialogSeen seen;
+        ASSERT_TRUE(printFromPreview(preview, {.list = c.list}, seen));
+        EXPECT_EQ(seen.listTyped, c.list);
+        ASSERT_EQ(dialogs->shown().size(), 1u);
+        EXPECT_EQ(dialogs->last().prompt.rfind(c.fault + after, 0), 0u) << dialogs->last().prompt;
+        EXPECT_NE(dialogs->last().prompt.find("No se imprimió nada."), std::string::npos);
+        EXPECT_EQ(dialogs->last().title, "Imprimir");
+        EXPECT_EQ(dialogs->last().style, vb::Exclamation | vb::OKOnly);
+    }
+    EXPECT_EQ(server.jobs("PDF"), 0);
+
+    // The dialog stays open after the box: the list put right prints.
+    dialogs->clearShown();
+    testsupport::DialogSeen seen;
+    testsupport::OperatorSteps steps({testsupport::chooseInPrintDialog({.list = QStringLiteral("2,")}, seen),
+                                      testsupport::chooseInPrintDialog({.list = QStringLiteral("2,3")}, seen)});
+    QMetaObject::invokeMethod(preview.findChild<QToolButton *>(QStringLiteral("imprimir")), "click",
+                              Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.done() && !testsupport::visibleWindow("QPrintDialog"); }, 60000));
+    EXPECT_EQ(dialogs->shown().size(), 1u);
+    ASSERT_TRUE(server.waitPrinted("PDF")) << server.error();
+    EXPECT_EQ(server.jobs("PDF"), 1);
+    EXPECT_EQ(pageNumbers(server.output("PDF")), (std::vector<int>{2, 3}));
+}
+
+TEST_F(PrintDialogChecks, InversoPrintsThePagesChosenLastFirst)
+{
+    LedgerPreview ledger;
+    ASSERT_GE(ledger.last(), 4);
+    PreviewWindow &preview = *ledger.window;
+    const std::string &file = ledger.file;
+    struct Caso
+    {
+        const char *nombre;
+        testsupport::PrintChoice choice;
+        std::vector<int> pages; // as they come out
+    };
+    const Caso casos[] = {
+        {"2 to 3, two copies collated, on the queue", {.from = 2, .to = 3, .copies = 2, .reverse = true}, {3, 2, 3, 2}},
+        {"1,3, two copies page by page, on the queue",
+         {.list = QStringLiteral("1,3"), .copies = 2, .collate = false, .reverse = true},
+         {3, 3, 1, 1}},
+        {"1 to 4 on the queue", {.from = 1, .to = 4, .reverse = true}, {4, 3, 2, 1}},
+        {"2 to 4 to a file",
+         {.from = 2,
+          .to = 4,
+          .reverse = true,
+          .printer = QStringLiteral("Imprimir a archivo (PDF)"),
+          .file = QString::fromStdString(file)},
+         {4, 3, 2}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const bool toFile = !c.choice.file.isEmpty();
+        const std::string pdf = toFile ? file : server.output("PDF");
+        std::remove(pdf.c_str());
+        testsupport::DialogSeen seen;
+        ASSERT_TRUE(printFromPreview(preview, c.choice, seen));
+        EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().prompt;
+        if (!toFile)
+            ASSERT_TRUE(server.waitPrinted("PDF")) << server.error();
+        EXPECT_EQ(pageNumbers(pdf), c.pages);
+    }
+}
+
+TEST_F(PrintDialogChecks, ListsAndTheOrderChosenAtRandomPrintAsTheModelSaysOrNotAtAll)
+{
+    LedgerPreview ledger;
+    const int last = ledger.last();
+    ASSERT_GE(last, 4);
+    PreviewWindow &preview = *ledger.window;
+    const std::string &file = ledger.file;
+
+    std::mt19937 random(11713);
+    auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    // Mostly what an operator writes (pages of the report, commas and
+    // dashes), now and then what the dialog cannot read or print.
+    const char *glue[] = {",", ",", ",", "-", ", ", " - ", ",", "-", " ", "", ",,"};
+    auto page = [&] { return between(0, 9) > 0 ? between(1, last) : between(0, 1) ? 0 : between(last + 1, 999); };
+    int refused = 0, printed = 0, reversed = 0;
+    for (int round = 0; round < 16; ++round) {
+        testsupport::PrintChoice choice{
+            .copies = between(1, 2), .collate = between(0, 1) == 1, .reverse = between(0, 1) == 1};
+        // A range now and then, to a file or on the queue ("Inverso" there too).
+        const bool range = between(0, 3) == 0;
+        const bool toFile = range && between(0, 1) == 1;
+        std::optional<std::vector<int>> pages;
+        if (range) {
+            choice.from = between(1, last);
+            choice.to = between(choice.from, last);
+            pages.emplace();
+            for (int p = choice.from; p <= choice.to; ++p)
+                pages->push_back(p);
+        } else {
+            std::string list;
+            for (int n = between(1, 4); n > 0; --n)
+                list += std::to_string(page()) + (n > 1 ? glue[between(0, 10)] : "");
+            if (between(0, 7) == 0)
+                list += glue[between(0, 10)];
+            choice.list = QString::fromStdString(list);
+        }
+        if (toFile) {
+            choice.printer = QStringLiteral("Imprimir a archivo (PDF)");
+            choice.file = QString::fromStdString(file);
+        }
+        const std::string pdf = toFile ? file : server.output("PDF");
+        std::remove(pdf.c_str());
+        const int jobsBefore = server.jobs("PDF");
+        dialogs->clearShown();
+        testsupport::DialogSeen seen;
+        ASSERT_TRUE(printFromPreview(preview, choice, seen));
+        if (!range)
+            pages = pagesOfList(seen.listTyped.toStdString(), last);
+        SCOPED_TRACE("round " + std::to_string(round) + ": " +
+                     (range ? "from " + std::to_string(choice.from) + " to " + std::to_string(choice.to)
+                            : "list \"" + seen.listTyped.toStdString() + "\"") +
+                     ", " + std::to_string(choice.copies) + (choice.collate ? " collated" : " page by page") +
+                     (choice.reverse ? ", reversed" : "") + (toFile ? ", to a file" : ", on a queue"));
+        if (!pages) {
+            ++refused;
+            EXPECT_EQ(dialogs->shown().size(), 1u);
+            EXPECT_EQ(server.jobs("PDF"), jobsBefore);
+            continue;
+        }
+        ++printed;
+        reversed += choice.reverse && pages->size() > 1;
+        EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().prompt;
+        if (choice.reverse)
+            std::reverse(pages->begin(), pages->end());
+        std::vector<int> expected;
+        for (int copy = 0; copy < (choice.collate ? choice.copies : 1); ++copy)
+            for (int p : *pages)
+                expected.insert(expected.end(), choice.collate ? 1 : std::size_t(choice.copies), p);
+        if (!toFile)
+            ASSERT_TRUE(server.waitPrinted("PDF")) << server.error();
+        EXPECT_EQ(pageNumbers(pdf), expected);
+    }
+    // The rounds met both kinds of list, and more than one page reversed.
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(printed, 0);
+    EXPECT_GT(reversed, 0);
 }
 
 } // namespace

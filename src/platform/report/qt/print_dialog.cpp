@@ -1,9 +1,12 @@
 #include "platform/report/qt/print_dialog.h"
 
+#include "platform/errors/msgbox_codes.h"
 #include "platform/report/page_painter.h"
 #include "platform/report/pdf_writer.h"
 #include "platform/report/print_job.h"
+#include "platform/report/print_system.h"
 #include "platform/report/rendered_document.h"
+#include "platform/ui/dialog_service.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -11,9 +14,13 @@
 #include <QPrintDialog>
 #include <QPrintEngine>
 #include <QPrinter>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <optional>
+#include <set>
 
 namespace report {
 
@@ -37,14 +44,17 @@ QString defaultPrintFile(const QString &title)
 }
 
 // The pages the dialog chose, indexes from 0, in page order and each once:
-// the dialog hands a list over sorted and merged ("3,1-2,2" is pages 1 to 3).
-std::vector<std::size_t> chosenPages(const RenderedDocument &document, const QPrinter &printer, int currentPage)
+// a list ("3,1-2,2" is pages 1 to 3) as the dialog read it, `listed`.
+std::vector<std::size_t> chosenPages(const RenderedDocument &document, const QPrinter &printer, int currentPage,
+                                     const std::optional<std::vector<std::size_t>> &listed)
 {
     const int count = int(pageCount(document));
     switch (printer.printRange()) {
     case QPrinter::CurrentPage:
         return {std::size_t(std::clamp(currentPage, 0, std::max(count - 1, 0)))};
     case QPrinter::PageRange: {
+        if (listed)
+            return *listed;
         std::vector<std::size_t> pages;
         const QList<QPageRanges::Range> ranges = printer.pageRanges().toRangeList();
         for (const QPageRanges::Range &r : ranges)
@@ -98,6 +108,7 @@ JobOptions jobOptions(QPrinter &printer)
     JobOptions options;
     options.copies = std::max(printer.copyCount(), 1);
     options.collate = printer.collateCopies();
+    options.reverse = printer.pageOrder() == QPrinter::LastPageFirst;
     switch (printer.duplex()) {
     case QPrinter::DuplexLongSide:
     case QPrinter::DuplexAuto:
@@ -112,9 +123,12 @@ JobOptions jobOptions(QPrinter &printer)
     return options;
 }
 
-// A file has no printer to make the copies: they are its pages.
-std::vector<std::size_t> withCopies(const std::vector<std::size_t> &pages, const JobOptions &options)
+// A file has no printer to make the copies or turn the order: they are its
+// pages.
+std::vector<std::size_t> withCopies(std::vector<std::size_t> pages, const JobOptions &options)
 {
+    if (options.reverse)
+        std::reverse(pages.begin(), pages.end());
     std::vector<std::size_t> out;
     if (options.collate) {
         for (int copy = 0; copy < options.copies; ++copy)
@@ -126,16 +140,141 @@ std::vector<std::size_t> withCopies(const std::vector<std::size_t> &pages, const
     return out;
 }
 
+// The pages a list names, indexes from 0 in page order, each once; or why
+// it names none the report has. A list is pages and ranges ("2", "2-4")
+// separated by commas, blanks allowed around each.
+struct PageList
+{
+    std::vector<std::size_t> pages;
+    std::string fault; // "": the list is good
+};
+
+PageList readPageList(const QString &text, int last)
+{
+    const QString shown = QStringLiteral("\"%1\"").arg(text.trimmed());
+    auto unreadable = [&] { return PageList{{}, "No se puede leer la lista de páginas " + shown.toStdString() + "."}; };
+    if (text.trimmed().isEmpty())
+        return {{}, "No se indicó ninguna página."};
+    std::set<std::size_t> pages;
+    for (const QString &part : text.split(QLatin1Char(','))) {
+        const QStringList ends = part.split(QLatin1Char('-'));
+        if (ends.size() > 2)
+            return unreadable();
+        int bounds[2] = {0, 0};
+        for (qsizetype i = 0; i < ends.size(); ++i) {
+            const QString number = ends[i].trimmed();
+            if (number.isEmpty() || number.size() > 9 ||
+                !std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+                return unreadable();
+            bounds[i] = number.toInt();
+            if (bounds[i] < 1 || bounds[i] > last)
+                return {{}, "El reporte no tiene la página " + number.toStdString() + "."};
+        }
+        if (ends.size() == 1)
+            bounds[1] = bounds[0];
+        if (bounds[0] > bounds[1])
+            return {{},
+                    "El intervalo " + part.trimmed().toStdString() +
+                        " termina antes de empezar: escriba primero la página menor."};
+        for (int page = bounds[0]; page <= bounds[1]; ++page)
+            pages.insert(std::size_t(page - 1));
+    }
+    return {{pages.begin(), pages.end()}, {}};
+}
+
+// The print dialog of a report: the pages asked for are checked against the
+// report's before anything is printed, and a list or range it cannot print
+// is refused there, saying which pages there are; the dialog stays open.
+class ReportPrintDialog : public QPrintDialog
+{
+public:
+    ReportPrintDialog(QPrinter &printer, QWidget *parent, const RenderedDocument &document, int currentPage)
+        : QPrintDialog(&printer, parent), printer_(printer), document_(document), currentPage_(currentPage),
+          last_(std::max(int(pageCount(document)), 1))
+    {
+    }
+
+    // What the operator chose, once accepted.
+    const std::vector<std::size_t> &pages() const { return pages_; }
+    const JobOptions &options() const { return options_; }
+
+    void accept() override
+    {
+        listed_.reset();
+        const auto *list = findChild<QRadioButton *>(QStringLiteral("pagesRadioButton"));
+        const auto *range = findChild<QRadioButton *>(QStringLiteral("printRange"));
+        if (list && list->isChecked()) {
+            auto *text = findChild<QLineEdit *>(QStringLiteral("pagesLineEdit"));
+            PageList read = readPageList(text ? text->text() : QString(), last_);
+            if (!read.fault.empty()) {
+                refuse(read.fault, text);
+                return;
+            }
+            listed_ = std::move(read.pages);
+        } else if (range && range->isChecked()) {
+            auto *from = findChild<QSpinBox *>(QStringLiteral("from"));
+            auto *to = findChild<QSpinBox *>(QStringLiteral("to"));
+            if (from && to && from->value() > to->value()) {
+                refuse("La página inicial (" + std::to_string(from->value()) + ") es posterior a la final (" +
+                           std::to_string(to->value()) + ").",
+                       from);
+                return;
+            }
+        }
+        QPrintDialog::accept();
+    }
+
+    void done(int result) override
+    {
+        if (result == QDialog::Accepted) {
+            // The dialog has set the printer up: the pages of the set chosen
+            // (odd or even) among those asked for.
+            options_ = jobOptions(printer_);
+            options_.more = dialogOptions(printer_);
+            pages_ = pagesOfSet(chosenPages(document_, printer_, currentPage_, listed_), options_.more);
+            if (pages_.empty()) {
+                refuse("Entre las páginas elegidas no hay ninguna del grupo elegido (impares o pares).", nullptr);
+                return;
+            }
+        }
+        QPrintDialog::done(result);
+    }
+
+private:
+    void refuse(const std::string &fault, QWidget *field)
+    {
+        ui::dialogs().msgBox(fault + "\r\nLas páginas del reporte van de la 1 a la " + std::to_string(last_) +
+                                 ": elija páginas entre ellas (una página, una lista separada por comas o un "
+                                 "intervalo con guion, por ejemplo 1,3,5-7). No se imprimió nada.",
+                             vb::Exclamation | vb::OKOnly, "Imprimir");
+        if (field)
+            field->setFocus(Qt::OtherFocusReason);
+    }
+
+    QPrinter &printer_;
+    const RenderedDocument &document_;
+    int currentPage_;
+    int last_;
+    std::optional<std::vector<std::size_t>> listed_;
+    std::vector<std::size_t> pages_;
+    JobOptions options_;
+};
+
 } // namespace
 
 bool printWithDialog(const RenderedDocument &document, QWidget *parent, int currentPage)
 {
+    // Qt asks the print system for its printers on this thread, without a
+    // bound, as the printer and its dialog are made: a server that does not
+    // answer is told first (PrintServerSilent), after the notice and its way
+    // out, and no window is held waiting on it.
+    printQueues();
     const QString title = QString::fromStdString(document.title);
     const int last = std::max(int(pageCount(document)), 1);
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(title);
     printer.setPageLayout(pageLayoutOf(document));
-    QPrintDialog dialog(&printer, parent);
+    ReportPrintDialog dialog(printer, parent, document, currentPage);
     dialog.setWindowTitle(QStringLiteral("Imprimir"));
     dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange |
                       QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintCurrentPage |
@@ -150,13 +289,10 @@ bool printWithDialog(const RenderedDocument &document, QWidget *parent, int curr
     if (dialog.exec() != QDialog::Accepted)
         return false;
 
-    JobOptions options = jobOptions(printer);
-    options.more = dialogOptions(printer);
-    const std::vector<std::size_t> pages = pagesOfSet(chosenPages(document, printer, currentPage), options.more);
     if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty())
-        writePdfPages(document, printer.outputFileName().toStdString(), withCopies(pages, options));
+        writePdfPages(document, printer.outputFileName().toStdString(), withCopies(dialog.pages(), dialog.options()));
     else
-        printPages(document, printer.printerName().toStdString(), pages, options);
+        printPages(document, printer.printerName().toStdString(), dialog.pages(), dialog.options());
     return true;
 }
 

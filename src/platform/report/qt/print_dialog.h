@@ -16,7 +16,8 @@ struct RenderedDocument;
 
 // False when the operator cancelled the dialog (nothing printed). A job the
 // print system refuses throws PrintFailed; a file that cannot be written,
-// FileNotWritten. `currentPage` counts from 0.
+// FileNotWritten; a print server that does not answer, PrintServerSilent
+// (before the dialog opens, or for the job). `currentPage` counts from 0.
 bool printWithDialog(const RenderedDocument &document, QWidget *parent, int currentPage = 0);
 
 } // namespace report

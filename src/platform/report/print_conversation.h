@@ -1,0 +1,62 @@
+// One exchange with the print server, bounded: it runs on a thread of its
+// own over a connection of its own, while the thread that asked waits. After
+// a moment the wait shows the notice window with its "Cancelar"; a server
+// that stays silent past the limit, or a wait the operator stops, ends the
+// exchange at the next tick of the connection instead of the library's own
+// minutes. Only the print system's files use it (it speaks libcups).
+#pragma once
+
+#include "platform/errors/error.h"
+#include "platform/report/print_system.h"
+
+#include <cups/cups.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace report {
+
+class PrintConversation
+{
+public:
+    explicit PrintConversation(const PrintServerWait &wait);
+    ~PrintConversation();
+    PrintConversation(const PrintConversation &) = delete;
+    PrintConversation &operator=(const PrintConversation &) = delete;
+
+    // The connection to the server libcups names, made on first use (on
+    // the exchange's thread); null when there is no server to connect to.
+    http_t *http();
+    // Whether the exchange was ended for want of an answer, and whether by
+    // the operator.
+    bool gaveUp() const { return gaveUp_.load(); }
+    bool stoppedByOperator() const { return stopped_.load(); }
+    // From the waiting thread: end the exchange.
+    void stop();
+
+private:
+    static int onSilence(http_t *http, void *self);
+
+    PrintServerWait wait_;
+    http_t *http_ = nullptr;
+    bool connected_ = false;
+    int cancelConnect_ = 0; // read by libcups while it connects
+    std::atomic<bool> stopped_{false};
+    std::atomic<bool> gaveUp_{false};
+    std::chrono::steady_clock::time_point lastSilence_{};
+    std::chrono::steady_clock::time_point silentSince_{};
+};
+
+// Runs `exchange` on a thread of its own and waits for it: the notice (with
+// `doing` as its second line) once the wait lasts past the setting, the
+// operator's "Cancelar" stopping the exchange. Its result or its error.
+// A second wait started from inside the first (the notice serves the
+// windows' events) is refused with PrintServerSilent.
+void converseWithPrintServer(const std::string &doing, const std::function<void(PrintConversation &)> &exchange);
+
+// The error of an exchange ended for want of an answer.
+rt::Error silentServer(const PrintConversation &conversation, const std::string &what);
+
+} // namespace report
