@@ -51,6 +51,14 @@ const struct DemoGrande
 
 const std::string Proformas = "('FP', 'NCFP', 'CBFP', 'FPC', 'NCCP', 'PGFP')";
 
+// What the field shows for what is typed, and the amount the request takes from it.
+struct Rango
+{
+    QString tecleado;
+    QString mostrado;
+    std::int64_t centavos;
+};
+
 class RangoVentana : public accionestest::AccionesConDriver
 {
 protected:
@@ -115,6 +123,33 @@ protected:
         return v;
     }
 
+    // The window with the range `r` typed, the field showing what the mask made of it.
+    Rp_Trelvox &conRango(int tipo, bool compras, const std::string &prefijo, const Rango &r)
+    {
+        Rp_Trelvox &v = prepara(tipo, compras, prefijo, r.tecleado);
+        EXPECT_EQ(v.CampoQt("Rango")->text(), r.mostrado);
+        return v;
+    }
+
+    static std::string caso(bool compras, bool conProformas, const Rango &r)
+    {
+        return std::string(compras ? "compras" : "ventas") + (conProformas ? ", with" : ", without") +
+               " proformas, typed " + r.tecleado.toStdString();
+    }
+
+    // The "account|voucher" lines of the accounts whose balance lies outside `centavos`.
+    static std::multiset<std::string> fuera(const std::multiset<std::string> &lineas,
+                                            const std::map<std::string, std::int64_t> &saldo, std::int64_t centavos)
+    {
+        std::multiset<std::string> out;
+        for (const std::string &linea : lineas) {
+            const auto s = saldo.find(linea.substr(0, linea.find('|')));
+            if (std::llabs(s == saldo.end() ? 0 : s->second) > centavos)
+                out.insert(linea);
+        }
+        return out;
+    }
+
     // The report the last request left: on the screen, or in the saved-report file.
     static report::RenderedDocument documento()
     {
@@ -161,14 +196,6 @@ protected:
     }
 };
 
-// What the field shows for what is typed, and the amount the request takes from it.
-struct Rango
-{
-    QString tecleado;
-    QString mostrado;
-    std::int64_t centavos;
-};
-
 const Rango Rangos[] = {
     {"30000", "30000", 3000000},    {"100000", "100000", 10000000}, {"10000000", "10000000", 1000000000},
     {"100.000", "100,000", 10000},  {"30.000", "30,000", 3000},     {"10.000.000", "10,000000", 1000},
@@ -194,16 +221,9 @@ TEST_F(RangoVentana, CollectionListPrintsTheVouchersOfTheAccountsOutsideTheTyped
             EXPECT_EQ(lineasCobranzas(sinRango), todos) << "without a range";
 
             for (const Rango &r : Rangos) {
-                SCOPED_TRACE(std::string(compras ? "compras" : "ventas") + (conProformas ? ", with" : ", without") +
-                             " proformas, typed " + r.tecleado.toStdString());
-                Rp_Trelvox &v = prepara(17, compras, prefijo, r.tecleado);
-                EXPECT_EQ(v.CampoQt("Rango")->text(), r.mostrado);
-                std::multiset<std::string> esperados;
-                for (const std::string &linea : todos) {
-                    const std::string cuenta = linea.substr(0, linea.find('|'));
-                    if (std::llabs(saldo.count(cuenta) ? saldo.at(cuenta) : 0) > r.centavos)
-                        esperados.insert(linea);
-                }
+                SCOPED_TRACE(caso(compras, conProformas, r));
+                Rp_Trelvox &v = conRango(17, compras, prefijo, r);
+                const std::multiset<std::string> esperados = fuera(todos, saldo, r.centavos);
                 v.TBarRep1_click("Pantalla");
                 const std::multiset<std::string> enPantalla = lineasCobranzas(documento());
                 EXPECT_EQ(enPantalla.size(), esperados.size());
@@ -248,10 +268,8 @@ TEST_F(RangoVentana, CreditControlPrintsTheAccountsOutsideTheTypedRange)
                     EXPECT_EQ(todas.count(cuenta), 1u) << cuenta;
                 }
             for (const Rango &r : Rangos) {
-                SCOPED_TRACE(std::string(compras ? "compras" : "ventas") + (conProformas ? ", with" : ", without") +
-                             " proformas, typed " + r.tecleado.toStdString());
-                Rp_Trelvox &v = prepara(5, compras, prefijo, r.tecleado);
-                EXPECT_EQ(v.CampoQt("Rango")->text(), r.mostrado);
+                SCOPED_TRACE(caso(compras, conProformas, r));
+                Rp_Trelvox &v = conRango(5, compras, prefijo, r);
                 std::multiset<std::string> esperadas;
                 for (const auto &[cuenta, s] : saldo)
                     if (todas.count(cuenta) && std::llabs(s) > r.centavos)
@@ -272,8 +290,8 @@ TEST_F(RangoVentana, ARangeStoredInATemplateComesBackAsTheFieldShowedIt)
     const std::string prefijo = "110301";
     const auto saldo = saldos(prefijo, false);
     for (const Rango &r : {Rangos[1], Rangos[3]}) {
-        SCOPED_TRACE("typed " + r.tecleado.toStdString());
-        Rp_Trelvox &v = prepara(17, false, prefijo, r.tecleado);
+        SCOPED_TRACE(caso(false, false, r));
+        Rp_Trelvox &v = conRango(17, false, prefijo, r);
         v.TBarRep1_click("Pantalla");
         const std::multiset<std::string> tecleado = lineasCobranzas(documento());
         v.CboPlantilla->setEditText("Rango");
@@ -288,13 +306,7 @@ TEST_F(RangoVentana, ARangeStoredInATemplateComesBackAsTheFieldShowedIt)
         otra.TBarRep1_click("Pantalla");
         const std::multiset<std::string> restaurado = lineasCobranzas(documento());
         EXPECT_EQ(restaurado, tecleado);
-        std::multiset<std::string> esperados;
-        for (const std::string &linea : abiertos(prefijo, false, false)) {
-            const std::string cuenta = linea.substr(0, linea.find('|'));
-            if (std::llabs(saldo.count(cuenta) ? saldo.at(cuenta) : 0) > r.centavos)
-                esperados.insert(linea);
-        }
-        EXPECT_EQ(restaurado, esperados);
+        EXPECT_EQ(restaurado, fuera(abiertos(prefijo, false, false), saldo, r.centavos));
     }
 }
 
