@@ -75,6 +75,8 @@ protected:
         const bool conLaVentana = razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason;
         if (conLaVentana && (entra ? entrado_ : true))
             return false;
+        if (entra)
+            dejarLasOtras(static_cast<QWidget &>(*objeto));
         entrado_ = entra;
         entroConClic_ = entra && razon == Qt::MouseFocusReason;
         atender(objeto, evento);
@@ -84,6 +86,22 @@ protected:
     }
 
 private:
+    // A field given the focus while its window was not active (a check
+    // giving back the field it refused, as its box closes) took it from the
+    // field that had it without a word from Qt: that field is left now,
+    // as the other enters.
+    void dejarLasOtras(const QWidget &caja)
+    {
+        for (QLineEdit *otra : caja.window()->findChildren<QLineEdit *>())
+            for (QObject *hijo : otra->children())
+                if (auto *foco = dynamic_cast<FocoCampo *>(hijo); foco && foco != this && foco->entrado_) {
+                    foco->entrado_ = false;
+                    foco->entroConClic_ = false;
+                    if (ventanaViva(*otra))
+                        foco->alCambiar_(false);
+                }
+    }
+
     // The window's destruction takes the focus from its field once more; by
     // then the window is a plain widget and its handlers are gone.
     static bool ventanaViva(const QWidget &caja)

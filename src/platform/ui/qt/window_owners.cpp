@@ -38,6 +38,14 @@ bool standsAbove(const QWidget &upper, const QWidget &lower)
     return de && w && de != w && de->isAncestorOf(w, QWindow::IncludeTransients);
 }
 
+// The mark of a window its owner waits on (keepAboveOwner).
+constexpr const char *KeptAbove = "trelvoxKeptAboveOwner";
+
+bool keptAbove(const QWidget &w)
+{
+    return w.property(KeptAbove).toBool();
+}
+
 // Focus changes Qt makes by itself, as a window comes back or a pop-up
 // closes; every other reason is someone choosing a field.
 bool automatic(Qt::FocusReason reason)
@@ -110,8 +118,13 @@ protected:
             focused(*widget, static_cast<QFocusEvent *>(event)->reason());
             break;
         case QEvent::WindowActivate:
-            if (widget->isWindow())
+            if (widget->isWindow()) {
                 activated(*widget);
+                // Once the window manager is done with the click or the switch
+                // that brought the window forward.
+                if (heldBy(*widget))
+                    QTimer::singleShot(0, this, [this, w = QPointer<QWidget>(widget)] { bringBack(w); });
+            }
             break;
         case QEvent::EnabledChange:
             if (widget == pending_ && widget->isEnabled())
@@ -154,6 +167,7 @@ private:
         QPointer<QWidget> owner = it->owner;
         over_.erase(it);
         pending_ = fieldIn(owner);
+        focusAtClose_ = pending_ ? pending_->window()->focusWidget() : nullptr;
         // Once the code that closed the window has run on: it may enable the
         // field's frame again, or open the next window at once.
         if (pending_)
@@ -223,10 +237,48 @@ private:
         if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != window)
             return;
         pending_ = nullptr;
+        // The code that closed the window chose a field itself meanwhile (a
+        // check gives back the field whose value it refused): that choice is
+        // the later one. Qt notes a field chosen while its window is not
+        // active without a word, so only the window's own focus shows it.
+        if (QWidget *chosen = window->focusWidget();
+            chosen && chosen != field && chosen != focusAtClose_ && chosen->isVisible() && chosen->isEnabled())
+            field = chosen;
         field->setFocus(Qt::ActiveWindowFocusReason);
         QWidget *active = QApplication::activeWindow();
         if (!active || !active->isVisible())
             window->activateWindow();
+    }
+
+    // The newest window kept above its owner that stands above `window`, while it shows.
+    QWidget *heldBy(const QWidget &window) const
+    {
+        for (auto it = over_.rbegin(); it != over_.rend(); ++it)
+            if (it->window && it->window->isVisible() && keptAbove(*it->window) && standsAbove(*it->window, window))
+                return it->window;
+        return nullptr;
+    }
+
+    // `window` came forward while a window it waits on shows (the operator
+    // clicked it, or switched to it): a window manager raises it over that
+    // one, whose owner stands further down. That window comes back above it,
+    // and the windows over that one above it in turn; the newest takes the
+    // keys.
+    void bringBack(const QPointer<QWidget> &window)
+    {
+        if (!window || QApplication::activeWindow() != window)
+            return;
+        QWidget *held = heldBy(*window);
+        if (!held)
+            return;
+        QWidget *top = held;
+        held->raise();
+        for (const Over &o : over_)
+            if (o.window && o.window->isVisible() && standsAbove(*o.window, *held)) {
+                o.window->raise();
+                top = o.window;
+            }
+        top->activateWindow();
     }
 
     void forget(const QWidget &window)
@@ -246,9 +298,15 @@ private:
     std::vector<QPointer<QWidget>> activated_;                            // oldest first
     std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> fields_; // a window, its operator's field
     QPointer<QWidget> pending_;                                           // takes the focus back when it can
+    QPointer<QWidget> focusAtClose_; // the focus of pending_'s window as the window over it closed
 };
 
 } // namespace
+
+void keepAboveOwner(QWidget &window)
+{
+    window.setProperty(KeptAbove, true);
+}
 
 void installWindowOwners()
 {
