@@ -113,10 +113,17 @@ TEST_F(ConsultaEnElEscritorio, ADateFieldThatRefusesWhatWasTypedHasTheFocusAgain
         guion.then(
             "the main window, active, no window over it" + por,
             [&] { return RealDesktop::active(&v) && !QApplication::activeModalWidget(); },
-            [&] { RealDesktop::click(desde); });
+            // Off the middle, where the lookup test's click left the pointer:
+            // a press where the pointer already stands, with no move into the
+            // new window, is not seen there.
+            [&] { RealDesktop::click(desde, QPoint(desde.width() / 4, desde.height() / 2)); });
         guion.then(
             "\"Desde\" clicked, with the focus, its text selected" + por,
-            [&] { return desde.hasFocus() && seleccionada(desde); },
+            [&] {
+                conElFoco = "[" + desde.text().toStdString() + "] selected [" + desde.selectedText().toStdString() +
+                            "] focus " + std::to_string(desde.hasFocus());
+                return desde.hasFocus() && seleccionada(desde);
+            },
             [] {
                 for (const char *tecla : {"0", "5", "2", "2"})
                     RealDesktop::key(tecla);

@@ -1,6 +1,8 @@
 #include "platform/ui/qt/window_owners.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QPointer>
@@ -44,6 +46,18 @@ constexpr const char *KeptAbove = "trelvoxKeptAboveOwner";
 bool keptAbove(const QWidget &w)
 {
     return w.property(KeptAbove).toBool();
+}
+
+// A field is what Tab reaches. A button of an exclusive set (the report
+// kinds) takes Tab only while it is the checked one, and an arrow gives the
+// next one the focus before it checks it: it is a field all the same.
+bool isField(const QWidget &w)
+{
+    if (w.focusPolicy() & Qt::TabFocus)
+        return true;
+    const auto *button = qobject_cast<const QAbstractButton *>(&w);
+    return button && button->isCheckable() && (w.focusPolicy() & Qt::ClickFocus) &&
+           (button->autoExclusive() || (button->group() && button->group()->exclusive()));
 }
 
 // Focus changes Qt makes by itself, as a window comes back or a pop-up
@@ -176,9 +190,9 @@ private:
 
     void focused(QWidget &widget, Qt::FocusReason reason)
     {
-        // A field is what Tab reaches; a bar that takes the focus as it is
-        // clicked is a command, not where the operator was.
-        if (!(widget.focusPolicy() & Qt::TabFocus))
+        // A bar that takes the focus as it is clicked is a command, not
+        // where the operator was.
+        if (!isField(widget))
             return;
         QWidget *window = widget.window();
         auto it = std::find_if(fields_.begin(), fields_.end(), [&](const auto &f) { return f.first == window; });
