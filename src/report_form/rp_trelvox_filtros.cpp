@@ -205,7 +205,8 @@ bool Rp_Trelvox::EsCampoFecha(int Index)
 forms::EntradaFecha &Rp_Trelvox::EntradaDeFecha(int Index)
 {
     return entradas_
-        .try_emplace(Index, [](forms::CajaTexto &caja, int &keyAscii) { Dll_Texto::shared().ClsDatosOk(caja, keyAscii); })
+        .try_emplace(Index,
+                     [](forms::CajaTexto &caja, int &keyAscii) { Dll_Texto::shared().ClsDatosOk(caja, keyAscii); })
         .first->second;
 }
 
@@ -252,8 +253,7 @@ void Rp_Trelvox::txtfields_KeyDown(int Index, int &KeyCode, int /*Shift*/)
         KeyCode = 0;
         return;
     }
-    if (const std::string rechazo = KeyCode == TeclaEnter ? FechaRechazada(Index) : std::string();
-        !rechazo.empty()) {
+    if (const std::string rechazo = KeyCode == TeclaEnter ? FechaRechazada(Index) : std::string(); !rechazo.empty()) {
         // Part of a date, or a day that does not exist: the field keeps it
         // and says so, instead of the mask emptying it without a word.
         // Selected, the next typing starts the date again.

@@ -144,11 +144,11 @@ TEST_F(ConsultaEnElEscritorio, ADateFieldThatRefusesWhatWasTypedHasTheFocusAgain
             "\"Desde\" with the focus again, its text selected" + por,
             [&] {
                 QWidget *foco = QApplication::focusWidget();
-                conElFoco = foco ? foco->objectName().toStdString() + " " +
-                                       foco->property("DataField").toString().toStdString()
-                                 : "nothing";
-                conElFoco += " [" + desde.text().toStdString() + "] selected [" +
-                             desde.selectedText().toStdString() + "]";
+                conElFoco =
+                    foco ? foco->objectName().toStdString() + " " + foco->property("DataField").toString().toStdString()
+                         : "nothing";
+                conElFoco +=
+                    " [" + desde.text().toStdString() + "] selected [" + desde.selectedText().toStdString() + "]";
                 return !QApplication::activeModalWidget() && RealDesktop::active(&v) && desde.hasFocus() &&
                        seleccionada(desde);
             },

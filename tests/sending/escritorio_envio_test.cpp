@@ -25,6 +25,7 @@
 #include <QFontMetricsF>
 #include <QJsonArray>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -158,8 +159,13 @@ TEST_F(EnvioEnElEscritorio, TheSlowSendingsNoticeStandsAboveTheSendWindowAndItsC
 class Activaciones : public QObject
 {
 public:
-    explicit Activaciones(QWidget &ventana) : ventana_(ventana) { ventana_.installEventFilter(this); }
-    ~Activaciones() override { ventana_.removeEventFilter(this); }
+    explicit Activaciones(QWidget &ventana) : ventana_(&ventana) { ventana.installEventFilter(this); }
+    // The window may be gone by then: Esc unloads it.
+    ~Activaciones() override
+    {
+        if (ventana_)
+            ventana_->removeEventFilter(this);
+    }
     int cuenta = 0;
 
 protected:
@@ -171,7 +177,7 @@ protected:
     }
 
 private:
-    QWidget &ventana_;
+    QPointer<QWidget> ventana_;
 };
 
 // The send window opened over the main window, as the toolbar's "Mensaje"
