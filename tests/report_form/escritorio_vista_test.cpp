@@ -28,6 +28,24 @@ namespace {
 using testsupport::DesktopScript;
 using testsupport::RealDesktop;
 
+// The middle of the bar's "Pantalla" button, in the bar's own pixels; (-1, -1) without it.
+QPoint pantallaEnLaBarra(bars::TBarRep &barra)
+{
+    const int pantalla = barra.BuscarItem("PANTALLA");
+    if (pantalla < 0)
+        return {-1, -1};
+    const bars::Elemento &boton = barra.elemento(bars::Arreglo::PicItem, pantalla);
+    const double t = barra.twipsPorPixel();
+    return {static_cast<int>((boton.left + boton.width / 2) / t), static_cast<int>((boton.top + boton.height / 2) / t)};
+}
+
+// The report kind with the focus, if one has it.
+QRadioButton *tipoConFoco(const Rp_Trelvox &v)
+{
+    auto *foco = qobject_cast<QRadioButton *>(QApplication::focusWidget());
+    return std::find(v.OptTipo.begin(), v.OptTipo.end(), foco) != v.OptTipo.end() ? foco : nullptr;
+}
+
 class VistaEnElEscritorio : public formstest::EnElEscritorio<accionestest::AccionesConDriver>
 {
 protected:
@@ -52,16 +70,9 @@ TEST_F(VistaEnElEscritorio, AfterThePreviewTheKindHasTheFocusAgainAndDownAndUpMo
     QRadioButton *elegido = v.OptTipo[5];
     v.show();
     bars::TBarRep &barra = *v.TBarRep1;
-    const int pantalla = barra.BuscarItem("PANTALLA");
-    ASSERT_GE(pantalla, 0);
-    const bars::Elemento &boton = barra.elemento(bars::Arreglo::PicItem, pantalla);
-    const double t = barra.twipsPorPixel();
-    const QPoint enLaBarra(static_cast<int>((boton.left + boton.width / 2) / t),
-                           static_cast<int>((boton.top + boton.height / 2) / t));
-    const auto tipoConElFoco = [&]() -> QRadioButton * {
-        auto *foco = qobject_cast<QRadioButton *>(QApplication::focusWidget());
-        return std::find(v.OptTipo.begin(), v.OptTipo.end(), foco) != v.OptTipo.end() ? foco : nullptr;
-    };
+    const QPoint enLaBarra = pantallaEnLaBarra(barra);
+    ASSERT_GE(enLaBarra.x(), 0);
+    const auto tipoConElFoco = [&] { return tipoConFoco(v); };
     QRadioButton *siguiente = nullptr;
 
     DesktopScript guion(std::chrono::seconds(60));
@@ -115,16 +126,9 @@ TEST_F(VistaEnElEscritorio, KindsWalkedByDownOverSeveralPreviewsEachShowTheKindT
     Rp_Trelvox &v = ventana(0);
     v.show();
     bars::TBarRep &barra = *v.TBarRep1;
-    const int pantalla = barra.BuscarItem("PANTALLA");
-    ASSERT_GE(pantalla, 0);
-    const bars::Elemento &boton = barra.elemento(bars::Arreglo::PicItem, pantalla);
-    const double t = barra.twipsPorPixel();
-    const QPoint enLaBarra(static_cast<int>((boton.left + boton.width / 2) / t),
-                           static_cast<int>((boton.top + boton.height / 2) / t));
-    const auto tipoConElFoco = [&]() -> QRadioButton * {
-        auto *foco = qobject_cast<QRadioButton *>(QApplication::focusWidget());
-        return std::find(v.OptTipo.begin(), v.OptTipo.end(), foco) != v.OptTipo.end() ? foco : nullptr;
-    };
+    const QPoint enLaBarra = pantallaEnLaBarra(barra);
+    ASSERT_GE(enLaBarra.x(), 0);
+    const auto tipoConElFoco = [&] { return tipoConFoco(v); };
     const std::size_t vueltas = 4;
     // The kind the last Down left from, and the one it chose.
     QRadioButton *anterior = v.OptTipo[0];
