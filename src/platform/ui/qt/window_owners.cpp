@@ -194,18 +194,26 @@ private:
         // where the operator was.
         if (!isField(widget))
             return;
-        QWidget *window = widget.window();
+        // A field Qt picks by itself as the window comes back (its own field
+        // being disabled meanwhile) is not the operator's field.
+        note(widget, !automatic(reason));
+
+        if (!automatic(reason) && &widget != pending_)
+            pending_ = nullptr;
+    }
+
+    // Notes `field` as the operator's field of its window; in place of one
+    // already noted only when `chosen`.
+    void note(QWidget &field, bool chosen)
+    {
+        QWidget *window = field.window();
         auto it = std::find_if(fields_.begin(), fields_.end(), [&](const auto &f) { return f.first == window; });
         if (it == fields_.end()) {
             prune();
-            fields_.push_back({window, &widget});
-        } else if (!automatic(reason) || !it->second) {
-            // A field Qt picks by itself as the window comes back (its own
-            // field being disabled meanwhile) is not the operator's field.
-            it->second = &widget;
+            fields_.push_back({window, &field});
+        } else if (chosen || !it->second) {
+            it->second = &field;
         }
-        if (!automatic(reason) && &widget != pending_)
-            pending_ = nullptr;
     }
 
     void activated(QWidget &window)
@@ -256,8 +264,10 @@ private:
         // the later one. Qt notes a field chosen while its window is not
         // active without a word, so only the window's own focus shows it.
         if (QWidget *chosen = window->focusWidget();
-            chosen && chosen != field && chosen != focusAtClose_ && chosen->isVisible() && chosen->isEnabled())
+            chosen && chosen != field && chosen != focusAtClose_ && chosen->isVisible() && chosen->isEnabled()) {
             field = chosen;
+            note(*field, true);
+        }
         field->setFocus(Qt::ActiveWindowFocusReason);
         QWidget *active = QApplication::activeWindow();
         if (!active || !active->isVisible())
