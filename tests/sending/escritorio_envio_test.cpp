@@ -43,6 +43,24 @@ Lbf_CtrlDisplay *aviso()
     return dynamic_cast<Dll_Display &>(ui::noticeDisplay()).ventana();
 }
 
+// Plays `guion` while the send window is shown modal, as the operator meets it.
+void jugar(DesktopScript &guion, FrmEnviar &f)
+{
+    guion.start();
+    f.Show();
+    testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(10));
+}
+
+// The script ran whole, and each of the `formas` cancels was followed by the
+// box that says the message, already with the server, may have gone.
+void verCajas(const DesktopScript &guion, const std::vector<std::string> &cajas, std::size_t formas)
+{
+    EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
+    ASSERT_EQ(cajas.size(), formas);
+    for (const std::string &caja : cajas)
+        EXPECT_NE(caja.find("puede haber sido enviado"), std::string::npos) << caja;
+}
+
 class EnvioEnElEscritorio : public formstest::EnElEscritorio<sendingtest::VentanaEnvioTest>
 {
 protected:
@@ -138,14 +156,8 @@ TEST_F(EnvioEnElEscritorio, TheSlowSendingsNoticeStandsAboveTheSendWindowAndItsC
         });
     guion.then(
         "the send window closed after the sending", [&] { return !f.cargada() || !v.isVisible(); }, [] {});
-    guion.start();
-    f.Show();
-    testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(10));
-
-    EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
-    ASSERT_EQ(cajas.size(), std::size(formas));
-    for (const std::string &caja : cajas)
-        EXPECT_NE(caja.find("puede haber sido enviado"), std::string::npos) << caja;
+    jugar(guion, f);
+    verCajas(guion, cajas, std::size(formas));
     const std::vector<QJsonObject> guardados = servidor.saved();
     ASSERT_EQ(guardados.size(), antes + std::size(formas) + 1);
     for (std::size_t i = antes; i < guardados.size(); ++i) {
@@ -266,14 +278,8 @@ TEST_F(EnvioEnElEscritorio, TheNoticeComesBackAboveTheSendWindowAfterAClickOrAnA
         [] { RealDesktop::key("Escape"); });
     guion.then(
         "the send window closed by Esc", [&] { return !f.cargada() || !v.isVisible(); }, [] {});
-    guion.start();
-    f.Show();
-    testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(10));
-
-    EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
-    ASSERT_EQ(cajas.size(), std::size(formas));
-    for (const std::string &caja : cajas)
-        EXPECT_NE(caja.find("puede haber sido enviado"), std::string::npos) << caja;
+    jugar(guion, f);
+    verCajas(guion, cajas, std::size(formas));
     EXPECT_EQ(servidor.saved().size(), antes + std::size(formas));
 }
 
