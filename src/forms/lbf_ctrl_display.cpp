@@ -3,6 +3,7 @@
 #include "forms/estilo_formulario.h"
 #include "forms/imagenes.h"
 #include "forms/twips.h"
+#include "platform/ui/qt/window_owners.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -14,10 +15,13 @@ using forms::RectTwips;
 
 // A dialog window: a window manager keeps it above the window it stands
 // over (the send window while a mail goes out), where a plain window may
-// open under a modal one, unseen and out of reach of the keys.
+// open under a modal one, unseen and out of reach of the keys. That window
+// waits on the notice: a click on it or a switch to it brings the notice
+// back above it, with the keys.
 Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName("Lbf_CtrlDisplay");
+    ui::keepAboveOwner(*this);
     setWindowTitle("Procesando Datos");
     setFixedSize(forms::Px(7845), forms::Px(2790));
     QPalette blanco = palette();

@@ -75,6 +75,8 @@ protected:
         const bool conLaVentana = razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason;
         if (conLaVentana && (entra ? entrado_ : true))
             return false;
+        if (entra)
+            dejarLasOtras(static_cast<QWidget &>(*objeto));
         entrado_ = entra;
         entroConClic_ = entra && razon == Qt::MouseFocusReason;
         atender(objeto, evento);
@@ -84,6 +86,22 @@ protected:
     }
 
 private:
+    // A field given the focus while its window was not active (a check
+    // giving back the field it refused, as its box closes) took it from the
+    // field that had it without a word from Qt: that field is left now,
+    // as the other enters.
+    void dejarLasOtras(const QWidget &caja)
+    {
+        for (QLineEdit *otra : caja.window()->findChildren<QLineEdit *>())
+            for (QObject *hijo : otra->children())
+                if (auto *foco = dynamic_cast<FocoCampo *>(hijo); foco && foco != this && foco->entrado_) {
+                    foco->entrado_ = false;
+                    foco->entroConClic_ = false;
+                    if (ventanaViva(*otra))
+                        foco->alCambiar_(false);
+                }
+    }
+
     // The window's destruction takes the focus from its field once more; by
     // then the window is a plain widget and its handlers are gone.
     static bool ventanaViva(const QWidget &caja)
@@ -187,7 +205,8 @@ bool Rp_Trelvox::EsCampoFecha(int Index)
 forms::EntradaFecha &Rp_Trelvox::EntradaDeFecha(int Index)
 {
     return entradas_
-        .try_emplace(Index, [](forms::CajaTexto &caja, int &keyAscii) { Dll_Texto::shared().ClsDatosOk(caja, keyAscii); })
+        .try_emplace(Index,
+                     [](forms::CajaTexto &caja, int &keyAscii) { Dll_Texto::shared().ClsDatosOk(caja, keyAscii); })
         .first->second;
 }
 
@@ -234,8 +253,7 @@ void Rp_Trelvox::txtfields_KeyDown(int Index, int &KeyCode, int /*Shift*/)
         KeyCode = 0;
         return;
     }
-    if (const std::string rechazo = KeyCode == TeclaEnter ? FechaRechazada(Index) : std::string();
-        !rechazo.empty()) {
+    if (const std::string rechazo = KeyCode == TeclaEnter ? FechaRechazada(Index) : std::string(); !rechazo.empty()) {
         // Part of a date, or a day that does not exist: the field keeps it
         // and says so, instead of the mask emptying it without a word.
         // Selected, the next typing starts the date again.

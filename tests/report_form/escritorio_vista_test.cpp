@@ -2,26 +2,49 @@
 // openbox, at a scale of 1.5): the operator chooses a kind with the mouse,
 // presses "Pantalla" on the toolbar, reads the preview above the main window
 // and leaves it with Esc; the kind he was on has the focus again, so Down and
-// Up move among the kinds at once, without a click.
+// Up move among the kinds at once, without a click. And a kind chosen with
+// Down has the focus after its own preview, so that Down walks on from it.
 #include "acciones_fixture.h"
 
 #include "controls/bars/barra_widget.h"
 #include "platform/report/qt/preview_service.h"
 #include "report_form/rp_trelvox.h"
+#include "report_form/tabla_tipos_reporte.h"
 
 #include "forms/en_el_escritorio.h"
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 using testsupport::DesktopScript;
 using testsupport::RealDesktop;
+
+// The middle of the bar's "Pantalla" button, in the bar's own pixels; (-1, -1) without it.
+QPoint pantallaEnLaBarra(bars::TBarRep &barra)
+{
+    const int pantalla = barra.BuscarItem("PANTALLA");
+    if (pantalla < 0)
+        return {-1, -1};
+    const bars::Elemento &boton = barra.elemento(bars::Arreglo::PicItem, pantalla);
+    const double t = barra.twipsPorPixel();
+    return {static_cast<int>((boton.left + boton.width / 2) / t), static_cast<int>((boton.top + boton.height / 2) / t)};
+}
+
+// The report kind with the focus, if one has it.
+QRadioButton *tipoConFoco(const Rp_Trelvox &v)
+{
+    auto *foco = qobject_cast<QRadioButton *>(QApplication::focusWidget());
+    return std::find(v.OptTipo.begin(), v.OptTipo.end(), foco) != v.OptTipo.end() ? foco : nullptr;
+}
 
 class VistaEnElEscritorio : public formstest::EnElEscritorio<accionestest::AccionesConDriver>
 {
@@ -47,16 +70,9 @@ TEST_F(VistaEnElEscritorio, AfterThePreviewTheKindHasTheFocusAgainAndDownAndUpMo
     QRadioButton *elegido = v.OptTipo[5];
     v.show();
     bars::TBarRep &barra = *v.TBarRep1;
-    const int pantalla = barra.BuscarItem("PANTALLA");
-    ASSERT_GE(pantalla, 0);
-    const bars::Elemento &boton = barra.elemento(bars::Arreglo::PicItem, pantalla);
-    const double t = barra.twipsPorPixel();
-    const QPoint enLaBarra(static_cast<int>((boton.left + boton.width / 2) / t),
-                           static_cast<int>((boton.top + boton.height / 2) / t));
-    const auto tipoConElFoco = [&]() -> QRadioButton * {
-        auto *foco = qobject_cast<QRadioButton *>(QApplication::focusWidget());
-        return std::find(v.OptTipo.begin(), v.OptTipo.end(), foco) != v.OptTipo.end() ? foco : nullptr;
-    };
+    const QPoint enLaBarra = pantallaEnLaBarra(barra);
+    ASSERT_GE(enLaBarra.x(), 0);
+    const auto tipoConElFoco = [&] { return tipoConFoco(v); };
     QRadioButton *siguiente = nullptr;
 
     DesktopScript guion(std::chrono::seconds(60));
@@ -101,6 +117,92 @@ TEST_F(VistaEnElEscritorio, AfterThePreviewTheKindHasTheFocusAgainAndDownAndUpMo
     EXPECT_EQ(vistas, 0) << "the preview counted by the test's own service instead of the program's";
     ASSERT_NE(siguiente, nullptr);
     EXPECT_FALSE(siguiente->isChecked());
+}
+
+// Down, "Pantalla", Esc, over and over: each preview shows the kind the
+// arrow chose, and after it that kind has the focus, so the next Down moves on.
+TEST_F(VistaEnElEscritorio, KindsWalkedByDownOverSeveralPreviewsEachShowTheKindTheArrowChose)
+{
+    Rp_Trelvox &v = ventana(0);
+    v.show();
+    bars::TBarRep &barra = *v.TBarRep1;
+    const QPoint enLaBarra = pantallaEnLaBarra(barra);
+    ASSERT_GE(enLaBarra.x(), 0);
+    const auto tipoConElFoco = [&] { return tipoConFoco(v); };
+    const std::size_t vueltas = 4;
+    // The kind the last Down left from, and the one it chose.
+    QRadioButton *anterior = v.OptTipo[0];
+    QRadioButton *elegido = nullptr;
+    std::vector<QRadioButton *> elegidos;
+    std::vector<std::string> vistos;
+    std::vector<std::string> preguntas;
+    QPointer<QMessageBox> respondida;
+
+    DesktopScript guion(std::chrono::seconds(60));
+    guion.thenActive("the main window", v);
+    guion.then(
+        "the first kind on the screen", [] { return true; }, [&] { RealDesktop::click(*v.OptTipo[0]); });
+    guion.then(
+        "the first kind, with the focus", [&] { return v.OptTipo[0]->hasFocus() && v.OptTipo[0]->isChecked(); },
+        [] { RealDesktop::key("Down"); });
+    for (std::size_t i = 1; i <= vueltas; ++i) {
+        const std::string en = " (run " + std::to_string(i) + ")";
+        guion.then(
+            "Down: another kind chosen, with the focus" + en,
+            [&] {
+                QRadioButton *tipo = tipoConElFoco();
+                return !QApplication::activeModalWidget() && RealDesktop::active(&v) && tipo && tipo != anterior &&
+                       tipo->isChecked();
+            },
+            [&] {
+                elegido = tipoConElFoco();
+                elegidos.push_back(elegido);
+                // The bar acts on the button the pointer moved onto; the
+                // pointer still stands where the last click left it.
+                RealDesktop::click(barra, enLaBarra + QPoint(static_cast<int>(elegidos.size() % 2), 0));
+            });
+        guion.then(
+            "the preview, active" + en,
+            [&] {
+                QWidget *vista = QApplication::activeModalWidget();
+                // A kind may ask first (the proforma vouchers): its default answer.
+                if (auto *caja = qobject_cast<QMessageBox *>(vista);
+                    caja && caja != respondida && RealDesktop::active(caja)) {
+                    respondida = caja;
+                    preguntas.push_back(caja->text().toStdString());
+                    RealDesktop::key("Return");
+                    return false;
+                }
+                return vista && vista->objectName() == "VistaPrevia" && RealDesktop::active(vista);
+            },
+            [&] {
+                vistos.push_back(QApplication::activeModalWidget()->windowTitle().toStdString());
+                RealDesktop::key("Escape");
+            });
+        guion.then(
+            "the main window active again, the kind that ran with the focus" + en,
+            [&] { return !QApplication::activeModalWidget() && RealDesktop::active(&v) && elegido->hasFocus(); },
+            [&] {
+                anterior = elegido;
+                RealDesktop::key("Down");
+            });
+    }
+    guion.start();
+    testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(180));
+
+    EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
+    for (const std::string &pregunta : preguntas)
+        EXPECT_NE(pregunta.find("proforma"), std::string::npos) << pregunta;
+    ASSERT_EQ(vistos.size(), vueltas);
+    for (std::size_t i = 0; i < vueltas; ++i) {
+        // A kind's report carries the kind's own title where it has one, else its caption.
+        const auto k = static_cast<int>(std::find(v.OptTipo.begin(), v.OptTipo.end(), elegidos[i]) - v.OptTipo.begin());
+        const char *titulo = report_form::FilaTipo(k).Titulo;
+        const std::string esperado = titulo ? titulo : elegidos[i]->text().toStdString();
+        EXPECT_NE(vistos[i].find(esperado), std::string::npos)
+            << "run " << i + 1 << ": the preview \"" << vistos[i] << "\", the kind chosen \""
+            << elegidos[i]->text().toStdString() << "\"";
+    }
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,24 @@ using testsupport::RealDesktop;
 Lbf_CtrlDisplay *aviso()
 {
     return dynamic_cast<Dll_Display &>(ui::noticeDisplay()).ventana();
+}
+
+// Plays `guion` while the send window is shown modal, as the operator meets it.
+void jugar(DesktopScript &guion, FrmEnviar &f)
+{
+    guion.start();
+    f.Show();
+    testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(10));
+}
+
+// The script ran whole, and each of the `formas` cancels was followed by the
+// box that says the message, already with the server, may have gone.
+void verCajas(const DesktopScript &guion, const std::vector<std::string> &cajas, std::size_t formas)
+{
+    EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
+    ASSERT_EQ(cajas.size(), formas);
+    for (const std::string &caja : cajas)
+        EXPECT_NE(caja.find("puede haber sido enviado"), std::string::npos) << caja;
 }
 
 class EnvioEnElEscritorio : public formstest::EnElEscritorio<sendingtest::VentanaEnvioTest>
@@ -141,14 +160,8 @@ TEST_F(EnvioEnElEscritorio, TheSlowSendingsNoticeStandsAboveTheSendWindowAndItsC
         });
     guion.then(
         "the send window closed after the sending", [&] { return !f.cargada() || !v.isVisible(); }, [] {});
-    guion.start();
-    f.Show();
-    testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(10));
-
-    EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
-    ASSERT_EQ(cajas.size(), std::size(formas));
-    for (const std::string &caja : cajas)
-        EXPECT_NE(caja.find("puede haber sido enviado"), std::string::npos) << caja;
+    jugar(guion, f);
+    verCajas(guion, cajas, std::size(formas));
     const std::vector<QJsonObject> guardados = servidor.saved();
     ASSERT_EQ(guardados.size(), antes + std::size(formas) + 1);
     for (std::size_t i = antes; i < guardados.size(); ++i) {
@@ -156,6 +169,122 @@ TEST_F(EnvioEnElEscritorio, TheSlowSendingsNoticeStandsAboveTheSendWindowAndItsC
         ASSERT_EQ(para.size(), 1) << "message " << i;
         EXPECT_EQ(para[0].toString().toStdString(), i + 1 < guardados.size() ? "slow10@x.test" : "otro@x.test");
     }
+}
+
+// Counts the times a window becomes the active one.
+class Activaciones : public QObject
+{
+public:
+    explicit Activaciones(QWidget &ventana) : ventana_(&ventana) { ventana.installEventFilter(this); }
+    // The window may be gone by then: Esc unloads it.
+    ~Activaciones() override
+    {
+        if (ventana_)
+            ventana_->removeEventFilter(this);
+    }
+    int cuenta = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::WindowActivate)
+            ++cuenta;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> ventana_;
+};
+
+// The send window opened over the main window, as the toolbar's "Mensaje"
+// opens it: a click in it or a switch of windows by Alt+Tab while its mail
+// waits brings it forward, and the window manager raises the main window with
+// its children, the send window on top. The notice comes back above the send
+// window with the keys, and Space cancels the sending there.
+TEST_F(EnvioEnElEscritorio, TheNoticeComesBackAboveTheSendWindowAfterAClickOrAnAltTabAndSpaceCancels)
+{
+    mailtest::SmtpServer &servidor = mailtest::SmtpServer::instance();
+    cuentaLocal(mailtest::User, mailtest::Password, servidor.plain());
+    QWidget principal;
+    principal.setWindowTitle("Reportes de Ventas");
+    principal.resize(900, 600);
+    principal.show();
+    RealDesktop::activate(principal);
+    ASSERT_TRUE(testsupport::waitFor([&] { return RealDesktop::active(&principal); }));
+
+    FrmEnviar &f = FrmEnviar::instancia();
+    QWidget &v = f.ventana();
+    f.campo("De").setText("yo@x.test");
+    // The server keeps the message at once and answers a minute later.
+    f.campo("Para").setText("slow60@x.test");
+    f.campo("Asunto").setText("Resumen de cuenta");
+    const std::size_t antes = servidor.saved().size();
+    Activaciones activaciones(v);
+
+    struct Forma
+    {
+        const char *que;
+        std::function<void()> traer;
+    };
+    const Forma formas[] = {
+        {"a click in the send window", [&v] { RealDesktop::click(v, QPoint(v.width() / 2, v.height() / 3)); }},
+        {"Alt+Tab", [] { RealDesktop::key("alt+Tab"); }},
+    };
+    std::vector<std::string> cajas;
+    int antesDeTraer = 0;
+    DesktopScript guion;
+    std::size_t vuelta = 0;
+    for (const Forma &forma : formas) {
+        ++vuelta;
+        const std::string en = std::string(" (") + forma.que + ")";
+        guion.then(
+            "the send window, active" + en,
+            [&] { return RealDesktop::active(&v) && QApplication::activeModalWidget() == &v; },
+            [&, en] {
+                EXPECT_EQ(RealDesktop::transientFor(RealDesktop::id(v)), RealDesktop::id(principal)) << en;
+                RealDesktop::key("F2");
+            });
+        guion.then(
+            "the notice of the sending, active, its message with the server" + en,
+            [&, vuelta] {
+                Lbf_CtrlDisplay *a = aviso();
+                return RealDesktop::active(a) && a->CmdDisplayCancelar->hasFocus() &&
+                       servidor.saved().size() >= antes + vuelta;
+            },
+            [&, forma] {
+                antesDeTraer = activaciones.cuenta;
+                forma.traer();
+            });
+        // The window came forward, and the notice is above it again with the keys.
+        guion.then(
+            "the send window brought forward, then the notice above it again, active" + en,
+            [&] {
+                Lbf_CtrlDisplay *a = aviso();
+                return activaciones.cuenta > antesDeTraer && RealDesktop::active(a) &&
+                       a->CmdDisplayCancelar->hasFocus() &&
+                       RealDesktop::level(RealDesktop::id(*a)) > RealDesktop::level(RealDesktop::id(v));
+            },
+            [] { RealDesktop::key("space"); });
+        guion.then(
+            "the box after the cancel, active" + en,
+            [&] {
+                auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                return caja && RealDesktop::active(caja) && !aviso();
+            },
+            [&] {
+                cajas.push_back(qobject_cast<QMessageBox *>(QApplication::activeModalWidget())->text().toStdString());
+                RealDesktop::key("Return");
+            });
+    }
+    guion.then(
+        "the send window, active at the end",
+        [&] { return RealDesktop::active(&v) && QApplication::activeModalWidget() == &v; },
+        [] { RealDesktop::key("Escape"); });
+    guion.then(
+        "the send window closed by Esc", [&] { return !f.cargada() || !v.isVisible(); }, [] {});
+    jugar(guion, f);
+    verCajas(guion, cajas, std::size(formas));
+    EXPECT_EQ(servidor.saved().size(), antes + std::size(formas));
 }
 
 // At a scale of 1.5 the window's own pixels grow by half: the window manager

@@ -193,7 +193,8 @@ TEST_F(DuenosDeVentanas, AClosingWindowGivesTheFocusBackToTheOperatorsField)
 // of the windows as the operator sees them: a window opening stands above the
 // newest window still open (the modal one being answered, or what stands over
 // it), and a window closing gives the focus to the field last in use in the
-// newest window left that has one, once no notice stands over that window. Windows are opened modal without a nested
+// newest window left that has one, once no notice stands over that window,
+// unless the code that closed it chose a field there itself. Windows are opened modal without a nested
 // loop (show() with a modality), so that one loop plays every step.
 TEST_F(DuenosDeVentanas, RandomWindowsOverEachOtherFollowAStackOfWindows)
 {
@@ -201,13 +202,15 @@ TEST_F(DuenosDeVentanas, RandomWindowsOverEachOtherFollowAStackOfWindows)
     {
         std::unique_ptr<QWidget> ventana;
         std::vector<QLineEdit *> campos;
-        QLineEdit *elegido = nullptr; // the field last clicked in it, or the first as it opened
+        QWidget *elegido = nullptr; // the field last clicked or chosen in it, or the first as it opened
     };
     std::mt19937 azar(20261214);
+    // The program's own choices draw apart, so the windows and clicks stay as they were.
+    std::mt19937 programa(20261215);
     std::vector<Abierta> pila;
     std::string pasos;
     const auto encima = [&]() -> QWidget & { return pila.empty() ? principal_ : *pila.back().ventana; };
-    QLineEdit *elegidoPrincipal = nullptr;
+    QWidget *elegidoPrincipal = nullptr;
     for (int paso = 0; paso < 300; ++paso) {
         const int que = static_cast<int>(azar() % 4);
         if (que == 0 && pila.size() < 6) {
@@ -255,6 +258,18 @@ TEST_F(DuenosDeVentanas, RandomWindowsOverEachOtherFollowAStackOfWindows)
             pasos += " close " + pila.back().ventana->windowTitle().toStdString() + ";";
             pila.back().ventana->hide();
             pila.pop_back();
+            // Now and then the code that closed the window gives a field under
+            // it the focus itself, at once (a check refusing the value that
+            // field was left with): that field keeps it.
+            if (programa() % 3 == 0 && (pila.empty() || !pila.back().campos.empty())) {
+                const std::vector<QWidget *> campos =
+                    pila.empty() ? std::vector<QWidget *>{campo_, tipo_}
+                                 : std::vector<QWidget *>(pila.back().campos.begin(), pila.back().campos.end());
+                QWidget *c = campos[programa() % campos.size()];
+                pasos += " the program chooses a field;";
+                c->setFocus(Qt::OtherFocusReason);
+                (pila.empty() ? elegidoPrincipal : pila.back().elegido) = c;
+            }
             QTest::qWait(0);
             QCoreApplication::processEvents();
             // A notice left on top keeps the focus from the fields under it
@@ -265,7 +280,7 @@ TEST_F(DuenosDeVentanas, RandomWindowsOverEachOtherFollowAStackOfWindows)
                 ASSERT_TRUE(!foco || foco->window() == pila.back().ventana.get()) << "steps:" << pasos;
                 continue;
             }
-            QLineEdit *esperado = elegidoPrincipal;
+            QWidget *esperado = elegidoPrincipal;
             for (auto it = pila.rbegin(); it != pila.rend(); ++it)
                 if (it->elegido) {
                     esperado = it->elegido;

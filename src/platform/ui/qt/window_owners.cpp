@@ -1,6 +1,8 @@
 #include "platform/ui/qt/window_owners.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QPointer>
@@ -36,6 +38,26 @@ bool standsAbove(const QWidget &upper, const QWidget &lower)
     const QWindow *de = lower.windowHandle();
     const QWindow *w = upper.windowHandle();
     return de && w && de != w && de->isAncestorOf(w, QWindow::IncludeTransients);
+}
+
+// The mark of a window its owner waits on (keepAboveOwner).
+constexpr const char *KeptAbove = "trelvoxKeptAboveOwner";
+
+bool keptAbove(const QWidget &w)
+{
+    return w.property(KeptAbove).toBool();
+}
+
+// A field is what Tab reaches. A button of an exclusive set (the report
+// kinds) takes Tab only while it is the checked one, and an arrow gives the
+// next one the focus before it checks it: it is a field all the same.
+bool isField(const QWidget &w)
+{
+    if (w.focusPolicy() & Qt::TabFocus)
+        return true;
+    const auto *button = qobject_cast<const QAbstractButton *>(&w);
+    return button && button->isCheckable() && (w.focusPolicy() & Qt::ClickFocus) &&
+           (button->autoExclusive() || (button->group() && button->group()->exclusive()));
 }
 
 // Focus changes Qt makes by itself, as a window comes back or a pop-up
@@ -110,8 +132,13 @@ protected:
             focused(*widget, static_cast<QFocusEvent *>(event)->reason());
             break;
         case QEvent::WindowActivate:
-            if (widget->isWindow())
+            if (widget->isWindow()) {
                 activated(*widget);
+                // Once the window manager is done with the click or the switch
+                // that brought the window forward.
+                if (heldBy(*widget))
+                    QTimer::singleShot(0, this, [this, w = QPointer<QWidget>(widget)] { bringBack(w); });
+            }
             break;
         case QEvent::EnabledChange:
             if (widget == pending_ && widget->isEnabled())
@@ -154,6 +181,7 @@ private:
         QPointer<QWidget> owner = it->owner;
         over_.erase(it);
         pending_ = fieldIn(owner);
+        focusAtClose_ = pending_ ? pending_->window()->focusWidget() : nullptr;
         // Once the code that closed the window has run on: it may enable the
         // field's frame again, or open the next window at once.
         if (pending_)
@@ -162,22 +190,30 @@ private:
 
     void focused(QWidget &widget, Qt::FocusReason reason)
     {
-        // A field is what Tab reaches; a bar that takes the focus as it is
-        // clicked is a command, not where the operator was.
-        if (!(widget.focusPolicy() & Qt::TabFocus))
+        // A bar that takes the focus as it is clicked is a command, not
+        // where the operator was.
+        if (!isField(widget))
             return;
-        QWidget *window = widget.window();
+        // A field Qt picks by itself as the window comes back (its own field
+        // being disabled meanwhile) is not the operator's field.
+        note(widget, !automatic(reason));
+
+        if (!automatic(reason) && &widget != pending_)
+            pending_ = nullptr;
+    }
+
+    // Notes `field` as the operator's field of its window; in place of one
+    // already noted only when `chosen`.
+    void note(QWidget &field, bool chosen)
+    {
+        QWidget *window = field.window();
         auto it = std::find_if(fields_.begin(), fields_.end(), [&](const auto &f) { return f.first == window; });
         if (it == fields_.end()) {
             prune();
-            fields_.push_back({window, &widget});
-        } else if (!automatic(reason) || !it->second) {
-            // A field Qt picks by itself as the window comes back (its own
-            // field being disabled meanwhile) is not the operator's field.
-            it->second = &widget;
+            fields_.push_back({window, &field});
+        } else if (chosen || !it->second) {
+            it->second = &field;
         }
-        if (!automatic(reason) && &widget != pending_)
-            pending_ = nullptr;
     }
 
     void activated(QWidget &window)
@@ -223,10 +259,50 @@ private:
         if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != window)
             return;
         pending_ = nullptr;
+        // The code that closed the window chose a field itself meanwhile (a
+        // check gives back the field whose value it refused): that choice is
+        // the later one. Qt notes a field chosen while its window is not
+        // active without a word, so only the window's own focus shows it.
+        if (QWidget *chosen = window->focusWidget();
+            chosen && chosen != field && chosen != focusAtClose_ && chosen->isVisible() && chosen->isEnabled()) {
+            field = chosen;
+            note(*field, true);
+        }
         field->setFocus(Qt::ActiveWindowFocusReason);
         QWidget *active = QApplication::activeWindow();
         if (!active || !active->isVisible())
             window->activateWindow();
+    }
+
+    // The newest window kept above its owner that stands above `window`, while it shows.
+    QWidget *heldBy(const QWidget &window) const
+    {
+        for (auto it = over_.rbegin(); it != over_.rend(); ++it)
+            if (it->window && it->window->isVisible() && keptAbove(*it->window) && standsAbove(*it->window, window))
+                return it->window;
+        return nullptr;
+    }
+
+    // `window` came forward while a window it waits on shows (the operator
+    // clicked it, or switched to it): a window manager raises it over that
+    // one, whose owner stands further down. That window comes back above it,
+    // and the windows over that one above it in turn; the newest takes the
+    // keys.
+    void bringBack(const QPointer<QWidget> &window)
+    {
+        if (!window || QApplication::activeWindow() != window)
+            return;
+        QWidget *held = heldBy(*window);
+        if (!held)
+            return;
+        QWidget *top = held;
+        held->raise();
+        for (const Over &o : over_)
+            if (o.window && o.window->isVisible() && standsAbove(*o.window, *held)) {
+                o.window->raise();
+                top = o.window;
+            }
+        top->activateWindow();
     }
 
     void forget(const QWidget &window)
@@ -246,9 +322,15 @@ private:
     std::vector<QPointer<QWidget>> activated_;                            // oldest first
     std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> fields_; // a window, its operator's field
     QPointer<QWidget> pending_;                                           // takes the focus back when it can
+    QPointer<QWidget> focusAtClose_; // the focus of pending_'s window as the window over it closed
 };
 
 } // namespace
+
+void keepAboveOwner(QWidget &window)
+{
+    window.setProperty(KeptAbove, true);
+}
 
 void installWindowOwners()
 {

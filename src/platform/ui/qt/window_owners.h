@@ -16,6 +16,8 @@
 // report kinds while a report runs).
 #pragma once
 
+class QWidget;
+
 namespace ui {
 
 // Applies the rule to every window the application shows from now on. Once,
@@ -27,5 +29,17 @@ namespace ui {
 // windows already stand above that one (a notice over the send window, a box
 // over that notice), the newest of them.
 void installWindowOwners();
+
+} // namespace ui
+
+namespace ui {
+
+// Marks `window` as one its owner waits on while it shows, taking no key of
+// its own meanwhile (a sending's notice over the send window): when the
+// operator clicks that owner or switches to it, `window` comes back above it
+// and takes the keys, so that its "Cancelar" stays in reach. Being transient
+// for its owner is not enough: a window manager raising a modal owner (openbox
+// on a click or Alt+Tab) may put it above a transient that is not modal.
+void keepAboveOwner(QWidget &window);
 
 } // namespace ui
