@@ -5,6 +5,7 @@
 #include "transfer/listado_ftp.h"
 #include "transfer/mod_ftp.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,6 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const std::string text(reinterpret_cast<const char *>(data), size);
     check(listado_ftp::LeerMlsd(text));
-    check(listado_ftp::LeerList(text, 2026));
+    // Read on a fixed day: a date without a year goes back to the latest
+    // such day not after it, the turn of the year and 29 February included.
+    using namespace std::chrono;
+    check(listado_ftp::LeerList(text, year_month_day{year{2026}, month{1}, day{5}}));
+    check(listado_ftp::LeerList(text, year_month_day{year{2024}, month{3}, day{1}}));
     return 0;
 }
