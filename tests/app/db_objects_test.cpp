@@ -13,7 +13,7 @@
 #include "data/objetos_propios.h"
 #include "platform/adodb/connection.h"
 #include "platform/adodb/recordset.h"
-#include "program_run.h"
+#include "command.h"
 
 #include <gtest/gtest.h>
 

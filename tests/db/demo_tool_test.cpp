@@ -2,7 +2,7 @@
 // out of range is refused with its message and a non-zero exit, and nothing
 // is written) and a run stopped half-way (an interrupt, a termination, a
 // crash), which leaves no half-written database and the earlier one as it was.
-#include "program_run.h"
+#include "command.h"
 
 #include <gtest/gtest.h>
 

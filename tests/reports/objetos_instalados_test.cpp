@@ -13,7 +13,7 @@
 #include "data/objetos_propios.h"
 #include "objetos_propios_fixture.h"
 #include "platform/errors/msgbox_codes.h"
-#include "program_run.h"
+#include "command.h"
 
 #include <sys/wait.h>
 

@@ -2,7 +2,9 @@
 
 #include "environment.h"
 
+#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sstream>
@@ -69,6 +71,21 @@ std::optional<std::string> runCommand(const std::vector<std::string> &command, c
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return std::nullopt;
     return out;
+}
+
+ProgramRun runProgram(const std::string &commandLine)
+{
+    ProgramRun run;
+    FILE *p = popen((commandLine + " 2>&1").c_str(), "r");
+    if (!p)
+        return run;
+    std::array<char, 4096> buf{};
+    std::size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        run.output.append(buf.data(), n);
+    const int status = pclose(p);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
 } // namespace testsupport

@@ -17,4 +17,14 @@ std::string tool(const std::string &name);
 // with 0; its errors go to `errors` when given, else nowhere.
 std::optional<std::string> runCommand(const std::vector<std::string> &command, const std::string &errors = {});
 
+// A program run as its user runs it, through the shell, whatever its end.
+struct ProgramRun
+{
+    int exitCode = -1;  // -1: it could not be started, or a signal ended it
+    std::string output; // stdout and stderr together
+};
+
+// Runs `commandLine` (quoted as the shell reads it) and waits for its end.
+ProgramRun runProgram(const std::string &commandLine);
+
 } // namespace testsupport
