@@ -7,6 +7,7 @@
 #include "platform/errors/step_runner.h"
 #include "platform/report/data_connector.h"
 #include "platform/report/engine_errors.h"
+#include "platform/report/print_system.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
@@ -197,7 +198,8 @@ ResultadoReporte ImprimirReporte(const PlanReporte &Plan, const std::string &Imp
         run([&] { ctl.setAccionImprimir(1); });
         // A retried run arms the control again: each attempt is a whole run.
         // The printer's refusal is told apart from the other failures: the
-        // voucher printing offers the printer check again for it.
+        // voucher printing offers the printer check again for it. A job the
+        // print server left unfinished is no refusal: the printer is there.
         bool primera = true;
         run([&] {
             if (!primera)
@@ -207,7 +209,8 @@ ResultadoReporte ImprimirReporte(const PlanReporte &Plan, const std::string &Imp
             try {
                 ctl.LlamadaFinal();
             } catch (const rt::Error &e) {
-                if (e.number() == report::errnum::PrintFailed || e.number() == report::errnum::NoPrinter)
+                if ((e.number() == report::errnum::PrintFailed || e.number() == report::errnum::NoPrinter) &&
+                    !report::cutOffByServer(e))
                     entrega = Entrega::RechazadaPorImpresora;
                 throw;
             }

@@ -55,8 +55,10 @@ void ImpresionComprobante::imprime(std::string archivo, const Formulas5 &f, std:
             return;
         }
         // The printer refused the voucher (the driver's box said why): the
-        // operator chooses as for a printer that is not there.
-        const int respuesta = PreguntaImpresoraNoDisponible(destino.NombreImpresora());
+        // operator chooses as for a printer that is not there, told whether
+        // the print system still has it.
+        const std::string impresora = destino.NombreImpresora();
+        const int respuesta = PreguntaImpresoraNoDisponible(impresora, MotivoDelRechazo(impresora));
         if (respuesta == vb::Yes)
             continue;
         if (respuesta == vb::No) {

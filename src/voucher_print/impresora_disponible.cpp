@@ -78,17 +78,42 @@ bool ImpresoraDisponible(const std::string &NombreBuscado, std::string &NombreEn
     return false;
 }
 
+ImpresoraFaltante MotivoDelRechazo(const std::string &Nombre)
+{
+    std::string encontrado;
+    std::string puerto;
+    try {
+        return ImpresoraDisponible(Nombre, encontrado, puerto) ? ImpresoraFaltante::NoTomoElTrabajo
+                                                               : ImpresoraFaltante::NoInstalada;
+    } catch (const rt::Error &e) {
+        if (e.number() != report::errnum::PrintServerSilent)
+            throw;
+        return ImpresoraFaltante::ServidorSinRespuesta;
+    }
+}
+
 int PreguntaImpresoraNoDisponible(const std::string &Nombre, ImpresoraFaltante Motivo)
 {
     const std::string crlf = "\r\n";
-    const std::string primera = Motivo == ImpresoraFaltante::ServidorSinRespuesta
-                                    ? "El servidor de impresión no responde: no se puede imprimir el comprobante en "
-                                      "la impresora configurada:"
-                                    : "La impresora configurada para este comprobante no esta disponible:";
-    const std::string consejo = Motivo == ImpresoraFaltante::ServidorSinRespuesta
-                                    ? "Verifique que el servicio de impresión de este equipo esté funcionando."
-                                    : "Debe reconfigurarse desde Utilidades > Configuracion de impresion de "
-                                      "comprobantes (lo debe hacer un administrador).";
+    std::string primera = "La impresora configurada para este comprobante no esta disponible:";
+    // Only a printer the print system does not list is the configuration's
+    // to mend; one it lists is there, and the operator is told so.
+    std::string consejo = "Debe reconfigurarse desde Utilidades > Configuracion de impresion de comprobantes (lo "
+                          "debe hacer un administrador).";
+    switch (Motivo) {
+    case ImpresoraFaltante::ServidorSinRespuesta:
+        primera = "El servidor de impresión no responde: no se puede imprimir el comprobante en la impresora "
+                  "configurada:";
+        consejo = "Verifique que el servicio de impresión de este equipo esté funcionando.";
+        break;
+    case ImpresoraFaltante::NoTomoElTrabajo:
+        primera = "La impresora configurada para este comprobante no tomó el trabajo:";
+        consejo = "La impresora está instalada en este equipo: el mensaje anterior dice por qué no lo tomó. "
+                  "Verifique la impresora y el servicio de impresión.";
+        break;
+    case ImpresoraFaltante::NoInstalada:
+        break;
+    }
     return ui::dialogs().msgBox(primera + crlf + Nombre + crlf + crlf + consejo + crlf + crlf + "Si = Reintentar" +
                                     crlf + "No = Ver el comprobante en pantalla" + crlf + "Cancelar = No imprimir",
                                 vb::YesNoCancel | vb::Exclamation, "No se pudo imprimir el comprobante");

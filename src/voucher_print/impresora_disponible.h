@@ -41,9 +41,15 @@ bool ImpresoraDisponible(const std::string &NombreBuscado, std::string &NombreEn
 
 // Why a voucher's printer cannot print it.
 enum class ImpresoraFaltante {
-    NoInstalada,         // not installed here (or refused the job)
-    ServidorSinRespuesta // the print server does not answer
+    NoInstalada,          // not installed here
+    ServidorSinRespuesta, // the print server does not answer
+    NoTomoElTrabajo       // installed, and refused the job (the driver's box said why)
 };
+
+// Why the printer `Nombre` refused a voucher's job, as the print system has
+// it now: still installed (nothing to reconfigure), no longer installed, or
+// a server that does not answer.
+ImpresoraFaltante MotivoDelRechazo(const std::string &Nombre);
 
 // The box of a voucher's printer that cannot print it (Yes = retry, No =
 // the screen, Cancel = do not print), naming `Nombre`; the answer.

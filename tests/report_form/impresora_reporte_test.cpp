@@ -1,8 +1,9 @@
 // The printer destination against a private print server: "Impresora" on the
 // main window and the preview's "Imprimir..." each hand one job to the print
 // system, of the pages and copies chosen, whose pages come out as the PDF
-// export's; a queue that refuses the job, one that holds it, and printers of
-// which none is the default, as the operator meets them.
+// export's; a queue that refuses the job, one that holds it, a server that
+// dies while it takes the job, and printers of which none is the default, as
+// the operator meets them.
 #include "acciones_fixture.h"
 
 #include "platform/errors/msgbox_codes.h"
@@ -22,7 +23,9 @@
 #include <QApplication>
 #include <QToolButton>
 
+#include <csignal>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -178,6 +181,33 @@ TEST_F(ImpresoraReporte, ARefusedJobIsToldAndAHeldOneIsTaken)
     EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().prompt;
     EXPECT_EQ(server.pendingJobs("Pausada"), 1);
     EXPECT_FALSE(fs::exists(server.output("Pausada")));
+}
+
+TEST_F(ImpresoraReporte, AServerThatDiesWhileItTakesTheJobIsToldInWordsOfItsOwn)
+{
+    ASSERT_TRUE(server.addQueue("PDF") && server.setDefault("PDF"));
+    // The server is killed while it takes the job's document.
+    ASSERT_TRUE(server.stallNextDocument());
+    Rp_Trelvox &v = ventana(0);
+    dialogs->answer(vb::Abort);
+    bool muerto = false;
+    std::thread mata([&] { muerto = server.killWhenStalled(); });
+    v.TBarRep1_click("Impresora");
+    mata.join();
+    ASSERT_TRUE(muerto) << server.error();
+    ASSERT_EQ(server.diedOf(), SIGKILL);
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    // Never the library's word for the errno it found, 0 ("Success").
+    EXPECT_EQ(dialogs->last().prompt,
+              "Ha ocurrido el siguiente error: 20530 No se pudo imprimir el reporte en PDF: el servidor de impresión "
+              "cortó la comunicación sin confirmar que tomó el trabajo; no se cuenta como impreso ContErr% = 0");
+    EXPECT_EQ(dialogs->last().style, vb::Critical | vb::AbortRetryIgnore);
+    EXPECT_FALSE(frm_RT_Crystal2::instance().CrystalReport1.lastDelivered());
+
+    // Running again, the server has no job to print late.
+    ASSERT_TRUE(server.restart()) << server.error();
+    EXPECT_EQ(server.jobs("PDF"), 0);
+    EXPECT_FALSE(fs::exists(server.output("PDF")));
 }
 
 TEST_F(ImpresoraReporte, WithPrintersButNoDefaultTheOperatorChoosesOne)

@@ -106,6 +106,15 @@ OperatorSteps::Step chooseInPrintDialog(PrintChoice c, DialogSeen &seen)
         } else if (c.currentPage) {
             tick(in<QRadioButton>(*d, "printCurrentPage"));
         }
+        if (!c.pageSet.isEmpty()) {
+            // Chosen as the operator can: the box offers it for a queue and a file alike.
+            QComboBox *set = in<QComboBox>(*d, "pageSetCombo");
+            EXPECT_TRUE(set->isEnabled());
+            set->setFocus();
+            for (int i = 0; i < set->count() && set->currentText() != c.pageSet; ++i)
+                QTest::keyClick(set, Qt::Key_Down);
+            EXPECT_EQ(set->currentText(), c.pageSet);
+        }
         type(in<QSpinBox>(*d, "copies"), QString::number(c.copies));
         QCheckBox *collate = in<QCheckBox>(*d, "collate");
         if (collate->isChecked() != c.collate)

@@ -36,13 +36,14 @@ QWidget *visibleWindow(const char *className);
 struct PrintChoice
 {
     int from = 0, to = 0; // 0: not a range
-    QString list;         // "": not a list
+    QString list{};       // "": not a list
     bool currentPage = false;
     int copies = 1;
     bool collate = true;
     bool reverse = false; // "Inverso": the last page first
-    QString printer;      // "": the one the dialog proposes
-    QString file;    // with the printer "Imprimir a archivo (PDF)"
+    QString pageSet{};    // "Páginas impares" or "Páginas pares"; "": as the dialog has it (all)
+    QString printer{};    // "": the one the dialog proposes
+    QString file{};  // with the printer "Imprimir a archivo (PDF)"
     bool cancel = false;
 };
 

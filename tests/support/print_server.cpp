@@ -6,6 +6,7 @@
 #include <cups/cups.h>
 
 #include <cctype>
+#include <cstdio>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -139,6 +141,11 @@ bool PrintServer::start()
     // the same process had another.
     cupsSetServer(nullptr);
 
+    return launch();
+}
+
+bool PrintServer::launch()
+{
     const std::string cupsd = tool("cupsd");
     std::vector<std::string> words{cupsd, "-f", "-c", folder_ + "/cupsd.conf", "-s", folder_ + "/cups-files.conf"};
     std::vector<char *> argv;
@@ -147,13 +154,14 @@ bool PrintServer::start()
     argv.push_back(nullptr);
     const std::string log = folder_ + "/cupsd.out";
     const pid_t parent = ::getpid();
+    died_ = 0;
     pid_ = ::fork();
     if (pid_ == 0) {
         // The server ends with the test's process, even one that crashed.
         ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         if (::getppid() != parent)
             ::_exit(1);
-        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         if (out >= 0) {
             ::dup2(out, STDOUT_FILENO);
             ::dup2(out, STDERR_FILENO);
@@ -178,6 +186,80 @@ bool PrintServer::start()
         return false;
     }
     return true;
+}
+
+bool PrintServer::restart()
+{
+    if (pid_ > 0) {
+        ::kill(pid_, SIGCONT);
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+    }
+    // The pipes of stallNextDocument are no document of the server's.
+    std::error_code ec;
+    for (const auto &entry : fs::directory_iterator(folder_ + "/spool", ec))
+        if (entry.is_fifo(ec))
+            fs::remove(entry.path(), ec);
+    return launch();
+}
+
+bool PrintServer::stallNextDocument()
+{
+    // cupsd writes a request's document into the next of these names as it
+    // takes it, opening it for writing: a pipe there holds it in the open
+    // until something reads it, which nothing does.
+    bool made = false;
+    for (int i = 0; i < 64; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "/%08x", i);
+        const std::string path = folder_ + "/spool" + name;
+        if (!fs::exists(path))
+            made = ::mkfifo(path.c_str(), 0600) == 0 || made;
+    }
+    return made;
+}
+
+bool PrintServer::killWhenStalled()
+{
+    if (pid_ <= 0)
+        return false;
+    // Held there: the same open call read twice a while apart (an open of
+    // an ordinary file returns at once).
+    const std::string syscall = "/proc/" + std::to_string(pid_) + "/syscall";
+    const std::string opening = std::to_string(SYS_openat) + " ";
+    std::string before;
+    const bool stalled = waitFor([&] {
+        std::ifstream in(syscall);
+        std::string now;
+        std::getline(in, now);
+        const bool held = now.rfind(opening, 0) == 0 && now == before;
+        before = now;
+        if (!held)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return held;
+    });
+    if (!stalled) {
+        error_ = "the server never stopped at a job's document: " + readLog();
+        return false;
+    }
+    return ::kill(pid_, SIGKILL) == 0;
+}
+
+int PrintServer::diedOf()
+{
+    // Its clients may see the connection close a moment before it has ended.
+    waitFor([&] {
+        int status = 0;
+        if (pid_ > 0 && ::waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            died_ = WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+        }
+        return pid_ <= 0;
+    });
+    return died_;
 }
 
 std::string PrintServer::readLog() const

@@ -45,6 +45,21 @@ public:
     bool freeze();
     bool thaw();
 
+    // Stops the server and starts it again on the same folder: its queues,
+    // and the jobs it took and did not print, stay.
+    bool restart();
+    // The server, taking the next job's document, stops there (its file is
+    // a pipe nothing reads) until killWhenStalled ends it: a server that
+    // dies while it takes a job. killWhenStalled waits for that moment (a
+    // minute at the most) from a thread of the test's own while the program
+    // waits for the answer, and kills the server (SIGKILL).
+    bool stallNextDocument();
+    bool killWhenStalled();
+    // Waits until the server has ended (a minute at the most) and answers
+    // the signal it died of (-1: it ended by itself; 0: it still runs, or the
+    // test ended it).
+    int diedOf();
+
     // The file the queue writes its last printed job into.
     std::string output(const std::string &name) const;
     // The jobs the queue holds that are not printed yet.
@@ -68,9 +83,11 @@ public:
 
 private:
     std::string readLog() const;
+    bool launch();
 
     std::string folder_;
     pid_t pid_ = -1;
+    int died_ = 0;
     std::optional<std::string> previousServer_, previousLpdest_, previousPrinter_;
     std::string error_;
 };

@@ -5,7 +5,9 @@
 // print system took the job, or the operator had it shown on the screen.
 // A queue named in another letter case (non-ASCII letters too) takes the
 // voucher; a configured name holding "|" is never cut to another queue's;
-// a print server that has stopped answering shows the notice, then the box.
+// a print server that has stopped answering shows the notice, then the box;
+// one that dies while it takes the voucher is told in words of its own, with
+// no box sending the operator to reconfigure a printer that is there.
 #include "impresion_fixture.h"
 #include "notice_operator.h"
 #include "print_server.h"
@@ -21,7 +23,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <thread>
 #include <map>
 #include <sstream>
 
@@ -94,6 +98,9 @@ TEST_F(ImpresoraComprobante, CountsAsPrintedOnlyWhatThePrintSystemTook)
                 server.reject("Rechaza", "Sin papel") && server.pause("Pausada"));
     const std::string refusal = "Ha ocurrido el siguiente error: 20530 No se pudo imprimir el reporte en Rechaza: ";
     const std::string missing = "La impresora configurada para este comprobante no esta disponible:\r\n";
+    // A queue the print system lists: nothing to reconfigure.
+    const std::string refusing = "La impresora configurada para este comprobante no tomó el trabajo:\r\nRechaza\r\n"
+                                 "\r\nLa impresora está instalada en este equipo";
     struct Caso
     {
         const char *nombre;
@@ -107,11 +114,11 @@ TEST_F(ImpresoraComprobante, CountsAsPrintedOnlyWhatThePrintSystemTook)
     };
     const Caso casos[] = {
         {"named, in another letter case", "laser|", {}, {}, true, 0, "Laser", 0},
-        {"refused, not printed", "Rechaza|", {vb::Abort, vb::Cancel}, {refusal, missing + "Rechaza"}, false, 0, "", 0},
+        {"refused, not printed", "Rechaza|", {vb::Abort, vb::Cancel}, {refusal, refusing}, false, 0, "", 0},
         {"refused, retried and then shown on the screen",
          "Rechaza|",
          {vb::Ignore, vb::Yes, vb::Abort, vb::No},
-         {refusal, missing + "Rechaza", refusal, missing + "Rechaza"},
+         {refusal, refusing, refusal, refusing},
          true,
          1,
          "",
@@ -231,6 +238,28 @@ TEST_F(ImpresoraComprobante, AStoppedPrintServerShowsTheNoticeThenTheBoxAndNothi
     }
     ASSERT_TRUE(server.thaw());
     EXPECT_EQ(server.jobs("Laser"), 0);
+}
+
+TEST_F(ImpresoraComprobante, AServerThatDiesWhileItTakesTheVoucherIsNoRefusalOfThePrinter)
+{
+    ASSERT_TRUE(server.addQueue("Laser"));
+    // The server is killed while it takes the voucher's document.
+    ASSERT_TRUE(server.stallNextDocument());
+    bool muerto = false;
+    std::thread mata([&] { muerto = server.killWhenStalled(); });
+    imprimeFactura("Laser|", {vb::Abort});
+    mata.join();
+    ASSERT_TRUE(muerto) << server.error();
+    ASSERT_EQ(server.diedOf(), SIGKILL);
+    // The driver's box in words of its own, and no box sending the operator
+    // to reconfigure a printer that is there: the voucher is not printed.
+    esperaResultado({"Ha ocurrido el siguiente error: 20530 No se pudo imprimir el reporte en Laser: el servidor de "
+                     "impresión cortó la comunicación sin confirmar que tomó el trabajo; no se cuenta como impreso "
+                     "ContErr% = 0"},
+                    false, 0);
+    ASSERT_TRUE(server.restart()) << server.error();
+    EXPECT_EQ(server.jobs("Laser"), 0);
+    EXPECT_FALSE(std::filesystem::exists(server.output("Laser")));
 }
 
 } // namespace

@@ -16,11 +16,16 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <memory>
 
 namespace report {
 
 namespace {
+
+// The source of a job's error that the server left unfinished: no refusal
+// of the printer's, which the caller tells apart (`cutOffByServer`).
+constexpr const char *CutOffSource = "Servidor de impresión";
 
 // Every queue the server names, on the exchange's connection; empty without
 // a server to connect to.
@@ -96,6 +101,11 @@ std::vector<PrintQueue> printQueues()
     return queues;
 }
 
+bool cutOffByServer(const rt::Error &error)
+{
+    return error.number() == errnum::PrintFailed && error.source() == CutOffSource;
+}
+
 bool sameQueueName(const std::string &a, const std::string &b)
 {
     if (a == b)
@@ -136,6 +146,39 @@ const char *sidesKeyword(JobOptions::Sides sides)
 rt::Error refused(const std::string &queue, const std::string &reason)
 {
     return engineError(errnum::PrintFailed, "No se pudo imprimir el reporte en " + queue + ": " + reason);
+}
+
+rt::Error cutOff(const std::string &queue, const std::string &what)
+{
+    return rt::Error(errnum::PrintFailed, "No se pudo imprimir el reporte en " + queue + ": " + what, CutOffSource);
+}
+
+// The job's number from the server's answer to the Print-Job, or why there
+// is none. Only an error status carries the server's reason. Without an
+// answer (a dropped connection, a server that died while it took the
+// document, one that could not be reached again) libcups words the error
+// from errno, which is often 0 by then: its text is the system's word for
+// success ("Success", "Conseguido"), never the reason, so it is not shown.
+int takenJob(const std::string &queue, ipp_t *answer)
+{
+    const ipp_status_t status = cupsLastError();
+    if (!answer)
+        throw cutOff(queue, "el servidor de impresión cortó la comunicación sin confirmar que tomó el trabajo; "
+                            "no se cuenta como impreso");
+    if (status >= IPP_STATUS_ERROR_BAD_REQUEST) {
+        const char *message = cupsLastErrorString();
+        throw refused(queue, message && *message ? message : ippErrorString(status));
+    }
+    char code[16];
+    std::snprintf(code, sizeof code, "0x%04X", unsigned(status));
+    if (status > IPP_STATUS_OK_EVENTS_COMPLETE)
+        throw cutOff(queue, std::string("el servidor de impresión dio una respuesta que no es ni la aceptación del "
+                                        "trabajo ni un error (código ") +
+                                code + ")");
+    ipp_attribute_t *id = ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER);
+    if (!id)
+        throw cutOff(queue, "el servidor de impresión no dio número al trabajo");
+    return ippGetInteger(id, 0);
 }
 
 } // namespace
@@ -242,16 +285,7 @@ int submitPdf(const std::string &queue, const std::string &pdfPath, const std::s
                        &ippDelete);
         if (conversation.gaveUp())
             throw silentServer(conversation, "no se sabe si imprimirá el reporte en " + target);
-        const ipp_status_t status = cupsLastError();
-        const std::string message = cupsLastErrorString() ? cupsLastErrorString() : "";
-        if (!answer && status == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE)
-            throw refused(target, "el servidor de impresión no responde (" + message + ")");
-        if (!answer || status > IPP_STATUS_OK_EVENTS_COMPLETE)
-            throw refused(target, message.empty() ? ippErrorString(status) : message);
-        ipp_attribute_t *id = ippFindAttribute(answer.get(), "job-id", IPP_TAG_INTEGER);
-        if (!id)
-            throw refused(target, "el servidor de impresión no dio número al trabajo");
-        job = ippGetInteger(id, 0);
+        job = takenJob(target, answer.get());
     });
     return job;
 }

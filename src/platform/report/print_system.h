@@ -11,6 +11,10 @@
 #include <utility>
 #include <vector>
 
+namespace rt {
+class Error;
+}
+
 namespace report {
 
 struct PrintQueue
@@ -70,7 +74,16 @@ struct JobOptions
 // PrintServerSilent when the server cannot be reached or does not answer.
 // The queues are asked for first, on the same connection, so that a server
 // that has stopped answering is never handed a job it could print later.
+//
+// A job the server did not finish (the connection dropped or the server died
+// before it answered, an answer that is neither the job's number nor an
+// error) is PrintFailed in words of its own, never the library's: it is no
+// refusal of the printer's, and `cutOffByServer` tells it apart.
 int submitPdf(const std::string &queue, const std::string &pdfPath, const std::string &title,
               const JobOptions &options);
+
+// Whether `error` is a job the print server left unfinished (above), not a
+// refusal: the printer may well be there and working.
+bool cutOffByServer(const rt::Error &error);
 
 } // namespace report

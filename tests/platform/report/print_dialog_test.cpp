@@ -1,7 +1,8 @@
 // The preview's print dialog prints exactly the pages and copies chosen:
 // random choices from a fixed seed (all pages, the current page, a range, a
-// list written in any order and with ranges of its own; one to three copies,
-// collated or not), made with real clicks and keys, printed on a queue of a
+// list written in any order and with ranges of its own; the odd or even pages
+// of them; one to three copies, collated or not), made with real clicks and
+// keys, printed on a queue of a
 // private print server (which makes the copies) or to a PDF file (where Qt
 // offers no list), against the page sequence worked out in the test from the
 // choice alone. Each page is known by its "Página n de m", as pdftotext
@@ -30,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <random>
 #include <regex>
@@ -71,87 +73,6 @@ struct LedgerPreview
     std::unique_ptr<PreviewWindow> window;
     const std::string file = ws.programFolder() + "/impreso.pdf";
 };
-
-TEST_F(PrintDialog, PrintsThePagesAndCopiesChosenAtRandom)
-{
-    ASSERT_TRUE(server.addQueue("PDF") && server.setDefault("PDF"));
-    ASSERT_TRUE(ui::installSpanishTranslations());
-    LedgerPreview ledger;
-    const int last = ledger.last();
-    ASSERT_GE(last, 4);
-    PreviewWindow &preview = *ledger.window;
-    const std::string &file = ledger.file;
-
-    std::mt19937 random(113);
-    auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    std::set<int> modes; // what the rounds covered: each way of choosing pages, to a queue and to a file
-    for (int round = 0; round < 16; ++round) {
-        const bool toFile = between(0, 2) == 0;
-        testsupport::PrintChoice choice{.copies = between(1, 3), .collate = between(0, 1) == 1};
-        if (toFile) {
-            choice.printer = QStringLiteral("Imprimir a archivo (PDF)");
-            choice.file = QString::fromStdString(file);
-        }
-        const std::string pdf = toFile ? file : server.output("PDF");
-        std::vector<int> pages; // the oracle: the pages chosen, in page order
-        std::string said;
-        const int current = between(0, last - 1);
-        preview.showPage(current);
-        const int mode = between(0, toFile ? 2 : 3);
-        modes.insert(mode * 2 + toFile);
-        switch (mode) {
-        case 0:
-            for (int p = 1; p <= last; ++p)
-                pages.push_back(p);
-            said = "all";
-            break;
-        case 1:
-            choice.currentPage = true;
-            pages = {current + 1};
-            said = "current page " + std::to_string(current + 1);
-            break;
-        case 2:
-            choice.from = between(1, last);
-            choice.to = between(choice.from, last);
-            for (int p = choice.from; p <= choice.to; ++p)
-                pages.push_back(p);
-            said = "from " + std::to_string(choice.from) + " to " + std::to_string(choice.to);
-            break;
-        default: {
-            std::set<int> set;
-            QStringList parts;
-            for (int n = between(1, 3); n > 0; --n) {
-                const int a = between(1, last), b = between(a, std::min(a + 1, last));
-                parts << (a == b ? QString::number(a) : QStringLiteral("%1-%2").arg(a).arg(b));
-                for (int p = a; p <= b; ++p)
-                    set.insert(p);
-            }
-            choice.list = parts.join(QLatin1Char(','));
-            pages.assign(set.begin(), set.end());
-            said = "list " + choice.list.toStdString();
-        }
-        }
-        std::vector<int> expected;
-        for (int copy = 0; copy < (choice.collate ? choice.copies : 1); ++copy)
-            for (int p : pages)
-                expected.insert(expected.end(), choice.collate ? 1 : std::size_t(choice.copies), p);
-        SCOPED_TRACE("round " + std::to_string(round) + ": " + said + ", " + std::to_string(choice.copies) +
-                     (choice.collate ? " collated" : " page by page") + (toFile ? ", to a file" : ", on a queue"));
-
-        std::remove(pdf.c_str());
-        testsupport::DialogSeen seen;
-        testsupport::OperatorSteps steps({testsupport::chooseInPrintDialog(choice, seen)});
-        QMetaObject::invokeMethod(preview.findChild<QToolButton *>(QStringLiteral("imprimir")), "click",
-                                  Qt::QueuedConnection);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return steps.done() && !testsupport::visibleWindow("QPrintDialog"); },
-                                    60000));
-        EXPECT_EQ(seen.to, last);
-        if (!toFile)
-            ASSERT_TRUE(server.waitPrinted("PDF")) << server.error();
-        EXPECT_EQ(pageNumbers(pdf), expected);
-    }
-    EXPECT_EQ(modes.size(), 7u);
-}
 
 // The operator's choice made in the preview's dialog, then "Cancelar" if the
 // dialog is still open; false when the steps did not end.
@@ -209,6 +130,197 @@ protected:
 private:
     std::unique_ptr<ui::DialogService> previous_;
 };
+
+// The model of the set: of the pages chosen (numbered from 1 as the report
+// numbers them), the odd or the even ones; all of them without a set.
+std::vector<int> ofSet(const std::vector<int> &pages, const QString &set)
+{
+    std::vector<int> kept;
+    for (int p : pages)
+        if (set.isEmpty() || (p % 2 == 1) == (set == QStringLiteral("Páginas impares")))
+            kept.push_back(p);
+    return kept;
+}
+
+const std::string NoPageOfTheSet = "Entre las páginas elegidas no hay ninguna del grupo elegido (impares o pares).";
+
+TEST_F(PrintDialogChecks, PrintsThePagesAndCopiesChosenAtRandom)
+{
+    LedgerPreview ledger;
+    const int last = ledger.last();
+    ASSERT_GE(last, 4);
+    PreviewWindow &preview = *ledger.window;
+    const std::string &file = ledger.file;
+
+    std::mt19937 random(113);
+    auto between = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    // The set of each round ("Páginas impares", "Páginas pares" or none)
+    // from a generator of its own: the rounds' other choices stay those of
+    // seed 113.
+    std::mt19937 sets(127);
+    const QString setNames[] = {QString(), QStringLiteral("Páginas impares"), QStringLiteral("Páginas pares")};
+    std::set<int> modes; // what the rounds covered: each way of choosing pages, to a queue and to a file
+    int evenStarts = 0, refusedSets = 0; // sets taken over pages starting at an even page; sets leaving none
+    for (int round = 0; round < 16; ++round) {
+        const bool toFile = between(0, 2) == 0;
+        testsupport::PrintChoice choice{.copies = between(1, 3), .collate = between(0, 1) == 1};
+        if (toFile) {
+            choice.printer = QStringLiteral("Imprimir a archivo (PDF)");
+            choice.file = QString::fromStdString(file);
+        }
+        const std::string pdf = toFile ? file : server.output("PDF");
+        std::vector<int> pages; // the oracle: the pages chosen, in page order
+        std::string said;
+        const int current = between(0, last - 1);
+        preview.showPage(current);
+        const int mode = between(0, toFile ? 2 : 3);
+        modes.insert(mode * 2 + toFile);
+        switch (mode) {
+        case 0:
+            for (int p = 1; p <= last; ++p)
+                pages.push_back(p);
+            said = "all";
+            break;
+        case 1:
+            choice.currentPage = true;
+            pages = {current + 1};
+            said = "current page " + std::to_string(current + 1);
+            break;
+        case 2:
+            choice.from = between(1, last);
+            choice.to = between(choice.from, last);
+            for (int p = choice.from; p <= choice.to; ++p)
+                pages.push_back(p);
+            said = "from " + std::to_string(choice.from) + " to " + std::to_string(choice.to);
+            break;
+        default: {
+            std::set<int> set;
+            QStringList parts;
+            for (int n = between(1, 3); n > 0; --n) {
+                const int a = between(1, last), b = between(a, std::min(a + 1, last));
+                parts << (a == b ? QString::number(a) : QStringLiteral("%1-%2").arg(a).arg(b));
+                for (int p = a; p <= b; ++p)
+                    set.insert(p);
+            }
+            choice.list = parts.join(QLatin1Char(','));
+            pages.assign(set.begin(), set.end());
+            said = "list " + choice.list.toStdString();
+        }
+        }
+        // The current page alone takes no set.
+        if (!choice.currentPage)
+            choice.pageSet = setNames[std::uniform_int_distribution<int>(0, 2)(sets)];
+        if (!choice.pageSet.isEmpty())
+            evenStarts += pages.front() % 2 == 0;
+        pages = ofSet(pages, choice.pageSet);
+        std::vector<int> expected;
+        for (int copy = 0; copy < (choice.collate ? choice.copies : 1); ++copy)
+            for (int p : pages)
+                expected.insert(expected.end(), choice.collate ? 1 : std::size_t(choice.copies), p);
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + said +
+                     (choice.pageSet.isEmpty() ? "" : ", " + choice.pageSet.toStdString()) + ", " +
+                     std::to_string(choice.copies) + (choice.collate ? " collated" : " page by page") +
+                     (toFile ? ", to a file" : ", on a queue"));
+
+        std::remove(pdf.c_str());
+        const int jobsBefore = server.jobs("PDF");
+        dialogs->clearShown();
+        testsupport::DialogSeen seen;
+        ASSERT_TRUE(printFromPreview(preview, choice, seen));
+        EXPECT_EQ(seen.to, last);
+        if (pages.empty()) {
+            // A set that leaves none of the pages chosen: refused in the dialog, nothing printed.
+            ++refusedSets;
+            ASSERT_EQ(dialogs->shown().size(), 1u);
+            EXPECT_EQ(dialogs->last().prompt.rfind(NoPageOfTheSet, 0), 0u) << dialogs->last().prompt;
+            EXPECT_EQ(server.jobs("PDF"), jobsBefore);
+            EXPECT_FALSE(std::filesystem::exists(pdf));
+            continue;
+        }
+        EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().prompt;
+        if (!toFile) {
+            ASSERT_TRUE(server.waitPrinted("PDF")) << server.error();
+        }
+        EXPECT_EQ(pageNumbers(pdf), expected);
+    }
+    EXPECT_EQ(modes.size(), 7u);
+    EXPECT_GT(evenStarts, 0);
+    EXPECT_GT(refusedSets, 0);
+}
+
+// "Páginas impares" and "Páginas pares" keep the pages whose own number in
+// the report is odd or even, whichever page the range or list starts at, on
+// the queue and in a file; a choice that leaves no page of the set is
+// refused in the dialog and nothing is printed.
+TEST_F(PrintDialogChecks, OddOrEvenPagesAreTheReportsOwnWhicheverPageTheChoiceStartsAt)
+{
+    LedgerPreview ledger;
+    const int last = ledger.last();
+    ASSERT_GE(last, 4);
+    PreviewWindow &preview = *ledger.window;
+    const std::string &file = ledger.file;
+    const QString odd = QStringLiteral("Páginas impares"), even = QStringLiteral("Páginas pares");
+    const QString toFile = QStringLiteral("Imprimir a archivo (PDF)"), path = QString::fromStdString(file);
+    std::vector<int> allOdd, allEven;
+    for (int p = 1; p <= last; ++p)
+        (p % 2 ? allOdd : allEven).push_back(p);
+    struct Caso
+    {
+        const char *nombre;
+        testsupport::PrintChoice choice;
+        std::vector<int> pages; // as they come out; none: refused
+    };
+    const Caso casos[] = {
+        {"2 to 4, odd", {.from = 2, .to = 4, .pageSet = odd}, {3}},
+        {"2 to 4, even", {.from = 2, .to = 4, .pageSet = even}, {2, 4}},
+        {"1 to 4, odd", {.from = 1, .to = 4, .pageSet = odd}, {1, 3}},
+        {"1 to 4, even", {.from = 1, .to = 4, .pageSet = even}, {2, 4}},
+        {"list 2,3,4, even", {.list = QStringLiteral("2,3,4"), .pageSet = even}, {2, 4}},
+        {"list 2-4, odd", {.list = QStringLiteral("2-4"), .pageSet = odd}, {3}},
+        {"list 1-3, odd", {.list = QStringLiteral("1-3"), .pageSet = odd}, {1, 3}},
+        {"list 3,1,2, even", {.list = QStringLiteral("3,1,2"), .pageSet = even}, {2}},
+        {"list 2,3, odd, two copies page by page", {.list = QStringLiteral("2,3"), .copies = 2, .collate = false,
+                                                    .pageSet = odd}, {3, 3}},
+        {"all, even", {.pageSet = even}, allEven},
+        {"list 2,4, odd: none", {.list = QStringLiteral("2,4"), .pageSet = odd}, {}},
+        {"list 1,3, even: none", {.list = QStringLiteral("1,3"), .pageSet = even}, {}},
+        {"2 to 2, odd: none", {.from = 2, .to = 2, .pageSet = odd}, {}},
+        {"2 to 4, odd, to a file", {.from = 2, .to = 4, .pageSet = odd, .printer = toFile, .file = path}, {3}},
+        {"2 to 4, even, to a file", {.from = 2, .to = 4, .pageSet = even, .printer = toFile, .file = path}, {2, 4}},
+        {"1 to 3, odd, reversed, to a file",
+         {.from = 1, .to = 3, .reverse = true, .pageSet = odd, .printer = toFile, .file = path},
+         {3, 1}},
+        {"all, odd, to a file", {.pageSet = odd, .printer = toFile, .file = path}, allOdd},
+        {"4 to 4, odd, to a file: none", {.from = 4, .to = 4, .pageSet = odd, .printer = toFile, .file = path}, {}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const bool written = !c.choice.file.isEmpty();
+        const std::string pdf = written ? file : server.output("PDF");
+        std::remove(pdf.c_str());
+        const int jobsBefore = server.jobs("PDF");
+        dialogs->clearShown();
+        testsupport::DialogSeen seen;
+        ASSERT_TRUE(printFromPreview(preview, c.choice, seen));
+        if (c.pages.empty()) {
+            ASSERT_EQ(dialogs->shown().size(), 1u);
+            EXPECT_EQ(dialogs->last().prompt.rfind(NoPageOfTheSet + "\r\nLas páginas del reporte van de la 1 a la " +
+                                                       std::to_string(last) + ": ",
+                                                   0),
+                      0u)
+                << dialogs->last().prompt;
+            EXPECT_EQ(dialogs->last().title, "Imprimir");
+            EXPECT_EQ(server.jobs("PDF"), jobsBefore);
+            EXPECT_FALSE(std::filesystem::exists(pdf));
+            continue;
+        }
+        EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().prompt;
+        if (!written) {
+            ASSERT_TRUE(server.waitPrinted("PDF")) << server.error();
+        }
+        EXPECT_EQ(pageNumbers(pdf), c.pages);
+    }
+}
 
 TEST_F(PrintDialogChecks, AListTheDialogCannotReadOrPastTheLastPageIsRefusedThereAndNothingPrints)
 {

@@ -8,6 +8,7 @@
 #include "platform/report/rendered_document.h"
 #include "platform/ui/dialog_service.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QPageRanges>
@@ -85,22 +86,50 @@ std::vector<std::pair<std::string, std::string>> dialogOptions(QPrinter &printer
     return options;
 }
 
-// The pages of the set chosen ("page-set": odd or even), by the report's own
-// page numbers, and the dialog's options without those the job's pages
-// already are: the pages chosen, and the paper they are laid out on.
-std::vector<std::size_t> pagesOfSet(std::vector<std::size_t> pages,
-                                     std::vector<std::pair<std::string, std::string>> &options)
+// "Páginas impares" or "Páginas pares": which of the pages chosen are kept.
+enum class PageSet { All, Odd, Even };
+
+// The set the operator chose, read from the dialog's own box ("Todas las
+// páginas", "Páginas impares", "Páginas pares", in that order). The choice Qt
+// hands the print system ("page-set") counts from the first page sent: for a
+// range or a list starting at an even page it is the other set. The job here
+// is the report's pages themselves, numbered as the report numbers them.
+// The current page alone takes no set, as in Qt.
+PageSet chosenSet(const QPrintDialog &dialog, const QPrinter &printer)
 {
-    std::string set;
-    std::erase_if(options, [&](const auto &option) {
-        if (option.first == "page-set")
-            set = option.second;
+    const auto *box = dialog.findChild<QComboBox *>(QStringLiteral("pageSetCombo"));
+    if (!box || printer.printRange() == QPrinter::CurrentPage)
+        return PageSet::All;
+    switch (box->currentIndex()) {
+    case 1:
+        return PageSet::Odd;
+    case 2:
+        return PageSet::Even;
+    default:
+        return PageSet::All;
+    }
+}
+
+// The pages (indexes from 0) of the set by the report's own page numbers:
+// the first page is 1, odd. The one place a set is applied, for the queue
+// and for a file alike.
+std::vector<std::size_t> pagesOfSet(std::vector<std::size_t> pages, PageSet set)
+{
+    if (set != PageSet::All)
+        std::erase_if(pages, [&](std::size_t index) { return ((index + 1) % 2 == 1) != (set == PageSet::Odd); });
+    return pages;
+}
+
+// The dialog's options without those the job's pages already are: the
+// pages chosen, of the set chosen, and the paper they are laid out on.
+std::vector<std::pair<std::string, std::string>> optionsBesidesPages(
+    std::vector<std::pair<std::string, std::string>> options)
+{
+    std::erase_if(options, [](const auto &option) {
         return option.first == "page-set" || option.first == "page-ranges" || option.first == "media" ||
                option.first == "PageSize";
     });
-    if (set == "odd" || set == "even")
-        std::erase_if(pages, [&](std::size_t page) { return (page % 2 == 0) != (set == "odd"); });
-    return pages;
+    return options;
 }
 
 JobOptions jobOptions(QPrinter &printer)
@@ -192,6 +221,17 @@ public:
         : QPrintDialog(&printer, parent), printer_(printer), document_(document), currentPage_(currentPage),
           last_(std::max(int(pageCount(document)), 1))
     {
+        // Qt offers the set for a queue only (it leaves it to the print
+        // system); the program takes the set itself, so a file is offered it
+        // too. The current page alone takes none.
+        auto *set = findChild<QComboBox *>(QStringLiteral("pageSetCombo"));
+        auto *printers = findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *current = findChild<QRadioButton *>(QStringLiteral("printCurrentPage"));
+        if (set && printers && current) {
+            auto offerSet = [set, current] { set->setEnabled(!current->isChecked()); };
+            connect(printers, &QComboBox::currentIndexChanged, this, offerSet);
+            connect(current, &QRadioButton::toggled, this, offerSet);
+        }
     }
 
     // What the operator chose, once accepted.
@@ -230,8 +270,8 @@ public:
             // The dialog has set the printer up: the pages of the set chosen
             // (odd or even) among those asked for.
             options_ = jobOptions(printer_);
-            options_.more = dialogOptions(printer_);
-            pages_ = pagesOfSet(chosenPages(document_, printer_, currentPage_, listed_), options_.more);
+            options_.more = optionsBesidesPages(dialogOptions(printer_));
+            pages_ = pagesOfSet(chosenPages(document_, printer_, currentPage_, listed_), chosenSet(*this, printer_));
             if (pages_.empty()) {
                 refuse("Entre las páginas elegidas no hay ninguna del grupo elegido (impares o pares).", nullptr);
                 return;
