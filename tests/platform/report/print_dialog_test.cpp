@@ -127,6 +127,22 @@ protected:
     }
     ui::ScriptedDialogs *dialogs = nullptr;
 
+    // The box of a set that leaves none of the pages chosen, and nothing
+    // printed: no job past `jobsBefore`, no file `pdf`.
+    void expectNoPageOfTheSet(int last, int jobsBefore, const std::string &pdf)
+    {
+        ASSERT_EQ(dialogs->shown().size(), 1u);
+        EXPECT_EQ(dialogs->last().prompt.rfind("Entre las páginas elegidas no hay ninguna del grupo elegido (impares "
+                                               "o pares).\r\nLas páginas del reporte van de la 1 a la " +
+                                                   std::to_string(last) + ": ",
+                                               0),
+                  0u)
+            << dialogs->last().prompt;
+        EXPECT_EQ(dialogs->last().title, "Imprimir");
+        EXPECT_EQ(server.jobs("PDF"), jobsBefore);
+        EXPECT_FALSE(std::filesystem::exists(pdf));
+    }
+
 private:
     std::unique_ptr<ui::DialogService> previous_;
 };
@@ -141,8 +157,6 @@ std::vector<int> ofSet(const std::vector<int> &pages, const QString &set)
             kept.push_back(p);
     return kept;
 }
-
-const std::string NoPageOfTheSet = "Entre las páginas elegidas no hay ninguna del grupo elegido (impares o pares).";
 
 TEST_F(PrintDialogChecks, PrintsThePagesAndCopiesChosenAtRandom)
 {
@@ -231,10 +245,7 @@ TEST_F(PrintDialogChecks, PrintsThePagesAndCopiesChosenAtRandom)
         if (pages.empty()) {
             // A set that leaves none of the pages chosen: refused in the dialog, nothing printed.
             ++refusedSets;
-            ASSERT_EQ(dialogs->shown().size(), 1u);
-            EXPECT_EQ(dialogs->last().prompt.rfind(NoPageOfTheSet, 0), 0u) << dialogs->last().prompt;
-            EXPECT_EQ(server.jobs("PDF"), jobsBefore);
-            EXPECT_FALSE(std::filesystem::exists(pdf));
+            expectNoPageOfTheSet(last, jobsBefore, pdf);
             continue;
         }
         EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().prompt;
@@ -303,15 +314,7 @@ TEST_F(PrintDialogChecks, OddOrEvenPagesAreTheReportsOwnWhicheverPageTheChoiceSt
         testsupport::DialogSeen seen;
         ASSERT_TRUE(printFromPreview(preview, c.choice, seen));
         if (c.pages.empty()) {
-            ASSERT_EQ(dialogs->shown().size(), 1u);
-            EXPECT_EQ(dialogs->last().prompt.rfind(NoPageOfTheSet + "\r\nLas páginas del reporte van de la 1 a la " +
-                                                       std::to_string(last) + ": ",
-                                                   0),
-                      0u)
-                << dialogs->last().prompt;
-            EXPECT_EQ(dialogs->last().title, "Imprimir");
-            EXPECT_EQ(server.jobs("PDF"), jobsBefore);
-            EXPECT_FALSE(std::filesystem::exists(pdf));
+            expectNoPageOfTheSet(last, jobsBefore, pdf);
             continue;
         }
         EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().prompt;
