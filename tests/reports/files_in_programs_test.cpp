@@ -2,9 +2,11 @@
 // through the real request and driver: the account statements and the
 // balances of both modes exported as RTF and laid out by a word processor,
 // where every amount and label the HTML export of the same report shows
-// stands whole on one line, in the HTML's order; and the statements'
+// stands whole on one line, in the HTML's order; the statements'
 // spreadsheet read back by a spreadsheet program, where every date reads as
-// the HTML shows it.
+// the HTML shows it; and the sheets of the pending credit notes and of the
+// collections (summary, detail, detail with its receipts' subreports), where
+// every cell of every row shows the HTML's text for the same cell.
 #include "ledger_reports_fixture.h"
 
 #include "db/demo_fixture.h"
@@ -180,6 +182,25 @@ protected:
         EXPECT_EQ(distintas, 0) << "of " << esperadas.size() << " dates";
     }
 
+    void celdasEnLaHojaDeCalculo(const Caso &c, const std::string &nombre)
+    {
+        SCOPED_TRACE(nombre);
+        exportaConHtml(c, nombre + ".xls", report::exportcode::Spreadsheet);
+        const std::vector<std::vector<std::string>> html = testsupport::htmlRows(lee(salida + nombre + ".xls.html"));
+        ASSERT_GT(html.size(), 50u);
+        std::string error;
+        const auto filas = testsupport::spreadsheetRows(salida + nombre + ".xls", salida + "casa", error);
+        ASSERT_TRUE(filas) << error;
+        std::size_t celdas = 0;
+        for (const std::vector<std::string> &fila : html)
+            celdas += fila.size();
+        const std::vector<testsupport::CellNotShown> distintas = testsupport::cellsNotAsShown(html, *filas);
+        for (std::size_t i = 0; i < distintas.size() && i < 10; ++i)
+            ADD_FAILURE() << "row " << distintas[i].row << ", cell " << distintas[i].column << ": the HTML shows \""
+                          << distintas[i].expected << "\", the spreadsheet program \"" << distintas[i].shown << "\"";
+        EXPECT_EQ(distintas.size(), 0u) << "of " << celdas << " cells";
+    }
+
     std::string salida;
 };
 
@@ -236,6 +257,28 @@ INSTANTIATE_TEST_SUITE_P(Estados, EnLaHojaDeCalculo,
                          ::testing::Values(Informe{"estado-compras", {"RP_CTACTE2S", 0, true, false, {}}},
                                            Informe{"estado-ventas", {"RP_CTACTE2S", 0, false, false, {}}}),
                          nombreDe);
+
+class CeldasEnLaHojaDeCalculo : public ArchivosEnSusProgramas, public ::testing::WithParamInterface<Informe>
+{
+};
+
+TEST_P(CeldasEnLaHojaDeCalculo, EveryCellShowsTheHtmlsText)
+{
+    if (const std::string falta = testsupport::missingSpreadsheetProgram(); !falta.empty())
+        GTEST_SKIP() << falta;
+    celdasEnLaHojaDeCalculo(GetParam().caso, GetParam().nombre);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NotasYCobranzas, CeldasEnLaHojaDeCalculo,
+    ::testing::Values(Informe{"notas-credito-pendientes", {"RP_NCPE", 16, true, false, {}}},
+                      Informe{"resumen-cobranzas-ventas", {"RP_CobPagResumen", 11, false, false, {}}},
+                      Informe{"resumen-cobranzas-compras", {"RP_CobPagResumen", 11, true, false, {}}},
+                      Informe{"detalle-cobranzas", {"RP_CobPag", 10, false, false, {}}},
+                      Informe{"detalle-cobranzas-recibos",
+                              {"RP_CobPag_Detallado", 10, false, false,
+                               [](report_form::FotoFormulario &f) { f.ChkDetalle = 1; }}}),
+    nombreDe);
 
 } // namespace
 } // namespace reportstest

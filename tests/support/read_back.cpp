@@ -22,6 +22,34 @@ std::string readAll(const std::string &path)
     return s.str();
 }
 
+// The program's regional settings (Spanish, Argentina: "," decimal, "."
+// thousands) as a locale, in which a spreadsheet program shows numbers with
+// the marks the report prints. Debian ships it as a source only; it is
+// compiled into the test's own folder.
+constexpr const char *RegionalLocale = "es_AR.UTF-8";
+constexpr const char *RegionalLocaleSource = "/usr/share/i18n/locales/es_AR";
+
+// The folder holding the compiled locale (for LOCPATH); nothing, with
+// `error` set, when it could not be made.
+std::optional<std::string> regionalLocaleFolder(const std::string &home, std::string &error)
+{
+    const std::string folder = home + "/locale";
+    if (fs::exists(folder + "/" + RegionalLocale + "/LC_NUMERIC"))
+        return folder;
+    // Made aside and moved in whole, so that a reader never finds half of it.
+    const std::string aside = home + "/locale.making";
+    fs::remove_all(aside);
+    fs::create_directories(aside);
+    const std::string errors = home + "/localedef.err";
+    runCommand({"localedef", "-i", "es_AR", "-f", "UTF-8", aside + "/" + RegionalLocale}, errors);
+    std::error_code ec;
+    if (!fs::exists(aside + "/" + RegionalLocale + "/LC_NUMERIC") || (fs::rename(aside, folder, ec), ec)) {
+        error = std::string("localedef made no ") + RegionalLocale + ": " + readAll(errors);
+        return std::nullopt;
+    }
+    return folder;
+}
+
 std::vector<std::string> inHome(const std::string &home, std::vector<std::string> command)
 {
     command.insert(command.begin(), {"env", "HOME=" + home});
@@ -123,6 +151,10 @@ std::string missingSpreadsheetProgram()
     if (tool("ssconvert").empty())
         return "Gnumeric's ssconvert is not installed (scripts/setup installs it): no spreadsheet program to read the "
                "sheet";
+    if (tool("localedef").empty() || !fs::exists(RegionalLocaleSource))
+        return std::string("the locale ") + RegionalLocale + " cannot be made (" + RegionalLocaleSource +
+               " and localedef come with the package locales, which scripts/setup installs): the spreadsheet program "
+               "would show the numbers with other marks";
     return {};
 }
 
@@ -152,8 +184,12 @@ std::optional<std::vector<std::vector<std::string>>> spreadsheetRows(const std::
     const std::string text = fs::path(sheet).replace_extension(".txt").string();
     const std::string errors = text + ".err";
     fs::create_directories(home);
-    if (!runCommand(inHome(home, {"ssconvert", "-T", "Gnumeric_stf:stf_assistant", "-O",
-                                  "format=preserve separator=; quoting-mode=auto", sheet, text}),
+    const std::optional<std::string> locales = regionalLocaleFolder(home, error);
+    if (!locales)
+        return std::nullopt;
+    if (!runCommand(inHome(home, {"LOCPATH=" + *locales, std::string("LC_ALL=") + RegionalLocale, "ssconvert", "-T",
+                                  "Gnumeric_stf:stf_assistant", "-O", "format=preserve separator=; quoting-mode=auto",
+                                  sheet, text}),
                     errors)) {
         error = "the spreadsheet program read nothing of " + sheet + ": " + readAll(errors);
         return std::nullopt;
@@ -163,6 +199,81 @@ std::optional<std::vector<std::vector<std::string>>> spreadsheetRows(const std::
     for (std::string line; std::getline(in, line);)
         rows.push_back(fields(line));
     return rows;
+}
+
+std::vector<std::vector<std::string>> htmlRows(const std::string &html)
+{
+    std::vector<std::vector<std::string>> rows;
+    std::vector<std::string> row;
+    bool inRow = false;
+    auto startsAt = [&](std::size_t at, const char *what) { return html.compare(at, std::strlen(what), what) == 0; };
+    // The text up to `close`, its tags left out.
+    auto textUpTo = [&](std::size_t at, const std::string &close, std::size_t &end) {
+        const std::size_t from = html.find('>', at) + 1;
+        end = html.find(close, from);
+        std::string text;
+        bool inTag = false;
+        for (std::size_t i = from; i < end; ++i) {
+            if (html[i] == '<')
+                inTag = true;
+            else if (html[i] == '>')
+                inTag = false;
+            else if (!inTag)
+                text += html[i];
+        }
+        return xmlUnescaped(text);
+    };
+    std::size_t at = html.find("<body");
+    for (; at != std::string::npos && at < html.size(); at = html.find('<', at + 1)) {
+        std::size_t end = at;
+        if (startsAt(at, "<tr")) {
+            inRow = true;
+            row.clear();
+        } else if (startsAt(at, "</tr>")) {
+            rows.push_back(row);
+            inRow = false;
+        } else if (inRow && (startsAt(at, "<td") || startsAt(at, "<th"))) {
+            row.push_back(textUpTo(at, "</t", end));
+            at = end;
+        } else {
+            for (const char *tag : {"p", "h1", "h2", "h3", "h4", "h5", "h6"})
+                if (startsAt(at, (std::string("<") + tag + ">").c_str()) ||
+                    startsAt(at, (std::string("<") + tag + " ").c_str())) {
+                    rows.push_back({textUpTo(at, std::string("</") + tag + ">", end)});
+                    at = end;
+                    break;
+                }
+        }
+    }
+    return rows;
+}
+
+std::vector<CellNotShown> cellsNotAsShown(const std::vector<std::vector<std::string>> &expected,
+                                          const std::vector<std::vector<std::string>> &shown)
+{
+    auto withoutBlanks = [](const std::vector<std::vector<std::string>> &rows) {
+        std::vector<std::vector<std::string>> out;
+        for (std::vector<std::string> row : rows) {
+            while (!row.empty() && row.back().empty())
+                row.pop_back();
+            if (!row.empty())
+                out.push_back(std::move(row));
+        }
+        return out;
+    };
+    const std::vector<std::vector<std::string>> e = withoutBlanks(expected), s = withoutBlanks(shown);
+    const std::string none = "(no cell)";
+    std::vector<CellNotShown> out;
+    for (std::size_t r = 0; r < std::max(e.size(), s.size()); ++r) {
+        const std::vector<std::string> empty;
+        const std::vector<std::string> &er = r < e.size() ? e[r] : empty, &sr = r < s.size() ? s[r] : empty;
+        for (std::size_t c = 0; c < std::max(er.size(), sr.size()); ++c) {
+            const std::string &ec = c < er.size() ? er[c] : none, &sc = c < sr.size() ? sr[c] : none;
+            if (ec != sc)
+                out.push_back({r + 1, c + 1, ec, sc});
+        }
+    }
+    return out;
 }
 
 std::vector<NotWhole> notWholeOnOneLine(const std::vector<std::string> &lines, const std::vector<std::string> &texts)

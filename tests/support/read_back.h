@@ -26,9 +26,27 @@ std::optional<std::vector<std::string>> wordProcessorLines(const std::string &rt
                                                            std::string &error);
 
 // The rows of the sheet at `sheet`, each cell the text the spreadsheet
-// program shows for it; nothing, with `error` set, when it read nothing.
+// program shows for it under the program's regional settings (es_AR: ","
+// decimal, "." thousands); nothing, with `error` set, when it read nothing.
 std::optional<std::vector<std::vector<std::string>>> spreadsheetRows(const std::string &sheet, const std::string &home,
                                                                      std::string &error);
+
+// The rows of an HTML export as a reader sees them: each paragraph and
+// heading of the page's body a row of one cell, each table row cell by
+// cell; texts without their tags, entities as their characters.
+std::vector<std::vector<std::string>> htmlRows(const std::string &html);
+
+// A cell whose text differs from the one expected; row and column count
+// from 1, among the rows that are not blank.
+struct CellNotShown
+{
+    std::size_t row = 0, column = 0;
+    std::string expected, shown; // "(no cell)" where a row has none there
+};
+// The rows compared cell by cell, blank rows left out and each row without
+// its empty cells at the end (a sheet's rows are as wide as the sheet).
+std::vector<CellNotShown> cellsNotAsShown(const std::vector<std::vector<std::string>> &expected,
+                                          const std::vector<std::vector<std::string>> &shown);
 
 // A text that does not stand whole on one line where the lines, read in
 // order, should show it; `near` is the line where it was looked for.

@@ -1,25 +1,19 @@
 // One worksheet: the header rows, then per section of the flow its group
 // headers or title, the headings and the rows. A cell takes the line's value
-// behind the text, so that the sheet can compute with it: numbers as Number
-// cells holding the exact value (a currency amount to the ten-thousandth, not
-// the rounded text), dates as DateTime cells, everything else as the text the
-// pages show. A date cell shows what the report shows: its number format is
-// the one under which the value reads as the report's text (a closing's line
-// dated at 23:59:59 shows its day, as the field's "dd/mm/yyyy" does).
+// behind the text, so that the sheet can compute with it, under the number
+// format that shows it as the page prints it (sheet_cell.h): numbers as
+// Number cells holding the exact value (a currency amount to the
+// ten-thousandth, not the rounded text), dates as DateTime cells, everything
+// else as the text the pages show.
 #include "platform/report/spreadsheet_writer.h"
 
-#include "platform/report/display_text.h"
 #include "platform/report/rendered_document.h"
 #include "platform/report/report_flow.h"
+#include "platform/report/sheet_cell.h"
 #include "platform/report/whole_file.h"
 
 #include <QBuffer>
 #include <QXmlStreamWriter>
-
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <type_traits>
 
 namespace report {
 namespace {
@@ -36,99 +30,18 @@ QString q(const std::string &s)
     return out;
 }
 
-std::string doubleText(double d)
-{
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, d);
-    return std::string(buf, r.ptr);
-}
-
-std::string dateTimeText(const rt::DateTime &d)
-{
-    rt::DateParts p = d.parts();
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.000", p.year, p.month, p.day, p.hour, p.minute,
-                  p.second);
-    return buf;
-}
-
-// The date forms a report shows, as the engine writes them and as a sheet's
-// number format writes them. A date shown in none of them stays the text.
-struct DateForm
-{
-    const char *pattern; // the engine's (display_text.h)
-    const char *format;  // the sheet's
-    const char *style;
-};
-constexpr DateForm DateForms[] = {
-    {"dd/mm/yyyy", "dd/mm/yyyy", "d"},
-    {"dd/mm/yyyy hh:nn", "dd/mm/yyyy hh:mm", "dm"},
-    {"dd/mm/yyyy hh:nn:ss", "dd/mm/yyyy hh:mm:ss", "dt"},
-    {"mm/yyyy", "mm/yyyy", "my"},
-    {"dd/mm/yy", "dd/mm/yy", "dy"},
-};
-
-const DateForm *dateFormOf(const rt::Variant &value, const std::string &text)
-{
-    for (const DateForm &f : DateForms)
-        if (display(value, f.pattern) == text)
-            return &f;
-    return nullptr;
-}
-
-struct Cell
-{
-    const char *type = nullptr; // nullptr: an empty cell
-    std::string data;
-    const char *style = nullptr;
-};
-
-Cell cellOf(const rt::Variant &v, const std::string &text, bool bold)
-{
-    const char *textStyle = bold ? "b" : nullptr;
-    return std::visit(
-        [&](const auto &x) -> Cell {
-            using T = std::decay_t<decltype(x)>;
-            if constexpr (std::is_same_v<T, rt::Currency>)
-                return {"Number", x.toString(), bold ? "bm" : "m"};
-            else if constexpr (std::is_same_v<T, rt::Decimal>)
-                return {"Number", x.toInvariantString(), textStyle};
-            else if constexpr (std::is_same_v<T, double> || std::is_same_v<T, float>) {
-                if (!std::isfinite(double(x)))
-                    return {"String", text, textStyle};
-                return {"Number", doubleText(double(x)), textStyle};
-            } else if constexpr (std::is_same_v<T, bool>)
-                return {"Boolean", x ? "1" : "0", textStyle};
-            else if constexpr (std::is_integral_v<T>)
-                return {"Number", std::to_string(x), textStyle};
-            else if constexpr (std::is_same_v<T, rt::DateTime>) {
-                // A date outside the sheet's calendar, or in a form no
-                // number format gives, stays the text shown.
-                const DateForm *form = x.year() < 1900 ? nullptr : dateFormOf(v, text);
-                if (!form)
-                    return text.empty() ? Cell{nullptr, {}, textStyle} : Cell{"String", text, textStyle};
-                return {"DateTime", dateTimeText(x), form->style};
-            } else {
-                if (text.empty())
-                    return {nullptr, {}, textStyle};
-                return {"String", text, textStyle};
-            }
-        },
-        v.storage());
-}
-
 class Sheet
 {
 public:
     explicit Sheet(QXmlStreamWriter &x) : x_(x) {}
 
-    void row(const std::vector<Cell> &cells)
+    void row(const std::vector<SheetCell> &cells)
     {
         x_.writeStartElement("Row");
-        for (const Cell &c : cells) {
+        for (const SheetCell &c : cells) {
             x_.writeStartElement("Cell");
-            if (c.style)
-                x_.writeAttribute(Ns, "StyleID", c.style);
+            if (!c.style.empty())
+                x_.writeAttribute(Ns, "StyleID", QString::fromStdString(c.style));
             if (c.type) {
                 x_.writeStartElement("Data");
                 x_.writeAttribute(Ns, "Type", c.type);
@@ -140,16 +53,16 @@ public:
         x_.writeEndElement();
     }
 
-    void textRow(const std::string &text, const char *style) { row({Cell{"String", text, style}}); }
+    void textRow(const std::string &text, const char *style) { row({SheetCell{"String", text, style ? style : ""}}); }
 
 private:
     QXmlStreamWriter &x_;
 };
 
-void style(QXmlStreamWriter &x, const char *id, bool bold, const char *format, double size = 0)
+void style(QXmlStreamWriter &x, const std::string &id, bool bold, const std::string &format, double size = 0)
 {
     x.writeStartElement("Style");
-    x.writeAttribute(Ns, "ID", id);
+    x.writeAttribute(Ns, "ID", QString::fromStdString(id));
     if (bold || size > 0) {
         x.writeStartElement("Font");
         if (bold)
@@ -158,9 +71,9 @@ void style(QXmlStreamWriter &x, const char *id, bool bold, const char *format, d
             x.writeAttribute(Ns, "Size", QString::number(size));
         x.writeEndElement();
     }
-    if (format) {
+    if (!format.empty()) {
         x.writeStartElement("NumberFormat");
-        x.writeAttribute(Ns, "Format", format);
+        x.writeAttribute(Ns, "Format", QString::fromStdString(format));
         x.writeEndElement();
     }
     x.writeEndElement();
@@ -193,12 +106,9 @@ std::string toSpreadsheetXml(const RenderedDocument &document)
     x.writeStartElement("Workbook");
 
     x.writeStartElement("Styles");
-    style(x, "b", true, nullptr);
-    style(x, "t", true, nullptr, 14);
-    style(x, "m", false, "#,##0.00");
-    style(x, "bm", true, "#,##0.00");
-    for (const DateForm &f : DateForms)
-        style(x, f.style, false, f.format);
+    style(x, "t", true, {}, 14);
+    for (const SheetStyle &s : sheetCellStyles())
+        style(x, s.id, s.bold, s.format);
     x.writeEndElement();
 
     x.writeStartElement("Worksheet");
@@ -222,16 +132,16 @@ std::string toSpreadsheetXml(const RenderedDocument &document)
             sheet.textRow(c->texts.empty() ? std::string() : c->texts[0], "b");
         if (s.layout < 0 || s.layout >= int(document.layouts.size()))
             continue;
-        std::vector<Cell> headings;
+        std::vector<SheetCell> headings;
         for (const ColumnLayout &c : document.layouts[std::size_t(s.layout)].columns)
-            headings.push_back(Cell{"String", c.heading, "b"});
+            headings.push_back(SheetCell{"String", c.heading, "b"});
         sheet.row(headings);
         for (const Line *line : s.rows) {
             const bool bold = isTotalLine(*line);
-            std::vector<Cell> cells;
+            std::vector<SheetCell> cells;
             for (std::size_t i = 0; i < line->texts.size() || i < line->values.size(); ++i)
-                cells.push_back(cellOf(i < line->values.size() ? line->values[i] : rt::Variant(),
-                                       i < line->texts.size() ? line->texts[i] : std::string(), bold));
+                cells.push_back(sheetCell(i < line->values.size() ? line->values[i] : rt::Variant(),
+                                          i < line->texts.size() ? line->texts[i] : std::string(), bold));
             sheet.row(cells);
         }
     }

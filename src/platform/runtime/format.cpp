@@ -713,58 +713,10 @@ std::string formatNumber(Currency value, std::string_view pattern)
     return Format(Variant(value), pattern);
 }
 
-std::string Format(const Variant &value, std::string_view pattern)
+DecimalDigits numberDigits(const Variant &value, bool &zero)
 {
-    if (value.isNull()) {
-        std::vector<std::string> parts = sections(pattern);
-        return parts.size() > 3 && !isDatePattern(pattern) ? renderNumber({}, numberPattern(parts[3]), false)
-                                                           : std::string();
-    }
-    bool found = false;
-    std::string named;
-    if (equalsNoCase(pattern, "General Number"))
-        pattern = {};
-    if (value.type() == VarType::Boolean) {
-        std::string b = booleanNamed(value.toBool(), pattern, found);
-        if (found)
-            return b;
-    }
-    if (isTextPattern(pattern) && !isDatePattern(pattern))
-        return formatText(value.toString(), pattern);
-    if (pattern.empty())
-        return value.toString();
-
-    // Named number formats first: "Standard" is no date pattern for all its "d".
-    bool datePattern = false;
-    named = namedNumberPattern(pattern, found);
-    if (!found) {
-        named = namedDatePattern(pattern, found);
-        datePattern = found || isDatePattern(pattern);
-        if (!found)
-            named = std::string(pattern);
-    }
-    if (datePattern) {
-        DateTime d;
-        if (value.isString()) {
-            if (!parseDateText(value.str(), d)) {
-                if (!value.isNumeric())
-                    return value.str();
-                d = value.toDate();
-            }
-        } else if (value.type() == VarType::Date) {
-            d = value.toDate();
-        } else {
-            d = Variant(value.toDouble()).toDate();
-        }
-        return formatDate(d, named);
-    }
-    if (value.isString() && !value.isNumeric())
-        return value.str();
-    if (value.type() == VarType::Date)
-        return Format(Variant(value.toDouble()), named);
-
     DecimalDigits digits;
-    bool zero = false;
+    zero = false;
     switch (value.type()) {
     case VarType::Currency: {
         Currency c = value.toCurrency();
@@ -817,6 +769,61 @@ std::string Format(const Variant &value, std::string_view pattern)
         break;
     }
     }
+    return digits;
+}
+
+std::string Format(const Variant &value, std::string_view pattern)
+{
+    if (value.isNull()) {
+        std::vector<std::string> parts = sections(pattern);
+        return parts.size() > 3 && !isDatePattern(pattern) ? renderNumber({}, numberPattern(parts[3]), false)
+                                                           : std::string();
+    }
+    bool found = false;
+    std::string named;
+    if (equalsNoCase(pattern, "General Number"))
+        pattern = {};
+    if (value.type() == VarType::Boolean) {
+        std::string b = booleanNamed(value.toBool(), pattern, found);
+        if (found)
+            return b;
+    }
+    if (isTextPattern(pattern) && !isDatePattern(pattern))
+        return formatText(value.toString(), pattern);
+    if (pattern.empty())
+        return value.toString();
+
+    // Named number formats first: "Standard" is no date pattern for all its "d".
+    bool datePattern = false;
+    named = namedNumberPattern(pattern, found);
+    if (!found) {
+        named = namedDatePattern(pattern, found);
+        datePattern = found || isDatePattern(pattern);
+        if (!found)
+            named = std::string(pattern);
+    }
+    if (datePattern) {
+        DateTime d;
+        if (value.isString()) {
+            if (!parseDateText(value.str(), d)) {
+                if (!value.isNumeric())
+                    return value.str();
+                d = value.toDate();
+            }
+        } else if (value.type() == VarType::Date) {
+            d = value.toDate();
+        } else {
+            d = Variant(value.toDouble()).toDate();
+        }
+        return formatDate(d, named);
+    }
+    if (value.isString() && !value.isNumeric())
+        return value.str();
+    if (value.type() == VarType::Date)
+        return Format(Variant(value.toDouble()), named);
+
+    bool zero = false;
+    const DecimalDigits digits = numberDigits(value, zero);
     return formatDigits(digits, zero, named);
 }
 

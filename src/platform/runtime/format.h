@@ -7,6 +7,7 @@
 // means "the decimal mark here".
 #pragma once
 
+#include "platform/runtime/number_text.h"
 #include "platform/runtime/variant.h"
 
 #include <string>
@@ -22,5 +23,10 @@ std::string Format(const Variant &value, std::string_view pattern = {});
 std::string formatDate(DateTime value, std::string_view pattern);
 std::string formatNumber(double value, std::string_view pattern);
 std::string formatNumber(Currency value, std::string_view pattern);
+
+// The decimal digits a number pattern renders `value` from: exact for
+// Currency and integers, 7 significant for a Single, 15 for the rest (read
+// as a Double). `zero` tells the value that takes a pattern's zero section.
+DecimalDigits numberDigits(const Variant &value, bool &zero);
 
 } // namespace rt

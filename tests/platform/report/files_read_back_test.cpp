@@ -2,19 +2,26 @@
 // programs that open them (fixed seeds): laid out by a word processor, every
 // figure, date, heading and label stands whole on one line, as the page shows
 // it; read by a spreadsheet program, every date shows the text the report
-// shows, whatever its form and its time of day.
+// shows, whatever its form and its time of day, and every number the text
+// its column's pattern prints, cell for cell against the HTML export.
 #include "platform/report/display_text.h"
 #include "platform/report/exporters.h"
 #include "platform/report/page_fit.h"
 #include "platform/report/report_flow.h"
+#include "platform/report/spreadsheet_writer.h"
 #include "platform/runtime/currency.h"
 #include "platform/runtime/datetime.h"
+#include "platform/runtime/decimal.h"
 #include "read_back.h"
+
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
+#include <sstream>
 #include <unistd.h>
 
 namespace report {
@@ -42,6 +49,15 @@ Line line(LineKind kind, std::vector<std::string> texts, int level = 0)
     l.level = level;
     l.texts = std::move(texts);
     return l;
+}
+
+// A report of one table of these columns, its lines still to come.
+RenderedDocument oneTable(const std::string &title, std::vector<ColumnLayout> columns)
+{
+    RenderedDocument doc;
+    doc.title = title;
+    doc.layouts.push_back(Layout{std::move(columns)});
+    return doc;
 }
 
 // A ledger of random accounts: dates, voucher numbers and amounts of any
@@ -174,11 +190,8 @@ TEST_F(FilesReadBack, EveryDateOfARandomSheetShowsTheReportsText)
     // definition gives, and one no number format is asked for.
     static const char *const patterns[] = {"",         "dd/mm/yyyy",          "mm/yyyy",   "dd/mm/yyyy hh:nn",
                                            "dd/mm/yy", "dd/mm/yyyy hh:nn:ss", "yyyy-mm-dd"};
-    RenderedDocument doc;
-    doc.title = "Fechas";
-    Layout main;
-    main.columns = {{"Fecha", 40, ColumnLayout::Align::Left}, {"Forma", 40, ColumnLayout::Align::Left}};
-    doc.layouts.push_back(main);
+    RenderedDocument doc =
+        oneTable("Fechas", {{"Fecha", 40, ColumnLayout::Align::Left}, {"Forma", 40, ColumnLayout::Align::Left}});
     Page page;
     std::vector<std::string> shown;
     for (int n = 0; n < 300; ++n) {
@@ -214,6 +227,211 @@ TEST_F(FilesReadBack, EveryDateOfARandomSheetShowsTheReportsText)
     ASSERT_EQ(details.size(), shown.size());
     for (std::size_t i = 0; i < shown.size(); ++i)
         EXPECT_EQ(details[i][0], shown[i]) << "row " << i + 1 << ", pattern " << details[i][1];
+}
+
+// The patterns of the definitions' number columns, none (by the value's
+// kind), and one no sheet format is paired with.
+const char *const NumberPatterns[] = {"", "#,##0.00", "0", "#,##0", "0.00", "\"Sí\";\"Sí\";\"No\"", "0.0"};
+
+// A report of one column per pattern, each row one value under every
+// pattern, and a total line (bold in the sheet) under them.
+RenderedDocument numberColumns(const std::vector<rt::Variant> &values)
+{
+    std::vector<ColumnLayout> columns;
+    for (const char *pattern : NumberPatterns)
+        columns.push_back({*pattern ? pattern : "(por tipo)", 30, ColumnLayout::Align::Right});
+    RenderedDocument doc = oneTable("Cifras", std::move(columns));
+    Page page;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        Line l = line(i + 1 == values.size() ? LineKind::ReportFooter : LineKind::Detail, {});
+        for (const char *pattern : NumberPatterns) {
+            l.texts.push_back(display(values[i], pattern));
+            l.values.push_back(values[i]);
+        }
+        page.lines.push_back(std::move(l));
+    }
+    doc.pages.push_back(std::move(page));
+    return doc;
+}
+
+std::string readFile(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Each cell of the sheet's XML as type and data ("Number 200.33"), row by row.
+std::vector<std::vector<std::string>> sheetData(const std::string &xml)
+{
+    std::vector<std::vector<std::string>> rows;
+    QXmlStreamReader r(QByteArray::fromStdString(xml));
+    while (!r.atEnd()) {
+        if (!r.readNext() || !r.isStartElement())
+            continue;
+        if (r.name() == u"Row")
+            rows.emplace_back();
+        else if (r.name() == u"Cell")
+            rows.back().emplace_back();
+        else if (r.name() == u"Data") {
+            const QString type =
+                r.attributes()
+                    .value(QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet"), QStringLiteral("Type"))
+                    .toString();
+            rows.back().back() = (type + u' ' + r.readElementText()).toStdString();
+        }
+    }
+    return rows;
+}
+
+// The sheet and the HTML of `doc`, the sheet as the spreadsheet program
+// shows it; its cells that do not show the HTML's text.
+std::vector<testsupport::CellNotShown> sheetAgainstHtml(const RenderedDocument &doc, const std::string &name,
+                                                        const std::string &folder)
+{
+    const std::string sheet = folder + "/" + name + ".xls", html = folder + "/" + name + ".html";
+    exportDocument(doc, sheet, exportcode::Spreadsheet);
+    exportDocument(doc, html, exportcode::Html);
+    std::string error;
+    const auto rows = testsupport::spreadsheetRows(sheet, folder + "/casa", error);
+    if (!rows) {
+        ADD_FAILURE() << error;
+        return {};
+    }
+    return testsupport::cellsNotAsShown(testsupport::htmlRows(readFile(html)), *rows);
+}
+
+TEST_F(FilesReadBack, EachColumnFormatShowsInTheSheetWhatThePagePrints)
+{
+    if (const std::string missing = testsupport::missingSpreadsheetProgram(); !missing.empty())
+        GTEST_SKIP() << missing;
+    struct Case
+    {
+        std::string pattern;
+        rt::Variant value;
+        std::string printed; // by the page
+        std::string held;    // by the sheet's cell: its type and data
+    };
+    const std::string yes = rt::Variant(true).toString(); // the runtime's word, as the page prints it
+    const Case cases[] = {
+        {"\"Sí\";\"Sí\";\"No\"", std::int32_t(1), "Sí", "String Sí"},
+        {"\"Sí\";\"Sí\";\"No\"", std::int32_t(0), "No", "String No"},
+        {"\"Sí\";\"Sí\";\"No\"", rt::Currency::parse("1"), "Sí", "String Sí"},
+        {"0", rt::Currency::parse("1"), "1", "Number 1"},
+        {"0", std::int32_t(22), "22", "Number 22"},
+        {"0", rt::Currency::parse("200.3333"), "200", "Number 200.3333"},
+        {"0", rt::Currency::parse("200.5"), "201", "Number 200.5"},
+        {"0", 200.49999999999997, "201", "Number 200.5"}, // the page reads a Double's 15 digits
+        {"0", -2.5, "-3", "Number -2.5"},
+        {"0", -0.4, "0", "Number -0.4"},
+        {"#,##0.00", rt::Currency::parse("1234.5"), "1.234,50", "Number 1234.5"},
+        {"#,##0.00", rt::Currency::parse("-1234567.8912"), "-1.234.567,89", "Number -1234567.8912"},
+        {"#,##0.00", rt::Currency::parse("1.005"), "1,01", "Number 1.00500000000001"},
+        {"#,##0.00", rt::Currency::parse("-2.675"), "-2,68", "Number -2.67500000000001"},
+        {"#,##0.00", rt::Currency::parse("0.125"), "0,13", "Number 0.125"},
+        {"#,##0.00", rt::Currency::parse("-0.004"), "0,00", "Number -0.004"},
+        {"#,##0.00", std::int64_t(123456789012), "123.456.789.012,00", "Number 123456789012"},
+        {"#,##0", std::int32_t(1234567), "1.234.567", "Number 1234567"},
+        {"0.00", 2.675, "2,68", "Number 2.67500000000001"},
+        {"", std::int32_t(7), "7", "Number 7"},
+        {"", rt::Currency::parse("1.5"), "1,50", "Number 1.5"},
+        {"", rt::Decimal::parse("3.25"), "3,25", "Number 3.25"},
+        {"", true, yes, "String " + yes},
+        {"0.0", rt::Currency::parse("2.5"), "2,5", "String 2,5"},
+        {"0", std::int64_t(1234567890123456789), "1234567890123456789", "String 1234567890123456789"},
+    };
+    RenderedDocument doc =
+        oneTable("Formatos", {{"Formato", 30, ColumnLayout::Align::Left}, {"Valor", 40, ColumnLayout::Align::Right}});
+    Page page;
+    for (const Case &c : cases) {
+        Line l = line(LineKind::Detail, {c.pattern.empty() ? "(por tipo)" : c.pattern, display(c.value, c.pattern)});
+        l.values = {rt::Variant(l.texts[0]), c.value};
+        EXPECT_EQ(l.texts[1], c.printed) << c.pattern << " " << c.held;
+        page.lines.push_back(std::move(l));
+    }
+    doc.pages.push_back(std::move(page));
+
+    const std::vector<std::vector<std::string>> data = sheetData(toSpreadsheetXml(doc));
+    std::vector<std::string> held;
+    for (const std::vector<std::string> &row : data)
+        if (row.size() == 2 && row[0] != "String Formato")
+            held.push_back(row[1]);
+    ASSERT_EQ(held.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(held[i], cases[i].held) << "pattern " << cases[i].pattern << ", printed " << cases[i].printed;
+
+    for (const testsupport::CellNotShown &c : sheetAgainstHtml(doc, "formatos", folder))
+        ADD_FAILURE() << "row " << c.row << ", column " << c.column << ": the page prints \"" << c.expected
+                      << "\", the spreadsheet program shows \"" << c.shown << "\"";
+}
+
+// Random values of every kind a line holds under every pattern, near the
+// halves the patterns round at and beyond: the spreadsheet program shows in
+// every cell the text the HTML (the page) shows.
+TEST_F(FilesReadBack, EveryNumberOfARandomSheetShowsTheReportsText)
+{
+    if (const std::string missing = testsupport::missingSpreadsheetProgram(); !missing.empty())
+        GTEST_SKIP() << missing;
+    const unsigned seed = 1174;
+    std::mt19937_64 random(seed);
+    auto between = [&](long long low, long long high) {
+        return std::uniform_int_distribution<long long>(low, high)(random);
+    };
+    auto sign = [&] { return between(0, 2) == 0 ? -1 : 1; };
+    std::vector<rt::Variant> values;
+    for (int n = 0; n < 400; ++n) {
+        // Ten-thousandths up to 10^(2..14), often a half at the cents or the units.
+        long long top = 1;
+        for (long long digits = between(2, 14); digits > 0; --digits)
+            top *= 10;
+        long long raw = between(0, top);
+        switch (between(0, 3)) {
+        case 0:
+            raw = raw / 100 * 100 + 50;
+            break;
+        case 1:
+            raw = raw / 10000 * 10000 + 5000;
+            break;
+        default:
+            break;
+        }
+        raw *= sign();
+        switch (between(0, 5)) {
+        case 0:
+            values.emplace_back(rt::Currency::fromRaw(raw));
+            break;
+        case 1:
+            values.emplace_back(double(raw) / 10000); // an amount read as a Double
+            break;
+        case 2: {
+            // An average: a sum divided by a count, as the reports' days are.
+            const double count = double(between(1, 9));
+            values.emplace_back(double(raw) / 10000 * count / count + (between(0, 1) ? 0 : 1e-12 * sign()));
+            break;
+        }
+        case 3:
+            values.emplace_back(rt::Decimal::parse(rt::Currency::fromRaw(raw).toString()));
+            break;
+        case 4:
+            values.emplace_back(std::int64_t(raw / 10000));
+            break;
+        default:
+            values.emplace_back(std::int32_t(between(-1, 1))); // a yes/no column's values
+        }
+    }
+    for (int round = 0; round < 2; ++round) {
+        std::vector<rt::Variant> part(values.begin() + round * 200, values.begin() + (round + 1) * 200);
+        const RenderedDocument doc = numberColumns(part);
+        int wrong = 0;
+        for (const testsupport::CellNotShown &c : sheetAgainstHtml(doc, "cifras-" + std::to_string(round), folder))
+            if (++wrong <= 10)
+                ADD_FAILURE() << "seed " << seed << ", round " << round << ", row " << c.row << ", column "
+                              << NumberPatterns[c.column - 1 < std::size(NumberPatterns) ? c.column - 1 : 0]
+                              << ": the page prints \"" << c.expected << "\", the spreadsheet program shows \""
+                              << c.shown << "\"";
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 } // namespace
