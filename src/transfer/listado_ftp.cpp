@@ -81,6 +81,23 @@ std::string restAfterWords(const std::string &line, int count)
     return at == std::string::npos ? std::string() : line.substr(at);
 }
 
+// The text after the one blank that follows the `count`-th blank-separated
+// word: what "ls -l" writes after the date or time is the name whole, its
+// own leading blanks included.
+std::string restAfterOneBlank(const std::string &line, int count)
+{
+    std::size_t at = 0;
+    for (int i = 0; i < count; ++i) {
+        at = line.find_first_not_of(' ', at);
+        if (at == std::string::npos)
+            return {};
+        at = line.find(' ', at);
+        if (at == std::string::npos)
+            return {};
+    }
+    return line.substr(at + 1);
+}
+
 std::vector<std::string> words(const std::string &line)
 {
     std::istringstream in(line);
@@ -123,11 +140,14 @@ std::optional<Entrada> unixLine(const std::string &line, std::chrono::year_month
         hour = entero(w[7].c_str());
         minute = entero(w[7].c_str() + w[7].find(':') + 1);
         year = anioSinEscribir(mes, dia, hoy);
+        e.tiempo = modFTP::TiempoArchivo(year, mes, dia, hour, minute, 0);
     } else {
+        // A year and no hour names a day, not a moment: that day on the
+        // local clock, never the evening before.
         year = entero(w[7].c_str());
+        e.tiempo = modFTP::TiempoDiaLocal(year, mes, dia);
     }
-    e.tiempo = modFTP::TiempoArchivo(year, mes, dia, hour, minute, 0);
-    e.nombre = restAfterWords(line, 8);
+    e.nombre = restAfterOneBlank(line, 8);
     // "enlace -> destino.pdf": the server knows the link by its own name and
     // follows it when asked for it.
     if (line[0] == 'l') {

@@ -16,6 +16,7 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/random.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/program_folder.h"
 #include "sending/frm_enviar.h"
 #include "sending/mod_help_desk_web.h"
 #include "sending/publicacion_adjuntos.h"
@@ -83,7 +84,7 @@ protected:
     // The [TransferenciaFTP] section of "zo000do.ini" (none for "").
     void ini(const std::string &transferencia, const std::string &mas = {})
     {
-        std::ofstream archivo(folder_ + "/zo000do.ini", std::ios::binary);
+        std::ofstream archivo(platform::programFolder() + "/zo000do.ini", std::ios::binary);
         if (!transferencia.empty())
             archivo << "[TransferenciaFTP]\r\n" << transferencia;
         archivo << mas;
@@ -160,13 +161,29 @@ protected:
         return todo;
     }
 
+    // One run of the job as the upload handed it: its values, the folder of
+    // its command file and what that file held, and the files of its local
+    // folder.
+    struct Corrida
+    {
+        SWFTPc::Trabajo trabajo;
+        std::string carpetaComandos;
+        std::string comandos;
+        std::set<std::string> locales;
+    };
+
     static HttpsTestServer *https_;
     VentanasGrabadas ventanas_;
-    std::vector<std::string> trabajos_;
+    std::vector<Corrida> trabajos_;
     FrmEnviarEnlaces enlaces_{
-        FrmEnviarEnlaces::Servicios{[this](const std::string &parametros, bool &estado, std::string &carpeta) {
-                                        trabajos_.push_back(parametros);
-                                        SWFTPc::EjecutarFTP(parametros, estado, carpeta, ventanas_, {});
+        FrmEnviarEnlaces::Servicios{[this](const SWFTPc::Trabajo &trabajo, bool &estado, std::string &carpeta) {
+                                        Corrida corrida{trabajo, carpeta,
+                                                        testsupport::readWholeFile(carpeta + "ComandosI.txt"), {}};
+                                        std::error_code ninguno;
+                                        for (const auto &e : fs::directory_iterator(trabajo.DIRDESTINO, ninguno))
+                                            corrida.locales.insert(e.path().filename().string());
+                                        trabajos_.push_back(corrida);
+                                        SWFTPc::EjecutarFTP(trabajo, estado, carpeta, ventanas_, {});
                                     },
                                     [] { return horaServidor(); },
                                     {}}};
@@ -200,7 +217,10 @@ TEST_F(EnlacesTest, StampedUploadLeavesTheLinkAndASecondOneGetsASuffix)
     EXPECT_EQ(servido(carpeta + "FC0001_202435973.pdf"), "%PDF primera");
     EXPECT_EQ(link(), https_->url() + "/" + carpeta + "FC0001_202435973.pdf");
     EXPECT_FALSE(fs::exists(fs::path(folder_) / "FC0001_202435973.pdf"));
-    EXPECT_EQ(testsupport::readWholeFile(folder_ + "/ComandosI.txt"), "FC0001_202435973.pdf\r\n");
+    EXPECT_FALSE(fs::exists(fs::path(folder_) / "ComandosI.txt"));
+    ASSERT_EQ(trabajos_.size(), 1u);
+    EXPECT_EQ(trabajos_.back().comandos, "FC0001_202435973.pdf\r\n");
+    EXPECT_EQ(trabajos_.back().locales, std::set<std::string>{"FC0001_202435973.pdf"});
     EXPECT_TRUE(dialogs_->shown().empty());
 
     // Same server time: the first recipient's document stays as it was.
@@ -208,7 +228,7 @@ TEST_F(EnlacesTest, StampedUploadLeavesTheLinkAndASecondOneGetsASuffix)
     EXPECT_EQ(servido(carpeta + "FC0001_202435973.pdf"), "%PDF primera");
     EXPECT_EQ(servido(carpeta + "FC0001_202435973_2.pdf"), "%PDF segunda");
     EXPECT_EQ(link(), https_->url() + "/" + carpeta + "FC0001_202435973_2.pdf");
-    EXPECT_EQ(testsupport::readWholeFile(folder_ + "/ComandosI.txt"), "FC0001_202435973_2.pdf\r\n");
+    EXPECT_EQ(trabajos_.back().comandos, "FC0001_202435973_2.pdf\r\n");
 
     subir(original("tercera.pdf", "%PDF tercera"), "", "pdf");
     EXPECT_EQ(nombre_, "DOCUMENTO_TMP");
@@ -433,14 +453,26 @@ TEST_F(EnlacesTest, MissingCodeOrUploadServerStopsWithAMessageUnlessSilent)
     }
 }
 
-TEST_F(EnlacesTest, JobTextFromTheSettingsInItsOrderWithTheAccountAsDefault)
+// The job is given its values whole, from the settings, with the suite's
+// account as default; its local folder and its command file are the
+// upload's own, inside the working folder, and gone afterwards.
+TEST_F(EnlacesTest, JobValuesFromTheSettingsWithTheAccountAsDefault)
 {
     subir(original("contrato.pdf", "x"), "FC0001", "pdf", false, true, false);
     ASSERT_EQ(trabajos_.size(), 1u);
-    const std::string programa = Dll_Funciones().BarraFinal(folder_);
-    EXPECT_EQ(trabajos_[0], "DOWNLOAD=NO;PUERTO=" + std::to_string(FtpTestServer::port()) +
-                                ";SERVER=127.0.0.1;USUARIO=prueba;PASSWORD=" + testsupport::FtpPassword +
-                                ";ARCHIVO=ComandosI.txt;DIRWEB=Clientes/C1/CONTRATOS/;DIRDESTINO=" + programa + ";");
+    const SWFTPc::Trabajo &t = trabajos_[0].trabajo;
+    const std::vector<std::string> valores{t.DOWNLOAD, t.PUERTO,  t.SERVER, t.USUARIO,    t.PASSWORD,
+                                           t.ARCHIVO,  t.DIRWEB,  t.PROXY,  t.PROXYPASS};
+    EXPECT_EQ(valores, (std::vector<std::string>{"NO", std::to_string(FtpTestServer::port()), "127.0.0.1", "prueba",
+                                                 testsupport::FtpPassword, "ComandosI.txt", "Clientes/C1/CONTRATOS/",
+                                                 "", ""}));
+    // A folder of the upload's own inside the working folder, the copy in
+    // it and the command file beside it; nothing of it is left.
+    const std::string propia = trabajos_[0].carpetaComandos;
+    EXPECT_EQ(propia.rfind(temporal() + "subida-", 0), 0u) << propia;
+    EXPECT_EQ(t.DIRDESTINO, propia + "archivo/");
+    EXPECT_FALSE(fs::exists(propia));
+    EXPECT_EQ(link(), https_->url() + "/Clientes/C1/CONTRATOS/FC0001.pdf");
 
     // Only the fallback host: the suite's own account; nothing shown holds its password.
     ini("ServidorAlternativo=127.0.0.9\r\n");
@@ -448,9 +480,9 @@ TEST_F(EnlacesTest, JobTextFromTheSettingsInItsOrderWithTheAccountAsDefault)
     dialogs_->alwaysAnswerFor("", vb::Ignore);
     subir(original("contrato.pdf", "x"), "FC0001", "pdf", false, true, false);
     ASSERT_EQ(trabajos_.size(), 1u);
-    EXPECT_EQ(trabajos_[0], "DOWNLOAD=NO;PUERTO=21;SERVER=;USUARIO=ewhjxfsfc;PASSWORD=53907764;"
-                            "ARCHIVO=ComandosI.txt;DIRWEB=Clientes/C1/CONTRATOS/;DIRDESTINO=" +
-                                programa + ";");
+    const SWFTPc::Trabajo &s = trabajos_[0].trabajo;
+    EXPECT_EQ((std::vector<std::string>{s.PUERTO, s.SERVER, s.USUARIO, s.PASSWORD}),
+              (std::vector<std::string>{"21", "", "ewhjxfsfc", "53907764"}));
     EXPECT_EQ(link(), "** Error al subir el archivo FC0001.pdf");
     EXPECT_EQ(textosMostrados().find("53907764"), std::string::npos);
     for (const auto &linea : ventanas_.llamadas)
@@ -469,12 +501,14 @@ TEST_F(EnlacesTest, PasswordRefusedShowsNoSecret)
     EXPECT_EQ(link().find("clave-equivocada"), std::string::npos);
 }
 
-TEST_F(EnlacesTest, CommandFileLineInTheWesternCodePage)
+// UTF-8, the job's own reading: every name keeps its bytes, a letter
+// outside the Western code page included.
+TEST_F(EnlacesTest, CommandFileLineInUtf8)
 {
     const std::string ruta = temporal() + "comandos.txt";
     enlaces_.crearArchivo(ruta, "año 1", true);
-    enlaces_.crearArchivo(ruta, "línea 2", false);
-    EXPECT_EQ(testsupport::readWholeFile(ruta), "a\xF1o 1\r\nl\xEDnea 2\r\n");
+    enlaces_.crearArchivo(ruta, "Λίστα 2", false);
+    EXPECT_EQ(testsupport::readWholeFile(ruta), "a\xC3\xB1o 1\r\n\xCE\x9B\xCE\xAF\xCF\x83\xCF\x84\xCE\xB1 2\r\n");
     enlaces_.crearArchivo(ruta, "nueva", true);
     EXPECT_EQ(testsupport::readWholeFile(ruta), "nueva\r\n");
     // A folder that does not exist: passed over without a message.
@@ -578,7 +612,7 @@ TEST_F(EnlacePresupuestoTest, TheRecipientLosingFocusRefreshesThroughTheInstalle
     EXPECT_EQ(f.campo("Mensaje").Text(), "hola");
 
     auto anterior = envios::setPublicacionAdjuntos(std::make_unique<FrmEnviarEnlaces>(FrmEnviarEnlaces::Servicios{
-        [](const std::string &, bool &, std::string &) {}, [] { return horaServidor(); }, {}}));
+        [](const SWFTPc::Trabajo &, bool &, std::string &) {}, [] { return horaServidor(); }, {}}));
     rt::Rnd(-5);
     f.txtfields_LostFocus(1);
     EXPECT_EQ(f.campo("Mensaje").Text(), "hola\r\n" + ancla("7"));
