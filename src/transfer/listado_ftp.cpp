@@ -65,37 +65,38 @@ int month(const std::string &name)
     return 0;
 }
 
+// Where the `count`-th blank-separated word of `line` ends; npos when the
+// line has fewer words.
+std::size_t endOfWords(const std::string &line, int count)
+{
+    std::size_t at = 0;
+    for (int i = 0; i < count; ++i) {
+        at = line.find_first_not_of(' ', at);
+        if (at == std::string::npos)
+            return at;
+        at = line.find(' ', at);
+        if (at == std::string::npos)
+            return at;
+    }
+    return at;
+}
+
 // The text after the first `count` blank-separated words, blanks inside it kept.
 std::string restAfterWords(const std::string &line, int count)
 {
-    std::size_t at = 0;
-    for (int i = 0; i < count; ++i) {
+    std::size_t at = endOfWords(line, count);
+    if (at != std::string::npos)
         at = line.find_first_not_of(' ', at);
-        if (at == std::string::npos)
-            return {};
-        at = line.find(' ', at);
-        if (at == std::string::npos)
-            return {};
-    }
-    at = line.find_first_not_of(' ', at);
     return at == std::string::npos ? std::string() : line.substr(at);
 }
 
-// The text after the one blank that follows the `count`-th blank-separated
-// word: what "ls -l" writes after the date or time is the name whole, its
-// own leading blanks included.
+// The text after the one blank that follows the `count`-th word: what
+// "ls -l" writes after the date or time is the name whole, its own leading
+// blanks included.
 std::string restAfterOneBlank(const std::string &line, int count)
 {
-    std::size_t at = 0;
-    for (int i = 0; i < count; ++i) {
-        at = line.find_first_not_of(' ', at);
-        if (at == std::string::npos)
-            return {};
-        at = line.find(' ', at);
-        if (at == std::string::npos)
-            return {};
-    }
-    return line.substr(at + 1);
+    const std::size_t at = endOfWords(line, count);
+    return at == std::string::npos ? std::string() : line.substr(at + 1);
 }
 
 std::vector<std::string> words(const std::string &line)
