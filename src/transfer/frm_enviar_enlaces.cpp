@@ -10,8 +10,8 @@
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
-#include "platform/utility/program_folder.h"
 #include "platform/utility/env_temp_folder.h"
+#include "platform/utility/program_folder.h"
 #include "sending/mod_help_desk_web.h"
 #include "services/config_store.h"
 #include "services/date_services.h"
@@ -155,8 +155,7 @@ std::optional<std::string> FrmEnviarEnlaces::uploadAdjuntoWeb(bool silencioso, s
             paso([&] {
                 ui::dialogs().msgBox("El codigo de cliente \"" + transferencia::NombreVisible(codigo) +
                                          "\" (\"FTP_CODIGOCTA\") no puede nombrar la carpeta del cliente: su nombre " +
-                                         transferencia::MotivoFalla(falla) +
-                                         ".\r\nComuniquese con Talvex Korvel Plus.",
+                                         transferencia::MotivoFalla(falla) + ".\r\nComuniquese con Talvex Korvel Plus.",
                                      vb::Exclamation, "Aviso");
             });
         return std::nullopt;

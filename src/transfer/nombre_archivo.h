@@ -12,8 +12,7 @@
 
 namespace transferencia {
 
-enum class FallaNombre
-{
+enum class FallaNombre {
     Ninguna,
     Vacio,
     Carpeta,   // "." or ".."

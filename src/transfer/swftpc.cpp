@@ -273,7 +273,8 @@ void Comenzar(bool &estado, std::string &carpetaComandos)
 // Every error of a run asks the operator: Abort, Retry, Ignore.
 rt::StepRunner::Handler AlOperador(const Corrida &c)
 {
-    return [&c](const rt::Error &e) { return ui::dialogs().msgBox(textoError(e, c), vb::AbortRetryIgnore, "Atencion"); };
+    return
+        [&c](const rt::Error &e) { return ui::dialogs().msgBox(textoError(e, c), vb::AbortRetryIgnore, "Atencion"); };
 }
 
 // The run itself, once the values are read.
@@ -317,8 +318,8 @@ void Correr(Corrida &c, rt::StepRunner &paso, bool &estado, const std::string &c
 
 } // namespace
 
-void EjecutarFTP(const Trabajo &trabajo, bool &estado, std::string &carpetaComandos,
-                 VentanasTransferencia &ventanas, const std::function<void()> &ceder)
+void EjecutarFTP(const Trabajo &trabajo, bool &estado, std::string &carpetaComandos, VentanasTransferencia &ventanas,
+                 const std::function<void()> &ceder)
 {
     Comenzar(estado, carpetaComandos);
     Corrida c(ventanas, ceder);

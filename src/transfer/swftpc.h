@@ -28,8 +28,8 @@ struct Trabajo
 // `estado` becomes true at the start and false once a command-file line has
 // been uploaded. An empty `carpetaComandos` becomes the program folder with a
 // final separator. The command file is read as UTF-8, each line as it is.
-void EjecutarFTP(const Trabajo &trabajo, bool &estado, std::string &carpetaComandos,
-                 VentanasTransferencia &ventanas, const std::function<void()> &ceder);
+void EjecutarFTP(const Trabajo &trabajo, bool &estado, std::string &carpetaComandos, VentanasTransferencia &ventanas,
+                 const std::function<void()> &ceder);
 // The text form, for a caller that hands one: each value read by ValorClave
 // (an error asks the operator, as any error of the run does). A blank text
 // shows frmMainFTP (not modal) instead of running a job.

@@ -9,8 +9,7 @@ namespace SWFTPc {
 namespace {
 
 // The job `T` (its values or its text) on the Qt windows.
-template <typename T>
-void EnVentanas(const T &trabajo, bool &estado, std::string &carpetaComandos)
+template <typename T> void EnVentanas(const T &trabajo, bool &estado, std::string &carpetaComandos)
 {
     const std::function<void()> ceder = ModGlobal::ServirEventosPendientes;
     VentanasTransferenciaQt ventanas(ceder);

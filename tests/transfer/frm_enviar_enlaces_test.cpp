@@ -178,18 +178,17 @@ protected:
     static HttpsTestServer *https_;
     VentanasGrabadas ventanas_;
     std::vector<Corrida> trabajos_;
-    FrmEnviarEnlaces enlaces_{
-        FrmEnviarEnlaces::Servicios{[this](const SWFTPc::Trabajo &trabajo, bool &estado, std::string &carpeta) {
-                                        Corrida corrida{trabajo, carpeta,
-                                                        testsupport::readWholeFile(carpeta + "ComandosI.txt"), {}};
-                                        std::error_code ninguno;
-                                        for (const auto &e : fs::directory_iterator(trabajo.DIRDESTINO, ninguno))
-                                            corrida.locales.insert(e.path().filename().string());
-                                        trabajos_.push_back(corrida);
-                                        SWFTPc::EjecutarFTP(trabajo, estado, carpeta, ventanas_, {});
-                                    },
-                                    [] { return horaServidor(); },
-                                    {}}};
+    FrmEnviarEnlaces enlaces_{FrmEnviarEnlaces::Servicios{
+        [this](const SWFTPc::Trabajo &trabajo, bool &estado, std::string &carpeta) {
+            Corrida corrida{trabajo, carpeta, testsupport::readWholeFile(carpeta + "ComandosI.txt"), {}};
+            std::error_code ninguno;
+            for (const auto &e : fs::directory_iterator(trabajo.DIRDESTINO, ninguno))
+                corrida.locales.insert(e.path().filename().string());
+            trabajos_.push_back(corrida);
+            SWFTPc::EjecutarFTP(trabajo, estado, carpeta, ventanas_, {});
+        },
+        [] { return horaServidor(); },
+        {}}};
     std::string archivo_, nombre_, ext_;
     bool mantener_ = false, contrato_ = false, presupuesto_ = false;
 };
@@ -464,11 +463,11 @@ TEST_F(EnlacesTest, JobValuesFromTheSettingsWithTheAccountAsDefault)
     subir(original("contrato.pdf", "x"), "FC0001", "pdf", false, true, false);
     ASSERT_EQ(trabajos_.size(), 1u);
     const SWFTPc::Trabajo &t = trabajos_[0].trabajo;
-    const std::vector<std::string> valores{t.DOWNLOAD, t.PUERTO,  t.SERVER, t.USUARIO,    t.PASSWORD,
-                                           t.ARCHIVO,  t.DIRWEB,  t.PROXY,  t.PROXYPASS};
-    EXPECT_EQ(valores, (std::vector<std::string>{"NO", std::to_string(FtpTestServer::port()), "127.0.0.1", "prueba",
-                                                 testsupport::FtpPassword, "ComandosI.txt", "Clientes/C1/CONTRATOS/",
-                                                 "", ""}));
+    const std::vector<std::string> valores{t.DOWNLOAD, t.PUERTO, t.SERVER, t.USUARIO,  t.PASSWORD,
+                                           t.ARCHIVO,  t.DIRWEB, t.PROXY,  t.PROXYPASS};
+    EXPECT_EQ(valores,
+              (std::vector<std::string>{"NO", std::to_string(FtpTestServer::port()), "127.0.0.1", "prueba",
+                                        testsupport::FtpPassword, "ComandosI.txt", "Clientes/C1/CONTRATOS/", "", ""}));
     // A folder of the upload's own inside the working folder, the copy in
     // it and the command file beside it; nothing of it is left.
     const std::string propia = trabajos_[0].carpetaComandos;
@@ -610,9 +609,18 @@ TEST_F(NombresSubidaTest, ANameThatIsNotOneNameIsRefusedAndTouchesNothing)
     const std::string mes = mesDeHoy();
     const Caso casos[] = {
         {"", "x\nzo000do", "ini", true, "x\xE2\x90\x8Azo000do.ini", "salto de línea"},
-        {"", "informe\nEMPRESA", "db", true, "informe\xE2\x90\x8A" "EMPRESA.db", "salto de línea"},
-        {"", "a\rb", "pdf", true, "a\xE2\x90\x8D" "b.pdf", "carácter de control"},
-        {"", "a\tb", "pdf", true, "a\xE2\x90\x89" "b.pdf", "carácter de control"},
+        {"", "informe\nEMPRESA", "db", true,
+         "informe\xE2\x90\x8A"
+         "EMPRESA.db",
+         "salto de línea"},
+        {"", "a\rb", "pdf", true,
+         "a\xE2\x90\x8D"
+         "b.pdf",
+         "carácter de control"},
+        {"", "a\tb", "pdf", true,
+         "a\xE2\x90\x89"
+         "b.pdf",
+         "carácter de control"},
         {"", "x\xC2\x85y", "pdf", true, "x\\x85y.pdf", "carácter de control"},
         {"", "x\x7Fy", "pdf", true, "x\xE2\x90\xA1y.pdf", "carácter de control"},
         {"", "../fuera", "pdf", true, "../fuera.pdf", "separan carpetas"},
@@ -686,10 +694,14 @@ TEST_F(NombresSubidaTest, NamesInAnyScriptAreFetchedBackByTheirLinks)
         largo += "ñ";
     largo += "x"; // with ".pdf", 255 bytes
     const std::string nombres[] = {
-        "Λίστα τιμών",  "Прайс-лист", "価格表 2026", "\xF0\x9F\x93\x84 factura",
-        "Sen\xCC\x83" "al",          // "Señal" decomposed
-        "Jose\xCC\x81",              // "José" decomposed
-        "\xC3\x83\xC2\xB1",          // "Ã±": a Western name that reads as UTF-8
+        "Λίστα τιμών",
+        "Прайс-лист",
+        "価格表 2026",
+        "\xF0\x9F\x93\x84 factura",
+        "Sen\xCC\x83"
+        "al",               // "Señal" decomposed
+        "Jose\xCC\x81",     // "José" decomposed
+        "\xC3\x83\xC2\xB1", // "Ã±": a Western name that reads as UTF-8
         largo,
     };
     const std::string carpeta = "Clientes/C1/" + mesDeHoy() + "/";
@@ -719,9 +731,34 @@ TEST_F(NombresSubidaTest, NamesInAnyScriptAreFetchedBackByTheirLinks)
 // its link, fetched back from the web server, gives the file's bytes.
 TEST_F(NombresSubidaTest, RandomNamesAgainstAModelOfTheRule)
 {
-    const std::vector<std::string> piezas{"a",  "Z",  "7",    " ",    "#",   "%",         "?",  "&",  "=",  ";",
-                                          "+",  "'",  ".",    "..",   "ñ",   "Σ",         "Ж",  "価", "\xF0\x9F\x98\x80",
-                                          "/",  "\\", "\n",   "\r",   "\t",  "\x01",      "\x7F", "\xC2\x85", "e\xCC\x81"};
+    const std::vector<std::string> piezas{"a",
+                                          "Z",
+                                          "7",
+                                          " ",
+                                          "#",
+                                          "%",
+                                          "?",
+                                          "&",
+                                          "=",
+                                          ";",
+                                          "+",
+                                          "'",
+                                          ".",
+                                          "..",
+                                          "ñ",
+                                          "Σ",
+                                          "Ж",
+                                          "価",
+                                          "\xF0\x9F\x98\x80",
+                                          "/",
+                                          "\\",
+                                          "\n",
+                                          "\r",
+                                          "\t",
+                                          "\x01",
+                                          "\x7F",
+                                          "\xC2\x85",
+                                          "e\xCC\x81"};
     auto rehusado = [](const std::string &nombre) {
         for (std::size_t i = 0; i < nombre.size(); ++i) {
             const auto c = static_cast<unsigned char>(nombre[i]);
@@ -792,9 +829,9 @@ TEST_F(NombresSubidaTest, AccountValuesAreTakenWholeByTheJob)
     for (const Caso &c : casos) {
         const std::string caso = c.servidor + " / " + c.usuario + " / " + escapado(c.codigo);
         FtpTestServer::clear();
-        ini("Servidor=" + c.servidor + "\r\nPuerto=" + std::to_string(FtpTestServer::port()) + "\r\nUsuario=" +
-            c.usuario + "\r\nPassword=" + Dll_Funciones().CodificaClave(c.password) + "\r\nUrlWeb=" + https_->url() +
-            "\r\nCertificadosCA=" + https_->certificate() + "\r\n");
+        ini("Servidor=" + c.servidor + "\r\nPuerto=" + std::to_string(FtpTestServer::port()) +
+            "\r\nUsuario=" + c.usuario + "\r\nPassword=" + Dll_Funciones().CodificaClave(c.password) +
+            "\r\nUrlWeb=" + https_->url() + "\r\nCertificadosCA=" + https_->certificate() + "\r\n");
         codigoCliente(c.codigo);
         trabajos_.clear();
         dialogs_->clearShown();
@@ -816,7 +853,8 @@ TEST_F(NombresSubidaTest, AccountValuesAreTakenWholeByTheJob)
                   (std::vector<std::string>{c.servidor, c.usuario, c.password}))
             << caso;
         const std::string destino = "Clientes/" + c.codigo + "/" + mesDeHoy() + "/FC0001.pdf";
-        EXPECT_EQ(arbol(FtpTestServer::root()), (std::map<std::string, std::string>{{destino, firma("factura de " + caso)}}))
+        EXPECT_EQ(arbol(FtpTestServer::root()),
+                  (std::map<std::string, std::string>{{destino, firma("factura de " + caso)}}))
             << caso;
         EXPECT_EQ(fetched(link()), "factura de " + caso) << caso << " from " << link();
         EXPECT_TRUE(dialogs_->shown().empty()) << caso;

@@ -6,10 +6,10 @@
 // downloads the file it points to.
 #include "c_ftp_fixture.h"
 
+#include "platform/runtime/format.h"
 #include "transfer/c_dir_list.h"
 #include "transfer/listado_ftp.h"
 #include "transfer/mod_ftp.h"
-#include "platform/runtime/format.h"
 
 #include <chrono>
 #include <cstdio>
@@ -92,9 +92,9 @@ TEST(ListadoList, AnHourWithoutAYearIsTheLatestSuchDayNotAfterToday)
 
 std::string mostrada(std::uint64_t tiempo)
 {
-    return rt::formatDate(
-        modFTP::FechaArchivoFTP(static_cast<std::uint32_t>(tiempo & 0xFFFFFFFF), static_cast<std::uint32_t>(tiempo >> 32)),
-        "dd/mm/yyyy hh:nn:ss");
+    return rt::formatDate(modFTP::FechaArchivoFTP(static_cast<std::uint32_t>(tiempo & 0xFFFFFFFF),
+                                                  static_cast<std::uint32_t>(tiempo >> 32)),
+                          "dd/mm/yyyy hh:nn:ss");
 }
 
 // A year and no hour names a day: the list shows that day at 00:00 on the

@@ -9,11 +9,11 @@
 #include "transfer/swftpc.h"
 
 #include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
 #include <optional>
 #include <random>
 #include <tuple>
-#include <fstream>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -129,10 +129,10 @@ TEST_F(SwftpcTest, KeysAreReadOnlyWhereAnItemStarts)
 // and one character. Values hold the keys' names, "=" and blanks.
 TEST_F(SwftpcTest, RandomJobTextsAgainstAModelOfTheItems)
 {
-    const std::vector<std::string> claves{"DOWNLOAD", "SERVER",     "USUARIO", "PASSWORD", "PUERTO",
-                                          "ARCHIVO",  "DIRWEB",     "DIRDESTINO", "PROXY", "PROXYPASS"};
-    const std::vector<std::string> piezas{"a", "Z", "9", "=", " ", "/", ".", "archivo", "SERVER", "dirweb=",
-                                          "Proxy", "PASSWORD=", "TODOS", "ñ"};
+    const std::vector<std::string> claves{"DOWNLOAD", "SERVER", "USUARIO",    "PASSWORD", "PUERTO",
+                                          "ARCHIVO",  "DIRWEB", "DIRDESTINO", "PROXY",    "PROXYPASS"};
+    const std::vector<std::string> piezas{"a",       "Z",      "9",       "=",     " ",         "/",     ".",
+                                          "archivo", "SERVER", "dirweb=", "Proxy", "PASSWORD=", "TODOS", "ñ"};
     auto modelo = [](const std::string &texto, const std::string &clave) -> std::optional<std::string> {
         std::vector<std::string> items;
         std::size_t desde = 0;
