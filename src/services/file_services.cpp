@@ -6,6 +6,7 @@
 #include "platform/utility/program_folder.h"
 
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -40,9 +41,15 @@ std::string sinComillas(const std::string &ruta)
 }
 
 // A unique file beside `destino`, created empty; "" when none can be made.
+// A name near the system's 255 bytes has no room for the suffix: its
+// temporary file then goes by the suffix alone, in the same folder.
 std::string temporalJunto(const std::string &destino)
 {
-    std::string plantilla = destino + ".copia-XXXXXX";
+    constexpr const char *Sufijo = ".copia-XXXXXX";
+    const fs::path ruta(destino);
+    std::string plantilla = ruta.filename().string().size() + std::char_traits<char>::length(Sufijo) > NAME_MAX
+                                ? (ruta.parent_path() / Sufijo).string()
+                                : destino + Sufijo;
     const int fd = mkstemp(plantilla.data());
     if (fd < 0)
         return {};

@@ -10,16 +10,18 @@
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/env_temp_folder.h"
 #include "platform/utility/program_folder.h"
-#include "platform/utility/text_encoding.h"
 #include "sending/mod_help_desk_web.h"
 #include "services/config_store.h"
 #include "services/date_services.h"
 #include "services/file_services.h"
 #include "transfer/cuenta_subida.h"
+#include "transfer/nombre_archivo.h"
+#include "transfer/swftpc.h"
 #include "transfer/swftpc_programa.h"
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -37,11 +39,41 @@ constexpr const char *CierreAncla = "' </a>.";
 // address; past this many suffixes the last one is used.
 constexpr int SufijosMaximos = 99;
 
-void borrar(const std::string &ruta)
+// One upload's own folder inside the user's working folder (mode 0700,
+// an unpredictable name), with the copy in "archivo/" and the command file
+// beside that folder, so that the copy can be named as the command file.
+// Removed with all it holds when the upload ends.
+class CarpetaSubida
 {
-    std::error_code ignorado;
-    fs::remove(platform::toLocalPath(ruta), ignorado);
-}
+public:
+    CarpetaSubida()
+    {
+        std::string plantilla = platform::toLocalPath(platform::envTemporaryFolder()) + "subida-XXXXXX";
+        if (!::mkdtemp(plantilla.data()))
+            return;
+        raiz_ = plantilla + "/";
+        std::error_code falla;
+        if (!fs::create_directory(raiz_ + "archivo", falla))
+            return;
+        valida_ = true;
+    }
+    ~CarpetaSubida()
+    {
+        std::error_code ignorado;
+        if (!raiz_.empty())
+            fs::remove_all(raiz_, ignorado);
+    }
+    CarpetaSubida(const CarpetaSubida &) = delete;
+    CarpetaSubida &operator=(const CarpetaSubida &) = delete;
+
+    bool valida() const { return valida_; }
+    std::string comandos() const { return raiz_; }
+    std::string archivos() const { return raiz_ + "archivo/"; }
+
+private:
+    std::string raiz_;
+    bool valida_ = false;
+};
 
 // The upload server's folder of a document and the path of its link: the
 // contracts and the quotes folders take the code trimmed in the link, the
@@ -67,8 +99,8 @@ Destino destinoDe(const std::string &codigo, bool EsContrato, bool EsPresupuesto
 } // namespace
 
 FrmEnviarEnlaces::FrmEnviarEnlaces()
-    : FrmEnviarEnlaces(Servicios{[](const std::string &parametros, bool &estado, std::string &carpeta) {
-                                     SWFTPc::EjecutarFTP(parametros, estado, carpeta);
+    : FrmEnviarEnlaces(Servicios{[](const SWFTPc::Trabajo &trabajo, bool &estado, std::string &carpeta) {
+                                     SWFTPc::EjecutarFTP(trabajo, estado, carpeta);
                                  },
                                  &ModGlobal::FechaServidor, &ModGlobal::ServirEventosPendientes})
 {
@@ -116,19 +148,25 @@ std::optional<std::string> FrmEnviarEnlaces::uploadAdjuntoWeb(bool silencioso, s
         return std::nullopt;
     }
 
+    // The code names the customer's one folder on the server: "/" or ".."
+    // in it would reach another customer's folder, whatever the names.
+    if (const auto falla = transferencia::FallaDeNombre(codigo); falla != transferencia::FallaNombre::Ninguna) {
+        if (!silencioso)
+            paso([&] {
+                ui::dialogs().msgBox("El codigo de cliente \"" + transferencia::NombreVisible(codigo) +
+                                         "\" (\"FTP_CODIGOCTA\") no puede nombrar la carpeta del cliente: su nombre " +
+                                         transferencia::MotivoFalla(falla) + ".\r\nComuniquese con Talvex Korvel Plus.",
+                                     vb::Exclamation, "Aviso");
+            });
+        return std::nullopt;
+    }
+
     const CuentaSubida cuenta = CuentaSubida::leer();
-    const std::string programa = funciones.BarraFinal(platform::programFolder());
     const Destino destino = destinoDe(codigo, EsContrato, EsPresupuesto, rt::Now());
     const std::string inicioUrl = destino.urlRecortada ? rt::Trim(cuenta.UrlWeb) : cuenta.UrlWeb;
     // The check asks for the address the message carries: one encoding for
     // both, so that a name with a blank, "#" or "?" is found and its link opens it.
     auto enlace = [&](const std::string &nombre) { return inicioUrl + http::encodePath(destino.rutaEnlace + nombre); };
-
-    // The transfer runs inside the program: what it needs is a host to send
-    // to, not the outside client the suite once started. Known before
-    // naming, so that no check goes to the web server for an upload that
-    // cannot be tried.
-    const bool hayServidor = cuenta.tieneServidor();
 
     std::string nombreSubida;
     paso([&] {
@@ -159,71 +197,86 @@ std::optional<std::string> FrmEnviarEnlaces::uploadAdjuntoWeb(bool silencioso, s
         Ext = extension;
         estampado = false;
     });
+
+    // The transfer runs inside the program: what it needs is a host to send
+    // to, not the outside client the suite once started. Known before any
+    // check goes to the web server for an upload that cannot be tried.
+    if (!cuenta.tieneServidor()) {
+        if (!silencioso)
+            paso([&] { ui::dialogs().msgBox(SinServidor, vb::Information, "Aviso"); });
+        return std::nullopt;
+    }
+
+    // Names built from data (a voucher's number, an attachment's own name)
+    // are refused, before anything is asked, copied or sent, when they are
+    // not one name: the command file would list several, or the copy and
+    // the published file would land outside their folders.
+    auto rehusado = [&](transferencia::FallaNombre falla) -> std::optional<std::string> {
+        const std::string visible = transferencia::NombreVisible(nombreSubida);
+        if (!silencioso)
+            paso([&] {
+                ui::dialogs().msgBox("No se puede subir el archivo \"" + visible + "\": su nombre " +
+                                         transferencia::MotivoFalla(falla) + ".",
+                                     vb::Exclamation, "Aviso");
+            });
+        return "** Error al subir el archivo " + visible;
+    };
+    if (const auto falla = transferencia::FallaDeNombre(nombreSubida); falla != transferencia::FallaNombre::Ninguna)
+        return rehusado(falla);
+
     // A stamp has no leading zeros and counts whole seconds, so two moments
     // can give the same name: a stamped name already served gets "_2", "_3"...
     // before its extension rather than replacing another recipient's document.
     paso([&] {
-        if (!estampado || !hayServidor)
+        if (!estampado)
             return;
         const std::string base = nombreSubida.substr(0, nombreSubida.size() - Ext.size() - 1);
         for (int sufijo = 2; sufijo <= SufijosMaximos && ExisteArchivoHTTPS(enlace(nombreSubida)); ++sufijo)
             nombreSubida = base + "_" + std::to_string(sufijo) + "." + Ext;
     });
+    if (const auto falla = transferencia::FallaDeNombre(nombreSubida); falla != transferencia::FallaNombre::Ninguna)
+        return rehusado(falla);
 
-    const std::string copia = programa + nombreSubida;
-    // A file that already lies beside the program under its upload name is
-    // its own copy: it is sent as it is, and the caller's file is never deleted.
-    bool esElOriginal = false;
-    paso([&] {
-        std::error_code ignorado;
-        esElOriginal = fs::equivalent(platform::toLocalPath(rt::Replace(archivoOriginal, "\"", "")),
-                                      platform::toLocalPath(copia), ignorado);
-    });
-    paso([&] {
-        if (!esElOriginal && ModGlobal::ExisteArchivoSinComillas(archivoOriginal))
-            ModGlobal::CopiarArchivo(archivoOriginal, copia);
-    });
-
+    // The copy and the command file go into a folder of this upload's own,
+    // never beside the program: whatever the name ("zo000do.ini", the
+    // company's database, "ComandosI.txt"), no file of the program, the
+    // company or the caller is replaced or deleted, and the job finds in its
+    // folder only the file it is to send.
+    const CarpetaSubida carpeta;
     std::optional<std::string> link;
-    if (hayServidor) {
-        paso([&] {
-            dejarCorrer();
-            // Any spelling of the command file goes: the job finds it without regard to case.
-            const std::string anterior = platform::findFileNoCase(platform::programFolder(), ArchivoComandos);
-            if (ModGlobal::ExisteArchivo(anterior))
-                borrar(anterior);
-            dejarCorrer();
-            crearArchivo(programa + ArchivoComandos, nombreSubida, false);
-        });
-        bool estado = true;
-        paso([&] {
-            const std::string parametros = "DOWNLOAD=NO;PUERTO=" + cuenta.Puerto + ";SERVER=" + cuenta.Servidor +
-                                           ";USUARIO=" + cuenta.Usuario + ";PASSWORD=" + cuenta.Password +
-                                           ";ARCHIVO=" + ArchivoComandos + ";DIRWEB=" + destino.dirWeb +
-                                           ";DIRDESTINO=" + programa + ";";
-            std::string carpetaComandos;
-            servicios_.ejecutarFTP(parametros, estado, carpetaComandos);
-        });
-        paso([&] {
-            const std::string direccion = enlace(nombreSubida);
-            const bool servido = ExisteArchivoHTTPS(direccion);
-            dejarCorrer();
-            // A file served under that name proves nothing on its own: an older
-            // one may be there. The job must have sent the line as well.
-            if (servido && !estado) {
-                link = direccion;
-                if (!esElOriginal)
-                    borrar(copia);
-            } else {
-                link = "** Error al subir el archivo " + nombreSubida;
-            }
-        });
-    } else if (!silencioso) {
-        paso([&] { ui::dialogs().msgBox(SinServidor, vb::Information, "Aviso"); });
-    }
     paso([&] {
-        if (!esElOriginal && ModGlobal::ExisteArchivo(copia))
-            borrar(copia);
+        if (!carpeta.valida())
+            return;
+        if (ModGlobal::ExisteArchivoSinComillas(archivoOriginal))
+            ModGlobal::CopiarArchivo(archivoOriginal, carpeta.archivos() + nombreSubida);
+        dejarCorrer();
+        crearArchivo(carpeta.comandos() + ArchivoComandos, nombreSubida, false);
+    });
+    bool estado = true;
+    paso([&] {
+        if (!carpeta.valida())
+            return;
+        // Each value whole: a ";" or a key's name inside the password, the
+        // host, the user or the customer's code stays inside that value.
+        SWFTPc::Trabajo trabajo;
+        trabajo.DOWNLOAD = "NO";
+        trabajo.PUERTO = cuenta.Puerto;
+        trabajo.SERVER = cuenta.Servidor;
+        trabajo.USUARIO = cuenta.Usuario;
+        trabajo.PASSWORD = cuenta.Password;
+        trabajo.ARCHIVO = ArchivoComandos;
+        trabajo.DIRWEB = destino.dirWeb;
+        trabajo.DIRDESTINO = carpeta.archivos();
+        std::string carpetaComandos = carpeta.comandos();
+        servicios_.ejecutarFTP(trabajo, estado, carpetaComandos);
+    });
+    paso([&] {
+        const std::string direccion = enlace(nombreSubida);
+        const bool servido = ExisteArchivoHTTPS(direccion);
+        dejarCorrer();
+        // A file served under that name proves nothing on its own: an older
+        // one may be there. The job must have sent the line as well.
+        link = servido && !estado ? direccion : "** Error al subir el archivo " + nombreSubida;
     });
     return link;
 }
@@ -243,7 +296,7 @@ rt::Variant FrmEnviarEnlaces::crearArchivo(const std::string &ruta, const std::s
     });
     paso([&] {
         if (archivo)
-            archivo << platform::utf8ToWindows1252(dato) << "\r\n";
+            archivo << dato << "\r\n"; // UTF-8, as the job reads it: every name keeps its bytes
     });
     paso([&] { dejarCorrer(); });
     paso([&] { archivo.close(); });

@@ -1,8 +1,9 @@
 // The send window's publishing members whose work belongs to file transfer,
 // done over the window's sending (envios::Envio) and never the window:
-// `uploadAdjuntoWeb` names a file, copies it beside the program, writes the
-// command file, runs the scripted FTP job and checks the result over HTTPS,
-// answering the link (or the failure text) the window keeps;
+// `uploadAdjuntoWeb` names a file, refuses a name that is not one name,
+// copies it into a folder of the upload's own, writes the command file
+// there, runs the scripted FTP job on its values and checks the result over
+// HTTPS, answering the link (or the failure text) the window keeps;
 // `ExisteArchivoHTTPS` asks the web server whether an address answers;
 // `crearArchivo` writes the command file's line; `ObtenerLink` refreshes the
 // link of a quote at the end of the message, or publishes a voucher: prints
@@ -14,6 +15,7 @@
 
 #include "platform/runtime/datetime.h"
 #include "sending/publicacion_adjuntos.h"
+#include "transfer/swftpc.h"
 
 #include <functional>
 #include <optional>
@@ -25,8 +27,8 @@ public:
     // What the members run on, given whole at construction.
     struct Servicios
     {
-        // The scripted FTP job (SWFTPc::EjecutarFTP).
-        std::function<void(const std::string &parametros, bool &estado, std::string &carpetaComandos)> ejecutarFTP;
+        // The scripted FTP job (SWFTPc::EjecutarFTP), given its values whole.
+        std::function<void(const SWFTPc::Trabajo &trabajo, bool &estado, std::string &carpetaComandos)> ejecutarFTP;
         // The database server's clock (ModGlobal::FechaServidor).
         std::function<rt::DateTime()> fechaServidor;
         // Lets the message loop run without user input (ModGlobal::ServirEventosPendientes).

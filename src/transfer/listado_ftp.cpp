@@ -65,20 +65,38 @@ int month(const std::string &name)
     return 0;
 }
 
-// The text after the first `count` blank-separated words, blanks inside it kept.
-std::string restAfterWords(const std::string &line, int count)
+// Where the `count`-th blank-separated word of `line` ends; npos when the
+// line has fewer words.
+std::size_t endOfWords(const std::string &line, int count)
 {
     std::size_t at = 0;
     for (int i = 0; i < count; ++i) {
         at = line.find_first_not_of(' ', at);
         if (at == std::string::npos)
-            return {};
+            return at;
         at = line.find(' ', at);
         if (at == std::string::npos)
-            return {};
+            return at;
     }
-    at = line.find_first_not_of(' ', at);
+    return at;
+}
+
+// The text after the first `count` blank-separated words, blanks inside it kept.
+std::string restAfterWords(const std::string &line, int count)
+{
+    std::size_t at = endOfWords(line, count);
+    if (at != std::string::npos)
+        at = line.find_first_not_of(' ', at);
     return at == std::string::npos ? std::string() : line.substr(at);
+}
+
+// The text after the one blank that follows the `count`-th word: what
+// "ls -l" writes after the date or time is the name whole, its own leading
+// blanks included.
+std::string restAfterOneBlank(const std::string &line, int count)
+{
+    const std::size_t at = endOfWords(line, count);
+    return at == std::string::npos ? std::string() : line.substr(at + 1);
 }
 
 std::vector<std::string> words(const std::string &line)
@@ -123,11 +141,14 @@ std::optional<Entrada> unixLine(const std::string &line, std::chrono::year_month
         hour = entero(w[7].c_str());
         minute = entero(w[7].c_str() + w[7].find(':') + 1);
         year = anioSinEscribir(mes, dia, hoy);
+        e.tiempo = modFTP::TiempoArchivo(year, mes, dia, hour, minute, 0);
     } else {
+        // A year and no hour names a day, not a moment: that day on the
+        // local clock, never the evening before.
         year = entero(w[7].c_str());
+        e.tiempo = modFTP::TiempoDiaLocal(year, mes, dia);
     }
-    e.tiempo = modFTP::TiempoArchivo(year, mes, dia, hour, minute, 0);
-    e.nombre = restAfterWords(line, 8);
+    e.nombre = restAfterOneBlank(line, 8);
     // "enlace -> destino.pdf": the server knows the link by its own name and
     // follows it when asked for it.
     if (line[0] == 'l') {

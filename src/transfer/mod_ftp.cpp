@@ -29,6 +29,23 @@ std::uint64_t TiempoArchivo(int anio, int mes, int dia, int hora, int minuto, in
     return static_cast<std::uint64_t>(seconds * TicksPerSecond);
 }
 
+std::uint64_t TiempoDiaLocal(int anio, int mes, int dia)
+{
+    if (TiempoArchivo(anio, mes, dia, 0, 0, 0) == TiempoInvalido)
+        return TiempoInvalido;
+    std::tm local{};
+    local.tm_year = anio - 1900;
+    local.tm_mon = mes - 1;
+    local.tm_mday = dia;
+    local.tm_isdst = -1; // the zone's rules say whether summer time held that day
+    errno = 0;
+    const std::time_t segundos = std::mktime(&local);
+    // -1 is also one second before 1970 (23:59:59 of a day, never a midnight).
+    if (segundos == static_cast<std::time_t>(-1) && errno != 0)
+        return TiempoInvalido;
+    return static_cast<std::uint64_t>((static_cast<std::int64_t>(segundos) + SecondsTo1970) * TicksPerSecond);
+}
+
 rt::DateTime FechaArchivoFTP(std::uint32_t dwLowDateTime, std::uint32_t dwHighDateTime)
 {
     const std::int64_t ticks =

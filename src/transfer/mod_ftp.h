@@ -21,4 +21,10 @@ constexpr std::uint64_t TiempoInvalido = ~std::uint64_t{0};
 // outside the years 1601 to 9999 or a field out of its range.
 std::uint64_t TiempoArchivo(int anio, int mes, int dia, int hora, int minuto, int segundo);
 
+// The file time of the start of a day on the local clock (the first moment
+// of that date by the system's zone rules), for a listing that writes a
+// date without an hour: FechaArchivoFTP then shows that very day.
+// TiempoInvalido as TiempoArchivo gives it.
+std::uint64_t TiempoDiaLocal(int anio, int mes, int dia);
+
 } // namespace modFTP

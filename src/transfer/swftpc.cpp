@@ -8,9 +8,9 @@
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/dll_ini.h"
 #include "platform/utility/program_folder.h"
-#include "platform/utility/text_encoding.h"
 #include "transfer/c_ftp.h"
 #include "transfer/frm_main_ftp.h"
+#include "transfer/nombre_archivo.h"
 #include "transfer/ventanas_transferencia.h"
 
 #include <algorithm>
@@ -35,11 +35,10 @@ bool igual(const std::string &a, const char *b)
 }
 
 // The values and state of one run.
-struct Corrida
+struct Corrida : Trabajo
 {
     VentanasTransferencia &ventanas;
     const std::function<void()> &ceder;
-    std::string DOWNLOAD, SERVER, USUARIO, PASSWORD, PUERTO, ARCHIVO, DIRWEB, DIRDESTINO, PROXY, PROXYPASS;
     std::string linea;
     bool conectado = false;
     cFTP cliente;
@@ -104,7 +103,9 @@ void SubirComandos(Corrida &c, rt::StepRunner &paso, bool &estado, const std::st
         while (std::getline(archivo, linea)) {
             if (!linea.empty() && linea.back() == '\r')
                 linea.pop_back();
-            lineas.push_back(platform::toUtf8(linea));
+            // UTF-8, taken as it is: a guess would turn a name whose bytes
+            // happen to read as Windows-1252 into another name.
+            lineas.push_back(linea);
         }
     });
     if (!paso)
@@ -226,7 +227,21 @@ void UnArchivo(Corrida &c, rt::StepRunner &paso, bool bajar)
 
 std::string ValorClave(const std::string &texto, const std::string &clave)
 {
-    const long posicion = rt::InStr(1, texto, clave, rt::CompareMode::Text);
+    // Where the items start: a key inside a value ("SERVER=ftp.archivos.com"
+    // for ARCHIVO) is never read as one.
+    long posicion = 0;
+    for (long inicio = 1; inicio <= rt::Len(texto);) {
+        while (inicio <= rt::Len(texto) && rt::Mid(texto, inicio, 1) == " ")
+            ++inicio;
+        if (rt::StrComp(rt::Mid(texto, inicio, rt::Len(clave)), clave, rt::CompareMode::Text) == 0) {
+            posicion = inicio;
+            break;
+        }
+        const long separador = rt::InStr(inicio, texto, ";");
+        if (separador == 0)
+            break;
+        inicio = separador + 1;
+    }
     if (posicion > 32767)
         throw rt::Error::runtime(rt::errnum::Overflow);
     if (posicion == 0)
@@ -243,42 +258,28 @@ std::string ValorClave(const std::string &texto, const std::string &clave)
 
 bool NombreLocalSeguro(const std::string &nombre)
 {
-    if (nombre.empty() || nombre == "." || nombre == "..")
-        return false;
-    return nombre.find_first_of(std::string("/\\\r\n\0", 5)) == std::string::npos;
+    return transferencia::FallaDeNombre(nombre) == transferencia::FallaNombre::Ninguna;
 }
 
-void EjecutarFTP(const std::string &parametros, bool &estado, std::string &carpetaComandos,
-                 VentanasTransferencia &ventanas, const std::function<void()> &ceder)
+namespace {
+
+void Comenzar(bool &estado, std::string &carpetaComandos)
 {
     if (carpetaComandos.empty())
         carpetaComandos = Dll_Funciones().BarraFinal(platform::programFolder());
     estado = true;
-    if (rt::Trim(parametros).empty()) {
-        ui::dialogs().showModeless(frmMainFTP());
-        return;
-    }
+}
 
-    Corrida c(ventanas, ceder);
-    rt::StepRunner paso(
-        [&c](const rt::Error &e) { return ui::dialogs().msgBox(textoError(e, c), vb::AbortRetryIgnore, "Atencion"); });
+// Every error of a run asks the operator: Abort, Retry, Ignore.
+rt::StepRunner::Handler AlOperador(const Corrida &c)
+{
+    return
+        [&c](const rt::Error &e) { return ui::dialogs().msgBox(textoError(e, c), vb::AbortRetryIgnore, "Atencion"); };
+}
 
-    struct Clave
-    {
-        const char *nombre;
-        std::string Corrida::*valor;
-    };
-    const Clave claves[] = {
-        {"DOWNLOAD", &Corrida::DOWNLOAD},   {"SERVER", &Corrida::SERVER},         {"USUARIO", &Corrida::USUARIO},
-        {"PASSWORD", &Corrida::PASSWORD},   {"PUERTO", &Corrida::PUERTO},         {"ARCHIVO", &Corrida::ARCHIVO},
-        {"DIRWEB", &Corrida::DIRWEB},       {"DIRDESTINO", &Corrida::DIRDESTINO}, {"PROXY", &Corrida::PROXY},
-        {"PROXYPASS", &Corrida::PROXYPASS},
-    };
-    for (const auto &clave : claves)
-        paso([&] { c.*clave.valor = ValorClave(parametros, clave.nombre); });
-    if (!paso)
-        return;
-
+// The run itself, once the values are read.
+void Correr(Corrida &c, rt::StepRunner &paso, bool &estado, const std::string &carpetaComandos)
+{
     if (rt::Trim(c.PUERTO).empty())
         c.PUERTO = "21";
     c.cliente.OcultarMsg = true;
@@ -313,6 +314,48 @@ void EjecutarFTP(const std::string &parametros, bool &estado, std::string &carpe
         if (frmMainFTP().Abierta())
             frmMainFTP().Unload();
     });
+}
+
+} // namespace
+
+void EjecutarFTP(const Trabajo &trabajo, bool &estado, std::string &carpetaComandos, VentanasTransferencia &ventanas,
+                 const std::function<void()> &ceder)
+{
+    Comenzar(estado, carpetaComandos);
+    Corrida c(ventanas, ceder);
+    static_cast<Trabajo &>(c) = trabajo;
+    rt::StepRunner paso(AlOperador(c));
+    Correr(c, paso, estado, carpetaComandos);
+}
+
+void EjecutarFTP(const std::string &parametros, bool &estado, std::string &carpetaComandos,
+                 VentanasTransferencia &ventanas, const std::function<void()> &ceder)
+{
+    Comenzar(estado, carpetaComandos);
+    if (rt::Trim(parametros).empty()) {
+        ui::dialogs().showModeless(frmMainFTP());
+        return;
+    }
+
+    Corrida c(ventanas, ceder);
+    rt::StepRunner paso(AlOperador(c));
+
+    struct Clave
+    {
+        const char *nombre;
+        std::string Trabajo::*valor;
+    };
+    const Clave claves[] = {
+        {"DOWNLOAD", &Trabajo::DOWNLOAD},   {"SERVER", &Trabajo::SERVER},         {"USUARIO", &Trabajo::USUARIO},
+        {"PASSWORD", &Trabajo::PASSWORD},   {"PUERTO", &Trabajo::PUERTO},         {"ARCHIVO", &Trabajo::ARCHIVO},
+        {"DIRWEB", &Trabajo::DIRWEB},       {"DIRDESTINO", &Trabajo::DIRDESTINO}, {"PROXY", &Trabajo::PROXY},
+        {"PROXYPASS", &Trabajo::PROXYPASS},
+    };
+    for (const auto &clave : claves)
+        paso([&] { c.*clave.valor = ValorClave(parametros, clave.nombre); });
+    if (!paso)
+        return;
+    Correr(c, paso, estado, carpetaComandos);
 }
 
 } // namespace SWFTPc

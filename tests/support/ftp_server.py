@@ -1,8 +1,8 @@
 """FTP server of the FTP tests, on 127.0.0.1 only.
 
-Usage: ftp_server.py <root folder> <user> <password>
+Usage: ftp_server.py <root folder> <user> <password> [<user> <password>]...
 
-One virtual user whose home is <root folder>, listening on the first free
+Virtual users whose home is <root folder>, listening on the first free
 port from 21021 (below 32768, for the client's 16-bit port), with passive
 ports below 32768 too. Prints "port <n>" and "ready".
 """
@@ -17,11 +17,12 @@ from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
-root, user, password = sys.argv[1], sys.argv[2], sys.argv[3]
+root = sys.argv[1]
 logging.basicConfig(level=logging.CRITICAL)
 
 authorizer = DummyAuthorizer()
-authorizer.add_user(user, password, root, perm="elradfmwMT")
+for user, password in zip(sys.argv[2::2], sys.argv[3::2]):
+    authorizer.add_user(user, password, root, perm="elradfmwMT")
 
 
 # A folder holding a file of this name stands for a server that speaks no

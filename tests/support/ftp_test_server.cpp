@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <vector>
 
 namespace testsupport {
 
@@ -16,7 +17,12 @@ public:
     void SetUp() override
     {
         root = makeTemporaryFolder("ftp-root-");
-        if (!server.start(supportFolder() + "/ftp_server.py", {root, FtpUser, FtpPassword}))
+        std::vector<std::string> argumentos{root, FtpUser, FtpPassword};
+        for (const FtpCuenta &cuenta : FtpCuentasExtra) {
+            argumentos.push_back(cuenta.usuario);
+            argumentos.push_back(cuenta.password);
+        }
+        if (!server.start(supportFolder() + "/ftp_server.py", argumentos))
             throw std::runtime_error("the FTP test server did not start: " + server.error());
     }
     void TearDown() override

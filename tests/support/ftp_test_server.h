@@ -10,6 +10,19 @@ namespace testsupport {
 constexpr const char *FtpUser = "prueba";
 constexpr const char *FtpPassword = "Cl4ve-ftp-5521";
 
+// Further accounts of the same server over the same root, whose names and
+// passwords hold what a job text would read as its keys and separators.
+struct FtpCuenta
+{
+    const char *usuario;
+    const char *password;
+};
+constexpr FtpCuenta FtpCuentasExtra[] = {
+    {"prueba-clave", "pw;ARCHIVO=TODOS;DIRWEB=/;"},
+    {"archivos", "ab;cd"},
+    {"usuario.dirweb.proxy.archivo", "PASSWORD=x=y"},
+};
+
 struct FtpTestServer
 {
     static int port();

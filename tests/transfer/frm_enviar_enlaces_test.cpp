@@ -16,6 +16,7 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/random.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/program_folder.h"
 #include "sending/frm_enviar.h"
 #include "sending/mod_help_desk_web.h"
 #include "sending/publicacion_adjuntos.h"
@@ -24,8 +25,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
 #include <set>
 
 namespace {
@@ -83,7 +87,7 @@ protected:
     // The [TransferenciaFTP] section of "zo000do.ini" (none for "").
     void ini(const std::string &transferencia, const std::string &mas = {})
     {
-        std::ofstream archivo(folder_ + "/zo000do.ini", std::ios::binary);
+        std::ofstream archivo(platform::programFolder() + "/zo000do.ini", std::ios::binary);
         if (!transferencia.empty())
             archivo << "[TransferenciaFTP]\r\n" << transferencia;
         archivo << mas;
@@ -160,16 +164,31 @@ protected:
         return todo;
     }
 
+    // One run of the job as the upload handed it: its values, the folder of
+    // its command file and what that file held, and the files of its local
+    // folder.
+    struct Corrida
+    {
+        SWFTPc::Trabajo trabajo;
+        std::string carpetaComandos;
+        std::string comandos;
+        std::set<std::string> locales;
+    };
+
     static HttpsTestServer *https_;
     VentanasGrabadas ventanas_;
-    std::vector<std::string> trabajos_;
-    FrmEnviarEnlaces enlaces_{
-        FrmEnviarEnlaces::Servicios{[this](const std::string &parametros, bool &estado, std::string &carpeta) {
-                                        trabajos_.push_back(parametros);
-                                        SWFTPc::EjecutarFTP(parametros, estado, carpeta, ventanas_, {});
-                                    },
-                                    [] { return horaServidor(); },
-                                    {}}};
+    std::vector<Corrida> trabajos_;
+    FrmEnviarEnlaces enlaces_{FrmEnviarEnlaces::Servicios{
+        [this](const SWFTPc::Trabajo &trabajo, bool &estado, std::string &carpeta) {
+            Corrida corrida{trabajo, carpeta, testsupport::readWholeFile(carpeta + "ComandosI.txt"), {}};
+            std::error_code ninguno;
+            for (const auto &e : fs::directory_iterator(trabajo.DIRDESTINO, ninguno))
+                corrida.locales.insert(e.path().filename().string());
+            trabajos_.push_back(corrida);
+            SWFTPc::EjecutarFTP(trabajo, estado, carpeta, ventanas_, {});
+        },
+        [] { return horaServidor(); },
+        {}}};
     std::string archivo_, nombre_, ext_;
     bool mantener_ = false, contrato_ = false, presupuesto_ = false;
 };
@@ -200,7 +219,10 @@ TEST_F(EnlacesTest, StampedUploadLeavesTheLinkAndASecondOneGetsASuffix)
     EXPECT_EQ(servido(carpeta + "FC0001_202435973.pdf"), "%PDF primera");
     EXPECT_EQ(link(), https_->url() + "/" + carpeta + "FC0001_202435973.pdf");
     EXPECT_FALSE(fs::exists(fs::path(folder_) / "FC0001_202435973.pdf"));
-    EXPECT_EQ(testsupport::readWholeFile(folder_ + "/ComandosI.txt"), "FC0001_202435973.pdf\r\n");
+    EXPECT_FALSE(fs::exists(fs::path(folder_) / "ComandosI.txt"));
+    ASSERT_EQ(trabajos_.size(), 1u);
+    EXPECT_EQ(trabajos_.back().comandos, "FC0001_202435973.pdf\r\n");
+    EXPECT_EQ(trabajos_.back().locales, std::set<std::string>{"FC0001_202435973.pdf"});
     EXPECT_TRUE(dialogs_->shown().empty());
 
     // Same server time: the first recipient's document stays as it was.
@@ -208,7 +230,7 @@ TEST_F(EnlacesTest, StampedUploadLeavesTheLinkAndASecondOneGetsASuffix)
     EXPECT_EQ(servido(carpeta + "FC0001_202435973.pdf"), "%PDF primera");
     EXPECT_EQ(servido(carpeta + "FC0001_202435973_2.pdf"), "%PDF segunda");
     EXPECT_EQ(link(), https_->url() + "/" + carpeta + "FC0001_202435973_2.pdf");
-    EXPECT_EQ(testsupport::readWholeFile(folder_ + "/ComandosI.txt"), "FC0001_202435973_2.pdf\r\n");
+    EXPECT_EQ(trabajos_.back().comandos, "FC0001_202435973_2.pdf\r\n");
 
     subir(original("tercera.pdf", "%PDF tercera"), "", "pdf");
     EXPECT_EQ(nombre_, "DOCUMENTO_TMP");
@@ -433,14 +455,26 @@ TEST_F(EnlacesTest, MissingCodeOrUploadServerStopsWithAMessageUnlessSilent)
     }
 }
 
-TEST_F(EnlacesTest, JobTextFromTheSettingsInItsOrderWithTheAccountAsDefault)
+// The job is given its values whole, from the settings, with the suite's
+// account as default; its local folder and its command file are the
+// upload's own, inside the working folder, and gone afterwards.
+TEST_F(EnlacesTest, JobValuesFromTheSettingsWithTheAccountAsDefault)
 {
     subir(original("contrato.pdf", "x"), "FC0001", "pdf", false, true, false);
     ASSERT_EQ(trabajos_.size(), 1u);
-    const std::string programa = Dll_Funciones().BarraFinal(folder_);
-    EXPECT_EQ(trabajos_[0], "DOWNLOAD=NO;PUERTO=" + std::to_string(FtpTestServer::port()) +
-                                ";SERVER=127.0.0.1;USUARIO=prueba;PASSWORD=" + testsupport::FtpPassword +
-                                ";ARCHIVO=ComandosI.txt;DIRWEB=Clientes/C1/CONTRATOS/;DIRDESTINO=" + programa + ";");
+    const SWFTPc::Trabajo &t = trabajos_[0].trabajo;
+    const std::vector<std::string> valores{t.DOWNLOAD, t.PUERTO, t.SERVER, t.USUARIO,  t.PASSWORD,
+                                           t.ARCHIVO,  t.DIRWEB, t.PROXY,  t.PROXYPASS};
+    EXPECT_EQ(valores,
+              (std::vector<std::string>{"NO", std::to_string(FtpTestServer::port()), "127.0.0.1", "prueba",
+                                        testsupport::FtpPassword, "ComandosI.txt", "Clientes/C1/CONTRATOS/", "", ""}));
+    // A folder of the upload's own inside the working folder, the copy in
+    // it and the command file beside it; nothing of it is left.
+    const std::string propia = trabajos_[0].carpetaComandos;
+    EXPECT_EQ(propia.rfind(temporal() + "subida-", 0), 0u) << propia;
+    EXPECT_EQ(t.DIRDESTINO, propia + "archivo/");
+    EXPECT_FALSE(fs::exists(propia));
+    EXPECT_EQ(link(), https_->url() + "/Clientes/C1/CONTRATOS/FC0001.pdf");
 
     // Only the fallback host: the suite's own account; nothing shown holds its password.
     ini("ServidorAlternativo=127.0.0.9\r\n");
@@ -448,9 +482,9 @@ TEST_F(EnlacesTest, JobTextFromTheSettingsInItsOrderWithTheAccountAsDefault)
     dialogs_->alwaysAnswerFor("", vb::Ignore);
     subir(original("contrato.pdf", "x"), "FC0001", "pdf", false, true, false);
     ASSERT_EQ(trabajos_.size(), 1u);
-    EXPECT_EQ(trabajos_[0], "DOWNLOAD=NO;PUERTO=21;SERVER=;USUARIO=ewhjxfsfc;PASSWORD=53907764;"
-                            "ARCHIVO=ComandosI.txt;DIRWEB=Clientes/C1/CONTRATOS/;DIRDESTINO=" +
-                                programa + ";");
+    const SWFTPc::Trabajo &s = trabajos_[0].trabajo;
+    EXPECT_EQ((std::vector<std::string>{s.PUERTO, s.SERVER, s.USUARIO, s.PASSWORD}),
+              (std::vector<std::string>{"21", "", "ewhjxfsfc", "53907764"}));
     EXPECT_EQ(link(), "** Error al subir el archivo FC0001.pdf");
     EXPECT_EQ(textosMostrados().find("53907764"), std::string::npos);
     for (const auto &linea : ventanas_.llamadas)
@@ -469,17 +503,362 @@ TEST_F(EnlacesTest, PasswordRefusedShowsNoSecret)
     EXPECT_EQ(link().find("clave-equivocada"), std::string::npos);
 }
 
-TEST_F(EnlacesTest, CommandFileLineInTheWesternCodePage)
+// UTF-8, the job's own reading: every name keeps its bytes, a letter
+// outside the Western code page included.
+TEST_F(EnlacesTest, CommandFileLineInUtf8)
 {
     const std::string ruta = temporal() + "comandos.txt";
     enlaces_.crearArchivo(ruta, "año 1", true);
-    enlaces_.crearArchivo(ruta, "línea 2", false);
-    EXPECT_EQ(testsupport::readWholeFile(ruta), "a\xF1o 1\r\nl\xEDnea 2\r\n");
+    enlaces_.crearArchivo(ruta, "Λίστα 2", false);
+    EXPECT_EQ(testsupport::readWholeFile(ruta), "a\xC3\xB1o 1\r\n\xCE\x9B\xCE\xAF\xCF\x83\xCF\x84\xCE\xB1 2\r\n");
     enlaces_.crearArchivo(ruta, "nueva", true);
     EXPECT_EQ(testsupport::readWholeFile(ruta), "nueva\r\n");
     // A folder that does not exist: passed over without a message.
     enlaces_.crearArchivo(temporal() + "no/existe/c.txt", "x", true);
     EXPECT_TRUE(dialogs_->shown().empty());
+}
+
+// Every file under `carpeta` by its path inside it, with its size and a
+// hash of its bytes (short enough to print when two trees differ). The open
+// databases' shared-memory and log files change with every read: left out.
+std::map<std::string, std::string> arbol(const std::string &carpeta)
+{
+    std::map<std::string, std::string> archivos;
+    std::error_code ninguno;
+    for (const auto &e : fs::recursive_directory_iterator(carpeta, ninguno)) {
+        const std::string nombre = e.path().filename().string();
+        const auto terminaEn = [&](const char *fin) { return nombre.size() > 4 && nombre.ends_with(fin); };
+        if (!e.is_regular_file() || terminaEn("-shm") || terminaEn("-wal"))
+            continue;
+        const std::string bytes = testsupport::readWholeFile(e.path().string());
+        archivos[fs::relative(e.path(), carpeta).string()] =
+            std::to_string(bytes.size()) + "/" + std::to_string(std::hash<std::string>{}(bytes));
+    }
+    return archivos;
+}
+
+std::string firma(const std::string &bytes)
+{
+    return std::to_string(bytes.size()) + "/" + std::to_string(std::hash<std::string>{}(bytes));
+}
+
+// A name as a failure message shows it, bytes past ASCII escaped.
+std::string escapado(const std::string &nombre)
+{
+    std::string out;
+    for (unsigned char c : nombre) {
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+// The program folder moved one level down, so that "beside the program
+// folder" is a folder of the test's own: the settings, the company's
+// database, a report definition and an old command file live in it.
+class NombresSubidaTest : public EnlacesTest
+{
+protected:
+    void SetUp() override
+    {
+        EnlacesTest::SetUp();
+        programa_ = folder_ + "/programa";
+        fs::create_directories(programa_);
+        platform::setProgramFolder(programa_);
+        ini(cuentaDePrueba());
+        fs::copy_file(fs::path(folder_) / "EMPRESA.db", fs::path(programa_) / "EMPRESA.db");
+        escribir(fs::path(programa_) / "FacturaA.rpt", "definicion del reporte");
+        escribir(fs::path(programa_) / "ComandosI.txt", "linea vieja\r\n");
+        escribir(fs::path(folder_) / "fuera", "sentinela fuera");
+        escribir(fs::path(folder_) / "fuera2", "sentinela fuera2");
+        escribir(fs::path(FtpTestServer::root()) / ("Clientes/C2/" + mesDeHoy() + "/ajeno"), "de otro cliente");
+        escribir(fs::path(FtpTestServer::root()) / "abs", "raiz");
+    }
+
+    // Nothing is left of any upload's own folder.
+    bool sinCarpetasDeSubida() const
+    {
+        for (const auto &e : fs::directory_iterator(temporal()))
+            if (e.path().filename().string().rfind("subida-", 0) == 0)
+                return false;
+        return true;
+    }
+
+    std::string programa_;
+};
+
+// Names that are not one name are refused before anything is copied or
+// sent: the failure text and a box naming the file and why (none when
+// silent), no job, the command file never written, and every file beside
+// the program folder, in it and on the server as it was.
+TEST_F(NombresSubidaTest, ANameThatIsNotOneNameIsRefusedAndTouchesNothing)
+{
+    struct Caso
+    {
+        std::string archivo; // the file given ("" for "x.pdf")
+        std::string nombre, ext;
+        bool mantener;
+        std::string visible; // the upload name as the failure shows it
+        const char *porque;  // a piece of the box's reason
+    };
+    const std::string mes = mesDeHoy();
+    const Caso casos[] = {
+        {"", "x\nzo000do", "ini", true, "x\xE2\x90\x8Azo000do.ini", "salto de línea"},
+        {"", "informe\nEMPRESA", "db", true,
+         "informe\xE2\x90\x8A"
+         "EMPRESA.db",
+         "salto de línea"},
+        {"", "a\rb", "pdf", true,
+         "a\xE2\x90\x8D"
+         "b.pdf",
+         "carácter de control"},
+        {"", "a\tb", "pdf", true,
+         "a\xE2\x90\x89"
+         "b.pdf",
+         "carácter de control"},
+        {"", "x\xC2\x85y", "pdf", true, "x\\x85y.pdf", "carácter de control"},
+        {"", "x\x7Fy", "pdf", true, "x\xE2\x90\xA1y.pdf", "carácter de control"},
+        {"", "../fuera", "pdf", true, "../fuera.pdf", "separan carpetas"},
+        {"", "..\\fuera2", "pdf", true, "..\\fuera2.pdf", "separan carpetas"},
+        {"", "../../C2/" + mes + "/ajeno", "", true, "../../C2/" + mes + "/ajeno.", "separan carpetas"},
+        {"", "/abs", "", true, "/abs.", "separan carpetas"},
+        {"", "../fuera", "pdf", false, "../fuera_202435973.pdf", "separan carpetas"},
+        {"", ".", "", true, "..", "nombran una carpeta"},
+        {"", std::string(126 * 2, 'n') + "xx", "pdf", true, std::string(126 * 2, 'n') + "xx.pdf", "255 bytes"},
+        // A page keeps its own name: a line break in the file's own name.
+        {"pag\nina.html", "FC0001", "pdf", false, "pag\xE2\x90\x8Aina.html", "salto de línea"},
+    };
+    for (const bool silencioso : {false, true}) {
+        for (const Caso &c : casos) {
+            const std::string caso = escapado(c.nombre) + (silencioso ? " (silent)" : "");
+            const std::string archivo = original(c.archivo.empty() ? "x.pdf" : c.archivo, "secreto");
+            const auto antesLocal = arbol(folder_);
+            const auto antesServidor = arbol(FtpTestServer::root());
+            trabajos_.clear();
+            dialogs_->clearShown();
+            if (!silencioso)
+                dialogs_->answer(vb::OK);
+            FrmEnviar::instancia().pSilencioso = silencioso;
+            subir(archivo, c.nombre, c.ext, c.mantener);
+            EXPECT_EQ(link(), "** Error al subir el archivo " + c.visible) << caso;
+            EXPECT_TRUE(trabajos_.empty()) << caso;
+            EXPECT_EQ(arbol(folder_), antesLocal) << caso;
+            EXPECT_EQ(arbol(FtpTestServer::root()), antesServidor) << caso;
+            EXPECT_TRUE(sinCarpetasDeSubida()) << caso;
+            if (silencioso) {
+                EXPECT_TRUE(dialogs_->shown().empty()) << caso;
+                continue;
+            }
+            ASSERT_EQ(dialogs_->shown().size(), 1u) << caso;
+            EXPECT_EQ(dialogs_->last().title, "Aviso");
+            EXPECT_NE(dialogs_->last().prompt.find("\"" + c.visible + "\""), std::string::npos)
+                << dialogs_->last().prompt;
+            EXPECT_NE(dialogs_->last().prompt.find(c.porque), std::string::npos) << dialogs_->last().prompt;
+            EXPECT_EQ(dialogs_->last().prompt.find_first_of("\r\n\t"), std::string::npos) << caso;
+        }
+    }
+}
+
+// A name equal to a file of the program folder is published as the
+// attachment it names; the program's files stay as they were.
+TEST_F(NombresSubidaTest, ANameOfAProgramFileIsPublishedAndTheProgramKeepsItsFiles)
+{
+    const auto antes = arbol(programa_);
+    const std::string carpeta = "Clientes/C1/" + mesDeHoy() + "/";
+    const std::pair<const char *, const char *> casos[] = {
+        {"zo000do", "ini"}, {"EMPRESA", "db"}, {"ComandosI", "txt"}, {"FacturaA", "rpt"}, {"KV_ESTADISTICAS", "db"}};
+    for (const auto &[nombre, ext] : casos) {
+        const std::string publicado = std::string(nombre) + "." + ext;
+        const std::string bytes = "adjunto " + publicado;
+        subir(original("adjunto.bin", bytes), nombre, ext, true);
+        EXPECT_EQ(link(), https_->url() + "/" + carpeta + publicado);
+        EXPECT_EQ(fetched(link()), bytes) << publicado;
+        EXPECT_EQ(arbol(programa_), antes) << publicado;
+    }
+    EXPECT_TRUE(sinCarpetasDeSubida());
+    EXPECT_EQ(arbol(FtpTestServer::root()).size(), 2u + std::size(casos));
+}
+
+// Every name the client can carry gets its link: any script, composed or
+// decomposed, and up to the file system's 255 bytes; the command file holds
+// the name's own bytes.
+TEST_F(NombresSubidaTest, NamesInAnyScriptAreFetchedBackByTheirLinks)
+{
+    std::string largo;
+    for (int i = 0; i < 125; ++i)
+        largo += "ñ";
+    largo += "x"; // with ".pdf", 255 bytes
+    const std::string nombres[] = {
+        "Λίστα τιμών",
+        "Прайс-лист",
+        "価格表 2026",
+        "\xF0\x9F\x93\x84 factura",
+        "Sen\xCC\x83"
+        "al",               // "Señal" decomposed
+        "Jose\xCC\x81",     // "José" decomposed
+        "\xC3\x83\xC2\xB1", // "Ã±": a Western name that reads as UTF-8
+        largo,
+    };
+    const std::string carpeta = "Clientes/C1/" + mesDeHoy() + "/";
+    int numero = 0;
+    for (const std::string &nombre : nombres) {
+        const std::string publicado = nombre + ".pdf";
+        const std::string bytes = "%PDF " + std::to_string(++numero);
+        trabajos_.clear();
+        subir(original("documento.pdf", bytes), nombre, "pdf", true);
+        ASSERT_EQ(trabajos_.size(), 1u) << escapado(publicado);
+        EXPECT_EQ(trabajos_[0].comandos, publicado + "\r\n");
+        EXPECT_EQ(servido(carpeta + publicado), bytes) << escapado(publicado);
+        EXPECT_EQ(fetched(link()), bytes) << escapado(publicado) << " from " << link();
+    }
+    EXPECT_EQ(largo.size() + 4, 255u);
+    // A stamped name in another script finds its suffix as any other.
+    subir(original("a.pdf", "primera"), "Λίστα", "pdf");
+    subir(original("b.pdf", "segunda"), "Λίστα", "pdf");
+    EXPECT_EQ(fetched(link()), "segunda");
+    EXPECT_EQ(servido(carpeta + "Λίστα_202435973.pdf"), "primera");
+    EXPECT_EQ(servido(carpeta + "Λίστα_202435973_2.pdf"), "segunda");
+}
+
+// Random names of many scripts and hostile characters, against a model of
+// the rule written here: refused (failure text, no job) when a name holds a
+// control character, "/" or "\" or passes 255 bytes; otherwise published and
+// its link, fetched back from the web server, gives the file's bytes.
+TEST_F(NombresSubidaTest, RandomNamesAgainstAModelOfTheRule)
+{
+    const std::vector<std::string> piezas{"a",
+                                          "Z",
+                                          "7",
+                                          " ",
+                                          "#",
+                                          "%",
+                                          "?",
+                                          "&",
+                                          "=",
+                                          ";",
+                                          "+",
+                                          "'",
+                                          ".",
+                                          "..",
+                                          "ñ",
+                                          "Σ",
+                                          "Ж",
+                                          "価",
+                                          "\xF0\x9F\x98\x80",
+                                          "/",
+                                          "\\",
+                                          "\n",
+                                          "\r",
+                                          "\t",
+                                          "\x01",
+                                          "\x7F",
+                                          "\xC2\x85",
+                                          "e\xCC\x81"};
+    auto rehusado = [](const std::string &nombre) {
+        for (std::size_t i = 0; i < nombre.size(); ++i) {
+            const auto c = static_cast<unsigned char>(nombre[i]);
+            if (c < 0x20 || c == 0x7F || c == '/' || c == '\\')
+                return true;
+            if (c == 0xC2 && i + 1 < nombre.size() && static_cast<unsigned char>(nombre[i + 1]) <= 0x9F)
+                return true;
+        }
+        return nombre.size() > 255;
+    };
+    const std::string carpeta = "Clientes/C1/" + mesDeHoy() + "/";
+    std::mt19937 random(123);
+    for (int vuelta = 0; vuelta < 40; ++vuelta) {
+        std::string nombre;
+        const int largo = std::uniform_int_distribution<int>(1, 8)(random);
+        for (int p = 0; p < largo; ++p)
+            nombre += piezas[random() % piezas.size()];
+        if (vuelta % 13 == 12)
+            nombre += std::string(250, 'x');
+        const std::string publicado = nombre + ".pdf";
+        const std::string bytes = "azar " + std::to_string(vuelta);
+        const std::string caso = "seed 123, round " + std::to_string(vuelta) + ": " + escapado(publicado);
+        trabajos_.clear();
+        FrmEnviar::instancia().pSilencioso = true;
+        subir(original("azar.pdf", bytes), nombre, "pdf", true);
+        if (rehusado(publicado)) {
+            EXPECT_EQ(link().rfind("** Error al subir el archivo ", 0), 0u) << caso;
+            EXPECT_TRUE(trabajos_.empty()) << caso;
+            continue;
+        }
+        ASSERT_EQ(trabajos_.size(), 1u) << caso;
+        EXPECT_EQ(trabajos_[0].comandos, publicado + "\r\n") << caso;
+        // The client trims a remote name: one that starts with a blank is
+        // not sent, and the failure says so.
+        if (publicado.front() == ' ') {
+            EXPECT_EQ(link(), "** Error al subir el archivo " + publicado) << caso;
+            continue;
+        }
+        EXPECT_EQ(servido(carpeta + publicado), bytes) << caso;
+        EXPECT_EQ(fetched(link()), bytes) << caso << " from " << link();
+    }
+    EXPECT_TRUE(sinCarpetasDeSubida());
+}
+
+// The job is given the account's values whole: a password with ";", "=" or
+// "ARCHIVO=TODOS", a host and a user holding "archivo", "dirweb" or
+// "proxy", and a customer code with ";" and "DIRDESTINO=" each log in as
+// given and publish only the file named, into the customer's folder. A code
+// that is not one folder name is refused with a box naming the setting.
+TEST_F(NombresSubidaTest, AccountValuesAreTakenWholeByTheJob)
+{
+    struct Caso
+    {
+        std::string servidor, usuario, password, codigo;
+        bool rehusado;
+    };
+    const auto &extra = testsupport::FtpCuentasExtra;
+    const Caso casos[] = {
+        {"127.0.0.1", extra[0].usuario, extra[0].password, "C1", false},
+        {"ftp.archivos.localhost", extra[1].usuario, extra[1].password, "C1", false},
+        {"archivo.dirweb.proxy.localhost", extra[2].usuario, extra[2].password, "C1", false},
+        {"127.0.0.1", testsupport::FtpUser, testsupport::FtpPassword, "X;DIRDESTINO=", false},
+        {"127.0.0.1", testsupport::FtpUser, testsupport::FtpPassword, "PASSWORD=;ARCHIVO=TODOS", false},
+        {"127.0.0.1", testsupport::FtpUser, testsupport::FtpPassword, "X;DIRDESTINO=/home/u/", true},
+        {"127.0.0.1", testsupport::FtpUser, testsupport::FtpPassword, "../C2", true},
+        {"127.0.0.1", testsupport::FtpUser, testsupport::FtpPassword, "C1\nC2", true},
+    };
+    for (const Caso &c : casos) {
+        const std::string caso = c.servidor + " / " + c.usuario + " / " + escapado(c.codigo);
+        FtpTestServer::clear();
+        ini("Servidor=" + c.servidor + "\r\nPuerto=" + std::to_string(FtpTestServer::port()) +
+            "\r\nUsuario=" + c.usuario + "\r\nPassword=" + Dll_Funciones().CodificaClave(c.password) +
+            "\r\nUrlWeb=" + https_->url() + "\r\nCertificadosCA=" + https_->certificate() + "\r\n");
+        codigoCliente(c.codigo);
+        trabajos_.clear();
+        dialogs_->clearShown();
+        FrmEnviar::instancia().LinkDocumento() = "anterior";
+        if (c.rehusado)
+            dialogs_->answer(vb::OK);
+        subir(original("factura.pdf", "factura de " + caso), "FC0001", "pdf", true);
+        if (c.rehusado) {
+            EXPECT_EQ(link(), "anterior") << caso;
+            EXPECT_TRUE(trabajos_.empty()) << caso;
+            EXPECT_TRUE(arbol(FtpTestServer::root()).empty()) << caso;
+            ASSERT_EQ(dialogs_->shown().size(), 1u) << caso;
+            EXPECT_NE(dialogs_->last().prompt.find("\"FTP_CODIGOCTA\""), std::string::npos) << caso;
+            continue;
+        }
+        ASSERT_EQ(trabajos_.size(), 1u) << caso;
+        const SWFTPc::Trabajo &t = trabajos_[0].trabajo;
+        EXPECT_EQ((std::vector<std::string>{t.SERVER, t.USUARIO, t.PASSWORD}),
+                  (std::vector<std::string>{c.servidor, c.usuario, c.password}))
+            << caso;
+        const std::string destino = "Clientes/" + c.codigo + "/" + mesDeHoy() + "/FC0001.pdf";
+        EXPECT_EQ(arbol(FtpTestServer::root()),
+                  (std::map<std::string, std::string>{{destino, firma("factura de " + caso)}}))
+            << caso;
+        EXPECT_EQ(fetched(link()), "factura de " + caso) << caso << " from " << link();
+        EXPECT_TRUE(dialogs_->shown().empty()) << caso;
+    }
 }
 
 class EnlacePresupuestoTest : public EnlacesTest
@@ -578,7 +957,7 @@ TEST_F(EnlacePresupuestoTest, TheRecipientLosingFocusRefreshesThroughTheInstalle
     EXPECT_EQ(f.campo("Mensaje").Text(), "hola");
 
     auto anterior = envios::setPublicacionAdjuntos(std::make_unique<FrmEnviarEnlaces>(FrmEnviarEnlaces::Servicios{
-        [](const std::string &, bool &, std::string &) {}, [] { return horaServidor(); }, {}}));
+        [](const SWFTPc::Trabajo &, bool &, std::string &) {}, [] { return horaServidor(); }, {}}));
     rt::Rnd(-5);
     f.txtfields_LostFocus(1);
     EXPECT_EQ(f.campo("Mensaje").Text(), "hola\r\n" + ancla("7"));

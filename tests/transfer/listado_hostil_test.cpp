@@ -35,9 +35,9 @@ TEST_F(CFtpTest, ImpossibleDatesOfAListingAreRefusedWithTheConversionBox)
     cDirList *lista = cliente.GetDirectoryListing("*.*");
     ASSERT_NE(lista, nullptr) << cliente.GetLastErrorMessage();
     ASSERT_EQ(lista->Count(), 6);
-    // Universal midnight is 21:00 of the day before here.
-    EXPECT_EQ(fecha(lista->Item("bueno.txt").LastWriteTime), "04/03/2024 21:00");
-    EXPECT_EQ(fecha(lista->Item("enorme.txt").LastWriteTime), "04/03/2024 21:00");
+    // A year and no hour: that day, never the evening before.
+    EXPECT_EQ(fecha(lista->Item("bueno.txt").LastWriteTime), "05/03/2024 00:00");
+    EXPECT_EQ(fecha(lista->Item("enorme.txt").LastWriteTime), "05/03/2024 00:00");
     for (const char *nombre : {"cinco.txt", "muchos.txt", "hora.txt", "dos.txt"})
         EXPECT_EQ(lista->Item(nombre).LastWriteTime.serial(), 0.0) << nombre;
     // One box per date that could not be converted, with the system's code.

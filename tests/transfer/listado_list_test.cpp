@@ -6,6 +6,7 @@
 // downloads the file it points to.
 #include "c_ftp_fixture.h"
 
+#include "platform/runtime/format.h"
 #include "transfer/c_dir_list.h"
 #include "transfer/listado_ftp.h"
 #include "transfer/mod_ftp.h"
@@ -84,9 +85,72 @@ TEST(ListadoList, AnHourWithoutAYearIsTheLatestSuchDayNotAfterToday)
     }
     // A line that writes its year keeps it, whatever today is.
     EXPECT_EQ(tiempoDe("-rw-r--r--   1 ftp ftp        1234 Dec 20  2026 viejo.pdf", dia(2027, 1, 10)),
-              modFTP::TiempoArchivo(2026, 12, 20, 0, 0, 0));
+              modFTP::TiempoDiaLocal(2026, 12, 20));
     EXPECT_EQ(tiempoDe("-rw-r--r--   1 ftp ftp        1234 Dec 20  2027 futuro.pdf", dia(2027, 1, 10)),
-              modFTP::TiempoArchivo(2027, 12, 20, 0, 0, 0));
+              modFTP::TiempoDiaLocal(2027, 12, 20));
+}
+
+std::string mostrada(std::uint64_t tiempo)
+{
+    return rt::formatDate(modFTP::FechaArchivoFTP(static_cast<std::uint32_t>(tiempo & 0xFFFFFFFF),
+                                                  static_cast<std::uint32_t>(tiempo >> 32)),
+                          "dd/mm/yyyy hh:nn:ss");
+}
+
+// A year and no hour names a day: the list shows that day at 00:00 on the
+// local clock (three hours behind universal time here), never the evening
+// before. The oracle is the date's own text.
+TEST(ListadoList, AYearWithoutAnHourIsThatDay)
+{
+    const std::pair<const char *, const char *> casos[] = {
+        {"Dec 31  2026", "31/12/2026 00:00:00"}, {"Jan 01  2027", "01/01/2027 00:00:00"},
+        {"Feb 29  2024", "29/02/2024 00:00:00"}, {"Mar 01  2024", "01/03/2024 00:00:00"},
+        {"Jan 01  1970", "01/01/1970 00:00:00"}, {"Dec 31  1969", "31/12/1969 00:00:00"},
+        {"Jul 15  1985", "15/07/1985 00:00:00"},
+    };
+    for (const auto &[fecha, esperada] : casos) {
+        const std::string linea = std::string("-rw-r--r--   1 ftp ftp        1234 ") + fecha + " informe.pdf";
+        EXPECT_EQ(mostrada(tiempoDe(linea, dia(2027, 1, 1))), esperada) << linea;
+    }
+    std::mt19937 random(123);
+    std::uniform_int_distribution<int> dias(0, 365 * 200);
+    const sys_days inicio = sys_days{dia(1900, 1, 1)};
+    for (int vuelta = 0; vuelta < 2000; ++vuelta) {
+        const year_month_day d{inicio + days{dias(random)}};
+        char linea[128], esperada[32], anterior[32];
+        std::snprintf(linea, sizeof linea, "-rw-r--r--   1 ftp ftp        1234 %s %02u  %d informe.pdf",
+                      Meses[unsigned(d.month()) - 1], unsigned(d.day()), int(d.year()));
+        std::snprintf(esperada, sizeof esperada, "%02u/%02u/%04d", unsigned(d.day()), unsigned(d.month()),
+                      int(d.year()));
+        const year_month_day ayer{sys_days{d} - days{1}};
+        std::snprintf(anterior, sizeof anterior, "%02u/%02u/%04d 23:59:59", unsigned(ayer.day()),
+                      unsigned(ayer.month()), int(ayer.year()));
+        // The first moment of that day: the day itself, and a second before
+        // it the day before (00:00 but where summer time skipped midnight).
+        const std::uint64_t t = tiempoDe(linea, dia(2100, 1, 1));
+        ASSERT_EQ(mostrada(t).substr(0, 10), esperada) << linea << " (seed 123, round " << vuelta << ")";
+        ASSERT_EQ(mostrada(t - 10000000), anterior) << linea << " (seed 123, round " << vuelta << ")";
+    }
+}
+
+// The name is what follows the one blank after the date or time: its own
+// leading blanks are part of it.
+TEST(ListadoList, ANameKeepsItsLeadingBlanks)
+{
+    const year_month_day hoy = dia(2026, 12, 14);
+    const std::pair<const char *, const char *> casos[] = {
+        {"-rw-r--r--   1 ftp ftp          11 Dec 12 10:00  lead.txt", " lead.txt"},
+        {"-rw-r--r--   1 ftp ftp          11 Dec 12 10:00    tres.txt", "   tres.txt"},
+        {"-rw-r--r--   1 ftp ftp          11 Dec 12  2025  viejo.txt", " viejo.txt"},
+        {"drwxr-xr-x   2 ftp ftp        4096 Dec 12 10:00  carpeta ", " carpeta "},
+        {"lrwxrwxrwx   1 ftp ftp          11 Dec 12 10:00  enlace -> destino.pdf", " enlace"},
+        {"-rw-r--r--   1 ftp ftp          11 Dec 12 10:00 sin blancos.txt", "sin blancos.txt"},
+    };
+    for (const auto &[linea, nombre] : casos) {
+        const auto e = listado_ftp::LeerLineaList(linea, hoy);
+        ASSERT_TRUE(e) << linea;
+        EXPECT_EQ(e->nombre, nombre) << linea;
+    }
 }
 
 TEST(ListadoList, RandomDaysAgainstAModelThatWalksTheYearsBack)
@@ -142,9 +206,11 @@ rt::DateTime fechaListada(fs::file_time_type cuando, bool conHora)
     const auto diaUniversal = floor<days>(universal);
     const year_month_day d{diaUniversal};
     const hh_mm_ss<seconds> h{floor<seconds>(universal - diaUniversal)};
-    const std::uint64_t t =
-        modFTP::TiempoArchivo(int(d.year()), int(unsigned(d.month())), int(unsigned(d.day())),
-                              conHora ? int(h.hours().count()) : 0, conHora ? int(h.minutes().count()) : 0, 0);
+    // The year alone: that day, at 00:00 on the local clock.
+    if (!conHora)
+        return rt::DateTime::fromParts({int(d.year()), int(unsigned(d.month())), int(unsigned(d.day())), 0, 0, 0});
+    const std::uint64_t t = modFTP::TiempoArchivo(int(d.year()), int(unsigned(d.month())), int(unsigned(d.day())),
+                                                  int(h.hours().count()), int(h.minutes().count()), 0);
     return modFTP::FechaArchivoFTP(static_cast<std::uint32_t>(t & 0xFFFFFFFF), static_cast<std::uint32_t>(t >> 32));
 }
 
@@ -156,6 +222,9 @@ TEST_F(CFtpTest, AFolderListedWithoutMlsdGivesTheFilesDatesAndFollowsALink)
     escribirRemoto("destino.pdf", contenido);
     fs::create_symlink("destino.pdf", raiz + "/enlace");
     fs::create_directory(raiz + "/Carpeta");
+    // Names with leading blanks: the older listing gives them whole, as MLSD does.
+    escribirRemoto(" lead.txt", "uno");
+    escribirRemoto("  dos.txt", "dos");
 
     // Files changed a day, 100 days, 170 days (the hour still shown) and 400
     // days ago (the year shown instead).
@@ -174,7 +243,18 @@ TEST_F(CFtpTest, AFolderListedWithoutMlsdGivesTheFilesDatesAndFollowsALink)
     for (const cDirItem &item : *lista)
         nombres.insert(item.Filename);
     EXPECT_EQ(nombres, (std::set<std::string>{"Carpeta", "ayer.txt", "cien.txt", "ciento70.txt", "destino.pdf",
-                                              "enlace", "viejo.txt"}));
+                                              "enlace", "viejo.txt", " lead.txt", "  dos.txt"}));
+    // The same folder listed by MLSD gives the same names.
+    fs::remove(raiz + "/.sin-mlsd");
+    cDirList *porMlsd = cliente.GetDirectoryListing("*.*");
+    ASSERT_NE(porMlsd, nullptr) << cliente.GetLastErrorMessage();
+    std::set<std::string> nombresMlsd;
+    for (const cDirItem &item : *porMlsd)
+        nombresMlsd.insert(item.Filename);
+    EXPECT_EQ(nombresMlsd, nombres);
+    std::ofstream(raiz + "/.sin-mlsd") << "";
+    lista = cliente.GetDirectoryListing("*.*");
+    ASSERT_NE(lista, nullptr) << cliente.GetLastErrorMessage();
     EXPECT_TRUE(lista->Item("Carpeta").Directory);
     EXPECT_FALSE(lista->Item("enlace").Directory);
     for (const auto &[nombre, diasAtras] : antiguedad)

@@ -86,8 +86,12 @@ TEST(ListadoFtp, UnixAndDosLinesGiveTheSameRecords)
         EXPECT_EQ(deUnix[i].nombre, deDos[i].nombre);
         EXPECT_EQ(deUnix[i].carpeta, deDos[i].carpeta);
         EXPECT_EQ(deUnix[i].tamano, deDos[i].tamano);
-        EXPECT_EQ(deUnix[i].tiempo, deDos[i].tiempo);
     }
+    // A Unix line with a year and no hour is that day on the local clock;
+    // the DOS line writes its hour, taken as universal time.
+    EXPECT_EQ(deUnix[0].tiempo, modFTP::TiempoDiaLocal(2024, 3, 5));
+    EXPECT_EQ(deDos[0].tiempo, modFTP::TiempoArchivo(2024, 3, 5, 0, 0, 0));
+    EXPECT_EQ(deUnix[1].tiempo, deDos[1].tiempo);
     EXPECT_EQ(deUnix[0].nombre, "Carpeta con blancos");
     EXPECT_TRUE(deUnix[0].carpeta);
     EXPECT_EQ(deUnix[1].tiempo, modFTP::TiempoArchivo(2026, 3, 5, 14, 7, 0));

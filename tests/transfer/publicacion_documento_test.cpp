@@ -136,8 +136,8 @@ protected:
     std::string temporal_, codigo_, archivo_, adjunto_;
     VentanasGrabadas ventanas_;
     FrmEnviarEnlaces enlaces_{
-        FrmEnviarEnlaces::Servicios{[this](const std::string &parametros, bool &estado, std::string &carpeta) {
-                                        SWFTPc::EjecutarFTP(parametros, estado, carpeta, ventanas_, {});
+        FrmEnviarEnlaces::Servicios{[this](const SWFTPc::Trabajo &trabajo, bool &estado, std::string &carpeta) {
+                                        SWFTPc::EjecutarFTP(trabajo, estado, carpeta, ventanas_, {});
                                     },
                                     [] {
                                         return rt::DateTime::fromParts({2024, 3, 5, 9, 7, 3});

@@ -4,12 +4,16 @@
 #include "c_ftp_fixture.h"
 
 #include "platform/errors/error.h"
+#include "platform/runtime/strings.h"
 #include "platform/utility/program_folder.h"
 #include "transfer/swftpc.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
+#include <random>
+#include <tuple>
 
 namespace {
 
@@ -90,21 +94,78 @@ TEST_F(SwftpcTest, FailedLinesAreRetriedOnceAfterReconnecting)
     EXPECT_EQ(ventanas.de("Ubicar").back(), "1,220,5,6375,2190");
 }
 
-TEST_F(SwftpcTest, KeysAreFoundByTheJobRule)
+TEST_F(SwftpcTest, KeysAreReadOnlyWhereAnItemStarts)
 {
-    EXPECT_EQ(SWFTPc::ValorClave("archivo=ComandosI.txt;", "ARCHIVO"), "ComandosI.txt");
-    EXPECT_EQ(SWFTPc::ValorClave("PROXYPASS=secret;", "PROXY"), "ASS=secret");
-    EXPECT_EQ(SWFTPc::ValorClave("PROXYPASS=secret;", "PROXYPASS"), "secret");
-    EXPECT_EQ(SWFTPc::ValorClave("PUERTO=;", "PUERTO"), "");
-    EXPECT_EQ(SWFTPc::ValorClave("SERVER=a;", "PUERTO"), "");
-    // The first occurrence anywhere counts, inside a value too.
-    EXPECT_EQ(SWFTPc::ValorClave("USUARIO=PASSWORDS;PASSWORD=p;", "PASSWORD"), "");
-    EXPECT_EQ(SWFTPc::ValorClave("DIRWEB=/SERVER/x;SERVER=h;", "SERVER"), "x");
+    const std::tuple<const char *, const char *, const char *> casos[] = {
+        {"archivo=ComandosI.txt;", "ARCHIVO", "ComandosI.txt"},
+        // No "PROXY" item before it: the start of "PROXYPASS" is read.
+        {"PROXYPASS=secret;", "PROXY", "ASS=secret"},
+        {"PROXY=p;PROXYPASS=secret;", "PROXY", "p"},
+        {"PROXYPASS=secret;", "PROXYPASS", "secret"},
+        {"PUERTO=;", "PUERTO", ""},
+        {"SERVER=a;", "PUERTO", ""},
+        {"DOWNLOAD=NO; SERVER=h;", "SERVER", "h"},
+        // A key's name inside a value is part of that value.
+        {"USUARIO=PASSWORDS;PASSWORD=p;", "PASSWORD", "p"},
+        {"DIRWEB=/SERVER/x;SERVER=h;", "SERVER", "h"},
+        {"SERVER=ftp.archivos.com.ar;ARCHIVO=ComandosI.txt;", "ARCHIVO", "ComandosI.txt"},
+        {"USUARIO=archivos;ARCHIVO=ComandosI.txt;", "ARCHIVO", "ComandosI.txt"},
+        {"DIRWEB=Clientes/X=DIRDESTINO=/home/;DIRDESTINO=/tmp/d/;", "DIRDESTINO", "/tmp/d/"},
+        {"SERVER=h=ARCHIVO=TODOS;", "ARCHIVO", ""},
+    };
+    for (const auto &[texto, clave, valor] : casos)
+        EXPECT_EQ(SWFTPc::ValorClave(texto, clave), valor) << texto << " " << clave;
     try {
         SWFTPc::ValorClave("DIRWEB=x", "DIRWEB");
         ADD_FAILURE() << "a value without its \";\" raises";
     } catch (const rt::Error &e) {
         EXPECT_EQ(e.number(), rt::errnum::InvalidProcedureCall);
+    }
+}
+
+// Random job texts against a model of the text form written from its rule:
+// the text cut at every ";" into items, the first item that starts (past
+// its blanks) with the key, letter case ignored, and what follows the key
+// and one character. Values hold the keys' names, "=" and blanks.
+TEST_F(SwftpcTest, RandomJobTextsAgainstAModelOfTheItems)
+{
+    const std::vector<std::string> claves{"DOWNLOAD", "SERVER", "USUARIO",    "PASSWORD", "PUERTO",
+                                          "ARCHIVO",  "DIRWEB", "DIRDESTINO", "PROXY",    "PROXYPASS"};
+    const std::vector<std::string> piezas{"a",       "Z",      "9",       "=",     " ",         "/",     ".",
+                                          "archivo", "SERVER", "dirweb=", "Proxy", "PASSWORD=", "TODOS", "ñ"};
+    auto modelo = [](const std::string &texto, const std::string &clave) -> std::optional<std::string> {
+        std::vector<std::string> items;
+        std::size_t desde = 0;
+        for (std::size_t fin; (fin = texto.find(';', desde)) != std::string::npos; desde = fin + 1)
+            items.push_back(texto.substr(desde, fin - desde));
+        for (const std::string &item : items) {
+            const std::string sinBlancos = item.substr(std::min(item.find_first_not_of(' '), item.size()));
+            if (sinBlancos.size() >= clave.size() && rt::UCase(sinBlancos.substr(0, clave.size())) == clave)
+                return sinBlancos.size() > clave.size() ? sinBlancos.substr(clave.size() + 1) : std::string();
+        }
+        return std::string();
+    };
+    std::mt19937 random(128);
+    for (int vuelta = 0; vuelta < 3000; ++vuelta) {
+        std::string texto;
+        const int items = std::uniform_int_distribution<int>(0, 6)(random);
+        for (int i = 0; i < items; ++i) {
+            if (random() % 3 == 0)
+                texto += " ";
+            std::string clave = claves[random() % claves.size()];
+            if (random() % 2)
+                clave = rt::LCase(clave);
+            texto += clave + "=";
+            const int largo = std::uniform_int_distribution<int>(0, 4)(random);
+            for (int p = 0; p < largo; ++p)
+                texto += piezas[random() % piezas.size()];
+            texto += ";";
+        }
+        for (const std::string &clave : claves) {
+            const auto esperado = modelo(texto, clave);
+            EXPECT_EQ(SWFTPc::ValorClave(texto, clave), *esperado)
+                << "seed 128, round " << vuelta << ": " << texto << " / " << clave;
+        }
     }
 }
 

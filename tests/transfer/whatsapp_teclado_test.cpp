@@ -67,8 +67,8 @@ protected:
             << "\r\n[Envios]\r\nWhatsappWeb=https://wa.test\r\n";
         estadisticas().exec("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('FTP_CODIGOCTA', 'C1')");
         envios::setPublicacionAdjuntos(std::make_unique<FrmEnviarEnlaces>(
-            FrmEnviarEnlaces::Servicios{[this](const std::string &parametros, bool &estado, std::string &carpeta) {
-                                            SWFTPc::EjecutarFTP(parametros, estado, carpeta, ventanas_, {});
+            FrmEnviarEnlaces::Servicios{[this](const SWFTPc::Trabajo &trabajo, bool &estado, std::string &carpeta) {
+                                            SWFTPc::EjecutarFTP(trabajo, estado, carpeta, ventanas_, {});
                                         },
                                         [] { return rt::DateTime::now(); },
                                         {}}));
