@@ -103,8 +103,7 @@ void refrescaCopia(const std::string &origen, const std::string &copia)
 // (as the mail exports do), made 0700 and never through a link.
 std::string carpetaCache(const std::string &temp)
 {
-    const std::string cache =
-        barra(platform::ownWorkingFolder(platform::toLocalPath(temp))) + "QDX_RPT_CACHE";
+    const std::string cache = barra(platform::ownWorkingFolder(platform::toLocalPath(temp))) + "QDX_RPT_CACHE";
     return platform::makeOwnFolder(cache) ? cache : std::string();
 }
 

@@ -152,7 +152,8 @@ void DestinoImpresion::ArmaCondicion(std::vector<CondicionFiltro> &Condiciones, 
         if (pattern) {
             // Starred bounds ("N%"): each bound is a pattern of its own.
             if (hasD && hasH && c.Desde != c.Hasta)
-                piece = "(" + campo + " LIKE " + textLiteral(c.Desde) + " OR " + campo + " LIKE " + textLiteral(c.Hasta) + ")";
+                piece = "(" + campo + " LIKE " + textLiteral(c.Desde) + " OR " + campo + " LIKE " +
+                        textLiteral(c.Hasta) + ")";
             else
                 piece = campo + " LIKE " + textLiteral(hasD ? c.Desde : c.Hasta);
         } else {

@@ -3,6 +3,7 @@
 #include "platform/runtime/strings.h"
 #include "platform/runtime/utf8.h"
 
+#include <algorithm>
 #include <array>
 
 namespace platform {
@@ -20,8 +21,7 @@ bool replaced(char32_t c)
         return true;
     // Marks and overrides that change the order a name is read in, so that
     // "x\u202Efdp.exe" would show as ending in ".pdf".
-    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
-           (c >= 0x2066 && c <= 0x2069);
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
 }
 
 bool deviceName(std::string_view base)
@@ -54,10 +54,10 @@ std::string safeFileName(std::string_view name)
     }
     if (out.find_first_not_of('.') == std::string::npos)
         return std::string(out.empty() ? 1 : out.size(), '_');
-    const std::size_t dot = out.find('.');
-    if (deviceName(std::string_view(out).substr(0, dot)))
-        out.insert(dot == std::string::npos ? out.size() : dot, "_");
-    return out;
+    const std::size_t base = std::min(out.find('.'), out.size());
+    if (!deviceName(std::string_view(out).substr(0, base)))
+        return out;
+    return out.substr(0, base) + "_" + out.substr(base);
 }
 
 } // namespace platform

@@ -25,6 +25,8 @@ struct Caso
 
 TEST(SafeFileName, KeepsOrdinaryNamesAndReplacesWhatCouldLeaveOrHide)
 {
+    // Each case on its line, escapes cut where a hex escape ends.
+    // clang-format off
     const std::vector<Caso> casos{
         {"C1_FC", "C1_FC"},
         {" C1 _NCC", " C1 _NCC"},
@@ -53,6 +55,7 @@ TEST(SafeFileName, KeepsOrdinaryNamesAndReplacesWhatCouldLeaveOrHide)
         {"CONSOLA", "CONSOLA"},
         {"AUX_FC", "AUX_FC"},
     };
+    // clang-format on
     for (const Caso &c : casos)
         EXPECT_EQ(platform::safeFileName(c.valor), c.nombre) << "[" << c.valor << "]";
 }

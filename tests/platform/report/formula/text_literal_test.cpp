@@ -58,8 +58,9 @@ TEST_F(TextLiteral, SelectsTheAccountItNamesAndNoOther)
 // the value, and the comparison holds for the value and for no neighbour.
 TEST_F(TextLiteral, RandomValuesReadBackWholeAndCompareOnlyWithThemselves)
 {
-    const std::vector<std::string> piezas{"'", "''", "\"", "{", "}", " OR ", " AND ", "=", "1", "(", ")", "\n",
-                                          "\t", "NOT ", "{C_MV_CPTE.CUENTA}", "é", "A", "--", ";", "\\", "%"};
+    const std::vector<std::string> piezas{
+        "'", "''", "\"", "{", "}",  " OR ", " AND ", "=", "1", "(", ")", "\n", "\t", "NOT ", "{C_MV_CPTE.CUENTA}",
+        "é", "A",  "--", ";", "\\", "%"};
     std::mt19937 azar(128);
     for (int vuelta = 0; vuelta < 500; ++vuelta) {
         std::string valor;
