@@ -2,9 +2,9 @@
 // 80 mm layout, or the layout with cost centres and its salaries subreport.
 #include "ledger_data/ast.h"
 
-#include "data/db_dll.h"
 #include "data/login_values.h"
 #include "platform/report/destino_impresion.h"
+#include "platform/report/formula/text_literal.h"
 #include "platform/runtime/strings.h"
 #include "platform/runtime/variant.h"
 #include "services/config_store.h"
@@ -15,16 +15,16 @@ namespace ast {
 
 namespace {
 
-// Every text value enters the formula between apostrophes with its own
-// apostrophes doubled, so a value can never end its literal early.
-std::string Comillas(const rt::Variant &valor)
-{
-    return DB_Dll::shared().SQLValue(valor, "'");
-}
-
+// Every value enters the formula as a text literal, so a value can never end
+// its literal early.
 std::string Comillas(const std::string &valor)
 {
-    return Comillas(rt::Variant(valor));
+    return report::formula::textLiteral(valor);
+}
+
+std::string Comillas(const rt::Variant &valor)
+{
+    return Comillas(valor.toString());
 }
 
 // The month and the entry number stand unquoted: both columns are numbers.

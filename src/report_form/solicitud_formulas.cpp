@@ -7,6 +7,7 @@
 
 #include "data/db_dll.h"
 #include "data/login_values.h"
+#include "platform/report/formula/text_literal.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
@@ -226,8 +227,8 @@ void SolicitudReporte::bloqueUnidades()
                 continue;
             const std::string codigo = rt::Left(item.Text, 4);
             lista = codigo + lista;
-            // Codes come from the units list, yet they stand between apostrophes.
-            const std::string literal = TextoFormula(codigo) + t::UnidadCierraCodigo;
+            // Codes come from the units list, yet each is written as a text literal.
+            const std::string literal = report::formula::textLiteral(codigo) + t::UnidadCierraCodigo;
             if (rt::Trim(condicion).empty())
                 condicion = (trabajo ? t::UnidadTrabajoPrimera : t::UnidadAsientosPrimera) + literal;
             else

@@ -99,18 +99,6 @@ FotoFormulario FotoFormulario::Diseno(bool compras)
     return f;
 }
 
-std::string TextoFormula(const std::string &text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (char c : text) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out;
-}
-
 // ---- the frame ----------------------------------------------------------
 
 SolicitudReporte::SolicitudReporte(FotoFormulario &foto, ServiciosSolicitud servicios)

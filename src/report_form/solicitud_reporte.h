@@ -162,9 +162,6 @@ private:
 // " and ({T.TC}<>'PGFP' and {T.TC}<>'FP' and ... {T.TC}<>'NCCP') ".
 std::string ExclusionProforma(const std::string &tabla);
 
-// Texts between apostrophes in a selection formula: every apostrophe doubled.
-std::string TextoFormula(const std::string &text);
-
 // The amount of the range field as the regional currency-to-text form writes
 // it, no thousands separator ("0.01" and "0,01" give "0,01", "1.234,5" gives
 // "1234,5").

@@ -7,6 +7,7 @@
 #include "report_form/solicitud_reporte.h"
 
 #include "platform/errors/msgbox_codes.h"
+#include "platform/report/formula/text_literal.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
@@ -160,13 +161,13 @@ void SolicitudReporte::CondicionesTrabajo()
     const FiltroZonas zonas = filaTipo().Zonas;
     std::string vendedores;
 
-    // The normalised codes stand between apostrophes: an apostrophe typed in
-    // a seller field is doubled, so the code stays one text literal.
+    // The normalised codes are text literals: an apostrophe typed in a seller
+    // field is doubled, so the code stays one value.
     paso([&] {
         vendedores.clear();
         if (!texto(t::CampoVendedorDesde).empty())
             vendedores = "{" + base + t::VendedorDesdePieza +
-                         TextoFormula(fn.NormalizaCodigo(textoRecortado(t::CampoVendedorDesde), 4)) + "'";
+                         report::formula::textLiteral(fn.NormalizaCodigo(textoRecortado(t::CampoVendedorDesde), 4));
     });
     paso([&] {
         if (texto(t::CampoVendedorHasta).empty())
@@ -174,7 +175,7 @@ void SolicitudReporte::CondicionesTrabajo()
         if (!rt::Trim(vendedores).empty())
             vendedores += t::YMinuscula;
         vendedores += " {" + base + t::VendedorHastaPieza +
-                      TextoFormula(fn.NormalizaCodigo(textoRecortado(t::CampoVendedorHasta), 4)) + "'";
+                      report::formula::textLiteral(fn.NormalizaCodigo(textoRecortado(t::CampoVendedorHasta), 4));
     });
     paso([&] { e_.Seleccion.clear(); });
 

@@ -7,6 +7,7 @@
 
 #include "data/login_values.h"
 #include "platform/errors/msgbox_codes.h"
+#include "platform/report/formula/text_literal.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
@@ -88,7 +89,7 @@ void SolicitudReporte::Variantes()
         if (!UsaTablaTrabajo() || filaTipo().EstadoKV)
             return;
         e_.Seleccion += e_.Seleccion.empty() ? t::PuestoPrimero : t::PuestoSiguiente;
-        e_.Seleccion += TextoFormula(rt::Trim(data::loginValues().gPuesto)) + "'";
+        e_.Seleccion += report::formula::textLiteral(rt::Trim(data::loginValues().gPuesto));
     });
 
     if (foto_.ChkSaldoCero == 1)

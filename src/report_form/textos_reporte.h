@@ -50,8 +50,8 @@ inline constexpr const char *RangoFechaHasta = ".fecha} <= ";
 inline constexpr const char *RangoFechaCierra = ")";
 
 // Workstation rows.
-inline constexpr const char *PuestoPrimero = " trimleft(trimright({aux_mayores.usuario})) = '";
-inline constexpr const char *PuestoSiguiente = " AND trimleft(trimright({aux_mayores.usuario})) = '";
+inline constexpr const char *PuestoPrimero = " trimleft(trimright({aux_mayores.usuario})) = ";
+inline constexpr const char *PuestoSiguiente = " AND trimleft(trimright({aux_mayores.usuario})) = ";
 
 // Balance range.
 inline constexpr const char *MsgRangoConFechas =
@@ -150,11 +150,11 @@ inline constexpr const char *CampoFechaDesdeRemitos = "Fecha_Desde";
 inline constexpr const char *CampoFechaHastaRemitos = "Fecha_Hasta";
 
 // Business-unit block.
-inline constexpr const char *UnidadTrabajoPrimera = " AND ({AUX_MAYORES.UNEGOCIO} = '";
-inline constexpr const char *UnidadAsientosPrimera = " AND ({MV_ASIENTOS.UNEGOCIO} = '";
-inline constexpr const char *UnidadTrabajoOtra = " OR {AUX_MAYORES.UNEGOCIO} = '";
-inline constexpr const char *UnidadAsientosOtra = " OR {MV_ASIENTOS.UNEGOCIO} = '";
-inline constexpr const char *UnidadCierraCodigo = "' ";
+inline constexpr const char *UnidadTrabajoPrimera = " AND ({AUX_MAYORES.UNEGOCIO} = ";
+inline constexpr const char *UnidadAsientosPrimera = " AND ({MV_ASIENTOS.UNEGOCIO} = ";
+inline constexpr const char *UnidadTrabajoOtra = " OR {AUX_MAYORES.UNEGOCIO} = ";
+inline constexpr const char *UnidadAsientosOtra = " OR {MV_ASIENTOS.UNEGOCIO} = ";
+inline constexpr const char *UnidadCierraCodigo = " ";
 inline constexpr const char *UnidadCierra = ") ";
 
 // Procedure parameters of the summarised statement.

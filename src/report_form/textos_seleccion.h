@@ -108,8 +108,8 @@ inline constexpr const char *Clientes =
     " ({ma_cuentas.tipovista} = 'CL' OR {ma_cuentas.tipovista} = 'CM' OR {ma_cuentas.tipovista} = 'CB' )";
 
 // Conditions over the work table.
-inline constexpr const char *VendedorDesdePieza = ".IdVendedor} >= '";
-inline constexpr const char *VendedorHastaPieza = ".IdVendedor} <= '";
+inline constexpr const char *VendedorDesdePieza = ".IdVendedor} >= ";
+inline constexpr const char *VendedorHastaPieza = ".IdVendedor} <= ";
 inline constexpr const char *VistaProveedoresTrabajo =
     " ({aux_mayores.tipovista} = 'PR' OR {aux_mayores.tipovista} = 'PE' )";
 inline constexpr const char *VistaClientesTrabajo =

@@ -10,9 +10,11 @@
 #include "platform/errors/step_runner.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/report/exporters.h"
+#include "platform/report/formula/text_literal.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/safe_file_name.h"
 #include "sending/email_aux.h"
 #include "sending/formato_adjunto.h"
 #include "sending/mails_contactos.h"
@@ -89,8 +91,12 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
     FormatoAdjunto formato("");
     const std::string &IdComprobante = Comprobante.Texto();
 
+    // The files are named after the account and the kind, made a name of
+    // the export folder: a code such as "CLI/001" or "../x" names a file
+    // inside it, while the account itself travels unchanged.
+    const auto nombreArchivo = [&] { return platform::safeFileName(Cuenta + "_" + rt::Trim(TC)); };
     const auto nombraHtml = [&] {
-        docs.ArchivoHtml = carpeta + Cuenta + "_" + rt::Trim(TC) + ".htm";
+        docs.ArchivoHtml = carpeta + nombreArchivo() + ".htm";
         destino.AsignaPropiedad("PrintFileName", rt::Variant(docs.ArchivoHtml));
         destino.AsignaPropiedad("PrintFileType", rt::Variant(std::int32_t(report::exportcode::Html)));
     };
@@ -116,7 +122,7 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         };
         run(unaImpresion);
         run([&] { formato = FormatoAdjunto::DeAjustes(); });
-        const std::string base = carpeta + Cuenta + "_" + rt::Trim(TC) + "1.";
+        const std::string base = carpeta + nombreArchivo() + "1.";
         run([&] {
             destino.AsignaPropiedad("PrintFileName", rt::Variant(formato.ArchivoImpreso(base)));
             destino.AsignaPropiedad("PrintFileType", rt::Variant(std::int32_t(formato.CodigoImpreso())));
@@ -143,7 +149,7 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
     run([&] {
         seleccion.clear();
         if (unoDe(TC, {"FCC", "NCC", "LNCC", "NDC", "LNDC", "RMC", "FPC", "NCCP"}))
-            seleccion = "{C_MV_CPTE.CUENTA}= '" + rt::Trim(Cuenta) + "'";
+            seleccion = "{C_MV_CPTE.CUENTA}= " + report::formula::textLiteral(rt::Trim(Cuenta));
     });
     if (!run)
         return false;

@@ -12,6 +12,7 @@
 #include "platform/runtime/strings.h"
 #include "platform/utility/env_temp_folder.h"
 #include "platform/utility/program_folder.h"
+#include "platform/utility/safe_file_name.h"
 #include "print_data/genera_auxiliar_comprobantes.h"
 #include "sending/email_aux.h"
 #include "sending/envio.h"
@@ -64,9 +65,11 @@ envios::Envio FrmEnviarEnlaces::publicar(const envios::Envio &envio, const Venta
     const ModGlobal::ClaveComprobante &deEnvio =
         envio.mensaje.comprobante ? *envio.mensaje.comprobante : sinComprobante;
     const std::string cuentaCliente = envio.mensaje.cuentaCliente;
+    // The account names the working files, as a name inside their folder.
+    const std::string nombreArchivo = platform::safeFileName(cuentaCliente);
     if (Archivo.empty()) {
         const std::string carpeta = carpetaTrabajo();
-        Archivo = carpeta + cuentaCliente + ".htm";
+        Archivo = carpeta + nombreArchivo + ".htm";
         destino.AsignaPropiedad("PrintFileName", Archivo);
         destino.AsignaPropiedad("PrintFileType", std::int32_t(report::exportcode::Html));
         destino.Destino = DestinoImpresion::CodigoCorreo();
@@ -78,7 +81,7 @@ envios::Envio FrmEnviarEnlaces::publicar(const envios::Envio &envio, const Venta
         imprimir(comprobante, 2);
 
         const envios::FormatoAdjunto formato = envios::FormatoAdjunto::DeAjustes();
-        const std::string base = carpeta + cuentaCliente + "1.";
+        const std::string base = carpeta + nombreArchivo + "1.";
         ArchivoAdjunto = formato.ArchivoImpreso(base);
         destino.AsignaPropiedad("PrintFileName", ArchivoAdjunto);
         destino.AsignaPropiedad("PrintFileType", std::int32_t(formato.CodigoImpreso()));

@@ -10,8 +10,10 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_equipo.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/own_files.h"
 #include "platform/utility/program_folder.h"
 #include "platform/utility/puesto_trabajo.h"
+#include "platform/utility/safe_file_name.h"
 #include "services/clave_comprobante.h"
 #include "services/config_store.h"
 #include "services/file_services.h"
@@ -19,6 +21,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -91,13 +95,34 @@ void refrescaCopia(const std::string &origen, const std::string &copia)
         fs::last_write_time(copia, horaOrigen, ec);
 }
 
+// The cache folder for the temporary folder `temp`, "" when there can be
+// none. TEMP may name a folder every user writes into (as /tmp is), where
+// another user could have made "QDX_RPT_CACHE" first, filled it with forms of
+// his own of the same length and date, or planted it as a link to a folder of
+// the user's: so the cache lives in the user's own working folder inside it
+// (as the mail exports do), made 0700 and never through a link.
+std::string carpetaCache(const std::string &temp)
+{
+    const std::string cache = barra(platform::ownWorkingFolder(platform::toLocalPath(temp))) + "QDX_RPT_CACHE";
+    return platform::makeOwnFolder(cache) ? cache : std::string();
+}
+
+// A copy is served only when it is a file of the user's, not a link.
+bool copiaPropia(const std::string &copia)
+{
+    struct stat st = {};
+    return ::lstat(copia.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+}
+
 } // namespace
 
 std::string VerificarArchivoReporte(std::string &Archivo, const std::string &Documento)
 {
     rt::StepRunner run([](const rt::Error &) { return vb::Ignore; });
     const std::string programa = carpetaPrograma();
-    const std::string formulario = programa + Documento + ".rpt";
+    // The document name comes from the voucher's type and letter: it names a
+    // form of the program folder, never one elsewhere.
+    const std::string formulario = programa + platform::safeFileName(Documento) + ".rpt";
 
     run([&] {
         if (!Archivo.empty())
@@ -114,7 +139,7 @@ std::string VerificarArchivoReporte(std::string &Archivo, const std::string &Doc
         else if (largo == 6 && rt::Mid(Documento, 5, 1) == "-")
             tipo = 4;
         if (tipo > 0) {
-            const std::string alternativo = programa + rt::Left(Documento, tipo) + ".RPT";
+            const std::string alternativo = programa + platform::safeFileName(rt::Left(Documento, tipo)) + ".RPT";
             Archivo = existe(alternativo) ? local(alternativo) : std::string();
         } else {
             Archivo = esCompras(Documento) ? programa + "CpteCompras.RPT" : std::string();
@@ -146,12 +171,10 @@ std::string VerificarArchivoReporte(std::string &Archivo, const std::string &Doc
     const std::string carpetaTemporal = temp ? rt::Trim(temp) : std::string();
     if (carpetaTemporal.empty())
         return Archivo;
-    const std::string cache = barra(platform::toLocalPath(carpetaTemporal)) + "QDX_RPT_CACHE";
-    run([&] {
-        std::error_code ec;
-        if (!fs::is_directory(cache, ec))
-            fs::create_directories(cache, ec);
-    });
+    std::string cache;
+    run([&] { cache = carpetaCache(carpetaTemporal); });
+    if (cache.empty())
+        return Archivo;
     std::string copia;
     run([&] {
         const std::string origen = platform::toLocalPath(Archivo);
@@ -159,8 +182,7 @@ std::string VerificarArchivoReporte(std::string &Archivo, const std::string &Doc
         refrescaCopia(origen, copia);
     });
     run([&] {
-        std::error_code ec;
-        if (!copia.empty() && fs::exists(copia, ec))
+        if (!copia.empty() && copiaPropia(copia))
             Archivo = copia;
     });
     return Archivo;
@@ -309,7 +331,7 @@ std::string NombreReporte(const std::string &Documento, const std::string &Puest
     run([&] {
         if (carpeta.empty())
             return;
-        std::string archivo = barra(carpeta) + "e" + nombre + ".RPT";
+        std::string archivo = barra(carpeta) + platform::safeFileName("e" + nombre) + ".RPT";
         if (rt::CDate(rt::Variant(inicioQR)) > rt::CDate(fecha))
             archivo = rt::Replace(archivo, ".RPT", "_SINQR.RPT", 1, -1, rt::CompareMode::Text);
         resultado = verifica(archivo);

@@ -5,6 +5,7 @@
 #include "platform/adodb/recordset.h"
 #include "platform/errors/error.h"
 #include "platform/report/destino_impresion.h"
+#include "platform/report/formula/text_literal.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
 #include "voucher_print/impresion_comprobante.h"
@@ -106,7 +107,7 @@ void ImpresionComprobante::ImprimirSectores(const std::string &archivo)
         // article rows only the sector's.
         std::string filtro = " AND ({AUX_MV_CPTE.TIPO} <> 'IN'";
         for (const std::string &codigo : codigos)
-            filtro += " OR {AUX_MV_CPTE.COLUMNA1} = '" + ValorFormula(codigo) + "'";
+            filtro += " OR {AUX_MV_CPTE.COLUMNA1} = " + report::formula::textLiteral(codigo);
         filtro += ")";
 
         const std::string impresora = rt::Trim(sector.valor);

@@ -5,6 +5,7 @@
 #include "data/login_values.h"
 #include "platform/errors/error.h"
 #include "platform/report/destino_impresion.h"
+#include "platform/report/formula/text_literal.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/puesto_trabajo.h"
@@ -14,6 +15,8 @@
 namespace ModGlobal {
 
 namespace {
+
+using report::formula::textLiteral;
 
 // Cuts the ".rpt" of a file name to name its "2.rpt" sibling; a name shorter
 // than that cannot be cut (invalid argument, as the original's Left).
@@ -30,11 +33,11 @@ void ImpresionComprobante::SeleccionPorTipo()
 {
     const Dll_Funciones funciones;
     const std::string tc = rt::Trim(c_.Comprobante.TC());
-    const std::string id = ValorFormula(rt::Trim(c_.Comprobante.Texto()));
+    const std::string id = textLiteral(rt::Trim(c_.Comprobante.Texto()));
     const std::string letra = c_.Comprobante.Letra();
-    const std::string normalizado = ValorFormula(funciones.NormalizaCodigo(c_.Comprobante.TC(), 4));
+    const std::string normalizado = textLiteral(funciones.NormalizaCodigo(c_.Comprobante.TC(), 4));
     const std::string puesto = data::loginValues().gPuesto;
-    const std::string par = ValorFormula(PuestoTrabajo::DeEsteEquipo().Texto());
+    const std::string par = textLiteral(PuestoTrabajo::DeEsteEquipo().Texto());
     const std::string complemento = c_.IdComplemento;
     const bool filtra = !c_.SinFiltroComprobante;
 
@@ -56,9 +59,9 @@ void ImpresionComprobante::SeleccionPorTipo()
     const std::string claveLetra = c_.Comprobante.TC() + "-" + letra;
 
     if (EsStock) {
-        agrega(" {V_MV_STOCK.TC} = '" + ValorFormula(c_.Comprobante.TC()) + "'");
+        agrega(" {V_MV_STOCK.TC} = " + textLiteral(c_.Comprobante.TC()));
         if (filtra)
-            agrega("{V_MV_STOCK.IDCOMPROBANTE} = '" + id + "' ");
+            agrega("{V_MV_STOCK.IDCOMPROBANTE} = " + id + " ");
         orden("");
         reporte("STK5");
     }
@@ -66,10 +69,10 @@ void ImpresionComprobante::SeleccionPorTipo()
     const bool certificado = EsUnoDe(Reporte, {"RETIGAN", "RETIBR", "RETIVA", "RETSUSS"});
     if (EsUnoDe(tc, {"OT", "PR", "RM", "FC", "FCE", "NC", "NCFP", "ND", "NDFP", "FP", "NP", "GF", "TK", "TKFC", "REC",
                      "EEFC", "EENC", "EEND"})) {
-        agrega(" {V_MV_CPTE.TC} = '" + normalizado + "'");
+        agrega(" {V_MV_CPTE.TC} = " + normalizado);
         if (filtra)
-            agrega("{V_MV_CPTE.IDCOMPROBANTE} = '" + id + "' AND {V_MV_CPTE.IDCOMPLEMENTO} = " + complemento +
-                   " AND {Aux_MV_CPte.USUARIO} = '" + par + "'");
+            agrega("{V_MV_CPTE.IDCOMPROBANTE} = " + id + " AND {V_MV_CPTE.IDCOMPLEMENTO} = " + complemento +
+                   " AND {Aux_MV_CPte.USUARIO} = " + par);
         reporte(claveLetra, {}, rt::Trim(c_.Comprobante.Texto()));
         if (rt::SameText(rt::Trim(c_.ClaveFormulario), "OT2")) {
             Reporte = variante2(Reporte);
@@ -77,9 +80,9 @@ void ImpresionComprobante::SeleccionPorTipo()
                 copia = variante2(copia);
         }
     } else if (EsUnoDe(tc, {"OP"})) {
-        agrega(" {V_MV_CPTE.TC} = '" + normalizado + "'");
+        agrega(" {V_MV_CPTE.TC} = " + normalizado);
         if (filtra)
-            agrega("{V_MV_CPTE.IDCOMPROBANTE} = '" + id + "' ");
+            agrega("{V_MV_CPTE.IDCOMPROBANTE} = " + id + " ");
         orden("+{V_Mv_CpteInsumos.Id}");
         reporte(claveLetra);
     } else if (EsUnoDe(tc, {"PE"})) {
@@ -88,7 +91,7 @@ void ImpresionComprobante::SeleccionPorTipo()
     } else if (EsUnoDe(tc, {"IR"})) {
         agrega(" {V_MV_STOCK.TC} = 'IR'");
         if (filtra)
-            agrega("{V_MV_STOCK.IDCOMPROBANTE} = '" + id + "' ");
+            agrega("{V_MV_STOCK.IDCOMPROBANTE} = " + id + " ");
         orden("");
         reporte("IR-OC");
     } else if (EsUnoDe(tc, {"PEC", "PECO", "PEBA", "PEBR"})) {
@@ -101,57 +104,57 @@ void ImpresionComprobante::SeleccionPorTipo()
                 destino.Destino = KorvelPrint2::DestinoImpresion::CodigoPantalla();
             }
         }
-        agrega("{V_MV_CPTE.IDCOMPROBANTE} = '" + id + "' AND {V_MV_CPTE.TC} = 'PE'");
+        agrega("{V_MV_CPTE.IDCOMPROBANTE} = " + id + " AND {V_MV_CPTE.TC} = 'PE'");
         reporte(EsUnoDe(tc, {"PEC"})    ? "COMANDA"
                 : EsUnoDe(tc, {"PECO"}) ? "COMANDA_COCINA"
                 : EsUnoDe(tc, {"PEBA"}) ? "COMANDA_BAR"
                                         : "COMANDA_BAR2");
     } else if (EsUnoDe(tc, {"T3"})) {
         if (filtra)
-            c_.Seleccion = "({v_mv_cpte.tc} = 'OT') and (" + ("{V_MV_CPTE.IDCOMPROBANTE} = '" + id + "' ") + ")";
+            c_.Seleccion = "({v_mv_cpte.tc} = 'OT') and (" + ("{V_MV_CPTE.IDCOMPROBANTE} = " + id + " ") + ")";
         reporte("RP_MV_3ros", puesto);
     } else if (EsUnoDe(tc, {"LQ"})) {
-        c_.Seleccion = "{V_MV_CPTE.IDCOMPROBANTE} = '" + id + "' AND {V_MV_CPTE.TC} = 'OT'";
+        c_.Seleccion = "{V_MV_CPTE.IDCOMPROBANTE} = " + id + " AND {V_MV_CPTE.TC} = 'OT'";
         reporte("RP_Liq_Com", puesto);
     } else if (EsUnoDe(tc, {"STK5", "STK7"})) {
         if (!rt::SameText(Reporte, "STK5CLIENTE"))
             reporte(claveLetra);
     } else if (EsUnoDe(tc, {"OPG"})) {
-        c_.Seleccion = "{V_MV_CPTE.TC} = '" + normalizado + "'";
+        c_.Seleccion = "{V_MV_CPTE.TC} = " + normalizado;
         if (filtra)
-            agrega(" {V_MV_CPTE.IDCOMPROBANTE} = '" + id + "'" +
-                   (certificado ? std::string() : " and {AUX_MV_CPTE.USUARIO} = '" + ValorFormula(puesto) + "'"));
+            agrega(" {V_MV_CPTE.IDCOMPROBANTE} = " + id +
+                   (certificado ? std::string() : " and {AUX_MV_CPTE.USUARIO} = " + textLiteral(puesto)));
         if (!certificado)
             reporte(claveLetra);
     } else if (EsUnoDe(tc, {"PG", "PGFP"})) {
         if (certificado) {
-            c_.Seleccion = "{V_MV_CPTE.TC} = '" + normalizado + "'";
+            c_.Seleccion = "{V_MV_CPTE.TC} = " + normalizado;
             if (filtra)
-                agrega(" {V_MV_CPTE.IDCOMPROBANTE} = '" + id + "'");
+                agrega(" {V_MV_CPTE.IDCOMPROBANTE} = " + id);
             reporte(Reporte);
         } else {
-            c_.Seleccion = "{AUX_MV_CPTE.TC} = '" + normalizado + "'";
-            agrega("{AUX_MV_CPTE.USUARIO} = '" + ValorFormula(puesto) + "'");
+            c_.Seleccion = "{AUX_MV_CPTE.TC} = " + normalizado;
+            agrega("{AUX_MV_CPTE.USUARIO} = " + textLiteral(puesto));
             if (filtra)
-                agrega(" {AUX_MV_CPTE.IDCOMPROBANTE} = '" + id + "' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = " + complemento);
+                agrega(" {AUX_MV_CPTE.IDCOMPROBANTE} = " + id + " AND {AUX_MV_CPTE.IDCOMPLEMENTO} = " + complemento);
             reporte("LiqOPG");
         }
     } else if (EsUnoDe(tc, {"CB", "CBCT", "CBFP"})) {
-        agrega(" {AUX_MV_CPTE.TC} = '" + normalizado + "'");
-        agrega(" {AUX_MV_CPTE.IDCOMPROBANTE} = '" + id + "' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = " + complemento);
-        agrega(" {AUX_MV_CPTE.USUARIO} = '" + ValorFormula(puesto) + "'");
+        agrega(" {AUX_MV_CPTE.TC} = " + normalizado);
+        agrega(" {AUX_MV_CPTE.IDCOMPROBANTE} = " + id + " AND {AUX_MV_CPTE.IDCOMPLEMENTO} = " + complemento);
+        agrega(" {AUX_MV_CPTE.USUARIO} = " + textLiteral(puesto));
         c_.CamposOrden.assign(1, std::string());
         reporte(claveLetra);
     } else if (EsUnoDe(tc, {"AutOt"})) {
-        agrega(" {V_MV_CPTE.TC} = '" + ValorFormula(funciones.NormalizaCodigo("OT", 4)) + "'");
+        agrega(" {V_MV_CPTE.TC} = " + textLiteral(funciones.NormalizaCodigo("OT", 4)));
         if (filtra)
-            agrega("{V_MV_CPTE.IDCOMPROBANTE} = '" + id + "' AND {V_MV_CPTE.IDCOMPLEMENTO} = " + complemento +
-                   " AND {Aux_MV_CPte.USUARIO} = '" + par + "'");
+            agrega("{V_MV_CPTE.IDCOMPROBANTE} = " + id + " AND {V_MV_CPTE.IDCOMPLEMENTO} = " + complemento +
+                   " AND {Aux_MV_CPte.USUARIO} = " + par);
         orden("+{Aux_Mv_Cpte.ID}");
         reporte("AutOT");
         Copias.fill(Reporte);
     } else if (EsUnoDe(tc, {"RMC", "OC", "FCC", "NCC", "LNCC", "NCCP", "NDC", "LNDC", "FPC", "LQCO"})) {
-        agrega("{C_MV_CPTE.IDCOMPROBANTE} = '" + id + "' AND {C_MV_CPTE.TC} = '" + ValorFormula(tc) + "'");
+        agrega("{C_MV_CPTE.IDCOMPROBANTE} = " + id + " AND {C_MV_CPTE.TC} = " + textLiteral(tc));
         reporte(claveLetra);
     }
 }

@@ -14,9 +14,11 @@
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/report/exporters.h"
+#include "platform/report/formula/named_row.h"
 #include "platform/report/rendered_document.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/format.h"
+#include "platform/runtime/strings.h"
 #include "sending/email_aux.h"
 #include "sending/frm_enviar.h"
 #include "sending/servicios_comprobante.h"
@@ -368,6 +370,79 @@ TEST_F(EnvioAutomatico, ACashClosingHasNoDocumentAndTheScreenEndsTheMailing)
         EXPECT_EQ(i.destino, DestinoImpresion::CodigoPantalla());
     EXPECT_TRUE(correo_.llamadas.empty());
     EXPECT_TRUE(FrmEnviar::instancia().cargada());
+}
+
+// Accounts of the books that hold what a path or a formula reads as its own:
+// each mailing's files are made inside its export folder (a file planted
+// where "../" would lead stays as it was), the purchase selection picks that
+// account's vouchers alone (none for "X' OR '1'='1", which no voucher has),
+// and the mail goes to the account's contact with the account unchanged in
+// the log. The selection is read by the report engine's own formula reader
+// against vouchers of several accounts.
+TEST_F(EnvioAutomatico, HostileAccountsNameFilesInsideTheExportFolderAndSelectOnlyTheirVouchers)
+{
+    const mailtest::SmtpServer &servidor = mailtest::SmtpServer::instance();
+    cuentaDelServidor();
+    definicion("NCC", "1");
+    // Where "../../../../x" and "../../../../../" lead from the export folder
+    // (<temporary>/E-MAILS/ENVIOS/<date>/<time>/).
+    const std::vector<std::string> plantados{temporal() + "x_NCC.htm", temporal() + "x_NCC1.PDF",
+                                             temporal() + "x_NCC1.RPT", folder_ + "/_NCC.htm",
+                                             folder_ + "/_NCC1.PDF"};
+    for (const std::string &p : plantados)
+        std::ofstream(p, std::ios::binary) << "plantado";
+    const std::vector<std::string> vouchersDe{"C1", "O'Brien", "OBrien", "O", "X", "1", "CLI/001", "CLI_001",
+                                              "../../../../x", "x"};
+    struct Caso
+    {
+        std::string cuenta, archivo;
+    };
+    const std::vector<Caso> casos{{"../../../../x", ".._.._.._.._x_NCC1.PDF"},
+                                  {"../../../../../", ".._.._.._.._..__NCC1.PDF"},
+                                  {"CLI/001", "CLI_001_NCC1.PDF"},
+                                  {"O'Brien", "O'Brien_NCC1.PDF"},
+                                  {"X' OR '1'='1", "X' OR '1'='1_NCC1.PDF"}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.cuenta);
+        const std::string literal = "'" + rt::Replace(c.cuenta, "'", "''") + "'";
+        principal().exec("INSERT INTO MA_CONTACTOS (Nombre_y_Apellido, email, CuentaRel, MAILPGCB, MAILOT, MAILOC) "
+                         "VALUES ('x', 'compras@x.test', " + literal + ", 1, 0, 0)");
+        impresiones_.clear();
+        dialogs_->clearShown();
+        const std::size_t antes = servidor.saved().size();
+        verifica(c.cuenta, "NCC");
+
+        ASSERT_EQ(impresiones_.size(), 2u);
+        const fs::path carpeta = fs::path(impresiones_[1].archivo).parent_path();
+        EXPECT_EQ(carpeta.parent_path().parent_path(), fs::path(temporal() + "E-MAILS/ENVIOS"));
+        for (const Impresion &i : impresiones_)
+            EXPECT_EQ(fs::path(i.archivo).parent_path(), carpeta) << i.archivo;
+        std::vector<std::string> archivos;
+        for (const auto &e : fs::directory_iterator(carpeta))
+            archivos.push_back(e.path().filename().string());
+        EXPECT_NE(std::find(archivos.begin(), archivos.end(), c.archivo), archivos.end());
+
+        // The selection the printouts were given, as the report reads it.
+        const std::string seleccion = impresiones_[0].seleccion;
+        for (const std::string &cuenta : vouchersDe) {
+            report::formula::NamedRow fila;
+            fila.set("C_MV_CPTE.CUENTA", rt::Variant(cuenta));
+            EXPECT_EQ(report::formula::selects(seleccion, fila), cuenta == c.cuenta) << seleccion << " / " << cuenta;
+        }
+
+        const auto guardados = servidor.saved();
+        ASSERT_EQ(guardados.size(), antes + 1);
+        const QJsonObject &m = guardados.back();
+        EXPECT_EQ(m["rcpt_tos"].toArray(), (QJsonArray{"compras@x.test"}));
+        ASSERT_EQ(m["attachments"].toArray().size(), 1);
+        EXPECT_EQ(m["attachments"].toArray()[0].toObject()["filename"].toString().toStdString(), c.archivo);
+        EXPECT_EQ(principal().scalar("SELECT Cuenta || '|' || status FROM v_ma_emailmov ORDER BY rowid DESC LIMIT 1"),
+                  c.cuenta + "|OK");
+        EXPECT_EQ(cuentaQueda_, c.cuenta);
+        principal().exec("DELETE FROM MA_CONTACTOS");
+    }
+    for (const std::string &p : plantados)
+        EXPECT_EQ(testsupport::readWholeFile(p), "plantado") << p;
 }
 
 // Prints nothing: the report cannot be found.

@@ -2,12 +2,19 @@
 // database and report files written into the test's own folders.
 #include "voucher_db_fixture.h"
 
+#include "platform/utility/own_files_fixture.h"
+
 #include "platform/errors/msgbox_codes.h"
 #include "voucher_print/nombre_reporte.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 using ModGlobal::ArchivosCopias;
@@ -35,7 +42,12 @@ protected:
                    archivo + "', '" + archivo2 + "', '" + archivo3 + "')");
     }
     std::string cache() const { return folder_ + "/tmp/QDX_RPT_CACHE/"; }
-    void conCache() { setenv("TEMP", (folder_ + "/tmp").c_str(), 1); }
+    // TEMP at a folder of the user's alone, as a user's own temporary folder is.
+    void conCache()
+    {
+        fs::create_directories(folder_ + "/tmp");
+        setenv("TEMP", (folder_ + "/tmp").c_str(), 1);
+    }
 };
 
 TEST_F(NombreReporteTest, ThePlainDefinitionRepeatsItsFirstFileAndIsServedFromTheCache)
@@ -213,6 +225,160 @@ TEST_F(NombreReporteTest, TheCacheCopiesOnlyChangedSourcesAndKeepsSameNamedFiles
     candidato = "Cache";
     EXPECT_EQ(VerificarArchivoReporte(candidato, "FC-A"), fuente);
     EXPECT_TRUE(dialogs_->shown().empty());
+}
+
+
+// TEMP at a folder every user writes into (as /tmp is), where another user was
+// there first under the cache's name: a "QDX_RPT_CACHE" of his with a form of
+// the same name, length and date that prints another bank account, a link of
+// that name to a folder of the user's, or a link in place of the copy. The
+// form is served from the user's own cache with the program folder's content;
+// what was planted is neither served nor written, nor written through.
+class CacheCompartida : public NombreReporteTest
+{
+protected:
+    void SetUp() override
+    {
+        NombreReporteTest::SetUp();
+        escena_.emplace();
+        fuente_ = archivo(programa() + "FacturaA.rpt", Propio);
+        reporte("FC-A", "FacturaA");
+    }
+    void TearDown() override
+    {
+        escena_.reset();
+        NombreReporteTest::TearDown();
+    }
+    // A new shared folder as TEMP.
+    std::string compartir()
+    {
+        const std::string compartida = escena_->nuevaCompartida(01777);
+        setenv("TEMP", compartida.c_str(), 1);
+        return compartida;
+    }
+    // A folder of another user when this test may make one (root), else a
+    // folder of the user's that everybody writes into: neither is his own.
+    static void carpetaAjena(const std::string &ruta)
+    {
+        if (ownfilestest::Escena::deOtro(ruta, true))
+            return;
+        fs::create_directory(ruta);
+        ::chmod(ruta.c_str(), 0777);
+    }
+    // The planted form: as long and as old as the program's, another account.
+    void formaAjena(const std::string &ruta)
+    {
+        ownfilestest::escribir(ruta, Ajeno);
+        fs::last_write_time(ruta, fs::last_write_time(fuente_));
+        ownfilestest::Escena::deOtro(ruta, false);
+    }
+    // The form served is the program's, from a real 0700 folder of the user's
+    // inside the shared one, and never the planted one.
+    void servidoPropio(const std::string &compartida, const std::string &r, const std::string &historia)
+    {
+        EXPECT_EQ(leer(r), Propio) << historia;
+        EXPECT_EQ(r.rfind(compartida + "/trelvox-", 0), 0u) << r << historia;
+        EXPECT_EQ(fs::path(r).filename(), "FacturaA.rpt") << historia;
+        const std::string cache = fs::path(r).parent_path().string();
+        EXPECT_EQ(fs::path(cache).filename(), "QDX_RPT_CACHE") << historia;
+        EXPECT_TRUE(ownfilestest::Escena::esPropia(cache)) << cache << historia;
+        struct stat st = {};
+        ASSERT_EQ(::lstat(r.c_str(), &st), 0) << historia;
+        EXPECT_TRUE(S_ISREG(st.st_mode)) << historia;
+        EXPECT_EQ(st.st_uid, ::geteuid()) << historia;
+    }
+
+    static constexpr const char *Propio = "banco cuenta 0001";
+    static constexpr const char *Ajeno = "banco cuenta 6666";
+    std::optional<ownfilestest::Escena> escena_;
+    std::string fuente_;
+};
+
+TEST_F(CacheCompartida, APlantedCacheFolderCopyOrLinkIsNeverServedNorWrittenThrough)
+{
+    struct Plantado
+    {
+        const char *que;
+        std::function<void(const std::string &cache, const std::string &victima)> plantar;
+    };
+    const std::vector<Plantado> plantados{
+        {"another user's cache folder with the form",
+         [&](const std::string &cache, const std::string &) {
+             carpetaAjena(cache);
+             formaAjena(cache + "/FacturaA.rpt");
+         }},
+        {"the cache's name as a link to the user's folder",
+         [&](const std::string &cache, const std::string &victima) {
+             ASSERT_EQ(::symlink(victima.c_str(), cache.c_str()), 0);
+         }},
+        {"a link in place of the copy, in another user's cache folder",
+         [&](const std::string &cache, const std::string &victima) {
+             carpetaAjena(cache);
+             ASSERT_EQ(::symlink((victima + "/notas.txt").c_str(), (cache + "/FacturaA.rpt").c_str()), 0);
+         }},
+    };
+    for (const Plantado &p : plantados) {
+        const std::string compartida = compartir();
+        const std::string cache = compartida + "/QDX_RPT_CACHE";
+        p.plantar(cache, escena_->victima_);
+        ArchivosCopias copias;
+        const std::string r = NombreReporte("FC-A", "", &copias, "");
+        servidoPropio(compartida, r, std::string("; planted: ") + p.que);
+        for (const std::string &c : copias)
+            EXPECT_EQ(c, r) << p.que;
+        // A second print finds the same copy.
+        EXPECT_EQ(NombreReporte("FC-A", "", nullptr, ""), r) << p.que;
+        if (fs::is_regular_file(fs::symlink_status(cache + "/FacturaA.rpt"))) {
+            EXPECT_EQ(leer(cache + "/FacturaA.rpt"), Ajeno) << p.que;
+        }
+        EXPECT_TRUE(escena_->victimaIntacta()) << p.que;
+    }
+    EXPECT_TRUE(dialogs_->shown().empty());
+}
+
+// Random plants and random changes of the program's form between prints
+// (seed 128): whatever was planted, the form served is the program folder's
+// as it is at that print, and the planted copy and the user's folder stay as
+// they were.
+TEST_F(CacheCompartida, RandomPlantsAndChangedFormsServeTheProgramsFormOnly)
+{
+    std::mt19937 azar(128);
+    for (int vuelta = 0; vuelta < 12; ++vuelta) {
+        const std::string compartida = compartir();
+        const std::string cache = compartida + "/QDX_RPT_CACHE";
+        const unsigned clase = azar() % 3;
+        std::string historia = "round " + std::to_string(vuelta) + ", plant " + std::to_string(clase);
+        if (clase == 0) {
+            carpetaAjena(cache);
+            formaAjena(cache + "/FacturaA.rpt");
+        } else if (clase == 1) {
+            ASSERT_EQ(::symlink(escena_->victima_.c_str(), cache.c_str()), 0);
+        } else {
+            carpetaAjena(cache);
+            ASSERT_EQ(::symlink((escena_->victima_ + "/notas.txt").c_str(), (cache + "/FacturaA.rpt").c_str()), 0);
+        }
+        std::string contenido = Propio;
+        for (int impresion = 0; impresion < 3; ++impresion) {
+            // The program's form changed or not: the same length as the
+            // planted one or not, older or newer than the copy.
+            if (azar() % 2) {
+                contenido = azar() % 2 ? std::string("banco cuenta ") + std::to_string(1000 + azar() % 9000)
+                                       : std::string("formulario ") + std::to_string(azar() % 100000);
+                ownfilestest::escribir(fuente_, contenido);
+                fs::last_write_time(fuente_, fs::file_time_type::clock::now() -
+                                                 std::chrono::minutes(int(azar() % 600)));
+            }
+            historia += ", print " + std::to_string(impresion) + " [" + contenido + "]";
+            const std::string r = NombreReporte("FC-A", "", nullptr, "");
+            EXPECT_EQ(leer(r), contenido) << historia;
+            EXPECT_EQ(r.rfind(compartida + "/trelvox-", 0), 0u) << r << "; " << historia;
+        }
+        if (clase == 0) {
+            EXPECT_EQ(leer(cache + "/FacturaA.rpt"), Ajeno) << historia;
+        }
+        EXPECT_TRUE(escena_->victimaIntacta()) << historia;
+        ownfilestest::escribir(fuente_, Propio);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/errors/error.h"
 #include "platform/report/engine_errors.h"
 #include "platform/report/formula/rules.h"
+#include "platform/report/formula/text_literal.h"
 #include "platform/report/formula/value.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
@@ -12,20 +13,11 @@
 namespace KorvelPrint2 {
 namespace {
 
+using report::formula::textLiteral;
+
 constexpr std::int16_t TipoTexto = 129;
 constexpr std::int16_t TipoNumero = 4;
 constexpr std::int16_t TipoFecha = 7;
-
-std::string quoted(const std::string &s)
-{
-    std::string out = "'";
-    for (char c : s) {
-        out += c;
-        if (c == '\'')
-            out += '\'';
-    }
-    return out + "'";
-}
 
 // A formula number literal ("." as decimal mark) from a regional number text.
 std::optional<std::string> numberLiteral(const std::string &bound)
@@ -151,7 +143,7 @@ void DestinoImpresion::ArmaCondicion(std::vector<CondicionFiltro> &Condiciones, 
                     return {};
                 }
             }
-            return quoted(bound);
+            return textLiteral(bound);
         };
 
         std::string piece;
@@ -160,9 +152,10 @@ void DestinoImpresion::ArmaCondicion(std::vector<CondicionFiltro> &Condiciones, 
         if (pattern) {
             // Starred bounds ("N%"): each bound is a pattern of its own.
             if (hasD && hasH && c.Desde != c.Hasta)
-                piece = "(" + campo + " LIKE " + quoted(c.Desde) + " OR " + campo + " LIKE " + quoted(c.Hasta) + ")";
+                piece = "(" + campo + " LIKE " + textLiteral(c.Desde) + " OR " + campo + " LIKE " +
+                        textLiteral(c.Hasta) + ")";
             else
-                piece = campo + " LIKE " + quoted(hasD ? c.Desde : c.Hasta);
+                piece = campo + " LIKE " + textLiteral(hasD ? c.Desde : c.Hasta);
         } else {
             std::string d = hasD ? literal(c.Desde) : std::string();
             std::string h = hasH ? literal(c.Hasta) : std::string();
@@ -173,7 +166,7 @@ void DestinoImpresion::ArmaCondicion(std::vector<CondicionFiltro> &Condiciones, 
             bool prefix = textual && c.Indicador != 0;
             std::string upper = campo + " <= " + h;
             if (prefix && hasH)
-                upper = "(" + upper + " OR " + campo + " LIKE " + quoted(c.Hasta + "%") + ")";
+                upper = "(" + upper + " OR " + campo + " LIKE " + textLiteral(c.Hasta + "%") + ")";
             if (hasD && hasH && c.Desde == c.Hasta && !prefix)
                 piece = campo + " = " + d;
             else if (hasD && hasH)
