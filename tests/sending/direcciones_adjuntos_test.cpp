@@ -15,6 +15,7 @@
 #include "forms/caja_texto.h"
 #include "lookup_lists/dll_consulta.h"
 #include "platform/errors/msgbox_codes.h"
+#include "platform/runtime/utf8.h"
 #include "platform/report/destino_impresion.h"
 #include "sending/frm_enviar.h"
 #include "sending/mensaje.h"
@@ -41,13 +42,7 @@ using namespace testsupport;
 std::string utf8(char32_t c)
 {
     std::string out;
-    if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-    } else {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-    }
-    out += char(0x80 | (c & 0x3F));
+    rt::utf8::append(out, c);
     return out;
 }
 
@@ -71,15 +66,7 @@ protected:
         KorvelPrint2::DestinoImpresion::instance().Destino = 0;
         VentanaEnvioTest::TearDown();
     }
-    FrmEnviar &ventana(const std::string &para)
-    {
-        FrmEnviar &f = FrmEnviar::instancia();
-        f.campo("De").setText("yo@x.test");
-        f.campo("Para").setText(para);
-        f.campo("Asunto").setText("Factura 0001-00001234");
-        f.campo("Mensaje").setText("Adjuntamos su factura.");
-        return f;
-    }
+    FrmEnviar &ventana(const std::string &para) { return sendingtest::ventanaDeFactura(para); }
     static std::vector<QJsonObject> guardados() { return mailtest::SmtpServer::instance().saved(); }
     std::string filasOk() { return *principal().scalar("SELECT count(*) FROM v_ma_emailmov WHERE status LIKE 'OK%'"); }
     std::string archivo(const std::string &nombre)
@@ -170,17 +157,7 @@ TEST_F(DireccionesAdjuntos, ARecipientWithATabBesideItGoesWithTheOthers)
     principal().exec("INSERT INTO MA_CONTACTOS (Nombre_y_Apellido, email, CuentaRel) VALUES "
                      "('Ana', 'ana@x.test\t', NULL), ('Beto', 'beto@x.test', NULL)");
     const auto libreta = [&](std::vector<std::string> elegidos) {
-        dialogs_->answerForm("frmConsulta", [elegidos](ui::ModalForm &form) {
-            auto &lista = dynamic_cast<VentanaConsulta &>(form);
-            const int c = lista.Columna(lista.CampoDevuelto);
-            for (const std::string &v : elegidos)
-                for (int fila = 0; fila < static_cast<int>(lista.Filas.size()); ++fila)
-                    if (lista.Filas[fila][c].toString() == v) {
-                        lista.Marcadas.push_back(fila);
-                        lista.Elegida = fila;
-                    }
-            return 1;
-        });
+        sendingtest::elegirEnLista(*dialogs_, std::move(elegidos));
     };
     enviaONada(
         "one address from the address book",

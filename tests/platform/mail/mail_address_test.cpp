@@ -9,6 +9,7 @@
 #include "platform/mail/mail_address.h"
 #include "platform/mail/mail_errors.h"
 #include "platform/mail/smtp_session.h"
+#include "platform/runtime/utf8.h"
 #include "smtp_fixture.h"
 
 #include <QJsonArray>
@@ -29,21 +30,7 @@ using mailtest::User;
 std::string utf8(char32_t c)
 {
     std::string out;
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
+    rt::utf8::append(out, c);
     return out;
 }
 
