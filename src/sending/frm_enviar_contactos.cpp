@@ -155,7 +155,7 @@ void FrmEnviar::VerificarContacto()
         // contact's name. Tab from the recipient reaches the name anyway.
     };
     std::string para;
-    run([&] { para = rt::Trim(campo("Para").Text()); });
+    run([&] { para = mail::trimmedAddress(campo("Para").Text()); });
     if (!para.empty()) {
         DB_Dll &db = DB_Dll::shared();
         adodb::Recordset rs;
