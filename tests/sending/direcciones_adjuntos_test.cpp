@@ -15,8 +15,8 @@
 #include "forms/caja_texto.h"
 #include "lookup_lists/dll_consulta.h"
 #include "platform/errors/msgbox_codes.h"
-#include "platform/runtime/utf8.h"
 #include "platform/report/destino_impresion.h"
+#include "platform/runtime/utf8.h"
 #include "sending/frm_enviar.h"
 #include "sending/mensaje.h"
 #include "sending/servicios_comprobante.h"
@@ -136,8 +136,8 @@ TEST_F(DireccionesAdjuntos, ARecipientWithATabBesideItGoesWithTheOthers)
         "typed",
         [&] {
             FrmEnviar &f = ventana("");
-            enVentana(f, {click("txtfields(1)"), key(Qt::Key_A, Qt::ControlModifier), type(" ana@x.test ; beto@x.test "),
-                          key(Qt::Key_Tab)});
+            enVentana(f, {click("txtfields(1)"), key(Qt::Key_A, Qt::ControlModifier),
+                          type(" ana@x.test ; beto@x.test "), key(Qt::Key_Tab)});
             EXPECT_EQ(f.campo("Para").Text(), " ana@x.test ; beto@x.test ");
             f.cmdSend_Click();
         },
@@ -146,8 +146,8 @@ TEST_F(DireccionesAdjuntos, ARecipientWithATabBesideItGoesWithTheOthers)
         "pasted",
         [&] {
             FrmEnviar &f = ventana("");
-            enVentana(f, {click("txtfields(1)"), key(Qt::Key_A, Qt::ControlModifier),
-                          paste("ana@x.test\t;\tbeto@x.test\t")});
+            enVentana(
+                f, {click("txtfields(1)"), key(Qt::Key_A, Qt::ControlModifier), paste("ana@x.test\t;\tbeto@x.test\t")});
             EXPECT_EQ(f.campo("Para").Text(), "ana@x.test\t;\tbeto@x.test\t");
             f.cmdSend_Click();
         },
@@ -203,15 +203,14 @@ TEST_F(DireccionesAdjuntos, AVoucherContactEndingInATabReceivesTheAutomaticMaili
                      "VALUES ('FC', 0, 1, 'envios@x.test', 'fijo@x.test', 'Comprobante ', 'Le adjuntamos.')");
     principal().exec("INSERT INTO MA_CONTACTOS (Nombre_y_Apellido, email, CuentaRel, MAILPGCB, MAILOT, MAILOC) "
                      "VALUES ('Ana', 'ana@x.test\t', 'C1', 1, 0, 0), ('Beto', ' beto@x.test', 'C1', 1, 0, 0)");
-    enviaONada(
-        "the voucher's contacts",
-        [&] {
-            std::string cuenta = "C1", tc = "FC", fijo;
-            rt::Variant id = std::string("000100000012A");
-            bool pantalla = false, forzar = false;
-            FrmEnviar::instancia().VerificaeMail(cuenta, tc, id, pantalla, forzar, fijo);
-        },
-        QJsonArray{"ana@x.test", "beto@x.test"}, {"C1_FC1.PDF"});
+    enviaONada("the voucher's contacts",
+               [&] {
+                   std::string cuenta = "C1", tc = "FC", fijo;
+                   rt::Variant id = std::string("000100000012A");
+                   bool pantalla = false, forzar = false;
+                   FrmEnviar::instancia().VerificaeMail(cuenta, tc, id, pantalla, forzar, fijo);
+               },
+               QJsonArray{"ana@x.test", "beto@x.test"}, {"C1_FC1.PDF"});
     EXPECT_EQ(principal().scalar("SELECT Para FROM v_ma_emailmov WHERE status = 'OK'"), "ana@x.test;beto@x.test");
 }
 
@@ -260,16 +259,15 @@ TEST_F(DireccionesAdjuntos, AFileWhoseNameHoldsASemicolonIsAttachedAsItselfOrRef
 
     // Handed as a list, by a producer: the field shows the list, an edit of
     // another field leaves it whole.
-    enviaONada(
-        "handed by a producer",
-        [&] {
-            sendingtest::cambiarEnvio([&](envios::Envio &e) { e.mensaje.adjuntos = {precios, resumen}; });
-            FrmEnviar &f = ventana("ana@x.test");
-            f.campo("Asunto").setText("Lista de precios");
-            EXPECT_EQ(f.EnvioActual().mensaje.adjuntos, (std::vector<std::string>{precios, resumen}));
-            f.cmdSend_Click();
-        },
-        QJsonArray{"ana@x.test"}, {"precios;2026.pdf", "resumen.pdf"});
+    enviaONada("handed by a producer",
+               [&] {
+                   sendingtest::cambiarEnvio([&](envios::Envio &e) { e.mensaje.adjuntos = {precios, resumen}; });
+                   FrmEnviar &f = ventana("ana@x.test");
+                   f.campo("Asunto").setText("Lista de precios");
+                   EXPECT_EQ(f.EnvioActual().mensaje.adjuntos, (std::vector<std::string>{precios, resumen}));
+                   f.cmdSend_Click();
+               },
+               QJsonArray{"ana@x.test"}, {"precios;2026.pdf", "resumen.pdf"});
     // Chosen with the browse button, alone and beside another.
     for (const std::vector<std::string> &elegidos :
          {std::vector<std::string>{precios}, std::vector<std::string>{resumen, precios}}) {

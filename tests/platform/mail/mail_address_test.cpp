@@ -115,12 +115,9 @@ TEST(UnaRegla, EveryHiddenCharacterAnywhereRefusesTheAddressAndShowsAsItsCode)
 TEST(UnaRegla, BlanksAndTabsAroundAnAddressAreTrimmedAlikeAndNothingElse)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {"ana@x.test\t", "ana@x.test"},
-        {"\t ana@x.test \t", "ana@x.test"},
-        {"  ana@x.test", "ana@x.test"},
-        {"\t\t", ""},
-        {"ana@x.test\r", "ana@x.test\r"},
-        {"ana@x.test" + utf8(0x00A0), "ana@x.test" + utf8(0x00A0)},
+        {"ana@x.test\t", "ana@x.test"},   {"\t ana@x.test \t", "ana@x.test"},
+        {"  ana@x.test", "ana@x.test"},   {"\t\t", ""},
+        {"ana@x.test\r", "ana@x.test\r"}, {"ana@x.test" + utf8(0x00A0), "ana@x.test" + utf8(0x00A0)},
         {"an a@x.test", "an a@x.test"},
     };
     for (const auto &[text, trimmed] : cases) {
@@ -218,7 +215,10 @@ TEST(UnaRegla, TheRuleAgreesWithItsModelOverRandomTexts)
         std::u32string local, domain;
         for (std::size_t n = 1 + pick(10); n > 0; --n) {
             const std::size_t kind = pick(20);
-            local += kind == 0 ? hidden() : kind < 3 ? visible() : kind < 5 ? U'\t' : localAscii[pick(localAscii.size())];
+            local += kind == 0  ? hidden()
+                     : kind < 3 ? visible()
+                     : kind < 5 ? U'\t'
+                                : localAscii[pick(localAscii.size())];
             if (kind == 4)
                 local.back() = localAscii[pick(localAscii.size())];
         }
