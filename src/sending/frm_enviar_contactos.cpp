@@ -86,9 +86,9 @@ std::vector<std::string> FrmEnviar::Destinatarios()
         return rt::Split(para, ";");
     std::vector<std::string> lista;
     for (const std::string &elegido : envio_.elegidos) {
-        const std::string mail = rt::Trim(elegido);
-        if (!mail.empty())
-            lista.push_back(mail);
+        const std::string direccion = mail::trimmedAddress(elegido);
+        if (!direccion.empty())
+            lista.push_back(direccion);
     }
     return lista;
 }
@@ -155,7 +155,7 @@ void FrmEnviar::VerificarContacto()
         // contact's name. Tab from the recipient reaches the name anyway.
     };
     std::string para;
-    run([&] { para = rt::Trim(campo("Para").Text()); });
+    run([&] { para = mail::trimmedAddress(campo("Para").Text()); });
     if (!para.empty()) {
         DB_Dll &db = DB_Dll::shared();
         adodb::Recordset rs;
@@ -251,7 +251,7 @@ void FrmEnviar::GrabarContacto(std::string &EMail, std::string &Cuenta, std::str
     bool conocido = false;
     std::string para;
 
-    run([&] { para = rt::Trim(campo("Para").Text()); });
+    run([&] { para = mail::trimmedAddress(campo("Para").Text()); });
     if (rt::SameText(para, SeleccionMultiple))
         return;
     // A contact's address goes back into the envelope of later sendings as
@@ -352,9 +352,10 @@ void FrmEnviar::cmdBrowse_Click()
         // The common dialog raised its cancel error when nothing was chosen.
         if (archivos.empty())
             throw rt::Error(32755, "Se seleccionó Cancelar.");
-        std::vector<std::string> lista = ListaAdjuntos(v.txtAttach->text().toStdString());
-        lista.insert(lista.end(), archivos.begin(), archivos.end());
-        v.txtAttach->setText(QString::fromStdString(TextoAdjuntos(lista)));
+        // The chosen files join the list whole, whatever their names hold:
+        // the field only shows it.
+        envio_.mensaje.adjuntos.insert(envio_.mensaje.adjuntos.end(), archivos.begin(), archivos.end());
+        v.txtAttach->setText(QString::fromStdString(TextoAdjuntos(envio_.mensaje.adjuntos)));
     } catch (const rt::Error &e) {
         if (!pSilencioso)
             ui::dialogs().msgBox(e.description(), vb::Critical, "Error");

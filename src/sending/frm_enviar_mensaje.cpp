@@ -104,7 +104,12 @@ void FrmEnviar::camposEditados()
         return;
     for (const char *nombre : CamposTexto)
         textoDe(envio_.mensaje, nombre) = campo(nombre).Text();
-    envio_.mensaje.adjuntos = ListaAdjuntos(ventana_->txtAttach->text().toStdString());
+    // The list is read back from the field only when the user wrote into
+    // it: a list handed whole, or files chosen by the browse button, keep
+    // each name as it is even when it holds a ";".
+    const std::string adjuntos = ventana_->txtAttach->text().toStdString();
+    if (adjuntos != TextoAdjuntos(envio_.mensaje.adjuntos))
+        envio_.mensaje.adjuntos = ListaAdjuntos(adjuntos);
 }
 
 void FrmEnviar::EnviarReporte(const Envio &envio, const std::string &titulo)

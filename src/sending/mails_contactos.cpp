@@ -4,6 +4,7 @@
 #include "platform/adodb/recordset.h"
 #include "platform/errors/error.h"
 #include "platform/errors/step_runner.h"
+#include "platform/mail/mail_address.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/env_temp_folder.h"
@@ -51,7 +52,9 @@ std::string ObtieneMailsContactos(const std::string &TipoComprobante, const std:
                       rs);
     if (rs.state() == adodb::ObjectState::Open) {
         while (!rs.eof()) {
-            const std::string mail = funciones.ValorCampo(rs["email"].value()).toString();
+            // Trimmed as every address is, so that a contact stored with a
+            // tab after it joins the list as the address alone.
+            const std::string mail = mail::trimmedAddress(funciones.ValorCampo(rs["email"].value()).toString());
             const bool agregar = marca.empty() ? !mail.empty() : marcado(rs[marca].value());
             if (agregar)
                 mails += mail + ";";

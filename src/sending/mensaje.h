@@ -35,8 +35,10 @@ struct Mensaje
     // Whether the body was shown to the user. One that was not goes, from a
     // publishing account, as the link of its published attachments.
     bool cuerpoVisible = true;
-    // The files attached, each as written ("a;b" cut at each ";"; nothing
-    // when the attachment field is empty).
+    // The files attached, each whole as its producer or the browse button
+    // gave it, even with a ";" in its name. Only where a caller hands the
+    // list as one text (the attachment field typed into, a caller's "a;b")
+    // is it cut at each ";" (ListaAdjuntos); nothing when that text is empty.
     std::vector<std::string> adjuntos;
     // The voucher it carries, when there is one, and the customer's account.
     std::optional<ModGlobal::ClaveComprobante> comprobante;
@@ -51,6 +53,10 @@ std::string DestinatariosUnidos(const Mensaje &mensaje);
 // The attachment field's text cut into the list, and the list as that text.
 std::vector<std::string> ListaAdjuntos(const std::string &texto);
 std::string TextoAdjuntos(const std::vector<std::string> &adjuntos);
+// The file a list cut from a text lost at its piece `desde`: that piece and
+// the ones after it joined again with ";" as far as they name an existing
+// file; "" when none do.
+std::string ArchivoPartido(const std::vector<std::string> &adjuntos, std::size_t desde);
 
 // The voucher of a window or a log row: none when kind and id are both empty.
 std::optional<ModGlobal::ClaveComprobante> ComprobanteDe(const std::string &TC, const std::string &id);

@@ -5,6 +5,7 @@
 #include "platform/adodb/recordset.h"
 #include "platform/errors/error.h"
 #include "platform/errors/step_runner.h"
+#include "platform/mail/mail_address.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
 #include "services/date_services.h"
@@ -31,9 +32,10 @@ std::string ParaEntregados(const std::string &Para, const std::vector<std::strin
         return Para;
     std::vector<std::string> entregados;
     for (const std::string &pieza : rt::Split(Para, ";")) {
-        const std::string direccion = rt::Trim(pieza);
-        const bool rechazada = std::any_of(Rechazados.begin(), Rechazados.end(),
-                                           [&](const std::string &r) { return rt::SameText(rt::Trim(r), direccion); });
+        const std::string direccion = mail::trimmedAddress(pieza);
+        const bool rechazada = std::any_of(Rechazados.begin(), Rechazados.end(), [&](const std::string &r) {
+            return rt::SameText(mail::trimmedAddress(r), direccion);
+        });
         if (!direccion.empty() && !rechazada)
             entregados.push_back(direccion);
     }

@@ -95,6 +95,21 @@ private:
 
 } // namespace
 
+std::string AvisoAdjuntoFaltante(const std::vector<std::string> &adjuntos, std::size_t faltante)
+{
+    // A list that came as a text was cut at every ";": a file whose own
+    // name holds one arrives as pieces that are not there. Named whole, it
+    // tells the operator what to change.
+    const std::string entero = rt::Trim(ArchivoPartido(adjuntos, faltante));
+    if (!entero.empty())
+        return "El archivo \"" + entero +
+               "\" no se puede adjuntar: su nombre lleva \";\", que separa un adjunto de otro. "
+               "El correo no fue enviado. Cámbiele el nombre al archivo, o adjúntelo con el botón de buscar, "
+               "y vuelva a intentarlo";
+    return "No se ha podido adjuntar el archivo \"" + rt::Trim(adjuntos[faltante]) +
+           "\": el correo no fue enviado. Verifíquelo y vuelva a intentarlo";
+}
+
 std::string ListaDirecciones(const std::vector<std::string> &direcciones)
 {
     std::string lista;
@@ -141,10 +156,10 @@ RutaCorreo::RutaCorreo(std::int32_t puerto, bool silencioso, Publicar publicar, 
 {
 }
 
-bool RutaCorreo::parar(Parada parada, const std::string &aviso, int estilo)
+bool RutaCorreo::parar(Parada parada, const std::string &aviso, int estilo, bool siempre)
 {
     parada_ = parada;
-    if (!silencioso_)
+    if (!silencioso_ || siempre)
         ui::dialogs().msgBox(aviso, estilo | vb::OKOnly, TituloAviso);
     return false;
 }
@@ -208,17 +223,20 @@ bool RutaCorreo::llenar(const Mensaje &mensaje)
     correo.Remitente(mensaje.remitente);
     correo.ResponderA(mensaje.responderA);
 
-    // Several recipients go in one by one, a refused one not stopping the
-    // others; a single one (or none) must be taken.
+    // Recipients go in one by one, each piece as written (the component
+    // trims it by the address rule). An empty place of the list (";;", a
+    // final ";") names nobody; any other piece the component does not take
+    // stops the sending, so that no mail goes out told as sent without it.
     const std::vector<std::string> &para = mensaje.destinatarios;
-    if (para.size() > 1) {
-        for (const std::string &direccion : para)
-            correo.AgregarDestinatario(direccion);
-    } else if (!correo.AgregarDestinatario(para.empty() ? std::string() : para.front())) {
+    const bool varios = para.size() > 1;
+    for (const std::string &direccion : para.empty() ? std::vector<std::string>{std::string()} : para) {
+        const bool nadie = mail::trimmedAddress(direccion).empty();
+        if (correo.AgregarDestinatario(direccion) || (varios && nadie))
+            continue;
         parar(Parada::Destinatarios,
               "No se ha podido agregar los destinatarios el correo con los parametros indicados, "
               "verifiquelo y vuelva a intentarlo",
-              vb::Critical);
+              vb::Critical, !nadie);
         PunteroNormal();
         return false;
     }
@@ -252,16 +270,18 @@ bool RutaCorreo::llenar(const Mensaje &mensaje)
         }
     }
 
-    // Several attachments go in one by one; a single one must be taken.
-    if (mensaje.adjuntos.size() > 1) {
-        for (const std::string &ruta : adjuntosRecortados(mensaje.adjuntos))
-            correo.Adjuntar(ruta);
-    } else if (mensaje.adjuntos.size() == 1 && !rt::Trim(mensaje.adjuntos.front()).empty() &&
-               !correo.Adjuntar(mensaje.adjuntos.front())) {
-        return parar(Parada::Adjunto,
-                     "No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y "
-                     "vuelva a intentarlo",
-                     vb::Critical);
+    // Each attachment must be taken; a blank place of the list is none.
+    const std::vector<std::string> adjuntos =
+        mensaje.adjuntos.size() > 1 ? adjuntosRecortados(mensaje.adjuntos) : mensaje.adjuntos;
+    for (std::size_t i = 0; i < adjuntos.size(); ++i) {
+        if (rt::Trim(adjuntos[i]).empty() || correo.Adjuntar(adjuntos[i]))
+            continue;
+        if (adjuntos.size() == 1)
+            return parar(Parada::Adjunto,
+                         "No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y "
+                         "vuelva a intentarlo",
+                         vb::Critical, true);
+        return parar(Parada::Adjunto, AvisoAdjuntoFaltante(adjuntos, i), vb::Critical, true);
     }
     return true;
 }

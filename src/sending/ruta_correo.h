@@ -34,6 +34,9 @@ PuntoSmtp ElegirPuntoSmtp(const CuentaCorreo &cuenta, std::int32_t puerto, const
 
 // The addresses as a notice names them, joined by ", ".
 std::string ListaDirecciones(const std::vector<std::string> &direcciones);
+// The box of the attachment `faltante` of a list of several that the
+// component did not take: a name cut at a ";" of its own is told as such.
+std::string AvisoAdjuntoFaltante(const std::vector<std::string> &adjuntos, std::size_t faltante);
 // Back to the normal mouse pointer, however many waits were set.
 void PunteroNormal();
 // A new mail component, nothing when none is available.
@@ -51,8 +54,8 @@ public:
         Conexion,      // no server, no component or the login refused
         Correo,        // the component could not make the message
         Remitente,     // no address to answer to
-        Destinatarios, // the single recipient was not taken
-        Adjunto,       // the single attachment was not taken
+        Destinatarios, // a recipient was not taken
+        Adjunto,       // an attachment was not taken
     };
 
     // `puerto` is the configured SMTP port (0 when none); a silent route
@@ -74,7 +77,10 @@ public:
 private:
     bool conectar(const Mensaje &mensaje);
     bool llenar(const Mensaje &mensaje);
-    bool parar(Parada parada, const std::string &aviso, int estilo);
+    // Stops the preparation with `aviso`, shown unless the route is silent;
+    // `siempre` shows it all the same, for a recipient or an attachment
+    // given and not taken: a mail never goes without them untold.
+    bool parar(Parada parada, const std::string &aviso, int estilo, bool siempre = false);
 
     std::int32_t puerto_;
     bool silencioso_;

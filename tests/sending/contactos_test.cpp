@@ -58,20 +58,7 @@ protected:
         return f;
     }
     // The list answers by ticking or choosing these values of its CampoDevuelto.
-    void elegir(std::vector<std::string> valores)
-    {
-        dialogs_->answerForm("frmConsulta", [valores](ui::ModalForm &f) {
-            auto &lista = dynamic_cast<VentanaConsulta &>(f);
-            const int c = lista.Columna(lista.CampoDevuelto);
-            for (const std::string &v : valores)
-                for (int fila = 0; fila < static_cast<int>(lista.Filas.size()); ++fila)
-                    if (lista.Filas[fila][c].toString() == v) {
-                        lista.Marcadas.push_back(fila);
-                        lista.Elegida = fila;
-                    }
-            return 1;
-        });
-    }
+    void elegir(std::vector<std::string> valores) { sendingtest::elegirEnLista(*dialogs_, std::move(valores)); }
     std::string para() { return FrmEnviar::instancia().campo("Para").Text(); }
     ui::ScopedRecordingFormStyler estilos_;
 };

@@ -4,6 +4,8 @@
 
 #include "data/executable_name.h"
 #include "data/login_values.h"
+#include "forms/caja_texto.h"
+#include "lookup_lists/dll_consulta.h"
 #include "sending/frm_enviar.h"
 
 namespace sendingtest {
@@ -53,6 +55,31 @@ void ponerComprobante(const std::string &TC, const std::string &id, const std::s
 void ponerAdjuntos(const std::string &texto)
 {
     cambiarEnvio([&](envios::Envio &e) { e.mensaje.adjuntos = envios::ListaAdjuntos(texto); });
+}
+
+envios::FrmEnviar &ventanaDeFactura(const std::string &para)
+{
+    envios::FrmEnviar &f = envios::FrmEnviar::instancia();
+    f.campo("De").setText("yo@x.test");
+    f.campo("Para").setText(para);
+    f.campo("Asunto").setText("Factura 0001-00001234");
+    f.campo("Mensaje").setText("Adjuntamos su factura.");
+    return f;
+}
+
+void elegirEnLista(ui::ScriptedDialogs &dialogs, std::vector<std::string> valores)
+{
+    dialogs.answerForm("frmConsulta", [valores = std::move(valores)](ui::ModalForm &f) {
+        auto &lista = dynamic_cast<VentanaConsulta &>(f);
+        const int c = lista.Columna(lista.CampoDevuelto);
+        for (const std::string &v : valores)
+            for (int fila = 0; fila < static_cast<int>(lista.Filas.size()); ++fila)
+                if (lista.Filas[fila][c].toString() == v) {
+                    lista.Marcadas.push_back(fila);
+                    lista.Elegida = fila;
+                }
+        return 1;
+    });
 }
 
 } // namespace sendingtest

@@ -8,8 +8,15 @@
 
 #include "sending/envio.h"
 
+#include "platform/ui/scripted_dialogs.h"
+
 #include <functional>
 #include <string>
+#include <vector>
+
+namespace envios {
+class FrmEnviar;
+}
 
 namespace sendingtest {
 
@@ -28,5 +35,11 @@ void cambiarEnvio(const std::function<void(envios::Envio &)> &cambio);
 void ponerComprobante(const std::string &TC, const std::string &id, const std::string &cuenta = {});
 // The attachments of the window's sending, as the attachment field writes them.
 void ponerAdjuntos(const std::string &texto);
+// The window with a voucher's mail typed in: "De" "yo@x.test", "Para" `para`,
+// an invoice's subject and a line of text.
+envios::FrmEnviar &ventanaDeFactura(const std::string &para);
+// The address book's list (the lookup "frmConsulta") answers by ticking or
+// choosing these values of its CampoDevuelto.
+void elegirEnLista(ui::ScriptedDialogs &dialogs, std::vector<std::string> valores);
 
 } // namespace sendingtest

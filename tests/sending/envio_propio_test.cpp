@@ -52,15 +52,7 @@ protected:
         cuentaLocal(mailtest::User, mailtest::Password, puerto);
     }
     void ini(const std::string &envios) { std::ofstream(folder_ + "/zo000do.ini") << "[Envios]\r\n" << envios; }
-    FrmEnviar &ventana(const std::string &para)
-    {
-        FrmEnviar &f = FrmEnviar::instancia();
-        f.campo("De").setText("yo@x.test");
-        f.campo("Para").setText(para);
-        f.campo("Asunto").setText("Factura 0001-00001234");
-        f.campo("Mensaje").setText("Adjuntamos su factura.");
-        return f;
-    }
+    FrmEnviar &ventana(const std::string &para) { return sendingtest::ventanaDeFactura(para); }
     // Para and status of the last row of the sending log.
     std::pair<std::string, std::string> ultimaFila()
     {

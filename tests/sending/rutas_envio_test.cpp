@@ -128,6 +128,8 @@ TEST_F(RutasEnvio, TheMailRouteThatStopsInItsPreparationSaysWhereSendsAndLogsNot
         std::vector<std::string> adjuntos;
         RutaCorreo::Parada parada;
         std::string aviso;
+        // Told even on a silent route: something given would be left out.
+        bool siempre = false;
     };
     const Caso casos[] = {
         {"the server refuses the login", "otra-clave", "yo@x.test", {}, RutaCorreo::Parada::Conexion,
@@ -138,7 +140,13 @@ TEST_F(RutasEnvio, TheMailRouteThatStopsInItsPreparationSaysWhereSendsAndLogsNot
          "Por favor escriba el Email De, y vuelva a intentar"},
         {"the single attachment is not there", mailtest::Password, "yo@x.test", {"/no/existe.pdf"},
          RutaCorreo::Parada::Adjunto,
-         "No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y vuelva a intentarlo"},
+         "No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y vuelva a intentarlo",
+         true},
+        {"one of two attachments is not there", mailtest::Password, "yo@x.test", {"/no/existe.pdf", ""},
+         RutaCorreo::Parada::Adjunto,
+         "No se ha podido adjuntar el archivo \"/no/existe.pdf\": el correo no fue enviado. Verifíquelo y vuelva "
+         "a intentarlo",
+         true},
     };
     for (const Caso &c : casos) {
         for (const bool silencioso : {false, true}) {
@@ -148,7 +156,8 @@ TEST_F(RutasEnvio, TheMailRouteThatStopsInItsPreparationSaysWhereSendsAndLogsNot
             m.adjuntos = c.adjuntos;
             const std::size_t antes = guardados().size();
             dialogs_->clearShown();
-            if (!silencioso)
+            const bool avisa = !silencioso || c.siempre;
+            if (avisa)
                 dialogs_->answer(vb::OK);
 
             RutaCorreo ruta(puerto(), silencioso);
@@ -156,8 +165,8 @@ TEST_F(RutasEnvio, TheMailRouteThatStopsInItsPreparationSaysWhereSendsAndLogsNot
 
             EXPECT_EQ(ruta.parada(), c.parada);
             EXPECT_EQ(ruta.desenlace().estado, Estado::SinEnvio);
-            ASSERT_EQ(dialogs_->shown().size(), silencioso ? 0u : 1u);
-            if (!silencioso) {
+            ASSERT_EQ(dialogs_->shown().size(), avisa ? 1u : 0u);
+            if (avisa) {
                 EXPECT_EQ(dialogs_->last().prompt, c.aviso);
             }
             EXPECT_EQ(guardados().size(), antes);

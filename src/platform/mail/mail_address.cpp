@@ -1,6 +1,9 @@
 #include "platform/mail/mail_address.h"
 
+#include "platform/runtime/utf8.h"
+
 #include <idn2.h>
+#include <unicode/uchar.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -23,31 +26,6 @@ bool isAtomChar(char c)
     return isAsciiLetterOrDigit(c) || specials.find(c) != std::string_view::npos;
 }
 
-// The length of the well-formed UTF-8 character of more than one byte that
-// starts `text` (RFC 3629: no overlong forms, no surrogates, nothing beyond
-// U+10FFFF); 0 when there is none.
-std::size_t utf8CharLength(std::string_view text)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const auto next = [&](std::size_t i, unsigned low, unsigned high) {
-        return i < text.size() && byte(i) >= low && byte(i) <= high;
-    };
-    if (text.empty())
-        return 0;
-    const unsigned c = byte(0);
-    if (c >= 0xC2 && c <= 0xDF)
-        return next(1, 0x80, 0xBF) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        const unsigned low = c == 0xE0 ? 0xA0 : 0x80, high = c == 0xED ? 0x9F : 0xBF;
-        return next(1, low, high) && next(2, 0x80, 0xBF) ? 3 : 0;
-    }
-    if (c >= 0xF0 && c <= 0xF4) {
-        const unsigned low = c == 0xF0 ? 0x90 : 0x80, high = c == 0xF4 ? 0x8F : 0xBF;
-        return next(1, low, high) && next(2, 0x80, 0xBF) && next(3, 0x80, 0xBF) ? 4 : 0;
-    }
-    return 0;
-}
-
 // Atoms joined by single dots, none empty; an atom may hold UTF-8
 // characters beyond ASCII (RFC 6531's UTF8-non-ascii).
 bool isDotAtom(std::string_view text)
@@ -58,8 +36,9 @@ bool isDotAtom(std::string_view text)
     for (std::size_t i = 0; i < text.size();) {
         const char c = text[i];
         if (static_cast<unsigned char>(c) >= 0x80) {
-            const std::size_t n = utf8CharLength(text.substr(i));
-            if (n == 0)
+            // A byte that starts no well-formed character reads as one alone.
+            const std::size_t n = rt::utf8::charLength(text, i);
+            if (n == 1)
                 return false;
             i += n;
         } else {
@@ -118,21 +97,52 @@ bool isDomain(std::string_view text)
     return true;
 }
 
-std::string_view trimmed(std::string_view text)
+// Whether `text` holds a character an operator cannot see or that is no
+// part of a written address, anywhere in it (see isHiddenCharacter).
+bool holdsHiddenCharacter(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
+    for (std::size_t i = 0; i < text.size(); i += rt::utf8::charLength(text, i))
+        if (rt::utf8::charLength(text, i) > 1 && isHiddenCharacter(rt::utf8::decode(text, i)))
+            return true;
+    return false;
 }
 
 } // namespace
+
+bool isHiddenCharacter(char32_t c)
+{
+    switch (u_charType(static_cast<UChar32>(c))) {
+    case U_CONTROL_CHAR:        // Cc: C0, DEL, C1 (NEL, CSI, ...)
+    case U_FORMAT_CHAR:         // Cf: bidi overrides and isolates, zero-width characters, soft hyphen, BOM
+    case U_SPACE_SEPARATOR:     // Zs: the blank, the no-break spaces, the ideographic space
+    case U_LINE_SEPARATOR:      // Zl
+    case U_PARAGRAPH_SEPARATOR: // Zp
+    case U_SURROGATE:           // Cs
+    case U_UNASSIGNED:          // Cn: nothing a font can draw, nor a name a server knows
+        return true;
+    default:
+        // Letters and marks drawn as nothing (the Hangul fillers, the
+        // variation selectors, the combining grapheme joiner).
+        return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
+    }
+}
+
+std::string trimmedAddress(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(text.substr(first, text.find_last_not_of(" \t") - first + 1));
+}
 
 std::string envelopeAddress(std::string_view address)
 {
     // No domain of 253 ASCII characters is longer than four bytes a character.
     if (address.size() > 64 + 1 + 4 * 253)
+        return {};
+    // Checked before IDNA, whose mapping would drop a zero-width character
+    // from the domain rather than refuse it.
+    if (holdsHiddenCharacter(address))
         return {};
     const std::size_t at = address.rfind('@');
     if (at == std::string_view::npos)
@@ -165,21 +175,30 @@ std::string shownAddress(std::string_view address)
     // Never half a UTF-8 character in a message box.
     while (cut > 0 && cut < address.size() && (static_cast<unsigned char>(address[cut]) & 0xC0) == 0x80)
         --cut;
+    const std::string_view shown = address.substr(0, cut);
     std::string out;
-    for (char c : address.substr(0, cut)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\r')
+    char code[16];
+    for (std::size_t i = 0; i < shown.size();) {
+        const std::size_t n = rt::utf8::charLength(shown, i);
+        const auto byte = static_cast<unsigned char>(shown[i]);
+        if (n > 1 && isHiddenCharacter(rt::utf8::decode(shown, i))) {
+            // A right-to-left override shown raw would turn the rest of
+            // the address round in the operator's eyes.
+            std::snprintf(code, sizeof code, "<U+%04X>", static_cast<unsigned>(rt::utf8::decode(shown, i)));
+            out += code;
+        } else if (byte == '\r') {
             out += "\\r";
-        else if (c == '\n')
+        } else if (byte == '\n') {
             out += "\\n";
-        else if (c == '\0')
+        } else if (byte == 0) {
             out += "\\0";
-        else if (byte < 32 || byte == 127) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-            out += hex;
-        } else
-            out += c;
+        } else if (byte < 32 || byte == 127 || (n == 1 && byte >= 0x80)) {
+            std::snprintf(code, sizeof code, "\\x%02X", byte);
+            out += code;
+        } else {
+            out.append(shown.substr(i, n));
+        }
+        i += n;
     }
     if (cut < address.size())
         out += "...";
@@ -189,9 +208,9 @@ std::string shownAddress(std::string_view address)
 std::string firstBadAddress(const std::vector<std::string> &addresses)
 {
     for (const std::string &address : addresses) {
-        const std::string_view clean = trimmed(address);
+        const std::string clean = trimmedAddress(address);
         if (!clean.empty() && !isMailAddress(clean))
-            return std::string(clean);
+            return clean;
     }
     return {};
 }

@@ -17,8 +17,25 @@ namespace mail {
 // domain may be internationalised ("ñandú.com.ar", IDNA through libidn2) and
 // the local part may hold UTF-8 letters (RFC 6531). No blank, control
 // character (CR, LF, NUL), angle bracket, comma, semicolon, quote or byte
-// that is not part of a well-formed UTF-8 character is accepted.
+// that is not part of a well-formed UTF-8 character is accepted, and no
+// hidden character (isHiddenCharacter) anywhere in it.
 bool isMailAddress(std::string_view address);
+
+// Whether `c` is a character no address may hold because the operator
+// cannot see it, or sees something else than what the server gets: by
+// Unicode general category (ICU), the controls (Cc: C0, C1 as NEL and CSI),
+// the format characters (Cf: bidi overrides and isolates, zero-width space
+// and joiners, soft hyphen, byte order mark), every space separator (Zs:
+// the blank, the no-break spaces), the line and paragraph separators (Zl,
+// Zp), surrogates (Cs) and unassigned code points (Cn); and any character
+// of another category that Unicode marks default-ignorable (drawn as
+// nothing: Hangul fillers, variation selectors).
+bool isHiddenCharacter(char32_t c);
+
+// The address as every place of the program takes it from a field, a list
+// or a contact: the blanks and tabs around it dropped, nothing else. What is
+// left is then an address or is refused whole.
+std::string trimmedAddress(std::string_view text);
 
 // The address as the envelope carries it: its domain in ASCII form
 // ("juan@xn--and-6ma2c.com.ar"), the local part as it is. Empty when the
@@ -30,11 +47,13 @@ std::string envelopeAddress(std::string_view address);
 bool hasUnicodeLocalPart(std::string_view address);
 
 // The address as a message may show it: control characters written as
-// \r, \n, \0 or \xNN, and a long text cut with "...".
+// \r, \n, \0 or \xNN, a byte that starts no UTF-8 character as \xNN,
+// every other hidden character as <U+XXXX> (a right-to-left override is
+// "<U+202E>"), and a long text cut with "...".
 std::string shownAddress(std::string_view address);
 
-// The first text of `addresses` (each trimmed of blanks, empty ones skipped)
-// that is not an address; empty when all are.
+// The first text of `addresses` (each trimmed as trimmedAddress does, empty
+// ones skipped) that is not an address; empty when all are.
 std::string firstBadAddress(const std::vector<std::string> &addresses);
 
 } // namespace mail

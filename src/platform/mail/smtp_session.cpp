@@ -451,17 +451,17 @@ bool SmtpSession::create()
 
 void SmtpSession::setSender(const std::string &address)
 {
-    message_.sender = rt::Trim(address);
+    message_.sender = trimmedAddress(address);
 }
 
 void SmtpSession::setReplyTo(const std::string &address)
 {
-    message_.replyTo = rt::Trim(address);
+    message_.replyTo = trimmedAddress(address);
 }
 
 bool SmtpSession::addRecipient(const std::string &address)
 {
-    const std::string clean = rt::Trim(address);
+    const std::string clean = trimmedAddress(address);
     if (!isMailAddress(clean))
         return false;
     message_.recipients.push_back(clean);

@@ -73,7 +73,8 @@ public:
     bool create();
     void setSender(const std::string &address);
     void setReplyTo(const std::string &address);
-    // False for a text that is not a mail address (after trimming).
+    // The addresses are trimmed of blanks and tabs (trimmedAddress).
+    // False for a text that is not a mail address once trimmed.
     bool addRecipient(const std::string &address);
     void setSubject(const std::string &subject);
     void setPlain(const std::string &text);
