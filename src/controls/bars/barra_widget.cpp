@@ -98,6 +98,16 @@ void BarraWidget::mouseReleaseEvent(QMouseEvent *event)
     sinExcepciones([&] { ClickEnElemento(slot); });
 }
 
+// The second press of a double click: Qt hands it here instead of as a
+// press, and QWidget's own handler would take it for one, so that the
+// release after it made a second click (a checkable item toggled back, as
+// if nothing had been done). A double click is one click: its second
+// press raises nothing.
+void BarraWidget::mouseDoubleClickEvent(QMouseEvent *)
+{
+    slotPresionado_ = -1;
+}
+
 void BarraWidget::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
