@@ -35,6 +35,9 @@ protected:
 private:
     template <class Paso> void sinExcepciones(Paso &&paso);
     int slotPresionado_ = -1;
+    // The item the last click fell on, while its window stayed active: the
+    // one a double click's second press may repeat.
+    int slotDelClic_ = -1;
 };
 
 // The command bar, hosted by the send window.

@@ -506,3 +506,31 @@ TEST_F(DobleClic, RandomClicksAndDoubleClicksAgainstAModel)
         ASSERT_EQ(barra_->ItemChecked("Email"), marcado) << "seed " << semilla;
     }
 }
+
+// Qt times a double click from the first press alone. A click whose handler
+// opened a window of its own (a preview, closed again at once) leaves the
+// bar's window inactive meanwhile: the press that follows is a click of its own.
+TEST_F(DobleClic, APressAfterAClickThatOpenedAWindowIsAClick)
+{
+    bool abrir = true;
+    barra_->click = [&](const std::string &t) {
+        r_.eventos.push_back("click:" + t);
+        if (!abrir)
+            return;
+        abrir = false;
+        QWidget vista;
+        vista.resize(200, 100);
+        vista.show();
+        vista.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&vista));
+        vista.hide();
+        barra_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(barra_.get()));
+    };
+    barra_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(barra_.get()));
+    hacer(Gesto::Doble, 0);
+    EXPECT_EQ(dobles_.cuenta, 1);
+    EXPECT_FALSE(abrir);
+    EXPECT_EQ(r_.eventos, (std::vector<std::string>{"click:A", "click:A"}));
+}
