@@ -30,6 +30,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,30 @@ void verCajas(const DesktopScript &guion, const std::vector<std::string> &cajas,
     for (const std::string &caja : cajas)
         EXPECT_NE(caja.find("puede haber sido enviado"), std::string::npos) << caja;
 }
+
+// Counts the close requests a window receives.
+class Cierres : public QObject
+{
+public:
+    explicit Cierres(QWidget &ventana) : ventana_(&ventana) { ventana.installEventFilter(this); }
+    ~Cierres() override
+    {
+        if (ventana_)
+            ventana_->removeEventFilter(this);
+    }
+    int cuenta = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Close)
+            ++cuenta;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> ventana_;
+};
 
 class EnvioEnElEscritorio : public formstest::EnElEscritorio<sendingtest::VentanaEnvioTest>
 {
@@ -168,6 +193,125 @@ TEST_F(EnvioEnElEscritorio, TheSlowSendingsNoticeStandsAboveTheSendWindowAndItsC
         const QJsonArray para = guardados[i]["rcpt_tos"].toArray();
         ASSERT_EQ(para.size(), 1) << "message " << i;
         EXPECT_EQ(para[0].toString().toStdString(), i + 1 < guardados.size() ? "slow10@x.test" : "otro@x.test");
+    }
+}
+
+// Alt+F4 on the notice while the mail waits on a slow server is its
+// "Cancelar": the sending ends as after a cancel (the box saying the message
+// may have gone, above the send window, the notice gone, the window usable
+// again) and its log row says it was cancelled. Before, the notice closed
+// and the sending went on with no way to cancel it.
+TEST_F(EnvioEnElEscritorio, AltF4OnTheSendingsNoticeCancelsTheSendingAsItsCancelDoes)
+{
+    mailtest::SmtpServer &servidor = mailtest::SmtpServer::instance();
+    cuentaLocal(mailtest::User, mailtest::Password, servidor.plain());
+    principal().exec("DELETE FROM v_ma_emailmov");
+    FrmEnviar &f = FrmEnviar::instancia();
+    QWidget &v = f.ventana();
+    f.campo("De").setText("yo@x.test");
+    // The server keeps the message at once and answers a minute later.
+    f.campo("Para").setText("slow60@x.test");
+    f.campo("Asunto").setText("Resumen de cuenta");
+    const std::size_t antes = servidor.saved().size();
+
+    std::vector<std::string> cajas;
+    DesktopScript guion;
+    guion.thenActive("the send window", v);
+    guion.then(
+        "the send window, active", [&] { return RealDesktop::active(&v) && QApplication::activeModalWidget() == &v; },
+        [] { RealDesktop::key("F2"); });
+    guion.then(
+        "the notice of the sending, active, its message with the server",
+        [&] {
+            Lbf_CtrlDisplay *a = aviso();
+            return RealDesktop::active(a) && servidor.saved().size() > antes;
+        },
+        [] { RealDesktop::key("alt+F4"); });
+    guion.then(
+        "the box after the cancel, active, the notice gone",
+        [&] {
+            auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            return caja && RealDesktop::active(caja) && !aviso();
+        },
+        [&] {
+            auto &caja = *qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            cajas.push_back(caja.text().toStdString());
+            EXPECT_GT(RealDesktop::level(RealDesktop::id(caja)), RealDesktop::level(RealDesktop::id(v)));
+            RealDesktop::key("Return");
+        });
+    guion.then(
+        "the send window, active and usable again",
+        [&] { return RealDesktop::active(&v) && QApplication::activeModalWidget() == &v && !f.Esperando(); },
+        [&] {
+            EXPECT_TRUE(f.ventana().cmdSend->isEnabled());
+            RealDesktop::key("Escape");
+        });
+    guion.then(
+        "the send window closed by Esc", [&] { return !f.cargada() || !v.isVisible(); }, [] {});
+    jugar(guion, f);
+    verCajas(guion, cajas, 1);
+    EXPECT_NE(cajas.at(0).find("Envío cancelado cuando el mensaje completo ya había salido"), std::string::npos)
+        << cajas.at(0);
+    EXPECT_EQ(servidor.saved().size(), antes + 1);
+    const auto filas = principal().rows("SELECT status FROM v_ma_emailmov");
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_NE(filas[0][0].value_or("").find("Envío cancelado cuando el mensaje completo ya había salido"),
+              std::string::npos)
+        << filas[0][0].value_or("(null)");
+}
+
+// A notice without "Cancelar" (the start-up's, a build's) stays on the
+// screen under Alt+F4 while its work goes on, and never reports a cancel;
+// with "Cancelar", Alt+F4 is the cancel its work reads at its next look, and
+// the notice too stays until the work closes it.
+TEST_F(EnvioEnElEscritorio, AltF4LeavesANoticeUpWhileItsWorkGoesOn)
+{
+    struct Caso
+    {
+        const char *que;
+        bool conCancelar;
+    };
+    for (const Caso c : {Caso{"without Cancelar", false}, Caso{"with Cancelar", true}}) {
+        SCOPED_TRACE(c.que);
+        ui::NoticeDisplay &cartel = ui::noticeDisplay();
+        cartel.CartelInicio("Conectando Base de Datos", c.conCancelar);
+        bool cancelado = false;
+        int miradas = 0;
+        QTimer trabajo; // the work, looking at its notice at each step
+        QObject::connect(&trabajo, &QTimer::timeout, [&] {
+            if (!aviso())
+                return;
+            cartel.CartelMostrar(cancelado, rt::Variant(std::string("Iniciando Aplicacion")),
+                                 rt::Variant(std::string("trelvox")), rt::Variant(std::string("Espere por favor")));
+            ++miradas;
+        });
+        trabajo.start(100);
+        Lbf_CtrlDisplay *a = aviso();
+        ASSERT_NE(a, nullptr);
+        Cierres cierres(*a);
+        int miradasAlCerrar = 0;
+        DesktopScript guion;
+        guion.thenActive("the notice", *a);
+        guion.then(
+            "the notice, active", [&] { return RealDesktop::active(a); }, [] { RealDesktop::key("alt+F4"); });
+        guion.then(
+            "the window manager's close at the notice", [&] { return cierres.cuenta > 0; },
+            [&] { miradasAlCerrar = miradas; });
+        // The work looks at its notice a few times more.
+        guion.then(
+            "the work's next looks", [&] { return miradas >= miradasAlCerrar + 5; },
+            [&] {
+                EXPECT_EQ(aviso(), a);
+                EXPECT_TRUE(a->isVisible());
+                EXPECT_GE(RealDesktop::level(RealDesktop::id(*a)), 0) << "the notice left the screen";
+                EXPECT_EQ(cancelado, c.conCancelar);
+            });
+        guion.start();
+        testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(40));
+        trabajo.stop();
+        cartel.CartelCerrar();
+        EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
+        EXPECT_EQ(aviso(), nullptr);
     }
 }
 
