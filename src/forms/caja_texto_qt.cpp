@@ -113,10 +113,9 @@ bool esCtrlBackspace(int tecla, Qt::KeyboardModifiers modificadores)
 
 std::optional<int> codigoDeBorrado(const QKeyEvent &tecla)
 {
-    const bool borra =
-        std::any_of(std::begin(kBorradosDelEscritorio), std::end(kBorradosDelEscritorio),
-                    [&](QKeySequence::StandardKey clave) { return tecla.matches(clave); }) ||
-        esCtrlBackspace(tecla.key(), tecla.modifiers());
+    const bool borra = std::any_of(std::begin(kBorradosDelEscritorio), std::end(kBorradosDelEscritorio),
+                                   [&](QKeySequence::StandardKey clave) { return tecla.matches(clave); }) ||
+                       esCtrlBackspace(tecla.key(), tecla.modifiers());
     if (!borra)
         return std::nullopt;
     if (tecla.key() >= Qt::Key_A && tecla.key() <= Qt::Key_Z && (tecla.modifiers() & Qt::ControlModifier))

@@ -253,9 +253,8 @@ void dobleClic(Estado &e, int k)
 const std::vector<QKeyCombination> &borradosDePalabraOLinea()
 {
     static const std::vector<QKeyCombination> teclas = [] {
-        std::vector<QKeyCombination> v = {Qt::ControlModifier | Qt::Key_Delete,
-                                          Qt::ControlModifier | Qt::Key_Backspace, Qt::ControlModifier | Qt::Key_K,
-                                          Qt::ControlModifier | Qt::Key_U};
+        std::vector<QKeyCombination> v = {Qt::ControlModifier | Qt::Key_Delete, Qt::ControlModifier | Qt::Key_Backspace,
+                                          Qt::ControlModifier | Qt::Key_K, Qt::ControlModifier | Qt::Key_U};
         for (QKeySequence::StandardKey clave : {QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
                                                 QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine})
             for (const QKeySequence &k : QKeySequence::keyBindings(clave))
