@@ -17,6 +17,7 @@
 #include "platform/ui/notice_display.h"
 #include "sending/frm_enviar.h"
 
+#include "event_count.h"
 #include "forms/en_el_escritorio.h"
 #include "layout_check.h"
 #include "real_desktop.h"
@@ -66,33 +67,22 @@ void verCajas(const DesktopScript &guion, const std::vector<std::string> &cajas,
         EXPECT_NE(caja.find("puede haber sido enviado"), std::string::npos) << caja;
 }
 
-// Counts the close requests a window receives.
-class Cierres : public QObject
-{
-public:
-    explicit Cierres(QWidget &ventana) : ventana_(&ventana) { ventana.installEventFilter(this); }
-    ~Cierres() override
-    {
-        if (ventana_)
-            ventana_->removeEventFilter(this);
-    }
-    int cuenta = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Close)
-            ++cuenta;
-        return false;
-    }
-
-private:
-    QPointer<QWidget> ventana_;
-};
-
 class EnvioEnElEscritorio : public formstest::EnElEscritorio<sendingtest::VentanaEnvioTest>
 {
 protected:
+    // The send window with a mail to `para` through the local SMTP test
+    // server, which keeps a message to "slow<N>@..." at once and answers it
+    // N seconds later.
+    FrmEnviar &envioA(const char *para)
+    {
+        cuentaLocal(mailtest::User, mailtest::Password, mailtest::SmtpServer::instance().plain());
+        FrmEnviar &f = FrmEnviar::instancia();
+        f.campo("De").setText("yo@x.test");
+        f.campo("Para").setText(para);
+        f.campo("Asunto").setText("Resumen de cuenta");
+        return f;
+    }
+
     void alTerminar() override
     {
         FrmEnviar::instancia().Unload();
@@ -104,13 +94,8 @@ protected:
 TEST_F(EnvioEnElEscritorio, TheSlowSendingsNoticeStandsAboveTheSendWindowAndItsCancelTakesARealKey)
 {
     mailtest::SmtpServer &servidor = mailtest::SmtpServer::instance();
-    cuentaLocal(mailtest::User, mailtest::Password, servidor.plain());
-    FrmEnviar &f = FrmEnviar::instancia();
+    FrmEnviar &f = envioA("slow10@x.test");
     QWidget &v = f.ventana();
-    f.campo("De").setText("yo@x.test");
-    // The server keeps the message at once and answers ten seconds later.
-    f.campo("Para").setText("slow10@x.test");
-    f.campo("Asunto").setText("Resumen de cuenta");
     const std::size_t antes = servidor.saved().size();
 
     struct Forma
@@ -204,14 +189,9 @@ TEST_F(EnvioEnElEscritorio, TheSlowSendingsNoticeStandsAboveTheSendWindowAndItsC
 TEST_F(EnvioEnElEscritorio, AltF4OnTheSendingsNoticeCancelsTheSendingAsItsCancelDoes)
 {
     mailtest::SmtpServer &servidor = mailtest::SmtpServer::instance();
-    cuentaLocal(mailtest::User, mailtest::Password, servidor.plain());
     principal().exec("DELETE FROM v_ma_emailmov");
-    FrmEnviar &f = FrmEnviar::instancia();
+    FrmEnviar &f = envioA("slow60@x.test");
     QWidget &v = f.ventana();
-    f.campo("De").setText("yo@x.test");
-    // The server keeps the message at once and answers a minute later.
-    f.campo("Para").setText("slow60@x.test");
-    f.campo("Asunto").setText("Resumen de cuenta");
     const std::size_t antes = servidor.saved().size();
 
     std::vector<std::string> cajas;
@@ -288,14 +268,14 @@ TEST_F(EnvioEnElEscritorio, AltF4LeavesANoticeUpWhileItsWorkGoesOn)
         trabajo.start(100);
         Lbf_CtrlDisplay *a = aviso();
         ASSERT_NE(a, nullptr);
-        Cierres cierres(*a);
+        testsupport::EventCount cierres(*a, QEvent::Close);
         int miradasAlCerrar = 0;
         DesktopScript guion;
         guion.thenActive("the notice", *a);
         guion.then(
             "the notice, active", [&] { return RealDesktop::active(a); }, [] { RealDesktop::key("alt+F4"); });
         guion.then(
-            "the window manager's close at the notice", [&] { return cierres.cuenta > 0; },
+            "the window manager's close at the notice", [&] { return cierres.count() > 0; },
             [&] { miradasAlCerrar = miradas; });
         // The work looks at its notice a few times more.
         guion.then(
@@ -315,31 +295,6 @@ TEST_F(EnvioEnElEscritorio, AltF4LeavesANoticeUpWhileItsWorkGoesOn)
     }
 }
 
-// Counts the times a window becomes the active one.
-class Activaciones : public QObject
-{
-public:
-    explicit Activaciones(QWidget &ventana) : ventana_(&ventana) { ventana.installEventFilter(this); }
-    // The window may be gone by then: Esc unloads it.
-    ~Activaciones() override
-    {
-        if (ventana_)
-            ventana_->removeEventFilter(this);
-    }
-    int cuenta = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::WindowActivate)
-            ++cuenta;
-        return false;
-    }
-
-private:
-    QPointer<QWidget> ventana_;
-};
-
 // The send window opened over the main window, as the toolbar's "Mensaje"
 // opens it: a click in it or a switch of windows by Alt+Tab while its mail
 // waits brings it forward, and the window manager raises the main window with
@@ -348,7 +303,6 @@ private:
 TEST_F(EnvioEnElEscritorio, TheNoticeComesBackAboveTheSendWindowAfterAClickOrAnAltTabAndSpaceCancels)
 {
     mailtest::SmtpServer &servidor = mailtest::SmtpServer::instance();
-    cuentaLocal(mailtest::User, mailtest::Password, servidor.plain());
     QWidget principal;
     principal.setWindowTitle("Reportes de Ventas");
     principal.resize(900, 600);
@@ -356,14 +310,10 @@ TEST_F(EnvioEnElEscritorio, TheNoticeComesBackAboveTheSendWindowAfterAClickOrAnA
     RealDesktop::activate(principal);
     ASSERT_TRUE(testsupport::waitFor([&] { return RealDesktop::active(&principal); }));
 
-    FrmEnviar &f = FrmEnviar::instancia();
+    FrmEnviar &f = envioA("slow60@x.test");
     QWidget &v = f.ventana();
-    f.campo("De").setText("yo@x.test");
-    // The server keeps the message at once and answers a minute later.
-    f.campo("Para").setText("slow60@x.test");
-    f.campo("Asunto").setText("Resumen de cuenta");
     const std::size_t antes = servidor.saved().size();
-    Activaciones activaciones(v);
+    testsupport::EventCount activaciones(v, QEvent::WindowActivate);
 
     struct Forma
     {
@@ -396,7 +346,7 @@ TEST_F(EnvioEnElEscritorio, TheNoticeComesBackAboveTheSendWindowAfterAClickOrAnA
                        servidor.saved().size() >= antes + vuelta;
             },
             [&, forma] {
-                antesDeTraer = activaciones.cuenta;
+                antesDeTraer = activaciones.count();
                 forma.traer();
             });
         // The window came forward, and the notice is above it again with the keys.
@@ -404,7 +354,7 @@ TEST_F(EnvioEnElEscritorio, TheNoticeComesBackAboveTheSendWindowAfterAClickOrAnA
             "the send window brought forward, then the notice above it again, active" + en,
             [&] {
                 Lbf_CtrlDisplay *a = aviso();
-                return activaciones.cuenta > antesDeTraer && RealDesktop::active(a) &&
+                return activaciones.count() > antesDeTraer && RealDesktop::active(a) &&
                        a->CmdDisplayCancelar->hasFocus() &&
                        RealDesktop::level(RealDesktop::id(*a)) > RealDesktop::level(RealDesktop::id(v));
             },

@@ -3,6 +3,7 @@
 #include "controls/bars/barra_widget.h"
 
 #include "entorno_barras.h"
+#include "event_count.h"
 #include "platform/errors/error.h"
 
 #include <QApplication>
@@ -388,22 +389,8 @@ namespace {
 
 // Clicks and double clicks as the window system hands them to the bar: Qt
 // makes the double click itself from two presses in quick succession at one
-// place, and the bar counts the double clicks it received, so that a case
-// that never met one cannot pass.
-class ContadorDobles : public QObject
-{
-public:
-    int cuenta = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::MouseButtonDblClick)
-            ++cuenta;
-        return false;
-    }
-};
-
+// place, and the test counts the double clicks the bar received, so that a
+// case that never met one cannot pass.
 enum class Gesto { Clic, Doble };
 
 class DobleClic : public Entrada
@@ -420,7 +407,7 @@ protected:
         barra_->AddItem("Email", "Correo", "", true);
         barra_->AddItem("B", "Dos");
         r_.conectar(*barra_);
-        barra_->installEventFilter(&dobles_);
+        dobles_ = std::make_unique<testsupport::EventCount>(*barra_, QEvent::MouseButtonDblClick);
         barra_->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(barra_.get()));
     }
@@ -437,7 +424,7 @@ protected:
 
     std::unique_ptr<UtilKorvel> barra_;
     Registro r_;
-    ContadorDobles dobles_;
+    std::unique_ptr<testsupport::EventCount> dobles_;
 };
 
 } // namespace
@@ -470,13 +457,13 @@ TEST_F(DobleClic, ADoubleClickOnAnItemIsOneClick)
         SCOPED_TRACE(c.que);
         barra_->SetItemChecked("Email", false);
         r_.eventos.clear();
-        dobles_.cuenta = 0;
+        dobles_->reset();
         int doblesPedidos = 0;
         for (const auto &[gesto, slot] : c.gestos) {
             hacer(gesto, slot);
             doblesPedidos += gesto == Gesto::Doble;
         }
-        EXPECT_EQ(dobles_.cuenta, doblesPedidos);
+        EXPECT_EQ(dobles_->count(), doblesPedidos);
         EXPECT_EQ(r_.eventos, c.eventos);
         EXPECT_EQ(barra_->ItemChecked("Email"), c.marcado);
         EXPECT_EQ(barra_->IndiceActivo(), c.gestos.back().second);
@@ -530,7 +517,7 @@ TEST_F(DobleClic, APressAfterAClickThatOpenedAWindowIsAClick)
     barra_->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(barra_.get()));
     hacer(Gesto::Doble, 0);
-    EXPECT_EQ(dobles_.cuenta, 1);
+    EXPECT_EQ(dobles_->count(), 1);
     EXPECT_FALSE(abrir);
     EXPECT_EQ(r_.eventos, (std::vector<std::string>{"click:A", "click:A"}));
 }
