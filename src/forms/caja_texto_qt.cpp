@@ -102,13 +102,20 @@ std::optional<Edicion> edicionDeTecla(const QKeyEvent &tecla)
 // code its key types (Ctrl+K 11, Ctrl+U 21), and DEL (127), what
 // Ctrl+Backspace typed on the original's platform, for the others. No mask
 // but free text's lets either through. Nothing for any other key.
+constexpr QKeySequence::StandardKey kBorradosDelEscritorio[] = {
+    QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine,
+    QKeySequence::DeleteCompleteLine};
+
+bool esCtrlBackspace(int tecla, Qt::KeyboardModifiers modificadores)
+{
+    return tecla == Qt::Key_Backspace && (modificadores & Qt::ControlModifier);
+}
+
 std::optional<int> codigoDeBorrado(const QKeyEvent &tecla)
 {
-    const bool borra = tecla.matches(QKeySequence::DeleteStartOfWord) ||
-                       tecla.matches(QKeySequence::DeleteEndOfWord) ||
-                       tecla.matches(QKeySequence::DeleteEndOfLine) ||
-                       tecla.matches(QKeySequence::DeleteCompleteLine) ||
-                       (tecla.key() == Qt::Key_Backspace && (tecla.modifiers() & Qt::ControlModifier));
+    const bool borra = std::any_of(std::begin(kBorradosDelEscritorio), std::end(kBorradosDelEscritorio),
+                                   [&](QKeySequence::StandardKey clave) { return tecla.matches(clave); }) ||
+                       esCtrlBackspace(tecla.key(), tecla.modifiers());
     if (!borra)
         return std::nullopt;
     if (tecla.key() >= Qt::Key_A && tecla.key() <= Qt::Key_Z && (tecla.modifiers() & Qt::ControlModifier))
@@ -405,6 +412,15 @@ FiltroTeclasTexto *FiltroTeclasTexto::De(QLineEdit &caja)
         if (auto *filtro = dynamic_cast<FiltroTeclasTexto *>(hijo))
             return filtro;
     return nullptr;
+}
+
+bool BorraPalabraOLinea(int KeyCode, int Shift)
+{
+    for (QKeySequence::StandardKey clave : kBorradosDelEscritorio)
+        for (const QKeySequence &k : QKeySequence::keyBindings(clave))
+            if (CodigoTecla(k[0].key()) == KeyCode && mascaraShift(k[0].keyboardModifiers()) == Shift)
+                return true;
+    return KeyCode == CodigoTecla(Qt::Key_Backspace) && (Shift & mascaraShift(Qt::ControlModifier));
 }
 
 bool MascaraDeja(const CajaTexto &caja, Edicion edicion)

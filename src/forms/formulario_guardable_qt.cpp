@@ -415,7 +415,7 @@ void RecuperarPlantilla(const std::string &Prefijo, QWidget &Form)
     RecuperarPlantilla(Prefijo, f);
 }
 
-std::string EliminarPlantilla(const std::string &Prefijo, QWidget &Form)
+PlantillaEliminada EliminarPlantilla(const std::string &Prefijo, QWidget &Form)
 {
     forms::FormularioQt f(Form);
     return EliminarPlantilla(Prefijo, f);

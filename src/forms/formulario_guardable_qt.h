@@ -8,6 +8,7 @@
 #pragma once
 
 #include "forms/control_guardable.h"
+#include "forms/plantillas.h"
 
 #include <memory>
 #include <string>
@@ -57,7 +58,7 @@ void RecuperaUltimosValoresDB(QWidget &Form, const std::string &OtrosParametros,
 long LargoMaximoPlantilla(const std::string &Prefijo, QWidget &Form);
 std::string GrabarPlantilla(const std::string &Prefijo, QWidget &Form);
 void RecuperarPlantilla(const std::string &Prefijo, QWidget &Form);
-std::string EliminarPlantilla(const std::string &Prefijo, QWidget &Form);
+PlantillaEliminada EliminarPlantilla(const std::string &Prefijo, QWidget &Form);
 void CargarPlantillas(const std::string &Prefijo, QWidget &Form);
 
 } // namespace ModGlobal

@@ -5,6 +5,7 @@
 #include "forms/twips.h"
 #include "platform/ui/qt/window_owners.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -99,4 +100,16 @@ void Lbf_CtrlDisplay::Timer1_Timer()
 void Lbf_CtrlDisplay::CmdDisplayCancelar_Click()
 {
     CmdDisplayCancelar->setText("Abortado");
+}
+
+// The work the notice stands for runs on while it is up, and the notice is
+// its only way out: closed, it left the operator with no "Cancelar" until
+// the work ended (a mail waiting on its server for minutes). A close is the
+// cancel where there is one, which the work learns at its next look, as a
+// click; the work itself closes the notice.
+void Lbf_CtrlDisplay::closeEvent(QCloseEvent *evento)
+{
+    evento->ignore();
+    if (!CmdDisplayCancelar->isHidden())
+        CmdDisplayCancelar_Click();
 }

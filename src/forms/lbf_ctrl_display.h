@@ -2,7 +2,9 @@
 // window in the middle of the screen with three lines of text, a running
 // animation and a cancel button. The cancel request is held in the button's
 // caption ("Abortado"), which is what the notice reads. Only Dll_Display
-// drives it.
+// drives it. A close request (Alt+F4, the window manager's close) is that
+// button where the notice has one, and nothing where it has not: the notice
+// stays until its work closes it.
 #pragma once
 
 #include <QWidget>
@@ -31,6 +33,9 @@ public:
     QPushButton *CmdDisplayCancelar = nullptr;
     QTimer *Timer1 = nullptr;
     std::vector<QPixmap> ImageList1; // picture n at index n - 1
+
+protected:
+    void closeEvent(QCloseEvent *evento) override;
 
 private:
     void Form_Load();

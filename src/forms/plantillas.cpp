@@ -71,18 +71,22 @@ void RecuperarPlantilla(const std::string &Prefijo, forms::FormularioGuardable &
     run([&] { RecuperaUltimosValoresDB(Form, contexto(Prefijo, Form.Control(Combo).Text()), {}); });
 }
 
-std::string EliminarPlantilla(const std::string &Prefijo, forms::FormularioGuardable &Form)
+PlantillaEliminada EliminarPlantilla(const std::string &Prefijo, forms::FormularioGuardable &Form)
 {
     rt::StepRunner run = pasosQueSiguen();
-    std::string error;
+    PlantillaEliminada hecho;
     run([&] {
-        const std::string clave = Form.Name() + contexto(Prefijo, rt::Trim(Form.Control(Combo).Text()));
+        // The name as the store keyed it: trimmed here, "  lead" looked for
+        // "lead" and deleted nothing. Its trailing blanks are the key's
+        // filling, which the fitting and the comparison already ignore.
+        const std::string clave = Form.Name() + contexto(Prefijo, Form.Control(Combo).Text());
         DB_Dll::shared().EjecutaConsultaSQL("Delete ta_config_form where formulario = " +
-                                            cf::Literal(cf::Ajustar(clave, cf::AnchoFormulario)));
-        error = errorDeLaBase();
+                                                cf::Literal(cf::Ajustar(clave, cf::AnchoFormulario)),
+                                            &hecho.filas);
+        hecho.error = errorDeLaBase();
     });
     run([&] { CargarPlantillas(Prefijo, Form); });
-    return error;
+    return hecho;
 }
 
 void CargarPlantillas(const std::string &Prefijo, forms::FormularioGuardable &Form)

@@ -26,9 +26,18 @@ long LargoMaximoPlantilla(const std::string &Prefijo, const forms::FormularioGua
 std::string GrabarPlantilla(const std::string &Prefijo, forms::FormularioGuardable &Form);
 // Applies the template named in CboPlantilla; controls it has no row for keep their values.
 void RecuperarPlantilla(const std::string &Prefijo, forms::FormularioGuardable &Form);
+// What a deletion did: why the database could not delete the rows (empty
+// when it could), and how many rows of the template it deleted (0: no
+// template of that name was stored).
+struct PlantillaEliminada
+{
+    std::string error;
+    long filas = 0;
+};
 // Deletes the template named in CboPlantilla, whoever stored it, and fills
-// the list again. Answers why the rows could not be deleted, empty when they were.
-std::string EliminarPlantilla(const std::string &Prefijo, forms::FormularioGuardable &Form);
+// the list again. The name is the one the template was stored under, blanks
+// included; trailing blanks never count, as in every key of the table.
+PlantillaEliminada EliminarPlantilla(const std::string &Prefijo, forms::FormularioGuardable &Form);
 // Lists in CboPlantilla the templates of the prefix (any letter case), in
 // the order of their keys, and shows "General"; with none stored the list
 // holds "General" alone.

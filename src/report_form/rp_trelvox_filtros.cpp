@@ -240,14 +240,16 @@ void Rp_Trelvox::txtfields_KeyPress(int Index, int &KeyAscii)
         paraLaCaja_ = QString::fromStdString(rt::Chr(tecleada));
 }
 
-void Rp_Trelvox::txtfields_KeyDown(int Index, int &KeyCode, int /*Shift*/)
+void Rp_Trelvox::txtfields_KeyDown(int Index, int &KeyCode, int Shift)
 {
     forms::CajaTexto &caja = txtfields(Index);
     BusquedaCodigo1->Caja().CodigoAnt = caja.Text();
     paraLaCaja_.clear();
     if (TeclaConCajaAbierta(KeyCode))
         return;
-    if (EsCampoFecha(Index) && KeyCode == TeclaSuprimir) {
+    // Ctrl+Delete and the like are a word's delete, which the mask drops:
+    // taken here, they blanked a digit as Delete does.
+    if (EsCampoFecha(Index) && KeyCode == TeclaSuprimir && !forms::BorraPalabraOLinea(KeyCode, Shift)) {
         // Delete keeps the mask's slashes and deletes a selection whole.
         EntradaDeFecha(Index).Suprimir(caja);
         KeyCode = 0;

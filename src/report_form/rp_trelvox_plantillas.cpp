@@ -98,9 +98,13 @@ void Rp_Trelvox::AplicarPlantilla(const std::string &Accion)
                                              vb::YesNo + vb::DefaultButton2, TituloAviso);
         });
         if (respuesta == vb::Yes) {
-            std::string error;
-            run([&] { error = ModGlobal::EliminarPlantilla(prefijo, *this); });
-            informa("borrar", error);
+            ModGlobal::PlantillaEliminada hecho;
+            run([&] { hecho = ModGlobal::EliminarPlantilla(prefijo, *this); });
+            informa("borrar", hecho.error);
+            // A confirmed delete that found nothing is not passed as done.
+            if (hecho.error.empty() && hecho.filas == 0)
+                ui::dialogs().msgBox("No se encontró la plantilla " + nombre, vb::OKOnly + vb::Information,
+                                     TituloAviso);
         }
     }
 }

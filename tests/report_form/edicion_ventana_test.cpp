@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QTest>
 
@@ -147,6 +148,64 @@ TEST_F(EdicionVentana, EachFieldsMenuOffersWhatItsMaskKeeps)
         if (std::string(c.campo) == kHasta && std::string(c.accion) == "edit-paste")
             EXPECT_EQ(static_cast<QLineEdit *>(w)->text(), "01/04/2026");
     }
+    cerrar();
+}
+
+// The keys that delete a word or the line at once (Ctrl+Delete,
+// Ctrl+Backspace, Ctrl+K, Ctrl+U and every key this desktop binds to those
+// deletes) reach a date field's mask as the delete code they stand for, and
+// the mask drops every key: "Fecha Desde" and "Fecha Hasta" keep their date,
+// caret and selection, wherever the caret stood. (Ctrl+Delete was taken for
+// Delete and blanked the digit after the caret: " 1/03/2026".)
+TEST_F(EdicionVentana, WordAndLineDeletesLeaveADateFieldAsItWas)
+{
+    std::vector<QKeyCombination> teclas = {Qt::ControlModifier | Qt::Key_Delete,
+                                           Qt::ControlModifier | Qt::Key_Backspace, Qt::ControlModifier | Qt::Key_K,
+                                           Qt::ControlModifier | Qt::Key_U};
+    for (QKeySequence::StandardKey clave : {QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
+                                            QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine})
+        for (const QKeySequence &k : QKeySequence::keyBindings(clave))
+            teclas.push_back(k[0]);
+    struct Lugar
+    {
+        int caret;
+        int seleccion; // characters selected before the caret
+    };
+    const Lugar lugares[] = {{0, 0}, {1, 0}, {3, 0}, {4, 0}, {7, 0}, {10, 0}, {5, 2}, {10, 10}};
+
+    Rp_Trelvox &v = static_cast<Rp_Trelvox &>(abrir());
+    v.show();
+    v.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    for (const char *nombre : {"FECHA_DESDE", "FECHA_HASTA"}) {
+        QLineEdit *fecha = v.CampoQt(nombre);
+        ASSERT_NE(fecha, nullptr);
+        for (const QKeyCombination &tecla : teclas)
+            for (const Lugar &l : lugares) {
+                fecha->setFocus();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+                fecha->setText("31/03/2026");
+                fecha->setCursorPosition(l.caret - l.seleccion);
+                if (l.seleccion > 0)
+                    fecha->cursorForward(true, l.seleccion);
+                const QString seleccionada = fecha->selectedText();
+                QTest::keyClick(fecha, tecla.key(), tecla.keyboardModifiers());
+                QApplication::processEvents();
+                const std::string en = QKeySequence(tecla).toString().toStdString() + " in " + nombre +
+                                       " with the caret at " + std::to_string(l.caret) + " and " +
+                                       std::to_string(l.seleccion) + " selected";
+                EXPECT_EQ(fecha->text().toStdString(), "31/03/2026") << en;
+                EXPECT_EQ(fecha->cursorPosition(), l.caret) << en;
+                EXPECT_EQ(fecha->selectedText(), seleccionada) << en;
+            }
+    }
+    // Delete itself still blanks the digit after the caret.
+    QLineEdit *desde = v.CampoQt("FECHA_DESDE");
+    desde->setFocus();
+    desde->setText("31/03/2026");
+    desde->setCursorPosition(0);
+    QTest::keyClick(desde, Qt::Key_Delete);
+    EXPECT_EQ(desde->text().toStdString(), " 1/03/2026");
     cerrar();
 }
 

@@ -17,6 +17,8 @@
 //   digits (the field is empty when no digit is left outside it), and the
 //   caret stands where the mask writes its first place.
 // - Delete blanks the character after the caret, stepping over a slash.
+// - A word or the line deleted at once (Ctrl+Delete, Ctrl+K ... by any key
+//   the desktop binds to them) changes nothing.
 // - Eight digits typed in a row are that date, caret at 0; a slash between
 //   them keeps the row; any other key, a click, the focus or the window
 //   going or coming starts a new row. The row ends with its eighth digit.
@@ -37,6 +39,7 @@
 
 #include <QApplication>
 #include <QDate>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
@@ -244,6 +247,23 @@ void dobleClic(Estado &e, int k)
     e.caret = desde + (desde == 6 ? 4 : 2);
 }
 
+// Ctrl+Delete, Ctrl+Backspace, Ctrl+K, Ctrl+U and every key this desktop
+// binds to the word and line deletes: the mask drops them all, so they
+// change nothing but end a row of digits.
+const std::vector<QKeyCombination> &borradosDePalabraOLinea()
+{
+    static const std::vector<QKeyCombination> teclas = [] {
+        std::vector<QKeyCombination> v = {Qt::ControlModifier | Qt::Key_Delete, Qt::ControlModifier | Qt::Key_Backspace,
+                                          Qt::ControlModifier | Qt::Key_K, Qt::ControlModifier | Qt::Key_U};
+        for (QKeySequence::StandardKey clave : {QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
+                                                QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine})
+            for (const QKeySequence &k : QKeySequence::keyBindings(clave))
+                v.push_back(k[0]);
+        return v;
+    }();
+    return teclas;
+}
+
 // ---- The real field ---------------------------------------------------------
 
 const char *const kCampo = "txtfields(2)";
@@ -313,7 +333,7 @@ TEST_F(FechaAlAzar, TheDateFieldEditsAsItsRulesSay)
             }
         } else {
             const int k = caretAlAzar(azar, *campoQt);
-            switch (al(azar, 24)) {
+            switch (al(azar, 25)) {
             case 0:
             case 1:
             case 2:
@@ -408,6 +428,15 @@ TEST_F(FechaAlAzar, TheDateFieldEditsAsItsRulesSay)
                 QWidget *arriba = testsupport::widgetOnTop(*siguiente, punto);
                 QTest::mouseClick(arriba, Qt::LeftButton, Qt::NoModifier, punto);
                 salir(modelo);
+                break;
+            }
+            case 20: {
+                // A word or the line deleted at once, by the keys the mask drops.
+                const std::vector<QKeyCombination> &borran = borradosDePalabraOLinea();
+                const QKeyCombination t = borran[static_cast<std::size_t>(al(azar, static_cast<int>(borran.size())))];
+                que = QKeySequence(t).toString().toStdString();
+                teclaReal(t.key(), t.keyboardModifiers());
+                modelo.fila.clear();
                 break;
             }
             default: {

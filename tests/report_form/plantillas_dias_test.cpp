@@ -100,6 +100,40 @@ TEST_F(Plantillas, SavedAppliedAndDeletedOnlyOnYes)
     EXPECT_EQ(v.CboPlantilla->currentText().toStdString(), "General");
 }
 
+// "Grabar" keeps the name as typed, blanks before it included, and
+// "Eliminar" on the name the list shows deletes it; a confirmed delete of a
+// name that is not stored says so instead of passing for done.
+TEST_F(Plantillas, ATemplateIsDeletedByTheNameItWasStoredUnderAndANameNotStoredIsTold)
+{
+    Rp_Trelvox &v = cargar("V");
+    v.CboPlantilla->setEditText("  lead  ");
+    entradaDelMenu(v, "Grabar")->trigger();
+    EXPECT_TRUE(lista(v, "  lead"));
+
+    dialogs_->answerFor("Aviso al Operador", vb::Yes);
+    dialogs_->clearShown();
+    v.CboPlantilla->setEditText("  lead");
+    entradaDelMenu(v, "Eliminar")->trigger();
+    ASSERT_EQ(cajas().size(), 1u);
+    EXPECT_EQ(cajas()[0].prompt, "Seguro desea borrar la plantilla   lead");
+    EXPECT_FALSE(lista(v, "  lead"));
+    EXPECT_EQ(principal().scalar("SELECT COUNT(*) FROM TA_CONFIG_FORM WHERE FORMULARIO LIKE '%@rp_ventas@%'"), "0");
+
+    for (const char *nombre : {"  lead", "Nunca grabada"}) {
+        SCOPED_TRACE(nombre);
+        dialogs_->answerFor("Aviso al Operador", vb::Yes);
+        dialogs_->answerFor("Aviso al Operador", vb::OK);
+        dialogs_->clearShown();
+        v.CboPlantilla->setEditText(nombre);
+        entradaDelMenu(v, "Eliminar")->trigger();
+        ASSERT_EQ(cajas().size(), 2u);
+        EXPECT_EQ(cajas()[1].prompt, std::string("No se encontró la plantilla ") + nombre);
+        EXPECT_EQ(cajas()[1].title, "Aviso al Operador");
+        EXPECT_EQ(cajas()[1].buttons(), vb::OKOnly);
+        EXPECT_EQ(cajas()[1].icon(), vb::Information);
+    }
+}
+
 TEST_F(Plantillas, EachModeListsOnlyItsOwnTemplates)
 {
     Rp_Trelvox &ventas = cargar("V");

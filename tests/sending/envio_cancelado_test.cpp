@@ -14,6 +14,8 @@
 #include "platform/ui/notice_display.h"
 #include "sending/frm_enviar.h"
 
+#include "event_count.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QPushButton>
@@ -29,21 +31,6 @@
 namespace {
 
 using envios::FrmEnviar;
-
-// Counts the paint events a widget gets.
-class Pinturas : public QObject
-{
-public:
-    int cuenta = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            ++cuenta;
-        return false;
-    }
-};
 
 class EnvioCancelado : public sendingtest::VentanaEnvioTest
 {
@@ -100,8 +87,7 @@ TEST_F(EnvioCancelado, TheWindowPaintsWhileTheServerIsSlowAndCancelOnTheNoticeEn
         v.show();
         v.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
-        Pinturas pinturas;
-        v.installEventFilter(&pinturas);
+        testsupport::EventCount pinturas(v, QEvent::Paint);
 
         // Once the sending waits: the window is asked to paint again, Esc
         // and the close box are tried on it, then the notice's button gets
@@ -113,12 +99,12 @@ TEST_F(EnvioCancelado, TheWindowPaintsWhileTheServerIsSlowAndCancelOnTheNoticeEn
         segundo.setSingleShot(true);
         QObject::connect(&primero, &QTimer::timeout, [&] {
             esperaba = f.Esperando();
-            antesDePintar = pinturas.cuenta;
+            antesDePintar = pinturas.count();
             v.update();
             segundo.start(400);
         });
         QObject::connect(&segundo, &QTimer::timeout, [&] {
-            pinto = f.Esperando() && pinturas.cuenta > antesDePintar;
+            pinto = f.Esperando() && pinturas.count() > antesDePintar;
             QTest::keyClick(&v, Qt::Key_Escape);
             v.close();
             sigueAbierta = f.cargada() && v.isVisible();
@@ -146,7 +132,6 @@ TEST_F(EnvioCancelado, TheWindowPaintsWhileTheServerIsSlowAndCancelOnTheNoticeEn
         EXPECT_TRUE(f.ventana().cmdSend->isEnabled());
         EXPECT_FALSE(f.Esperando());
         EXPECT_EQ(dynamic_cast<Dll_Display &>(ui::noticeDisplay()).ventana(), nullptr);
-        v.removeEventFilter(&pinturas);
         f.Unload();
     }
 }

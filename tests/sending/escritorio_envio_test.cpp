@@ -17,6 +17,7 @@
 #include "platform/ui/notice_display.h"
 #include "sending/frm_enviar.h"
 
+#include "event_count.h"
 #include "forms/en_el_escritorio.h"
 #include "layout_check.h"
 #include "real_desktop.h"
@@ -30,6 +31,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -68,6 +70,19 @@ void verCajas(const DesktopScript &guion, const std::vector<std::string> &cajas,
 class EnvioEnElEscritorio : public formstest::EnElEscritorio<sendingtest::VentanaEnvioTest>
 {
 protected:
+    // The send window with a mail to `para` through the local SMTP test
+    // server, which keeps a message to "slow<N>@..." at once and answers it
+    // N seconds later.
+    FrmEnviar &envioA(const char *para)
+    {
+        cuentaLocal(mailtest::User, mailtest::Password, mailtest::SmtpServer::instance().plain());
+        FrmEnviar &f = FrmEnviar::instancia();
+        f.campo("De").setText("yo@x.test");
+        f.campo("Para").setText(para);
+        f.campo("Asunto").setText("Resumen de cuenta");
+        return f;
+    }
+
     void alTerminar() override
     {
         FrmEnviar::instancia().Unload();
@@ -79,13 +94,8 @@ protected:
 TEST_F(EnvioEnElEscritorio, TheSlowSendingsNoticeStandsAboveTheSendWindowAndItsCancelTakesARealKey)
 {
     mailtest::SmtpServer &servidor = mailtest::SmtpServer::instance();
-    cuentaLocal(mailtest::User, mailtest::Password, servidor.plain());
-    FrmEnviar &f = FrmEnviar::instancia();
+    FrmEnviar &f = envioA("slow10@x.test");
     QWidget &v = f.ventana();
-    f.campo("De").setText("yo@x.test");
-    // The server keeps the message at once and answers ten seconds later.
-    f.campo("Para").setText("slow10@x.test");
-    f.campo("Asunto").setText("Resumen de cuenta");
     const std::size_t antes = servidor.saved().size();
 
     struct Forma
@@ -171,30 +181,119 @@ TEST_F(EnvioEnElEscritorio, TheSlowSendingsNoticeStandsAboveTheSendWindowAndItsC
     }
 }
 
-// Counts the times a window becomes the active one.
-class Activaciones : public QObject
+// Alt+F4 on the notice while the mail waits on a slow server is its
+// "Cancelar": the sending ends as after a cancel (the box saying the message
+// may have gone, above the send window, the notice gone, the window usable
+// again) and its log row says it was cancelled. Before, the notice closed
+// and the sending went on with no way to cancel it.
+TEST_F(EnvioEnElEscritorio, AltF4OnTheSendingsNoticeCancelsTheSendingAsItsCancelDoes)
 {
-public:
-    explicit Activaciones(QWidget &ventana) : ventana_(&ventana) { ventana.installEventFilter(this); }
-    // The window may be gone by then: Esc unloads it.
-    ~Activaciones() override
-    {
-        if (ventana_)
-            ventana_->removeEventFilter(this);
-    }
-    int cuenta = 0;
+    mailtest::SmtpServer &servidor = mailtest::SmtpServer::instance();
+    principal().exec("DELETE FROM v_ma_emailmov");
+    FrmEnviar &f = envioA("slow60@x.test");
+    QWidget &v = f.ventana();
+    const std::size_t antes = servidor.saved().size();
 
-protected:
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::WindowActivate)
-            ++cuenta;
-        return false;
-    }
+    std::vector<std::string> cajas;
+    DesktopScript guion;
+    guion.thenActive("the send window", v);
+    guion.then(
+        "the send window, active", [&] { return RealDesktop::active(&v) && QApplication::activeModalWidget() == &v; },
+        [] { RealDesktop::key("F2"); });
+    guion.then(
+        "the notice of the sending, active, its message with the server",
+        [&] {
+            Lbf_CtrlDisplay *a = aviso();
+            return RealDesktop::active(a) && servidor.saved().size() > antes;
+        },
+        [] { RealDesktop::key("alt+F4"); });
+    guion.then(
+        "the box after the cancel, active, the notice gone",
+        [&] {
+            auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            return caja && RealDesktop::active(caja) && !aviso();
+        },
+        [&] {
+            auto &caja = *qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            cajas.push_back(caja.text().toStdString());
+            EXPECT_GT(RealDesktop::level(RealDesktop::id(caja)), RealDesktop::level(RealDesktop::id(v)));
+            RealDesktop::key("Return");
+        });
+    guion.then(
+        "the send window, active and usable again",
+        [&] { return RealDesktop::active(&v) && QApplication::activeModalWidget() == &v && !f.Esperando(); },
+        [&] {
+            EXPECT_TRUE(f.ventana().cmdSend->isEnabled());
+            RealDesktop::key("Escape");
+        });
+    guion.then(
+        "the send window closed by Esc", [&] { return !f.cargada() || !v.isVisible(); }, [] {});
+    jugar(guion, f);
+    verCajas(guion, cajas, 1);
+    EXPECT_NE(cajas.at(0).find("Envío cancelado cuando el mensaje completo ya había salido"), std::string::npos)
+        << cajas.at(0);
+    EXPECT_EQ(servidor.saved().size(), antes + 1);
+    const auto filas = principal().rows("SELECT status FROM v_ma_emailmov");
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_NE(filas[0][0].value_or("").find("Envío cancelado cuando el mensaje completo ya había salido"),
+              std::string::npos)
+        << filas[0][0].value_or("(null)");
+}
 
-private:
-    QPointer<QWidget> ventana_;
-};
+// A notice without "Cancelar" (the start-up's, a build's) stays on the
+// screen under Alt+F4 while its work goes on, and never reports a cancel;
+// with "Cancelar", Alt+F4 is the cancel its work reads at its next look, and
+// the notice too stays until the work closes it.
+TEST_F(EnvioEnElEscritorio, AltF4LeavesANoticeUpWhileItsWorkGoesOn)
+{
+    struct Caso
+    {
+        const char *que;
+        bool conCancelar;
+    };
+    for (const Caso c : {Caso{"without Cancelar", false}, Caso{"with Cancelar", true}}) {
+        SCOPED_TRACE(c.que);
+        ui::NoticeDisplay &cartel = ui::noticeDisplay();
+        cartel.CartelInicio("Conectando Base de Datos", c.conCancelar);
+        bool cancelado = false;
+        int miradas = 0;
+        QTimer trabajo; // the work, looking at its notice at each step
+        QObject::connect(&trabajo, &QTimer::timeout, [&] {
+            if (!aviso())
+                return;
+            cartel.CartelMostrar(cancelado, rt::Variant(std::string("Iniciando Aplicacion")),
+                                 rt::Variant(std::string("trelvox")), rt::Variant(std::string("Espere por favor")));
+            ++miradas;
+        });
+        trabajo.start(100);
+        Lbf_CtrlDisplay *a = aviso();
+        ASSERT_NE(a, nullptr);
+        testsupport::EventCount cierres(*a, QEvent::Close);
+        int miradasAlCerrar = 0;
+        DesktopScript guion;
+        guion.thenActive("the notice", *a);
+        guion.then(
+            "the notice, active", [&] { return RealDesktop::active(a); }, [] { RealDesktop::key("alt+F4"); });
+        guion.then(
+            "the window manager's close at the notice", [&] { return cierres.count() > 0; },
+            [&] { miradasAlCerrar = miradas; });
+        // The work looks at its notice a few times more.
+        guion.then(
+            "the work's next looks", [&] { return miradas >= miradasAlCerrar + 5; },
+            [&] {
+                EXPECT_EQ(aviso(), a);
+                EXPECT_TRUE(a->isVisible());
+                EXPECT_GE(RealDesktop::level(RealDesktop::id(*a)), 0) << "the notice left the screen";
+                EXPECT_EQ(cancelado, c.conCancelar);
+            });
+        guion.start();
+        testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(40));
+        trabajo.stop();
+        cartel.CartelCerrar();
+        EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
+        EXPECT_EQ(aviso(), nullptr);
+    }
+}
 
 // The send window opened over the main window, as the toolbar's "Mensaje"
 // opens it: a click in it or a switch of windows by Alt+Tab while its mail
@@ -204,7 +303,6 @@ private:
 TEST_F(EnvioEnElEscritorio, TheNoticeComesBackAboveTheSendWindowAfterAClickOrAnAltTabAndSpaceCancels)
 {
     mailtest::SmtpServer &servidor = mailtest::SmtpServer::instance();
-    cuentaLocal(mailtest::User, mailtest::Password, servidor.plain());
     QWidget principal;
     principal.setWindowTitle("Reportes de Ventas");
     principal.resize(900, 600);
@@ -212,14 +310,10 @@ TEST_F(EnvioEnElEscritorio, TheNoticeComesBackAboveTheSendWindowAfterAClickOrAnA
     RealDesktop::activate(principal);
     ASSERT_TRUE(testsupport::waitFor([&] { return RealDesktop::active(&principal); }));
 
-    FrmEnviar &f = FrmEnviar::instancia();
+    FrmEnviar &f = envioA("slow60@x.test");
     QWidget &v = f.ventana();
-    f.campo("De").setText("yo@x.test");
-    // The server keeps the message at once and answers a minute later.
-    f.campo("Para").setText("slow60@x.test");
-    f.campo("Asunto").setText("Resumen de cuenta");
     const std::size_t antes = servidor.saved().size();
-    Activaciones activaciones(v);
+    testsupport::EventCount activaciones(v, QEvent::WindowActivate);
 
     struct Forma
     {
@@ -252,7 +346,7 @@ TEST_F(EnvioEnElEscritorio, TheNoticeComesBackAboveTheSendWindowAfterAClickOrAnA
                        servidor.saved().size() >= antes + vuelta;
             },
             [&, forma] {
-                antesDeTraer = activaciones.cuenta;
+                antesDeTraer = activaciones.count();
                 forma.traer();
             });
         // The window came forward, and the notice is above it again with the keys.
@@ -260,7 +354,7 @@ TEST_F(EnvioEnElEscritorio, TheNoticeComesBackAboveTheSendWindowAfterAClickOrAnA
             "the send window brought forward, then the notice above it again, active" + en,
             [&] {
                 Lbf_CtrlDisplay *a = aviso();
-                return activaciones.cuenta > antesDeTraer && RealDesktop::active(a) &&
+                return activaciones.count() > antesDeTraer && RealDesktop::active(a) &&
                        a->CmdDisplayCancelar->hasFocus() &&
                        RealDesktop::level(RealDesktop::id(*a)) > RealDesktop::level(RealDesktop::id(v));
             },

@@ -2,6 +2,7 @@
 // the close, and the outcome messages with their log rows.
 #include "envio_fixture.h"
 
+#include "event_count.h"
 #include "qt_application.h"
 
 #include "controls/bars/barra_widget.h"
@@ -17,12 +18,15 @@
 #include "sending/email_aux.h"
 #include "sending/frm_enviar.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QTextBrowser>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -143,6 +147,37 @@ TEST_F(FrmEnviarTest, ClickingWhatsappSwitchesTheMethodAndCerradoRunsTheFramesEx
     otra.ProcesarClick(otra.BuscarItem("SALIR_50"));
     EXPECT_FALSE(f.cargada());
     EXPECT_EQ(f.EnvioAutomatico(), 2);
+}
+
+// A double click on "Whatsapp" or "Email", as the window system hands it to
+// the bar of the shown window, is one click: the method changes as by one
+// click. (The second press made a second click: "Email" toggled back and the
+// operator saw nothing happen.)
+TEST_F(FrmEnviarTest, ADoubleClickOnAMethodIsOneClick)
+{
+    FrmEnviar &f = comoElDriver();
+    envios::VentanaEnviar &v = f.ventana();
+    v.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    bars::UtilKorvel &bar = f.UtilKorvel1();
+    testsupport::EventCount dobles(bar, QEvent::MouseButtonDblClick);
+    const auto dobleClic = [&](const char *item) {
+        const bars::Elemento &e = bar.elemento(bars::Arreglo::PicItem, bar.BuscarItem(item));
+        const double t = bar.twipsPorPixel();
+        const QPoint centro(static_cast<int>((e.left + e.width / 2) / t), static_cast<int>((e.top + e.height / 2) / t));
+        QTest::mouseDClick(v.windowHandle(), Qt::LeftButton, Qt::NoModifier, bar.mapTo(&v, centro));
+        QApplication::processEvents();
+    };
+    dobleClic("Whatsapp");
+    EXPECT_TRUE(bar.ItemChecked("Whatsapp"));
+    EXPECT_FALSE(bar.ItemChecked("Email"));
+    EXPECT_TRUE(v.optMetodoEnvio[1]->isChecked());
+    dobleClic("Email");
+    EXPECT_TRUE(bar.ItemChecked("Email"));
+    EXPECT_FALSE(bar.ItemChecked("Whatsapp"));
+    EXPECT_TRUE(v.optMetodoEnvio[0]->isChecked());
+    EXPECT_EQ(dobles.count(), 2);
+    f.Unload();
 }
 
 TEST_F(FrmEnviarTest, KeysDependOnTheMethod)

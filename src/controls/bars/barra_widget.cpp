@@ -84,6 +84,7 @@ void BarraWidget::mouseMoveEvent(QMouseEvent *event)
 void BarraWidget::mousePressEvent(QMouseEvent *event)
 {
     slotPresionado_ = event->button() == Qt::LeftButton ? elementoEn(event->position().toPoint()) : -1;
+    slotDelClic_ = -1;
 }
 
 void BarraWidget::mouseReleaseEvent(QMouseEvent *event)
@@ -93,9 +94,32 @@ void BarraWidget::mouseReleaseEvent(QMouseEvent *event)
     slotPresionado_ = -1;
     if (event->button() != Qt::LeftButton || slot < 0 || slot != presionado)
         return;
+    // Before the host's handler, which may open a window of its own (a
+    // preview) and so forget it again.
+    slotDelClic_ = slot;
     // A `click` error is cleared by the engine; a `CheckClick` error ends the
     // click and is cleared here.
     sinExcepciones([&] { ClickEnElemento(slot); });
+}
+
+// The second press of a double click: Qt hands it here instead of as a
+// press, and QWidget's own handler took it for one, so that the release
+// after it made a second click (a checkable item toggled back, as if nothing
+// had been done). A double click is one click: its second press raises
+// nothing. Qt times a double click from the first press alone, whatever came
+// between: a press that follows a click on another item, or a click whose
+// window went inactive meanwhile (the preview it opened, closed at once), is
+// a press of its own.
+void BarraWidget::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    const bool segundaPresion = event->button() == Qt::LeftButton && slotDelClic_ >= 0 &&
+                                elementoEn(event->position().toPoint()) == slotDelClic_;
+    if (!segundaPresion) {
+        mousePressEvent(event);
+        return;
+    }
+    slotPresionado_ = -1;
+    slotDelClic_ = -1;
 }
 
 void BarraWidget::focusOutEvent(QFocusEvent *event)
@@ -106,6 +130,8 @@ void BarraWidget::focusOutEvent(QFocusEvent *event)
 
 bool BarraWidget::event(QEvent *event)
 {
+    if (event->type() == QEvent::WindowDeactivate)
+        slotDelClic_ = -1;
     if (event->type() == QEvent::ToolTip) {
         auto *ayuda = static_cast<QHelpEvent *>(event);
         const double t = twipsPorPixel();

@@ -28,12 +28,16 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
     template <class Paso> void sinExcepciones(Paso &&paso);
     int slotPresionado_ = -1;
+    // The item the last click fell on, while its window stayed active: the
+    // one a double click's second press may repeat.
+    int slotDelClic_ = -1;
 };
 
 // The command bar, hosted by the send window.

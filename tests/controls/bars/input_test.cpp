@@ -3,13 +3,18 @@
 #include "controls/bars/barra_widget.h"
 
 #include "entorno_barras.h"
+#include "event_count.h"
 #include "platform/errors/error.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QMouseEvent>
+#include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace bars;
 
@@ -378,4 +383,141 @@ TEST_F(Entrada, KeyAnalisisHandsTheErrorBackToTheHostsKeyHandler)
     manejadorTeclas(116);
     EXPECT_EQ(recibidos, (std::vector<std::string>{"CANCELAR", "CONSULTAR"}));
     EXPECT_EQ(informados.size(), 1u);
+}
+
+namespace {
+
+// Clicks and double clicks as the window system hands them to the bar: Qt
+// makes the double click itself from two presses in quick succession at one
+// place, and the test counts the double clicks the bar received, so that a
+// case that never met one cannot pass.
+enum class Gesto { Clic, Doble };
+
+class DobleClic : public Entrada
+{
+protected:
+    void SetUp() override
+    {
+        Entrada::SetUp();
+        barra_ = std::make_unique<UtilKorvel>();
+        barra_->setEscala(15.0);
+        barra_->resize(600, 60);
+        barra_->SetHorizontal(true);
+        barra_->AddItem("A", "Uno");
+        barra_->AddItem("Email", "Correo", "", true);
+        barra_->AddItem("B", "Dos");
+        r_.conectar(*barra_);
+        dobles_ = std::make_unique<testsupport::EventCount>(*barra_, QEvent::MouseButtonDblClick);
+        barra_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(barra_.get()));
+    }
+
+    void hacer(Gesto g, int slot)
+    {
+        const QPoint p = centro(*barra_, Arreglo::PicItem, slot);
+        if (g == Gesto::Clic)
+            QTest::mouseClick(barra_->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
+        else
+            QTest::mouseDClick(barra_->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
+        QApplication::processEvents();
+    }
+
+    std::unique_ptr<UtilKorvel> barra_;
+    Registro r_;
+    std::unique_ptr<testsupport::EventCount> dobles_;
+};
+
+} // namespace
+
+// The second press of a double click raises nothing: a checkable item
+// toggles once, a plain one clicks once, as for one click.
+TEST_F(DobleClic, ADoubleClickOnAnItemIsOneClick)
+{
+    struct Caso
+    {
+        const char *que;
+        std::vector<std::pair<Gesto, int>> gestos;
+        std::vector<std::string> eventos;
+        bool marcado; // "Email" afterwards
+    };
+    const Caso casos[] = {
+        {"a double click on a plain item", {{Gesto::Doble, 0}}, {"click:A"}, false},
+        {"a double click on a checkable item", {{Gesto::Doble, 1}}, {"check:Correo:1", "click:EMAIL"}, true},
+        {"two double clicks on a checkable item",
+         {{Gesto::Doble, 1}, {Gesto::Doble, 1}},
+         {"check:Correo:1", "click:EMAIL", "check:Correo:0", "click:EMAIL"},
+         false},
+        {"a click, then a double click on a checkable item",
+         {{Gesto::Clic, 1}, {Gesto::Doble, 1}},
+         {"check:Correo:1", "click:EMAIL", "check:Correo:0", "click:EMAIL"},
+         false},
+        {"two clicks on a plain item", {{Gesto::Clic, 2}, {Gesto::Clic, 2}}, {"click:B", "click:B"}, false},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        barra_->SetItemChecked("Email", false);
+        r_.eventos.clear();
+        dobles_->reset();
+        int doblesPedidos = 0;
+        for (const auto &[gesto, slot] : c.gestos) {
+            hacer(gesto, slot);
+            doblesPedidos += gesto == Gesto::Doble;
+        }
+        EXPECT_EQ(dobles_->count(), doblesPedidos);
+        EXPECT_EQ(r_.eventos, c.eventos);
+        EXPECT_EQ(barra_->ItemChecked("Email"), c.marcado);
+        EXPECT_EQ(barra_->IndiceActivo(), c.gestos.back().second);
+    }
+}
+
+// Clicks and double clicks at random over a plain and a checkable item
+// against a model of the bar's rule: every gesture is one click.
+TEST_F(DobleClic, RandomClicksAndDoubleClicksAgainstAModel)
+{
+    const unsigned semilla = 61056;
+    std::mt19937 azar(semilla);
+    bool marcado = false;
+    std::vector<std::string> esperados, hechos;
+    for (int paso = 0; paso < 80; ++paso) {
+        const Gesto g = azar() % 2 ? Gesto::Doble : Gesto::Clic;
+        const int slot = static_cast<int>(azar() % 3);
+        hechos.push_back(std::string(g == Gesto::Doble ? "double click" : "click") + " on slot " +
+                         std::to_string(slot));
+        hacer(g, slot);
+        if (slot == 1) {
+            marcado = !marcado;
+            esperados.push_back(std::string("check:Correo:") + (marcado ? "1" : "0"));
+        }
+        esperados.push_back(slot == 0 ? "click:A" : slot == 1 ? "click:EMAIL" : "click:B");
+        ASSERT_EQ(r_.eventos, esperados) << "seed " << semilla << " after: " << ::testing::PrintToString(hechos);
+        ASSERT_EQ(barra_->ItemChecked("Email"), marcado) << "seed " << semilla;
+    }
+}
+
+// Qt times a double click from the first press alone. A click whose handler
+// opened a window of its own (a preview, closed again at once) leaves the
+// bar's window inactive meanwhile: the press that follows is a click of its own.
+TEST_F(DobleClic, APressAfterAClickThatOpenedAWindowIsAClick)
+{
+    bool abrir = true;
+    barra_->click = [&](const std::string &t) {
+        r_.eventos.push_back("click:" + t);
+        if (!abrir)
+            return;
+        abrir = false;
+        QWidget vista;
+        vista.resize(200, 100);
+        vista.show();
+        vista.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&vista));
+        vista.hide();
+        barra_->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(barra_.get()));
+    };
+    barra_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(barra_.get()));
+    hacer(Gesto::Doble, 0);
+    EXPECT_EQ(dobles_->count(), 1);
+    EXPECT_FALSE(abrir);
+    EXPECT_EQ(r_.eventos, (std::vector<std::string>{"click:A", "click:A"}));
 }
