@@ -110,13 +110,14 @@ CREATE VIEW VE_APERTURACTA_UNEG AS
 
 -- The opening and closing lines an account statement lists, each with what it
 -- counts in place of its side and amount; in AMBITO the scope. A closing
--- never re-opened stands at its day's last second: after every line of its
--- day in date order, left out by a period that ends on that day (the work
--- table's statements compare the date and time; the statement definitions
--- say so with "endOfDay"), and before every day after it.
+-- never re-opened stands at its day's last millisecond: after every line of
+-- its day in date order, whatever its time (a server's datetime keeps
+-- milliseconds), left out by a period that ends on that day (the work table's
+-- statements compare the date and time; the statement definitions say so with
+-- "endOfDay"), and before every day after it.
 CREATE VIEW VX_MAYORCTA_APERTURAS AS
     SELECT m.ID, m.PERIODO, m.MES_OPERATIVO, m.[NUMERO ASIENTO], m.SECUENCIA,
-           CASE WHEN m.EsCierre = 1 THEN datetime(date(m.FECHA), '+86399 seconds') ELSE m.FECHA END AS FECHA, m.FECHASUBDIARIO,
+           CASE WHEN m.EsCierre = 1 THEN strftime('%Y-%m-%d %H:%M:%f', date(m.FECHA), '+86399.999 seconds') ELSE m.FECHA END AS FECHA, m.FECHASUBDIARIO,
            m.VENCIMIENTO, m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, m.IDCOMPROBANTE, m.IDCOMPLEMENTO, m.CUENTA,
            o.[DEBE-HABER], o.IMPORTE, m.DETALLE, m.IdVendedor, m.UNEGOCIO, m.IdCajas, m.SucursalCuenta, m.Moneda,
            m.Cotizacion, m.ESRESUMEN, m.ES_SALDO_APERTURA, m.EsCierre, m.CONCILIADO, m.FechaHora_Grabacion,

@@ -83,11 +83,11 @@ GO
 
 -- The opening and closing lines an account statement lists, each with what it
 -- counts in place of its side and amount; in AMBITO the scope. A closing
--- never re-opened stands at its day's last second (the reason stands beside
--- the SQLite form).
+-- never re-opened stands at its day's last instant, 23:59:59.997 in a datetime
+-- (the reason stands beside the SQLite form).
 CREATE VIEW VX_MAYORCTA_APERTURAS AS
     SELECT m.ID, m.PERIODO, m.MES_OPERATIVO, m.[NUMERO ASIENTO], m.SECUENCIA,
-           CASE WHEN m.EsCierre = 1 THEN DATEADD(second, 86399, CAST(CAST(m.FECHA AS date) AS datetime)) ELSE m.FECHA END AS FECHA, m.FECHASUBDIARIO,
+           CASE WHEN m.EsCierre = 1 THEN DATEADD(millisecond, 86399997, CAST(CAST(m.FECHA AS date) AS datetime)) ELSE m.FECHA END AS FECHA, m.FECHASUBDIARIO,
            m.VENCIMIENTO, m.TC, m.SUCURSAL, m.NUMERO, m.LETRA, m.IDCOMPROBANTE, m.IDCOMPLEMENTO, m.CUENTA,
            o.[DEBE-HABER], o.IMPORTE, m.DETALLE, m.IdVendedor, m.UNEGOCIO, m.IdCajas, m.SucursalCuenta, m.Moneda,
            m.Cotizacion, m.ESRESUMEN, m.ES_SALDO_APERTURA, m.EsCierre, m.CONCILIADO, m.FechaHora_Grabacion,

@@ -436,11 +436,15 @@ protected:
     propiostest::CopiaDemo copia_{"propios"};
 };
 
-// A cell as both forms must agree on it: numbers to four decimals, texts as they are.
+// A cell as both forms must agree on it: numbers to four decimals, texts as
+// they are, but for a day's last instant: a never re-opened closing's, which
+// a server's datetime holds at 23:59:59.997 and SQLite's text at .999.
 std::string celda(const demotest::Cell &c)
 {
     if (c.null)
         return "NULL";
+    if (c.text.size() == 23 && c.text.compare(10, 13, " 23:59:59.997") == 0)
+        return "'" + c.text.substr(0, 20) + "999'";
     char *fin = nullptr;
     const double n = std::strtod(c.text.c_str(), &fin);
     if (!c.text.empty() && fin && *fin == '\0')

@@ -575,6 +575,7 @@ constexpr const char *Y = "110301922";
 constexpr const char *Z1 = "110301923";
 constexpr const char *Z2 = "110301924";
 constexpr const char *Z3 = "110301925";
+constexpr const char *Z4 = "110301926";
 constexpr const char *U1 = Unidad1;
 constexpr const char *U2 = Unidad2;
 
@@ -849,6 +850,48 @@ TEST_F(AperturasDelEstado, EachLedgerOfTheTableInTheStatementsAndBalances)
                       {"RP_CTACTEDET", false, true, true},
                       porUnidad});
     compruebaSaldos();
+}
+
+// A server's datetime keeps milliseconds: sales keyed in the last second of
+// the day of a closing never re-opened (up to 23:59:59.997, the last instant
+// of a day a server's datetime holds) still come before the closing, which is
+// the day's last line of every statement over a period that goes past that
+// day, whatever their voucher types.
+// Periods ending on that day are left out here: the statement of the work
+// table compares the date and time with the period's end, as the server does,
+// and so leaves out any line of that day that carries a time.
+TEST_F(AperturasDelEstado, ClosingAfterLinesTimedInItsDaysLastSecond)
+{
+    ASSERT_TRUE(demoPorDefecto);
+    const std::vector<Libro> tabla = {
+        {"sales closed at 17:00 and never re-opened, then sales timed in the day's last second",
+         {Z4},
+         {{"2025-03-15", K::Movimiento, {{Z4, -150000}}},
+          {"2025-12-31 17:00:00", K::Cierre, {{Z4, 240000}}},
+          {"2025-12-31 23:59:59", K::Movimiento, {{Z4, -20000}}, "AB"},
+          {"2025-12-31 23:59:59.997", K::Movimiento, {{Z4, -40000}}, "ND"},
+          {"2025-12-31 23:59:59.500", K::Movimiento, {{Z4, -30000}}, "FC"},
+          {"2026-01-15", K::Movimiento, {{Z4, -30000}}}},
+         {{Z4, "2026-01-01", 0}, {Z4, "2026-01-31", -30000}}},
+    };
+    for (const Libro &caso : tabla) {
+        for (const char *c : caso.cuentas)
+            cuenta(c);
+        for (const Asiento &a : caso.asientos)
+            escribe(a);
+    }
+    for (const Libro &caso : tabla) {
+        SCOPED_TRACE(caso.nombre);
+        for (const Control &k : caso.controles)
+            EXPECT_EQ(pesos(saldoAl(k.cuenta, k.fecha, k.unidad)), pesos(k.centavos))
+                << k.cuenta << " [" << k.unidad << "] at the end of " << k.fecha;
+    }
+    compruebaEstados({{"01/12/2025", "31/01/2026"}, {"31/12/2025", "01/01/2026"}, {"01/01/2024", "31/12/2026"}},
+                     {{"RP_CTACTE2"},
+                      {"RP_CTACTE", true},
+                      {"RP_CTACTE2S", false, false},
+                      {"RP_CTACTEDET", false, true, true},
+                      porUnidad});
 }
 
 // The statements of the ledgers of closings of one day as an accountant reads

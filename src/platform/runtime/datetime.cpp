@@ -1,9 +1,10 @@
 // Serial dates. The day part counts from 30 December 1899; for dates before
 // that the serial is negative but the fraction still means the time of day
 // forwards (-1.25 is 29 December 1899 at 06:00), as the runtime keeps it.
-// Times are rounded to the nearest second when split into parts, because the
-// runtime never shows fractions of a second and a serial built from parts
-// (h/24 + m/1440 ...) is rarely exact.
+// Times are rounded to the nearest millisecond when split into parts, because
+// a serial built from parts (h/24 + m/1440 ...) is rarely exact; the second
+// shown is the one the time is in, so that 23:59:59.997 (a server's last
+// datetime of a day) is still that day.
 #include "platform/runtime/datetime.h"
 
 #include "platform/errors/error.h"
@@ -79,10 +80,11 @@ DateTime DateTime::fromParts(const DateParts &p)
 {
     if (p.year < 100 || p.year > 9999 || p.month < 1 || p.month > 12 || p.day < 1 ||
         p.day > DaysInMonth(p.year, p.month) || p.hour < 0 || p.hour > 23 || p.minute < 0 || p.minute > 59 ||
-        p.second < 0 || p.second > 59)
+        p.second < 0 || p.second > 59 || p.millisecond < 0 || p.millisecond > 999)
         throw Error::runtime(errnum::InvalidProcedureCall);
     long long days = daysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) - SerialEpoch;
-    double time = (p.hour * 3600 + p.minute * 60 + p.second) / 86400.0;
+    double time = p.millisecond == 0 ? (p.hour * 3600 + p.minute * 60 + p.second) / 86400.0
+                                     : ((p.hour * 3600 + p.minute * 60 + p.second) * 1000.0 + p.millisecond) / 86400000.0;
     return DateTime(days >= 0 ? static_cast<double>(days) + time : static_cast<double>(days) - time);
 }
 
@@ -113,24 +115,26 @@ DateParts DateTime::parts() const
         throw Error::runtime(errnum::Overflow);
     double whole = std::trunc(serial_);
     auto days = static_cast<long long>(whole);
-    auto seconds = static_cast<long long>(std::llround(std::fabs(serial_ - whole) * 86400.0));
-    if (seconds >= 86400) {
+    auto millis = static_cast<long long>(std::llround(std::fabs(serial_ - whole) * 86400000.0));
+    if (millis >= 86400000) {
         // A time a hair below midnight rounds up to the next day.
-        seconds -= 86400;
+        millis -= 86400000;
         days += serial_ < 0 ? -1 : 1;
     }
+    const long long seconds = millis / 1000;
     DateParts p;
     civilFromDays(days + SerialEpoch, p.year, p.month, p.day);
     p.hour = static_cast<int>(seconds / 3600);
     p.minute = static_cast<int>(seconds / 60 % 60);
     p.second = static_cast<int>(seconds % 60);
+    p.millisecond = static_cast<int>(millis % 1000);
     return p;
 }
 
 DateTime DateTime::dateOnly() const
 {
     DateParts p = parts();
-    p.hour = p.minute = p.second = 0;
+    p.hour = p.minute = p.second = p.millisecond = 0;
     return fromParts(p);
 }
 
@@ -138,18 +142,21 @@ std::string DateTime::toIso() const
 {
     DateParts p = parts();
     char buf[32];
-    if (p.hour == 0 && p.minute == 0 && p.second == 0)
+    if (p.hour == 0 && p.minute == 0 && p.second == 0 && p.millisecond == 0)
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", p.year, p.month, p.day);
-    else
+    else if (p.millisecond == 0)
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
                       p.second);
+    else
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", p.year, p.month, p.day, p.hour,
+                      p.minute, p.second, p.millisecond);
     return buf;
 }
 
 namespace {
 
 // The parts of "YYYY-MM-DD", optionally followed by " HH:MM[:SS]" or
-// "THH:MM[:SS]" and a fraction of a second, which is dropped; false for any
+// "THH:MM[:SS]" and a fraction of a second, kept to the millisecond; false for any
 // other text. The parts are not checked against the calendar.
 bool isoParts(const std::string &text, DateParts &p)
 {
@@ -196,9 +203,11 @@ bool isoParts(const std::string &text, DateParts &p)
                 return false;
             rest += 3;
             if (*rest == '.') {
+                // Milliseconds kept, finer digits dropped: the day's last
+                // instant stays in its day.
                 ++rest;
-                while (*rest >= '0' && *rest <= '9')
-                    ++rest;
+                for (int scale = 100; *rest >= '0' && *rest <= '9'; ++rest, scale /= 10)
+                    p.millisecond += (*rest - '0') * scale;
             }
         }
         if (*rest != '\0')

@@ -18,6 +18,9 @@ struct DateParts
 {
     int year = 1899, month = 12, day = 30;
     int hour = 0, minute = 0, second = 0;
+    // A server's datetime keeps milliseconds; the runtime shows none, but two
+    // times of one second still sort apart.
+    int millisecond = 0;
 };
 
 class DateTime
@@ -39,7 +42,8 @@ public:
     int month() const { return parts().month; }
     int day() const { return parts().day; }
     DateTime dateOnly() const;
-    // "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS" when there is a time part.
+    // "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS" when there is a time part, with
+    // ".fff" when it has milliseconds.
     std::string toIso() const;
     static bool parseIso(const std::string &text, DateTime &out);
 

@@ -14,7 +14,7 @@ namespace tsql {
 
 namespace {
 
-enum class Part { Year, Quarter, Month, DayOfYear, Day, Week, Weekday, Hour, Minute, Second, Unknown };
+enum class Part { Year, Quarter, Month, DayOfYear, Day, Week, Weekday, Hour, Minute, Second, Millisecond, Unknown };
 
 Part partOf(std::string_view text)
 {
@@ -41,6 +41,8 @@ Part partOf(std::string_view text)
         return Part::Minute;
     if (p == "second" || p == "ss" || p == "s")
         return Part::Second;
+    if (p == "millisecond" || p == "ms")
+        return Part::Millisecond;
     return Part::Unknown;
 }
 
@@ -90,6 +92,8 @@ int partValue(const DateTime &d, Part part)
         return d.minute;
     case Part::Second:
         return d.second;
+    case Part::Millisecond:
+        return d.millisecond;
     case Part::Unknown:
         break;
     }
@@ -169,9 +173,22 @@ void dateadd(sqlite3_context *ctx, int, sqlite3_value **argv)
     case Part::Second:
         r = fromSeconds(secondsOf(r) + n, true);
         break;
+    case Part::Millisecond: {
+        long long ms = secondsOf(r) * 1000 + r.millisecond + n;
+        long long whole = ms / 1000, rest = ms % 1000;
+        if (rest < 0) {
+            rest += 1000;
+            --whole;
+        }
+        r = fromSeconds(whole, true);
+        r.millisecond = int(rest);
+        break;
+    }
     case Part::Unknown:
         break;
     }
+    if (part != Part::Millisecond)
+        r.millisecond = d->millisecond;
     if (r.year < 1 || r.year > 9999)
         return sqlite3_result_error(ctx, "Adding a value to a 'datetime' column caused an overflow.", -1);
     // A date-only text stays date-only, so that it still compares with date columns.
@@ -217,6 +234,9 @@ void datediff(sqlite3_context *ctx, int, sqlite3_value **argv)
         break;
     case Part::Second:
         r = secondsOf(*b) - secondsOf(*a);
+        break;
+    case Part::Millisecond:
+        r = (secondsOf(*b) - secondsOf(*a)) * 1000 + b->millisecond - a->millisecond;
         break;
     case Part::Unknown:
         break;

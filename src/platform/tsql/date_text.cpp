@@ -48,6 +48,12 @@ bool readTime(std::string_view s, std::size_t pos, DateTime &d)
         ++pos;
         if (!readDigits(s, pos, 2, d.second))
             return false;
+        if (pos < s.size() && s[pos] == '.') {
+            // Milliseconds kept, finer digits dropped.
+            ++pos;
+            for (int scale = 100; pos < s.size() && s[pos] >= '0' && s[pos] <= '9'; ++pos, scale /= 10)
+                d.millisecond += (s[pos] - '0') * scale;
+        }
     }
     d.hasTime = true;
     return d.hour < 24 && d.minute < 60 && d.second < 60;
@@ -137,7 +143,10 @@ DateTime fromSeconds(long long secs, bool hasTime)
 std::string isoText(const DateTime &d, bool withTime)
 {
     char buf[32];
-    if (withTime)
+    if (withTime && d.millisecond != 0)
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year, d.month, d.day, d.hour,
+                      d.minute, d.second, d.millisecond);
+    else if (withTime)
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
                       d.second);
     else

@@ -14,6 +14,7 @@ struct DateTime
 {
     int year = 1900, month = 1, day = 1;
     int hour = 0, minute = 0, second = 0;
+    int millisecond = 0; // as the server's datetime keeps them; texts of whole seconds have none
     bool hasTime = false;
 };
 
@@ -33,7 +34,8 @@ int weekday(long long days);
 long long secondsOf(const DateTime &d);
 DateTime fromSeconds(long long seconds, bool hasTime);
 
-// 'YYYY-MM-DD' or, with its time, 'YYYY-MM-DD HH:MM:SS'.
+// 'YYYY-MM-DD' or, with its time, 'YYYY-MM-DD HH:MM:SS' (and '.fff' when it
+// has milliseconds).
 std::string isoText(const DateTime &d, bool withTime);
 
 // The current local date and time.

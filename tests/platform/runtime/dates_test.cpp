@@ -63,17 +63,30 @@ TEST_F(DatesTest, DaysInMonthFollowTheLeapYears)
     }
 }
 
-TEST_F(DatesTest, PartsRoundToTheSecond)
+TEST_F(DatesTest, PartsRoundToTheMillisecondAndShowTheSecondTheyAreIn)
 {
     // 10:30 built from fractions is not exact in binary; it still reads 10:30:00.
     DateTime d(45327.0 + 10.0 / 24 + 30.0 / 1440);
     EXPECT_EQ(Hour(d), 10);
     EXPECT_EQ(Minute(d), 30);
     EXPECT_EQ(Second(d), 0);
-    // A hair before midnight is the next day at 00:00:00.
-    DateTime late(45327.0 + 0.9999999);
+    // A hair (less than half a millisecond) before midnight is the next day at 00:00:00.
+    DateTime late(45327.0 + 1.0 - 1e-9);
     EXPECT_EQ(Day(late), 6);
     EXPECT_EQ(Hour(late), 0);
+    // A server's last datetime of a day, and its last millisecond, are still that day.
+    for (const char *text : {"2024-02-05 23:59:59.997", "2024-02-05 23:59:59.999", "2024-02-05 23:59:59.9999"}) {
+        SCOPED_TRACE(text);
+        DateTime last;
+        ASSERT_TRUE(DateTime::parseIso(text, last));
+        EXPECT_EQ(Day(last), 5);
+        EXPECT_EQ(Hour(last), 23);
+        EXPECT_EQ(Second(last), 59);
+        DateTime whole;
+        ASSERT_TRUE(DateTime::parseIso("2024-02-05 23:59:59", whole));
+        EXPECT_LT(whole, last) << "a time keeps its milliseconds apart from the whole second";
+        EXPECT_EQ(last.toIso(), std::string(text).substr(0, 23));
+    }
 }
 
 TEST_F(DatesTest, InvalidPartsAreError5)

@@ -17,9 +17,9 @@ protected:
     RegionalScope regionalScope{RegionalSettings::spanishArgentina()};
 };
 
-inline DateTime at(int y, int m, int d, int hh = 0, int mm = 0, int ss = 0)
+inline DateTime at(int y, int m, int d, int hh = 0, int mm = 0, int ss = 0, int ms = 0)
 {
-    return DateTime::fromParts({y, m, d, hh, mm, ss});
+    return DateTime::fromParts({y, m, d, hh, mm, ss, ms});
 }
 
 // Runs `f` and gives the runtime error number it raised, 0 when none.

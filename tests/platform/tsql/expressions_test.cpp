@@ -51,6 +51,15 @@ const Expr expressions[] = {
     {"SELECT DATEADD(day, 1, '2024-02-28'), DATEADD(month, 1, '2024-01-31'), DATEADD(yy, -1, '2024-02-29')",
      "2024-02-29|2024-02-29|2023-02-28"},
     {"SELECT DATEADD(hh, 2, '2024-01-01 23:00:00')", "2024-01-02 01:00:00"},
+    // Milliseconds, as the server's datetime keeps them: the day's last instant, across midnight and back.
+    {"SELECT DATEADD(millisecond, 86399997, '2025-12-31'), DATEADD(ms, 5, '2025-12-31 23:59:59.997'), "
+     "DATEADD(ms, -1, '2026-01-01'), DATEADD(day, 1, '2025-12-31 10:00:00.250'), DATEADD(ms, 750, "
+     "'2025-12-31 10:00:00.250')",
+     "2025-12-31 23:59:59.997|2026-01-01 00:00:00.002|2025-12-31 23:59:59.999|2026-01-01 10:00:00.250|"
+     "2025-12-31 10:00:01"},
+    {"SELECT DATEDIFF(ms, '2025-12-31 23:59:59.997', '2026-01-01'), DATEPART(ms, '2025-12-31 23:59:59.997'), "
+     "DATEDIFF(second, '2025-12-31 23:59:59.997', '2026-01-01')",
+     "3|997|1"},
     {"SELECT DATEDIFF(day, '2024-01-01', '2024-03-01'), DATEDIFF(month, '2023-12-31', '2024-01-01'), "
      "DATEDIFF(year, '2023-12-31', '2024-01-01')",
      "60|1|1"},
