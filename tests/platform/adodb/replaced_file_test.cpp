@@ -135,10 +135,14 @@ enum class Written {
     SingleStatementsThenQuiet,
 };
 
-constexpr Written EveryWay[] = {Written::BuildEnded,         Written::TransactionCommitted,
-                                Written::SingleStatements,   Written::BuildCutByTheRename,
-                                Written::TransactionOpen,    Written::RecordsetOpen,
-                                Written::BuildEndsWithARecordsetOpen, Written::SingleStatementsThenQuiet};
+constexpr Written EveryWay[] = {Written::BuildEnded,
+                                Written::TransactionCommitted,
+                                Written::SingleStatements,
+                                Written::BuildCutByTheRename,
+                                Written::TransactionOpen,
+                                Written::RecordsetOpen,
+                                Written::BuildEndsWithARecordsetOpen,
+                                Written::SingleStatementsThenQuiet};
 
 const char *describe(Written w)
 {
@@ -190,8 +194,8 @@ bool logEmptiedWhileQuiet(const std::string &file)
 
 struct Replaced
 {
-    bool copy;   // a copy of the same database, or a different one
-    int rows;    // rows reported written before the rename (at least 3)
+    bool copy; // a copy of the same database, or a different one
+    int rows;  // rows reported written before the rename (at least 3)
     Written how;
 };
 

@@ -4,9 +4,9 @@
 #include "platform/adodb/data_types.h"
 #include "platform/adodb/provider_factory.h"
 #include "platform/adodb/quiet_timer.h"
-#include "platform/adodb/statement_pulse.h"
 #include "platform/adodb/sqlite/opened_file.h"
 #include "platform/adodb/sqlite/sqlite_values.h"
+#include "platform/adodb/statement_pulse.h"
 #include "platform/tsql/executor.h"
 #include "platform/tsql/procedures/suite_procedures.h"
 #include "platform/tsql/sql_error.h"
@@ -158,7 +158,7 @@ private:
             const sqlite3_int64 v = sqlite3_column_int64(s, i);
             return typeInfoFor(v > INT_MAX || v < INT_MIN ? DataType::BigInt : DataType::Integer);
         }
-        return storage == SQLITE_FLOAT ? typeInfoFor(DataType::Double)
+        return storage == SQLITE_FLOAT  ? typeInfoFor(DataType::Double)
                : storage == SQLITE_BLOB ? typeInfoFor(DataType::LongVarBinary)
                                         : typeInfoFor(DataType::VarChar, 8000);
     }
@@ -212,8 +212,7 @@ public:
         return wrap(std::move(r));
     }
 
-    long long executeNative(const std::string &text, const Row &params,
-                            const std::vector<bool> &binary = {}) override
+    long long executeNative(const std::string &text, const Row &params, const std::vector<bool> &binary = {}) override
     {
         checkAlive();
         tsql::StmtPtr stmt = executor_->prepareSqlite(text);
@@ -401,12 +400,11 @@ private:
         // Deleted rows are zeroed in the pages written anyway, not by writing
         // the freed pages again (the system library's default): clearing a
         // build's rows costs a third.
-        if (switchToWal(&message) != SQLITE_OK ||
-            sqlite3_exec(db_,
-                         "PRAGMA synchronous=NORMAL; "
-                         "PRAGMA secure_delete=FAST; PRAGMA foreign_keys=ON; "
-                         "SELECT count(*) FROM sqlite_master",
-                         nullptr, nullptr, &message) != SQLITE_OK) {
+        if (switchToWal(&message) != SQLITE_OK || sqlite3_exec(db_,
+                                                               "PRAGMA synchronous=NORMAL; "
+                                                               "PRAGMA secure_delete=FAST; PRAGMA foreign_keys=ON; "
+                                                               "SELECT count(*) FROM sqlite_master",
+                                                               nullptr, nullptr, &message) != SQLITE_OK) {
             std::string text = message ? message : "not a database";
             sqlite3_free(message);
             closeFile();
@@ -636,8 +634,8 @@ private:
             return;
         const int mapa = mappedReads_ > 0 ? INT_MAX : 0;
         const int cacheKiB = mappedReads_ > 0 || scatteredReads_ > 0 ? SmallCacheKiB : CacheKiB;
-        const std::string pragmas = "PRAGMA mmap_size=" + std::to_string(mapa) +
-                                    "; PRAGMA cache_size=" + std::to_string(-cacheKiB);
+        const std::string pragmas =
+            "PRAGMA mmap_size=" + std::to_string(mapa) + "; PRAGMA cache_size=" + std::to_string(-cacheKiB);
         sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr);
     }
 
