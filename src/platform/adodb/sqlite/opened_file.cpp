@@ -140,7 +140,7 @@ bool OpenedFile::watchTheWay()
                 parts.push_back(part.string());
             left.insert(left.begin(), parts.begin(), parts.end());
             if (pointed.is_absolute())
-                at = "/";
+                at.assign(1, '/'); // the root
             continue;
         }
         const bool folder = S_ISDIR(st.st_mode);
