@@ -37,16 +37,11 @@ std::string entreComillas(const std::string &texto)
 // collation), prints for `sql` on `file` (its errors too), lines joined by "|".
 std::string shell(const std::string &file, const std::string &sql)
 {
-    std::string text = testsupport::runProgram(entreComillas(testsupport::tool("sqlite3")) + " -batch -list -cmd " +
-                                               entreComillas(std::string(".load ") + TSQL_EXTENSION_PATH) + " " +
-                                               entreComillas(file) + " " + entreComillas(sql))
-                           .output;
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    for (char &c : text)
-        if (c == '\n')
-            c = '|';
-    return text;
+    return testsupport::joinedLines(testsupport::runProgram(entreComillas(testsupport::tool("sqlite3")) +
+                                                            " -batch -list -cmd " +
+                                                            entreComillas(std::string(".load ") + TSQL_EXTENSION_PATH) +
+                                                            " " + entreComillas(file) + " " + entreComillas(sql))
+                                        .output);
 }
 
 // The builder with the backup renamed over the database at the `corte`-th

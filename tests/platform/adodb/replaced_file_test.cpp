@@ -10,6 +10,7 @@
 // connection at the next statement. The other program is the sqlite3 shell.
 #include "test_database.h"
 
+#include "command.h"
 #include "platform/adodb/connection.h"
 #include "platform/adodb/errors.h"
 #include "platform/adodb/qt/quiet_timer_qt.h"
@@ -77,12 +78,7 @@ std::string shell(const std::string &file, const std::string &sql)
         return "no shell";
     int status = 0;
     ::waitpid(pid, &status, 0);
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    for (char &c : text)
-        if (c == '\n')
-            c = '|';
-    return text;
+    return testsupport::joinedLines(text);
 }
 
 bool haveShell()

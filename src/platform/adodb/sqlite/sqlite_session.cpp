@@ -479,10 +479,14 @@ private:
     // can be had, the rows wait for the next build's end, commit or close.
     void settleWhenQuiet()
     {
-        if (quietArmed_)
-            return;
+        if (!quietArmed_)
+            quietIn(QuietDelay);
+    }
+
+    void quietIn(std::chrono::milliseconds after)
+    {
         const std::weak_ptr<SqliteSession *> back = back_;
-        quietArmed_ = callWhenQuiet(QuietDelay, [back] {
+        quietArmed_ = callWhenQuiet(after, [back] {
             if (const std::shared_ptr<SqliteSession *> session = back.lock())
                 (*session)->quietCame();
         });
@@ -493,14 +497,13 @@ private:
         quietArmed_ = false;
         if (!db_ || !ownFrames_)
             return;
+        // Under the connection's own lock: a statement of another thread
+        // that shares the connection is either over or not begun.
+        const RowLock lock(db_);
+        // Statements kept committing: the spell counts from the last.
         const auto since = Clock::now() - lastCommit_;
         if (since < QuietDelay) {
-            // Statements kept committing: the spell starts from the last.
-            const std::weak_ptr<SqliteSession *> back = back_;
-            quietArmed_ = callWhenQuiet(std::chrono::ceil<std::chrono::milliseconds>(QuietDelay - since), [back] {
-                if (const std::shared_ptr<SqliteSession *> session = back.lock())
-                    (*session)->quietCame();
-            });
+            quietIn(std::chrono::ceil<std::chrono::milliseconds>(QuietDelay - since));
             return;
         }
         if (!sqlite3_get_autocommit(db_) || mappedReads_ > 0 || scatteredReads_ > 0)
@@ -510,7 +513,7 @@ private:
         // must not be re-entered under it, and it holds a read of its own.
         if (!stepping() && settleLog(false))
             return;
-        settleWhenQuiet();
+        quietIn(QuietDelay);
     }
 
     bool stepping() const
