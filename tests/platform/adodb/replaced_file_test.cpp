@@ -25,6 +25,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <sched.h>
 #include <spawn.h>
 #include <sys/mount.h>
@@ -81,6 +82,69 @@ std::string shell(const std::string &file, const std::string &sql)
     return testsupport::joinedLines(text);
 }
 
+// Another program (the sqlite3 shell) reading `file` in a transaction of
+// its own, begun before the workstation writes, until end(): while it
+// reads, the log cannot be emptied past what it reads.
+class Reader
+{
+public:
+    explicit Reader(const std::string &file) : marker_(file + ".leyendo")
+    {
+        int in[2];
+        if (::pipe(in) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> args = {"sqlite3", "-batch", file};
+        std::vector<char *> argv;
+        for (std::string &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const bool spawned = posix_spawnp(&pid_, "sqlite3", &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        if (!spawned) {
+            ::close(in[1]);
+            return;
+        }
+        input_ = in[1];
+        say("BEGIN;\nSELECT COUNT(*) FROM notas;\n.shell touch '" + marker_ + "'\n");
+        for (int turn = 0; turn < 3000 && !fs::exists(marker_); ++turn)
+            ::usleep(10000);
+    }
+    ~Reader() { end(); }
+    Reader(const Reader &) = delete;
+    Reader &operator=(const Reader &) = delete;
+
+    // Whether its read had begun when it was made.
+    bool reading() const { return fs::exists(marker_); }
+
+    void end()
+    {
+        if (input_ < 0)
+            return;
+        say("COMMIT;\n.quit\n");
+        ::close(input_);
+        input_ = -1;
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+
+private:
+    void say(const std::string &text) const
+    {
+        if (::write(input_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            std::perror("the reader's input");
+    }
+
+    std::string marker_;
+    pid_t pid_ = -1;
+    int input_ = -1;
+};
+
 bool haveShell()
 {
     return shell(":memory:", "SELECT 1") == "1";
@@ -129,6 +193,10 @@ enum class Written {
     // Single statements, a quiet spell, then the rename with no statement
     // after it.
     SingleStatementsThenQuiet,
+    // Single statements while another program reads an earlier state past
+    // the command time-out; the rename, seen by a statement that waits its
+    // time-out; the reader's end, then the workstation's next statement.
+    ReadPastTheTimeOut,
 };
 
 constexpr Written EveryWay[] = {Written::BuildEnded,
@@ -138,7 +206,8 @@ constexpr Written EveryWay[] = {Written::BuildEnded,
                                 Written::TransactionOpen,
                                 Written::RecordsetOpen,
                                 Written::BuildEndsWithARecordsetOpen,
-                                Written::SingleStatementsThenQuiet};
+                                Written::SingleStatementsThenQuiet,
+                                Written::ReadPastTheTimeOut};
 
 const char *describe(Written w)
 {
@@ -160,6 +229,9 @@ const char *describe(Written w)
         return "a build's rows, the rename, then the build's end with a recordset it left open";
     case Written::SingleStatementsThenQuiet:
         return "rows by single statements, a quiet second, then the rename and no statement";
+    case Written::ReadPastTheTimeOut:
+        return "rows by single statements while another program reads past the time-out, the rename seen at the "
+               "next statement, the reader's end, then another statement";
     }
     return "";
 }
@@ -306,6 +378,18 @@ std::string renamedOver(const Replaced &c)
         if (!logEmptiedWhileQuiet(db.file()))
             failures += "the log was not emptied while the workstation was quiet; ";
         rename();
+        break;
+    }
+    case Written::ReadPastTheTimeOut: {
+        Reader reader(db.file());
+        if (!reader.reading())
+            failures += "the other program's read did not begin; ";
+        cn.setCommandTimeout(1);
+        writeRows();
+        rename();
+        refusedAfterTheRename();
+        reader.end();
+        refusedAfterTheRename();
         break;
     }
     }
