@@ -88,4 +88,14 @@ ProgramRun runProgram(const std::string &commandLine)
     return run;
 }
 
+std::string joinedLines(std::string text)
+{
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    for (char &c : text)
+        if (c == '\n')
+            c = '|';
+    return text;
+}
+
 } // namespace testsupport

@@ -27,4 +27,8 @@ struct ProgramRun
 // Runs `commandLine` (quoted as the shell reads it) and waits for its end.
 ProgramRun runProgram(const std::string &commandLine);
 
+// A program's output as one line: the newlines at its end dropped, each
+// other one written "|" (the sqlite3 shell's rows, one query after another).
+std::string joinedLines(std::string text);
+
 } // namespace testsupport

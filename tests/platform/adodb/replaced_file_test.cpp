@@ -4,18 +4,28 @@
 // folder is given through a symbolic link and ".."; a mount or a lazy unmount
 // over the folder. What the workstation reported written is in the file it
 // opened, the file put in place opens intact in another program holding its
-// own rows only, and the path naming another file is a lost connection at
-// the next statement. The other program is the sqlite3 shell.
+// own rows only, whatever the workstation held open when the file moved (a
+// transaction, a recordset, a build ending) or when it wrote last (a quiet
+// second before the rename), and the path naming another file is a lost
+// connection at the next statement. The other program is the sqlite3 shell.
 #include "test_database.h"
 
+#include "command.h"
 #include "platform/adodb/connection.h"
 #include "platform/adodb/errors.h"
+#include "platform/adodb/qt/quiet_timer_qt.h"
+#include "platform/adodb/quiet_timer.h"
 #include "platform/adodb/recordset.h"
 #include "platform/adodb/sqlite/sqlite_database.h"
 #include "platform/errors/error.h"
+#include "qt_application.h"
 
 #include <gtest/gtest.h>
 
+#include <QEventLoop>
+#include <QTimer>
+
+#include <fcntl.h>
 #include <sched.h>
 #include <spawn.h>
 #include <sys/mount.h>
@@ -27,6 +37,8 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -67,13 +79,71 @@ std::string shell(const std::string &file, const std::string &sql)
         return "no shell";
     int status = 0;
     ::waitpid(pid, &status, 0);
-    while (!text.empty() && text.back() == '\n')
-        text.pop_back();
-    for (char &c : text)
-        if (c == '\n')
-            c = '|';
-    return text;
+    return testsupport::joinedLines(text);
 }
+
+// Another program (the sqlite3 shell) reading `file` in a transaction of
+// its own, begun before the workstation writes, until end(): while it
+// reads, the log cannot be emptied past what it reads.
+class Reader
+{
+public:
+    explicit Reader(const std::string &file) : marker_(file + ".leyendo")
+    {
+        int in[2];
+        if (::pipe(in) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+        posix_spawn_file_actions_addclose(&actions, in[1]);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        std::vector<std::string> args = {"sqlite3", "-batch", file};
+        std::vector<char *> argv;
+        for (std::string &a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const bool spawned = posix_spawnp(&pid_, "sqlite3", &actions, nullptr, argv.data(), environ) == 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(in[0]);
+        if (!spawned) {
+            ::close(in[1]);
+            return;
+        }
+        input_ = in[1];
+        say("BEGIN;\nSELECT COUNT(*) FROM notas;\n.shell touch '" + marker_ + "'\n");
+        for (int turn = 0; turn < 3000 && !fs::exists(marker_); ++turn)
+            ::usleep(10000);
+    }
+    ~Reader() { end(); }
+    Reader(const Reader &) = delete;
+    Reader &operator=(const Reader &) = delete;
+
+    // Whether its read had begun when it was made.
+    bool reading() const { return fs::exists(marker_); }
+
+    void end()
+    {
+        if (input_ < 0)
+            return;
+        say("COMMIT;\n.quit\n");
+        ::close(input_);
+        input_ = -1;
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+
+private:
+    void say(const std::string &text) const
+    {
+        if (::write(input_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+            std::perror("the reader's input");
+    }
+
+    std::string marker_;
+    pid_t pid_ = -1;
+    int input_ = -1;
+};
 
 bool haveShell()
 {
@@ -107,7 +177,37 @@ bool insertNote(Connection &cn, int n, std::string &failures)
     }
 }
 
-enum class Written { BuildEnded, TransactionCommitted, SingleStatements, BuildCutByTheRename };
+// How the rows sat when the file was put in place, and what was open then.
+enum class Written {
+    BuildEnded,
+    TransactionCommitted,
+    SingleStatements,
+    BuildCutByTheRename,
+    // Single statements, then a transaction of further rows open at the rename.
+    TransactionOpen,
+    // Single statements, then a recordset read part-way, open at the rename.
+    RecordsetOpen,
+    // A build's rows and a recordset it left open; the rename, then the
+    // build's end, with no statement in between.
+    BuildEndsWithARecordsetOpen,
+    // Single statements, a quiet spell, then the rename with no statement
+    // after it.
+    SingleStatementsThenQuiet,
+    // Single statements while another program reads an earlier state past
+    // the command time-out; the rename, seen by a statement that waits its
+    // time-out; the reader's end, then the workstation's next statement.
+    ReadPastTheTimeOut,
+};
+
+constexpr Written EveryWay[] = {Written::BuildEnded,
+                                Written::TransactionCommitted,
+                                Written::SingleStatements,
+                                Written::BuildCutByTheRename,
+                                Written::TransactionOpen,
+                                Written::RecordsetOpen,
+                                Written::BuildEndsWithARecordsetOpen,
+                                Written::SingleStatementsThenQuiet,
+                                Written::ReadPastTheTimeOut};
 
 const char *describe(Written w)
 {
@@ -120,6 +220,18 @@ const char *describe(Written w)
         return "rows by single statements, the rename seen at the next statement";
     case Written::BuildCutByTheRename:
         return "a build cut by the rename, seen at its next statement";
+    case Written::TransactionOpen:
+        return "rows by single statements, then a transaction open at the rename, seen at its next statement";
+    case Written::RecordsetOpen:
+        return "rows by single statements, then a recordset read part-way and open at the rename, seen at the next "
+               "statement";
+    case Written::BuildEndsWithARecordsetOpen:
+        return "a build's rows, the rename, then the build's end with a recordset it left open";
+    case Written::SingleStatementsThenQuiet:
+        return "rows by single statements, a quiet second, then the rename and no statement";
+    case Written::ReadPastTheTimeOut:
+        return "rows by single statements while another program reads past the time-out, the rename seen at the "
+               "next statement, the reader's end, then another statement";
     }
     return "";
 }
@@ -131,89 +243,252 @@ const char *const OtherDatabase = "CREATE TABLE otra (x INTEGER);"
 const char *const OtherOwnRows = "SELECT COUNT(*) FROM otra; SELECT COUNT(*) FROM sqlite_master WHERE name = 'notas'";
 const char *const CopyOwnRows = "SELECT COUNT(*) FROM clientes; SELECT COUNT(*) FROM notas";
 
+// The log beside the path emptied into the file (0 bytes long), waited for
+// while the event loop runs, as the program's does between the operator's
+// keys: true once it is, false when a minute went by without it.
+bool logEmptiedWhileQuiet(const std::string &file)
+{
+    const std::string log = file + "-wal";
+    for (int turn = 0; turn < 600; ++turn) {
+        std::error_code ec;
+        if (fs::file_size(log, ec) == 0 && !ec)
+            return true;
+        QEventLoop loop;
+        QTimer::singleShot(100, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return false;
+}
+
+struct Replaced
+{
+    bool copy; // a copy of the same database, or a different one
+    int rows;  // rows reported written before the rename (at least 3)
+    Written how;
+};
+
+std::string describe(const Replaced &c)
+{
+    return std::string(c.copy ? "a copy of the same database" : "a different database") + ", " +
+           std::to_string(c.rows) + " rows, " + describe(c.how);
+}
+
+// One rename over the open file as `c` says. The sqlite3 shell opens the
+// path while the workstation still has its file open, and again after the
+// workstation opened the text anew, and must find the file put there intact
+// with its own rows only; the file the workstation opened, kept under a
+// second name, must hold every row reported written. "" when all holds,
+// else what did not.
+std::string renamedOver(const Replaced &c)
+{
+    std::string failures;
+    const auto expect = [&](const std::string &what, const std::string &got, const std::string &wanted) {
+        if (got != wanted)
+            failures += what + ": \"" + got + "\", not \"" + wanted + "\"; ";
+    };
+    TestDatabase db(SalesSchema, "DEMO");
+    Connection cn;
+    cn.open(db.sqliteText());
+    if (!answers(cn))
+        return "the new database does not answer";
+    const std::string replacement = db.folder() + "/respaldo.db";
+    if (c.copy)
+        fs::copy_file(db.file(), replacement);
+    else
+        sqlite::createDatabase(replacement, OtherDatabase);
+    const std::string ownRows = c.copy ? CopyOwnRows : OtherOwnRows;
+    const std::string expectedOwn = c.copy ? "3|0" : "7|0";
+    // The file the workstation opened, kept under a second name.
+    const std::string kept = db.folder() + "/abierto.db";
+    fs::create_hard_link(db.file(), kept);
+
+    int written = 0;
+    int next = 1;
+    const auto writeRows = [&] {
+        for (int i = 0; i < c.rows; ++i, ++next)
+            written += insertNote(cn, next, failures) ? 1 : 0;
+    };
+    const auto refusedAfterTheRename = [&] {
+        if (insertNote(cn, next++, failures))
+            failures += "a row after the rename reported written; ";
+    };
+    const auto rename = [&] { renameByAnotherProcess(replacement, db.file()); };
+    // A recordset standing on its second row, its statement still open.
+    Recordset reading;
+    const auto readPartWay = [&] {
+        reading = cn.execute("SELECT texto FROM notas ORDER BY orden");
+        reading.moveNext();
+    };
+    bool transactionOpen = false;
+    switch (c.how) {
+    case Written::BuildEnded: {
+        {
+            const ScatteredReads build(cn);
+            writeRows();
+        }
+        rename();
+        break;
+    }
+    case Written::TransactionCommitted:
+        cn.beginTrans();
+        writeRows();
+        cn.commitTrans();
+        rename();
+        break;
+    case Written::SingleStatements:
+        writeRows();
+        rename();
+        refusedAfterTheRename();
+        break;
+    case Written::BuildCutByTheRename: {
+        const ScatteredReads build(cn);
+        writeRows();
+        rename();
+        refusedAfterTheRename();
+        break;
+    }
+    case Written::TransactionOpen:
+        writeRows();
+        cn.beginTrans();
+        transactionOpen = true;
+        for (int i = 0; i < 3; ++i)
+            if (!insertNote(cn, next++, failures))
+                failures += "a row of the transaction before the rename was refused; ";
+        rename();
+        refusedAfterTheRename();
+        break;
+    case Written::RecordsetOpen:
+        writeRows();
+        readPartWay();
+        rename();
+        refusedAfterTheRename();
+        break;
+    case Written::BuildEndsWithARecordsetOpen: {
+        const ScatteredReads build(cn);
+        writeRows();
+        readPartWay();
+        rename();
+        break;
+    }
+    case Written::SingleStatementsThenQuiet: {
+        writeRows();
+        std::error_code ec;
+        if (fs::file_size(db.file() + "-wal", ec) == 0)
+            failures += "the rows were not in the log before the quiet spell; ";
+        if (!logEmptiedWhileQuiet(db.file()))
+            failures += "the log was not emptied while the workstation was quiet; ";
+        rename();
+        break;
+    }
+    case Written::ReadPastTheTimeOut: {
+        Reader reader(db.file());
+        if (!reader.reading())
+            failures += "the other program's read did not begin; ";
+        cn.setCommandTimeout(1);
+        writeRows();
+        rename();
+        refusedAfterTheRename();
+        reader.end();
+        refusedAfterTheRename();
+        break;
+    }
+    }
+    if (written != c.rows)
+        failures += "rows refused before the rename: " + std::to_string(c.rows - written) + "; ";
+
+    // Another program opens the path while the workstation still has the
+    // moved file open (its transaction or recordset too, as it left them).
+    expect("the file at the path, checked", shell(db.file(), "PRAGMA integrity_check"), "ok");
+    expect("the file at the path, its rows", shell(db.file(), ownRows), expectedOwn);
+
+    if (reading.state() == ObjectState::Open) {
+        // Its statement ended with the file: never read again from its start.
+        try {
+            reading.moveNext();
+            failures += "the recordset went on reading the moved file; ";
+        } catch (const rt::Error &) {
+            const long native = cn.errors().count() > 0 ? cn.errors()[0].nativeError() : 0;
+            if (native != 11)
+                failures += "the recordset failed with native error " + std::to_string(native) + "; ";
+        }
+        reading.close();
+    }
+    if (transactionOpen) {
+        try {
+            cn.commitTrans();
+            failures += "the transaction cut by the rename committed; ";
+        } catch (const rt::Error &) {
+            try {
+                cn.rollbackTrans();
+            } catch (const rt::Error &) {
+                // a lost connection has nothing left to roll back
+            }
+        }
+    }
+
+    // The workstation's next statement is a lost connection; it opens again
+    // with the same text, as its recovery does.
+    refusedAfterTheRename();
+    cn.close();
+    cn.open(db.sqliteText());
+    Recordset own = cn.execute(c.copy ? "SELECT COUNT(*) FROM notas" : "SELECT COUNT(*) FROM otra");
+    if (own[0].value().toLong() != (c.copy ? 0 : 7))
+        failures += "the reopened connection reads " + std::to_string(own[0].value().toLong()) + " rows; ";
+    own.close();
+    cn.close();
+    expect("the file at the path after the close, checked", shell(db.file(), "PRAGMA integrity_check"), "ok");
+    expect("the file at the path after the close, its rows", shell(db.file(), ownRows), expectedOwn);
+
+    // Every row reported written is in the file it was written to.
+    expect("the file opened, checked", shell(kept, "PRAGMA integrity_check"), "ok");
+    expect("the file opened, its rows", shell(kept, "SELECT COUNT(*) FROM notas"), std::to_string(written));
+    return failures;
+}
+
+// The quiet spell's timer comes from Qt's loop, as in the program, which
+// has its application before its first statement.
+class QuietTimerInstalled
+{
+public:
+    QuietTimerInstalled()
+    {
+        testsupport::qtApplication();
+        installQtQuietTimer();
+    }
+    ~QuietTimerInstalled() { setQuietTimer({}); }
+};
+
 TEST(SqliteProvider, AFileRenamedOverTheOpenOneOpensIntactWithItsOwnRowsOnly)
 {
     if (!haveShell())
         GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    const QuietTimerInstalled quiet;
     for (const bool copy : {false, true})
         for (const int rows : {5, 300})
-            for (const Written how : {Written::BuildEnded, Written::TransactionCommitted, Written::SingleStatements,
-                                      Written::BuildCutByTheRename}) {
-                SCOPED_TRACE(std::string(copy ? "a copy of the same database" : "a different database") + ", " +
-                             std::to_string(rows) + " rows, " + describe(how));
-                TestDatabase db(SalesSchema, "DEMO");
-                Connection cn;
-                cn.open(db.sqliteText());
-                ASSERT_TRUE(answers(cn));
-                const std::string replacement = db.folder() + "/respaldo.db";
-                if (copy)
-                    fs::copy_file(db.file(), replacement);
-                else
-                    sqlite::createDatabase(replacement, OtherDatabase);
-                const std::string ownRows = copy ? CopyOwnRows : OtherOwnRows;
-                const std::string expectedOwn = copy ? "3|0" : "7|0";
-                // The file the workstation opened, kept under a second name.
-                const std::string kept = db.folder() + "/abierto.db";
-                fs::create_hard_link(db.file(), kept);
-
-                std::string failures;
-                int written = 0;
-                const auto writeRows = [&] {
-                    for (int i = 1; i <= rows; ++i)
-                        written += insertNote(cn, i, failures) ? 1 : 0;
-                };
-                switch (how) {
-                case Written::BuildEnded: {
-                    const ScatteredReads build(cn);
-                    writeRows();
-                    break;
-                }
-                case Written::TransactionCommitted:
-                    cn.beginTrans();
-                    writeRows();
-                    cn.commitTrans();
-                    break;
-                case Written::SingleStatements:
-                    writeRows();
-                    break;
-                case Written::BuildCutByTheRename:
-                    break;
-                }
-                if (how == Written::BuildCutByTheRename) {
-                    const ScatteredReads build(cn);
-                    writeRows();
-                    renameByAnotherProcess(replacement, db.file());
-                    EXPECT_FALSE(insertNote(cn, rows + 1, failures)) << "a row after the rename reported written";
-                } else {
-                    renameByAnotherProcess(replacement, db.file());
-                }
-                if (how == Written::SingleStatements) {
-                    EXPECT_FALSE(insertNote(cn, rows + 1, failures)) << "a row after the rename reported written";
-                }
-                EXPECT_EQ(written, rows) << failures;
-
-                // Another program opens the path while the workstation still
-                // has the moved file open.
-                EXPECT_EQ(shell(db.file(), "PRAGMA integrity_check"), "ok");
-                EXPECT_EQ(shell(db.file(), ownRows), expectedOwn);
-
-                // The workstation's next statement is a lost connection; it
-                // opens again with the same text, as its recovery does.
-                EXPECT_FALSE(insertNote(cn, rows + 2, failures)) << "a row after the rename reported written";
-                cn.close();
-                cn.open(db.sqliteText());
-                Recordset own = cn.execute(copy ? "SELECT COUNT(*) FROM notas" : "SELECT COUNT(*) FROM otra");
-                EXPECT_EQ(own[0].value().toLong(), copy ? 0 : 7);
-                own.close();
-                cn.close();
-                EXPECT_EQ(shell(db.file(), "PRAGMA integrity_check"), "ok");
-                EXPECT_EQ(shell(db.file(), ownRows), expectedOwn);
-
-                // Every row reported written is in the file it was written to.
-                EXPECT_EQ(shell(kept, "PRAGMA integrity_check"), "ok");
-                EXPECT_EQ(shell(kept, "SELECT COUNT(*) FROM notas"), std::to_string(written));
-                EXPECT_EQ(failures, "");
+            for (const Written how : EveryWay) {
+                const Replaced c{copy, rows, how};
+                SCOPED_TRACE(describe(c));
+                EXPECT_EQ(renamedOver(c), "");
             }
+}
+
+// The same at random: how many rows, which file, what is open at the
+// rename, against the rows the test counted reported written and the
+// shell's reading of both files.
+TEST(SqliteProvider, RenamesAtRandomLeaveEveryRowInTheFileOpenedAndTheFilePutThereIntact)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    const QuietTimerInstalled quiet;
+    constexpr unsigned Seed = 127;
+    std::mt19937 rng(Seed);
+    for (int round = 0; round < 12; ++round) {
+        const Replaced c{std::uniform_int_distribution<int>(0, 1)(rng) == 1,
+                         std::uniform_int_distribution<int>(3, 120)(rng),
+                         EveryWay[std::uniform_int_distribution<std::size_t>(0, std::size(EveryWay) - 1)(rng)]};
+        SCOPED_TRACE("seed " + std::to_string(Seed) + ", round " + std::to_string(round) + ": " + describe(c));
+        EXPECT_EQ(renamedOver(c), "");
+    }
 }
 
 // "<dir>/lnk/.." with lnk pointing at "<dir>/real/sub" is "<dir>/real" to the

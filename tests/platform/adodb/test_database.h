@@ -55,6 +55,12 @@ bool mapped(const std::string &file);
 // sandbox may; false where the system takes no such filter.
 bool refuseIoUring();
 
+// Refuses every system call that reads a path's status (`stat`, `lstat`,
+// and `newfstatat` or `statx` given a path) to this process and its threads,
+// leaving those that read an open descriptor's; false where the system takes
+// no such filter. A check that asks the path fails as if the file were gone.
+bool refusePathStatus();
+
 // Runs `body` in a forked process of its own (which keeps whatever it does to
 // itself: a seccomp filter, a mount namespace) and hands back what it
 // returned; a child that fails to report hands back why.

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <system_error>
 
@@ -27,6 +29,11 @@ constexpr std::uint32_t FileNotices = IN_MOVE_SELF | IN_DELETE_SELF | IN_ATTRIB;
 // included, which took a seventh of a short program's start. A folder's
 // permissions changed leave its path naming the same file.
 constexpr std::uint32_t FolderNotices = IN_MOVE_SELF | IN_DELETE_SELF;
+// A symbolic link on the way: moved, removed, or another put in its place
+// (re-pointed), which drops the old one's link count.
+constexpr std::uint32_t LinkNotices = IN_MOVE_SELF | IN_DELETE_SELF | IN_ATTRIB;
+// As many links as the kernel follows in one walk.
+constexpr int MaxLinks = 40;
 
 // The ring's watches: the notices' queue, and the mount table.
 constexpr std::size_t NoticesWatch = 0;
@@ -51,11 +58,10 @@ constexpr std::size_t MountsWatch = 1;
 // table of the process's namespace tells every change of it as a priority
 // event, watched beside the queue, and the path is read again after one.
 // The path is read again only after a notice: a notice that changed nothing
-// (a permission set again, a mount elsewhere) costs one `stat`. Where notices
-// cannot be had (a folder on the way is a symbolic link, which may be pointed
-// elsewhere without a notice on what it pointed to, or the path holds "." or
-// ".."; the system's limit of watchers reached; no mount table to read) every
-// question is a `stat`, as it always was.
+// (a permission set again, a mount elsewhere) costs one `stat` and a walk of
+// the path (watchTheWay). Where notices cannot be had (the system's limit of
+// watchers reached, a folder on the way that may not be read, no mount
+// table to read) every question is a `stat`, as it always was.
 OpenedFile::OpenedFile(const std::string &path, Identity opened)
 {
     namespace fs = std::filesystem;
@@ -69,24 +75,94 @@ OpenedFile::OpenedFile(const std::string &path, Identity opened)
     device_ = opened.device;
     inode_ = opened.inode;
     known_ = true;
-    if (fs::canonical(absolute, ec) == absolute && !ec) {
-        mounts_ = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
-        notices_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        bool watched = mounts_ >= 0 && notices_ >= 0;
-        for (fs::path p = absolute; watched; p = p.parent_path()) {
-            watched = inotify_add_watch(notices_, p.c_str(), p == absolute ? FileNotices : FolderNotices) >= 0;
-            if (p == p.root_path() || !p.has_relative_path())
-                break;
-        }
-        if (watched)
-            ring_ = ReadinessRing::open({{notices_, POLLIN}, {mounts_, POLLPRI}});
-        else
-            dropNotices();
-    }
+    mounts_ = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
+    notices_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (mounts_ >= 0 && notices_ >= 0 && watchTheWay())
+        ring_ = ReadinessRing::open({{notices_, POLLIN}, {mounts_, POLLPRI}});
+    else
+        dropNotices();
     // A change between the library's open and the first watch is seen by
     // this look; one queued before the ring is armed, by the first question
     // (the ring waits for no thread yet, so it reads the queue).
     known_ = sameFile();
+}
+
+// The path as the kernel walks it, one name at a time from the root: each
+// folder entered, each symbolic link followed and the file at the end are
+// watched, by what they are (the link itself, not what it points at). What
+// the path names changes only when one of them changes: a folder on the way
+// moved or removed, a link moved, removed or put in place of (re-pointed is
+// a new link where the old one was: the old one's link count drops) or the
+// file moved, removed or replaced. ".." goes up from the folder the walk
+// stands in, which is a folder it entered on its way there, so a link
+// followed before a ".." counts with everything it led through
+// ("<dir>/lnk/.." watches "<dir>", "lnk", the folder lnk points at and the
+// folders on its way). Each name is read again after its watch is set: a
+// change in between fails the walk rather than leave a watch on what the
+// walk did not pass. False when something cannot be watched or read, or the
+// walk fails as the kernel's would (more than 40 links, a name missing).
+bool OpenedFile::watchTheWay()
+{
+    namespace fs = std::filesystem;
+    std::deque<std::string> left;
+    for (const fs::path &part : fs::path(path_).relative_path())
+        left.push_back(part.string());
+    std::string at = "/";
+    struct stat st
+    {
+    };
+    if (::lstat("/", &st) != 0 || !watchAs("/", st, FolderNotices))
+        return false;
+    int links = 0;
+    while (!left.empty()) {
+        const std::string name = std::move(left.front());
+        left.pop_front();
+        if (name.empty() || name == ".")
+            continue;
+        if (name == "..") {
+            at = fs::path(at).parent_path().string();
+            continue;
+        }
+        const std::string next = (at == "/" ? std::string() : at) + "/" + name;
+        if (::lstat(next.c_str(), &st) != 0)
+            return false;
+        if (S_ISLNK(st.st_mode)) {
+            if (++links > MaxLinks || !watchAs(next, st, LinkNotices))
+                return false;
+            std::string target(PATH_MAX, '\0');
+            const ssize_t n = ::readlink(next.c_str(), target.data(), target.size());
+            if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
+                return false;
+            target.resize(static_cast<std::size_t>(n));
+            const fs::path pointed(target);
+            std::deque<std::string> parts;
+            for (const fs::path &part : pointed.relative_path())
+                parts.push_back(part.string());
+            left.insert(left.begin(), parts.begin(), parts.end());
+            if (pointed.is_absolute())
+                at.assign(1, '/'); // the root
+            continue;
+        }
+        const bool folder = S_ISDIR(st.st_mode);
+        if (!folder && !left.empty())
+            return false;
+        if (!watchAs(next, st, folder ? FolderNotices : FileNotices))
+            return false;
+        at = next;
+    }
+    return true;
+}
+
+// Watches the inode `path` names without following a link, for `mask`,
+// when it is still the one `seen` described.
+bool OpenedFile::watchAs(const std::string &path, const struct stat &seen, std::uint32_t mask)
+{
+    if (inotify_add_watch(notices_, path.c_str(), mask | IN_DONT_FOLLOW) < 0)
+        return false;
+    struct stat now
+    {
+    };
+    return ::lstat(path.c_str(), &now) == 0 && now.st_dev == seen.st_dev && now.st_ino == seen.st_ino;
 }
 
 OpenedFile::~OpenedFile()
@@ -138,6 +214,14 @@ bool OpenedFile::stillThere()
             quiet = false;
         if (quiet)
             return true;
+        // The way is walked again before the path is read: after a link
+        // re-pointed at another folder holding the same file, that folder
+        // and the new link are watched from now on, and a change after
+        // their watches is queued for the next question.
+        if (notices_ >= 0 && !watchTheWay()) {
+            ring_.reset();
+            dropNotices();
+        }
     }
     known_ = sameFile();
     return known_;
@@ -152,9 +236,10 @@ bool OpenedFile::sameFile() const
 }
 
 // Takes every pending notice and change of the mount table, in one `poll`
-// when there is none. A full queue, a watch the kernel dropped (a folder
-// removed, a file system unmounted) or a failing read leave the notices
-// unreliable: from then on every question is a `stat`.
+// when there is none. A watch the kernel dropped (what it watched removed, a
+// file system unmounted) is a notice: the way is walked again. A full queue
+// or a failing read leave the notices unreliable: from then on every
+// question is a `stat`.
 bool OpenedFile::quietSinceLastLook()
 {
     pollfd ready[2] = {{notices_, POLLIN, 0}, {mounts_, POLLPRI, 0}};
@@ -181,7 +266,7 @@ bool OpenedFile::quietSinceLastLook()
             break;
         for (ssize_t at = 0; at < n;) {
             const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
-            if (event->mask & (IN_Q_OVERFLOW | IN_IGNORED | IN_UNMOUNT)) {
+            if (event->mask & IN_Q_OVERFLOW) {
                 dropNotices();
                 return false;
             }

@@ -3,8 +3,10 @@
 // under an open connection, so the provider asks before each statement.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,8 +26,9 @@ public:
     };
 
     // `path`: the path the program gave, links and ".." as written (the
-    // kernel resolves them at each look); `opened`: the file the library
-    // opened (not known: every question answers false).
+    // kernel resolves them at each look, and every link and folder its walk
+    // passes is watched); `opened`: the file the library opened (not known:
+    // every question answers false).
     OpenedFile(const std::string &path, Identity opened);
     ~OpenedFile();
     OpenedFile(const OpenedFile &) = delete;
@@ -43,6 +46,8 @@ public:
 
 private:
     bool sameFile() const;
+    bool watchTheWay();
+    bool watchAs(const std::string &path, const struct stat &seen, std::uint32_t mask);
     bool quietSinceLastLook();
     void dropNotices();
 

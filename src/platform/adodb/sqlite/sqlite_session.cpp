@@ -3,9 +3,10 @@
 #include "platform/adodb/ado_error.h"
 #include "platform/adodb/data_types.h"
 #include "platform/adodb/provider_factory.h"
-#include "platform/adodb/statement_pulse.h"
+#include "platform/adodb/quiet_timer.h"
 #include "platform/adodb/sqlite/opened_file.h"
 #include "platform/adodb/sqlite/sqlite_values.h"
+#include "platform/adodb/statement_pulse.h"
 #include "platform/tsql/executor.h"
 #include "platform/tsql/procedures/suite_procedures.h"
 #include "platform/tsql/sql_error.h"
@@ -28,6 +29,13 @@ constexpr const char *Source = "SQLite";
 ProviderError sqlError(int nativeError, const std::string &message)
 {
     return ProviderError(numberForNative(nativeError), nativeError, sqlStateForNative(nativeError), message, Source);
+}
+
+// What every call says once the file opened is no longer at its path.
+ProviderError lostConnectionError(const std::string &database)
+{
+    return sqlError(native::LostConnection,
+                    "General network error: the database \"" + database + "\" cannot be reached.");
 }
 
 ProviderError engineError(sqlite3 *db)
@@ -80,7 +88,11 @@ public:
     // in another order, dropped or renamed one, redefined a view). Read
     // before it, a kept statement, a shape's or even a freshly prepared one
     // named the old columns over the new rows.
-    SqliteRows(tsql::StmtPtr stmt, sqlite3 *db) : stmt_(std::move(stmt)), db_(db)
+    // `ended`: set once the connection ended what it held open on a file
+    // that moved (its statements reset: stepping on would read from the
+    // first row again); `database` names it in the lost connection's text.
+    SqliteRows(tsql::StmtPtr stmt, sqlite3 *db, std::shared_ptr<const bool> ended, std::string database)
+        : stmt_(std::move(stmt)), db_(db), ended_(std::move(ended)), database_(std::move(database))
     {
         step();
         stepped_ = true;
@@ -115,6 +127,8 @@ public:
         // that is a count, not an atomic operation; taken afresh three times
         // a value, the lock was most of the cost of reading a wide row.
         const RowLock lock(db_);
+        if (*ended_)
+            throw lostConnectionError(database_);
         if (stepped_)
             stepped_ = false;
         else
@@ -163,6 +177,8 @@ private:
 
     tsql::StmtPtr stmt_;
     sqlite3 *db_;
+    std::shared_ptr<const bool> ended_;
+    std::string database_;
     std::vector<ColumnInfo> columns_;
     std::vector<bool> untypedColumns_;
     bool pending_ = false; // the statement stands on a row
@@ -222,13 +238,20 @@ public:
     void commit() override
     {
         exec("COMMIT");
-        if (mappedReads_ == 0 && scatteredReads_ == 0)
-            settleLog(false);
+        if (mappedReads_ == 0 && scatteredReads_ == 0 && !settleLog(false))
+            settleWhenQuiet();
     }
     void rollback() override
     {
+        // On a file that moved, the call that saw it rolled back already.
         if (!sqlite3_get_autocommit(db_))
             exec("ROLLBACK");
+        // What single statements wrote before the transaction is still in
+        // the log.
+        if (lost_)
+            settleLog(false);
+        if (ownFrames_ && mappedReads_ == 0 && scatteredReads_ == 0)
+            settleWhenQuiet();
     }
 
     std::vector<TableEntry> tables() override
@@ -339,7 +362,7 @@ public:
         applyReads();
         // The outermost scope ends with the build.
         if (!on && mappedReads_ == 0 && scatteredReads_ == 0)
-            settleLog(false);
+            buildEnded();
     }
 
 private:
@@ -413,6 +436,7 @@ private:
         database_ = name;
         sqlite3_wal_hook(db_, &SqliteSession::committed, this);
         ownFrames_ = false;
+        ended_ = std::make_shared<bool>(false);
         opened_ = std::make_unique<sqlite::OpenedFile>(file_, openedIdentity());
         lost_ = false;
     }
@@ -434,10 +458,110 @@ private:
     // taken in place of its automatic checkpoint, which it keeps).
     static int committed(void *self, sqlite3 *db, const char *name, int frames)
     {
-        static_cast<SqliteSession *>(self)->ownFrames_ = true;
+        auto *session = static_cast<SqliteSession *>(self);
+        session->ownFrames_ = true;
         if (frames >= AutoCheckpointFrames)
             sqlite3_wal_checkpoint(db, name);
+        // A build's end and a transaction's commit settle their own rows; a
+        // statement committed by itself is settled once the program is quiet.
+        session->lastCommit_ = Clock::now();
+        if (session->mappedReads_ == 0 && session->scatteredReads_ == 0)
+            session->settleWhenQuiet();
         return SQLITE_OK;
+    }
+
+    // Rows this connection left in the log are written into its file once
+    // no statement has committed for QuietDelay, from the event loop of the
+    // thread that runs the statements (adodb/quiet_timer.h): one timer per
+    // quiet spell, however many statements came before it, and the clock
+    // read at each commit is the system's in-process clock (no system
+    // call). A long-lived recordset or another workstation's read that
+    // keeps the log from being emptied is waited out a QuietDelay at a
+    // time; a transaction or a build settles at its own end. Where no timer
+    // can be had, the rows wait for the next build's end, commit or close.
+    void settleWhenQuiet()
+    {
+        if (!quietArmed_)
+            quietIn(QuietDelay);
+    }
+
+    void quietIn(std::chrono::milliseconds after)
+    {
+        const std::weak_ptr<SqliteSession *> back = back_;
+        quietArmed_ = callWhenQuiet(after, [back] {
+            if (const std::shared_ptr<SqliteSession *> session = back.lock())
+                (*session)->quietCame();
+        });
+    }
+
+    void quietCame()
+    {
+        quietArmed_ = false;
+        if (!db_ || !ownFrames_)
+            return;
+        // Under the connection's own lock: a statement of another thread
+        // that shares the connection is either over or not begun.
+        const RowLock lock(db_);
+        // Statements kept committing: the spell counts from the last.
+        const auto since = Clock::now() - lastCommit_;
+        if (since < QuietDelay) {
+            quietIn(std::chrono::ceil<std::chrono::milliseconds>(QuietDelay - since));
+            return;
+        }
+        if (!sqlite3_get_autocommit(db_) || mappedReads_ > 0 || scatteredReads_ > 0)
+            return;
+        // A statement still stepping (the timer run from the pulse of a long
+        // statement, a recordset read row by row) holds the log: the library
+        // must not be re-entered under it, and it holds a read of its own.
+        if (!stepping() && settleLog(false))
+            return;
+        quietIn(QuietDelay);
+    }
+
+    bool stepping() const
+    {
+        for (sqlite3_stmt *s = sqlite3_next_stmt(db_, nullptr); s; s = sqlite3_next_stmt(db_, s))
+            if (sqlite3_stmt_busy(s))
+                return true;
+        return false;
+    }
+
+    // The outermost read scope closed: the build is over. It is also a look
+    // at the file (free on the thread whose ring waits): a build that left
+    // a recordset open and ends after the file moved ends that recordset
+    // and settles the log at once, not at the next statement.
+    void buildEnded()
+    {
+        if (!lost_ && opened_ && !opened_->stillThere()) {
+            moved();
+            return;
+        }
+        if (!settleLog(false))
+            settleWhenQuiet();
+    }
+
+    // The file opened is no longer at its path. What this connection holds
+    // open on it ends (its statements reset, its transaction rolled back:
+    // that work failed with the file), so that nothing keeps the log from
+    // being written into the file opened, which is waited for as for any
+    // lock. Another program still reading an earlier state of the file can
+    // keep it from being emptied past the wait: it is tried again when the
+    // program is quiet, at every later call and at the close.
+    void moved()
+    {
+        lost_ = true;
+        endOpenWork();
+        if (!settleLog(true))
+            settleWhenQuiet();
+    }
+
+    void endOpenWork()
+    {
+        *ended_ = true;
+        for (sqlite3_stmt *s = sqlite3_next_stmt(db_, nullptr); s; s = sqlite3_next_stmt(db_, s))
+            sqlite3_reset(s);
+        if (!sqlite3_get_autocommit(db_))
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
 
     // Writes the log into the file this connection opened, through the
@@ -451,11 +575,12 @@ private:
     // program's, on the new file.
     // `waitForReaders`: wait as for any lock (the connection's time-out)
     // for other workstations reading an earlier state; otherwise a log
-    // still read is left, and emptied at the next occasion.
-    void settleLog(bool waitForReaders)
+    // still read is left, and emptied at the next occasion. True when
+    // nothing of this connection's is left in the log.
+    bool settleLog(bool waitForReaders)
     {
         if (!db_ || !ownFrames_)
-            return;
+            return true;
         if (!waitForReaders)
             sqlite3_busy_handler(db_, nullptr, nullptr);
         // The pages are written and the disk waited on first without the
@@ -468,6 +593,7 @@ private:
             ownFrames_ = false;
         if (!waitForReaders)
             setCommandTimeout(commandTimeout_);
+        return !ownFrames_;
     }
 
     // Switching a database still in rollback-journal mode to WAL turns this
@@ -513,8 +639,8 @@ private:
             return;
         const int mapa = mappedReads_ > 0 ? INT_MAX : 0;
         const int cacheKiB = mappedReads_ > 0 || scatteredReads_ > 0 ? SmallCacheKiB : CacheKiB;
-        const std::string pragmas = "PRAGMA mmap_size=" + std::to_string(mapa) +
-                                    "; PRAGMA cache_size=" + std::to_string(-cacheKiB);
+        const std::string pragmas =
+            "PRAGMA mmap_size=" + std::to_string(mapa) + "; PRAGMA cache_size=" + std::to_string(-cacheKiB);
         sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr);
     }
 
@@ -530,10 +656,7 @@ private:
             // What the close would undo or end anyway goes first: the log
             // cannot be written into the file under an open transaction or
             // a statement still reading.
-            if (!sqlite3_get_autocommit(db_))
-                sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            for (sqlite3_stmt *s = sqlite3_next_stmt(db_, nullptr); s; s = sqlite3_next_stmt(db_, s))
-                sqlite3_reset(s);
+            endOpenWork();
             settleLog(true);
         }
         opened_.reset();
@@ -551,24 +674,23 @@ private:
     // A database file removed or replaced under an open connection still
     // answers from the old file: that is a lost connection, as a server
     // that went away would be, and stays so until the connection is reopened.
+    // What this connection wrote goes into the file it opened, and leaves
+    // nothing at the path for the file there now, before the caller hears
+    // of the loss (and shows its box).
     void checkAlive()
     {
         if (!lost_) {
             if (opened_ && opened_->stillThere())
                 return;
-            lost_ = true;
-            // What this connection wrote goes into the file it opened, and
-            // leaves nothing at the path for the file there now.
-            settleLog(true);
+            moved();
+        } else {
+            // The call that saw the move waited its time-out already.
+            settleLog(false);
         }
         throw lostConnection();
     }
 
-    ProviderError lostConnection() const
-    {
-        return sqlError(native::LostConnection,
-                        "General network error: the database \"" + database_ + "\" cannot be reached.");
-    }
+    ProviderError lostConnection() const { return lostConnectionError(database_); }
 
     template <class F> tsql::ExecResult guarded(F &&f)
     {
@@ -588,7 +710,7 @@ private:
         ExecResult out;
         out.rowsAffected = r.rowsAffected;
         if (r.rows)
-            out.rows = std::make_unique<SqliteRows>(std::move(r.rows), db_);
+            out.rows = std::make_unique<SqliteRows>(std::move(r.rows), db_, ended_, database_);
         return out;
     }
 
@@ -664,6 +786,16 @@ private:
     bool lost_ = false;
     // This connection committed to the log since it was last emptied.
     bool ownFrames_ = false;
+    // Set when the file moved and what was open on it ended; the rows read
+    // from it hold it too. One per file opened.
+    std::shared_ptr<bool> ended_ = std::make_shared<bool>(false);
+    using Clock = std::chrono::steady_clock;
+    // How long no statement commits before the log is settled.
+    static constexpr std::chrono::milliseconds QuietDelay{1000};
+    Clock::time_point lastCommit_{};
+    bool quietArmed_ = false;
+    // The quiet timer's way back to this session, gone with it.
+    std::shared_ptr<SqliteSession *> back_ = std::make_shared<SqliteSession *>(this);
     // The library's automatic checkpoint, kept by the commit hook.
     static constexpr int AutoCheckpointFrames = 1000;
 };
