@@ -518,6 +518,28 @@ protected:
         }
     }
 
+    // The ledgers of a table written (the type is the table's, declared below).
+    template <class Libros> void escribeLibros(const Libros &tabla)
+    {
+        for (const auto &caso : tabla) {
+            for (const char *c : caso.cuentas)
+                cuenta(c);
+            for (const auto &a : caso.asientos)
+                escribe(a);
+        }
+    }
+
+    // The balances worked out by hand in a table against the rule.
+    template <class Libros> void compruebaControles(const Libros &tabla)
+    {
+        for (const auto &caso : tabla) {
+            SCOPED_TRACE(caso.nombre);
+            for (const auto &k : caso.controles)
+                EXPECT_EQ(pesos(saldoAl(k.cuenta, k.fecha, k.unidad)), pesos(k.centavos))
+                    << k.cuenta << " [" << k.unidad << "] at the end of " << k.fecha;
+        }
+    }
+
     // The statements over every period against the rule, for every account
     // of the test (and every unit of it, on a statement per unit).
     void compruebaEstados(const std::vector<Periodo> &periodos, const std::vector<Estado> &estados)
@@ -822,18 +844,8 @@ TEST_F(AperturasDelEstado, EachLedgerOfTheTableInTheStatementsAndBalances)
 {
     ASSERT_TRUE(demoPorDefecto);
     const std::vector<Libro> tabla = libros();
-    for (const Libro &caso : tabla) {
-        for (const char *c : caso.cuentas)
-            cuenta(c);
-        for (const Asiento &a : caso.asientos)
-            escribe(a);
-    }
-    for (const Libro &caso : tabla) {
-        SCOPED_TRACE(caso.nombre);
-        for (const Control &k : caso.controles)
-            EXPECT_EQ(pesos(saldoAl(k.cuenta, k.fecha, k.unidad)), pesos(k.centavos))
-                << k.cuenta << " [" << k.unidad << "] at the end of " << k.fecha;
-    }
+    escribeLibros(tabla);
+    compruebaControles(tabla);
     compruebaEstados({{"01/01/2024", "31/12/2024"},
                       {"31/12/2024", "31/12/2024"},
                       {"01/10/2024", "31/03/2025"},
@@ -874,18 +886,8 @@ TEST_F(AperturasDelEstado, ClosingAfterLinesTimedInItsDaysLastSecond)
           {"2026-01-15", K::Movimiento, {{Z4, -30000}}}},
          {{Z4, "2026-01-01", 0}, {Z4, "2026-01-31", -30000}}},
     };
-    for (const Libro &caso : tabla) {
-        for (const char *c : caso.cuentas)
-            cuenta(c);
-        for (const Asiento &a : caso.asientos)
-            escribe(a);
-    }
-    for (const Libro &caso : tabla) {
-        SCOPED_TRACE(caso.nombre);
-        for (const Control &k : caso.controles)
-            EXPECT_EQ(pesos(saldoAl(k.cuenta, k.fecha, k.unidad)), pesos(k.centavos))
-                << k.cuenta << " [" << k.unidad << "] at the end of " << k.fecha;
-    }
+    escribeLibros(tabla);
+    compruebaControles(tabla);
     compruebaEstados({{"01/12/2025", "31/01/2026"}, {"31/12/2025", "01/01/2026"}, {"01/01/2024", "31/12/2026"}},
                      {{"RP_CTACTE2"},
                       {"RP_CTACTE", true},
@@ -907,12 +909,7 @@ TEST_F(AperturasDelEstado, ClosingAfterLinesTimedInItsDaysLastSecond)
 TEST_F(AperturasDelEstado, ClosingsOfOneDayAsWrittenByHand)
 {
     ASSERT_TRUE(demoPorDefecto);
-    for (const Libro &caso : cierresDelDia()) {
-        for (const char *c : caso.cuentas)
-            cuenta(c);
-        for (const Asiento &a : caso.asientos)
-            escribe(a);
-    }
+    escribeLibros(cierresDelDia());
     // A printed line: its date, what it is (by the detail of its entry's
     // first line), what it moves.
     enum Que
