@@ -69,9 +69,29 @@ int RutaOutlook::manejar(const rt::Error &e)
     return Dll_Funciones().TrataError(e, Rutina);
 }
 
+std::string AdjuntoQueElCompaneroParte(const std::vector<std::string> &adjuntos)
+{
+    for (const std::string &adjunto : adjuntos)
+        if (adjunto.find_first_of(";,") != std::string::npos)
+            return rt::Trim(adjunto);
+    return {};
+}
+
 bool RutaOutlook::preparar(const Mensaje &mensaje)
 {
     rt::StepRunner &run = run_;
+    // The companion takes the attachments as one text and cuts it at every
+    // ";" and ","; a file whose own name holds one would go as pieces that
+    // are not there, or not at all, while the mail is told sent.
+    if (const std::string partido = AdjuntoQueElCompaneroParte(mensaje.adjuntos); !partido.empty()) {
+        const std::string aviso = "El archivo \"" + partido +
+                                  "\" no se puede adjuntar por Outlook: su nombre lleva \";\" o \",\", que "
+                                  "separan un adjunto de otro. El correo no fue enviado. Cámbiele el nombre al "
+                                  "archivo y vuelva a intentarlo";
+        ui::dialogs().msgBox(aviso, vb::Critical | vb::OKOnly, "Aviso al operador");
+        desenlace_ = {Desenlace::Estado::SinEnvio, aviso, false, {}};
+        return false;
+    }
     bool falta = false;
     run([&] {
         palabras_ = LeerAjustesEnvios().ProgramaOutlook;

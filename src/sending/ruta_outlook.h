@@ -17,6 +17,10 @@
 
 namespace envios {
 
+// The first attachment the companion would cut into pieces (its name holds a
+// ";" or a ","), trimmed; "" when none.
+std::string AdjuntoQueElCompaneroParte(const std::vector<std::string> &adjuntos);
+
 class RutaOutlook : public RutaEnvio
 {
 public:

@@ -11,6 +11,7 @@
 
 #include "data/login_values.h"
 #include "platform/errors/msgbox_codes.h"
+#include "platform/runtime/strings.h"
 #include "platform/utility/dll_equipo.h"
 #include "sending/mensaje.h"
 #include "sending/registro_envio.h"
@@ -319,6 +320,47 @@ TEST_F(RutaCompanero, AMissingCompanionIsAnOutcomeThatNeverStarted)
     EXPECT_EQ(ruta.desenlace().estado, Estado::NoIniciado);
     EXPECT_EQ(ruta.desenlace().texto, "NO SE ENCUENTRA EL ARCHIVO:" + folder_ + "/enviar_pdf_outlook");
     EXPECT_EQ(dialogs_->last().kind, "TimedMessage");
+    EXPECT_EQ(filasLog(), "0");
+}
+
+// The companion cuts its one attachment text at every ";" and ",": a file
+// whose own name holds one is refused before the companion runs, with a box
+// naming it, and nothing is sent or logged; other files go as they are.
+TEST_F(RutaCompanero, AFileWhoseNameTheCompanionWouldCutIsRefusedBeforeItRuns)
+{
+    companero();
+    codigo(0);
+    const struct
+    {
+        const char *nombre;
+        bool rechazado;
+    } casos[] = {{"precios;2026.pdf", true}, {"precios,2026.pdf", true}, {" a;b.pdf ", true},
+                 {"precios 2026.pdf", false}, {"Señal #1.pdf", false}};
+    for (const auto &caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        fs::remove(folder_ + "/llamadas");
+        const std::string archivo = temporal() + caso.nombre;
+        std::ofstream(archivo) << "contenido";
+        Mensaje m = mensaje();
+        m.adjuntos = {temporal() + "resumen.pdf", archivo};
+        std::ofstream(m.adjuntos[0]) << "resumen";
+        const std::size_t cajas = dialogs_->shown().size();
+        envios::RutaOutlook ruta;
+        if (!caso.rechazado) {
+            ASSERT_TRUE(ruta.preparar(m));
+            EXPECT_EQ(ruta.enviar(m).estado, Estado::Enviado);
+            EXPECT_NE(sendingtest::leer(folder_ + "/llamadas").find(archivo), std::string::npos);
+            continue;
+        }
+        dialogs_->answer(vb::OK);
+        EXPECT_FALSE(ruta.preparar(m));
+        EXPECT_EQ(ruta.desenlace().estado, Estado::SinEnvio);
+        ASSERT_EQ(dialogs_->shown().size(), cajas + 1);
+        EXPECT_NE(dialogs_->last().prompt.find("\"" + rt::Trim(archivo) + "\""), std::string::npos)
+            << dialogs_->last().prompt;
+        EXPECT_NE(dialogs_->last().prompt.find("El correo no fue enviado"), std::string::npos);
+        EXPECT_FALSE(fs::exists(folder_ + "/llamadas")) << "the companion never ran";
+    }
     EXPECT_EQ(filasLog(), "0");
 }
 
