@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
+#include <QLoggingCategory>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -294,6 +296,47 @@ TEST_F(DuenosDeVentanas, RandomWindowsOverEachOtherFollowAStackOfWindows)
         pila.back().ventana->hide();
         pila.pop_back();
     }
+}
+
+// Runs without a screen (scripts/fresh-check) tell which window the program
+// stopped at by these lines: every window shown, in order, by class and
+// title, and nothing unless asked for.
+std::vector<std::string> *lineasVentanas = nullptr;
+
+void recogeLinea(QtMsgType, const QMessageLogContext &context, const QString &texto)
+{
+    if (lineasVentanas && context.category && std::string(context.category) == "trelvox.windows")
+        lineasVentanas->push_back(texto.toStdString());
+}
+
+TEST_F(DuenosDeVentanas, EveryWindowShownIsNamedOnlyWhenAskedFor)
+{
+    std::vector<std::string> lineas;
+    lineasVentanas = &lineas;
+    const QtMessageHandler anterior = qInstallMessageHandler(recogeLinea);
+    const auto muestra = [&] {
+        QDialog acceso;
+        acceso.setWindowTitle("Control de Acceso");
+        mientrasAbierta(acceso, [&] {
+            QMessageBox caja(QMessageBox::Critical, "Aviso al operador", "Usuario incorrecto");
+            QTimer::singleShot(0, &caja, [&] { caja.reject(); });
+            caja.exec();
+        });
+        std::unique_ptr<QWidget> cartel = aviso();
+        cartel->show();
+        cartel->hide();
+    };
+
+    muestra();
+    EXPECT_TRUE(lineas.empty());
+
+    QLoggingCategory::setFilterRules("trelvox.windows.debug=true");
+    muestra();
+    QLoggingCategory::setFilterRules("");
+    qInstallMessageHandler(anterior);
+    lineasVentanas = nullptr;
+    EXPECT_EQ(lineas, (std::vector<std::string>{"shown: QDialog Control de Acceso",
+                                                "shown: QMessageBox Aviso al operador", "shown: QWidget aviso"}));
 }
 
 } // namespace

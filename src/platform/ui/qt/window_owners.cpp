@@ -5,6 +5,7 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -16,6 +17,12 @@
 
 namespace ui {
 namespace {
+
+// Every window the program shows, by its class and title, in the order shown:
+// off unless asked for (QT_LOGGING_RULES="trelvox.windows.debug=true"), so
+// that a run without a screen (scripts/fresh-check) can tell which window the
+// program stopped at.
+Q_LOGGING_CATEGORY(lcWindows, "trelvox.windows", QtWarningMsg)
 
 // The kinds of window a window manager keeps above the window they are
 // transient for. Main windows stand on their own; pop-ups and tooltips are
@@ -120,6 +127,8 @@ protected:
             return false;
         switch (event->type()) {
         case QEvent::Show:
+            if (widget->isWindow() && !event->spontaneous())
+                qCDebug(lcWindows).noquote() << "shown:" << widget->metaObject()->className() << widget->windowTitle();
             // A window shown again after being minimised keeps what it had.
             if (widget->isWindow() && !event->spontaneous() && opensOverAnOwner(*widget))
                 shown(*widget);
