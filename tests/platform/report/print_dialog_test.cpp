@@ -112,7 +112,8 @@ protected:
         PrintDialog::SetUp();
         if (IsSkipped())
             return;
-        ASSERT_TRUE(server.addQueue("PDF") && server.setDefault("PDF"));
+        if (withQueue())
+            ASSERT_TRUE(server.addQueue("PDF") && server.setDefault("PDF"));
         ASSERT_TRUE(ui::installSpanishTranslations());
         auto scripted = std::make_unique<ui::ScriptedDialogs>();
         dialogs = scripted.get();
@@ -126,6 +127,8 @@ protected:
         PrintDialog::TearDown();
     }
     ui::ScriptedDialogs *dialogs = nullptr;
+    // The queue "PDF", the default; without it the dialog offers a file alone.
+    virtual bool withQueue() const { return true; }
 
     // The box of a set that leaves none of the pages chosen, and nothing
     // printed: no job past `jobsBefore`, no file `pdf`.
@@ -322,6 +325,36 @@ TEST_F(PrintDialogChecks, OddOrEvenPagesAreTheReportsOwnWhicheverPageTheChoiceSt
             ASSERT_TRUE(server.waitPrinted("PDF")) << server.error();
         }
         EXPECT_EQ(pageNumbers(pdf), c.pages);
+    }
+}
+
+class PrintDialogWithoutQueues : public PrintDialogChecks
+{
+protected:
+    bool withQueue() const override { return false; }
+};
+
+// Where the print system has no queue, the dialog opens on the file printer:
+// the set is offered there from the start, not only after another printer
+// was chosen and this one chosen again.
+TEST_F(PrintDialogWithoutQueues, TheFilePrinterTheDialogOpensOnOffersOddOrEvenPages)
+{
+    LedgerPreview ledger;
+    ASSERT_GE(ledger.last(), 4);
+    const QString path = QString::fromStdString(ledger.file);
+    const struct
+    {
+        testsupport::PrintChoice choice;
+        std::vector<int> pages;
+    } casos[] = {{{.from = 2, .to = 4, .pageSet = QStringLiteral("Páginas impares"), .file = path}, {3}},
+                 {{.from = 2, .to = 4, .pageSet = QStringLiteral("Páginas pares"), .file = path}, {2, 4}}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.choice.pageSet.toStdString());
+        std::remove(ledger.file.c_str());
+        testsupport::DialogSeen seen;
+        ASSERT_TRUE(printFromPreview(*ledger.window, c.choice, seen));
+        EXPECT_TRUE(dialogs->shown().empty());
+        EXPECT_EQ(pageNumbers(ledger.file), c.pages);
     }
 }
 

@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <set>
 
@@ -228,9 +229,9 @@ public:
         auto *printers = findChild<QComboBox *>(QStringLiteral("printers"));
         auto *current = findChild<QRadioButton *>(QStringLiteral("printCurrentPage"));
         if (set && printers && current) {
-            auto offerSet = [set, current] { set->setEnabled(!current->isChecked()); };
-            connect(printers, &QComboBox::currentIndexChanged, this, offerSet);
-            connect(current, &QRadioButton::toggled, this, offerSet);
+            offerSet_ = [set, current] { set->setEnabled(!current->isChecked()); };
+            connect(printers, &QComboBox::currentIndexChanged, this, offerSet_);
+            connect(current, &QRadioButton::toggled, this, offerSet_);
         }
     }
 
@@ -280,6 +281,18 @@ public:
         QPrintDialog::done(result);
     }
 
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QPrintDialog::showEvent(event);
+        // Qt sets its widgets up for the printer shown first as the dialog
+        // opens, after the constructor: a file printer shown first (the
+        // only one, where there is no print server) has the set turned off
+        // there, with no change of printer to turn it on again.
+        if (offerSet_)
+            offerSet_();
+    }
+
 private:
     void refuse(const std::string &fault, QWidget *field)
     {
@@ -298,6 +311,7 @@ private:
     std::optional<std::vector<std::size_t>> listed_;
     std::vector<std::size_t> pages_;
     JobOptions options_;
+    std::function<void()> offerSet_;
 };
 
 } // namespace
