@@ -1,21 +1,22 @@
 #include "transfer/nombre_archivo.h"
 
+#include "platform/runtime/utf8.h"
+
 #include <cstdio>
 
 namespace transferencia {
 
 namespace {
 
-bool esC0oDel(unsigned char c)
+// Whether the character at texto[i] is a control character: C0 or DEL (one
+// byte) or C1 (U+0080 to U+009F, two bytes). A byte that starts no
+// well-formed character is none, whatever its value.
+bool esControl(std::string_view texto, std::size_t i)
 {
-    return c < 0x20 || c == 0x7F;
-}
-
-// U+0080 to U+009F are written in UTF-8 as C2 80 to C2 9F.
-bool esC1(std::string_view texto, std::size_t i)
-{
-    return static_cast<unsigned char>(texto[i]) == 0xC2 && i + 1 < texto.size() &&
-           static_cast<unsigned char>(texto[i + 1]) >= 0x80 && static_cast<unsigned char>(texto[i + 1]) <= 0x9F;
+    const char32_t c = rt::utf8::decode(texto, i);
+    if (rt::utf8::charLength(texto, i) == 1)
+        return c < 0x20 || c == 0x7F;
+    return c >= 0x80 && c <= 0x9F;
 }
 
 } // namespace
@@ -26,8 +27,8 @@ FallaNombre FallaDeNombre(std::string_view nombre)
         return FallaNombre::Vacio;
     if (nombre == "." || nombre == "..")
         return FallaNombre::Carpeta;
-    for (std::size_t i = 0; i < nombre.size(); ++i)
-        if (esC0oDel(static_cast<unsigned char>(nombre[i])) || esC1(nombre, i))
+    for (std::size_t i = 0; i < nombre.size(); i += rt::utf8::charLength(nombre, i))
+        if (esControl(nombre, i))
             return FallaNombre::Control;
     if (nombre.find_first_of("/\\") != std::string_view::npos)
         return FallaNombre::Separador;
@@ -59,22 +60,20 @@ std::string MotivoFalla(FallaNombre falla)
 std::string NombreVisible(std::string_view nombre)
 {
     std::string visible;
-    for (std::size_t i = 0; i < nombre.size(); ++i) {
-        const auto c = static_cast<unsigned char>(nombre[i]);
-        if (esC0oDel(c)) {
+    for (std::size_t i = 0; i < nombre.size();) {
+        const std::size_t largo = rt::utf8::charLength(nombre, i);
+        const char32_t c = rt::utf8::decode(nombre, i);
+        if (!esControl(nombre, i)) {
+            visible.append(nombre.substr(i, largo));
+        } else if (largo == 1) {
             // The Control Pictures block: U+2400 + c, and U+2421 for DEL.
-            const unsigned punto = c == 0x7F ? 0x2421 : 0x2400 + c;
-            visible += static_cast<char>(0xE0 | (punto >> 12));
-            visible += static_cast<char>(0x80 | ((punto >> 6) & 0x3F));
-            visible += static_cast<char>(0x80 | (punto & 0x3F));
-        } else if (esC1(nombre, i)) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(nombre[i + 1]));
-            visible += hex;
-            ++i;
+            rt::utf8::append(visible, c == 0x7F ? 0x2421 : 0x2400 + c);
         } else {
-            visible += static_cast<char>(c);
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned>(c));
+            visible += hex;
         }
+        i += largo;
     }
     return visible;
 }

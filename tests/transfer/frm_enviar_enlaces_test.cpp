@@ -518,9 +518,16 @@ TEST_F(EnlacesTest, CommandFileLineInUtf8)
     EXPECT_TRUE(dialogs_->shown().empty());
 }
 
-// Every file under `carpeta` by its path inside it, with its size and a
-// hash of its bytes (short enough to print when two trees differ). The open
-// databases' shared-memory and log files change with every read: left out.
+// A file's bytes as their size and a hash, short enough to print when two
+// trees differ.
+std::string firma(const std::string &bytes)
+{
+    return std::to_string(bytes.size()) + "/" + std::to_string(std::hash<std::string>{}(bytes));
+}
+
+// Every file under `carpeta` by its path inside it, with the firma of its
+// bytes. The open databases' shared-memory and log files change with every
+// read: left out.
 std::map<std::string, std::string> arbol(const std::string &carpeta)
 {
     std::map<std::string, std::string> archivos;
@@ -530,16 +537,9 @@ std::map<std::string, std::string> arbol(const std::string &carpeta)
         const auto terminaEn = [&](const char *fin) { return nombre.size() > 4 && nombre.ends_with(fin); };
         if (!e.is_regular_file() || terminaEn("-shm") || terminaEn("-wal"))
             continue;
-        const std::string bytes = testsupport::readWholeFile(e.path().string());
-        archivos[fs::relative(e.path(), carpeta).string()] =
-            std::to_string(bytes.size()) + "/" + std::to_string(std::hash<std::string>{}(bytes));
+        archivos[fs::relative(e.path(), carpeta).string()] = firma(testsupport::readWholeFile(e.path().string()));
     }
     return archivos;
-}
-
-std::string firma(const std::string &bytes)
-{
-    return std::to_string(bytes.size()) + "/" + std::to_string(std::hash<std::string>{}(bytes));
 }
 
 // A name as a failure message shows it, bytes past ASCII escaped.
