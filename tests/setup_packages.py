@@ -208,26 +208,25 @@ def owners(paths):
     return held
 
 
+def with_twin(path):
+    """The path, and its twin where it has one."""
+    twin = merged_usr_twin(path)
+    return [path, twin] if twin else [path]
+
+
 def package_of(files):
     """The packages that hold each file, by its own path, its merged-/usr twin
     or, for a link that no package holds (an alternative), where it leads."""
-    names = {f: [f] for f in files}
+    names = {}
     for f in files:
-        twin = merged_usr_twin(f)
-        if twin:
-            names[f].append(twin)
+        names[f] = with_twin(f)
         target = f
         for _ in range(8):
             if not os.path.islink(target):
                 break
             target = os.path.normpath(os.path.join(os.path.dirname(target), os.readlink(target)))
-            names[f].append(target)
-            if merged_usr_twin(target):
-                names[f].append(merged_usr_twin(target))
-        real = os.path.realpath(f)
-        names[f].append(real)
-        if merged_usr_twin(real):
-            names[f].append(merged_usr_twin(real))
+            names[f] += with_twin(target)
+        names[f] += with_twin(os.path.realpath(f))
     held = owners({n for ns in names.values() for n in ns})
     return {f: next((held[n] for n in ns if n in held), set()) for f, ns in names.items()}
 

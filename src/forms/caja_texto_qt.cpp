@@ -96,26 +96,22 @@ std::optional<Edicion> edicionDeTecla(const QKeyEvent &tecla)
     return std::nullopt;
 }
 
+// The desktop's deletes of a word or the line, whatever keys it binds to them.
+constexpr QKeySequence::StandardKey kBorradosDelEscritorio[] = {
+    QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine,
+    QKeySequence::DeleteCompleteLine};
+
 // The KeyPress code by which the mask judges a key that deletes more than a
 // character (a word or the line, by the desktop's keys for them, and
 // Ctrl+Backspace, which the line edit takes on every desktop): the control
 // code its key types (Ctrl+K 11, Ctrl+U 21), and DEL (127), what
 // Ctrl+Backspace typed on the original's platform, for the others. No mask
 // but free text's lets either through. Nothing for any other key.
-constexpr QKeySequence::StandardKey kBorradosDelEscritorio[] = {
-    QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord, QKeySequence::DeleteEndOfLine,
-    QKeySequence::DeleteCompleteLine};
-
-bool esCtrlBackspace(int tecla, Qt::KeyboardModifiers modificadores)
-{
-    return tecla == Qt::Key_Backspace && (modificadores & Qt::ControlModifier);
-}
-
 std::optional<int> codigoDeBorrado(const QKeyEvent &tecla)
 {
     const bool borra = std::any_of(std::begin(kBorradosDelEscritorio), std::end(kBorradosDelEscritorio),
                                    [&](QKeySequence::StandardKey clave) { return tecla.matches(clave); }) ||
-                       esCtrlBackspace(tecla.key(), tecla.modifiers());
+                       (tecla.key() == Qt::Key_Backspace && (tecla.modifiers() & Qt::ControlModifier));
     if (!borra)
         return std::nullopt;
     if (tecla.key() >= Qt::Key_A && tecla.key() <= Qt::Key_Z && (tecla.modifiers() & Qt::ControlModifier))
