@@ -159,13 +159,7 @@ TEST_F(EdicionVentana, EachFieldsMenuOffersWhatItsMaskKeeps)
 // Delete and blanked the digit after the caret: " 1/03/2026".)
 TEST_F(EdicionVentana, WordAndLineDeletesLeaveADateFieldAsItWas)
 {
-    std::vector<QKeyCombination> teclas = {Qt::ControlModifier | Qt::Key_Delete,
-                                           Qt::ControlModifier | Qt::Key_Backspace, Qt::ControlModifier | Qt::Key_K,
-                                           Qt::ControlModifier | Qt::Key_U};
-    for (QKeySequence::StandardKey clave : {QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
-                                            QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine})
-        for (const QKeySequence &k : QKeySequence::keyBindings(clave))
-            teclas.push_back(k[0]);
+    const std::vector<QKeyCombination> &teclas = borradosDePalabraOLinea();
     struct Lugar
     {
         int caret;

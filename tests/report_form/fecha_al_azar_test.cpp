@@ -247,23 +247,6 @@ void dobleClic(Estado &e, int k)
     e.caret = desde + (desde == 6 ? 4 : 2);
 }
 
-// Ctrl+Delete, Ctrl+Backspace, Ctrl+K, Ctrl+U and every key this desktop
-// binds to the word and line deletes: the mask drops them all, so they
-// change nothing but end a row of digits.
-const std::vector<QKeyCombination> &borradosDePalabraOLinea()
-{
-    static const std::vector<QKeyCombination> teclas = [] {
-        std::vector<QKeyCombination> v = {Qt::ControlModifier | Qt::Key_Delete, Qt::ControlModifier | Qt::Key_Backspace,
-                                          Qt::ControlModifier | Qt::Key_K, Qt::ControlModifier | Qt::Key_U};
-        for (QKeySequence::StandardKey clave : {QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
-                                                QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine})
-            for (const QKeySequence &k : QKeySequence::keyBindings(clave))
-                v.push_back(k[0]);
-        return v;
-    }();
-    return teclas;
-}
-
 // ---- The real field ---------------------------------------------------------
 
 const char *const kCampo = "txtfields(2)";
@@ -431,7 +414,8 @@ TEST_F(FechaAlAzar, TheDateFieldEditsAsItsRulesSay)
                 break;
             }
             case 20: {
-                // A word or the line deleted at once, by the keys the mask drops.
+                // A word or the line deleted at once, by the keys the mask
+                // drops: nothing changes, but a row of digits ends.
                 const std::vector<QKeyCombination> &borran = borradosDePalabraOLinea();
                 const QKeyCombination t = borran[static_cast<std::size_t>(al(azar, static_cast<int>(borran.size())))];
                 que = QKeySequence(t).toString().toStdString();

@@ -4,6 +4,8 @@
 #include "platform/errors/msgbox_codes.h"
 #include "services/settings.h"
 
+#include <QKeySequence>
+
 namespace filtrostest {
 
 void FiltrosTest::SetUp()
@@ -57,6 +59,20 @@ void FiltrosTest::responderLista(std::function<void(VentanaConsulta &)> elegir)
         ++listas_;
         return lista.Elegida >= 0 ? 1 : 0;
     });
+}
+
+const std::vector<QKeyCombination> &borradosDePalabraOLinea()
+{
+    static const std::vector<QKeyCombination> teclas = [] {
+        std::vector<QKeyCombination> v = {Qt::ControlModifier | Qt::Key_Delete, Qt::ControlModifier | Qt::Key_Backspace,
+                                          Qt::ControlModifier | Qt::Key_K, Qt::ControlModifier | Qt::Key_U};
+        for (QKeySequence::StandardKey clave : {QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
+                                                QKeySequence::DeleteEndOfLine, QKeySequence::DeleteCompleteLine})
+            for (const QKeySequence &k : QKeySequence::keyBindings(clave))
+                v.push_back(k[0]);
+        return v;
+    }();
+    return teclas;
 }
 
 } // namespace filtrostest

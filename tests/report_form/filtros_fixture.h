@@ -1,6 +1,7 @@
 // The main window loaded over an empty demo database, with the helpers the
 // filter-field tests share: a field by its key, the check of one field, a
-// field's key-down, the fiscal years 2023 and 2024 and a few accounts.
+// field's key-down, the fiscal years 2023 and 2024, a few accounts and the
+// keys that delete a word or the line.
 #pragma once
 
 #include "ventana_fixture.h"
@@ -8,8 +9,11 @@
 #include "forms/caja_texto.h"
 #include "lookup_lists/dll_consulta.h"
 
+#include <QKeyCombination>
+
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace filtrostest {
 
@@ -32,5 +36,9 @@ protected:
     VentanaConsulta lista_;
     int listas_ = 0;
 };
+
+// Ctrl+Delete, Ctrl+Backspace, Ctrl+K, Ctrl+U and every key this desktop
+// binds to the word and line deletes: a date field's mask drops them all.
+const std::vector<QKeyCombination> &borradosDePalabraOLinea();
 
 } // namespace filtrostest
