@@ -414,7 +414,8 @@ TEST_F(FechaAlAzar, TheDateFieldEditsAsItsRulesSay)
                 break;
             }
             case 20: {
-                // A word or the line deleted at once, by the keys the mask drops.
+                // A word or the line deleted at once, by the keys the mask
+                // drops: nothing changes, but a row of digits ends.
                 const std::vector<QKeyCombination> &borran = borradosDePalabraOLinea();
                 const QKeyCombination t = borran[static_cast<std::size_t>(al(azar, static_cast<int>(borran.size())))];
                 que = QKeySequence(t).toString().toStdString();

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <random>
 #include <sys/stat.h>
@@ -288,6 +287,24 @@ protected:
         EXPECT_EQ(st.st_uid, ::geteuid()) << historia;
     }
 
+    // What another user planted under the cache's name, by its number:
+    // named, and planted at `cache`.
+    static constexpr const char *Plantados[] = {"another user's cache folder with the form",
+                                                "the cache's name as a link to the user's folder",
+                                                "a link in place of the copy, in another user's cache folder"};
+    void plantar(unsigned clase, const std::string &cache)
+    {
+        if (clase == 0) {
+            carpetaAjena(cache);
+            formaAjena(cache + "/FacturaA.rpt");
+        } else if (clase == 1) {
+            ASSERT_EQ(::symlink(escena_->victima_.c_str(), cache.c_str()), 0);
+        } else {
+            carpetaAjena(cache);
+            ASSERT_EQ(::symlink((escena_->victima_ + "/notas.txt").c_str(), (cache + "/FacturaA.rpt").c_str()), 0);
+        }
+    }
+
     static constexpr const char *Propio = "banco cuenta 0001";
     static constexpr const char *Ajeno = "banco cuenta 6666";
     std::optional<ownfilestest::Escena> escena_;
@@ -296,42 +313,22 @@ protected:
 
 TEST_F(CacheCompartida, APlantedCacheFolderCopyOrLinkIsNeverServedNorWrittenThrough)
 {
-    struct Plantado
-    {
-        const char *que;
-        std::function<void(const std::string &cache, const std::string &victima)> plantar;
-    };
-    const std::vector<Plantado> plantados{
-        {"another user's cache folder with the form",
-         [&](const std::string &cache, const std::string &) {
-             carpetaAjena(cache);
-             formaAjena(cache + "/FacturaA.rpt");
-         }},
-        {"the cache's name as a link to the user's folder",
-         [&](const std::string &cache, const std::string &victima) {
-             ASSERT_EQ(::symlink(victima.c_str(), cache.c_str()), 0);
-         }},
-        {"a link in place of the copy, in another user's cache folder",
-         [&](const std::string &cache, const std::string &victima) {
-             carpetaAjena(cache);
-             ASSERT_EQ(::symlink((victima + "/notas.txt").c_str(), (cache + "/FacturaA.rpt").c_str()), 0);
-         }},
-    };
-    for (const Plantado &p : plantados) {
+    for (unsigned clase = 0; clase < std::size(Plantados); ++clase) {
+        const char *que = Plantados[clase];
         const std::string compartida = compartir();
         const std::string cache = compartida + "/QDX_RPT_CACHE";
-        p.plantar(cache, escena_->victima_);
+        plantar(clase, cache);
         ArchivosCopias copias;
         const std::string r = NombreReporte("FC-A", "", &copias, "");
-        servidoPropio(compartida, r, std::string("; planted: ") + p.que);
+        servidoPropio(compartida, r, std::string("; planted: ") + que);
         for (const std::string &c : copias)
-            EXPECT_EQ(c, r) << p.que;
+            EXPECT_EQ(c, r) << que;
         // A second print finds the same copy.
-        EXPECT_EQ(NombreReporte("FC-A", "", nullptr, ""), r) << p.que;
+        EXPECT_EQ(NombreReporte("FC-A", "", nullptr, ""), r) << que;
         if (fs::is_regular_file(fs::symlink_status(cache + "/FacturaA.rpt"))) {
-            EXPECT_EQ(leer(cache + "/FacturaA.rpt"), Ajeno) << p.que;
+            EXPECT_EQ(leer(cache + "/FacturaA.rpt"), Ajeno) << que;
         }
-        EXPECT_TRUE(escena_->victimaIntacta()) << p.que;
+        EXPECT_TRUE(escena_->victimaIntacta()) << que;
     }
     EXPECT_TRUE(dialogs_->shown().empty());
 }
@@ -346,17 +343,9 @@ TEST_F(CacheCompartida, RandomPlantsAndChangedFormsServeTheProgramsFormOnly)
     for (int vuelta = 0; vuelta < 12; ++vuelta) {
         const std::string compartida = compartir();
         const std::string cache = compartida + "/QDX_RPT_CACHE";
-        const unsigned clase = azar() % 3;
+        const unsigned clase = azar() % std::size(Plantados);
         std::string historia = "round " + std::to_string(vuelta) + ", plant " + std::to_string(clase);
-        if (clase == 0) {
-            carpetaAjena(cache);
-            formaAjena(cache + "/FacturaA.rpt");
-        } else if (clase == 1) {
-            ASSERT_EQ(::symlink(escena_->victima_.c_str(), cache.c_str()), 0);
-        } else {
-            carpetaAjena(cache);
-            ASSERT_EQ(::symlink((escena_->victima_ + "/notas.txt").c_str(), (cache + "/FacturaA.rpt").c_str()), 0);
-        }
+        ASSERT_NO_FATAL_FAILURE(plantar(clase, cache));
         std::string contenido = Propio;
         for (int impresion = 0; impresion < 3; ++impresion) {
             // The program's form changed or not: the same length as the

@@ -67,21 +67,6 @@ std::string styleId(const NumberForm &f, bool signShown, bool bold)
     return std::string(bold ? "b" : "") + f.style + (signShown ? "" : "u");
 }
 
-std::string plainText(const rt::DecimalDigits &d)
-{
-    if (d.digits.empty())
-        return "0";
-    std::string out = d.negative ? "-" : "";
-    const int size = int(d.digits.size());
-    if (d.exponent <= 0)
-        out += "0." + std::string(std::size_t(-d.exponent), '0') + d.digits;
-    else if (d.exponent >= size)
-        out += d.digits + std::string(std::size_t(d.exponent - size), '0');
-    else
-        out += d.digits.substr(0, std::size_t(d.exponent)) + "." + d.digits.substr(std::size_t(d.exponent));
-    return out;
-}
-
 // Whether a Double holds the decimal `text` exactly. Its exact expansion is
 // written out: 80 decimals hold it for every magnitude that has a half at
 // the cents.
@@ -110,7 +95,7 @@ bool heldExactly(const std::string &text)
 // for it, and no Double holds it whole anyway.)
 std::string numberData(const rt::DecimalDigits &d, int decimals)
 {
-    const std::string text = plainText(d);
+    const std::string text = rt::plainDigitsText(d, ".");
     const int keep = d.exponent + decimals;
     const bool half = keep >= 0 && int(d.digits.size()) == keep + 1 && d.digits.back() == '5';
     if (!half || int(d.digits.size()) >= SheetDigits || heldExactly(text))
@@ -118,7 +103,7 @@ std::string numberData(const rt::DecimalDigits &d, int decimals)
     rt::DecimalDigits further = d;
     further.digits.resize(std::size_t(SheetDigits), '0');
     further.digits.back() = '1';
-    return plainText(further);
+    return rt::plainDigitsText(further, ".");
 }
 
 SheetCell textCell(const std::string &text, bool bold)

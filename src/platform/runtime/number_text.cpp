@@ -41,11 +41,11 @@ std::string generalNumberText(double value, int significant, std::string_view de
     DecimalDigits d = decimalDigits(value, significant);
     if (d.digits.empty())
         return "0";
-    std::string text = d.negative ? "-" : "";
     int pointAt = d.exponent; // digits before the decimal mark
     if (pointAt > significant || pointAt < -3) {
         // Scientific, as the runtime: one digit, the fraction, E, a sign and
         // at least two exponent digits.
+        std::string text = d.negative ? "-" : "";
         text += d.digits[0];
         if (d.digits.size() > 1) {
             text += decimalMark;
@@ -58,6 +58,15 @@ std::string generalNumberText(double value, int significant, std::string_view de
             digits.insert(0, 1, '0');
         return text + digits;
     }
+    return plainDigitsText(d, decimalMark);
+}
+
+std::string plainDigitsText(const DecimalDigits &d, std::string_view decimalMark)
+{
+    if (d.digits.empty())
+        return "0";
+    std::string text = d.negative ? "-" : "";
+    const int pointAt = d.exponent; // digits before the decimal mark
     if (pointAt <= 0) {
         text += '0';
         text += decimalMark;

@@ -26,6 +26,10 @@ DecimalDigits decimalDigits(double value, int significant);
 // `decimalMark` between the integer and the fraction.
 std::string generalNumberText(double value, int significant, std::string_view decimalMark);
 
+// `d` written out whole, never in scientific form ("-0.00005", "1200"), with
+// `decimalMark` between the integer and the fraction; "0" without digits.
+std::string plainDigitsText(const DecimalDigits &d, std::string_view decimalMark);
+
 // Reads a number written under the regional settings, as the runtime's
 // CDbl/IsNumeric do: blanks around it, a sign before or after, parentheses
 // for negatives, the currency symbol, thousands marks in the integer part, the

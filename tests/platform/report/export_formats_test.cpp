@@ -8,8 +8,6 @@
 #include "platform/report/report_control.h"
 #include "report_test_support.h"
 
-#include <QXmlStreamReader>
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -18,42 +16,6 @@ namespace report {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct SheetCell
-{
-    std::string type; // "" for a cell without data
-    std::string data;
-};
-struct Sheet
-{
-    std::string root, rootNamespace;
-    std::vector<std::vector<SheetCell>> rows;
-};
-
-Sheet readSheet(const std::string &xml)
-{
-    Sheet s;
-    QXmlStreamReader r(QByteArray::fromStdString(xml));
-    while (r.readNext() != QXmlStreamReader::EndDocument && !r.hasError()) {
-        if (!r.isStartElement())
-            continue;
-        if (s.root.empty()) {
-            s.root = r.name().toString().toStdString();
-            s.rootNamespace = r.namespaceUri().toString().toStdString();
-        }
-        if (r.name() == u"Row")
-            s.rows.emplace_back();
-        else if (r.name() == u"Cell" && !s.rows.empty())
-            s.rows.back().emplace_back();
-        else if (r.name() == u"Data" && !s.rows.empty() && !s.rows.back().empty()) {
-            s.rows.back().back().type =
-                r.attributes().value("urn:schemas-microsoft-com:office:spreadsheet", "Type").toString().toStdString();
-            s.rows.back().back().data = r.readElementText().toStdString();
-        }
-    }
-    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
-    return s;
-}
 
 std::size_t count(const std::string &text, const std::string &part)
 {
@@ -130,7 +92,7 @@ TEST_F(Formats, RtfRowsEscapesAndAlignment)
 
 TEST_F(Formats, SpreadsheetHoldsTheExactValues)
 {
-    Sheet sheet = readSheet(write(exportcode::Spreadsheet, "101530.XLS"));
+    test::SheetXml sheet = test::readSheet(write(exportcode::Spreadsheet, "101530.XLS"));
     EXPECT_EQ(sheet.root, "Workbook");
     EXPECT_EQ(sheet.rootNamespace, "urn:schemas-microsoft-com:office:spreadsheet");
     struct Expected
@@ -148,7 +110,7 @@ TEST_F(Formats, SpreadsheetHoldsTheExactValues)
         {"Total 1102 Banco", "String", "", "0.1234"},
         {"Total general", "String", "", "1034.3734"},
     };
-    std::vector<const std::vector<SheetCell> *> rows;
+    std::vector<const std::vector<test::SheetXmlCell> *> rows;
     for (const auto &r : sheet.rows)
         if (r.size() == 3)
             rows.push_back(&r);
@@ -272,7 +234,7 @@ TEST_F(RunToFile, EveryAmountReachesHtmlAndSpreadsheet)
     ASSERT_EQ(grand.size(), 1u);
     EXPECT_NE(html.find("<td class=\"d\">" + grand[0]->texts[Importe] + "</td>", at), std::string::npos);
 
-    Sheet sheet = readSheet(test::readFile(run(exportcode::Spreadsheet, "101530.XLS")));
+    test::SheetXml sheet = test::readSheet(test::readFile(run(exportcode::Spreadsheet, "101530.XLS")));
     details = lines(LineKind::Detail); // this run's document
     std::vector<std::string> amounts;
     for (const auto &r : sheet.rows)

@@ -12,16 +12,14 @@
 #include "platform/runtime/currency.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/decimal.h"
+#include "output_fixture.h"
 #include "read_back.h"
-
-#include <QXmlStreamReader>
+#include "report_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <random>
-#include <sstream>
 #include <unistd.h>
 
 namespace report {
@@ -254,37 +252,6 @@ RenderedDocument numberColumns(const std::vector<rt::Variant> &values)
     return doc;
 }
 
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Each cell of the sheet's XML as type and data ("Number 200.33"), row by row.
-std::vector<std::vector<std::string>> sheetData(const std::string &xml)
-{
-    std::vector<std::vector<std::string>> rows;
-    QXmlStreamReader r(QByteArray::fromStdString(xml));
-    while (!r.atEnd()) {
-        if (!r.readNext() || !r.isStartElement())
-            continue;
-        if (r.name() == u"Row")
-            rows.emplace_back();
-        else if (r.name() == u"Cell")
-            rows.back().emplace_back();
-        else if (r.name() == u"Data") {
-            const QString type =
-                r.attributes()
-                    .value(QStringLiteral("urn:schemas-microsoft-com:office:spreadsheet"), QStringLiteral("Type"))
-                    .toString();
-            rows.back().back() = (type + u' ' + r.readElementText()).toStdString();
-        }
-    }
-    return rows;
-}
-
 // The sheet and the HTML of `doc`, the sheet as the spreadsheet program
 // shows it; its cells that do not show the HTML's text.
 std::vector<testsupport::CellNotShown> sheetAgainstHtml(const RenderedDocument &doc, const std::string &name,
@@ -299,7 +266,7 @@ std::vector<testsupport::CellNotShown> sheetAgainstHtml(const RenderedDocument &
         ADD_FAILURE() << error;
         return {};
     }
-    return testsupport::cellsNotAsShown(testsupport::htmlRows(readFile(html)), *rows);
+    return testsupport::cellsNotAsShown(testsupport::htmlRows(test::readFile(html)), *rows);
 }
 
 TEST_F(FilesReadBack, EachColumnFormatShowsInTheSheetWhatThePagePrints)
@@ -352,11 +319,14 @@ TEST_F(FilesReadBack, EachColumnFormatShowsInTheSheetWhatThePagePrints)
     }
     doc.pages.push_back(std::move(page));
 
-    const std::vector<std::vector<std::string>> data = sheetData(toSpreadsheetXml(doc));
+    // Each cell as type and data ("Number 200.33").
+    auto typeAndData = [](const test::SheetXmlCell &c) {
+        return c.type.empty() && c.data.empty() ? std::string() : c.type + " " + c.data;
+    };
     std::vector<std::string> held;
-    for (const std::vector<std::string> &row : data)
-        if (row.size() == 2 && row[0] != "String Formato")
-            held.push_back(row[1]);
+    for (const std::vector<test::SheetXmlCell> &row : test::readSheet(toSpreadsheetXml(doc)).rows)
+        if (row.size() == 2 && typeAndData(row[0]) != "String Formato")
+            held.push_back(typeAndData(row[1]));
     ASSERT_EQ(held.size(), std::size(cases));
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(held[i], cases[i].held) << "pattern " << cases[i].pattern << ", printed " << cases[i].printed;

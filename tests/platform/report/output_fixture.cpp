@@ -3,6 +3,10 @@
 #include "platform/runtime/currency.h"
 #include "platform/runtime/datetime.h"
 
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
 namespace report::test {
 namespace {
 
@@ -69,6 +73,31 @@ RenderedDocument smallDocument()
                              {rt::Variant(), rt::Variant(), money(10343734)}));
     doc.pages = {one, two};
     return doc;
+}
+
+SheetXml readSheet(const std::string &xml)
+{
+    SheetXml s;
+    QXmlStreamReader r(QByteArray::fromStdString(xml));
+    while (r.readNext() != QXmlStreamReader::EndDocument && !r.hasError()) {
+        if (!r.isStartElement())
+            continue;
+        if (s.root.empty()) {
+            s.root = r.name().toString().toStdString();
+            s.rootNamespace = r.namespaceUri().toString().toStdString();
+        }
+        if (r.name() == u"Row")
+            s.rows.emplace_back();
+        else if (r.name() == u"Cell" && !s.rows.empty())
+            s.rows.back().emplace_back();
+        else if (r.name() == u"Data" && !s.rows.empty() && !s.rows.back().empty()) {
+            s.rows.back().back().type =
+                r.attributes().value("urn:schemas-microsoft-com:office:spreadsheet", "Type").toString().toStdString();
+            s.rows.back().back().data = r.readElementText().toStdString();
+        }
+    }
+    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+    return s;
 }
 
 } // namespace report::test

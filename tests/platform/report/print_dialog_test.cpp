@@ -146,6 +146,29 @@ protected:
         EXPECT_FALSE(std::filesystem::exists(pdf));
     }
 
+    // `choice` printed from the preview: the pages `expected` come out, in
+    // that order, on the queue or in the file chosen; with none expected,
+    // the box of a set that leaves none, and nothing printed.
+    void printsFromPreview(PreviewWindow &preview, const testsupport::PrintChoice &choice, int last,
+                           const std::vector<int> &expected, testsupport::DialogSeen &seen)
+    {
+        const bool toFile = !choice.file.isEmpty();
+        const std::string pdf = toFile ? choice.file.toStdString() : server.output("PDF");
+        std::remove(pdf.c_str());
+        const int jobsBefore = server.jobs("PDF");
+        dialogs->clearShown();
+        ASSERT_TRUE(printFromPreview(preview, choice, seen));
+        if (expected.empty()) {
+            expectNoPageOfTheSet(last, jobsBefore, pdf);
+            return;
+        }
+        EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().prompt;
+        if (!toFile) {
+            ASSERT_TRUE(server.waitPrinted("PDF")) << server.error();
+        }
+        EXPECT_EQ(pageNumbers(pdf), expected);
+    }
+
 private:
     std::unique_ptr<ui::DialogService> previous_;
 };
@@ -185,7 +208,6 @@ TEST_F(PrintDialogChecks, PrintsThePagesAndCopiesChosenAtRandom)
             choice.printer = QStringLiteral("Imprimir a archivo (PDF)");
             choice.file = QString::fromStdString(file);
         }
-        const std::string pdf = toFile ? file : server.output("PDF");
         std::vector<int> pages; // the oracle: the pages chosen, in page order
         std::string said;
         const int current = between(0, last - 1);
@@ -239,23 +261,11 @@ TEST_F(PrintDialogChecks, PrintsThePagesAndCopiesChosenAtRandom)
                      std::to_string(choice.copies) + (choice.collate ? " collated" : " page by page") +
                      (toFile ? ", to a file" : ", on a queue"));
 
-        std::remove(pdf.c_str());
-        const int jobsBefore = server.jobs("PDF");
-        dialogs->clearShown();
+        // A set that leaves none of the pages chosen is refused in the dialog, and nothing printed.
+        refusedSets += pages.empty();
         testsupport::DialogSeen seen;
-        ASSERT_TRUE(printFromPreview(preview, choice, seen));
+        ASSERT_NO_FATAL_FAILURE(printsFromPreview(preview, choice, last, expected, seen));
         EXPECT_EQ(seen.to, last);
-        if (pages.empty()) {
-            // A set that leaves none of the pages chosen: refused in the dialog, nothing printed.
-            ++refusedSets;
-            expectNoPageOfTheSet(last, jobsBefore, pdf);
-            continue;
-        }
-        EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().prompt;
-        if (!toFile) {
-            ASSERT_TRUE(server.waitPrinted("PDF")) << server.error();
-        }
-        EXPECT_EQ(pageNumbers(pdf), expected);
     }
     EXPECT_EQ(modes.size(), 7u);
     EXPECT_GT(evenStarts, 0);
@@ -309,22 +319,8 @@ TEST_F(PrintDialogChecks, OddOrEvenPagesAreTheReportsOwnWhicheverPageTheChoiceSt
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
-        const bool written = !c.choice.file.isEmpty();
-        const std::string pdf = written ? file : server.output("PDF");
-        std::remove(pdf.c_str());
-        const int jobsBefore = server.jobs("PDF");
-        dialogs->clearShown();
         testsupport::DialogSeen seen;
-        ASSERT_TRUE(printFromPreview(preview, c.choice, seen));
-        if (c.pages.empty()) {
-            expectNoPageOfTheSet(last, jobsBefore, pdf);
-            continue;
-        }
-        EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().prompt;
-        if (!written) {
-            ASSERT_TRUE(server.waitPrinted("PDF")) << server.error();
-        }
-        EXPECT_EQ(pageNumbers(pdf), c.pages);
+        ASSERT_NO_FATAL_FAILURE(printsFromPreview(preview, c.choice, last, c.pages, seen));
     }
 }
 
