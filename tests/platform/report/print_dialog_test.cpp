@@ -112,8 +112,9 @@ protected:
         PrintDialog::SetUp();
         if (IsSkipped())
             return;
-        if (withQueue())
+        if (withQueue()) {
             ASSERT_TRUE(server.addQueue("PDF") && server.setDefault("PDF"));
+        }
         ASSERT_TRUE(ui::installSpanishTranslations());
         auto scripted = std::make_unique<ui::ScriptedDialogs>();
         dialogs = scripted.get();
