@@ -128,6 +128,39 @@ TEST_F(MovementsTest, Kind2RowsAreTheLinesOfTheRange)
     EXPECT_EQ(filasAjenas(), ajenas);
 }
 
+// A period ending on a day takes that day's lines at midnight whatever text
+// holds their date ('2025-06-30 00:00:00.000' as another program or a
+// server's export writes it, '2025-06-30T00:00:00'), and, as the server
+// compares a datetime with the day, none of the day's later times.
+TEST_F(MovementsTest, Kind2PeriodEndingOnADayTakesItsMidnightInAnyText)
+{
+    const std::string llave = "CUENTA, TC, SUCURSAL, NUMERO, LETRA";
+    const auto lineas = sql().rows("SELECT MIN(ID), " + llave + " FROM MV_ASIENTOS WHERE ESRESUMEN = 0 AND "
+                                   "ES_SALDO_APERTURA = 0 AND IFNULL(EsCierre, 0) = 0 AND CUENTA LIKE '110301%' AND "
+                                   "FECHA BETWEEN '2025-03-01' AND '2025-06-29' GROUP BY " + llave +
+                                   " HAVING COUNT(*) = 1 ORDER BY 1 LIMIT 3");
+    ASSERT_EQ(lineas.size(), 3u);
+    const char *const fechas[] = {"2025-06-30 00:00:00.000", "2025-06-30T00:00:00", "2025-06-30 10:30:00.000"};
+    for (std::size_t i = 0; i < 3; ++i)
+        sql().exec("UPDATE MV_ASIENTOS SET FECHA = '" + std::string(fechas[i]) + "' WHERE ID = " + lineas[i][0].text);
+
+    ledger::PedidoMayores p = nuevoPedido();
+    p.Tipo = ledger::TipoMayores::Movimientos;
+    p.FechaDesde = "01/01/2025";
+    p.FechaHasta = "30/06/2025";
+    p.CuentaDesde = "110301001";
+    p.CuentaHasta = "110301999";
+    ASSERT_FALSE(genera(p).HuboError);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const demotest::Row &l = lineas[i];
+        const std::int64_t filas = cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = '" + clave() +
+                                          "' AND CUENTA = '" + l[1].text + "' AND TC = '" + l[2].text +
+                                          "' AND SUCURSAL = '" + l[3].text + "' AND NUMERO = '" + l[4].text +
+                                          "' AND LETRA = '" + l[5].text + "'");
+        EXPECT_EQ(filas, i < 2 ? 1 : 0) << fechas[i];
+    }
+}
+
 TEST_F(MovementsTest, DetailOfSalesFromDeliveryNotesAndOfPurchasesFromTheLedger)
 {
     // Origin of each voucher applied from a delivery note.

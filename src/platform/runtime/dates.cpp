@@ -23,6 +23,7 @@ struct DayAndSeconds
 {
     long long day = 0;     // serial of the day at midnight
     long long seconds = 0; // into that day
+    int millisecond = 0;   // into that second: kept by the arithmetic, as a server's datetime keeps it
 };
 
 DayAndSeconds split(DateTime d)
@@ -31,19 +32,20 @@ DayAndSeconds split(DateTime d)
     DayAndSeconds s;
     s.day = static_cast<long long>(DateTime::fromYmd(p.year, p.month, p.day).serial());
     s.seconds = p.hour * 3600LL + p.minute * 60LL + p.second;
+    s.millisecond = p.millisecond;
     return s;
 }
 
 constexpr long long MinDay = -657434; // 1 January 100
 constexpr long long MaxDay = 2958465; // 31 December 9999
 
-DateTime compose(long long day, long long seconds)
+DateTime compose(long long day, long long seconds, int millisecond = 0)
 {
     day += seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
     seconds = ((seconds % 86400) + 86400) % 86400;
     if (day < MinDay || day > MaxDay)
         invalidCall();
-    double time = static_cast<double>(seconds) / 86400.0;
+    double time = static_cast<double>(seconds * 1000 + millisecond) / 86400000.0;
     return DateTime(day >= 0 ? static_cast<double>(day) + time : static_cast<double>(day) - time);
 }
 
@@ -113,18 +115,18 @@ DateTime DateAdd(std::string_view interval, double number, DateTime date)
             invalidCall();
         int d = std::min(p.day, DaysInMonth(static_cast<int>(y), m));
         long long day = static_cast<long long>(DateTime::fromYmd(static_cast<int>(y), m, d).serial());
-        return compose(day, s.seconds);
+        return compose(day, s.seconds, s.millisecond);
     }
     if (what == "d" || what == "y" || what == "w")
-        return compose(s.day + n, s.seconds);
+        return compose(s.day + n, s.seconds, s.millisecond);
     if (what == "ww")
-        return compose(s.day + 7 * n, s.seconds);
+        return compose(s.day + 7 * n, s.seconds, s.millisecond);
     if (what == "h")
-        return compose(s.day, s.seconds + n * 3600);
+        return compose(s.day, s.seconds + n * 3600, s.millisecond);
     if (what == "n")
-        return compose(s.day, s.seconds + n * 60);
+        return compose(s.day, s.seconds + n * 60, s.millisecond);
     if (what == "s")
-        return compose(s.day, s.seconds + n);
+        return compose(s.day, s.seconds + n, s.millisecond);
     invalidCall();
 }
 

@@ -19,8 +19,8 @@ DateTime TimeSerial(int hour, int minute, int second);
 // Intervals "yyyy", "q", "m", "y", "d", "w", "ww", "h", "n", "s" (any case).
 // Adding months keeps the day when the target month has it and otherwise
 // takes that month's last day (31 January + 1 month is 29 February 2024).
-// The number is truncated to a whole count. Error 5 for an unknown interval
-// or a result out of range.
+// The number is truncated to a whole count; the date's milliseconds stay as
+// they were. Error 5 for an unknown interval or a result out of range.
 DateTime DateAdd(std::string_view interval, double number, DateTime date);
 
 // Number of interval boundaries crossed from `from` to `to` (negative when

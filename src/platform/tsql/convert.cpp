@@ -133,14 +133,22 @@ std::string dateStyled(const DateTime &d, int style)
         return isoText(d, false);
     case 21:
     case 121:
-        // The server's datetime keeps milliseconds; the stored dates have none.
-        return isoText(d, true) + ".000";
+        // The milliseconds always, in three digits.
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", d.year, d.month, d.day, d.hour, d.minute,
+                      d.second, d.millisecond);
+        break;
     case 126:
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
-                      d.second);
+        // The milliseconds only when there are some.
+        if (const int n = std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", d.year, d.month, d.day,
+                                        d.hour, d.minute, d.second);
+            d.millisecond != 0 && n > 0 && std::size_t(n) < sizeof buf)
+            std::snprintf(buf + n, sizeof buf - std::size_t(n), ".%03d", d.millisecond);
         break;
     default:
-        return isoText(d, true); // 20, 120 and the rest: ISO with time
+        // 20, 120 and the rest: to the second, the milliseconds left out.
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year, d.month, d.day, d.hour, d.minute,
+                      d.second);
+        break;
     }
     return buf;
 }
@@ -214,13 +222,18 @@ void toDate(sqlite3_context *ctx, const TypeSpec &spec, sqlite3_value *v)
     } else {
         // A number counts days from 1900-01-01, as the server's datetime does.
         const double days = sqlite3_value_double(v);
+        // To the millisecond, as a text of the dialect keeps it; a fraction
+        // that rounds up to midnight is the next day's.
         const double whole = std::floor(days);
-        DateTime r = fromDayNumber(dayNumber(1900, 1, 1) + (long long)whole);
-        const long long secs = std::llround((days - whole) * 86400.0);
-        r.hour = int(secs / 3600);
-        r.minute = int(secs / 60 % 60);
-        r.second = int(secs % 60);
-        r.hasTime = secs != 0;
+        long long ms = std::llround((days - whole) * 86400000.0);
+        const long long day = (long long)whole + ms / 86400000;
+        ms %= 86400000;
+        DateTime r = fromDayNumber(dayNumber(1900, 1, 1) + day);
+        r.hour = int(ms / 3600000);
+        r.minute = int(ms / 60000 % 60);
+        r.second = int(ms / 1000 % 60);
+        r.millisecond = int(ms % 1000);
+        r.hasTime = ms != 0;
         d = r;
     }
     if (!d)
@@ -344,20 +357,23 @@ void convert(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_error(ctx, msg.c_str(), -1);
 }
 
-// tsql_date_text(literal, column): a text literal compared with a bare
-// column, in a form the server reads as a date ('20240301', '01/03/2024'),
-// becomes the stored ISO form when the column is declared as a date, so that
-// FECHA >= '20240301' compares dates as the server does; against any other
-// column it stays the text it is. Its arguments are constants, so SQLite
-// works it out once per statement and the column's index still serves.
+// tsql_date_text(literal, column): a text literal given to a column in an
+// UPDATE's SET, in a form the server reads as a date ('20240301',
+// '01/03/2024'), becomes the stored ISO form when the column is declared as a
+// date, as the server stores the date it reads; any other column takes the
+// text as it is, and so does an ISO text. (A comparison with a date column
+// goes through date_comparison.cpp.) Constant arguments: worked out once per
+// statement.
 void dateText(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (sqlite3_value_type(argv[0]) != SQLITE_TEXT)
         return sqlite3_result_value(ctx, argv[0]);
-    if (hintOf(ctx, argv, argc, 1).kind == NumericType::Date) {
-        if (const auto d = parseDateText(textOf(argv[0]))) {
-            const std::string iso = isoText(*d, d->hasTime);
-            return sqlite3_result_text(ctx, iso.data(), int(iso.size()), SQLITE_TRANSIENT);
+    const std::string_view text = textOf(argv[0]);
+    const bool iso = text.size() >= 10 && text[4] == '-'; // stored as it is written
+    if (!iso && hintOf(ctx, argv, argc, 1).kind == NumericType::Date) {
+        if (const auto d = parseDateText(text)) {
+            const std::string stored = isoText(*d, d->hasTime);
+            return sqlite3_result_text(ctx, stored.data(), int(stored.size()), SQLITE_TRANSIENT);
         }
     }
     sqlite3_result_value(ctx, argv[0]);
@@ -412,10 +428,10 @@ void registerConvert(sqlite3 *db, const std::shared_ptr<ColumnTypes> &types)
     for (int args = 2; args <= 4; ++args)
         sqlite3_create_function_v2(db, "tsql_convert", args, flags, shareColumnTypes(types), convert, nullptr, nullptr,
                                    releaseColumnTypes);
-    sqlite3_create_function_v2(db, "tsql_isnull_text", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, shareColumnTypes(types),
-                               isnullText, nullptr, nullptr, releaseColumnTypes);
     sqlite3_create_function_v2(db, "tsql_date_text", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, shareColumnTypes(types),
                                dateText, nullptr, nullptr, releaseColumnTypes);
+    sqlite3_create_function_v2(db, "tsql_isnull_text", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, shareColumnTypes(types),
+                               isnullText, nullptr, nullptr, releaseColumnTypes);
     sqlite3_create_function_v2(db, "round", 2, flags, nullptr, roundFunction, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "round", 3, flags, nullptr, roundFunction, nullptr, nullptr, nullptr);
 }

@@ -91,14 +91,21 @@ std::optional<DateTime> parseDateText(std::string_view s)
     return d;
 }
 
-bool isOtherDateLiteral(std::string_view t)
+bool isDateLiteral(std::string_view t)
 {
     if (t.size() < 10 || t.front() != '\'' || t.back() != '\'' || t.find('\'', 1) != t.size() - 1)
         return false;
     const std::string_view inner = t.substr(1, t.size() - 2);
-    if (inner.size() >= 10 && inner[4] == '-' && inner[7] == '-')
+    const auto d = parseDateText(inner);
+    if (!d)
         return false;
-    return parseDateText(inner).has_value();
+    const bool separated = inner.find_first_of("-/") != std::string_view::npos;
+    return separated || d->year >= 1753;
+}
+
+long long instantOf(const DateTime &d)
+{
+    return secondsOf(d) * 1000 + d.millisecond;
 }
 
 long long dayNumber(int y, int m, int d)

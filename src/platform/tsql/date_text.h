@@ -20,10 +20,31 @@ struct DateTime
 
 std::optional<DateTime> parseDateText(std::string_view text);
 
-// A text literal, apostrophes included, that the server reads as a date but
-// that is not the stored ISO form: '20240301', '01/03/2024', '20240301 10:30'.
-// Compared with a date column it must become the ISO text first.
-bool isOtherDateLiteral(std::string_view literal);
+// A text literal, apostrophes included, that the server reads as a date:
+// the ISO form ('2024-03-01', '2024-03-01 10:30:00.000', '2024-03-01T10:30'),
+// '01/03/2024' and the unseparated '20240301' (its time may follow). The
+// unseparated form counts only from year 1753, the first the server's
+// datetime holds: eight digits below it ('00000123') are the voucher numbers
+// the program compares with text columns. Compared with a date column it is
+// compared as a date (tsql_date_bound, tsql_date_order).
+bool isDateLiteral(std::string_view literal);
+
+// The instant a date stands for, in milliseconds since 1970-01-01: the one
+// order of dates whatever text holds them.
+long long instantOf(const DateTime &d);
+
+// The bounds a date comparison of a column against a literal is written with
+// (expression_writer.cpp): for a date column, the texts around the literal's
+// day, whatever form its rows hold it in; for any other column the literal
+// itself, or a range no value is in, so that the comparison stays the one
+// written. The numbers are written into the translated text.
+enum class DateBound {
+    Below = 0,      // below every text of the day, above the day before's
+    From = 1,       // the day's first text
+    Through = 2,    // above every text of the day, below the next day's
+    DayFrom = 3,    // the day's own texts: From and Through, for a date column;
+    DayThrough = 4, // an empty range otherwise
+};
 
 // Days since 1970-01-01 (the runtime's civil day count); weekday: 0 Sunday .. 6 Saturday.
 long long dayNumber(int year, int month, int day);

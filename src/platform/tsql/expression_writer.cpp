@@ -178,32 +178,110 @@ public:
     }
 
 private:
-    static bool isOtherDateForm(const Piece &p) { return p.single && isOtherDateLiteral(p.text); }
+    static bool isDateForm(const Piece &p) { return p.single && isDateLiteral(p.text); }
 
-    // Such a literal compared with a bare column is handed to tsql_date_text
-    // with the column's name, which turns it into the ISO form when the
-    // column holds dates (convert.cpp): the server compares it as a date.
+    // The comparison as its two sides swap: 'x' < C is C > 'x'.
+    static std::string swapped(const std::string &op)
+    {
+        if (op == "<")
+            return ">";
+        if (op == ">")
+            return "<";
+        if (op == "<=" || op == "!>")
+            return ">=";
+        if (op == ">=" || op == "!<")
+            return "<=";
+        return op;
+    }
+
+    // `column op literal` for a literal the server reads as a date: compared
+    // as instants when the column holds dates, whatever text its rows hold
+    // (date_comparison.cpp); as written otherwise. The column's index serves
+    // the bound; only rows of the literal's own day are read as dates.
+    static std::string dateComparison(const std::string &column, std::string op, const std::string &literal)
+    {
+        if (op == "!=")
+            op = "<>";
+        else if (op == "!<")
+            op = ">=";
+        else if (op == "!>")
+            op = "<=";
+        const std::string name = quoted(column, '\'');
+        auto bound = [&](DateBound b) {
+            return "tsql_date_bound(" + literal + ", " + name + ", " + std::to_string(int(b)) + ")";
+        };
+        auto onItsDay = [&](const std::string &order) {
+            return "(" + column + " NOT BETWEEN " + bound(DateBound::DayFrom) + " AND " + bound(DateBound::DayThrough) +
+                   " OR tsql_date_order(" + column + ", " + literal + ") " + order + " 0)";
+        };
+        if (op == "=" || op == "<>") {
+            const std::string same = column + " >= " + bound(DateBound::From) + " AND " + column +
+                                     " <= " + bound(DateBound::Through) + " AND " + onItsDay("=");
+            return op == "=" ? "(" + same + ")" : "NOT (" + same + ")";
+        }
+        const DateBound b = op == ">" ? DateBound::Below : op == ">=" ? DateBound::From : DateBound::Through;
+        return "(" + column + " " + op + " " + bound(b) + " AND " + onItsDay(op) + ")";
+    }
+
+    // "c = x" of an UPDATE's SET list: its "=" gives, it does not compare.
+    static bool isAssignment(const std::vector<Piece> &pieces, std::size_t k)
+    {
+        if (pieces[k].text != "=")
+            return false;
+        for (std::size_t i = k - 1; i-- > 0;) {
+            const Piece &p = pieces[i];
+            if (!p.chain && p.text != "," && p.text != "=")
+                return p.isWord("SET");
+        }
+        return false;
+    }
+
+    // A date literal compared with a bare column, on either side or as a
+    // bound of BETWEEN: the comparison becomes one piece.
     static void dateLiterals(std::vector<Piece> &pieces)
     {
-        auto wrap = [](Piece &literal, const Piece &column) {
-            literal.text = "tsql_date_text(" + literal.text + ", " + quoted(column.text, '\'') + ")";
+        auto replace = [&](std::size_t from, std::size_t to, std::string text) {
+            Piece merged;
+            merged.text = std::move(text);
+            merged.single = true;
+            pieces[from] = std::move(merged);
+            pieces.erase(pieces.begin() + std::ptrdiff_t(from + 1), pieces.begin() + std::ptrdiff_t(to));
         };
         for (std::size_t k = 1; k + 1 < pieces.size(); ++k) {
-            if (pieces[k].comparison) {
-                if (pieces[k - 1].column && isOtherDateForm(pieces[k + 1]))
-                    wrap(pieces[k + 1], pieces[k - 1]);
-                else if (pieces[k + 1].column && isOtherDateForm(pieces[k - 1]))
-                    wrap(pieces[k - 1], pieces[k + 1]);
+            if (pieces[k].comparison && isAssignment(pieces, k)) {
+                // The column takes the date in the stored ISO form.
+                if (pieces[k - 1].column && isDateForm(pieces[k + 1]))
+                    pieces[k + 1].text =
+                        "tsql_date_text(" + pieces[k + 1].text + ", " + quoted(pieces[k - 1].text, '\'') + ")";
                 continue;
             }
-            if (!pieces[k].isWord("BETWEEN"))
+            if (pieces[k].comparison) {
+                if (pieces[k - 1].column && isDateForm(pieces[k + 1]))
+                    replace(k - 1, k + 2, dateComparison(pieces[k - 1].text, pieces[k].text, pieces[k + 1].text));
+                else if (pieces[k + 1].column && isDateForm(pieces[k - 1]))
+                    replace(k - 1, k + 2,
+                            dateComparison(pieces[k + 1].text, swapped(pieces[k].text), pieces[k - 1].text));
+                else
+                    continue;
+                --k; // the next piece now stands at k
                 continue;
-            const std::size_t left = pieces[k - 1].isWord("NOT") && k > 1 ? k - 2 : k - 1;
-            if (!pieces[left].column)
+            }
+            // column [NOT] BETWEEN low AND high
+            if (!pieces[k].isWord("BETWEEN") || k + 3 >= pieces.size() || !pieces[k + 2].isWord("AND"))
                 continue;
-            for (std::size_t bound : {k + 1, k + 3})
-                if (bound < pieces.size() && isOtherDateForm(pieces[bound]))
-                    wrap(pieces[bound], pieces[left]);
+            const bool negated = pieces[k - 1].isWord("NOT") && k > 1;
+            const std::size_t left = negated ? k - 2 : k - 1;
+            const Piece &low = pieces[k + 1], &high = pieces[k + 3];
+            if (!pieces[left].column || !low.chain || !high.chain || (!isDateForm(low) && !isDateForm(high)))
+                continue;
+            const std::string &column = pieces[left].text;
+            auto side = [&](const Piece &bound, const char *op) {
+                return isDateForm(bound) ? dateComparison(column, op, bound.text)
+                                         : column + " " + op + " " + bound.text;
+            };
+            const std::string both = "(" + side(low, ">=") + " AND " + side(high, "<=") + ")";
+            replace(left, k + 4, negated ? "NOT " + both : both);
+            k = left; // the next piece now stands at left + 1
         }
     }
 

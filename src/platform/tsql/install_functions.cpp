@@ -14,6 +14,7 @@ void installFunctions(sqlite3 *db)
     registerArithmetic(db, types);
     registerSum(db, types);
     registerConvert(db, types);
+    registerDateComparison(db, types);
     registerTextFunctions(db);
     registerDateFunctions(db);
     registerCatalogFunctions(db);

@@ -18,12 +18,12 @@ constexpr std::size_t MaxLiterals = 256;
 // An ordinary literal's placeholder holds a character no SQL text holds, so
 // that it can be told from anything the text or the translator writes. A
 // literal the translator reads as a date gets a date of its own instead (year
-// 1000 + its number, not written anywhere else in the text): the translator
+// 3000 + its number, not written anywhere else in the text): the translator
 // must make of it what it makes of a date.
 std::string placeholder(std::size_t k, bool date)
 {
     if (date)
-        return "'" + std::to_string(1000 + k) + "0101'";
+        return "'" + std::to_string(3000 + k) + "0101'";
     return "'\x01" + std::to_string(k) + "\x02'";
 }
 
@@ -65,7 +65,7 @@ std::optional<Shape> shapeOf(std::string_view text)
             continue;
         if (shape.literals.size() == MaxLiterals)
             return std::nullopt;
-        const bool date = isOtherDateLiteral(t.text);
+        const bool date = isDateLiteral(t.text);
         const std::string mark = placeholder(shape.literals.size(), date);
         if (date && text.find(mark) != std::string_view::npos)
             return std::nullopt;
@@ -100,7 +100,7 @@ std::optional<ShapedSelect> translateShape(const Shape &shape, const Plan &concr
     }
     std::unordered_map<std::string, std::size_t> marks;
     for (std::size_t k = 0; k < shape.literals.size(); ++k)
-        marks.emplace(placeholder(k, isOtherDateLiteral(shape.literals[k])), k);
+        marks.emplace(placeholder(k, isDateLiteral(shape.literals[k])), k);
 
     // The shape with its parameters, and the same with the literals put back:
     // a placeholder left anywhere but as a literal of its own (in a name the

@@ -3,7 +3,10 @@
 #include "platform/runtime/datetime.h"
 #include "runtime_fixture.h"
 
+#include <chrono>
 #include <cmath>
+#include <random>
+#include <string>
 #include <vector>
 
 namespace rt::test {
@@ -199,6 +202,93 @@ TEST_F(DatesTest, DateAddClampsMonthEnds)
     EXPECT_EQ(errorOf([] { DateAdd("x", 1, at(2024, 1, 1)); }), 5);
     EXPECT_EQ(errorOf([] { DateAdd("yyyy", 1, at(9999, 6, 1)); }), 5);
     EXPECT_EQ(errorOf([] { DateAdd("d", -1, at(100, 1, 1)); }), 5);
+}
+
+// A server's datetime keeps milliseconds and the dialect's DATEADD keeps
+// them; so does the runtime's: a line at 23:59:59.997 moved a day is still
+// its day's last instant.
+TEST_F(DatesTest, DateAddKeepsTheMilliseconds)
+{
+    struct Case
+    {
+        const char *interval;
+        double n;
+        DateTime from;
+        const char *expected;
+    };
+    const std::vector<Case> cases = {
+        {"d", 1, at(2025, 12, 31, 23, 59, 59, 997), "2026-01-01 23:59:59.997"},
+        {"d", -1, at(2026, 3, 1, 0, 0, 0, 1), "2026-02-28 00:00:00.001"},
+        {"m", 2, at(2025, 12, 31, 23, 59, 59, 997), "2026-02-28 23:59:59.997"},
+        {"yyyy", 1, at(2024, 2, 29, 12, 0, 0, 500), "2025-02-28 12:00:00.500"},
+        {"ww", 1, at(2026, 2, 1, 0, 0, 0, 50), "2026-02-08 00:00:00.050"},
+        {"h", 1, at(2025, 12, 31, 23, 59, 59, 997), "2026-01-01 00:59:59.997"},
+        {"n", -1, at(2026, 1, 1, 0, 0, 30, 999), "2025-12-31 23:59:30.999"},
+        {"s", 1, at(2025, 12, 31, 23, 59, 59, 997), "2026-01-01 00:00:00.997"},
+        {"d", 1, at(1899, 12, 29, 6, 0, 0, 250), "1899-12-30 06:00:00.250"}, // across the epoch
+        {"d", -1, at(1899, 12, 30, 6, 0, 0, 250), "1899-12-29 06:00:00.250"},
+        {"d", 1, at(2026, 2, 1), "2026-02-02"}, // a date without a time stays one
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.interval << " " << c.n << " " << c.from.toIso());
+        EXPECT_EQ(DateAdd(c.interval, c.n, c.from).toIso(), c.expected);
+    }
+}
+
+// Random dates and intervals against the standard library's calendar: the
+// instant in milliseconds moved by whole units, months clamped to the
+// target month's last day.
+TEST_F(DatesTest, DateAddAgreesWithTheStandardCalendar)
+{
+    using namespace std::chrono;
+    const unsigned seed = 132;
+    std::mt19937 rng(seed);
+    const char *const intervals[] = {"yyyy", "q", "m", "y", "d", "w", "ww", "h", "n", "s"};
+    for (int round = 0; round < 5000; ++round) {
+        const year_month_day day{year(1950 + int(rng() % 100)), month(1 + rng() % 12),
+                                 std::chrono::day(1 + rng() % 31)};
+        const year_month_day from = day.ok() ? day : year_month_day(day.year() / day.month() / last);
+        const long long ms = rng() % 4 == 0 ? 0 : (long long)(rng() % 86400000);
+        const std::string interval = intervals[rng() % std::size(intervals)];
+        const int n = int(rng() % 1001) - 500;
+
+        sys_time<milliseconds> expected;
+        const milliseconds time{ms};
+        if (interval == "yyyy" || interval == "q" || interval == "m") {
+            const int per = interval == "yyyy" ? 12 : interval == "q" ? 3 : 1;
+            year_month_day to = from + months(n * per);
+            if (!to.ok())
+                to = to.year() / to.month() / last;
+            expected = sys_days(to) + time;
+        } else {
+            milliseconds unit = days(1); // "d", "y", "w"
+            if (interval == "ww")
+                unit = days(7);
+            else if (interval == "h")
+                unit = hours(1);
+            else if (interval == "n")
+                unit = minutes(1);
+            else if (interval == "s")
+                unit = seconds(1);
+            expected = sys_days(from) + time + unit * n;
+        }
+        const year_month_day wantDay{floor<days>(expected)};
+        const hh_mm_ss<milliseconds> wantTime{expected - floor<days>(expected)};
+
+        const DateTime start = at(int(from.year()), int(unsigned(from.month())), int(unsigned(from.day())),
+                                  int(ms / 3600000), int(ms / 60000 % 60), int(ms / 1000 % 60), int(ms % 1000));
+        const DateParts got = DateAdd(interval, n, start).parts();
+        const bool same = got.year == int(wantDay.year()) && got.month == int(unsigned(wantDay.month())) &&
+                          got.day == int(unsigned(wantDay.day())) && got.hour == int(wantTime.hours().count()) &&
+                          got.minute == int(wantTime.minutes().count()) &&
+                          got.second == int(wantTime.seconds().count()) &&
+                          got.millisecond == int(wantTime.subseconds().count());
+        if (!same) {
+            ADD_FAILURE() << "seed " << seed << ", round " << round << ": DateAdd(\"" << interval << "\", " << n << ", "
+                          << start.toIso() << ") gave " << DateAdd(interval, n, start).toIso();
+            return;
+        }
+    }
 }
 
 TEST_F(DatesTest, DateDiffCountsBoundaries)

@@ -130,7 +130,7 @@ TEST_F(ShapeTest, TextsOfOneShapeGiveTheRowsOfEachTextAsWritten)
 }
 
 // A literal the translator reads as a date (compared with a date column it
-// becomes the ISO text) has a shape of its own beside a literal it does not:
+// compares as a date) has a shape of its own beside a literal it does not:
 // neither runs on the other's statement.
 TEST_F(ShapeTest, LiteralsReadAsDatesDoNotShareAShapeWithOtherTexts)
 {
@@ -143,7 +143,7 @@ TEST_F(ShapeTest, LiteralsReadAsDatesDoNotShareAShapeWithOtherTexts)
         "SELECT COUNT(*) FROM F WHERE DIA = 'no es fecha' AND NUMERO <> 'zzz'",
         "SELECT COUNT(*) FROM F WHERE DIA = '10/01/2024' AND NUMERO <> 'zzz'",
         "SELECT COUNT(*) FROM F WHERE DIA = '2024-01-10' AND NUMERO <> 'zzz'",
-        // Voucher numbers that read as dates, against a text column.
+        // Voucher numbers of eight digits, against a text column: never taken for dates.
         "SELECT COUNT(*) FROM F WHERE NUMERO = '00000123'",
         "SELECT COUNT(*) FROM F WHERE NUMERO = '00000301'",
         "SELECT COUNT(*) FROM F WHERE NUMERO = 'abc'",
@@ -162,9 +162,9 @@ TEST_F(ShapeTest, LiteralsReadAsDatesDoNotShareAShapeWithOtherTexts)
             EXPECT_EQ(got.rows, expected[i]);
             if (round == 2) {
                 EXPECT_TRUE(got.shaped);
-                // The date forms the server reads go through the conversion, the others never.
-                const bool dateForm = i == 0 || i == 2 || i == 4 || i == 6 || i == 7;
-                EXPECT_EQ(ran.find("tsql_date_text(?1") != std::string::npos, dateForm) << ran;
+                // The date forms the server reads compare as dates, the others never.
+                const bool dateForm = i == 0 || i == 1 || i == 2 || i == 4 || i == 5;
+                EXPECT_EQ(ran.find("tsql_date_bound(?1") != std::string::npos, dateForm) << ran;
             }
         }
     }

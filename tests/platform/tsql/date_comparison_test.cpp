@@ -1,0 +1,350 @@
+// Dates held as texts compared and written as the server compares and writes
+// its datetime values: a row's date is one instant whatever text holds it
+// ('2026-02-01', '2026-02-01 00:00:00.000', '2026-02-01T00:00:00'), and
+// CONVERT's styles write the server's texts, milliseconds included or not.
+#include "dialect_fixture.h"
+
+#include "platform/tsql/plan.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace tsql::test {
+
+namespace {
+
+struct Expect
+{
+    std::string sql, rows;
+};
+
+// The rows of a period's last day in the forms a date reaches a database in.
+class DateTexts : public DialectDb
+{
+protected:
+    void SetUp() override
+    {
+        DialectDb::SetUp();
+        raw(R"sql(
+CREATE TABLE LINEAS (ID INTEGER PRIMARY KEY, DIA datetime, CODIGO TEXT COLLATE TSQL);
+CREATE INDEX IX_LINEAS_DIA ON LINEAS (DIA);
+INSERT INTO LINEAS VALUES
+    (1, '2026-01-31', '2026-01-31'),
+    (2, '2026-02-01', '2026-02-01'),
+    (3, '2026-02-01 00:00:00', '2026-02-01 00:00:00'),
+    (4, '2026-02-01 00:00:00.000', '2026-02-01 00:00:00.000'),
+    (5, '2026-02-01T00:00:00', '2026-02-01T00:00:00'),
+    (6, '2026-02-01T00:00:00.000', '2026-02-01T00:00:00.000'),
+    (7, '2026-02-01 10:30:00', '2026-02-01 10:30:00'),
+    (8, '2026-02-01T10:30:00.500', '2026-02-01T10:30:00.500'),
+    (9, '2026-02-01 23:59:59.997', '2026-02-01 23:59:59.997'),
+    (10, '2026-02-02', '2026-02-02'),
+    (11, '2026-02-02 00:00:00.000', '2026-02-02 00:00:00.000'),
+    (12, NULL, NULL);
+)sql");
+    }
+};
+
+// "Comparison operators": the text converts to the column's datetime, and two
+// datetimes compare as instants. A period ending on a day takes that day's
+// midnight, in whatever text it is stored, and none of its later times.
+TEST_F(DateTexts, ADateColumnComparesInstantsWhateverItsTextHolds)
+{
+    const std::string midnightAndBefore = "1;2;3;4;5;6";
+    const Expect cases[] = {
+        {"SELECT ID FROM LINEAS WHERE DIA <= '2026-02-01' ORDER BY ID", midnightAndBefore},
+        {"SELECT ID FROM LINEAS WHERE DIA <= '01/02/2026' ORDER BY ID", midnightAndBefore},
+        {"SELECT ID FROM LINEAS WHERE DIA <= '20260201' ORDER BY ID", midnightAndBefore},
+        {"SELECT ID FROM LINEAS WHERE DIA !> '2026-02-01' ORDER BY ID", midnightAndBefore},
+        {"SELECT ID FROM LINEAS WHERE '2026-02-01' >= DIA ORDER BY ID", midnightAndBefore},
+        {"SELECT ID FROM LINEAS WHERE LINEAS.DIA <= '2026-02-01 00:00:00.000' ORDER BY ID", midnightAndBefore},
+        {"SELECT ID FROM LINEAS WHERE DIA BETWEEN '2026-01-01' AND '2026-02-01' ORDER BY ID", midnightAndBefore},
+        {"SELECT ID FROM LINEAS WHERE DIA BETWEEN '01/01/2026' AND '01/02/2026' ORDER BY ID", midnightAndBefore},
+        {"SELECT ID FROM LINEAS WHERE DIA < '2026-02-01' ORDER BY ID", "1"},
+        {"SELECT ID FROM LINEAS WHERE DIA = '2026-02-01' ORDER BY ID", "2;3;4;5;6"},
+        {"SELECT ID FROM LINEAS WHERE DIA = '2026-02-01T00:00:00' ORDER BY ID", "2;3;4;5;6"},
+        {"SELECT ID FROM LINEAS WHERE DIA <> '2026-02-01' ORDER BY ID", "1;7;8;9;10;11"},
+        {"SELECT ID FROM LINEAS WHERE NOT DIA = '2026-02-01' ORDER BY ID", "1;7;8;9;10;11"},
+        {"SELECT ID FROM LINEAS WHERE DIA > '2026-02-01' ORDER BY ID", "7;8;9;10;11"},
+        {"SELECT ID FROM LINEAS WHERE DIA >= '2026-02-01' ORDER BY ID", "2;3;4;5;6;7;8;9;10;11"},
+        {"SELECT ID FROM LINEAS WHERE DIA >= '20260201 10:30' ORDER BY ID", "7;8;9;10;11"},
+        {"SELECT ID FROM LINEAS WHERE DIA > '2026-02-01 10:30:00.000' ORDER BY ID", "8;9;10;11"},
+        {"SELECT ID FROM LINEAS WHERE DIA = '2026-02-01 10:30:00.5' ORDER BY ID", "8"},
+        {"SELECT ID FROM LINEAS WHERE DIA <= '2026-02-01 23:59:59.997' ORDER BY ID", "1;2;3;4;5;6;7;8;9"},
+        {"SELECT ID FROM LINEAS WHERE DIA NOT BETWEEN '2026-02-01' AND '2026-02-01 23:59:59.997' ORDER BY ID",
+         "1;10;11"},
+        {"SELECT ID FROM LINEAS WHERE DIA >= '2026-02-02' ORDER BY ID", "10;11"},
+        {"SELECT ID FROM LINEAS WHERE DIA > '2026-01-31' AND DIA < '2026-02-02' ORDER BY ID", "2;3;4;5;6;7;8;9"},
+        {"SELECT ID FROM LINEAS WHERE DIA BETWEEN ID AND '2026-02-01' ORDER BY ID", midnightAndBefore},
+        {"SELECT COUNT(*) FROM LINEAS WHERE DIA = '2026-02-01' OR DIA IS NULL", "6"},
+        {"SELECT SUM(CASE WHEN DIA <= '2026-02-01' THEN 1 ELSE 0 END) FROM LINEAS", "6"},
+        // A text column compares the texts as written, as on the server.
+        {"SELECT ID FROM LINEAS WHERE CODIGO <= '2026-02-01' ORDER BY ID", "1;2"},
+        {"SELECT ID FROM LINEAS WHERE CODIGO = '2026-02-01' ORDER BY ID", "2"},
+        {"SELECT ID FROM LINEAS WHERE CODIGO BETWEEN '2026-02-01' AND '2026-02-01 10:30:00' ORDER BY ID", "2;3;4;7"},
+        {"SELECT ID FROM LINEAS WHERE CODIGO <> '2026-02-01' ORDER BY ID", "1;3;4;5;6;7;8;9;10;11"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(query(c.sql), c.rows) << c.sql;
+}
+
+// In an UPDATE's SET a date literal is given, not compared: the date column
+// takes the ISO text, the text column the literal; its WHERE compares dates.
+TEST_F(DateTexts, ASetListGivesTheDateItsWhereComparesIt)
+{
+    query("UPDATE LINEAS SET DIA = '15/02/2026', CODIGO = '20260215' WHERE DIA <= '2026-02-01'");
+    EXPECT_EQ(query("SELECT ID, DIA, CODIGO FROM LINEAS WHERE DIA = '2026-02-15' ORDER BY ID"),
+              "1|2026-02-15|20260215;2|2026-02-15|20260215;3|2026-02-15|20260215;4|2026-02-15|20260215;"
+              "5|2026-02-15|20260215;6|2026-02-15|20260215");
+    query("UPDATE LINEAS SET DIA = '2026-02-01 10:30:00.000' WHERE ID = 7");
+    EXPECT_EQ(query("SELECT DIA FROM LINEAS WHERE ID = 7"), "2026-02-01 10:30:00.000");
+}
+
+// The day's bound reaches the column's index; a voucher number that reads as
+// a date in the unseparated form keeps its plain equality on a text column.
+TEST_F(DateTexts, TheColumnsIndexStillServes)
+{
+    raw("CREATE INDEX IX_LINEAS_CODIGO ON LINEAS (CODIGO)");
+    const auto plan = [&](const std::string &where) {
+        const Plan translated = buildPlan("SELECT ID FROM LINEAS WHERE " + where);
+        EXPECT_EQ(translated.steps.size(), 1u) << where;
+        return translated.steps.empty() ? std::string() : rawRows("EXPLAIN QUERY PLAN " + translated.steps[0].sql);
+    };
+    for (const char *where : {"DIA <= '2026-02-01'", "DIA BETWEEN '20260101' AND '20260201'", "DIA = '01/02/2026'",
+                              "DIA > '2026-02-01 10:30'"}) {
+        const std::string p = plan(where);
+        EXPECT_NE(p.find("INDEX IX_LINEAS_DIA (DIA"), std::string::npos) << where << ": " << p;
+    }
+    const std::string p = plan("CODIGO = '00000123'");
+    EXPECT_NE(p.find("INDEX IX_LINEAS_CODIGO (CODIGO=?)"), std::string::npos) << p;
+}
+
+// ---- A model of the server's comparison, on random texts -------------------
+
+// The instant a text stands for, read by Qt in the form it was written in.
+long long modelInstant(const QString &date, const QString &dateFormat, const QString &time, const QString &timeFormat)
+{
+    const QDate d = QDate::fromString(date, dateFormat);
+    const QTime t = time.isEmpty() ? QTime(0, 0) : QTime::fromString(time, timeFormat);
+    EXPECT_TRUE(d.isValid() && t.isValid()) << date.toStdString() << " " << time.toStdString();
+    return d.toJulianDay() * 86400000LL + t.msecsSinceStartOfDay();
+}
+
+struct Written
+{
+    std::string text;
+    long long instant = 0;
+};
+
+// An instant near the turn of a few days, written in one of the forms a
+// stored date or a literal takes.
+Written writeDate(std::mt19937 &rng, bool literal)
+{
+    const QDate days[] = {QDate(2026, 1, 31), QDate(2026, 2, 1), QDate(2026, 2, 2), QDate(2025, 12, 31)};
+    const QDate day = days[rng() % 4];
+    QTime time(0, 0);
+    switch (rng() % 4) {
+    case 0:
+        break; // midnight
+    case 1:
+        time = QTime(23, 59, 59, int(rng() % 2 ? 997 : 999));
+        break;
+    default:
+        time = QTime::fromMSecsSinceStartOfDay(int(rng() % 86400000));
+        if (rng() % 2)
+            time = QTime(time.hour(), time.minute(), time.second());
+    }
+    struct Form
+    {
+        const char *date, *separator, *time;
+    };
+    static const Form stored[] = {
+        {"yyyy-MM-dd", "", ""},          {"yyyy-MM-dd", " ", "HH:mm:ss"},     {"yyyy-MM-dd", " ", "HH:mm:ss.zzz"},
+        {"yyyy-MM-dd", "T", "HH:mm:ss"}, {"yyyy-MM-dd", "T", "HH:mm:ss.zzz"}, {"yyyy-MM-dd", " ", "HH:mm"}};
+    static const Form literals[] = {{"yyyy-MM-dd", "", ""},         {"yyyyMMdd", "", ""},
+                                    {"dd/MM/yyyy", "", ""},         {"yyyy-MM-dd", " ", "HH:mm:ss.zzz"},
+                                    {"yyyyMMdd", " ", "HH:mm:ss"},  {"dd/MM/yyyy", " ", "HH:mm"},
+                                    {"yyyy-MM-dd", "T", "HH:mm:ss"}};
+    const Form &f = literal ? literals[rng() % std::size(literals)] : stored[rng() % std::size(stored)];
+    const QString date = day.toString(QString::fromLatin1(f.date));
+    const QString clock = *f.time ? time.toString(QString::fromLatin1(f.time)) : QString();
+    Written w;
+    w.text = (date + QString::fromLatin1(f.separator) + clock).toStdString();
+    w.instant = modelInstant(date, QString::fromLatin1(f.date), clock, QString::fromLatin1(f.time));
+    return w;
+}
+
+std::string quote(const std::string &text)
+{
+    return "'" + text + "'";
+}
+
+// Random rows and random comparisons against the model: the date column by
+// instants, the same texts in a text column as texts.
+TEST_F(DateTexts, RandomComparisonsAgreeWithAModelOfTheServer)
+{
+    raw("CREATE TABLE AZAR (ID INTEGER PRIMARY KEY, CUANDO datetime, COMO TEXT COLLATE TSQL)");
+    raw("CREATE INDEX IX_AZAR ON AZAR (CUANDO)");
+    const unsigned seed = 20260201;
+    std::mt19937 rng(seed);
+    std::vector<Written> rows;
+    for (int id = 1; id <= 80; ++id) {
+        rows.push_back(writeDate(rng, false));
+        raw("INSERT INTO AZAR VALUES (" + std::to_string(id) + ", " + quote(rows.back().text) + ", " +
+            quote(rows.back().text) + ")");
+    }
+    raw("INSERT INTO AZAR VALUES (81, NULL, NULL)");
+
+    const char *const ops[] = {"=", "<>", "!=", "<", "<=", ">", ">=", "!<", "!>"};
+    auto holds = [](const std::string &op, int c) {
+        if (op == "=")
+            return c == 0;
+        if (op == "<>" || op == "!=")
+            return c != 0;
+        if (op == "<" || op == "!>")
+            return op == "<" ? c < 0 : c <= 0;
+        if (op == "<=")
+            return c <= 0;
+        if (op == ">")
+            return c > 0;
+        return c >= 0; // ">=", "!<"
+    };
+    auto swapped = [](const std::string &op) -> std::string {
+        if (op == "<")
+            return ">";
+        if (op == ">")
+            return "<";
+        if (op == "<=")
+            return ">=";
+        if (op == ">=")
+            return "<=";
+        if (op == "!<")
+            return "!>";
+        if (op == "!>")
+            return "!<";
+        return op;
+    };
+    for (int round = 0; round < 600; ++round) {
+        const Written low = writeDate(rng, true), high = writeDate(rng, true);
+        const std::string op = ops[rng() % std::size(ops)];
+        const int shape = int(rng() % 4);
+        for (const bool asDate : {true, false}) {
+            const std::string column = asDate ? "CUANDO" : "COMO";
+            std::string where;
+            std::vector<int> expected;
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                auto order = [&](const Written &lit) {
+                    if (asDate)
+                        return rows[i].instant < lit.instant ? -1 : rows[i].instant > lit.instant;
+                    const int c = rows[i].text.compare(lit.text);
+                    return (c > 0) - (c < 0);
+                };
+                bool in = false;
+                switch (shape) {
+                case 0:
+                case 1:
+                    in = holds(op, order(low));
+                    break;
+                case 2:
+                    in = order(low) >= 0 && order(high) <= 0;
+                    break;
+                default:
+                    in = !(order(low) >= 0 && order(high) <= 0);
+                }
+                if (in)
+                    expected.push_back(int(i) + 1);
+            }
+            switch (shape) {
+            case 0:
+                where = column + " " + op + " " + quote(low.text);
+                break;
+            case 1:
+                where = quote(low.text) + " " + swapped(op) + " " + column;
+                break;
+            case 2:
+                where = column + " BETWEEN " + quote(low.text) + " AND " + quote(high.text);
+                break;
+            default:
+                where = column + " NOT BETWEEN " + quote(low.text) + " AND " + quote(high.text);
+            }
+            std::string want;
+            for (int id : expected)
+                want += (want.empty() ? "" : ";") + std::to_string(id);
+            const std::string got = query("SELECT ID FROM AZAR WHERE " + where + " ORDER BY ID");
+            if (got != want) {
+                std::ostringstream rowsText;
+                for (std::size_t i = 0; i < rows.size(); ++i)
+                    rowsText << i + 1 << "='" << rows[i].text << "' ";
+                ADD_FAILURE() << "seed " << seed << ", round " << round << ": WHERE " << where << "\n  got:  " << got
+                              << "\n  want: " << want << "\n  rows: " << rowsText.str();
+                return;
+            }
+        }
+    }
+}
+
+// ---- CONVERT's date styles ---------------------------------------------------
+
+// "CAST and CONVERT", date and time styles: 20/120 "yyyy-mm-dd hh:mi:ss" (no
+// milliseconds), 21/121 "yyyy-mm-dd hh:mi:ss.mmm" (always three digits), 126
+// "yyyy-mm-ddThh:mi:ss.mmm" (the fraction left out when the milliseconds are 0),
+// and the styles without a fraction, on values with and without milliseconds.
+TEST_F(DateTexts, ConvertStylesWriteTheServersTextsWithAndWithoutMilliseconds)
+{
+    raw("CREATE TABLE HORAS (ID INTEGER PRIMARY KEY, CUANDO datetime)");
+    raw("INSERT INTO HORAS VALUES (1, '2025-12-31 23:59:59.997'), (2, '2025-12-31 23:59:59'), (3, '2025-12-31'), "
+        "(4, '2025-12-31T08:05:09.050'), (5, '2025-12-31 23:59:59.000'), (6, '2025-12-31 23:59:59.9975')");
+    struct Case
+    {
+        int id, style;
+        const char *text;
+    };
+    const Case cases[] = {
+        {1, 120, "2025-12-31 23:59:59"},
+        {1, 20, "2025-12-31 23:59:59"},
+        {1, 121, "2025-12-31 23:59:59.997"},
+        {1, 21, "2025-12-31 23:59:59.997"},
+        {1, 126, "2025-12-31T23:59:59.997"},
+        {1, 108, "23:59:59"},
+        {1, 100, "Dec 31 2025 11:59PM"},
+        {1, 23, "2025-12-31"},
+        {1, 103, "31/12/2025"},
+        {1, 112, "20251231"},
+        {2, 120, "2025-12-31 23:59:59"},
+        {2, 121, "2025-12-31 23:59:59.000"},
+        {2, 126, "2025-12-31T23:59:59"},
+        {3, 120, "2025-12-31 00:00:00"},
+        {3, 121, "2025-12-31 00:00:00.000"},
+        {3, 126, "2025-12-31T00:00:00"},
+        {4, 120, "2025-12-31 08:05:09"},
+        {4, 121, "2025-12-31 08:05:09.050"},
+        {4, 126, "2025-12-31T08:05:09.050"},
+        {4, 100, "Dec 31 2025  8:05AM"},
+        {5, 121, "2025-12-31 23:59:59.000"},
+        {5, 126, "2025-12-31T23:59:59"},
+        {6, 121, "2025-12-31 23:59:59.997"},
+        {6, 120, "2025-12-31 23:59:59"},
+    };
+    for (const Case &c : cases) {
+        const std::string sql = "SELECT CONVERT(varchar(30), CUANDO, " + std::to_string(c.style) +
+                                ") FROM HORAS WHERE ID = " + std::to_string(c.id);
+        EXPECT_EQ(query(sql), c.text) << sql;
+    }
+    // Through a conversion to datetime first, and from a number of days.
+    EXPECT_EQ(query("SELECT CONVERT(varchar(30), CAST('2025-12-31 23:59:59.997' AS datetime), 121)"),
+              "2025-12-31 23:59:59.997");
+    EXPECT_EQ(query("SELECT CONVERT(varchar(30), CAST('20251231 23:59:59.997' AS datetime), 126)"),
+              "2025-12-31T23:59:59.997");
+    EXPECT_EQ(query("SELECT CONVERT(varchar(30), CAST(1.75 AS datetime), 121)"), "1900-01-02 18:00:00.000");
+}
+
+} // namespace
+
+} // namespace tsql::test
