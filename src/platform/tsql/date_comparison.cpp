@@ -18,6 +18,11 @@
 // and only the rows of that day reach tsql_date_order. For a column that does
 // not hold dates the bound is the literal itself and the day an empty range,
 // so the comparison is the one written, on texts, and no row calls a function.
+// A column "holds dates" when some table declares its name a date
+// (ColumnTypes::holdsDates): the suite's FECHA is a datetime in the ledger and
+// a text elsewhere, and a text column of other texts compares the same
+// either way, since only texts beginning with the literal's day are read as
+// dates.
 #include "platform/tsql/date_text.h"
 #include "platform/tsql/numeric_type.h"
 #include "platform/tsql/registration.h"
@@ -61,12 +66,25 @@ std::string boundText(const DateTime &d, DateBound bound)
     return day;
 }
 
+// Whether the column named by argument `index` holds dates, resolved once
+// per statement through SQLite's auxiliary data.
+bool holdsDates(sqlite3_context *ctx, sqlite3_value **argv, int index)
+{
+    if (sqlite3_value_type(argv[index]) != SQLITE_TEXT)
+        return false;
+    if (const auto *kept = static_cast<const bool *>(sqlite3_get_auxdata(ctx, index)))
+        return *kept;
+    const bool dates = columnTypesOf(ctx).holdsDates(sqlite3_context_db_handle(ctx), textOf(argv[index]));
+    sqlite3_set_auxdata(ctx, index, new bool(dates), [](void *p) { delete static_cast<bool *>(p); });
+    return dates;
+}
+
 // tsql_date_bound(literal, column, bound).
-void dateBound(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+void dateBound(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     const auto bound = DateBound(sqlite3_value_int(argv[2]));
     const bool dayRange = bound == DateBound::DayFrom || bound == DateBound::DayThrough;
-    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && hintOf(ctx, argv, argc, 1).kind == NumericType::Date) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && holdsDates(ctx, argv, 1)) {
         if (const auto d = parseDateText(textOf(argv[0]))) {
             const std::string text = boundText(*d, bound);
             return sqlite3_result_text(ctx, text.data(), int(text.size()), SQLITE_TRANSIENT);

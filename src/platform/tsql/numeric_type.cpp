@@ -129,11 +129,11 @@ NumericType fromSubtype(unsigned subtype)
     return {};
 }
 
-NumericType ColumnTypes::typeOf(sqlite3 *db, std::string_view column)
+namespace {
+
+// "T.IMPORTE", "[IMPORTE]": the column's own name, in lower case.
+std::string columnKey(std::string_view column)
 {
-    if (!column.empty() && column.front() == '#')
-        return parseDeclaredType(column);
-    // "T.IMPORTE", "[IMPORTE]": the column's own name.
     if (const auto dot = column.rfind('.'); dot != column.npos)
         column.remove_prefix(dot + 1);
     std::string key(column);
@@ -141,6 +141,23 @@ NumericType ColumnTypes::typeOf(sqlite3 *db, std::string_view column)
         key = key.substr(1, key.size() - 2);
     for (auto &c : key)
         c = char(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+} // namespace
+
+bool ColumnTypes::holdsDates(sqlite3 *db, std::string_view column)
+{
+    if (schema_.changed(db))
+        load(db);
+    return dates_.count(columnKey(column)) != 0;
+}
+
+NumericType ColumnTypes::typeOf(sqlite3 *db, std::string_view column)
+{
+    if (!column.empty() && column.front() == '#')
+        return parseDeclaredType(column);
+    const std::string key = columnKey(column);
     if (schema_.changed(db))
         load(db);
     auto it = types_.find(key);
@@ -168,8 +185,9 @@ void mergeDeclaredType(NumericType &seen, const NumericType &t)
 namespace {
 
 // The declared types of the columns of the main database's objects of one
-// kind ('table' or 'view'), merged by name.
-std::map<std::string, NumericType> declaredTypes(sqlite3 *db, const char *kind)
+// kind ('table' or 'view'), merged by name; `dates` gathers every name some
+// object declares as a date.
+std::map<std::string, NumericType> declaredTypes(sqlite3 *db, const char *kind, std::set<std::string> &dates)
 {
     std::map<std::string, NumericType> types;
     sqlite3_stmt *stmt = nullptr;
@@ -185,6 +203,8 @@ std::map<std::string, NumericType> declaredTypes(sqlite3 *db, const char *kind)
         if (!name || !type || !*type)
             continue;
         const NumericType t = parseDeclaredType(type);
+        if (t.kind == NumericType::Date)
+            dates.emplace(name);
         const auto [it, added] = types.emplace(name, t);
         if (!added)
             mergeDeclaredType(it->second, t);
@@ -197,14 +217,16 @@ std::map<std::string, NumericType> declaredTypes(sqlite3 *db, const char *kind)
 
 void ColumnTypes::load(sqlite3 *db)
 {
-    types_ = declaredTypes(db, "table");
+    dates_.clear();
+    types_ = declaredTypes(db, "table", dates_);
     viewsRead_ = false;
 }
 
 void ColumnTypes::loadViews(sqlite3 *db)
 {
     viewsRead_ = true;
-    types_.merge(declaredTypes(db, "view")); // a name a table declares keeps the table's type
+    std::set<std::string> viewDates; // a view's date column is a table's, already counted
+    types_.merge(declaredTypes(db, "view", viewDates)); // a name a table declares keeps the table's type
 }
 
 namespace {

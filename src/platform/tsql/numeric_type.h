@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -86,12 +87,18 @@ class ColumnTypes
 {
 public:
     NumericType typeOf(sqlite3 *db, std::string_view columnOrLiteralHint);
+    // Whether some table declares a column of this name as a date or
+    // date-time. Dates compare as dates under such a name even where another
+    // table declares it as text (the suite's FECHA is both): a text column
+    // holding other texts compares the same either way (date_comparison.cpp).
+    bool holdsDates(sqlite3 *db, std::string_view column);
 
 private:
     void load(sqlite3 *db);
     void loadViews(sqlite3 *db);
     SchemaStamp schema_;
     std::map<std::string, NumericType> types_;
+    std::set<std::string> dates_;
     bool viewsRead_ = false;
 };
 

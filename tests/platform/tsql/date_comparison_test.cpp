@@ -48,6 +48,8 @@ INSERT INTO LINEAS VALUES
     (10, '2026-02-02', '2026-02-02'),
     (11, '2026-02-02 00:00:00.000', '2026-02-02 00:00:00.000'),
     (12, NULL, NULL);
+-- The same name as a text elsewhere, as the suite's FECHA is in a few tables.
+CREATE TABLE NOTAS (DIA TEXT COLLATE TSQL, NOTA TEXT COLLATE TSQL);
 )sql");
     }
 };
