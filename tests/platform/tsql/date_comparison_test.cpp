@@ -97,16 +97,19 @@ TEST_F(DateTexts, ADateColumnComparesInstantsWhateverItsTextHolds)
         EXPECT_EQ(query(c.sql), c.rows) << c.sql;
 }
 
-// In an UPDATE's SET a date literal is given, not compared: the date column
-// takes the ISO text, the text column the literal; its WHERE compares dates.
+// In an UPDATE's SET a date literal is given, not compared: a column only
+// ever declared a date takes the ISO text, a text column the literal; the
+// WHERE compares dates.
 TEST_F(DateTexts, ASetListGivesTheDateItsWhereComparesIt)
 {
-    query("UPDATE LINEAS SET DIA = '15/02/2026', CODIGO = '20260215' WHERE DIA <= '2026-02-01'");
-    EXPECT_EQ(query("SELECT ID, DIA, CODIGO FROM LINEAS WHERE DIA = '2026-02-15' ORDER BY ID"),
-              "1|2026-02-15|20260215;2|2026-02-15|20260215;3|2026-02-15|20260215;4|2026-02-15|20260215;"
-              "5|2026-02-15|20260215;6|2026-02-15|20260215");
-    query("UPDATE LINEAS SET DIA = '2026-02-01 10:30:00.000' WHERE ID = 7");
-    EXPECT_EQ(query("SELECT DIA FROM LINEAS WHERE ID = 7"), "2026-02-01 10:30:00.000");
+    raw("CREATE TABLE ALTAS (ID INTEGER PRIMARY KEY, ALTA datetime, CODIGO TEXT COLLATE TSQL)");
+    raw("INSERT INTO ALTAS VALUES (1, '2026-02-01 00:00:00.000', 'a'), (2, '2026-02-01 10:00:00', 'b')");
+    query("UPDATE ALTAS SET ALTA = '15/02/2026', CODIGO = '20260215' WHERE ALTA <= '2026-02-01'");
+    EXPECT_EQ(query("SELECT ID, ALTA, CODIGO FROM ALTAS ORDER BY ID"),
+              "1|2026-02-15|20260215;2|2026-02-01 10:00:00|b");
+    query("UPDATE ALTAS SET ALTA = '2026-02-01 10:30:00.000' WHERE ID = 2");
+    EXPECT_EQ(query("SELECT ID FROM ALTAS WHERE ALTA > '2026-02-01 10:00' ORDER BY ID"), "1;2");
+    EXPECT_EQ(query("SELECT ALTA FROM ALTAS WHERE ID = 2"), "2026-02-01 10:30:00.000");
 }
 
 // The day's bound reaches the column's index; a voucher number that reads as
