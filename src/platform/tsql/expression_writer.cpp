@@ -194,35 +194,6 @@ private:
         return op;
     }
 
-    // `column op literal` for a literal the server reads as a date: compared
-    // as instants when the column holds dates, whatever text its rows hold
-    // (date_comparison.cpp); as written otherwise. The column's index serves
-    // the bound; only rows of the literal's own day are read as dates.
-    static std::string dateComparison(const std::string &column, std::string op, const std::string &literal)
-    {
-        if (op == "!=")
-            op = "<>";
-        else if (op == "!<")
-            op = ">=";
-        else if (op == "!>")
-            op = "<=";
-        const std::string name = quoted(column, '\'');
-        auto bound = [&](DateBound b) {
-            return "tsql_date_bound(" + literal + ", " + name + ", " + std::to_string(int(b)) + ")";
-        };
-        auto onItsDay = [&](const std::string &order) {
-            return "(" + column + " NOT BETWEEN " + bound(DateBound::DayFrom) + " AND " + bound(DateBound::DayThrough) +
-                   " OR tsql_date_order(" + column + ", " + literal + ") " + order + " 0)";
-        };
-        if (op == "=" || op == "<>") {
-            const std::string same = column + " >= " + bound(DateBound::From) + " AND " + column +
-                                     " <= " + bound(DateBound::Through) + " AND " + onItsDay("=");
-            return op == "=" ? "(" + same + ")" : "NOT (" + same + ")";
-        }
-        const DateBound b = op == ">" ? DateBound::Below : op == ">=" ? DateBound::From : DateBound::Through;
-        return "(" + column + " " + op + " " + bound(b) + " AND " + onItsDay(op) + ")";
-    }
-
     // "c = x" of an UPDATE's SET list: its "=" gives, it does not compare.
     static bool isAssignment(const std::vector<Piece> &pieces, std::size_t k)
     {
@@ -257,10 +228,11 @@ private:
             }
             if (pieces[k].comparison) {
                 if (pieces[k - 1].column && isDateForm(pieces[k + 1]))
-                    replace(k - 1, k + 2, dateComparison(pieces[k - 1].text, pieces[k].text, pieces[k + 1].text));
+                    replace(k - 1, k + 2,
+                            writeDateComparison(pieces[k - 1].text, pieces[k].text, pieces[k + 1].text));
                 else if (pieces[k + 1].column && isDateForm(pieces[k - 1]))
                     replace(k - 1, k + 2,
-                            dateComparison(pieces[k + 1].text, swapped(pieces[k].text), pieces[k - 1].text));
+                            writeDateComparison(pieces[k + 1].text, swapped(pieces[k].text), pieces[k - 1].text));
                 else
                     continue;
                 --k; // the next piece now stands at k
@@ -276,7 +248,7 @@ private:
                 continue;
             const std::string &column = pieces[left].text;
             auto side = [&](const Piece &bound, const char *op) {
-                return isDateForm(bound) ? dateComparison(column, op, bound.text)
+                return isDateForm(bound) ? writeDateComparison(column, op, bound.text)
                                          : column + " " + op + " " + bound.text;
             };
             const std::string both = "(" + side(low, ">=") + " AND " + side(high, "<=") + ")";
@@ -575,6 +547,32 @@ private:
 };
 
 } // namespace
+
+std::string writeDateComparison(const std::string &column, std::string op, const std::string &literal)
+{
+    if (op == "!=")
+        op = "<>";
+    else if (op == "!<")
+        op = ">=";
+    else if (op == "!>")
+        op = "<=";
+    const std::string name = quoted(column, '\'');
+    auto bound = [&](DateBound b) {
+        return "tsql_date_bound(" + literal + ", " + name + ", " + std::to_string(int(b)) + ")";
+    };
+    // The rows of the literal's own day, and only those, are read as dates.
+    auto onItsDay = [&](const std::string &order) {
+        return "(" + column + " NOT BETWEEN " + bound(DateBound::DayFrom) + " AND " + bound(DateBound::DayThrough) +
+               " OR tsql_date_order(" + column + ", " + literal + ") " + order + " 0)";
+    };
+    if (op == "=" || op == "<>") {
+        const std::string same = column + " >= " + bound(DateBound::From) + " AND " + column + " <= " +
+                                 bound(DateBound::Through) + " AND " + onItsDay("=");
+        return op == "=" ? "(" + same + ")" : "NOT (" + same + ")";
+    }
+    const DateBound b = op == ">" ? DateBound::Below : op == ">=" ? DateBound::From : DateBound::Through;
+    return "(" + column + " " + op + " " + bound(b) + " AND " + onItsDay(op) + ")";
+}
 
 std::string writeSql(const Tokens &t)
 {

@@ -11,4 +11,11 @@ namespace tsql {
 
 std::string writeSql(const Tokens &t);
 
+// `column op literal` in SQLite text, for a literal the server reads as a date
+// (or a parameter bound to one): compared as instants when some table declares
+// the column's name a date, whatever text its rows hold; as written otherwise
+// (date_comparison.cpp). The column's index serves the bound. `op` is one of
+// = <> != < <= > >= !< !>.
+std::string writeDateComparison(const std::string &column, std::string op, const std::string &literal);
+
 } // namespace tsql

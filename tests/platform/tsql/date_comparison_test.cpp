@@ -4,7 +4,10 @@
 // CONVERT's styles write the server's texts, milliseconds included or not.
 #include "dialect_fixture.h"
 
+#include "platform/tsql/expression_writer.h"
 #include "platform/tsql/plan.h"
+
+#include <sqlite3.h>
 
 #include <QDate>
 #include <QString>
@@ -129,6 +132,29 @@ TEST_F(DateTexts, TheColumnsIndexStillServes)
     }
     const std::string p = plan("CODIGO = '00000123'");
     EXPECT_NE(p.find("INDEX IX_LINEAS_CODIGO (CODIGO=?)"), std::string::npos) << p;
+}
+
+// The suite's procedures write their period with a parameter for each end
+// (SQLite text of their own): the same comparison, bound.
+TEST_F(DateTexts, AProceduresBoundPeriodComparesAsTheTranslationDoes)
+{
+    const std::string sql = "SELECT group_concat(ID, ';') FROM (SELECT ID FROM LINEAS WHERE " +
+                            writeDateComparison("LINEAS.DIA", ">=", "?1") + " AND " +
+                            writeDateComparison("LINEAS.DIA", "<=", "?2") + " ORDER BY ID)";
+    sqlite3_stmt *stmt = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    const std::pair<const char *, const char *> periods[] = {{"2026-01-01", "2026-02-01"},
+                                                             {"2026-02-01 10:30:00", "2026-02-02"}};
+    const char *const expected[] = {"1;2;3;4;5;6", "7;8;9;10;11"};
+    for (std::size_t i = 0; i < std::size(periods); ++i) {
+        sqlite3_reset(stmt);
+        sqlite3_bind_text(stmt, 1, periods[i].first, -1, SQLITE_STATIC);
+        sqlite3_bind_text(stmt, 2, periods[i].second, -1, SQLITE_STATIC);
+        ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+        EXPECT_EQ(std::string(reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0))), expected[i])
+            << periods[i].first << " .. " << periods[i].second;
+    }
+    sqlite3_finalize(stmt);
 }
 
 // ---- A model of the server's comparison, on random texts -------------------
