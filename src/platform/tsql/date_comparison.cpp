@@ -8,8 +8,8 @@
 //
 // The translator writes `FECHA <= L` as
 //     (FECHA <= tsql_date_bound(L, 'FECHA', Through)
-//      AND (FECHA NOT BETWEEN tsql_date_bound(L, 'FECHA', DayFrom)
-//                         AND tsql_date_bound(L, 'FECHA', DayThrough)
+//      AND (+FECHA < tsql_date_bound(L, 'FECHA', DayFrom)
+//           OR +FECHA > tsql_date_bound(L, 'FECHA', DayThrough)
 //           OR tsql_date_order(FECHA, L) <= 0))
 // Texts of one day begin with that day's 'YYYY-MM-DD', so as texts the days
 // are in order and only the literal's own day needs reading: the first
@@ -92,8 +92,8 @@ void dateBound(sqlite3_context *ctx, int, sqlite3_value **argv)
     }
     if (!dayRange)
         return sqlite3_result_value(ctx, argv[0]);
-    // No text or number lies between these blobs (a blob sorts after both),
-    // so NOT BETWEEN holds for every value and the order is never asked.
+    // Every text and number sorts before a blob: each value is below the
+    // day's "first text", none above its "last", and the order is never asked.
     static const unsigned char from = 0xff, through = 0x00;
     sqlite3_result_blob(ctx, bound == DateBound::DayFrom ? &from : &through, 1, SQLITE_STATIC);
 }

@@ -561,9 +561,16 @@ std::string writeDateComparison(const std::string &column, std::string op, const
         return "tsql_date_bound(" + literal + ", " + name + ", " + std::to_string(int(b)) + ")";
     };
     // The rows of the literal's own day, and only those, are read as dates.
+    // The other rows are told apart by one comparison, the likelier side
+    // first (rows before the day for "<", after it for ">"), on the bare
+    // value: the column's numeric affinity would read the bound as a number
+    // at every row, which doubled the cost of the test.
     auto onItsDay = [&](const std::string &order) {
-        return "(" + column + " NOT BETWEEN " + bound(DateBound::DayFrom) + " AND " + bound(DateBound::DayThrough) +
-               " OR tsql_date_order(" + column + ", " + literal + ") " + order + " 0)";
+        const std::string before = "+" + column + " < " + bound(DateBound::DayFrom);
+        const std::string after = "+" + column + " > " + bound(DateBound::DayThrough);
+        const bool afterFirst = order[0] == '>';
+        return "(" + (afterFirst ? after + " OR " + before : before + " OR " + after) + " OR tsql_date_order(" +
+               column + ", " + literal + ") " + order + " 0)";
     };
     if (op == "=" || op == "<>") {
         const std::string same = column + " >= " + bound(DateBound::From) + " AND " + column + " <= " +
