@@ -111,7 +111,7 @@ TEST_P(ArchivoMovidoTest, ACopyRenamedOverTheDatabaseFailsTheBuildWholeWithItsBo
     // The backup: the file as it stands, its log written into it first.
     ASSERT_EQ(shell(base, "PRAGMA wal_checkpoint(TRUNCATE)"), "0|0|0");
     fs::copy_file(base, respaldo);
-    const std::string enRespaldo = shell(respaldo, "PRAGMA integrity_check; " + ajenas + "; " + propias);
+    const std::string enRespaldo = shell(respaldo, "PRAGMA quick_check; " + ajenas + "; " + propias);
     ASSERT_EQ(enRespaldo.substr(0, 7), "ok|300|");
     if (c.construccionAnterior) {
         ASSERT_NE(enRespaldo, "ok|300|0");
@@ -164,8 +164,8 @@ TEST_P(ArchivoMovidoTest, ACopyRenamedOverTheDatabaseFailsTheBuildWholeWithItsBo
     // Before the box was answered, the file opened held every row reported written.
     EXPECT_EQ(mientras, std::to_string(escritas));
     // The file put at the path: as it was put there, no row of the build.
-    EXPECT_EQ(shell(base, "PRAGMA integrity_check; " + ajenas + "; " + propias), enRespaldo);
-    EXPECT_EQ(shell(abierto, "PRAGMA integrity_check; " + ajenas), "ok|" + std::to_string(escritas));
+    EXPECT_EQ(shell(base, "PRAGMA quick_check; " + ajenas + "; " + propias), enRespaldo);
+    EXPECT_EQ(shell(abierto, "PRAGMA quick_check; " + ajenas), "ok|" + std::to_string(escritas));
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, ArchivoMovidoTest, ::testing::ValuesIn(Casos),

@@ -606,7 +606,16 @@ struct PutBack
 {
     bool copyOpened;  // the sqlite3 shell opened and closed a copy put at the path meanwhile
     bool rowsSettled; // the workstation's rows written into the file before the move (a build ended)
+    int rows = 40;    // rows written before the move, and after the new open on each side of the other program's
 };
+
+std::string describe(const PutBack &c)
+{
+    return std::string(c.copyOpened ? "the shell opened and closed a copy at the path meanwhile"
+                                    : "nobody opened the path meanwhile") +
+           (c.rowsSettled ? ", the rows written into the file by a build's end" : ", the rows in the log") + ", " +
+           std::to_string(c.rows) + " rows";
+}
 
 // A file moved away and put back is a moved file: the workstation's next
 // statement is a lost connection, what it wrote is in the file (written
@@ -630,9 +639,9 @@ std::string movedAwayAndPutBack(const PutBack &c)
     };
     if (c.rowsSettled) {
         const ScatteredReads build(cn);
-        write(40);
+        write(c.rows);
     } else {
-        write(40);
+        write(c.rows);
     }
     renameByAnotherProcess(db.file(), aside);
     fs::copy_file(aside, db.file());
@@ -650,10 +659,10 @@ std::string movedAwayAndPutBack(const PutBack &c)
     // The recovery opens the text again, outside any work.
     cn.close();
     cn.open(db.sqliteText());
-    write(20);
+    write(c.rows);
     if (shell(db.file(), "INSERT INTO notas (texto, orden) VALUES ('otro programa', 0)") != "")
         failures += "the other program could not write; ";
-    write(20);
+    write(c.rows);
     cn.close();
     const std::string expected = "ok|" + std::to_string(written + 1) + "|1";
     const std::string got =
@@ -661,8 +670,8 @@ std::string movedAwayAndPutBack(const PutBack &c)
                          "SELECT COUNT(*) FROM notas WHERE texto = 'otro programa'");
     if (got != expected)
         failures += "the file holds \"" + got + "\", not \"" + expected + "\"; ";
-    if (written != 80)
-        failures += "rows refused: " + std::to_string(80 - written) + "; ";
+    if (written != 3 * c.rows)
+        failures += "rows refused: " + std::to_string(3 * c.rows - written) + "; ";
     return failures;
 }
 
@@ -672,12 +681,28 @@ TEST(SqliteProvider, AFileMovedAwayAndPutBackIsAMovedFileAndNoCommittedRowIsLost
         GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
     for (const bool copyOpened : {true, false})
         for (const bool rowsSettled : {false, true}) {
-            SCOPED_TRACE(std::string(copyOpened ? "the shell opened and closed a copy at the path meanwhile"
-                                                : "nobody opened the path meanwhile") +
-                         (rowsSettled ? ", the rows written into the file by a build's end"
-                                      : ", the rows in the log"));
-            EXPECT_EQ(movedAwayAndPutBack({copyOpened, rowsSettled}), "");
+            const PutBack c{copyOpened, rowsSettled};
+            SCOPED_TRACE(describe(c));
+            EXPECT_EQ(movedAwayAndPutBack(c), "");
         }
+}
+
+// The same at random: who opened the path meanwhile, where the rows stood,
+// how many, against the rows counted reported written and the shell's
+// reading of the file after both programs closed.
+TEST(SqliteProvider, FilesMovedAwayAndPutBackAtRandomLoseNoCommittedRow)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    constexpr unsigned Seed = 132;
+    std::mt19937 rng(Seed);
+    for (int round = 0; round < 8; ++round) {
+        const PutBack c{std::uniform_int_distribution<int>(0, 1)(rng) == 1,
+                        std::uniform_int_distribution<int>(0, 1)(rng) == 1,
+                        std::uniform_int_distribution<int>(1, 400)(rng)};
+        SCOPED_TRACE("seed " + std::to_string(Seed) + ", round " + std::to_string(round) + ": " + describe(c));
+        EXPECT_EQ(movedAwayAndPutBack(c), "");
+    }
 }
 
 // Inside a build (a read scope) the file's move fails the work: every call
