@@ -69,9 +69,11 @@ bool renombraOtroProceso(const std::string &from, const std::string &to)
     return ::waitpid(hijo, &estado, 0) == hijo && WIFEXITED(estado) && WEXITSTATUS(estado) == 0;
 }
 
-class ArchivoMovidoTest : public LedgerTest, public ::testing::WithParamInterface<Caso>
+class ArchivoMovidoTest : public LedgerTest
 {
 protected:
+    // One case on the demo's copy as SetUp made it.
+    void caso(const Caso &c);
     // What the sqlite3 shell prints for `sql` on `file`, the demo's collation loaded.
     static std::string shell(const std::string &file, const std::string &sql)
     {
@@ -88,12 +90,28 @@ protected:
     }
 };
 
-TEST_P(ArchivoMovidoTest, ACopyRenamedOverTheDatabaseFailsTheBuildWholeWithItsBox)
+// The cases share one process: the 200,000-line demo is made once, and
+// each case builds on a fresh copy of it.
+TEST_F(ArchivoMovidoTest, ACopyRenamedOverTheDatabaseFailsTheBuildWholeWithItsBox)
 {
     if (!adodb::test::haveShell())
         GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
-    const Caso &c = GetParam();
     const adodb::test::QuietTimerInstalled quiet;
+    bool primero = true;
+    for (const Caso &c : Casos) {
+        SCOPED_TRACE(c.nombre);
+        if (!primero) {
+            TearDown();
+            SetUp();
+            pedido_ = nuevoPedido();
+        }
+        primero = false;
+        caso(c);
+    }
+}
+
+void ArchivoMovidoTest::caso(const Caso &c)
+{
     const std::string base = folder_ + "/DEMO.db";
     const std::string respaldo = folder_ + "/respaldo.db";
     const std::string abierto = folder_ + "/abierto.db";
@@ -167,9 +185,6 @@ TEST_P(ArchivoMovidoTest, ACopyRenamedOverTheDatabaseFailsTheBuildWholeWithItsBo
     EXPECT_EQ(shell(base, "PRAGMA quick_check; " + ajenas + "; " + propias), enRespaldo);
     EXPECT_EQ(shell(abierto, "PRAGMA quick_check; " + ajenas), "ok|" + std::to_string(escritas));
 }
-
-INSTANTIATE_TEST_SUITE_P(Casos, ArchivoMovidoTest, ::testing::ValuesIn(Casos),
-                         [](const ::testing::TestParamInfo<Caso> &info) { return std::string(info.param.nombre); });
 
 } // namespace
 } // namespace ledgertest

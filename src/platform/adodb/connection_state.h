@@ -42,10 +42,12 @@ struct ConnectionState
     ~ConnectionState() { closeDependents(); }
 
     // The file moved under work in progress (a build's read scope or a
-    // transaction open): that work failed with it.
+    // transaction open): that work failed with it, closed or not.
     bool workCut() const
     {
-        return session && session->movedAway() && (readScopes > 0 || transactionLevel > 0);
+        if (!session)
+            return closedOnCutWork && readScopes > 0;
+        return session->movedAway() && (readScopes > 0 || transactionLevel > 0);
     }
 
     // The open session; 3709 when the connection is closed.

@@ -733,6 +733,7 @@ TEST(SqliteProvider, InsideABuildAMovedFileIsNotOpenedAgainUntilTheBuildEnds)
             EXPECT_TRUE(cn.workCut());
             EXPECT_FALSE(answers(cn));
             cn.close();
+            EXPECT_TRUE(cn.workCut());
             EXPECT_THROW(cn.open(db.sqliteText()), rt::Error);
             EXPECT_EQ(cn.errors().count() > 0 ? cn.errors()[0].nativeError() : 0, 11);
             EXPECT_EQ(cn.state(), ObjectState::Closed);
