@@ -45,6 +45,13 @@ struct BanderaEnPantalla
 bool DB_Dll::ReintentaConectar()
 {
     gOpenFlag = false;
+    // The file moved under a build or a transaction: opening the text again
+    // would reach another file (or this one after another program had the
+    // path), and the work would go on there. The connection stays as it is,
+    // lost, so that what it wrote still reaches the file it opened; the
+    // work fails with its box.
+    if (gCnn.workCut())
+        return false;
     const data::TiemposReconexion &tiempos = data::tiemposReconexion();
     try {
         // An instance that was never given a connection has nothing to reopen,
@@ -107,6 +114,10 @@ bool DB_Dll::AsegurarConexion()
 long DB_Dll::PreguntaReconexion(std::int32_t numero, int &contador, const std::string &rutina)
 {
     if (!esPerdidaDeConexion(numero))
+        return 0;
+    // Work cut by the file's move is not reconnected: it goes to the
+    // caller's own error box.
+    if (gCnn.workCut())
         return 0;
     if (contador < 2) {
         ++contador;
@@ -211,9 +222,12 @@ void DB_Dll::PreguntaPerdidaConexion() const
 
 // Statements and DatosTabla: a reopening that works counts, and at the third
 // the caller stops retrying; reopenings that fail are retried at once, and
-// from the third failure on every further failure asks.
+// from the third failure on every further failure asks. Work cut by the
+// file's move stops at once, unasked.
 DB_Dll::TrasPerdida DB_Dll::ProtocoloPerdida(int &contador)
 {
+    if (gCnn.workCut())
+        return TrasPerdida::Tope;
     if (ReintentaConectar()) {
         ++contador;
         return contador < 3 ? TrasPerdida::Reintentar : TrasPerdida::Tope;
@@ -231,6 +245,8 @@ DB_Dll::TrasPerdida DB_Dll::ProtocoloPerdida(int &contador)
 // The existence lookups: two reopenings, then the question after each failure.
 DB_Dll::TrasPerdida DB_Dll::ProtocoloPerdidaExistencia(int &contador)
 {
+    if (gCnn.workCut())
+        return TrasPerdida::Tope;
     bool reconectado = ReintentaConectar();
     for (;;) {
         if (!reconectado)

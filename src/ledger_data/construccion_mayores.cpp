@@ -60,16 +60,15 @@ ConstruccionMayores::ConstruccionMayores(const PedidoMayores &pedido, std::strin
 // A step that keeps writes open in batches commits them before the box and
 // begins again after it (adodb::WritesBetweenBoxes). A batch whose commit
 // failed is gone: the build cannot be whole, so it ends as a failed one
-// whatever the answer.
+// whatever the answer. So does a build whose file moved under it: its
+// connection is not opened again before the build ends.
 int ConstruccionMayores::Maneja(const rt::Error &e)
 {
     const auto caja = [this](const rt::Error &fallo) {
         return db_.TratamientoErrores(fallo, std::nullopt, std::string(RutinaErrores));
     };
-    if (!escrituras_)
-        return caja(e);
-    const int respuesta = escrituras_->ask(e, caja);
-    return escrituras_->lost() ? vb::Abort : respuesta;
+    const int respuesta = escrituras_ ? escrituras_->ask(e, caja) : caja(e);
+    return (escrituras_ && escrituras_->lost()) || db_.gCnn.workCut() ? vb::Abort : respuesta;
 }
 
 ConstruccionMayores::~ConstruccionMayores() = default;
@@ -108,6 +107,8 @@ void ConstruccionMayores::Genera()
 
     if (p_.MostrarAvance)
         Paso([] { ui::noticeDisplay().CartelCerrar(); });
+    else if (!huboError_ && db_.gCnn.workCut())
+        FinConError();
 }
 
 // A build over the whole ledger or a large part of it reads most of the file
@@ -265,10 +266,16 @@ bool ConstruccionMayores::Paso(const std::function<void()> &paso)
 {
     if (terminada_)
         return false;
-    if (run_(paso))
-        return !terminada_;
-    Abandona();
-    return false;
+    if (!run_(paso)) {
+        Abandona();
+        return false;
+    }
+    // The file moved under the build, told by a lookup's own box or by
+    // nobody (a query whose failure is passed over): the build cannot be
+    // whole, and it is not opened again before the build ends.
+    if (!terminada_ && !huboError_ && db_.gCnn.workCut())
+        FinConError();
+    return !terminada_;
 }
 
 bool ConstruccionMayores::EjecutaYPrueba(const std::string &sql)

@@ -168,7 +168,9 @@ void ConstruccionMayores::FinConError()
                                      vb::Critical, "Aviso al operador");
         }))
         return;
-    BorraFilasPuesto(false);
+    // On a file that moved under the build nothing reaches the file any
+    // more: its box was the one above.
+    BorraFilasPuesto(db_.gCnn.workCut());
     Paso([] { ui::noticeDisplay().CartelCerrar(); });
     terminada_ = true;
 }

@@ -57,8 +57,10 @@ int ConstruccionRecibo::Maneja(const rt::Error &e)
         // What the build wrote is gone, the deletion of the old rows with
         // it: going on, even past an Ignore, could only leave part of a
         // receipt beside the rows the lost writes replaced. Retry builds it
-        // again from its start; any other answer ends it as a failure.
-        repetir_ = respuesta == vb::Retry;
+        // again from its start; any other answer ends it as a failure. A
+        // file that moved under the receipt is not opened again before the
+        // receipt ends: Retry could only meet the same loss.
+        repetir_ = respuesta == vb::Retry && !DB_Dll::shared().gCnn.workCut();
         perdida_ = true;
         return vb::Abort;
     }

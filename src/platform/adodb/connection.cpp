@@ -8,6 +8,8 @@
 #include "platform/adodb/recordset_core.h"
 #include "platform/adodb/schema_rowsets.h"
 
+#include <algorithm>
+
 namespace adodb {
 
 Connection::Connection() : d_(std::make_shared<detail::ConnectionState>()) {}
@@ -21,6 +23,16 @@ void Connection::open(const std::string &connectionString, const std::string &us
         throw adoError(errnum::ObjectOpen, ConnectionSource);
     std::string text = connectionString.empty() ? d_->connectionString : connectionString;
     detail::Target target = detail::resolveTarget(text, user, password);
+    if (d_->closedOnCutWork && d_->readScopes > 0)
+        d_->call([&]() -> void {
+            throw detail::ProviderError(errnum::Unspecified, native::LostConnection,
+                                        sqlStateForNative(native::LostConnection),
+                                        "General network error: the database \"" + target.database +
+                                            "\" moved during the work under way; it is not opened again before "
+                                            "that work ends.",
+                                        "SQLite");
+        });
+    d_->closedOnCutWork = false;
     d_->session = d_->call([&] {
         return target.kind == detail::ProviderKind::SQLite
                    ? detail::openSqliteSession(target, d_->commandTimeout)
@@ -39,6 +51,8 @@ void Connection::close()
 {
     if (!d_->session)
         throw adoError(errnum::ObjectClosed, ConnectionSource);
+    if (d_->workCut())
+        d_->closedOnCutWork = true;
     d_->closeDependents();
     if (d_->transactionLevel > 0) {
         // Closing with a transaction pending rolls it back, as the server does.
@@ -159,8 +173,16 @@ void Connection::setCommandTimeout(int seconds)
 }
 void Connection::setReads(ReadPattern pattern, bool on)
 {
+    d_->readScopes = on ? d_->readScopes + 1 : std::max(0, d_->readScopes - 1);
+    if (d_->readScopes == 0)
+        d_->closedOnCutWork = false;
     if (d_->session)
         d_->session->setReads(pattern, on);
+}
+
+bool Connection::workCut() const
+{
+    return d_->workCut();
 }
 
 ReadsScope::ReadsScope(Connection connection, ReadPattern pattern)

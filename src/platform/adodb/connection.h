@@ -76,6 +76,15 @@ public:
     // nest); nothing on other providers or a closed connection.
     void setReads(ReadPattern pattern, bool on);
 
+    // Not ADO's: the database file moved (left its path, or left and came
+    // back) under work in progress, a read scope or a transaction open: that
+    // work failed with it. Opening the text again would reach another file
+    // than the one the work began in, or this one after another program had
+    // the path, so it is not a recovery: until the work ends the connection
+    // stays as it is (every call a lost connection), and a connection closed
+    // meanwhile refuses to open again inside the read scopes.
+    bool workCut() const;
+
     bool operator==(const Connection &other) const { return d_ == other.d_; }
 
     const std::shared_ptr<detail::ConnectionState> &shared() const { return d_; }

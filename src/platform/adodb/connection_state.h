@@ -32,9 +32,23 @@ struct ConnectionState
     std::unique_ptr<Session> session;
     Errors errors;
     int transactionLevel = 0;
+    // Read scopes open (a build under way), counted across closes and opens.
+    int readScopes = 0;
+    // The connection was closed on work its file's move cut: no file is
+    // opened again by it until that work ends.
+    bool closedOnCutWork = false;
     std::vector<ConnectionDependent *> dependents;
 
     ~ConnectionState() { closeDependents(); }
+
+    // The file moved under work in progress (a build's read scope or a
+    // transaction open): that work failed with it, closed or not.
+    bool workCut() const
+    {
+        if (!session)
+            return closedOnCutWork && readScopes > 0;
+        return session->movedAway() && (readScopes > 0 || transactionLevel > 0);
+    }
 
     // The open session; 3709 when the connection is closed.
     Session &open() const

@@ -120,6 +120,10 @@ public:
     virtual std::string currentDatabase() = 0;
     virtual void setCurrentDatabase(const std::string &name) = 0;
     virtual void setCommandTimeout(int seconds) = 0;
+    // The connection was lost because its file moved (left its path, or
+    // left and came back): another file, or this one after another program
+    // had the path, is what opening the text again would reach.
+    virtual bool movedAway() const { return false; }
     // Reads the database file as `pattern` says while `on` (calls nest); a
     // provider without a file of its own ignores it.
     virtual void setReads(ReadPattern pattern, bool on)

@@ -13,7 +13,10 @@
 namespace adodb {
 
 // Runs `due` on the calling thread `after` from now, from that thread's
-// event loop; false where it cannot (the thread has no loop).
+// event loop; false where it cannot (the thread has no loop). A timer never
+// dies unrun with its thread: when the thread ends first, `due` runs on
+// another thread that keeps a loop (the program's own), the time left
+// after.
 using QuietTimer = std::function<bool(std::chrono::milliseconds after, std::function<void()> due)>;
 
 // Installs the timer; an empty one turns it off.

@@ -10,6 +10,9 @@
 // connection at the next statement. The other program is the sqlite3 shell.
 #include "test_database.h"
 
+#include "other_program.h"
+#include "quiet_timer_installed.h"
+
 #include "command.h"
 #include "platform/adodb/connection.h"
 #include "platform/adodb/errors.h"
@@ -23,11 +26,11 @@
 #include <gtest/gtest.h>
 
 #include <QEventLoop>
+#include <QThread>
 #include <QTimer>
 
 #include <fcntl.h>
 #include <sched.h>
-#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -38,117 +41,15 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
-
-extern char **environ;
 
 namespace adodb::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// What the sqlite3 shell printed for `sql` on `file`, lines joined by "|";
-// "no shell" where it cannot be run.
-std::string shell(const std::string &file, const std::string &sql)
-{
-    int out[2];
-    if (::pipe(out) != 0)
-        return "no pipe";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> args = {"sqlite3", "-batch", "-list", file, sql};
-    std::vector<char *> argv;
-    for (std::string &a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, "sqlite3", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; spawned == 0 && (n = ::read(out[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    if (spawned != 0)
-        return "no shell";
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return testsupport::joinedLines(text);
-}
-
-// Another program (the sqlite3 shell) reading `file` in a transaction of
-// its own, begun before the workstation writes, until end(): while it
-// reads, the log cannot be emptied past what it reads.
-class Reader
-{
-public:
-    explicit Reader(const std::string &file) : marker_(file + ".leyendo")
-    {
-        int in[2];
-        if (::pipe(in) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        std::vector<std::string> args = {"sqlite3", "-batch", file};
-        std::vector<char *> argv;
-        for (std::string &a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        const bool spawned = posix_spawnp(&pid_, "sqlite3", &actions, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        if (!spawned) {
-            ::close(in[1]);
-            return;
-        }
-        input_ = in[1];
-        say("BEGIN;\nSELECT COUNT(*) FROM notas;\n.shell touch '" + marker_ + "'\n");
-        for (int turn = 0; turn < 3000 && !fs::exists(marker_); ++turn)
-            ::usleep(10000);
-    }
-    ~Reader() { end(); }
-    Reader(const Reader &) = delete;
-    Reader &operator=(const Reader &) = delete;
-
-    // Whether its read had begun when it was made.
-    bool reading() const { return fs::exists(marker_); }
-
-    void end()
-    {
-        if (input_ < 0)
-            return;
-        say("COMMIT;\n.quit\n");
-        ::close(input_);
-        input_ = -1;
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-    }
-
-private:
-    void say(const std::string &text) const
-    {
-        if (::write(input_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-            std::perror("the reader's input");
-    }
-
-    std::string marker_;
-    pid_t pid_ = -1;
-    int input_ = -1;
-};
-
-bool haveShell()
-{
-    return shell(":memory:", "SELECT 1") == "1";
-}
 
 // Another process renames `from` to `to`, over whatever is there.
 void renameByAnotherProcess(const std::string &from, const std::string &to)
@@ -381,7 +282,7 @@ std::string renamedOver(const Replaced &c)
         break;
     }
     case Written::ReadPastTheTimeOut: {
-        Reader reader(db.file());
+        Reader reader(db.file(), "SELECT COUNT(*) FROM notas;");
         if (!reader.reading())
             failures += "the other program's read did not begin; ";
         cn.setCommandTimeout(1);
@@ -444,19 +345,6 @@ std::string renamedOver(const Replaced &c)
     expect("the file opened, its rows", shell(kept, "SELECT COUNT(*) FROM notas"), std::to_string(written));
     return failures;
 }
-
-// The quiet spell's timer comes from Qt's loop, as in the program, which
-// has its application before its first statement.
-class QuietTimerInstalled
-{
-public:
-    QuietTimerInstalled()
-    {
-        testsupport::qtApplication();
-        installQtQuietTimer();
-    }
-    ~QuietTimerInstalled() { setQuietTimer({}); }
-};
 
 TEST(SqliteProvider, AFileRenamedOverTheOpenOneOpensIntactWithItsOwnRowsOnly)
 {
@@ -643,6 +531,294 @@ TEST(SqliteProvider, AMountOrLazyUnmountOverTheFolderIsSeenAtTheNextStatement)
         GTEST_SKIP() << skipped;
     if (!skipped.empty())
         std::printf("not run here: %s\n", skipped.c_str());
+}
+
+// ---- A build's end with a recordset open, a file moved away and put back,
+// work the move cut, a worker thread's statement ----------------------------
+
+// The texts of `notas` in their order, as the shell reads `file`.
+std::string notesAsTheShellReads(const std::string &file)
+{
+    return shell(file, "SELECT texto FROM notas ORDER BY orden");
+}
+
+// What a recordset reads from its current row to its end, joined by "|".
+std::string readOn(Recordset &rs)
+{
+    std::string out;
+    for (; !rs.eof(); rs.moveNext())
+        out += (out.empty() ? "" : "|") + rs[0].value().toString();
+    return out;
+}
+
+// A build that ends with a recordset of its own still open (read part-way)
+// writes its rows into the file at its end all the same: the recordset's
+// rows not read yet are read into memory first, and it reads on to its end
+// as before. A file renamed over the open one afterwards, and opened by
+// another program before the workstation's next statement, holds only its
+// own rows; the file opened, every row.
+TEST(SqliteProvider, ABuildEndingWithARecordsetOpenWritesItsRowsIntoTheFileOpened)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    for (const bool copy : {false, true})
+        for (const int rows : {5, 300}) {
+            SCOPED_TRACE(std::string(copy ? "a copy of the same database" : "a different database") + ", " +
+                         std::to_string(rows) + " rows");
+            TestDatabase db(SalesSchema, "DEMO");
+            const std::string replacement = db.folder() + "/respaldo.db";
+            if (copy)
+                fs::copy_file(db.file(), replacement);
+            else
+                sqlite::createDatabase(replacement, OtherDatabase);
+            const std::string kept = db.folder() + "/abierto.db";
+            fs::create_hard_link(db.file(), kept);
+            Connection cn;
+            cn.open(db.sqliteText());
+            std::string failures;
+            int written = 0;
+            Recordset reading;
+            {
+                const ScatteredReads build(cn);
+                for (int i = 1; i <= rows; ++i)
+                    written += insertNote(cn, i, failures) ? 1 : 0;
+                reading = cn.execute("SELECT texto FROM notas ORDER BY orden");
+                reading.moveNext();
+            }
+            std::error_code ec;
+            EXPECT_EQ(fs::file_size(db.file() + "-wal", ec), 0u) << "the log was not written into the file";
+            const std::string all = notesAsTheShellReads(kept);
+            renameByAnotherProcess(replacement, db.file());
+            EXPECT_EQ(shell(db.file(), "PRAGMA integrity_check"), "ok");
+            EXPECT_EQ(shell(db.file(), copy ? CopyOwnRows : OtherOwnRows), copy ? "3|0" : "7|0");
+            EXPECT_EQ(written, rows) << failures;
+            EXPECT_EQ(shell(kept, "PRAGMA integrity_check; SELECT COUNT(*) FROM notas"),
+                      "ok|" + std::to_string(written));
+            // The recordset reads on from its second row as it would have.
+            EXPECT_EQ(readOn(reading), all.substr(all.find('|') + 1));
+            reading.close();
+            cn.close();
+        }
+}
+
+// How the file left its path and came back.
+struct PutBack
+{
+    bool copyOpened;  // the sqlite3 shell opened and closed a copy put at the path meanwhile
+    bool rowsSettled; // the workstation's rows written into the file before the move (a build ended)
+    int rows = 40;    // rows written before the move, and after the new open on each side of the other program's
+};
+
+std::string describe(const PutBack &c)
+{
+    return std::string(c.copyOpened ? "the shell opened and closed a copy at the path meanwhile"
+                                    : "nobody opened the path meanwhile") +
+           (c.rowsSettled ? ", the rows written into the file by a build's end" : ", the rows in the log") + ", " +
+           std::to_string(c.rows) + " rows";
+}
+
+// A file moved away and put back is a moved file: the workstation's next
+// statement is a lost connection, what it wrote is in the file (written
+// through its own descriptor, whatever became of the log beside the path:
+// the shell's close of the copy removes it), and the text opened again
+// goes on in the file with the log another program uses too. A row the
+// other program commits, and every row the workstation reported written,
+// are in the file after both have closed.
+std::string movedAwayAndPutBack(const PutBack &c)
+{
+    std::string failures;
+    TestDatabase db(SalesSchema, "DEMO");
+    const std::string aside = db.folder() + "/aparte.db";
+    Connection cn;
+    cn.open(db.sqliteText());
+    int written = 0;
+    int next = 1;
+    const auto write = [&](int rows) {
+        for (int i = 0; i < rows; ++i, ++next)
+            written += insertNote(cn, next, failures) ? 1 : 0;
+    };
+    if (c.rowsSettled) {
+        const ScatteredReads build(cn);
+        write(c.rows);
+    } else {
+        write(c.rows);
+    }
+    renameByAnotherProcess(db.file(), aside);
+    fs::copy_file(aside, db.file());
+    if (c.copyOpened) {
+        if (shell(db.file(), "SELECT COUNT(*) FROM clientes") != "3")
+            failures += "the shell did not read the copy; ";
+        if (fs::exists(db.file() + "-wal") || fs::exists(db.file() + "-shm"))
+            failures += "the shell's close left the log beside the path; ";
+    }
+    renameByAnotherProcess(aside, db.file());
+    if (insertNote(cn, next++, failures))
+        failures += "a row after the file came back reported written; ";
+    if (shell(db.file(), "SELECT COUNT(*) FROM notas") != std::to_string(written))
+        failures += "the rows reported written are not in the file after the lost connection; ";
+    // The recovery opens the text again, outside any work.
+    cn.close();
+    cn.open(db.sqliteText());
+    write(c.rows);
+    if (shell(db.file(), "INSERT INTO notas (texto, orden) VALUES ('otro programa', 0)") != "")
+        failures += "the other program could not write; ";
+    write(c.rows);
+    cn.close();
+    const std::string expected = "ok|" + std::to_string(written + 1) + "|1";
+    const std::string got =
+        shell(db.file(), "PRAGMA integrity_check; SELECT COUNT(*) FROM notas; "
+                         "SELECT COUNT(*) FROM notas WHERE texto = 'otro programa'");
+    if (got != expected)
+        failures += "the file holds \"" + got + "\", not \"" + expected + "\"; ";
+    if (written != 3 * c.rows)
+        failures += "rows refused: " + std::to_string(3 * c.rows - written) + "; ";
+    return failures;
+}
+
+TEST(SqliteProvider, AFileMovedAwayAndPutBackIsAMovedFileAndNoCommittedRowIsLost)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    for (const bool copyOpened : {true, false})
+        for (const bool rowsSettled : {false, true}) {
+            const PutBack c{copyOpened, rowsSettled};
+            SCOPED_TRACE(describe(c));
+            EXPECT_EQ(movedAwayAndPutBack(c), "");
+        }
+}
+
+// The same at random: who opened the path meanwhile, where the rows stood,
+// how many, against the rows counted reported written and the shell's
+// reading of the file after both programs closed.
+TEST(SqliteProvider, FilesMovedAwayAndPutBackAtRandomLoseNoCommittedRow)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    constexpr unsigned Seed = 132;
+    std::mt19937 rng(Seed);
+    for (int round = 0; round < 8; ++round) {
+        const PutBack c{std::uniform_int_distribution<int>(0, 1)(rng) == 1,
+                        std::uniform_int_distribution<int>(0, 1)(rng) == 1,
+                        std::uniform_int_distribution<int>(1, 400)(rng)};
+        SCOPED_TRACE("seed " + std::to_string(Seed) + ", round " + std::to_string(round) + ": " + describe(c));
+        EXPECT_EQ(movedAwayAndPutBack(c), "");
+    }
+}
+
+// Inside a build (a read scope) the file's move fails the work: every call
+// is a lost connection, and the connection closed and opened again inside
+// the scope refuses, whether the path names another file or the same file
+// come back. Once the build ends, the text opens as the recovery opens it.
+TEST(SqliteProvider, InsideABuildAMovedFileIsNotOpenedAgainUntilTheBuildEnds)
+{
+    for (const bool cameBack : {false, true}) {
+        SCOPED_TRACE(cameBack ? "the same file moved away and back" : "a copy renamed over the open file");
+        TestDatabase db(SalesSchema, "DEMO");
+        const std::string aside = db.folder() + "/aparte.db";
+        Connection cn;
+        cn.open(db.sqliteText());
+        std::string failures;
+        {
+            const MappedReads build(cn);
+            EXPECT_TRUE(insertNote(cn, 1, failures));
+            EXPECT_FALSE(cn.workCut());
+            if (cameBack) {
+                renameByAnotherProcess(db.file(), aside);
+                renameByAnotherProcess(aside, db.file());
+            } else {
+                fs::copy_file(db.file(), aside);
+                renameByAnotherProcess(aside, db.file());
+            }
+            EXPECT_FALSE(insertNote(cn, 2, failures));
+            EXPECT_TRUE(cn.workCut());
+            EXPECT_FALSE(answers(cn));
+            cn.close();
+            EXPECT_TRUE(cn.workCut());
+            EXPECT_THROW(cn.open(db.sqliteText()), rt::Error);
+            EXPECT_EQ(cn.errors().count() > 0 ? cn.errors()[0].nativeError() : 0, 11);
+            EXPECT_EQ(cn.state(), ObjectState::Closed);
+        }
+        cn.open(db.sqliteText());
+        EXPECT_FALSE(cn.workCut());
+        EXPECT_TRUE(answers(cn));
+        EXPECT_TRUE(insertNote(cn, 3, failures));
+        cn.close();
+        EXPECT_EQ(failures, "");
+    }
+}
+
+// The lost connection's box waits inside the build, the work's read scope
+// open, while another program's read outlasts the time-out and then ends:
+// the log is written into the file opened at the next quiet second, before
+// the box is answered and the build ends.
+TEST(SqliteProvider, WhileTheBuildOfAMovedFileStaysOpenItsLogIsWrittenOnceAnotherProgramsReadEnds)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    const QuietTimerInstalled quiet;
+    TestDatabase db(SalesSchema, "DEMO");
+    const std::string replacement = db.folder() + "/respaldo.db";
+    fs::copy_file(db.file(), replacement);
+    const std::string kept = db.folder() + "/abierto.db";
+    fs::create_hard_link(db.file(), kept);
+    Connection cn;
+    cn.open(db.sqliteText());
+    cn.setCommandTimeout(1);
+    std::string failures;
+    Reader reader(db.file(), "SELECT COUNT(*) FROM notas;");
+    ASSERT_TRUE(reader.reading());
+    int written = 0;
+    for (int i = 1; i <= 300; ++i)
+        written += insertNote(cn, i, failures) ? 1 : 0;
+    {
+        const ScatteredReads build(cn);
+        for (int i = 301; i <= 310; ++i)
+            written += insertNote(cn, i, failures) ? 1 : 0;
+        renameByAnotherProcess(replacement, db.file());
+        EXPECT_FALSE(insertNote(cn, 311, failures)) << "a row after the rename reported written";
+        EXPECT_TRUE(cn.workCut());
+        // As the box waits: the other program's read ends, the loop runs.
+        EXPECT_EQ(shell(kept, "SELECT COUNT(*) FROM notas"), "0");
+        reader.end();
+        std::string inFile;
+        for (int turn = 0; turn < 100 && inFile != std::to_string(written); ++turn) {
+            QEventLoop loop;
+            QTimer::singleShot(100, &loop, &QEventLoop::quit);
+            loop.exec();
+            inFile = shell(kept, "SELECT COUNT(*) FROM notas");
+        }
+        EXPECT_EQ(inFile, std::to_string(written)) << "the file opened while the build stayed open";
+        EXPECT_EQ(shell(db.file(), "PRAGMA integrity_check; " + std::string(CopyOwnRows)), "ok|3|0");
+    }
+    cn.close();
+    EXPECT_EQ(written, 310) << failures;
+    EXPECT_EQ(shell(kept, "PRAGMA integrity_check; SELECT COUNT(*) FROM notas"), "ok|310");
+    EXPECT_EQ(shell(db.file(), "PRAGMA integrity_check; " + std::string(CopyOwnRows)), "ok|3|0");
+}
+
+// A statement committed on a worker thread that then ends, its quiet timer
+// with it: what it wrote is written into the file all the same, and the
+// statements of the program's own thread after it are settled at their
+// quiet second too.
+TEST(SqliteProvider, RowsCommittedOnAThreadThatEndsAreWrittenIntoTheFileWhenQuiet)
+{
+    const QuietTimerInstalled quiet;
+    TestDatabase db(SalesSchema, "DEMO");
+    Connection cn;
+    cn.open(db.sqliteText());
+    std::string failures;
+    bool inserted = false;
+    std::unique_ptr<QThread> worker(QThread::create([&] { inserted = insertNote(cn, 1, failures); }));
+    worker->start();
+    ASSERT_TRUE(worker->wait(60000));
+    EXPECT_TRUE(inserted) << failures;
+    std::error_code ec;
+    EXPECT_GT(fs::file_size(db.file() + "-wal", ec), 0u) << "the row was not in the log";
+    EXPECT_TRUE(logEmptiedWhileQuiet(db.file())) << "after the worker thread's statement";
+    EXPECT_TRUE(insertNote(cn, 2, failures)) << failures;
+    EXPECT_GT(fs::file_size(db.file() + "-wal", ec), 0u) << "the row was not in the log";
+    EXPECT_TRUE(logEmptiedWhileQuiet(db.file())) << "after the program's own thread's statement";
+    cn.close();
 }
 
 } // namespace

@@ -32,6 +32,10 @@ constexpr std::uint32_t FolderNotices = IN_MOVE_SELF | IN_DELETE_SELF;
 // A symbolic link on the way: moved, removed, or another put in its place
 // (re-pointed), which drops the old one's link count.
 constexpr std::uint32_t LinkNotices = IN_MOVE_SELF | IN_DELETE_SELF | IN_ATTRIB;
+// The library's log and its index: removed (their link count drops),
+// moved, or another put in their place. The library's own writes and
+// truncations raise none of them.
+constexpr std::uint32_t LogNotices = IN_MOVE_SELF | IN_DELETE_SELF | IN_ATTRIB;
 // As many links as the kernel follows in one walk.
 constexpr int MaxLinks = 40;
 
@@ -62,7 +66,7 @@ constexpr std::size_t MountsWatch = 1;
 // the path (watchTheWay). Where notices cannot be had (the system's limit of
 // watchers reached, a folder on the way that may not be read, no mount
 // table to read) every question is a `stat`, as it always was.
-OpenedFile::OpenedFile(const std::string &path, Identity opened)
+OpenedFile::OpenedFile(const std::string &path, Identity opened, const std::vector<std::string> &logs)
 {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -81,10 +85,21 @@ OpenedFile::OpenedFile(const std::string &path, Identity opened)
         ring_ = ReadinessRing::open({{notices_, POLLIN}, {mounts_, POLLPRI}});
     else
         dropNotices();
+    // The logs are watched where they are now: by the names the library
+    // opened them under. One that cannot be watched is left out.
+    for (const std::string &log : logs) {
+        struct stat st
+        {
+        };
+        if (notices_ < 0 || log.empty() || ::lstat(log.c_str(), &st) != 0)
+            continue;
+        if (watchAs(log, st, LogNotices) >= 0)
+            logs_.push_back({log, {st.st_dev, st.st_ino, true}});
+    }
     // A change between the library's open and the first watch is seen by
     // this look; one queued before the ring is armed, by the first question
     // (the ring waits for no thread yet, so it reads the queue).
-    known_ = sameFile();
+    known_ = sameFile() && sameLogs();
 }
 
 // The path as the kernel walks it, one name at a time from the root: each
@@ -111,7 +126,7 @@ bool OpenedFile::watchTheWay()
     struct stat st
     {
     };
-    if (::lstat("/", &st) != 0 || !watchAs("/", st, FolderNotices))
+    if (::lstat("/", &st) != 0 || watchAs("/", st, FolderNotices) < 0)
         return false;
     int links = 0;
     while (!left.empty()) {
@@ -127,7 +142,7 @@ bool OpenedFile::watchTheWay()
         if (::lstat(next.c_str(), &st) != 0)
             return false;
         if (S_ISLNK(st.st_mode)) {
-            if (++links > MaxLinks || !watchAs(next, st, LinkNotices))
+            if (++links > MaxLinks || watchAs(next, st, LinkNotices) < 0)
                 return false;
             std::string target(PATH_MAX, '\0');
             const ssize_t n = ::readlink(next.c_str(), target.data(), target.size());
@@ -146,23 +161,27 @@ bool OpenedFile::watchTheWay()
         const bool folder = S_ISDIR(st.st_mode);
         if (!folder && !left.empty())
             return false;
-        if (!watchAs(next, st, folder ? FolderNotices : FileNotices))
+        const int watch = watchAs(next, st, folder ? FolderNotices : FileNotices);
+        if (watch < 0)
             return false;
+        if (!folder)
+            fileWatch_ = watch;
         at = next;
     }
     return true;
 }
 
 // Watches the inode `path` names without following a link, for `mask`,
-// when it is still the one `seen` described.
-bool OpenedFile::watchAs(const std::string &path, const struct stat &seen, std::uint32_t mask)
+// when it is still the one `seen` described: the watch, or -1.
+int OpenedFile::watchAs(const std::string &path, const struct stat &seen, std::uint32_t mask)
 {
-    if (inotify_add_watch(notices_, path.c_str(), mask | IN_DONT_FOLLOW) < 0)
-        return false;
+    const int watch = inotify_add_watch(notices_, path.c_str(), mask | IN_DONT_FOLLOW);
+    if (watch < 0)
+        return -1;
     struct stat now
     {
     };
-    return ::lstat(path.c_str(), &now) == 0 && now.st_dev == seen.st_dev && now.st_ino == seen.st_ino;
+    return ::lstat(path.c_str(), &now) == 0 && now.st_dev == seen.st_dev && now.st_ino == seen.st_ino ? watch : -1;
 }
 
 OpenedFile::~OpenedFile()
@@ -223,7 +242,9 @@ bool OpenedFile::stillThere()
             dropNotices();
         }
     }
-    known_ = sameFile();
+    // Where notices cannot be had, every question reads the path alone: the
+    // logs and a move there and back are seen only through notices.
+    known_ = !movedAway_ && sameFile() && (notices_ < 0 || sameLogs());
     return known_;
 }
 
@@ -233,6 +254,19 @@ bool OpenedFile::sameFile() const
     {
     };
     return ::stat(path_.c_str(), &st) == 0 && st.st_dev == device_ && st.st_ino == inode_;
+}
+
+bool OpenedFile::sameLogs() const
+{
+    for (const Log &log : logs_) {
+        struct stat st
+        {
+        };
+        if (::lstat(log.path.c_str(), &st) != 0 || st.st_dev != log.identity.device ||
+            st.st_ino != log.identity.inode)
+            return false;
+    }
+    return true;
 }
 
 // Takes every pending notice and change of the mount table, in one `poll`
@@ -274,6 +308,9 @@ bool OpenedFile::quietSinceLastLook()
             // for, and one that came anyway changes nothing on the path.
             if (event->len == 0)
                 quiet = false;
+            // Moved, the file is no longer the one opened, even once back.
+            if (event->wd == fileWatch_ && (event->mask & IN_MOVE_SELF))
+                movedAway_ = true;
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
     }

@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 
 namespace adodb::detail {
@@ -79,6 +81,30 @@ private:
     sqlite3_mutex *mutex_;
 };
 
+class SqliteRows;
+
+// The rows this connection has open, and whether a call of the library
+// runs (a statement stepping further down the stack, the timer run from its
+// pulse): a build's end finishes the open ones only when none does.
+struct OpenRows
+{
+    std::vector<SqliteRows *> open;
+    int inCall = 0;
+};
+
+// A call of the library under way, for its length.
+class InCall
+{
+public:
+    explicit InCall(OpenRows &rows) : rows_(rows) { ++rows_.inCall; }
+    ~InCall() { --rows_.inCall; }
+    InCall(const InCall &) = delete;
+    InCall &operator=(const InCall &) = delete;
+
+private:
+    OpenRows &rows_;
+};
+
 class SqliteRows final : public RowSource
 {
 public:
@@ -91,8 +117,10 @@ public:
     // `ended`: set once the connection ended what it held open on a file
     // that moved (its statements reset: stepping on would read from the
     // first row again); `database` names it in the lost connection's text.
-    SqliteRows(tsql::StmtPtr stmt, sqlite3 *db, std::shared_ptr<const bool> ended, std::string database)
-        : stmt_(std::move(stmt)), db_(db), ended_(std::move(ended)), database_(std::move(database))
+    SqliteRows(tsql::StmtPtr stmt, sqlite3 *db, std::shared_ptr<const bool> ended, std::string database,
+               std::shared_ptr<OpenRows> registry)
+        : stmt_(std::move(stmt)), db_(db), ended_(std::move(ended)), database_(std::move(database)),
+          registry_(std::move(registry))
     {
         step();
         stepped_ = true;
@@ -116,7 +144,12 @@ public:
             if (const char *origin = sqlite3_column_origin_name(s, i))
                 c.baseColumn = origin;
         }
+        registry_->open.push_back(this);
     }
+
+    ~SqliteRows() override { std::erase(registry_->open, this); }
+    SqliteRows(const SqliteRows &) = delete;
+    SqliteRows &operator=(const SqliteRows &) = delete;
 
     const std::vector<ColumnInfo> &columns() const override { return columns_; }
 
@@ -129,12 +162,59 @@ public:
         const RowLock lock(db_);
         if (*ended_)
             throw lostConnectionError(database_);
+        if (finished_) {
+            if (left_.empty())
+                return false;
+            row = std::move(left_.front());
+            left_.pop_front();
+            return true;
+        }
         if (stepped_)
             stepped_ = false;
         else
             step();
         if (!pending_)
             return false;
+        readRow(row);
+        return true;
+    }
+
+    // Reads the rows not handed out yet into memory and lets go of the
+    // statement, which holds a read of the log and keeps it from being
+    // written into the file; fetch() hands them out as before. False when
+    // the statement failed on the way (it is left as it was, its rows read
+    // so far kept).
+    bool finish()
+    {
+        if (finished_)
+            return true;
+        const RowLock lock(db_);
+        try {
+            if (stepped_ && pending_) {
+                left_.emplace_back();
+                readRow(left_.back());
+            }
+            stepped_ = false;
+            // Not past the last row: a statement stepped again after it
+            // would run from its start.
+            while (pending_) {
+                step();
+                if (pending_) {
+                    left_.emplace_back();
+                    readRow(left_.back());
+                }
+            }
+        } catch (const ProviderError &) {
+            return false;
+        }
+        sqlite3_reset(stmt_.get());
+        finished_ = true;
+        return true;
+    }
+
+private:
+    void readRow(Row &row)
+    {
         sqlite3_stmt *s = stmt_.get();
         row.resize(columns_.size());
         for (std::size_t i = 0; i < columns_.size(); ++i) {
@@ -142,10 +222,8 @@ public:
             row[i] =
                 untyped ? readUntypedColumn(s, static_cast<int>(i)) : readColumn(s, static_cast<int>(i), columns_[i]);
         }
-        return true;
     }
 
-private:
     // Expressions have no declared type: the first row's values give the
     // type the field reports. Each value is still read by its own storage
     // class: a first row holding NULL would otherwise make a money column
@@ -165,6 +243,7 @@ private:
 
     void step()
     {
+        const InCall call(*registry_);
         int rc = sqlite3_step(stmt_.get());
         if (rc == SQLITE_ROW) {
             pending_ = true;
@@ -179,10 +258,14 @@ private:
     sqlite3 *db_;
     std::shared_ptr<const bool> ended_;
     std::string database_;
+    std::shared_ptr<OpenRows> registry_;
     std::vector<ColumnInfo> columns_;
     std::vector<bool> untypedColumns_;
     bool pending_ = false; // the statement stands on a row
     bool stepped_ = false; // that row was stepped to ahead of fetch()
+    // Read into memory and the statement let go (finish()).
+    bool finished_ = false;
+    std::deque<Row> left_;
 };
 
 class SqliteSession final : public Session
@@ -201,6 +284,7 @@ public:
     ExecResult execute(const std::string &text, const Row &params) override
     {
         checkAlive();
+        const InCall call(*rows_);
         tsql::ExecResult r = guarded([&] { return executor_->execute(text, toSqlValues(params)); });
         return wrap(std::move(r));
     }
@@ -208,6 +292,7 @@ public:
     ExecResult callProcedure(const std::string &name, const Row &params) override
     {
         checkAlive();
+        const InCall call(*rows_);
         tsql::ExecResult r = guarded([&] { return executor_->callProcedure(name, toSqlValues(params)); });
         return wrap(std::move(r));
     }
@@ -216,6 +301,7 @@ public:
                             const std::vector<bool> &binary = {}) override
     {
         checkAlive();
+        const InCall call(*rows_);
         tsql::StmtPtr stmt = executor_->prepareSqlite(text);
         if (!stmt)
             fail();
@@ -345,6 +431,8 @@ public:
         openFile(file.string(), wanted);
     }
 
+    bool movedAway() const override { return movedAway_; }
+
     void setCommandTimeout(int seconds) override
     {
         commandTimeout_ = seconds;
@@ -437,8 +525,9 @@ private:
         sqlite3_wal_hook(db_, &SqliteSession::committed, this);
         ownFrames_ = false;
         ended_ = std::make_shared<bool>(false);
-        opened_ = std::make_unique<sqlite::OpenedFile>(file_, openedIdentity());
+        opened_ = std::make_unique<sqlite::OpenedFile>(file_, openedIdentity(), logFiles());
         lost_ = false;
+        movedAway_ = false;
     }
 
     // The file the library has open, by the name it opened it under (links
@@ -452,6 +541,17 @@ private:
         if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved)
             identity.known = false;
         return identity;
+    }
+
+    // The log and its index beside the file, by the names the library
+    // opened them under (the first statement opened them).
+    std::vector<std::string> logFiles() const
+    {
+        const char *name = sqlite3_db_filename(db_, "main");
+        if (!name || !*name)
+            return {};
+        const char *log = sqlite3_filename_wal(name);
+        return {log ? std::string(log) : std::string(), std::string(name) + "-shm"};
     }
 
     // After each commit that wrote to the log (the library's own hook,
@@ -502,6 +602,16 @@ private:
         // Under the connection's own lock: a statement of another thread
         // that shares the connection is either over or not begun.
         const RowLock lock(db_);
+        // On a file that moved nothing of this connection's is open any
+        // more (its statements reset, its transaction rolled back): only
+        // another program's read keeps the log, whatever work the program
+        // still has open around the lost connection's box, which waits
+        // with this timer running. Tried each quiet second until written.
+        if (lost_) {
+            if (!settleLog(false))
+                quietIn(QuietDelay);
+            return;
+        }
         // Statements kept committing: the spell counts from the last.
         const auto since = Clock::now() - lastCommit_;
         if (since < QuietDelay) {
@@ -536,8 +646,24 @@ private:
             moved();
             return;
         }
-        if (!settleLog(false))
-            settleWhenQuiet();
+        if (settleLog(false) || (finishOwnReads() && settleLog(false)))
+            return;
+        settleWhenQuiet();
+    }
+
+    // A recordset the build left open holds a read of the log, which keeps
+    // it from being written into the file: its rows not read yet are read
+    // into memory and its statement let go, so that the build's end never
+    // waits on the program's own reads. Not while a call of the library runs
+    // further down the stack (a statement stepping). True when one was.
+    bool finishOwnReads()
+    {
+        if (rows_->inCall > 0 || rows_->open.empty())
+            return false;
+        bool any = false;
+        for (SqliteRows *rows : std::vector<SqliteRows *>(rows_->open))
+            any = rows->finish() || any;
+        return any;
     }
 
     // The file opened is no longer at its path. What this connection holds
@@ -550,9 +676,46 @@ private:
     void moved()
     {
         lost_ = true;
+        movedAway_ = true;
         endOpenWork();
-        if (!settleLog(true))
+        if (!settleMovedLog())
             settleWhenQuiet();
+    }
+
+    // The log written into the file opened, waited for, after a move: all
+    // of it. Another program that opened the path meanwhile (a copy put
+    // there, opened and closed by the shell) may have written this
+    // connection's log into the file it found there and marked it written
+    // in the log's index, which this connection shares: the settle would
+    // then write nothing into the file opened, and read it without its
+    // rows. The mark is set back first (under the index's checkpoint lock,
+    // as a checkpoint sets it), so that every page the log holds is written
+    // into the file opened; pages written there already are written again
+    // with the same content.
+    bool settleMovedLog()
+    {
+        if (ownFrames_)
+            markLogUnwritten();
+        return settleLog(true);
+    }
+
+    void markLogUnwritten()
+    {
+        sqlite3_file *file = nullptr;
+        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
+            !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap || !file->pMethods->xShmLock)
+            return;
+        volatile void *index = nullptr;
+        if (file->pMethods->xShmMap(file, 0, LogIndexRegion, 0, &index) != SQLITE_OK || !index)
+            return;
+        if (file->pMethods->xShmLock(file, CheckpointLock, 1, SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) != SQLITE_OK)
+            return;
+        // The log index's checkpoint record (SQLite's file format): the
+        // frames written into the file, and those a checkpoint attempted.
+        auto *record = reinterpret_cast<volatile std::uint32_t *>(static_cast<volatile char *>(index) + 96);
+        record[0] = 0;
+        record[8] = 0;
+        file->pMethods->xShmLock(file, CheckpointLock, 1, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
     }
 
     void endOpenWork()
@@ -657,7 +820,7 @@ private:
             // cannot be written into the file under an open transaction or
             // a statement still reading.
             endOpenWork();
-            settleLog(true);
+            settleMovedLog();
         }
         opened_.reset();
         if (db_)
@@ -710,7 +873,7 @@ private:
         ExecResult out;
         out.rowsAffected = r.rowsAffected;
         if (r.rows)
-            out.rows = std::make_unique<SqliteRows>(std::move(r.rows), db_, ended_, database_);
+            out.rows = std::make_unique<SqliteRows>(std::move(r.rows), db_, ended_, database_, rows_);
         return out;
     }
 
@@ -784,6 +947,9 @@ private:
     static constexpr int SmallCacheKiB = 2000;
     std::unique_ptr<sqlite::OpenedFile> opened_;
     bool lost_ = false;
+    // The loss is the file's: it moved (or left and came back).
+    bool movedAway_ = false;
+    std::shared_ptr<OpenRows> rows_ = std::make_shared<OpenRows>();
     // This connection committed to the log since it was last emptied.
     bool ownFrames_ = false;
     // Set when the file moved and what was open on it ended; the rows read
@@ -798,6 +964,9 @@ private:
     std::shared_ptr<SqliteSession *> back_ = std::make_shared<SqliteSession *>(this);
     // The library's automatic checkpoint, kept by the commit hook.
     static constexpr int AutoCheckpointFrames = 1000;
+    // The log index's first region, and its checkpoint lock (SQLite's file format).
+    static constexpr int LogIndexRegion = 32768;
+    static constexpr int CheckpointLock = 1;
 };
 
 } // namespace
