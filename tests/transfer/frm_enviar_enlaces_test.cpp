@@ -884,8 +884,8 @@ TEST_F(NombresSubidaTest, ACodeThatActsAsAFolderOnceTrimmedIsRefused)
 {
     const std::string mes = mesDeHoy();
     // Where "..", or "." with the month's folder, would put the documents.
-    for (const std::string carpeta : {mes, std::string("CONTRATOS"), std::string("PRESUPUESTOS"), "Clientes/" + mes,
-                                      std::string("Clientes/CONTRATOS"), std::string("Clientes/PRESUPUESTOS")})
+    for (const std::string &carpeta : {mes, std::string("CONTRATOS"), std::string("PRESUPUESTOS"), "Clientes/" + mes,
+                                       std::string("Clientes/CONTRATOS"), std::string("Clientes/PRESUPUESTOS")})
         escribir(fs::path(FtpTestServer::root()) / carpeta / "doc.pdf", "sentinela " + carpeta);
     struct Ruta
     {
