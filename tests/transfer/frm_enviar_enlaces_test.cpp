@@ -932,6 +932,50 @@ TEST_F(NombresSubidaTest, ACodeThatActsAsAFolderOnceTrimmedIsRefused)
     EXPECT_EQ(fetched(link()), "contrato de C1") << link();
 }
 
+// Random customer codes of blanks, dots and letters for a contract,
+// against the rule written here: a code of blanks alone is a missing code,
+// one that is "." or ".." once trimmed is refused, and any other publishes
+// into the folder of the trimmed code, its link serving the file. Nothing
+// is ever written outside that folder.
+TEST_F(NombresSubidaTest, RandomCodesAgainstAModelOfTheRule)
+{
+    const std::string piezas[] = {" ", ".", "..", "C", "7"};
+    auto recortado = [](std::string codigo) {
+        codigo.erase(0, codigo.find_first_not_of(' '));
+        codigo.erase(codigo.find_last_not_of(' ') + 1);
+        return codigo;
+    };
+    std::mt19937 random(133);
+    FrmEnviar::instancia().pSilencioso = true;
+    for (int vuelta = 0; vuelta < 30; ++vuelta) {
+        std::string codigo;
+        const int largo = std::uniform_int_distribution<int>(1, 4)(random);
+        for (int p = 0; p < largo; ++p)
+            codigo += piezas[random() % std::size(piezas)];
+        const std::string carpeta = recortado(codigo);
+        const std::string caso = "seed 133, round " + std::to_string(vuelta) + ": \"" + codigo + "\"";
+        FtpTestServer::clear();
+        escribir(fs::path(FtpTestServer::root()) / "CONTRATOS/doc.pdf", "sentinela");
+        escribir(fs::path(FtpTestServer::root()) / "Clientes/CONTRATOS/doc.pdf", "sentinela");
+        const auto antes = arbol(FtpTestServer::root());
+        codigoCliente(codigo);
+        trabajos_.clear();
+        FrmEnviar::instancia().LinkDocumento() = "anterior";
+        const std::string bytes = "contrato " + std::to_string(vuelta);
+        subir(original("doc.pdf", bytes), "doc", "pdf", false, true, false);
+        if (carpeta.empty() || carpeta == "." || carpeta == "..") {
+            EXPECT_EQ(link(), "anterior") << caso;
+            EXPECT_TRUE(trabajos_.empty()) << caso;
+            EXPECT_EQ(arbol(FtpTestServer::root()), antes) << caso;
+            continue;
+        }
+        auto despues = antes;
+        despues["Clientes/" + carpeta + "/CONTRATOS/doc.pdf"] = firma(bytes);
+        EXPECT_EQ(arbol(FtpTestServer::root()), despues) << caso;
+        EXPECT_EQ(fetched(link()), bytes) << caso << " from " << link();
+    }
+}
+
 // A name with a blank at an end would be stored trimmed, over the kept or
 // stamped document of that name: it is refused before any transfer, or,
 // where the blank is inside the name that goes, published whole. The
