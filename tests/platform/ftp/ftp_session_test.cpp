@@ -5,7 +5,6 @@
 #include "test_server.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -114,22 +113,6 @@ TEST_F(FtpSessionTest, TransfersKeepEveryByteInBothModes)
     }
 }
 
-// A value as a failure message prints it: control characters by their codes.
-std::string escaped(const std::string &value)
-{
-    std::string out;
-    for (const unsigned char c : value) {
-        if (c >= 0x20 && c != 0x7F) {
-            out += static_cast<char>(c);
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", c);
-            out += hex;
-        }
-    }
-    return out;
-}
-
 // The commands the server received since its log was emptied, but for the
 // QUIT of a session closed before, which may reach it a moment later.
 std::vector<std::string> received()
@@ -219,7 +202,7 @@ TEST_F(FtpSessionTest, AValueWithALineBreakOrANullSendsNothing)
     };
     for (const Row &row : rows) {
         for (const auto &[kind, value] : breaks) {
-            SCOPED_TRACE(std::string(row.what) + ", " + kind + ": " + escaped(value));
+            SCOPED_TRACE(std::string(row.what) + ", " + kind + ": " + ::testing::PrintToString(value));
             ftp::FtpSession session;
             if (!row.login) {
                 ASSERT_TRUE(session.login(settings()).ok());
@@ -276,7 +259,7 @@ TEST_F(FtpSessionTest, RandomValuesAgainstAModelOfTheRule)
             value += pieces[random() % pieces.size()];
         const bool inPassword = round % 2 == 1;
         SCOPED_TRACE("seed 133, round " + std::to_string(round) + (inPassword ? ", password " : ", folder ") +
-                     escaped(value));
+                     ::testing::PrintToString(value));
         FtpTestServer::clear();
         ftp::FtpSession session;
         if (inPassword) {
