@@ -11,8 +11,8 @@
 #include "transfer/ventanas_transferencia.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
