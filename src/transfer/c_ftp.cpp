@@ -12,6 +12,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -42,14 +43,27 @@ std::int32_t codigoDe(ftp::Failure falla)
         return TiempoAgotado;
     case ftp::Failure::NotConnected:
         return ManejadorInvalido;
+    case ftp::Failure::BadValue:
+        return NombreInvalido;
     default:
         return OtroError;
     }
 }
 
-bool nombreSeguro(const std::string &nombre)
+// The claim of a new file's name, beside it: a folder that only one MKD
+// can make. Named by a hash of the name (64-bit FNV-1a), so that it fits
+// whatever the name's length and every copy of the program agrees on it.
+std::string rutaReserva(const std::string &ruta)
 {
-    return nombre.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+    const std::size_t barra = ruta.rfind('/');
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    for (const unsigned char c : ruta.substr(barra + 1)) {
+        hash ^= c;
+        hash *= 0x100000001b3ULL;
+    }
+    char hexadecimal[17];
+    std::snprintf(hexadecimal, sizeof hexadecimal, "%016llx", static_cast<unsigned long long>(hash));
+    return ruta.substr(0, barra) + "/.subiendo-" + hexadecimal;
 }
 
 // A local file to read whole: a regular file that opens.
@@ -112,8 +126,8 @@ void cFTP::registrar(const ftp::Result &resultado, const std::string &rutina)
 
 bool cFTP::resolver(const std::string &nombre, const std::string &rutina, std::string &ruta)
 {
-    if (!nombreSeguro(nombre)) {
-        RegistrarErrorFTP(NombreInvalido, rutina, "The file name holds a line break or a null character.");
+    if (ftp::breaksLine(nombre)) {
+        registrar(ftp::refusedValue("file name"), rutina);
         return false;
     }
     std::vector<std::string> partes;
@@ -224,7 +238,7 @@ void cFTP::FtpCreaArbolDirectorios(const rt::Variant &sDir)
     // A direct try that records nothing: when the whole path exists, each level is only entered.
     std::string ruta;
     bool existe = false;
-    if (nombreSeguro(carpeta) && resolver(carpeta, "FtpSetCurrentDirectory", ruta))
+    if (!ftp::breaksLine(carpeta) && resolver(carpeta, "FtpSetCurrentDirectory", ruta))
         existe = sesion_.commands({"CWD " + ruta}).ok();
     if (existe)
         carpeta_ = ruta;
@@ -345,6 +359,41 @@ bool cFTP::FTPUploadFile(const std::string &sLocal, const std::string &sRemote)
         FileTransferProgress(enviados, total);
     ventanas_.LblProgreso(MuestraMB(enviados, total));
     return true;
+}
+
+cFTP::Nuevo cFTP::FTPUploadFileNuevo(const std::string &sLocal, const std::string &sRemote)
+{
+    const std::string remoto = rt::Trim(sRemote);
+    std::string ruta;
+    if (rt::Trim(sLocal).empty() || remoto.empty() || !resolver(remoto, "FtpOpenFile:PutFile", ruta))
+        return Nuevo::Fallo;
+    if (!sesion_.connected()) {
+        registrar({ftp::Failure::NotConnected, {}, {}, 0}, "FtpOpenFile:PutFile");
+        return Nuevo::Fallo;
+    }
+    const std::string reserva = rutaReserva(ruta);
+    const ftp::Result reservada = sesion_.commands({"MKD " + reserva});
+    if (!reservada.ok()) {
+        // The claim is there: another client is storing that name now.
+        if (reservada.failure == ftp::Failure::Refused && sesion_.commands({"CWD " + reserva}).ok())
+            return Nuevo::Ocupado;
+        registrar(reservada, "CreateFTPDirectory");
+        return Nuevo::Fallo;
+    }
+    // Claimed: nobody else stores this name until the claim goes, so a
+    // file found missing now stays missing until this one is stored.
+    Nuevo resultado = Nuevo::Fallo;
+    std::int64_t largo = -1;
+    const ftp::Result existe = sesion_.size(ruta, largo);
+    if (existe.ok())
+        resultado = Nuevo::Ocupado;
+    else if (existe.failure == ftp::Failure::Refused && existe.replyCode == 550)
+        resultado = FTPUploadFile(sLocal, remoto) ? Nuevo::Guardado : Nuevo::Fallo;
+    else
+        registrar(existe, "FtpFindFirstFile");
+    // A claim left by a lost connection only makes a later upload take the next name.
+    sesion_.commands({"RMD " + reserva});
+    return resultado;
 }
 
 bool cFTP::FTPDownloadFile(const std::string &sLocal, const std::string &sRemote)

@@ -6,8 +6,9 @@
 // 12029, timed out 12002, not connected 6, anything else 12004.
 //
 // The client keeps its own absolute current folder (libcurl has none that
-// lasts): relative names and ".." are resolved against it. A remote name
-// holding CR, LF or NUL is refused before anything is sent.
+// lasts): relative names and ".." are resolved against it. A value holding
+// CR, LF or NUL (a name, the host, the user, the password) is refused before
+// anything is sent, code 123.
 //
 // Block transfers move 255 bytes per block and, after each one, run the
 // yield hook, update the progress window and raise FileTransferProgress.
@@ -59,6 +60,13 @@ public:
     bool OpenConnection(const std::string &sServer, const std::string &sUser, const std::string &sPassword,
                         const rt::Variant &sPort);
     bool FTPUploadFile(const std::string &sLocal, const std::string &sRemote);
+    // Stores `sRemote` as FTPUploadFile does, only as a new file: while this
+    // client stores it no other can (a claim beside it that only one MKD
+    // can make), and a file already there is never replaced. Ocupado: the
+    // name is taken, by a file or by another client storing it (nothing is
+    // recorded); Fallo: recorded as FTPUploadFile records.
+    enum class Nuevo { Guardado, Ocupado, Fallo };
+    Nuevo FTPUploadFileNuevo(const std::string &sLocal, const std::string &sRemote);
     std::string MuestraMB(std::int32_t sum, std::int32_t size) const;
     bool FTPDownloadFile(const std::string &sLocal, const std::string &sRemote);
     bool SimpleFTPGetFile(const std::string &sLocal, const std::string &sRemote);

@@ -35,9 +35,6 @@ constexpr const char *SinServidor =
     "zo000do.ini), comuniquelo a su proveedor de sistemas.";
 constexpr const char *Ancla = "<a href='";
 constexpr const char *CierreAncla = "' </a>.";
-// A stamped name taken at every try means a server that answers for any
-// address; past this many suffixes the last one is used.
-constexpr int SufijosMaximos = 99;
 
 // One upload's own folder inside the user's working folder (mode 0700,
 // an unpredictable name), with the copy in "archivo/" and the command file
@@ -149,13 +146,22 @@ std::optional<std::string> FrmEnviarEnlaces::uploadAdjuntoWeb(bool silencioso, s
     }
 
     // The code names the customer's one folder on the server: "/" or ".."
-    // in it would reach another customer's folder, whatever the names.
-    if (const auto falla = transferencia::FallaDeNombre(codigo); falla != transferencia::FallaNombre::Ninguna) {
+    // in it would reach another customer's folder, whatever the names. The
+    // FTP client trims the blanks at the ends of each folder it makes and
+    // enters, so the code is judged as it goes too: " .." would be "..".
+    auto fallaCodigo = transferencia::FallaDeNombre(codigo);
+    std::string motivoCodigo = transferencia::MotivoFalla(fallaCodigo);
+    if (fallaCodigo == transferencia::FallaNombre::Ninguna) {
+        fallaCodigo = transferencia::FallaDeNombre(rt::Trim(codigo));
+        motivoCodigo = "sin los blancos de sus extremos, que el envío por FTP quita, " +
+                       transferencia::MotivoFalla(fallaCodigo);
+    }
+    if (fallaCodigo != transferencia::FallaNombre::Ninguna) {
         if (!silencioso)
             paso([&] {
                 ui::dialogs().msgBox("El codigo de cliente \"" + transferencia::NombreVisible(codigo) +
                                          "\" (\"FTP_CODIGOCTA\") no puede nombrar la carpeta del cliente: su nombre " +
-                                         transferencia::MotivoFalla(falla) + ".\r\nComuniquese con Talvex Korvel Plus.",
+                                         motivoCodigo + ".\r\nComuniquese con Talvex Korvel Plus.",
                                      vb::Exclamation, "Aviso");
             });
         return std::nullopt;
@@ -210,8 +216,10 @@ std::optional<std::string> FrmEnviarEnlaces::uploadAdjuntoWeb(bool silencioso, s
     // Names built from data (a voucher's number, an attachment's own name)
     // are refused, before anything is asked, copied or sent, when they are
     // not one name: the command file would list several, or the copy and
-    // the published file would land outside their folders.
-    auto rehusado = [&](transferencia::FallaNombre falla) -> std::optional<std::string> {
+    // the published file would land outside their folders. A name with a
+    // blank at an end would be stored trimmed, over another document.
+    if (const auto falla = transferencia::FallaDeNombreRemoto(nombreSubida);
+        falla != transferencia::FallaNombre::Ninguna) {
         const std::string visible = transferencia::NombreVisible(nombreSubida);
         if (!silencioso)
             paso([&] {
@@ -220,22 +228,7 @@ std::optional<std::string> FrmEnviarEnlaces::uploadAdjuntoWeb(bool silencioso, s
                                      vb::Exclamation, "Aviso");
             });
         return "** Error al subir el archivo " + visible;
-    };
-    if (const auto falla = transferencia::FallaDeNombre(nombreSubida); falla != transferencia::FallaNombre::Ninguna)
-        return rehusado(falla);
-
-    // A stamp has no leading zeros and counts whole seconds, so two moments
-    // can give the same name: a stamped name already served gets "_2", "_3"...
-    // before its extension rather than replacing another recipient's document.
-    paso([&] {
-        if (!estampado)
-            return;
-        const std::string base = nombreSubida.substr(0, nombreSubida.size() - Ext.size() - 1);
-        for (int sufijo = 2; sufijo <= SufijosMaximos && ExisteArchivoHTTPS(enlace(nombreSubida)); ++sufijo)
-            nombreSubida = base + "_" + std::to_string(sufijo) + "." + Ext;
-    });
-    if (const auto falla = transferencia::FallaDeNombre(nombreSubida); falla != transferencia::FallaNombre::Ninguna)
-        return rehusado(falla);
+    }
 
     // The copy and the command file go into a folder of this upload's own,
     // never beside the program: whatever the name ("zo000do.ini", the
@@ -253,6 +246,7 @@ std::optional<std::string> FrmEnviarEnlaces::uploadAdjuntoWeb(bool silencioso, s
         crearArchivo(carpeta.comandos() + ArchivoComandos, nombreSubida, false);
     });
     bool estado = true;
+    std::string guardado;
     paso([&] {
         if (!carpeta.valida())
             return;
@@ -267,10 +261,20 @@ std::optional<std::string> FrmEnviarEnlaces::uploadAdjuntoWeb(bool silencioso, s
         trabajo.ARCHIVO = ArchivoComandos;
         trabajo.DIRWEB = destino.dirWeb;
         trabajo.DIRDESTINO = carpeta.archivos();
+        // A stamp has no leading zeros and counts whole seconds, so two
+        // moments, or two workstations in one second, can give the same
+        // name: the job claims it on the server as it stores it, and a name
+        // taken gets "_2", "_3"... rather than replacing another
+        // recipient's document. Kept names replace on purpose.
+        trabajo.NUEVOS = estampado;
+        trabajo.alGuardar = [&](const std::string &, const std::string &guardadoComo) { guardado = guardadoComo; };
         std::string carpetaComandos = carpeta.comandos();
         servicios_.ejecutarFTP(trabajo, estado, carpetaComandos);
     });
     paso([&] {
+        // The link names the file this upload stored, under the name it won.
+        if (!guardado.empty())
+            nombreSubida = guardado;
         const std::string direccion = enlace(nombreSubida);
         const bool servido = ExisteArchivoHTTPS(direccion);
         dejarCorrer();

@@ -1,5 +1,6 @@
 #include "transfer/nombre_archivo.h"
 
+#include "platform/runtime/strings.h"
 #include "platform/runtime/utf8.h"
 
 #include <cstdio>
@@ -37,6 +38,22 @@ FallaNombre FallaDeNombre(std::string_view nombre)
     return FallaNombre::Ninguna;
 }
 
+FallaNombre FallaDeNombreRemoto(std::string_view nombre)
+{
+    const FallaNombre falla = FallaDeNombre(nombre);
+    if (falla != FallaNombre::Ninguna)
+        return falla;
+    return rt::Trim(nombre) == nombre ? FallaNombre::Ninguna : FallaNombre::Blancos;
+}
+
+std::string ConSufijo(std::string_view nombre, int sufijo)
+{
+    const std::size_t punto = nombre.rfind('.');
+    const std::string_view base = nombre.substr(0, punto);
+    const std::string_view extension = punto == std::string_view::npos ? std::string_view() : nombre.substr(punto);
+    return std::string(base) + "_" + std::to_string(sufijo) + std::string(extension);
+}
+
 std::string MotivoFalla(FallaNombre falla)
 {
     switch (falla) {
@@ -53,6 +70,8 @@ std::string MotivoFalla(FallaNombre falla)
                "partiría en varios nombres";
     case FallaNombre::Largo:
         return "pasa de los " + std::to_string(LargoMaximoNombre) + " bytes que admite el sistema de archivos";
+    case FallaNombre::Blancos:
+        return "empieza o termina con un blanco, que el envío por FTP quita: se guardaría con otro nombre";
     }
     return {};
 }

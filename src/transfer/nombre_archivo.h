@@ -19,11 +19,24 @@ enum class FallaNombre {
     Separador, // "/" or "\"
     Control,   // a control character: C0 (NUL, TAB, LF, CR...), DEL or C1
     Largo,     // more than LargoMaximoNombre bytes
+    Blancos,   // a blank at either end, which the FTP client trims from what it sends
 };
 
 constexpr std::size_t LargoMaximoNombre = 255;
 
 FallaNombre FallaDeNombre(std::string_view nombre);
+
+// A name as it is to be stored on the FTP server: one name, and sent whole.
+// The client trims the blanks at both ends of every file and folder name it
+// sends, so " lead.pdf" would be stored as "lead.pdf", over another
+// document: such a name is refused rather than stored under another name.
+FallaNombre FallaDeNombreRemoto(std::string_view nombre);
+
+// A new name's "_2", "_3"... before its extension (after its last "."),
+// for a name already taken: "FC_2024.pdf" and 2 give "FC_2024_2.pdf".
+std::string ConSufijo(std::string_view nombre, int sufijo);
+// The last suffix tried: a name taken that many times is not stored.
+constexpr int SufijosMaximos = 99;
 
 // Why, in Spanish, after "su nombre ": "tiene un salto de línea...".
 std::string MotivoFalla(FallaNombre falla);

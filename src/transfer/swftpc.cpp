@@ -85,6 +85,41 @@ std::string textoError(const rt::Error &e, const Corrida &c)
            "\r\nimagen: " + c.linea + "\r\nDirWeb " + c.DIRWEB;
 }
 
+// A new name stored under the first of it, its "_2", "_3"... that this
+// client could claim; "" when none.
+std::string GuardarNuevo(Corrida &c, const std::string &linea)
+{
+    for (int sufijo = 1; sufijo <= transferencia::SufijosMaximos; ++sufijo) {
+        const std::string nombre = sufijo == 1 ? linea : transferencia::ConSufijo(linea, sufijo);
+        if (transferencia::FallaDeNombre(nombre) != transferencia::FallaNombre::Ninguna)
+            return {};
+        switch (c.cliente.FTPUploadFileNuevo(c.local(linea), nombre)) {
+        case cFTP::Nuevo::Guardado:
+            return nombre;
+        case cFTP::Nuevo::Fallo:
+            return {};
+        case cFTP::Nuevo::Ocupado:
+            break;
+        }
+    }
+    return {};
+}
+
+// One line of the command file stored; the caller is told under which name.
+bool SubirLinea(Corrida &c, const std::string &linea)
+{
+    std::string guardado;
+    if (c.NUEVOS)
+        guardado = GuardarNuevo(c, linea);
+    else if (c.cliente.FTPUploadFile(c.local(linea), linea))
+        guardado = linea;
+    if (guardado.empty())
+        return false;
+    if (c.alGuardar)
+        c.alGuardar(linea, guardado);
+    return true;
+}
+
 void SubirComandos(Corrida &c, rt::StepRunner &paso, bool &estado, const std::string &carpetaComandos)
 {
     std::string ruta = carpetaComandos;
@@ -126,7 +161,7 @@ void SubirComandos(Corrida &c, rt::StepRunner &paso, bool &estado, const std::st
             c.dejarCorrer();
         });
         bool subido = false;
-        paso([&] { subido = c.cliente.FTPUploadFile(c.local(linea), linea); });
+        paso([&] { subido = SubirLinea(c, linea); });
         if (subido)
             estado = false;
         if (!subido && paso) {
@@ -139,7 +174,7 @@ void SubirComandos(Corrida &c, rt::StepRunner &paso, bool &estado, const std::st
             if (c.conectado) {
                 paso([&] {
                     c.ventanas.LblInfo("** REINTENTANDO  " + linea);
-                    if (c.cliente.FTPUploadFile(c.local(linea), linea)) {
+                    if (SubirLinea(c, linea)) {
                         estado = false;
                         c.ventanas.LblInfo("** OK  " + linea);
                     }

@@ -23,6 +23,15 @@ namespace SWFTPc {
 struct Trabajo
 {
     std::string DOWNLOAD, SERVER, USUARIO, PASSWORD, PUERTO, ARCHIVO, DIRWEB, DIRDESTINO, PROXY, PROXYPASS;
+    // Not of the text form: the command file's lines are new names (the
+    // upload's stamped names). Each is claimed on the server as it is
+    // stored (cFTP::FTPUploadFileNuevo), so that two workstations storing
+    // one name at once cannot both have it, and a file already there is
+    // never replaced: a name taken is stored as the next free "_2", "_3"...
+    // before its extension (transferencia::ConSufijo).
+    bool NUEVOS = false;
+    // Told each line stored and the name it was stored under.
+    std::function<void(const std::string &linea, const std::string &guardadoComo)> alGuardar;
 };
 
 // `estado` becomes true at the start and false once a command-file line has

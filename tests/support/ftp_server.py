@@ -5,6 +5,10 @@ Usage: ftp_server.py <root folder> <user> <password> [<user> <password>]...
 Virtual users whose home is <root folder>, listening on the first free
 port from 21021 (below 32768, for the client's 16-bit port), with passive
 ports below 32768 too. Prints "port <n>" and "ready".
+
+With FTP_COMMAND_LOG set, every command line the server receives is
+appended to that file as it came (a password as "PASS ******"), so that a
+test can see which commands reached the server.
 """
 import errno
 import logging
@@ -42,7 +46,17 @@ class Filesystem(AbstractedFS):
         return [name for name in super().listdir(path) if name != NO_MLSD]
 
 
+COMMAND_LOG = os.environ.get("FTP_COMMAND_LOG")
+
+
 class Handler(FTPHandler):
+    def pre_process_command(self, line, cmd, arg):
+        if COMMAND_LOG:
+            shown = "PASS ******" if cmd == "PASS" else line
+            with open(COMMAND_LOG, "a", encoding="utf-8", errors="backslashreplace") as log:
+                log.write(repr(shown)[1:-1] + "\n")
+        return super().pre_process_command(line, cmd, arg)
+
     def _marked(self, path, marker):
         folder = path if os.path.isdir(path) else os.path.dirname(path)
         marked = os.path.join(folder, marker)

@@ -2,7 +2,9 @@
 
 #include "test_server.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <vector>
@@ -17,6 +19,8 @@ public:
     void SetUp() override
     {
         root = makeTemporaryFolder("ftp-root-");
+        logFolder = makeTemporaryFolder("ftp-log-");
+        ::setenv("FTP_COMMAND_LOG", commandLog().c_str(), 1);
         std::vector<std::string> argumentos{root, FtpUser, FtpPassword};
         for (const FtpCuenta &cuenta : FtpCuentasExtra) {
             argumentos.push_back(cuenta.usuario);
@@ -30,10 +34,14 @@ public:
         server.stop();
         std::error_code ignored;
         std::filesystem::remove_all(root, ignored);
+        std::filesystem::remove_all(logFolder, ignored);
     }
+
+    std::string commandLog() const { return logFolder + "/commands.log"; }
 
     TestServer server;
     std::string root;
+    std::string logFolder;
 };
 
 FtpServerEnvironment *environment()
@@ -62,6 +70,21 @@ void FtpTestServer::clear()
 {
     for (const auto &entry : std::filesystem::directory_iterator(root()))
         std::filesystem::remove_all(entry.path());
+    clearLog();
+}
+
+void FtpTestServer::clearLog()
+{
+    std::ofstream(environment()->commandLog(), std::ios::trunc);
+}
+
+std::vector<std::string> FtpTestServer::commandLog()
+{
+    std::vector<std::string> lines;
+    std::ifstream log(environment()->commandLog());
+    for (std::string line; std::getline(log, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 } // namespace testsupport

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace testsupport {
 
@@ -28,8 +29,14 @@ struct FtpTestServer
     static int port();
     // The server's root folder on the local disk.
     static std::string root();
-    // Empties the root, for a fresh folder per test.
+    // Empties the root, for a fresh folder per test, and the command log.
     static void clear();
+    // Empties the command log alone.
+    static void clearLog();
+    // Every command line the server received since the last clear, in
+    // order, its control characters escaped as Python writes them (a CR as
+    // a backslash and "r"), so that one line of the log is one command.
+    static std::vector<std::string> commandLog();
 };
 
 } // namespace testsupport

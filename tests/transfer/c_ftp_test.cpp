@@ -227,4 +227,83 @@ TEST_F(CFtpTest, ALocalFileThatCannotBeOpenedGoesToTheErrorDialog)
     EXPECT_EQ(leer(destino), bytes(10));
 }
 
+// The account's values reach the server only whole: a host, a user or a
+// password holding CR, LF or NUL is refused before the client connects,
+// with its own message, and the command after the line break never runs.
+TEST_F(CFtpTest, AnAccountValueWithALineBreakNeverReachesTheServer)
+{
+    escribirRemoto("victima.txt", "de otro cliente");
+    struct Caso
+    {
+        const char *que;
+        std::string servidor, usuario, password;
+        const char *mensaje;
+    };
+    const std::string inyectado = "\r\nDELE /victima.txt";
+    const Caso casos[] = {
+        {"host", "127.0.0.1" + inyectado, testsupport::FtpUser, testsupport::FtpPassword,
+         "The host name holds a line break or a null character."},
+        {"user", "127.0.0.1", testsupport::FtpUser + inyectado, testsupport::FtpPassword,
+         "The user name holds a line break or a null character."},
+        {"password", "127.0.0.1", testsupport::FtpUser, "p" + inyectado,
+         "The password holds a line break or a null character."},
+        {"password, LF", "127.0.0.1", testsupport::FtpUser, "p\nDELE /victima.txt",
+         "The password holds a line break or a null character."},
+        {"password, NUL", "127.0.0.1", testsupport::FtpUser, std::string("p\0q", 3),
+         "The password holds a line break or a null character."},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        cFTP cliente(ventanas, {});
+        FtpTestServer::clearLog();
+        EXPECT_FALSE(cliente.OpenConnection(c.servidor, c.usuario, c.password,
+                                            rt::Variant(static_cast<std::int32_t>(FtpTestServer::port()))));
+        EXPECT_EQ(cliente.GetLastErrorMessage(), std::string("InternetConnect error code: 123 Message: ") + c.mensaje);
+        EXPECT_FALSE(cliente.Conectado());
+        EXPECT_TRUE(FtpTestServer::commandLog().empty());
+        EXPECT_EQ(leer(FtpTestServer::root() + "/victima.txt"), "de otro cliente");
+    }
+}
+
+// A new file is stored only where no file of its name is and no other
+// client is storing one: the second client meets the first one's claim in
+// the middle of its transfer, then its file; neither replaces the other,
+// and no claim is left behind.
+TEST_F(CFtpTest, ANewFileIsStoredOnlyUnderANameNobodyHolds)
+{
+    cFTP segundo = conectado();
+    const std::string suyo = escribirLocal("segundo.bin", "del segundo");
+    std::vector<cFTP::Nuevo> enMedio;
+    cFTP primero(ventanas, [&] {
+        if (enMedio.empty())
+            enMedio.push_back(segundo.FTPUploadFileNuevo(suyo, "doc.pdf"));
+    });
+    primero.SetTransferBinary();
+    primero.SetModePassive();
+    ASSERT_TRUE(primero.OpenConnection("127.0.0.1", testsupport::FtpUser, testsupport::FtpPassword,
+                                       rt::Variant(static_cast<std::int32_t>(FtpTestServer::port()))));
+    const std::string datos = bytes(1000);
+    EXPECT_EQ(primero.FTPUploadFileNuevo(escribirLocal("primero.bin", datos), "doc.pdf"), cFTP::Nuevo::Guardado)
+        << primero.GetLastErrorMessage();
+    EXPECT_EQ(enMedio, std::vector<cFTP::Nuevo>{cFTP::Nuevo::Ocupado});
+    EXPECT_EQ(leer(FtpTestServer::root() + "/doc.pdf"), datos);
+
+    // Stored: the name is taken by its file now, and nothing is recorded for it.
+    const std::string antes = segundo.GetLastErrorMessage();
+    EXPECT_EQ(segundo.FTPUploadFileNuevo(suyo, "doc.pdf"), cFTP::Nuevo::Ocupado);
+    EXPECT_EQ(segundo.GetLastErrorMessage(), antes);
+    EXPECT_EQ(segundo.FTPUploadFileNuevo(suyo, "doc_2.pdf"), cFTP::Nuevo::Guardado);
+    EXPECT_EQ(leer(FtpTestServer::root() + "/doc.pdf"), datos);
+    EXPECT_EQ(leer(FtpTestServer::root() + "/doc_2.pdf"), "del segundo");
+    EXPECT_EQ(listaRaiz(), (std::vector<std::string>{"doc.pdf", "doc_2.pdf"}));
+
+    // A name that is not one value, or no connection: a failure, recorded.
+    EXPECT_EQ(segundo.FTPUploadFileNuevo(suyo, "doc\r\nDELE doc.pdf"), cFTP::Nuevo::Fallo);
+    EXPECT_EQ(segundo.GetLastErrorMessage(),
+              "FtpOpenFile:PutFile error code: 123 Message: The file name holds a line break or a null character.");
+    segundo.CloseConnection();
+    EXPECT_EQ(segundo.FTPUploadFileNuevo(suyo, "doc_3.pdf"), cFTP::Nuevo::Fallo);
+    EXPECT_EQ(listaRaiz(), (std::vector<std::string>{"doc.pdf", "doc_2.pdf"}));
+}
+
 } // namespace

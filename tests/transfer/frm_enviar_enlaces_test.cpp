@@ -13,6 +13,7 @@
 #include "forms/caja_texto.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/http/http_client.h"
+#include "platform/http/url_path.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/random.h"
 #include "platform/utility/dll_funciones.h"
@@ -26,11 +27,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
 #include <set>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -230,7 +234,9 @@ TEST_F(EnlacesTest, StampedUploadLeavesTheLinkAndASecondOneGetsASuffix)
     EXPECT_EQ(servido(carpeta + "FC0001_202435973.pdf"), "%PDF primera");
     EXPECT_EQ(servido(carpeta + "FC0001_202435973_2.pdf"), "%PDF segunda");
     EXPECT_EQ(link(), https_->url() + "/" + carpeta + "FC0001_202435973_2.pdf");
-    EXPECT_EQ(trabajos_.back().comandos, "FC0001_202435973_2.pdf\r\n");
+    // The job is asked for the stamped name as a new one and stores it under the next free suffix.
+    EXPECT_EQ(trabajos_.back().comandos, "FC0001_202435973.pdf\r\n");
+    EXPECT_TRUE(trabajos_.back().trabajo.NUEVOS);
 
     subir(original("tercera.pdf", "%PDF tercera"), "", "pdf");
     EXPECT_EQ(nombre_, "DOCUMENTO_TMP");
@@ -468,6 +474,7 @@ TEST_F(EnlacesTest, JobValuesFromTheSettingsWithTheAccountAsDefault)
     EXPECT_EQ(valores,
               (std::vector<std::string>{"NO", std::to_string(FtpTestServer::port()), "127.0.0.1", "prueba",
                                         testsupport::FtpPassword, "ComandosI.txt", "Clientes/C1/CONTRATOS/", "", ""}));
+    EXPECT_FALSE(t.NUEVOS); // a kept name replaces on purpose
     // A folder of the upload's own inside the working folder, the copy in
     // it and the command file beside it; nothing of it is left.
     const std::string propia = trabajos_[0].carpetaComandos;
@@ -727,8 +734,9 @@ TEST_F(NombresSubidaTest, NamesInAnyScriptAreFetchedBackByTheirLinks)
 
 // Random names of many scripts and hostile characters, against a model of
 // the rule written here: refused (failure text, no job) when a name holds a
-// control character, "/" or "\" or passes 255 bytes; otherwise published and
-// its link, fetched back from the web server, gives the file's bytes.
+// control character, "/" or "\", passes 255 bytes or starts with a blank;
+// otherwise published and its link, fetched back from the web server, gives
+// the file's bytes.
 TEST_F(NombresSubidaTest, RandomNamesAgainstAModelOfTheRule)
 {
     const std::vector<std::string> piezas{"a",
@@ -760,6 +768,9 @@ TEST_F(NombresSubidaTest, RandomNamesAgainstAModelOfTheRule)
                                           "\xC2\x85",
                                           "e\xCC\x81"};
     auto rehusado = [](const std::string &nombre) {
+        // The client would store it trimmed, under another name.
+        if (nombre.front() == ' ' || nombre.back() == ' ')
+            return true;
         for (std::size_t i = 0; i < nombre.size(); ++i) {
             const auto c = static_cast<unsigned char>(nombre[i]);
             if (c < 0x20 || c == 0x7F || c == '/' || c == '\\')
@@ -791,12 +802,6 @@ TEST_F(NombresSubidaTest, RandomNamesAgainstAModelOfTheRule)
         }
         ASSERT_EQ(trabajos_.size(), 1u) << caso;
         EXPECT_EQ(trabajos_[0].comandos, publicado + "\r\n") << caso;
-        // The client trims a remote name: one that starts with a blank is
-        // not sent, and the failure says so.
-        if (publicado.front() == ' ') {
-            EXPECT_EQ(link(), "** Error al subir el archivo " + publicado) << caso;
-            continue;
-        }
         EXPECT_EQ(servido(carpeta + publicado), bytes) << caso;
         EXPECT_EQ(fetched(link()), bytes) << caso << " from " << link();
     }
@@ -859,6 +864,284 @@ TEST_F(NombresSubidaTest, AccountValuesAreTakenWholeByTheJob)
         EXPECT_EQ(fetched(link()), "factura de " + caso) << caso << " from " << link();
         EXPECT_TRUE(dialogs_->shown().empty()) << caso;
     }
+}
+
+// Every path under `carpeta`, folders included, so that a folder made
+// where none should be shows as well as a file written.
+std::set<std::string> rutas(const std::string &carpeta)
+{
+    std::set<std::string> todas;
+    for (const auto &e : fs::recursive_directory_iterator(carpeta))
+        todas.insert(fs::relative(e.path(), carpeta).string());
+    return todas;
+}
+
+// The FTP client trims the blanks at the ends of each folder it makes and
+// enters, so a customer code that acts as "." or ".." once trimmed would
+// leave the customer's folder: it is refused, with the box naming the
+// setting, before anything is sent, whatever the document's folder.
+TEST_F(NombresSubidaTest, ACodeThatActsAsAFolderOnceTrimmedIsRefused)
+{
+    const std::string mes = mesDeHoy();
+    // Where "..", or "." with the month's folder, would put the documents.
+    for (const std::string &carpeta : {mes, std::string("CONTRATOS"), std::string("PRESUPUESTOS"), "Clientes/" + mes,
+                                       std::string("Clientes/CONTRATOS"), std::string("Clientes/PRESUPUESTOS")})
+        escribir(fs::path(FtpTestServer::root()) / carpeta / "doc.pdf", "sentinela " + carpeta);
+    struct Ruta
+    {
+        const char *que;
+        bool contrato, presupuesto;
+    };
+    const Ruta documentos[] = {{"month", false, false}, {"contract", true, false}, {"quote", false, true}};
+    for (const std::string codigo : {" ..", ".. ", "  ..  ", " . "}) {
+        for (const Ruta &d : documentos) {
+            const std::string caso = "\"" + codigo + "\", " + d.que;
+            codigoCliente(codigo);
+            const auto antesServidor = arbol(FtpTestServer::root());
+            const auto carpetasAntes = rutas(FtpTestServer::root());
+            trabajos_.clear();
+            dialogs_->clearShown();
+            dialogs_->answer(vb::OK);
+            FrmEnviar::instancia().LinkDocumento() = "anterior";
+            subir(original("doc.pdf", "nuevo"), "doc", "pdf", true, d.contrato, d.presupuesto);
+            EXPECT_EQ(link(), "anterior") << caso;
+            EXPECT_TRUE(trabajos_.empty()) << caso;
+            EXPECT_EQ(arbol(FtpTestServer::root()), antesServidor) << caso;
+            EXPECT_EQ(rutas(FtpTestServer::root()), carpetasAntes) << caso;
+            ASSERT_EQ(dialogs_->shown().size(), 1u) << caso;
+            EXPECT_EQ(dialogs_->last().title, "Aviso");
+            EXPECT_NE(dialogs_->last().prompt.find("\"" + codigo + "\" (\"FTP_CODIGOCTA\")"), std::string::npos)
+                << dialogs_->last().prompt;
+            EXPECT_NE(dialogs_->last().prompt.find("sin los blancos de sus extremos"), std::string::npos)
+                << dialogs_->last().prompt;
+        }
+    }
+    // Silent: no box, and still nothing sent.
+    FrmEnviar::instancia().pSilencioso = true;
+    dialogs_->clearShown();
+    subir(original("doc.pdf", "nuevo"), "doc", "pdf");
+    EXPECT_EQ(link(), "anterior");
+    EXPECT_TRUE(trabajos_.empty());
+    EXPECT_TRUE(dialogs_->shown().empty());
+
+    // Blanks around an ordinary code still name its folder, as before.
+    FrmEnviar::instancia().pSilencioso = false;
+    codigoCliente(" C1 ");
+    subir(original("contrato.pdf", "contrato de C1"), "FC0001", "pdf", false, true, false);
+    EXPECT_EQ(servido("Clientes/C1/CONTRATOS/FC0001.pdf"), "contrato de C1");
+    EXPECT_EQ(fetched(link()), "contrato de C1") << link();
+}
+
+// Random customer codes of blanks, dots and letters for a contract,
+// against the rule written here: a code of blanks alone is a missing code,
+// one that is "." or ".." once trimmed is refused, and any other publishes
+// into the folder of the trimmed code, its link serving the file. Nothing
+// is ever written outside that folder.
+TEST_F(NombresSubidaTest, RandomCodesAgainstAModelOfTheRule)
+{
+    const std::string piezas[] = {" ", ".", "..", "C", "7"};
+    auto recortado = [](std::string codigo) {
+        codigo.erase(0, codigo.find_first_not_of(' '));
+        codigo.erase(codigo.find_last_not_of(' ') + 1);
+        return codigo;
+    };
+    std::mt19937 random(133);
+    FrmEnviar::instancia().pSilencioso = true;
+    for (int vuelta = 0; vuelta < 30; ++vuelta) {
+        std::string codigo;
+        const int largo = std::uniform_int_distribution<int>(1, 4)(random);
+        for (int p = 0; p < largo; ++p)
+            codigo += piezas[random() % std::size(piezas)];
+        const std::string carpeta = recortado(codigo);
+        const std::string caso = "seed 133, round " + std::to_string(vuelta) + ": \"" + codigo + "\"";
+        FtpTestServer::clear();
+        escribir(fs::path(FtpTestServer::root()) / "CONTRATOS/doc.pdf", "sentinela");
+        escribir(fs::path(FtpTestServer::root()) / "Clientes/CONTRATOS/doc.pdf", "sentinela");
+        const auto antes = arbol(FtpTestServer::root());
+        codigoCliente(codigo);
+        trabajos_.clear();
+        FrmEnviar::instancia().LinkDocumento() = "anterior";
+        const std::string bytes = "contrato " + std::to_string(vuelta);
+        subir(original("doc.pdf", bytes), "doc", "pdf", false, true, false);
+        if (carpeta.empty() || carpeta == "." || carpeta == "..") {
+            EXPECT_EQ(link(), "anterior") << caso;
+            EXPECT_TRUE(trabajos_.empty()) << caso;
+            EXPECT_EQ(arbol(FtpTestServer::root()), antes) << caso;
+            continue;
+        }
+        auto despues = antes;
+        despues["Clientes/" + carpeta + "/CONTRATOS/doc.pdf"] = firma(bytes);
+        EXPECT_EQ(arbol(FtpTestServer::root()), despues) << caso;
+        EXPECT_EQ(fetched(link()), bytes) << caso << " from " << link();
+    }
+}
+
+// A name with a blank at an end would be stored trimmed, over the kept or
+// stamped document of that name: it is refused before any transfer, or,
+// where the blank is inside the name that goes, published whole. The
+// earlier files never change.
+TEST_F(NombresSubidaTest, ANameWithBlanksAtItsEndsIsPublishedWholeOrRefused)
+{
+    const std::string carpeta = "Clientes/C1/" + mesDeHoy() + "/";
+    escribir(fs::path(FtpTestServer::root()) / (carpeta + "lead.pdf"), "guardado antes");
+    escribir(fs::path(FtpTestServer::root()) / (carpeta + "lead_202435973.pdf"), "estampado antes");
+    escribir(fs::path(FtpTestServer::root()) / (carpeta + ".pdf"), "sin nombre antes");
+    struct Caso
+    {
+        std::string nombre;
+        bool mantener;
+        std::string subido;   // the upload name
+        bool publicado;       // published under it, whole; otherwise refused
+    };
+    const Caso casos[] = {
+        {" lead", true, " lead.pdf", false},         {" lead", false, " lead_202435973.pdf", false},
+        {"lead ", true, "lead .pdf", true},          {"lead ", false, "lead _202435973.pdf", true},
+        {"   ", true, "   .pdf", false},             {"   ", false, "   _202435973.pdf", false},
+        {"lead", true, "lead.pdf ", false},
+    };
+    for (const Caso &c : casos) {
+        const std::string caso = "\"" + c.nombre + "\"" + (c.mantener ? " kept" : " stamped");
+        const std::string bytes = "nuevo " + caso;
+        trabajos_.clear();
+        dialogs_->clearShown();
+        if (!c.publicado)
+            dialogs_->answer(vb::OK);
+        // The last case gives the blank in the extension.
+        subir(original("lead.pdf", bytes), c.nombre, c.subido.back() == ' ' ? "pdf " : "pdf", c.mantener);
+        EXPECT_EQ(servido(carpeta + "lead.pdf"), "guardado antes") << caso;
+        EXPECT_EQ(servido(carpeta + "lead_202435973.pdf"), "estampado antes") << caso;
+        EXPECT_EQ(servido(carpeta + ".pdf"), "sin nombre antes") << caso;
+        if (!c.publicado) {
+            EXPECT_EQ(link(), "** Error al subir el archivo " + c.subido) << caso;
+            EXPECT_TRUE(trabajos_.empty()) << caso;
+            ASSERT_EQ(dialogs_->shown().size(), 1u) << caso;
+            EXPECT_NE(dialogs_->last().prompt.find("\"" + c.subido + "\": su nombre empieza o termina con un blanco"),
+                      std::string::npos)
+                << dialogs_->last().prompt;
+            continue;
+        }
+        EXPECT_EQ(servido(carpeta + c.subido), bytes) << caso;
+        EXPECT_EQ(link(), https_->url() + "/" + carpeta + http::encodePath(c.subido)) << caso;
+        EXPECT_EQ(fetched(link()), bytes) << caso;
+        EXPECT_TRUE(dialogs_->shown().empty()) << caso;
+    }
+    EXPECT_EQ(arbol(FtpTestServer::root() + "/" + carpeta).size(), 5u);
+}
+
+// Two workstations that stamp one name in one second: each is a process of
+// its own (this test program run again, as a workstation), both read the
+// same stamp and meet before either stores, then both publish at once.
+// Each round must leave two files and two links, each serving its own
+// upload's bytes, and no claim behind.
+constexpr int RondasCarrera = 20;
+
+// Where two workstations meet before storing: each marks its arrival and
+// waits for the other's mark. A workstation that never comes is a failure
+// seen afterwards, not a wait without end.
+void encuentro(const std::string &carpeta, int ronda, int puesto)
+{
+    const auto marca = [&](int p) { return carpeta + "/listo-" + std::to_string(ronda) + "-" + std::to_string(p); };
+    std::ofstream(marca(puesto)) << "listo";
+    for (int espera = 0; espera < 60000 && !fs::exists(marca(1 - puesto)); ++espera)
+        ::usleep(1000);
+}
+
+TEST_F(EnlacesTest, TwoWorkstationsStampingOneNameInOneSecondGetTwoFilesAndTwoLinks)
+{
+    const std::string prueba = std::string("--gtest_filter=") +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    if (const char *puesto = std::getenv("TRELVOX_CARRERA_PUESTO")) {
+        // One workstation: the other's servers, the same stamp every round.
+        const std::string carpeta = std::getenv("TRELVOX_CARRERA_CARPETA");
+        const int numero = std::atoi(puesto);
+        ini(std::string("Servidor=127.0.0.1\r\nPuerto=") + std::getenv("TRELVOX_CARRERA_FTP") +
+            "\r\nUsuario=" + testsupport::FtpUser +
+            "\r\nPassword=" + Dll_Funciones().CodificaClave(testsupport::FtpPassword) +
+            "\r\nUrlWeb=" + std::getenv("TRELVOX_CARRERA_WEB") + "\r\nCertificadosCA=" +
+            std::getenv("TRELVOX_CARRERA_CA") + "\r\n");
+        int ronda = 0;
+        bool reunido = false;
+        FrmEnviarEnlaces puestoDeTrabajo{FrmEnviarEnlaces::Servicios{
+            [this](const SWFTPc::Trabajo &trabajo, bool &estado, std::string &carpetaComandos) {
+                SWFTPc::EjecutarFTP(trabajo, estado, carpetaComandos, ventanas_, {});
+            },
+            [] { return horaServidor(); },
+            [&] {
+                if (!reunido)
+                    encuentro(carpeta, ronda, numero);
+                reunido = true;
+            }}};
+        std::ofstream enlaces(carpeta + "/enlaces-" + puesto, std::ios::binary);
+        for (ronda = 0; ronda < RondasCarrera; ++ronda) {
+            reunido = false;
+            std::string archivo =
+                original("doc.pdf", "puesto " + std::string(puesto) + " ronda " + std::to_string(ronda));
+            std::string nombre = "R" + std::to_string(ronda), ext = "pdf";
+            bool mantener = false, contrato = false, presupuesto = false;
+            const auto enlace =
+                puestoDeTrabajo.uploadAdjuntoWeb(true, archivo, nombre, ext, mantener, contrato, presupuesto);
+            enlaces << enlace.value_or("(ninguno)") << "\n" << std::flush;
+        }
+        return;
+    }
+
+    const std::string carpeta = testsupport::makeTemporaryFolder("carrera-");
+    std::vector<pid_t> puestos;
+    for (int numero = 0; numero < 2; ++numero) {
+        const pid_t hijo = ::fork();
+        ASSERT_GE(hijo, 0);
+        if (hijo == 0) {
+            const std::string salida = carpeta + "/salida-" + std::to_string(numero);
+            std::freopen(salida.c_str(), "w", stdout);
+            std::freopen(salida.c_str(), "a", stderr);
+            ::setenv("TRELVOX_CARRERA_PUESTO", std::to_string(numero).c_str(), 1);
+            ::setenv("TRELVOX_CARRERA_CARPETA", carpeta.c_str(), 1);
+            ::setenv("TRELVOX_CARRERA_FTP", std::to_string(FtpTestServer::port()).c_str(), 1);
+            ::setenv("TRELVOX_CARRERA_WEB", https_->url().c_str(), 1);
+            ::setenv("TRELVOX_CARRERA_CA", https_->certificate().c_str(), 1);
+            ::execl("/proc/self/exe", "/proc/self/exe", prueba.c_str(), static_cast<char *>(nullptr));
+            ::_exit(127);
+        }
+        puestos.push_back(hijo);
+    }
+    for (int numero = 0; numero < 2; ++numero) {
+        int estado = 0;
+        ASSERT_EQ(::waitpid(puestos[numero], &estado, 0), puestos[numero]);
+        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0)
+            << "workstation " << numero << ":\n"
+            << testsupport::readWholeFile(carpeta + "/salida-" + std::to_string(numero));
+    }
+
+    const auto lineas = [&](int numero) {
+        std::vector<std::string> out;
+        std::ifstream in(carpeta + "/enlaces-" + std::to_string(numero));
+        for (std::string linea; std::getline(in, linea);)
+            out.push_back(linea);
+        return out;
+    };
+    const std::vector<std::string> enlaces[] = {lineas(0), lineas(1)};
+    ASSERT_EQ(enlaces[0].size(), static_cast<std::size_t>(RondasCarrera));
+    ASSERT_EQ(enlaces[1].size(), static_cast<std::size_t>(RondasCarrera));
+    const std::string mes = FtpTestServer::root() + "/Clientes/C1/" + mesDeHoy();
+    for (int ronda = 0; ronda < RondasCarrera; ++ronda) {
+        const std::string caso = "round " + std::to_string(ronda);
+        EXPECT_NE(enlaces[0][ronda], enlaces[1][ronda]) << caso;
+        for (int numero = 0; numero < 2; ++numero)
+            EXPECT_EQ(fetched(enlaces[numero][ronda]), "puesto " + std::to_string(numero) + " ronda " +
+                                                           std::to_string(ronda))
+                << caso << ", workstation " << numero << ": " << enlaces[numero][ronda];
+        std::set<std::string> contenidos;
+        for (const auto &e : fs::directory_iterator(mes))
+            if (e.path().filename().string().rfind("R" + std::to_string(ronda) + "_", 0) == 0)
+                contenidos.insert(testsupport::readWholeFile(e.path().string()));
+        EXPECT_EQ(contenidos, (std::set<std::string>{"puesto 0 ronda " + std::to_string(ronda),
+                                                      "puesto 1 ronda " + std::to_string(ronda)}))
+            << caso;
+    }
+    for (const auto &e : fs::directory_iterator(mes))
+        EXPECT_EQ(e.path().filename().string().rfind(".subiendo-", 0), std::string::npos) << e.path();
+    fs::remove_all(carpeta);
 }
 
 class EnlacePresupuestoTest : public EnlacesTest

@@ -90,7 +90,37 @@ Failure failureOf(CURLcode code, int replyCode)
     }
 }
 
+// Whether a host holds what would end the URL's host part: a path, a login
+// or a query would then be the host's text, not the program's.
+bool movesUrl(std::string_view host)
+{
+    return host.find_first_of("/\\@?# \t") != std::string_view::npos;
+}
+
+// The options of one request back to their defaults, so that the next
+// request never inherits them.
+void resetRequestOptions(CURL *h)
+{
+    curl_easy_setopt(h, CURLOPT_QUOTE, nullptr);
+    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
+    curl_easy_setopt(h, CURLOPT_READFUNCTION, nullptr);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, discard);
+    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
+}
+
 } // namespace
+
+bool breaksLine(std::string_view value)
+{
+    return value.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+Result refusedValue(const std::string &what)
+{
+    return {Failure::BadValue, "The " + what + " holds a line break or a null character.", {}, 0};
+}
 
 FtpSession::FtpSession() = default;
 FtpSession::~FtpSession() = default;
@@ -138,7 +168,7 @@ Result FtpSession::login(const Settings &settings)
     }
     connected_ = true;
     curl_easy_setopt(handle_->curl, CURLOPT_WRITEFUNCTION, discard);
-    Result result = perform("/", true);
+    Result result = perform({"/", true});
     if (!result.ok()) {
         close();
         return result;
@@ -151,15 +181,49 @@ Result FtpSession::login(const Settings &settings)
     return result;
 }
 
-// One request on the kept handle: every option that a call may have set is
-// put back, so that one request never inherits another's.
-Result FtpSession::perform(const std::string &path, bool folder)
+// Every value of a request, checked before any option is set: the login's
+// too, since libcurl sends it again on a new connection.
+Result FtpSession::refusal(const Request &request) const
+{
+    if (breaksLine(settings_.host))
+        return refusedValue("host name");
+    if (movesUrl(settings_.host))
+        // Not echoed: a host written as "user:password@host" would show its password.
+        return {Failure::BadValue, "The host name is not one host name.", {}, 0};
+    if (breaksLine(settings_.user))
+        return refusedValue("user name");
+    if (breaksLine(settings_.password))
+        return refusedValue("password");
+    if (breaksLine(request.path))
+        return refusedValue("path");
+    if (request.quote)
+        for (const auto &line : *request.quote)
+            if (breaksLine(line))
+                return refusedValue("command");
+    if (request.custom && breaksLine(*request.custom))
+        return refusedValue("listing command");
+    return {};
+}
+
+// One request on the kept handle; every option that a call may have set is
+// put back afterwards, refused or sent.
+Result FtpSession::perform(const Request &request)
 {
     if (!connected_ || !handle_)
         return {Failure::NotConnected, "Not connected", {}, 0};
     CURL *h = handle_->curl;
-    const std::string url =
-        "ftp://" + settings_.host + ":" + std::to_string(settings_.port) + "/" + urlPath(path, folder);
+    if (Result refused = refusal(request); !refused.ok()) {
+        resetRequestOptions(h);
+        return refused;
+    }
+    const std::string url = "ftp://" + settings_.host + ":" + std::to_string(settings_.port) + "/" +
+                            urlPath(request.path, request.folder);
+    curl_slist *quote = nullptr;
+    if (request.quote)
+        for (const auto &line : *request.quote)
+            quote = curl_slist_append(quote, line.c_str());
+    curl_easy_setopt(h, CURLOPT_QUOTE, quote);
+    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.custom ? request.custom->c_str() : nullptr);
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
@@ -186,15 +250,8 @@ Result FtpSession::perform(const std::string &path, bool folder)
     handle_->lastReply.clear();
 
     const CURLcode code = curl_easy_perform(h);
-
-    // The options of this one request go back to their defaults.
-    curl_easy_setopt(h, CURLOPT_QUOTE, nullptr);
-    curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
-    curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
-    curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
-    curl_easy_setopt(h, CURLOPT_READFUNCTION, nullptr);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, discard);
-    curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
+    resetRequestOptions(h);
+    curl_slist_free_all(quote);
 
     Result result;
     result.reply = handle_->lastReply;
@@ -209,14 +266,8 @@ Result FtpSession::commands(const std::vector<std::string> &lines)
 {
     if (!connected_ || !handle_)
         return {Failure::NotConnected, "Not connected", {}, 0};
-    curl_slist *list = nullptr;
-    for (const auto &line : lines)
-        list = curl_slist_append(list, line.c_str());
-    curl_easy_setopt(handle_->curl, CURLOPT_QUOTE, list);
     curl_easy_setopt(handle_->curl, CURLOPT_NOBODY, 1L);
-    Result result = perform("/", true);
-    curl_slist_free_all(list);
-    return result;
+    return perform({"/", true, &lines});
 }
 
 Result FtpSession::size(const std::string &path, std::int64_t &bytes)
@@ -228,7 +279,7 @@ Result FtpSession::size(const std::string &path, std::int64_t &bytes)
     // SIZE counts bytes: servers refuse it, or answer another count, in ASCII mode.
     const bool binary = binary_;
     binary_ = true;
-    Result result = perform(path, false);
+    Result result = perform({path, false});
     binary_ = binary;
     if (result.ok()) {
         curl_off_t length = -1;
@@ -248,7 +299,7 @@ Result FtpSession::upload(const std::string &path, std::int64_t bytes, const Rea
     curl_easy_setopt(handle_->curl, CURLOPT_READFUNCTION, readData);
     curl_easy_setopt(handle_->curl, CURLOPT_READDATA, &transfer);
     curl_easy_setopt(handle_->curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(bytes));
-    return perform(path, false);
+    return perform({path, false});
 }
 
 Result FtpSession::download(const std::string &path, const Writer &writer)
@@ -259,7 +310,7 @@ Result FtpSession::download(const std::string &path, const Writer &writer)
     transfer.writer = &writer;
     curl_easy_setopt(handle_->curl, CURLOPT_WRITEFUNCTION, writeData);
     curl_easy_setopt(handle_->curl, CURLOPT_WRITEDATA, &transfer);
-    return perform(path, false);
+    return perform({path, false});
 }
 
 Result FtpSession::list(const std::string &path, const std::string &command, std::string &text)
@@ -269,10 +320,9 @@ Result FtpSession::list(const std::string &path, const std::string &command, std
         return {Failure::NotConnected, "Not connected", {}, 0};
     Transfer transfer;
     transfer.text = &text;
-    curl_easy_setopt(handle_->curl, CURLOPT_CUSTOMREQUEST, command.c_str());
     curl_easy_setopt(handle_->curl, CURLOPT_WRITEFUNCTION, writeData);
     curl_easy_setopt(handle_->curl, CURLOPT_WRITEDATA, &transfer);
-    return perform(path, true);
+    return perform({path, true, nullptr, &command});
 }
 
 } // namespace ftp

@@ -4,8 +4,14 @@
 // own current folder, because libcurl has none that lasts between calls.
 // Every path goes into the URL one percent-encoded segment at a time, and
 // libcurl sends it whole (no CWD walk), so a name is never split or read as
-// a command. Commands (CWD, MKD, RMD, DELE, RNFR/RNTO) go as quote commands;
-// callers refuse names holding CR, LF or NUL before they get here.
+// a command. Commands (CWD, MKD, RMD, DELE, RNFR/RNTO) go as quote commands.
+//
+// No value becomes a command of its own: a host, user, password, path,
+// command or listing command holding CR, LF or NUL is refused before
+// anything is sent (Failure::BadValue), whoever the caller is, since the
+// control connection ends a command at a line break and libcurl sends the
+// login and the quote commands as they are given. A host is one host: a
+// "/", "\", "@", "?", "#" or a blank in it would move the URL's path.
 //
 // No password reaches the URL, an error text or any output: libcurl runs
 // without verbose output, and the credentials go as options of their own.
@@ -16,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ftp {
@@ -27,6 +34,7 @@ enum class Failure {
     CannotConnect, // nothing answered at that address and port
     TimedOut,
     NotConnected,
+    BadValue,      // a value that would break a command or the URL: nothing was sent
     Other,
 };
 
@@ -39,6 +47,13 @@ struct Result
 
     bool ok() const { return failure == Failure::None; }
 };
+
+// Whether `value` holds CR, LF or NUL, any of which would end an FTP command
+// and start another.
+bool breaksLine(std::string_view value);
+// The refusal of a value that breaks a line, `what` naming it ("password",
+// "path"...): "The password holds a line break or a null character."
+Result refusedValue(const std::string &what);
 
 struct Settings
 {
@@ -92,7 +107,18 @@ public:
 
 private:
     struct Handle;
-    Result perform(const std::string &path, bool folder);
+    // One request: `path` in the URL, the quote commands before it and the
+    // listing command instead of a retrieval, each checked before anything
+    // is sent.
+    struct Request
+    {
+        std::string path;
+        bool folder = false;
+        const std::vector<std::string> *quote = nullptr;
+        const std::string *custom = nullptr;
+    };
+    Result refusal(const Request &request) const;
+    Result perform(const Request &request);
 
     std::unique_ptr<Handle> handle_;
     Settings settings_;

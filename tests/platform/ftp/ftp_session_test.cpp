@@ -4,9 +4,12 @@
 #include "platform/ftp/ftp_session.h"
 #include "test_server.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -107,6 +110,190 @@ TEST_F(FtpSessionTest, TransfersKeepEveryByteInBothModes)
         EXPECT_NE(listing.find("dato #1.bin"), std::string::npos);
         ASSERT_TRUE(session.commands({"DELE /con blanco/dato #1.bin", "RMD /con blanco"}).ok());
         EXPECT_FALSE(std::filesystem::exists(FtpTestServer::root() + "/con blanco"));
+    }
+}
+
+// The commands the server received since its log was emptied, but for the
+// QUIT of a session closed before, which may reach it a moment later.
+std::vector<std::string> received()
+{
+    std::vector<std::string> lines = FtpTestServer::commandLog();
+    std::erase(lines, "QUIT");
+    return lines;
+}
+
+// The folders and files in the server's root, by name.
+std::vector<std::string> rootEntries()
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(FtpTestServer::root()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every value that goes into a command, holding CR, LF, NUL or a CR LF and
+// a command of its own: refused with its message before anything reaches
+// the server. The server's command log must gain nothing in the call, and
+// the command that would have followed the line break never runs.
+TEST_F(FtpSessionTest, AValueWithALineBreakOrANullSendsNothing)
+{
+    std::filesystem::create_directory(FtpTestServer::root() + "/victima");
+    const std::pair<const char *, std::string> breaks[] = {
+        {"CR", "x\rMKD /inyectado"},
+        {"LF", "x\nMKD /inyectado"},
+        {"CR LF", "x\r\nMKD /inyectado"},
+        {"CR LF at the end", "x\r\nRMD /victima\r\n"},
+        {"NUL", std::string("x\0RMD /victima", 15)},
+    };
+    using Operation = std::function<ftp::Result(ftp::FtpSession &, const std::string &)>;
+    struct Row
+    {
+        const char *what;
+        bool login; // the value goes into the login, not a request of a logged-in session
+        const char *message;
+        Operation operation;
+    };
+    const auto withLogin = [this](void (*set)(ftp::Settings &, const std::string &)) {
+        return [this, set](ftp::FtpSession &session, const std::string &value) {
+            ftp::Settings s = settings();
+            set(s, value);
+            return session.login(s);
+        };
+    };
+    const auto nothing = [](const char *, std::size_t) { return true; };
+    const auto noBytes = [](char *, std::size_t) -> std::size_t { return 0; };
+    const Row rows[] = {
+        {"host", true, "The host name holds a line break or a null character.",
+         withLogin([](ftp::Settings &s, const std::string &v) { s.host = "127.0.0.1" + v; })},
+        {"user", true, "The user name holds a line break or a null character.",
+         withLogin([](ftp::Settings &s, const std::string &v) { s.user = v; })},
+        {"password", true, "The password holds a line break or a null character.",
+         withLogin([](ftp::Settings &s, const std::string &v) { s.password = v; })},
+        {"folder made", false, "The command holds a line break or a null character.",
+         [](ftp::FtpSession &session, const std::string &v) { return session.commands({"MKD /" + v}); }},
+        {"folder entered", false, "The command holds a line break or a null character.",
+         [](ftp::FtpSession &session, const std::string &v) { return session.commands({"CWD /" + v}); }},
+        {"folder listed", false, "The path holds a line break or a null character.",
+         [](ftp::FtpSession &session, const std::string &v) {
+             std::string listing;
+             return session.list("/" + v, "MLSD", listing);
+         }},
+        {"listing command", false, "The listing command holds a line break or a null character.",
+         [](ftp::FtpSession &session, const std::string &v) {
+             std::string listing;
+             return session.list("/", "MLSD" + v, listing);
+         }},
+        {"name stored", false, "The path holds a line break or a null character.",
+         [noBytes](ftp::FtpSession &session, const std::string &v) { return session.upload("/" + v, 0, noBytes); }},
+        {"name fetched", false, "The path holds a line break or a null character.",
+         [nothing](ftp::FtpSession &session, const std::string &v) { return session.download("/" + v, nothing); }},
+        {"name measured", false, "The path holds a line break or a null character.",
+         [](ftp::FtpSession &session, const std::string &v) {
+             std::int64_t bytes = 0;
+             return session.size("/" + v, bytes);
+         }},
+        {"name deleted", false, "The command holds a line break or a null character.",
+         [](ftp::FtpSession &session, const std::string &v) { return session.commands({"DELE /" + v}); }},
+        {"name renamed", false, "The command holds a line break or a null character.",
+         [](ftp::FtpSession &session, const std::string &v) {
+             return session.commands({"RNFR /victima", "RNTO /" + v});
+         }},
+    };
+    for (const Row &row : rows) {
+        for (const auto &[kind, value] : breaks) {
+            SCOPED_TRACE(std::string(row.what) + ", " + kind + ": " + ::testing::PrintToString(value));
+            ftp::FtpSession session;
+            if (!row.login) {
+                ASSERT_TRUE(session.login(settings()).ok());
+            }
+            FtpTestServer::clearLog();
+            const ftp::Result result = row.operation(session, value);
+            EXPECT_EQ(result.failure, ftp::Failure::BadValue);
+            EXPECT_EQ(result.text, row.message);
+            EXPECT_EQ(received(), std::vector<std::string>{});
+            EXPECT_EQ(rootEntries(), std::vector<std::string>{"victima"});
+            if (row.login) {
+                EXPECT_FALSE(session.connected());
+            } else {
+                // The session goes on: the next request is the client's own.
+                EXPECT_TRUE(session.commands({"NOOP"}).ok());
+            }
+        }
+    }
+}
+
+// A host holding what would end the URL's host part is not one host: the
+// rest would move the path or add a login.
+TEST_F(FtpSessionTest, AHostThatIsNotOneHostIsRefused)
+{
+    for (const std::string host : {"127.0.0.1/victima", "127.0.0.1:21/%2Fvictima/", "usuario:Cl4ve@127.0.0.1",
+                                   "127.0.0.1#x", "127.0.0.1?x", "127.0.0.1\\x", "127.0.0. 1"}) {
+        SCOPED_TRACE(host);
+        ftp::FtpSession session;
+        ftp::Settings s = settings();
+        s.host = host;
+        FtpTestServer::clearLog();
+        const ftp::Result result = session.login(s);
+        EXPECT_EQ(result.failure, ftp::Failure::BadValue);
+        EXPECT_EQ(result.text, "The host name is not one host name.");
+        EXPECT_EQ(received(), std::vector<std::string>{});
+    }
+}
+
+// Random folder names and passwords of letters, blanks, control characters
+// and line breaks, against the rule written here: a value holding CR, LF
+// or NUL sends nothing; any other goes whole, as one command.
+TEST_F(FtpSessionTest, RandomValuesAgainstAModelOfTheRule)
+{
+    const std::vector<std::string> pieces{"a", "Z", "7", " ", ".", "-", "ñ", "\t", "\x01", "\x7F", "\r", "\n",
+                                          std::string(1, '\0'), "MKD x", "\r\n"};
+    const auto refused = [](const std::string &value) {
+        return value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+    };
+    std::mt19937 random(133);
+    for (int round = 0; round < 200; ++round) {
+        std::string value;
+        const int length = std::uniform_int_distribution<int>(1, 6)(random);
+        for (int p = 0; p < length; ++p)
+            value += pieces[random() % pieces.size()];
+        const bool inPassword = round % 2 == 1;
+        SCOPED_TRACE("seed 133, round " + std::to_string(round) + (inPassword ? ", password " : ", folder ") +
+                     ::testing::PrintToString(value));
+        FtpTestServer::clear();
+        ftp::FtpSession session;
+        if (inPassword) {
+            ftp::Settings s = settings();
+            s.password = value;
+            const ftp::Result result = session.login(s);
+            const std::vector<std::string> log = received();
+            if (refused(value)) {
+                EXPECT_EQ(result.failure, ftp::Failure::BadValue);
+                EXPECT_TRUE(log.empty());
+            } else {
+                // Sent whole: one PASS, refused by the server, and no command of its own.
+                EXPECT_EQ(result.failure, ftp::Failure::Refused);
+                EXPECT_EQ(std::count(log.begin(), log.end(), "PASS ******"), 1);
+                EXPECT_TRUE(std::none_of(log.begin(), log.end(),
+                                         [](const std::string &l) { return l.rfind("MKD", 0) == 0; }));
+            }
+            continue;
+        }
+        ASSERT_TRUE(session.login(settings()).ok());
+        FtpTestServer::clearLog();
+        const std::string folder = "azar" + value;
+        const ftp::Result result = session.commands({"MKD /" + folder});
+        const std::vector<std::string> log = received();
+        if (refused(value)) {
+            EXPECT_EQ(result.failure, ftp::Failure::BadValue);
+            EXPECT_TRUE(log.empty());
+            EXPECT_TRUE(rootEntries().empty());
+            continue;
+        }
+        ASSERT_TRUE(result.ok()) << result.text << " " << result.reply;
+        EXPECT_EQ(rootEntries(), std::vector<std::string>{folder});
+        EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string &l) { return l.rfind("MKD ", 0) == 0; }),
+                  1);
     }
 }
 
