@@ -4,8 +4,8 @@
 // a seller field takes no paste; the date fields keep no Undo or Redo.
 #include "filtros_fixture.h"
 
-#include "controls/lookup/busqueda_codigo_qt.h"
 #include "keyboard_table.h"
+#include "teclas_fecha.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -207,174 +207,30 @@ TEST_F(EdicionVentana, WordAndLineDeletesLeaveADateFieldAsItWas)
     cerrar();
 }
 
-// Where a key is played in a date: the caret, and the characters selected
-// before it.
-struct Lugar
-{
-    int caret;
-    int seleccion;
-};
-const Lugar kLugares[] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {7, 0}, {9, 0}, {10, 0}, {5, 2}, {10, 4}, {10, 10}};
-
-void ponerEn(QLineEdit &caja, const QString &texto, const Lugar &l)
-{
-    caja.setText(texto);
-    caja.setCursorPosition(l.caret - l.seleccion);
-    if (l.seleccion > 0)
-        caja.cursorForward(true, l.seleccion);
-}
-
-bool ligadaA(QKeySequence::StandardKey clave, QKeyCombination tecla)
-{
-    for (const QKeySequence &k : QKeySequence::keyBindings(clave))
-        if (k.count() == 1 && k[0] == tecla)
-            return true;
-    return false;
-}
-
-// The keys whose meaning in a date field is the date's own Delete, Backspace
-// or Cut; every other editing key (Paste of a text that is no date
-// included) leaves a date as it was.
-bool esBorradoDeLaFecha(QKeyCombination tecla)
-{
-    return ligadaA(QKeySequence::Delete, tecla) || ligadaA(QKeySequence::Cut, tecla) ||
-           (tecla.key() == Qt::Key_Backspace && !(tecla.keyboardModifiers() & Qt::ControlModifier));
-}
-
-std::string describir(QKeyCombination tecla, const char *donde, const Lugar &l)
-{
-    return QKeySequence(tecla).toString().toStdString() + " in " + donde + " with the caret at " +
-           std::to_string(l.caret) + " and " + std::to_string(l.seleccion) + " selected";
-}
-
 // Every key this desktop binds to an edit of a plain line edit (found at run
 // time, so that a binding a later Qt adds is played too), and Ctrl and Alt
 // with every letter, at several carets and selections in "Fecha Desde" and
-// "Fecha Hasta": the field afterwards holds a text the date rules make. A
-// key the desktop binds to Delete does what Delete does there; a key that is
-// no Delete, Backspace or Cut leaves the date as it was. (Ctrl+D, Delete on
-// X11, deleted a character as in plain text: "1/03/2026", "3103/2026".)
+// "Fecha Hasta", and in the lookup box opened over a date field: each holds
+// a text the date rules make afterwards (teclas_fecha.h). The desktop's own
+// bindings are played on a real one by teclas_escritorio_test.cpp.
 TEST_F(EdicionVentana, EveryEditingKeyLeavesADateTheRulesMake)
 {
-    const std::vector<QKeyCombination> &teclas = teclasQueEditan();
-    ASSERT_TRUE(std::find(teclas.begin(), teclas.end(), QKeyCombination(Qt::ControlModifier, Qt::Key_D)) !=
-                teclas.end());
-    // A text that is no date: a paste of it is refused.
-    QApplication::clipboard()->setText("3_%[");
     Rp_Trelvox &v = static_cast<Rp_Trelvox &>(abrir());
     v.show();
     v.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
-    for (const char *nombre : {"FECHA_DESDE", "FECHA_HASTA"}) {
-        QLineEdit *fecha = v.CampoQt(nombre);
-        ASSERT_NE(fecha, nullptr);
-        for (const QKeyCombination &tecla : teclas)
-            for (const Lugar &l : kLugares) {
-                const std::string en = describir(tecla, nombre, l);
-                std::string conSuprimir;
-                if (ligadaA(QKeySequence::Delete, tecla)) {
-                    // What the Delete key itself leaves there.
-                    fecha->setFocus();
-                    ponerEn(*fecha, "31/03/2026", l);
-                    QTest::keyClick(fecha, Qt::Key_Delete);
-                    conSuprimir = fecha->text().toStdString();
-                }
-                v.activateWindow();
-                fecha->setFocus();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(&v)) << en;
-                ponerEn(*fecha, "31/03/2026", l);
-                QTest::keyClick(fecha, tecla.key(), tecla.keyboardModifiers());
-                QApplication::processEvents();
-                EXPECT_TRUE(esTextoDeLaMascara(fecha->text())) << en << ": \"" << fecha->text().toStdString() << "\"";
-                if (!conSuprimir.empty())
-                    EXPECT_EQ(fecha->text().toStdString(), conSuprimir) << en;
-                else if (!esBorradoDeLaFecha(tecla))
-                    EXPECT_EQ(fecha->text().toStdString(), "31/03/2026") << en;
-            }
-    }
+    TeclasEnLosCamposDeFecha(v);
+    TeclasEnLaCajaDeFecha(v);
     cerrar();
 }
 
-// The lookup box opened over a date field holds a date as the field does:
-// every editing key, and Ctrl and Alt with every letter, leave its text one
-// the date rules make, and Enter hands the field only such a text. (A plain
-// Delete there shifted "31/03/2026" to "1/03/2026", and Enter wrote that
-// into "Fecha Desde".)
-class CajaDeFecha : public EdicionVentana
-{
-protected:
-    lookup::BusquedaCodigoQt &caja() { return *ventana_->BusquedaCodigo1; }
-    // The box over "Fecha Desde" by F5, with the focus in its text.
-    QLineEdit &abrirCaja(Rp_Trelvox &v)
-    {
-        if (!caja().isVisible()) {
-            QLineEdit *desde = v.CampoQt("FECHA_DESDE");
-            v.activateWindow();
-            desde->setFocus();
-            desde->setText("31/03/2026");
-            QTest::keyClick(desde, Qt::Key_F5);
-            QApplication::processEvents();
-        }
-        EXPECT_TRUE(caja().isVisible());
-        EXPECT_FALSE(caja().Calendar->isHidden());
-        caja().TxtBusqueda->setFocus();
-        return *caja().TxtBusqueda;
-    }
-};
-
-TEST_F(CajaDeFecha, EveryEditingKeyLeavesADateTheRulesMake)
-{
-    QApplication::clipboard()->setText("3_%[");
-    Rp_Trelvox &v = static_cast<Rp_Trelvox &>(abrir());
-    v.show();
-    v.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
-    for (const QKeyCombination &tecla : teclasQueEditan())
-        for (const Lugar &l : kLugares) {
-            const std::string en = describir(tecla, "the lookup box", l);
-            QLineEdit &texto = abrirCaja(v);
-            ponerEn(texto, "31/03/2026", l);
-            QTest::keyClick(&texto, tecla.key(), tecla.keyboardModifiers());
-            QApplication::processEvents();
-            EXPECT_TRUE(esTextoDeLaMascara(texto.text())) << en << ": \"" << texto.text().toStdString() << "\"";
-            if (!esBorradoDeLaFecha(tecla))
-                EXPECT_EQ(texto.text().toStdString(), "31/03/2026") << en;
-        }
-    cerrar();
-}
-
-TEST_F(CajaDeFecha, DeleteBlanksADigitAndEnterHandsOnOnlyAWholeDate)
+TEST_F(EdicionVentana, TheLookupBoxsDeleteBlanksADigitAndEnterHandsOnOnlyAWholeDate)
 {
     Rp_Trelvox &v = static_cast<Rp_Trelvox &>(abrir());
     v.show();
     v.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
-    QLineEdit &texto = abrirCaja(v);
-    for (const QKeyCombination &suprimir : QKeySequence::keyBindings(QKeySequence::Delete)) {
-        SCOPED_TRACE(QKeySequence(suprimir[0]).toString().toStdString());
-        ponerEn(texto, "31/03/2026", {0, 0});
-        QTest::keyClick(&texto, suprimir[0].key(), suprimir[0].keyboardModifiers());
-        EXPECT_EQ(texto.text(), " 1/03/2026");
-        EXPECT_EQ(texto.cursorPosition(), 1);
-        ponerEn(texto, "31/03/2026", {2, 0});
-        QTest::keyClick(&texto, suprimir[0].key(), suprimir[0].keyboardModifiers());
-        EXPECT_EQ(texto.text(), "31/ 3/2026");
-    }
-    // Part of a date stays in the box: trimmed, it was another whole date.
-    ponerEn(texto, "31/03/2026", {0, 0});
-    QTest::keyClick(&texto, Qt::Key_Delete);
-    QTest::keyClick(&texto, Qt::Key_Return);
-    QApplication::processEvents();
-    EXPECT_TRUE(caja().isVisible());
-    EXPECT_EQ(texto.text(), " 1/03/2026");
-    EXPECT_EQ(v.CampoQt("FECHA_DESDE")->text(), "31/03/2026");
-    // Mended, it goes.
-    QTest::keyClick(&texto, Qt::Key_Home);
-    QTest::keyClick(&texto, '2');
-    QTest::keyClick(&texto, Qt::Key_Return);
-    QApplication::processEvents();
-    EXPECT_FALSE(caja().isVisible());
-    EXPECT_EQ(v.CampoQt("FECHA_DESDE")->text(), "21/03/2026");
+    SuprimirYEnterEnLaCajaDeFecha(v);
     cerrar();
 }
 
@@ -388,7 +244,7 @@ TEST_F(EdicionVentana, AnInputMethodTypesThroughTheDateRules)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
     QLineEdit *desde = v.CampoQt("FECHA_DESDE");
     desde->setFocus();
-    ponerEn(*desde, "31/03/2026", {3, 0});
+    ponerEn(*desde, "31/03/2026", 3);
     QInputMethodEvent compuesto("0", {});
     QApplication::sendEvent(desde, &compuesto);
     EXPECT_EQ(desde->text(), "31/03/2026");
@@ -410,13 +266,13 @@ TEST_F(EdicionVentana, TheLineEditsOwnEditsNeverChangeADateField)
 {
     Rp_Trelvox &v = static_cast<Rp_Trelvox &>(abrir());
     QLineEdit *hasta = v.CampoQt("FECHA_HASTA");
-    ponerEn(*hasta, "31/03/2026", {4, 0});
+    ponerEn(*hasta, "31/03/2026", 4);
     hasta->del();
     hasta->backspace();
     hasta->insert("7");
     EXPECT_EQ(hasta->text(), "31/03/2026");
     EXPECT_EQ(hasta->cursorPosition(), 4);
-    ponerEn(*hasta, "31/03/2026", {10, 4});
+    ponerEn(*hasta, "31/03/2026", 10, 4);
     hasta->insert("20");
     EXPECT_EQ(hasta->text(), "31/03/2026");
     EXPECT_EQ(hasta->selectedText(), "2026");

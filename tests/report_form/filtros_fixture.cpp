@@ -6,10 +6,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMetaEnum>
-#include <QTest>
 
 #include <algorithm>
 
@@ -102,7 +102,8 @@ bool editaUnaLineaComun(QKeyCombination tecla)
         else if (estado == 4)
             linea.end(false);
         const QString antes = linea.text();
-        QTest::keyClick(&linea, tecla.key(), tecla.keyboardModifiers());
+        QKeyEvent baja(QEvent::KeyPress, tecla.key(), tecla.keyboardModifiers());
+        QApplication::sendEvent(&linea, &baja);
         if (linea.text() != antes)
             return true;
     }
