@@ -49,6 +49,15 @@ protected:
         campo("CUENTA_DESDE").setText("110301306");
         return v;
     }
+    // The window shown and active, its keys going where they would go.
+    Rp_Trelvox &mostrada()
+    {
+        auto &v = static_cast<Rp_Trelvox &>(abrir());
+        v.show();
+        v.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+        return v;
+    }
     void cerrar()
     {
         if (ventana_)
@@ -215,10 +224,7 @@ TEST_F(EdicionVentana, WordAndLineDeletesLeaveADateFieldAsItWas)
 // bindings are played on a real one by teclas_escritorio_test.cpp.
 TEST_F(EdicionVentana, EveryEditingKeyLeavesADateTheRulesMake)
 {
-    Rp_Trelvox &v = static_cast<Rp_Trelvox &>(abrir());
-    v.show();
-    v.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    Rp_Trelvox &v = mostrada();
     TeclasEnLosCamposDeFecha(v);
     TeclasEnLaCajaDeFecha(v);
     cerrar();
@@ -226,10 +232,7 @@ TEST_F(EdicionVentana, EveryEditingKeyLeavesADateTheRulesMake)
 
 TEST_F(EdicionVentana, TheLookupBoxsDeleteBlanksADigitAndEnterHandsOnOnlyAWholeDate)
 {
-    Rp_Trelvox &v = static_cast<Rp_Trelvox &>(abrir());
-    v.show();
-    v.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    Rp_Trelvox &v = mostrada();
     SuprimirYEnterEnLaCajaDeFecha(v);
     cerrar();
 }
@@ -238,10 +241,7 @@ TEST_F(EdicionVentana, TheLookupBoxsDeleteBlanksADigitAndEnterHandsOnOnlyAWholeD
 // mask, anything else is dropped, and nothing is composed in the field.
 TEST_F(EdicionVentana, AnInputMethodTypesThroughTheDateRules)
 {
-    Rp_Trelvox &v = static_cast<Rp_Trelvox &>(abrir());
-    v.show();
-    v.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    Rp_Trelvox &v = mostrada();
     QLineEdit *desde = v.CampoQt("FECHA_DESDE");
     desde->setFocus();
     ponerEn(*desde, "31/03/2026", 3);
@@ -260,8 +260,8 @@ TEST_F(EdicionVentana, AnInputMethodTypesThroughTheDateRules)
 }
 
 // Whatever else has the line edit change a date field's text by itself is
-// refused, and the text, caret and selection stay: an edit called by code,
-// and Undo with something to undo.
+// refused, and the text, caret and selection stay: edits called by code,
+// and Undo after them (which finds nothing of them to undo).
 TEST_F(EdicionVentana, TheLineEditsOwnEditsNeverChangeADateField)
 {
     Rp_Trelvox &v = static_cast<Rp_Trelvox &>(abrir());

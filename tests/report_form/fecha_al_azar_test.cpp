@@ -20,10 +20,12 @@
 // - A word or the line deleted at once (Ctrl+Delete, Ctrl+K ... by any key
 //   the desktop binds to them) changes nothing.
 // - Any other key the desktop binds to an edit, and Ctrl or Alt with a
-//   letter: a key bound to Delete deletes as Delete, to Cut cuts a selection
-//   as Delete deletes it, to Paste pastes as above; any other leaves the
-//   text as it was (where it leaves the caret or the focus is Qt's, and the
-//   model takes it from the field; the focus gone, it is a leaving).
+//   letter: a key bound to Undo or Redo changes nothing; one bound to Delete
+//   deletes as Delete, to Cut cuts a selection as Delete deletes it, to
+//   Paste pastes as above; Backspace with Shift or Alt is Backspace; any
+//   other leaves the text as it was (where it leaves the caret or the focus
+//   is Qt's, and the model takes it from the field; the focus gone, it is a
+//   leaving).
 // - Eight digits typed in a row are that date, caret at 0; a slash between
 //   them keeps the row; any other key, a click, the focus or the window
 //   going or coming starts a new row. The row ends with its eighth digit.
@@ -440,7 +442,9 @@ TEST_F(FechaAlAzar, TheDateFieldEditsAsItsRulesSay)
                 const auto ligada = [&t](QKeySequence::StandardKey clave) {
                     return QKeySequence::keyBindings(clave).contains(QKeySequence(t));
                 };
-                if (ligada(QKeySequence::Delete)) {
+                if (ligada(QKeySequence::Undo) || ligada(QKeySequence::Redo)) {
+                    // Undo is off (Alt+Backspace is Undo where the desktop binds it so).
+                } else if (ligada(QKeySequence::Delete)) {
                     suprimir(modelo);
                 } else if (ligada(QKeySequence::Cut)) {
                     if (modelo.haySeleccion())

@@ -45,6 +45,8 @@ bool ligadaA(QKeySequence::StandardKey clave, QKeyCombination tecla)
 // included) leaves a date as it was.
 bool esBorradoDeLaFecha(QKeyCombination tecla)
 {
+    if (ligadaA(QKeySequence::Undo, tecla) || ligadaA(QKeySequence::Redo, tecla))
+        return false; // Undo is off, by whichever key
     return ligadaA(QKeySequence::Delete, tecla) || ligadaA(QKeySequence::Cut, tecla) ||
            (tecla.key() == Qt::Key_Backspace && !(tecla.keyboardModifiers() & Qt::ControlModifier));
 }

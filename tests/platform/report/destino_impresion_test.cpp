@@ -1,15 +1,17 @@
 #include "platform/report/destino_impresion.h"
 
 #include "platform/report/formula/named_row.h"
+#include "formula/textos_al_azar.h"
 #include "platform/runtime/text_collation.h"
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <random>
 
 using KorvelPrint2::CondicionFiltro;
 using KorvelPrint2::DestinoImpresion;
+using report::formula::test::empiezaCon;
+using report::formula::test::textoAlAzar;
 
 namespace {
 
@@ -101,29 +103,17 @@ TEST(ArmaCondicionRango, APrefixRangeSelectsByTheTextOfItsBounds)
 {
     const std::string letras = "1aB_%[]'";
     std::mt19937 azar(1342);
-    auto texto = [&](int largo) {
-        std::string t;
-        for (int i = 0; i < largo; ++i)
-            t += letras[std::size_t(azar() % letras.size())];
-        return t;
-    };
-    auto plegado = [](std::string t) {
-        for (char &c : t)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        return t;
-    };
     for (int ronda = 0; ronda < 300; ++ronda) {
-        const std::string desde = azar() % 3 == 0 ? std::string() : texto(1 + int(azar() % 3));
-        const std::string hasta = texto(1 + int(azar() % 3));
+        const std::string desde = azar() % 3 == 0 ? std::string() : textoAlAzar(azar, letras, 1, 3);
+        const std::string hasta = textoAlAzar(azar, letras, 1, 3);
         std::vector<CondicionFiltro> c{{desde, hasta, Cuenta, Texto, True, 0}};
         std::string formula;
         rt::Variant mensaje;
         DestinoImpresion::instance().ArmaCondicion(c, formula, mensaje);
         for (int i = 0; i < 20; ++i) {
-            const std::string codigo = texto(1 + int(azar() % 5));
+            const std::string codigo = textoAlAzar(azar, letras, 1, 5);
             const bool modelo = (desde.empty() || rt::compareCollated(codigo, desde) >= 0) &&
-                                (rt::compareCollated(codigo, hasta) <= 0 ||
-                                 plegado(codigo).rfind(plegado(hasta), 0) == 0);
+                                (rt::compareCollated(codigo, hasta) <= 0 || empiezaCon(codigo, hasta));
             report::formula::NamedRow fila;
             fila.set("mv_asientos.CUENTA", rt::Variant(codigo));
             ASSERT_EQ(report::formula::selects(formula, fila), modelo)

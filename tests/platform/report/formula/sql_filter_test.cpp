@@ -7,16 +7,18 @@
 #include "platform/report/formula/named_row.h"
 #include "platform/runtime/regional.h"
 #include "platform/tsql/executor.h"
+#include "textos_al_azar.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <cctype>
 #include <map>
 #include <random>
 
 namespace rf = report::formula;
 using Kind = rf::SqlColumn::Kind;
+using rf::test::empiezaCon;
+using rf::test::textoAlAzar;
 
 namespace {
 
@@ -220,35 +222,24 @@ TEST_F(SqlFilter, StartsWithTakesThePrefixAsItStands)
 {
     const std::string letras = "aA1_%[]\\'b";
     std::mt19937 azar(134);
-    auto texto = [&](int largo) {
-        std::string t;
-        for (int i = 0; i < largo; ++i)
-            t += letras[std::size_t(azar() % letras.size())];
-        return t;
-    };
-    auto plegado = [](std::string t) {
-        for (char &c : t)
-            c = char(std::tolower(static_cast<unsigned char>(c)));
-        return t;
-    };
     exec("DELETE FROM T");
     std::map<int, std::string> codigos;
     for (int id = 1; id <= 60; ++id) {
-        codigos[id] = texto(1 + int(azar() % 4));
+        codigos[id] = textoAlAzar(azar, letras, 1, 4);
         std::string sql = "INSERT INTO T (ID, NOMBRE) VALUES (" + std::to_string(id) + ", '";
         for (char c : codigos[id])
             sql += c == '\'' ? std::string("''") : std::string(1, c);
         exec((sql + "')").c_str());
     }
     for (int ronda = 0; ronda < 200; ++ronda) {
-        const std::string prefijo = texto(1 + int(azar() % 3));
+        const std::string prefijo = textoAlAzar(azar, letras, 1, 3);
         std::string literal;
         for (char c : prefijo)
             literal += c == '\'' ? std::string("''") : std::string(1, c);
         const std::string formula = "{T.NOMBRE} StartsWith '" + literal + "'";
         std::vector<int> modelo;
         for (const auto &[id, codigo] : codigos)
-            if (plegado(codigo).rfind(plegado(prefijo), 0) == 0)
+            if (empiezaCon(codigo, prefijo))
                 modelo.push_back(id);
         const auto filtro = rf::toSqlWhere(*rf::Expression::parse(formula), columns);
         ASSERT_TRUE(filtro) << formula;
