@@ -155,11 +155,13 @@ TEST_F(EdicionVentana, EachFieldsMenuOffersWhatItsMaskKeeps)
         testsupport::play(v, {key(Qt::Key_A, Qt::ControlModifier)});
         const MenuChoice m = testsupport::chooseInContextMenu(*w, c.accion);
         EXPECT_EQ(m != MenuChoice::Missing, c.ofrece);
-        if (!c.ofrece)
+        if (!c.ofrece) {
             EXPECT_EQ(static_cast<QLineEdit *>(w)->text(), antes);
+        }
         // The date field's own paste reads the date, from the menu as by key.
-        if (std::string(c.campo) == kHasta && std::string(c.accion) == "edit-paste")
+        if (std::string(c.campo) == kHasta && std::string(c.accion) == "edit-paste") {
             EXPECT_EQ(static_cast<QLineEdit *>(w)->text(), "01/04/2026");
+        }
     }
     cerrar();
 }
