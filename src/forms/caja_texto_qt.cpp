@@ -410,15 +410,6 @@ FiltroTeclasTexto *FiltroTeclasTexto::De(QLineEdit &caja)
     return nullptr;
 }
 
-bool BorraPalabraOLinea(int KeyCode, int Shift)
-{
-    for (QKeySequence::StandardKey clave : kBorradosDelEscritorio)
-        for (const QKeySequence &k : QKeySequence::keyBindings(clave))
-            if (CodigoTecla(k[0].key()) == KeyCode && mascaraShift(k[0].keyboardModifiers()) == Shift)
-                return true;
-    return KeyCode == CodigoTecla(Qt::Key_Backspace) && (Shift & mascaraShift(Qt::ControlModifier));
-}
-
 bool MascaraDeja(const CajaTexto &caja, Edicion edicion)
 {
     return MascaraDejaCodigo(caja, static_cast<int>(edicion));

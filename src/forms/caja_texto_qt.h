@@ -142,13 +142,6 @@ bool MascaraDeja(const CajaTexto &caja, Edicion edicion);
 // box, leaves `codigo` standing.
 bool MascaraDejaCodigo(const CajaTexto &caja, int codigo);
 
-// Whether the key KeyDown received (its code and Shift mask) is one of the
-// keys that delete a word or the line at once (Ctrl+Delete, Ctrl+Backspace,
-// Ctrl+K, Ctrl+U, and whatever else the desktop binds to those deletes): the
-// filter hands it to the mask as its delete code, so a host that gives a
-// plain key a meaning of its own (Delete in a date field) leaves it alone.
-bool BorraPalabraOLinea(int KeyCode, int Shift);
-
 // The box's standard context menu without the edits the field's mask drops
 // (MascaraDeja); those in `propias` stay, for a caller that carries them out
 // by rules of its own. Its entries are named as Qt names them from 6.5 on

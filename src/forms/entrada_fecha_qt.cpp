@@ -7,10 +7,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QValidator>
 
 #include <memory>
 
@@ -45,12 +47,38 @@ void seleccionarParte(QLineEdit &caja, int posicion)
     caja.setSelection(desde, largo);
 }
 
+// The line edit's own editing taken back in a date field, whatever asked
+// for it: a key the desktop binds to an edit (today's or a later Qt's), an
+// input method, a drop, an edit called by code. The line edit marks a text
+// it changed itself as modified before it asks its validator; the date
+// rules write theirs through setText, which clears the mark, and so stand.
+// Refused, the line edit goes back to the text, caret and selection it had,
+// and tells no one of a change.
+class SoloLaFecha : public QValidator
+{
+public:
+    SoloLaFecha(QLineEdit &caja, std::function<EntradaFecha *()> entrada, QObject *duenio)
+        : QValidator(duenio), caja_(caja), entrada_(std::move(entrada))
+    {
+    }
+
+    State validate(QString &, int &) const override
+    {
+        return caja_.isModified() && entrada_ && entrada_() ? Invalid : Acceptable;
+    }
+
+private:
+    QLineEdit &caja_;
+    std::function<EntradaFecha *()> entrada_;
+};
+
 } // namespace
 
 CampoFechaQt::CampoFechaQt(QLineEdit &caja, std::function<EntradaFecha *()> entrada)
     : QObject(&caja), entrada_(std::move(entrada))
 {
     caja.setAcceptDrops(false);
+    caja.setValidator(new SoloLaFecha(caja, entrada_, this));
     caja.installEventFilter(this);
 }
 
@@ -58,8 +86,11 @@ void CampoFechaQt::Quitar(QLineEdit &caja)
 {
     // No meta-object of its own: qobject_cast would take any child.
     for (QObject *hijo : caja.children())
-        if (auto *filtro = dynamic_cast<CampoFechaQt *>(hijo))
-            delete filtro;
+        if (auto *filtro = dynamic_cast<CampoFechaQt *>(hijo)) {
+            caja.setValidator(nullptr);
+            delete filtro; // the list of children changes: one filter a box
+            return;
+        }
 }
 
 void CampoFechaQt::pegar(QLineEdit &caja, EntradaFecha &entrada, const QString &texto)
@@ -147,7 +178,25 @@ bool CampoFechaQt::eventFilter(QObject *objeto, QEvent *evento)
             cortar(*caja, *entrada);
             return true;
         }
+        // Delete, by every key the desktop binds to it (Ctrl+D on X11 too).
+        if (tecla.matches(QKeySequence::Delete)) {
+            CajaTextoQt vista(*caja);
+            entrada->Suprimir(vista);
+            return true;
+        }
         return false;
+    }
+    case QEvent::InputMethod: {
+        // What an input method commits is typed, a character at a time, as
+        // the keys that type it: through the field's handlers and the mask.
+        // Nothing else of it (a text being composed, a replacement) reaches
+        // the field.
+        const QString texto = static_cast<const QInputMethodEvent &>(*evento).commitString();
+        for (const QChar c : texto) {
+            QKeyEvent tecla(QEvent::KeyPress, static_cast<int>(c.toUpper().unicode()), Qt::NoModifier, QString(c));
+            QCoreApplication::sendEvent(caja, &tecla);
+        }
+        return true;
     }
     default:
         return false;

@@ -13,6 +13,13 @@
 // - Undo and Redo are off, by key and in the context menu, as the date mask
 //   drops their keys (MascaraDeja): the mask rewrites the whole text at
 //   every key.
+// - Delete, by any key the desktop binds to it (Ctrl+D as well on X11),
+//   is the date's own (EntradaFecha::Suprimir), in every host.
+// - An input method's text is typed as its keys would type it.
+// - Whatever else would have the line edit change the text itself (a key
+//   bound to an edit by this or a later Qt, an edit called by code) is
+//   refused by the field's validator: the text stays one the date rules
+//   wrote.
 #pragma once
 
 #include <QObject>

@@ -34,7 +34,6 @@
 namespace {
 
 constexpr int TeclaEnter = 13;
-constexpr int TeclaSuprimir = 46;
 // Focus in and out of one filter field, after the box has done its own part
 // (a box entered by Tab selects its text itself; ours comes last).
 //
@@ -240,21 +239,13 @@ void Rp_Trelvox::txtfields_KeyPress(int Index, int &KeyAscii)
         paraLaCaja_ = QString::fromStdString(rt::Chr(tecleada));
 }
 
-void Rp_Trelvox::txtfields_KeyDown(int Index, int &KeyCode, int Shift)
+void Rp_Trelvox::txtfields_KeyDown(int Index, int &KeyCode, int /*Shift*/)
 {
     forms::CajaTexto &caja = txtfields(Index);
     BusquedaCodigo1->Caja().CodigoAnt = caja.Text();
     paraLaCaja_.clear();
     if (TeclaConCajaAbierta(KeyCode))
         return;
-    // Ctrl+Delete and the like are a word's delete, which the mask drops:
-    // taken here, they blanked a digit as Delete does.
-    if (EsCampoFecha(Index) && KeyCode == TeclaSuprimir && !forms::BorraPalabraOLinea(KeyCode, Shift)) {
-        // Delete keeps the mask's slashes and deletes a selection whole.
-        EntradaDeFecha(Index).Suprimir(caja);
-        KeyCode = 0;
-        return;
-    }
     if (const std::string rechazo = KeyCode == TeclaEnter ? FechaRechazada(Index) : std::string(); !rechazo.empty()) {
         // Part of a date, or a day that does not exist: the field keeps it
         // and says so, instead of the mask emptying it without a word.

@@ -5,12 +5,16 @@
 #include "filtros_fixture.h"
 
 #include "keyboard_table.h"
+#include "teclas_fecha.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QTest>
+
+#include <algorithm>
 
 namespace filtrostest {
 namespace {
@@ -43,6 +47,15 @@ protected:
         campo("FECHA_DESDE").setText("01/03/2026");
         campo("FECHA_HASTA").setText("31/03/2026");
         campo("CUENTA_DESDE").setText("110301306");
+        return v;
+    }
+    // The window shown and active, its keys going where they would go.
+    Rp_Trelvox &mostrada()
+    {
+        auto &v = static_cast<Rp_Trelvox &>(abrir());
+        v.show();
+        v.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
         return v;
     }
     void cerrar()
@@ -142,11 +155,13 @@ TEST_F(EdicionVentana, EachFieldsMenuOffersWhatItsMaskKeeps)
         testsupport::play(v, {key(Qt::Key_A, Qt::ControlModifier)});
         const MenuChoice m = testsupport::chooseInContextMenu(*w, c.accion);
         EXPECT_EQ(m != MenuChoice::Missing, c.ofrece);
-        if (!c.ofrece)
+        if (!c.ofrece) {
             EXPECT_EQ(static_cast<QLineEdit *>(w)->text(), antes);
+        }
         // The date field's own paste reads the date, from the menu as by key.
-        if (std::string(c.campo) == kHasta && std::string(c.accion) == "edit-paste")
+        if (std::string(c.campo) == kHasta && std::string(c.accion) == "edit-paste") {
             EXPECT_EQ(static_cast<QLineEdit *>(w)->text(), "01/04/2026");
+        }
     }
     cerrar();
 }
@@ -200,6 +215,81 @@ TEST_F(EdicionVentana, WordAndLineDeletesLeaveADateFieldAsItWas)
     desde->setCursorPosition(0);
     QTest::keyClick(desde, Qt::Key_Delete);
     EXPECT_EQ(desde->text().toStdString(), " 1/03/2026");
+    cerrar();
+}
+
+// Every key this desktop binds to an edit of a plain line edit (found at run
+// time, so that a binding a later Qt adds is played too), and Ctrl and Alt
+// with every letter, at several carets and selections in "Fecha Desde" and
+// "Fecha Hasta", and in the lookup box opened over a date field: each holds
+// a text the date rules make afterwards (teclas_fecha.h). The desktop's own
+// bindings are played on a real one by teclas_escritorio_test.cpp.
+TEST_F(EdicionVentana, EveryEditingKeyLeavesADateTheRulesMake)
+{
+    Rp_Trelvox &v = mostrada();
+    TeclasEnLosCamposDeFecha(v);
+    TeclasEnLaCajaDeFecha(v);
+    cerrar();
+}
+
+TEST_F(EdicionVentana, TheLookupBoxsDeleteBlanksADigitAndEnterHandsOnOnlyAWholeDate)
+{
+    Rp_Trelvox &v = mostrada();
+    SuprimirYEnterEnLaCajaDeFecha(v);
+    cerrar();
+}
+
+// An input method's text is typed as its keys: a digit goes through the
+// mask, anything else is dropped, and nothing is composed in the field.
+TEST_F(EdicionVentana, AnInputMethodTypesThroughTheDateRules)
+{
+    Rp_Trelvox &v = mostrada();
+    QLineEdit *desde = v.CampoQt("FECHA_DESDE");
+    desde->setFocus();
+    ponerEn(*desde, "31/03/2026", 3);
+    QInputMethodEvent compuesto("0", {});
+    QApplication::sendEvent(desde, &compuesto);
+    EXPECT_EQ(desde->text(), "31/03/2026");
+    QInputMethodEvent confirmado;
+    confirmado.setCommitString("0x5");
+    QApplication::sendEvent(desde, &confirmado);
+    EXPECT_EQ(desde->text(), "31/05/2026");
+    QInputMethodEvent reemplazo;
+    reemplazo.setCommitString("", -3, 3);
+    QApplication::sendEvent(desde, &reemplazo);
+    EXPECT_EQ(desde->text(), "31/05/2026");
+    cerrar();
+}
+
+// Whatever else has the line edit change a date field's text by itself is
+// refused, and the text, caret and selection stay: edits called by code,
+// and Undo after them (which finds nothing of them to undo).
+TEST_F(EdicionVentana, TheLineEditsOwnEditsNeverChangeADateField)
+{
+    Rp_Trelvox &v = static_cast<Rp_Trelvox &>(abrir());
+    QLineEdit *hasta = v.CampoQt("FECHA_HASTA");
+    ponerEn(*hasta, "31/03/2026", 4);
+    hasta->del();
+    hasta->backspace();
+    hasta->insert("7");
+    EXPECT_EQ(hasta->text(), "31/03/2026");
+    EXPECT_EQ(hasta->cursorPosition(), 4);
+    ponerEn(*hasta, "31/03/2026", 10, 4);
+    hasta->insert("20");
+    EXPECT_EQ(hasta->text(), "31/03/2026");
+    EXPECT_EQ(hasta->selectedText(), "2026");
+    hasta->undo();
+    EXPECT_EQ(hasta->text(), "31/03/2026");
+    // The program's own writes stand, whatever they hold.
+    hasta->setText("15/3/2026");
+    EXPECT_EQ(hasta->text(), "15/3/2026");
+    hasta->setText("");
+    EXPECT_EQ(hasta->text(), "");
+    // A free-text field edits as any line edit.
+    QLineEdit *zona = v.CampoQt("ZONA_DESDE");
+    zona->setText("N1");
+    zona->insert("2");
+    EXPECT_EQ(zona->text(), "N12");
     cerrar();
 }
 

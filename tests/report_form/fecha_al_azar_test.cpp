@@ -19,6 +19,13 @@
 // - Delete blanks the character after the caret, stepping over a slash.
 // - A word or the line deleted at once (Ctrl+Delete, Ctrl+K ... by any key
 //   the desktop binds to them) changes nothing.
+// - Any other key the desktop binds to an edit, and Ctrl or Alt with a
+//   letter: a key bound to Undo or Redo changes nothing; one bound to Delete
+//   deletes as Delete, to Cut cuts a selection as Delete deletes it, to
+//   Paste pastes as above; Backspace with Shift or Alt is Backspace; any
+//   other leaves the text as it was (where it leaves the caret or the focus
+//   is Qt's, and the model takes it from the field; the focus gone, it is a
+//   leaving).
 // - Eight digits typed in a row are that date, caret at 0; a slash between
 //   them keeps the row; any other key, a click, the focus or the window
 //   going or coming starts a new row. The row ends with its eighth digit.
@@ -38,6 +45,7 @@
 #include "pasos_al_azar.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDate>
 #include <QKeySequence>
 #include <QLineEdit>
@@ -316,7 +324,7 @@ TEST_F(FechaAlAzar, TheDateFieldEditsAsItsRulesSay)
             }
         } else {
             const int k = caretAlAzar(azar, *campoQt);
-            switch (al(azar, 25)) {
+            switch (al(azar, 26)) {
             case 0:
             case 1:
             case 2:
@@ -421,6 +429,47 @@ TEST_F(FechaAlAzar, TheDateFieldEditsAsItsRulesSay)
                 que = QKeySequence(t).toString().toStdString();
                 teclaReal(t.key(), t.keyboardModifiers());
                 modelo.fila.clear();
+                break;
+            }
+            case 21: {
+                // Any key the desktop binds to an edit, Ctrl or Alt with a letter.
+                const std::vector<QKeyCombination> &editan = teclasQueEditan();
+                const QKeyCombination t = editan[static_cast<std::size_t>(al(azar, static_cast<int>(editan.size())))];
+                que = QKeySequence(t).toString().toStdString();
+                teclaReal(t.key(), t.keyboardModifiers());
+                QApplication::processEvents();
+                modelo.fila.clear();
+                const auto ligada = [&t](QKeySequence::StandardKey clave) {
+                    return QKeySequence::keyBindings(clave).contains(QKeySequence(t));
+                };
+                if (ligada(QKeySequence::Undo) || ligada(QKeySequence::Redo)) {
+                    // Undo is off (Alt+Backspace is Undo where the desktop binds it so).
+                } else if (ligada(QKeySequence::Delete)) {
+                    suprimir(modelo);
+                } else if (ligada(QKeySequence::Cut)) {
+                    if (modelo.haySeleccion())
+                        suprimir(modelo);
+                } else if (ligada(QKeySequence::Paste)) {
+                    pegar(modelo, QApplication::clipboard()->text());
+                } else if (t.key() == Qt::Key_Backspace && !(t.keyboardModifiers() & Qt::ControlModifier)) {
+                    retroceso(modelo);
+                } else if (QApplication::focusWidget() != campoQt) {
+                    // A window's key (a button's letter) took the focus away.
+                    salir(modelo);
+                    if (modelo.foco) {
+                        modelo.caret = campoQt->cursorPosition();
+                        modelo.ancla = campoQt->hasSelectedText() && campoQt->selectionStart() == modelo.caret
+                                           ? campoQt->selectionEnd()
+                                           : campoQt->hasSelectedText() ? campoQt->selectionStart() : modelo.caret;
+                    }
+                } else {
+                    if ((t.keyboardModifiers() & Qt::AltModifier) && t.key() >= Qt::Key_A && t.key() <= Qt::Key_Z)
+                        tipear(modelo, QChar(t.key()).toLower()); // typed as the letter, which the mask drops
+                    modelo.caret = campoQt->cursorPosition();
+                    modelo.ancla = !campoQt->hasSelectedText()                  ? modelo.caret
+                                   : campoQt->selectionStart() == modelo.caret ? campoQt->selectionEnd()
+                                                                               : campoQt->selectionStart();
+                }
                 break;
             }
             default: {

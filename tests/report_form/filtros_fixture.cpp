@@ -4,7 +4,14 @@
 #include "platform/errors/msgbox_codes.h"
 #include "services/settings.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QMetaEnum>
+
+#include <algorithm>
 
 namespace filtrostest {
 
@@ -73,6 +80,71 @@ const std::vector<QKeyCombination> &borradosDePalabraOLinea()
         return v;
     }();
     return teclas;
+}
+
+namespace {
+
+// Whether `tecla` changes a plain line edit's text in any of a few states.
+bool editaUnaLineaComun(QKeyCombination tecla)
+{
+    QApplication::clipboard()->setText("7");
+    for (int estado = 0; estado < 5; ++estado) {
+        QLineEdit linea;
+        linea.setText("31/03/2026");
+        linea.setCursorPosition(5);
+        linea.insert("9"); // something to undo
+        if (estado == 1)
+            linea.undo(); // something to redo
+        else if (estado == 2)
+            linea.setSelection(3, 2);
+        else if (estado == 3)
+            linea.setCursorPosition(0);
+        else if (estado == 4)
+            linea.end(false);
+        const QString antes = linea.text();
+        QKeyEvent baja(QEvent::KeyPress, tecla.key(), tecla.keyboardModifiers());
+        QApplication::sendEvent(&linea, &baja);
+        if (linea.text() != antes)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+const std::vector<QKeyCombination> &teclasQueEditan()
+{
+    static const std::vector<QKeyCombination> teclas = [] {
+        std::vector<QKeyCombination> v;
+        const auto agregar = [&v](QKeyCombination k) {
+            if (std::find(v.begin(), v.end(), k) == v.end())
+                v.push_back(k);
+        };
+        const QMetaEnum claves = QMetaEnum::fromType<QKeySequence::StandardKey>();
+        for (int i = 0; i < claves.keyCount(); ++i)
+            for (const QKeySequence &k : QKeySequence::keyBindings(QKeySequence::StandardKey(claves.value(i))))
+                if (k.count() == 1 && editaUnaLineaComun(k[0]))
+                    agregar(k[0]);
+        for (int letra = Qt::Key_A; letra <= Qt::Key_Z; ++letra)
+            for (Qt::KeyboardModifier m : {Qt::ControlModifier, Qt::AltModifier})
+                agregar(QKeyCombination(m, Qt::Key(letra)));
+        return v;
+    }();
+    return teclas;
+}
+
+bool esTextoDeLaMascara(const QString &texto)
+{
+    if (texto.isEmpty())
+        return true;
+    if (texto.size() != 10)
+        return false;
+    for (int i = 0; i < 10; ++i) {
+        const QChar c = texto[i];
+        if (i == 2 || i == 5 ? c != '/' : !(c == ' ' || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
 }
 
 } // namespace filtrostest

@@ -10,6 +10,7 @@
 #include "lookup_lists/dll_consulta.h"
 
 #include <QKeyCombination>
+#include <QString>
 
 #include <functional>
 #include <string>
@@ -40,5 +41,16 @@ protected:
 // Ctrl+Delete, Ctrl+Backspace, Ctrl+K, Ctrl+U and every key this desktop
 // binds to the word and line deletes.
 const std::vector<QKeyCombination> &borradosDePalabraOLinea();
+
+// Every key this Qt binds, on this desktop, to a standard key that edits a
+// plain line edit's text (found at run time: each binding of every
+// QKeySequence::StandardKey is tried on a line edit that has a text, a
+// selection, an Undo and a Redo to give), then Ctrl and Alt with every letter.
+const std::vector<QKeyCombination> &teclasQueEditan();
+
+// Whether a date field can hold `texto`: empty, or ten characters with the
+// slashes 3rd and 6th and a digit or a blank at every other place. Written
+// from the date rules, not from the code.
+bool esTextoDeLaMascara(const QString &texto);
 
 } // namespace filtrostest

@@ -11,6 +11,7 @@
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
+#include "services/estado_fecha.h"
 
 namespace lookup {
 
@@ -275,6 +276,12 @@ void BusquedaCodigo::TxtBusqueda_Change()
 
 void BusquedaCodigo::EnterEnTexto()
 {
+    // Part of a date is no choice: handed on trimmed, " 1/03/2026" or
+    // "31/03/20  " would reach the field as another whole date. It stays in
+    // the box to be finished, as Enter leaves it in a date field.
+    if (ModoFecha() &&
+        ModGlobal::EstadoDeFecha(controles_->TxtBusqueda().Text()) == ModGlobal::EstadoFecha::Parcial)
+        return;
     bool desdeTxt = true;
     if (!controles_->Visible(Control::imgMas) || controles_->LstBusqueda().ListCount() > 0 ||
         rt::Len(rt::Trim(controles_->TxtBusqueda().Text())) <= 4) {

@@ -41,6 +41,17 @@ std::optional<std::string> numberLiteral(const std::string &bound)
     return out;
 }
 
+// The texts of `campo` that begin with `bound`, every character of it taken
+// as itself. The language's LIKE reads "%" and "_" as patterns ("[" it takes
+// as itself), so a bound holding either is matched with StartsWith; any other
+// keeps the LIKE it always had, and its formula stays as it was.
+std::string beginsWith(const std::string &campo, const std::string &bound)
+{
+    if (bound.find_first_of("%_") == std::string::npos)
+        return campo + " LIKE " + textLiteral(bound + "%");
+    return campo + " StartsWith " + textLiteral(bound);
+}
+
 } // namespace
 
 DestinoImpresion &DestinoImpresion::instance()
@@ -148,7 +159,11 @@ void DestinoImpresion::ArmaCondicion(std::vector<CondicionFiltro> &Condiciones, 
 
         std::string piece;
         bool textual = c.TipoDato != TipoNumero && c.TipoDato != TipoFecha;
-        bool pattern = textual && (c.Desde.find('%') != std::string::npos || c.Hasta.find('%') != std::string::npos);
+        bool prefix = textual && c.Indicador != 0;
+        // A bound of a range with the prefix option is a code as typed; the
+        // patterns are the starred bounds, which come without it.
+        bool pattern = textual && !prefix &&
+                       (c.Desde.find('%') != std::string::npos || c.Hasta.find('%') != std::string::npos);
         if (pattern) {
             // Starred bounds ("N%"): each bound is a pattern of its own.
             if (hasD && hasH && c.Desde != c.Hasta)
@@ -163,10 +178,9 @@ void DestinoImpresion::ArmaCondicion(std::vector<CondicionFiltro> &Condiciones, 
                 Mensaje = problem;
                 return;
             }
-            bool prefix = textual && c.Indicador != 0;
             std::string upper = campo + " <= " + h;
             if (prefix && hasH)
-                upper = "(" + upper + " OR " + campo + " LIKE " + textLiteral(c.Hasta + "%") + ")";
+                upper = "(" + upper + " OR " + beginsWith(campo, c.Hasta) + ")";
             if (hasD && hasH && c.Desde == c.Hasta && !prefix)
                 piece = campo + " = " + d;
             else if (hasD && hasH)

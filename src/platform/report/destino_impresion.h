@@ -62,7 +62,11 @@ public:
     // Builds `Formula` from the records, in record order, joined with " AND ".
     // A record without a field or with both bounds blank adds nothing. On a
     // bound that is no number (type 4) or no date (type 7), `Mensaje` names
-    // the field and `Formula` is left empty.
+    // the field and `Formula` is left empty. A text record with `Indicador`
+    // is a range whose upper bound also takes every code that begins with it,
+    // its bounds compared as the texts they are ("_", "%" and "[" included);
+    // a text record without it whose bound holds "%" (a starred zone) is a
+    // pattern.
     void ArmaCondicion(std::vector<CondicionFiltro> &Condiciones, std::string &Formula, rt::Variant &Mensaje) const;
 
     // A property of the report control ("PrintFileName", "PrintFileType")

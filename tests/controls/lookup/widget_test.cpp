@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -143,6 +144,33 @@ TEST_F(WidgetTest, ADateFieldTakesOnlyDigitsAroundTheSlashes)
     caja->Caja().Controles().TxtBusqueda().setMaxLength(10);
     escribir(caja->TxtBusqueda, "05x032026");
     EXPECT_EQ(caja->TxtBusqueda->text(), "05/03/2026");
+}
+
+// In date mode the box's text keeps the date rules whatever edits it: Delete
+// by each of the desktop's keys for it blanks the digit after the caret, and
+// an edit the line edit would make by itself is refused.
+TEST_F(WidgetTest, ADateTextChangesOnlyByTheDateRules)
+{
+    caja->show();
+    caja->TxtBusqueda->setProperty("Tag", "FECHA");
+    caja->Caja().setTabla("FECHA");
+    caja->Caja().CargarCalendario();
+    ASSERT_FALSE(caja->Calendar->isHidden());
+    QLineEdit &texto = *caja->TxtBusqueda;
+    for (const QKeySequence &suprimir : QKeySequence::keyBindings(QKeySequence::Delete)) {
+        SCOPED_TRACE(suprimir.toString().toStdString());
+        texto.setText("31/03/2026");
+        texto.setCursorPosition(0);
+        QKeyEvent baja(QEvent::KeyPress, suprimir[0].key(), suprimir[0].keyboardModifiers());
+        QApplication::sendEvent(&texto, &baja);
+        EXPECT_EQ(texto.text(), " 1/03/2026");
+    }
+    texto.setText("31/03/2026");
+    texto.setCursorPosition(3);
+    texto.del();
+    texto.insert("7");
+    EXPECT_EQ(texto.text(), "31/03/2026");
+    EXPECT_EQ(texto.cursorPosition(), 3);
 }
 
 } // namespace

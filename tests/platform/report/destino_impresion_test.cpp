@@ -1,9 +1,17 @@
 #include "platform/report/destino_impresion.h"
 
+#include "platform/report/formula/named_row.h"
+#include "formula/textos_al_azar.h"
+#include "platform/runtime/text_collation.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 using KorvelPrint2::CondicionFiltro;
 using KorvelPrint2::DestinoImpresion;
+using report::formula::test::empiezaCon;
+using report::formula::test::textoAlAzar;
 
 namespace {
 
@@ -44,6 +52,24 @@ INSTANTIATE_TEST_SUITE_P(
              "'1139%'))",
              false},
         Caso{"from_only", {{"1130", "", Cuenta, Texto, True}}, "{mv_asientos.CUENTA} >= '1130'", false},
+        // An upper bound holding what LIKE reads as a pattern is a prefix as it stands.
+        Caso{"prefix_bound_with_underscore",
+             {{"", "A_B", Cuenta, Texto, True}},
+             "({mv_asientos.CUENTA} <= 'A_B' OR {mv_asientos.CUENTA} StartsWith 'A_B')",
+             false},
+        Caso{"prefix_range_with_percent",
+             {{"A%", "B%", Cuenta, Texto, True}},
+             "({mv_asientos.CUENTA} >= 'A%' AND ({mv_asientos.CUENTA} <= 'B%' OR {mv_asientos.CUENTA} StartsWith "
+             "'B%'))",
+             false},
+        Caso{"prefix_bound_with_bracket",
+             {{"", "A[B", Cuenta, Texto, True}},
+             "({mv_asientos.CUENTA} <= 'A[B' OR {mv_asientos.CUENTA} LIKE 'A[B%')",
+             false},
+        Caso{"prefix_bound_with_apostrophe_and_underscore",
+             {{"", "O'_", Cuenta, Texto, True}},
+             "({mv_asientos.CUENTA} <= 'O''_' OR {mv_asientos.CUENTA} StartsWith 'O''_')",
+             false},
         Caso{"to_only_plain", {{"", "Z", "{T.PCIA}", Texto, 0}}, "{T.PCIA} <= 'Z'", false},
         Caso{"equal_bounds_without_indicator",
              {{"3", "3", "{T.SucursalCuenta}", Numero, 0}},
@@ -68,6 +94,33 @@ INSTANTIATE_TEST_SUITE_P(
         Caso{"branch_not_a_number", {{"abc", "abc", "{mv_asientos.SucursalCuenta}", Numero, 0}}, "", true},
         Caso{"not_a_date", {{"31/02/2024", "", "{T.FECHA}", Fecha, True}}, "", true}),
     [](const auto &info) { return std::string(info.param.nombre); });
+
+// A range with the prefix option over random codes and bounds made of
+// characters LIKE reads as patterns: the formula selects a code exactly when
+// it is within the bounds in the collation's order or begins with the upper
+// bound, its characters taken as they stand (letter case folded).
+TEST(ArmaCondicionRango, APrefixRangeSelectsByTheTextOfItsBounds)
+{
+    const std::string letras = "1aB_%[]'";
+    std::mt19937 azar(1342);
+    for (int ronda = 0; ronda < 300; ++ronda) {
+        const std::string desde = azar() % 3 == 0 ? std::string() : textoAlAzar(azar, letras, 1, 3);
+        const std::string hasta = textoAlAzar(azar, letras, 1, 3);
+        std::vector<CondicionFiltro> c{{desde, hasta, Cuenta, Texto, True, 0}};
+        std::string formula;
+        rt::Variant mensaje;
+        DestinoImpresion::instance().ArmaCondicion(c, formula, mensaje);
+        for (int i = 0; i < 20; ++i) {
+            const std::string codigo = textoAlAzar(azar, letras, 1, 5);
+            const bool modelo = (desde.empty() || rt::compareCollated(codigo, desde) >= 0) &&
+                                (rt::compareCollated(codigo, hasta) <= 0 || empiezaCon(codigo, hasta));
+            report::formula::NamedRow fila;
+            fila.set("mv_asientos.CUENTA", rt::Variant(codigo));
+            ASSERT_EQ(report::formula::selects(formula, fila), modelo)
+                << "round " << ronda << " (seed 1342): code \"" << codigo << "\" in " << formula;
+        }
+    }
+}
 
 TEST(ArmaCondicionMensaje, NamesTheField)
 {

@@ -148,7 +148,9 @@ private:
         const Value pattern = eval(*n.args[1]);
         if (text.isNull() || pattern.isNull())
             return false;
-        const std::string prepared = n.patternReady ? std::string() : likePattern(toText(pattern));
+        const std::string prepared = n.patternReady ? std::string()
+                                     : n.prefix     ? prefixPattern(toText(pattern))
+                                                    : likePattern(toText(pattern));
         const std::string_view p = n.patternReady ? std::string_view(n.pattern) : std::string_view(prepared);
         if (text.kind == Kind::Text)
             return rt::likeMatch(p, text.text(), U'\\');

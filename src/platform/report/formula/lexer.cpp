@@ -28,7 +28,7 @@ bool isBlank(char c)
 // Names that are operators or constants: a parenthesis after them groups.
 bool isKeyword(std::string_view name)
 {
-    for (const char *k : {"AND", "OR", "NOT", "LIKE", "TRUE", "FALSE"}) {
+    for (const char *k : {"AND", "OR", "NOT", "LIKE", "STARTSWITH", "TRUE", "FALSE"}) {
         if (sameName(name, k))
             return true;
     }

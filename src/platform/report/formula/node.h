@@ -60,6 +60,9 @@ struct Node
     // Op::Like with a literal pattern: the pattern made ready for the matcher once.
     bool patternReady = false;
     std::string pattern;
+    // Op::Like written "a StartsWith b": true when a begins with b, every
+    // character of b taken as itself ("%", "_" and "[" included).
+    bool prefix = false;
 
     Value literal() const
     {
@@ -83,5 +86,8 @@ struct Node
 // A LIKE pattern of the language ("%" any run, "_" one character, nothing
 // else special) made ready for the collation-aware matcher.
 std::string likePattern(std::string_view pattern);
+// The matcher's pattern of the texts that begin with `prefix`, taken as it
+// stands.
+std::string prefixPattern(std::string_view prefix);
 
 } // namespace report::formula

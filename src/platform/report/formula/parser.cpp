@@ -149,12 +149,14 @@ private:
             op = Op::Ge;
             break;
         default:
-            if (!isKeyword("LIKE"))
+            if (!isKeyword("LIKE") && !isKeyword("STARTSWITH"))
                 return left;
             op = Op::Like;
         }
+        const bool prefix = op == Op::Like && isKeyword("STARTSWITH");
         const std::size_t at = take().offset;
         NodePtr n = binary(op, at, std::move(left), additive());
+        n->prefix = prefix;
         if (op == Op::Like)
             preparePattern(*n);
         return n;
@@ -363,7 +365,7 @@ private:
         const Node &p = *like.args[1];
         if (p.op != Op::Literal || p.literalKind != Value::Kind::Text)
             return;
-        like.pattern = likePattern(p.text);
+        like.pattern = like.prefix ? prefixPattern(p.text) : likePattern(p.text);
         like.patternReady = true;
     }
 
@@ -403,18 +405,34 @@ Cache &cache()
 
 } // namespace
 
-std::string likePattern(std::string_view pattern)
+namespace {
+
+// `text` with the matcher's escape before each of `special` and itself.
+std::string escaped(std::string_view text, std::string_view special)
 {
-    // The language knows only "%" and "_"; the matcher also reads "[...]"
-    // classes, so "[" and the escape itself are escaped.
     std::string out;
-    out.reserve(pattern.size());
-    for (char c : pattern) {
-        if (c == '[' || c == '\\')
+    out.reserve(text.size() + 1);
+    for (char c : text) {
+        if (c == '\\' || special.find(c) != std::string_view::npos)
             out += '\\';
         out += c;
     }
     return out;
+}
+
+} // namespace
+
+std::string likePattern(std::string_view pattern)
+{
+    // The language knows only "%" and "_"; the matcher also reads "[...]"
+    // classes, so "[" and the escape itself are escaped.
+    return escaped(pattern, "[");
+}
+
+std::string prefixPattern(std::string_view prefix)
+{
+    // Every character stands for itself, then any run.
+    return escaped(prefix, "%_[") + '%';
 }
 
 Expression::Expression(std::string text, std::unique_ptr<Node> root, std::vector<FieldRef> fields,

@@ -165,6 +165,19 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"{T.NOMBRE} LIKE '[c]%'", {{"T.NOMBRE", "caja"}}, false}, // "[" is an ordinary character
         SelectCase{"{T.NOMBRE} LIKE '[c]%'", {{"T.NOMBRE", "[c] caja"}}, true},
         SelectCase{"{T.NOMBRE} LIKE 'ca%'", {{"T.NOMBRE", Null}}, false},
+        // StartsWith takes every character of its text as itself, letter case ignored.
+        SelectCase{"{T.NOMBRE} StartsWith 'CA'", {{"T.NOMBRE", "caja"}}, true},
+        SelectCase{"{T.NOMBRE} startswith 'A_B'", {{"T.NOMBRE", "a_b9"}}, true},
+        SelectCase{"{T.NOMBRE} StartsWith 'A_B'", {{"T.NOMBRE", "AZB9"}}, false},
+        SelectCase{"{T.NOMBRE} StartsWith 'A%'", {{"T.NOMBRE", "AB"}}, false},
+        SelectCase{"{T.NOMBRE} StartsWith 'A%'", {{"T.NOMBRE", "A%B"}}, true},
+        SelectCase{"{T.NOMBRE} StartsWith '[a]'", {{"T.NOMBRE", "a"}}, false},
+        SelectCase{"{T.NOMBRE} StartsWith '[a]'", {{"T.NOMBRE", "[A]1"}}, true},
+        SelectCase{"{T.NOMBRE} StartsWith 'a\\'", {{"T.NOMBRE", "a\\b"}}, true},
+        SelectCase{"{T.NOMBRE} StartsWith 'a\\'", {{"T.NOMBRE", "ab"}}, false},
+        SelectCase{"{T.NOMBRE} StartsWith {T.TC}", {{"T.NOMBRE", "x_y"}, {"T.TC", "X_"}}, true},
+        SelectCase{"{T.NOMBRE} StartsWith {T.TC}", {{"T.NOMBRE", "xay"}, {"T.TC", "X_"}}, false},
+        SelectCase{"{T.NOMBRE} StartsWith 'a'", {{"T.NOMBRE", Null}}, false},
         SelectCase{"   ", {{"T.NOMBRE", Null}}, true}, // a blank selection selects every row
         SelectCase{"{T.FLAG}", {{"T.FLAG", Null}}, false}, SelectCase{"NOT {T.FLAG}", {{"T.FLAG", Null}}, true},
         SelectCase{"{T.A} * 2 - 1 = 2 * {T.A} - 1 and -{T.A} < 0", {{"T.A", 3}}, true},

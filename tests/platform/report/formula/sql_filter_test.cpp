@@ -7,14 +7,18 @@
 #include "platform/report/formula/named_row.h"
 #include "platform/runtime/regional.h"
 #include "platform/tsql/executor.h"
+#include "textos_al_azar.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <map>
+#include <random>
 
 namespace rf = report::formula;
 using Kind = rf::SqlColumn::Kind;
+using rf::test::empiezaCon;
+using rf::test::textoAlAzar;
 
 namespace {
 
@@ -182,6 +186,10 @@ TEST_F(SqlFilter, SelectsTheSameRowsAsTheEvaluator)
         "{T.NOMBRE} LIKE '%[1]'",
         "{T.NOMBRE} LIKE 'c_ja'",
         "NOT ({T.NOMBRE} LIKE 'c%')",
+        "{T.NOMBRE} StartsWith 'c_'",
+        "{T.NOMBRE} StartsWith 'CAJA ['",
+        "{T.NOMBRE} StartsWith 'it''s'",
+        "NOT ({T.NOMBRE} StartsWith 'c')",
         "{T.NOMBRE} = 'it''s'",
         "{T.NOMBRE} = 'x'' OR ''1''=''1'",
         "{T.PERIODO} = '7'",
@@ -207,6 +215,39 @@ TEST_F(SqlFilter, SelectsTheSameRowsAsTheEvaluator)
     }
 }
 
+// StartsWith through SQL and through the evaluator against a plain model:
+// the text's first characters, letter case folded, equal the prefix. Codes
+// and prefixes are drawn from characters LIKE would read as patterns.
+TEST_F(SqlFilter, StartsWithTakesThePrefixAsItStands)
+{
+    const std::string letras = "aA1_%[]\\'b";
+    std::mt19937 azar(134);
+    exec("DELETE FROM T");
+    std::map<int, std::string> codigos;
+    for (int id = 1; id <= 60; ++id) {
+        codigos[id] = textoAlAzar(azar, letras, 1, 4);
+        std::string sql = "INSERT INTO T (ID, NOMBRE) VALUES (" + std::to_string(id) + ", '";
+        for (char c : codigos[id])
+            sql += c == '\'' ? std::string("''") : std::string(1, c);
+        exec((sql + "')").c_str());
+    }
+    for (int ronda = 0; ronda < 200; ++ronda) {
+        const std::string prefijo = textoAlAzar(azar, letras, 1, 3);
+        std::string literal;
+        for (char c : prefijo)
+            literal += c == '\'' ? std::string("''") : std::string(1, c);
+        const std::string formula = "{T.NOMBRE} StartsWith '" + literal + "'";
+        std::vector<int> modelo;
+        for (const auto &[id, codigo] : codigos)
+            if (empiezaCon(codigo, prefijo))
+                modelo.push_back(id);
+        const auto filtro = rf::toSqlWhere(*rf::Expression::parse(formula), columns);
+        ASSERT_TRUE(filtro) << formula;
+        EXPECT_EQ(byEvaluator(formula.c_str()), modelo) << "round " << ronda << " (seed 134): " << formula;
+        EXPECT_EQ(bySql(*filtro), modelo) << "round " << ronda << " (seed 134): " << formula;
+    }
+}
+
 TEST_F(SqlFilter, BindsEveryValueAndWritesNoneIntoTheText)
 {
     const auto f =
@@ -229,6 +270,7 @@ TEST_F(SqlFilter, LeavesToTheEvaluatorWhatSqlCannotSayExactly)
         "{T.ACTIVA} > false",
         "{T.OTRA} = 1", // no such column
         "{T.NOMBRE} LIKE {T.TC}",
+        "{T.NOMBRE} StartsWith {T.TC}",
         "{T.NOMBRE}",
     };
     for (const char *formula : formulas)
