@@ -1,22 +1,28 @@
 // libcups waits on a silent server for a minute per read, and tries again:
 // a print server stopped in the middle of its work held the program for two
 // minutes with nothing on the screen. Here each exchange has its own
-// connection, whose waits come back every quarter of a second to ask
-// whether to go on: the server's silence is measured across them, and the
-// operator's "Cancelar" is heard at the next one.
+// connection, whose waits hand over to the exchange every few milliseconds:
+// the exchange waits on the connection itself, a quarter of a second at a
+// time, so that it sees every byte come or go, measures the server's silence
+// from the last one, and hears the operator's "Cancelar" at the next tick.
 #include "platform/report/print_conversation.h"
 
 #include "platform/report/engine_errors.h"
 #include "platform/runtime/variant.h"
 #include "platform/ui/notice_display.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <future>
+#include <poll.h>
 
 namespace report {
 
 namespace {
 
-constexpr double TickSeconds = 0.25;
+// libcups's own wait before it hands over (onSilence): short, since what
+// comes during it is not seen here.
+constexpr double LibraryWaitSeconds = 0.005;
 constexpr auto Tick = std::chrono::milliseconds(250);
 
 PrintServerWait &currentWait()
@@ -59,7 +65,7 @@ http_t *PrintConversation::http()
     const int connectMs = int(std::max<long long>(wait_.silence.count(), 1000));
     http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connectMs, &cancelConnect_);
     if (http_)
-        httpSetTimeout(http_, TickSeconds, &PrintConversation::onSilence, this);
+        httpSetTimeout(http_, LibraryWaitSeconds, &PrintConversation::onSilence, this);
     else if (stopped_.load())
         gaveUp_.store(true); // the operator stopped waiting for the connection
     return http_;
@@ -72,33 +78,59 @@ void PrintConversation::stop()
     std::atomic_ref<int>(cancelConnect_).store(1);
 }
 
-int PrintConversation::onSilence(http_t *, void *self)
+// libcups calls this when its own short wait found the connection not
+// ready. The wait goes on here, on the connection, for what libcups waits
+// for: room for the request while it is being sent, else the server's
+// answer (a closed connection counts as ready: libcups then sees it). Ready
+// after a wait here means that something moved, so the next call starts the
+// silence again; a server that sends a byte every few seconds is never
+// silent for longer than between two of them.
+int PrintConversation::onSilence(http_t *http, void *self)
 {
+    using std::chrono::steady_clock;
     auto &c = *static_cast<PrintConversation *>(self);
     // Once given up, every later wait of the exchange (libcups connects and
     // asks again after a failure) ends at once.
     if (c.gaveUp_.load())
         return 0;
-    const auto now = std::chrono::steady_clock::now();
-    // A call that follows the one before by more than a tick had the server
-    // answer in between: its silence starts again.
-    if (now - c.lastSilence_ > 2 * Tick)
-        c.silentSince_ = now - Tick;
-    c.lastSilence_ = now;
-    if (c.stopped_.load() || now - c.silentSince_ >= c.wait_.silence) {
-        c.gaveUp_.store(true);
-        return 0;
+    auto now = steady_clock::now();
+    // A connection found ready at once restarts nothing: libcups reading a
+    // line of the server's while its request is still being sent (a reply
+    // before the end of the document) finds room to write every time, and
+    // would come back here at once for ever from a server that says no more.
+    if (!c.readyAtOnce_ || now - c.lastReturn_ > Tick)
+        c.silentSince_ = now;
+    auto handBack = [&](bool atOnce) {
+        c.readyAtOnce_ = atOnce;
+        c.lastReturn_ = steady_clock::now();
+        return 1;
+    };
+    pollfd connection{httpGetFd(http), short(httpGetState(http) == HTTP_STATE_POST_RECV ? POLLOUT : POLLIN), 0};
+    if (connection.fd < 0)
+        return handBack(true);
+    for (bool first = true;; first = false) {
+        const auto silent = now - c.silentSince_;
+        if (c.stopped_.load() || silent >= c.wait_.silence) {
+            c.gaveUp_.store(true);
+            return 0;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(c.wait_.silence - silent);
+        const int ready = ::poll(&connection, 1, first ? 0 : int(std::clamp<long long>(left.count(), 1, Tick.count())));
+        if (ready > 0 || (ready < 0 && errno != EINTR))
+            return handBack(first); // libcups reads, writes or meets the failure itself
+        now = steady_clock::now();
     }
-    return 1;
+}
+
+std::string silenceOf(const PrintConversation &conversation)
+{
+    return conversation.stoppedByOperator() ? "El servidor de impresión no respondía y se dejó de esperarlo"
+                                            : "El servidor de impresión no responde";
 }
 
 rt::Error silentServer(const PrintConversation &conversation, const std::string &what)
 {
-    return engineError(errnum::PrintServerSilent,
-                       std::string(conversation.stoppedByOperator()
-                                       ? "El servidor de impresión no respondía y se dejó de esperarlo: "
-                                       : "El servidor de impresión no responde: ") +
-                           what);
+    return engineError(errnum::PrintServerSilent, silenceOf(conversation) + ": " + what);
 }
 
 namespace {
