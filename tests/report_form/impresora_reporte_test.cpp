@@ -3,11 +3,15 @@
 // system, of the pages and copies chosen, whose pages come out as the PDF
 // export's; a queue that refuses the job, one that holds it, a server that
 // dies while it takes the job, and printers of which none is the default, as
-// the operator meets them.
+// the operator meets them. A job the server took whose answer was cut or
+// slow (a relay before the server does it): counted where its number came,
+// else told as not known whether it prints, and sent again only once the
+// operator knows it may come out twice.
 #include "acciones_fixture.h"
 
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/pdf_writer.h"
+#include "platform/report/print_system.h"
 #include "platform/report/qt/preview_service.h"
 #include "platform/report/qt/preview_window.h"
 #include "platform/report/qt/print_services.h"
@@ -18,13 +22,16 @@
 
 #include "notice_operator.h"
 #include "print_dialog_steps.h"
+#include "print_relay.h"
 #include "print_server.h"
 
 #include <QApplication>
 #include <QToolButton>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -299,6 +306,84 @@ TEST_F(ImpresoraReporte, AStoppedPrintServerShowsTheNoticeThenSaysItDoesNotAnswe
     ASSERT_TRUE(server.thaw());
     EXPECT_EQ(server.jobs("PDF"), 0);
     EXPECT_FALSE(fs::exists(server.output("PDF")));
+}
+
+TEST_F(ImpresoraReporte, AJobTheServerTookIsToldAsItsAnswerSaysAndSentAgainOnlyOnceTheOperatorKnows)
+{
+    ASSERT_TRUE(server.addQueue("PDF") && server.setDefault("PDF"));
+    testsupport::PrintRelay relay(server.socket());
+    ASSERT_TRUE(relay.start()) << relay.error();
+    const report::PrintServerWait antes =
+        report::setPrintServerWait({std::chrono::milliseconds(1000), std::chrono::seconds(3)});
+    const std::string noSeSabe = "Ha ocurrido el siguiente error: 20532 El trabajo se envió entero y el servidor de "
+                                 "impresión cortó la comunicación sin terminar de responder: no se sabe si imprimirá "
+                                 "el reporte en PDF ContErr% = 0";
+    const std::string pregunta = "No se sabe si el servidor de impresión imprimirá el reporte que ya recibió: si se "
+                                 "envía otra vez, puede salir impreso dos veces.\r\n¿Enviarlo otra vez?";
+    using Entrega = std::function<testsupport::AnswerDelivery(const std::string &)>;
+    const Entrega sinRespuesta = [](const std::string &) { return testsupport::AnswerDelivery{.cutAt = 0}; };
+    const Entrega trasLosEncabezados = [](const std::string &a) {
+        return testsupport::AnswerDelivery{.cutAt = testsupport::answerHeadersEnd(a)};
+    };
+    const Entrega trasElNumero = [](const std::string &a) {
+        return testsupport::AnswerDelivery{.cutAt = testsupport::jobIdEnd(a)};
+    };
+    // A byte every 0.3 s through the headers' start and up to the job's number.
+    const Entrega despacio = [](const std::string &a) {
+        const std::size_t fin = testsupport::jobIdEnd(a);
+        return testsupport::AnswerDelivery{.slow = {{0, 16}, {fin - 16, fin}}};
+    };
+    struct Caso
+    {
+        const char *nombre;
+        Entrega respuesta;
+        std::vector<int> respuestas;    // to the boxes, in turn
+        std::vector<std::string> cajas; // each box's text
+        int trabajos;                   // the jobs the server took
+        bool entregado;                 // the report counts as printed
+    };
+    const Caso casos[] = {
+        {"cut before any answer", sinRespuesta, {vb::Abort}, {noSeSabe}, 1, false},
+        {"cut after the headers, not sent again", trasLosEncabezados, {vb::Retry, vb::No, vb::Abort},
+         {noSeSabe, pregunta, noSeSabe}, 1, false},
+        {"cut after the headers, sent again", trasLosEncabezados, {vb::Retry, vb::Yes}, {noSeSabe, pregunta}, 2, true},
+        {"cut after the job's number", trasElNumero, {}, {}, 1, true},
+        {"a byte every 0.3 s", despacio, {}, {}, 1, true},
+    };
+    Rp_Trelvox &v = ventana(0);
+    int trabajos = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogs->clearShown();
+        for (int r : c.respuestas)
+            dialogs->answer(r);
+        relay.shapeNextAnswer(c.respuesta);
+        v.TBarRep1_click("Impresora");
+        ASSERT_EQ(dialogs->shown().size(), c.cajas.size()) << dialogs->last().prompt;
+        for (std::size_t i = 0; i < c.cajas.size(); ++i) {
+            EXPECT_EQ(dialogs->shown()[i].prompt, c.cajas[i]);
+            EXPECT_EQ(dialogs->shown()[i].style, c.cajas[i] == pregunta
+                                                     ? vb::Question | vb::YesNo | vb::DefaultButton2
+                                                     : vb::Critical | vb::AbortRetryIgnore);
+        }
+        EXPECT_EQ(frm_RT_Crystal2::instance().CrystalReport1.lastDelivered(), c.entregado);
+        // The server printed what it took, twice where it was sent again.
+        trabajos += c.trabajos;
+        EXPECT_EQ(server.jobs("PDF"), trabajos);
+    }
+    EXPECT_TRUE(server.waitPrinted("PDF")) << server.error();
+
+    // The preview's "Imprimir...": its own box says the same.
+    dialogs->clearShown();
+    dialogs->answer(vb::OK);
+    relay.shapeNextAnswer(trasLosEncabezados);
+    imprimeDesdeLaVista(v, {});
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->last().prompt, "20532 El trabajo se envió entero y el servidor de impresión cortó la "
+                                      "comunicación sin terminar de responder: no se sabe si imprimirá el reporte "
+                                      "en PDF");
+    EXPECT_EQ(server.jobs("PDF"), trabajos + 1);
+    report::setPrintServerWait(antes);
 }
 
 } // namespace

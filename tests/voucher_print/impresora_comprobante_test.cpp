@@ -7,9 +7,14 @@
 // voucher; a configured name holding "|" is never cut to another queue's;
 // a print server that has stopped answering shows the notice, then the box;
 // one that dies while it takes the voucher is told in words of its own, with
-// no box sending the operator to reconfigure a printer that is there.
+// no box sending the operator to reconfigure a printer that is there. A
+// voucher the server took whose answer was cut or slow (a relay before the
+// server does it) is marked printed where the job's number came, else left
+// unmarked with a box saying that it is not known whether it prints, and
+// sent again only once the operator knows it may come out twice.
 #include "impresion_fixture.h"
 #include "notice_operator.h"
+#include "print_relay.h"
 #include "print_server.h"
 
 #include "platform/errors/msgbox_codes.h"
@@ -26,7 +31,9 @@
 #include <csignal>
 #include <filesystem>
 #include <thread>
+#include <functional>
 #include <map>
+#include <random>
 #include <sstream>
 
 namespace voucherprint {
@@ -260,6 +267,93 @@ TEST_F(ImpresoraComprobante, AServerThatDiesWhileItTakesTheVoucherIsNoRefusalOfT
     ASSERT_TRUE(server.restart()) << server.error();
     EXPECT_EQ(server.jobs("Laser"), 0);
     EXPECT_FALSE(std::filesystem::exists(server.output("Laser")));
+}
+
+const std::string NoSeSabe = "Ha ocurrido el siguiente error: 20532 El trabajo se envió entero y el servidor de "
+                             "impresión cortó la comunicación sin terminar de responder: no se sabe si imprimirá el "
+                             "reporte en Laser ContErr% = 0";
+const std::string Pregunta = "No se sabe si el servidor de impresión imprimirá el reporte que ya recibió: si se envía "
+                             "otra vez, puede salir impreso dos veces.\r\n¿Enviarlo otra vez?";
+
+TEST_F(ImpresoraComprobante, AVoucherTheServerTookIsMarkedPrintedWhereItsNumberCame)
+{
+    ASSERT_TRUE(server.addQueue("Laser"));
+    testsupport::PrintRelay relay(server.socket());
+    ASSERT_TRUE(relay.start()) << relay.error();
+    const report::PrintServerWait antes =
+        report::setPrintServerWait({std::chrono::milliseconds(1000), std::chrono::seconds(3)});
+    using Entrega = std::function<testsupport::AnswerDelivery(const std::string &)>;
+    struct Caso
+    {
+        const char *nombre;
+        Entrega respuesta;
+        std::vector<int> respuestas;    // to the boxes, in turn
+        std::vector<std::string> cajas; // each box's text
+        int trabajos;                   // the jobs the server took
+        bool impreso;                   // ValorFormato 30
+    };
+    const Caso casos[] = {
+        {"cut before any answer", [](const std::string &) { return testsupport::AnswerDelivery{.cutAt = 0}; },
+         {vb::Abort}, {NoSeSabe}, 1, false},
+        {"cut after the headers, not sent again",
+         [](const std::string &a) { return testsupport::AnswerDelivery{.cutAt = testsupport::answerHeadersEnd(a)}; },
+         {vb::Retry, vb::No, vb::Ignore}, {NoSeSabe, Pregunta, NoSeSabe}, 1, false},
+        {"cut after the headers, sent again",
+         [](const std::string &a) { return testsupport::AnswerDelivery{.cutAt = testsupport::answerHeadersEnd(a)}; },
+         {vb::Retry, vb::Yes}, {NoSeSabe, Pregunta}, 2, true},
+        {"cut after the job's number",
+         [](const std::string &a) { return testsupport::AnswerDelivery{.cutAt = testsupport::jobIdEnd(a)}; }, {}, {}, 1,
+         true},
+        {"a byte every 0.3 s through the headers' start and up to the job's number",
+         [](const std::string &a) {
+             const std::size_t fin = testsupport::jobIdEnd(a);
+             return testsupport::AnswerDelivery{.slow = {{0, 16}, {fin - 16, fin}}};
+         },
+         {}, {}, 1, true},
+    };
+    int trabajos = 0;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        relay.shapeNextAnswer(c.respuesta);
+        imprimeFactura("Laser|", c.respuestas);
+        // No box about the printer, which is no cause of it.
+        esperaResultado(c.cajas, c.impreso, 0);
+        for (std::size_t i = 0; i < c.cajas.size(); ++i)
+            EXPECT_EQ(dialogs_->shown()[i].prompt, c.cajas[i]);
+        trabajos += c.trabajos;
+        EXPECT_EQ(server.jobs("Laser"), trabajos);
+    }
+    report::setPrintServerWait(antes);
+    EXPECT_TRUE(server.waitPrinted("Laser")) << server.error();
+}
+
+// Cut points at random over the answer (seed 1341): the voucher is marked
+// printed exactly when the answer's "job-id" came whole.
+TEST_F(ImpresoraComprobante, RandomCutsMarkTheVoucherExactlyWhenItsNumberCameWhole)
+{
+    ASSERT_TRUE(server.addQueue("Laser"));
+    testsupport::PrintRelay relay(server.socket());
+    ASSERT_TRUE(relay.start()) << relay.error();
+    std::mt19937 azar(1341);
+    for (int vuelta = 0; vuelta < 8; ++vuelta) {
+        std::size_t corte = 0;
+        relay.shapeNextAnswer([&](const std::string &a) {
+            const std::size_t fin = testsupport::jobIdEnd(a);
+            corte = fin == std::string::npos ? 0
+                                             : std::uniform_int_distribution<std::size_t>(fin - 6, fin + 2)(azar);
+            return testsupport::AnswerDelivery{.cutAt = corte};
+        });
+        imprimeFactura("Laser|", {vb::Abort});
+        const std::vector<std::string> respuestas = relay.shapedAnswers();
+        ASSERT_EQ(respuestas.size(), std::size_t(vuelta + 1)) << "the server did not answer the job";
+        const std::size_t fin = testsupport::jobIdEnd(respuestas.back());
+        ASSERT_NE(fin, std::string::npos);
+        const bool marcado = corte >= fin;
+        SCOPED_TRACE("round " + std::to_string(vuelta) + ": cut after " + std::to_string(corte) + " bytes, the job's "
+                     "number ending at " + std::to_string(fin));
+        esperaResultado(marcado ? std::vector<std::string>{} : std::vector<std::string>{NoSeSabe}, marcado, 0);
+    }
+    EXPECT_EQ(server.jobs("Laser"), 8);
 }
 
 } // namespace

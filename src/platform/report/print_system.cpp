@@ -186,10 +186,10 @@ rt::Error unknownOutcome(const std::string &why, const std::string &queue)
 // whole.
 struct JobAnswer
 {
-    std::optional<int> status;   // the status code
-    std::optional<int> job;      // the job's number ("job-id")
-    std::string message;         // "status-message"
-    bool whole = false;          // up to its end
+    std::optional<int> status; // the status code
+    std::optional<int> job;    // the job's number ("job-id")
+    std::string message;       // "status-message"
+    bool whole = false;        // up to its end
 };
 
 int bigEndian(const std::vector<unsigned char> &bytes, std::size_t at, std::size_t size)
@@ -280,7 +280,7 @@ struct Sent
 Sent sendJob(http_t *http, ipp_t *request, const std::string &resource, int document)
 {
     Sent sent;
-    struct stat info{};
+    struct stat info = {};
     if (::fstat(document, &info) != 0) {
         sent.fileError = errno;
         return sent;
@@ -420,8 +420,8 @@ int submitPdf(const std::string &queue, const std::string &pdfPath, const std::s
         // unknown whether it prints; before, the server has not got it.
         const Request request(printJobRequest(uri, title, options), &ippDelete);
         const int document = ::open(pdfPath.c_str(), O_RDONLY | O_CLOEXEC);
-        const Sent sent = document < 0 ? Sent{.fileError = errno}
-                                       : sendJob(conversation.http(), request.get(), resource, document);
+        const Sent sent =
+            document < 0 ? Sent{.fileError = errno} : sendJob(conversation.http(), request.get(), resource, document);
         if (document >= 0)
             ::close(document);
         if (sent.fileError != 0)
