@@ -144,8 +144,9 @@ TEST_F(ImpresoraComprobante, CountsAsPrintedOnlyWhatThePrintSystemTook)
         if (c.cola[0]) {
             EXPECT_EQ(server.jobs(c.cola), antes + 1);
             // A queue at work prints it; a paused one holds it.
-            if (c.pendientes == 0)
+            if (c.pendientes == 0) {
                 EXPECT_TRUE(server.waitPrinted(c.cola)) << server.error();
+            }
             EXPECT_EQ(server.pendingJobs(c.cola), c.pendientes);
         }
     }
@@ -247,6 +248,12 @@ TEST_F(ImpresoraComprobante, AStoppedPrintServerShowsTheNoticeThenTheBoxAndNothi
     EXPECT_EQ(server.jobs("Laser"), 0);
 }
 
+const std::string NoSeSabe = "Ha ocurrido el siguiente error: 20532 El trabajo se envió entero y el servidor de "
+                             "impresión cortó la comunicación sin terminar de responder: no se sabe si imprimirá el "
+                             "reporte en Laser ContErr% = 0";
+const std::string Pregunta = "No se sabe si el servidor de impresión imprimirá el reporte que ya recibió: si se envía "
+                             "otra vez, puede salir impreso dos veces.\r\n¿Enviarlo otra vez?";
+
 TEST_F(ImpresoraComprobante, AServerThatDiesWhileItTakesTheVoucherIsNoRefusalOfThePrinter)
 {
     ASSERT_TRUE(server.addQueue("Laser"));
@@ -258,22 +265,16 @@ TEST_F(ImpresoraComprobante, AServerThatDiesWhileItTakesTheVoucherIsNoRefusalOfT
     mata.join();
     ASSERT_TRUE(muerto) << server.error();
     ASSERT_EQ(server.diedOf(), SIGKILL);
-    // The driver's box in words of its own, and no box sending the operator
-    // to reconfigure a printer that is there: the voucher is not printed.
-    esperaResultado({"Ha ocurrido el siguiente error: 20530 No se pudo imprimir el reporte en Laser: el servidor de "
-                     "impresión cortó la comunicación sin confirmar que tomó el trabajo; no se cuenta como impreso "
-                     "ContErr% = 0"},
-                    false, 0);
+    // The voucher's whole job went out (the connection holds all of it)
+    // before the server died: whether the server had taken it the program
+    // cannot know, and says so in the driver's box. No box sends the
+    // operator to reconfigure a printer that is there, and the voucher is
+    // not marked printed.
+    esperaResultado({NoSeSabe}, false, 0);
     ASSERT_TRUE(server.restart()) << server.error();
     EXPECT_EQ(server.jobs("Laser"), 0);
     EXPECT_FALSE(std::filesystem::exists(server.output("Laser")));
 }
-
-const std::string NoSeSabe = "Ha ocurrido el siguiente error: 20532 El trabajo se envió entero y el servidor de "
-                             "impresión cortó la comunicación sin terminar de responder: no se sabe si imprimirá el "
-                             "reporte en Laser ContErr% = 0";
-const std::string Pregunta = "No se sabe si el servidor de impresión imprimirá el reporte que ya recibió: si se envía "
-                             "otra vez, puede salir impreso dos veces.\r\n¿Enviarlo otra vez?";
 
 TEST_F(ImpresoraComprobante, AVoucherTheServerTookIsMarkedPrintedWhereItsNumberCame)
 {
@@ -317,7 +318,7 @@ TEST_F(ImpresoraComprobante, AVoucherTheServerTookIsMarkedPrintedWhereItsNumberC
         relay.shapeNextAnswer(c.respuesta);
         imprimeFactura("Laser|", c.respuestas);
         // No box about the printer, which is no cause of it.
-        esperaResultado(c.cajas, c.impreso, 0);
+        ASSERT_NO_FATAL_FAILURE(esperaResultado(c.cajas, c.impreso, 0));
         for (std::size_t i = 0; i < c.cajas.size(); ++i)
             EXPECT_EQ(dialogs_->shown()[i].prompt, c.cajas[i]);
         trabajos += c.trabajos;

@@ -1,10 +1,10 @@
 // libcups waits on a silent server for a minute per read, and tries again:
 // a print server stopped in the middle of its work held the program for two
 // minutes with nothing on the screen. Here each exchange has its own
-// connection, whose waits hand over to the exchange every few milliseconds:
-// the exchange waits on the connection itself, a quarter of a second at a
-// time, so that it sees every byte come or go, measures the server's silence
-// from the last one, and hears the operator's "Cancelar" at the next tick.
+// connection, whose waits come back every quarter of a second with nothing
+// to the exchange, which then waits on the connection itself: the server's
+// silence is measured from the last byte that came or went, and the
+// operator's "Cancelar" is heard at the next tick.
 #include "platform/report/print_conversation.h"
 
 #include "platform/report/engine_errors.h"
@@ -20,9 +20,10 @@ namespace report {
 
 namespace {
 
-// libcups's own wait before it hands over (onSilence): short, since what
-// comes during it is not seen here.
-constexpr double LibraryWaitSeconds = 0.005;
+// libcups's own wait before it hands over (onSilence). It is also how long
+// libcups waits between two parts of a message it reads whole itself (the
+// list of queues): the job's answer is read through onSilence.
+constexpr double TickSeconds = 0.25;
 constexpr auto Tick = std::chrono::milliseconds(250);
 
 PrintServerWait &currentWait()
@@ -65,7 +66,7 @@ http_t *PrintConversation::http()
     const int connectMs = int(std::max<long long>(wait_.silence.count(), 1000));
     http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connectMs, &cancelConnect_);
     if (http_)
-        httpSetTimeout(http_, LibraryWaitSeconds, &PrintConversation::onSilence, this);
+        httpSetTimeout(http_, TickSeconds, &PrintConversation::onSilence, this);
     else if (stopped_.load())
         gaveUp_.store(true); // the operator stopped waiting for the connection
     return http_;
@@ -78,13 +79,13 @@ void PrintConversation::stop()
     std::atomic_ref<int>(cancelConnect_).store(1);
 }
 
-// libcups calls this when its own short wait found the connection not
+// libcups calls this when its own wait of a tick found the connection not
 // ready. The wait goes on here, on the connection, for what libcups waits
 // for: room for the request while it is being sent, else the server's
-// answer (a closed connection counts as ready: libcups then sees it). Ready
-// after a wait here means that something moved, so the next call starts the
-// silence again; a server that sends a byte every few seconds is never
-// silent for longer than between two of them.
+// answer (a closed connection counts as ready: libcups then sees it). Every
+// call follows a tick of silence, which began right after the last byte
+// libcups read or wrote: a server that sends a byte every few seconds is
+// never silent for longer than between two of them.
 int PrintConversation::onSilence(http_t *http, void *self)
 {
     using std::chrono::steady_clock;
@@ -94,12 +95,13 @@ int PrintConversation::onSilence(http_t *http, void *self)
     if (c.gaveUp_.load())
         return 0;
     auto now = steady_clock::now();
-    // A connection found ready at once restarts nothing: libcups reading a
-    // line of the server's while its request is still being sent (a reply
-    // before the end of the document) finds room to write every time, and
-    // would come back here at once for ever from a server that says no more.
-    if (!c.readyAtOnce_ || now - c.lastReturn_ > Tick)
-        c.silentSince_ = now;
+    // A connection found ready at once starts nothing again when libcups
+    // comes straight back after its tick: libcups reading a line of the
+    // server's while its request is still being sent (a reply before the
+    // end of the document) finds room to write every time, and would come
+    // back here for ever from a server that says no more.
+    if (!c.readyAtOnce_ || now - c.lastReturn_ > 2 * Tick)
+        c.silentSince_ = now - Tick;
     auto handBack = [&](bool atOnce) {
         c.readyAtOnce_ = atOnce;
         c.lastReturn_ = steady_clock::now();

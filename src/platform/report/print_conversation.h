@@ -4,7 +4,9 @@
 // that stays silent past the limit, or a wait the operator stops, ends the
 // exchange at the next tick of the connection instead of the library's own
 // minutes. Silent means that nothing moved on the connection: every byte the
-// server sends, and every byte of ours it takes, starts its silence again.
+// server sends, and every byte of ours it takes, starts its silence again
+// (for a message libcups reads whole itself, such as the list of queues,
+// its parts must still come within a tick of each other).
 // Only the print system's files use it (it speaks libcups).
 #pragma once
 
