@@ -31,7 +31,6 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <functional>
 #include <thread>
 
 namespace {
@@ -313,77 +312,41 @@ TEST_F(ImpresoraReporte, AJobTheServerTookIsToldAsItsAnswerSaysAndSentAgainOnlyO
     ASSERT_TRUE(server.addQueue("PDF") && server.setDefault("PDF"));
     testsupport::PrintRelay relay(server.socket());
     ASSERT_TRUE(relay.start()) << relay.error();
+    // The slow answer's stretches last longer than this silence.
     const report::PrintServerWait antes =
         report::setPrintServerWait({std::chrono::milliseconds(1000), std::chrono::seconds(3)});
-    const std::string noSeSabe = "Ha ocurrido el siguiente error: 20532 El trabajo se envió entero y el servidor de "
-                                 "impresión cortó la comunicación sin terminar de responder: no se sabe si imprimirá "
-                                 "el reporte en PDF ContErr% = 0";
-    const std::string pregunta = "No se sabe si el servidor de impresión imprimirá el reporte que ya recibió: si se "
-                                 "envía otra vez, puede salir impreso dos veces.\r\n¿Enviarlo otra vez?";
-    using Entrega = std::function<testsupport::AnswerDelivery(const std::string &)>;
-    const Entrega sinRespuesta = [](const std::string &) { return testsupport::AnswerDelivery{.cutAt = 0}; };
-    const Entrega trasLosEncabezados = [](const std::string &a) {
-        return testsupport::AnswerDelivery{.cutAt = testsupport::answerHeadersEnd(a)};
-    };
-    const Entrega trasElNumero = [](const std::string &a) {
-        return testsupport::AnswerDelivery{.cutAt = testsupport::jobIdEnd(a)};
-    };
-    // A byte every 0.3 s through the headers' start and up to the job's number.
-    const Entrega despacio = [](const std::string &a) {
-        const std::size_t fin = testsupport::jobIdEnd(a);
-        return testsupport::AnswerDelivery{.slow = {{0, 16}, {fin - 16, fin}}};
-    };
-    struct Caso
-    {
-        const char *nombre;
-        Entrega respuesta;
-        std::vector<int> respuestas;    // to the boxes, in turn
-        std::vector<std::string> cajas; // each box's text
-        int trabajos;                   // the jobs the server took
-        bool entregado;                 // the report counts as printed
-    };
-    const Caso casos[] = {
-        {"cut before any answer", sinRespuesta, {vb::Abort}, {noSeSabe}, 1, false},
-        {"cut after the headers, not sent again", trasLosEncabezados, {vb::Retry, vb::No, vb::Abort},
-         {noSeSabe, pregunta, noSeSabe}, 1, false},
-        {"cut after the headers, sent again", trasLosEncabezados, {vb::Retry, vb::Yes}, {noSeSabe, pregunta}, 2, true},
-        {"cut after the job's number", trasElNumero, {}, {}, 1, true},
-        {"a byte every 0.3 s", despacio, {}, {}, 1, true},
-    };
     Rp_Trelvox &v = ventana(0);
     int trabajos = 0;
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nombre);
+    for (const testsupport::DriverCase &c : testsupport::driverCases("PDF")) {
+        SCOPED_TRACE(c.name);
         dialogs->clearShown();
-        for (int r : c.respuestas)
+        for (int r : c.answers)
             dialogs->answer(r);
-        relay.shapeNextAnswer(c.respuesta);
+        relay.shapeNextAnswer(c.delivery);
         v.TBarRep1_click("Impresora");
-        ASSERT_EQ(dialogs->shown().size(), c.cajas.size()) << dialogs->last().prompt;
-        for (std::size_t i = 0; i < c.cajas.size(); ++i) {
-            EXPECT_EQ(dialogs->shown()[i].prompt, c.cajas[i]);
-            EXPECT_EQ(dialogs->shown()[i].style, c.cajas[i] == pregunta
-                                                     ? vb::Question | vb::YesNo | vb::DefaultButton2
-                                                     : vb::Critical | vb::AbortRetryIgnore);
+        ASSERT_EQ(dialogs->shown().size(), c.boxes.size()) << dialogs->last().prompt;
+        for (std::size_t i = 0; i < c.boxes.size(); ++i) {
+            EXPECT_EQ(dialogs->shown()[i].prompt, c.boxes[i]);
+            // The question after Retry, the driver's box otherwise.
+            EXPECT_EQ(dialogs->shown()[i].style,
+                      i % 2 == 1 ? vb::Question | vb::YesNo | vb::DefaultButton2 : vb::Critical | vb::AbortRetryIgnore);
         }
-        EXPECT_EQ(frm_RT_Crystal2::instance().CrystalReport1.lastDelivered(), c.entregado);
+        EXPECT_EQ(frm_RT_Crystal2::instance().CrystalReport1.lastDelivered(), c.counted);
         // The server printed what it took, twice where it was sent again.
-        trabajos += c.trabajos;
+        trabajos += c.jobs;
         EXPECT_EQ(server.jobs("PDF"), trabajos);
     }
+    report::setPrintServerWait(antes);
     EXPECT_TRUE(server.waitPrinted("PDF")) << server.error();
 
     // The preview's "Imprimir...": its own box says the same.
     dialogs->clearShown();
     dialogs->answer(vb::OK);
-    relay.shapeNextAnswer(trasLosEncabezados);
+    relay.shapeNextAnswer(testsupport::cutAfterTheHeaders);
     imprimeDesdeLaVista(v, {});
     ASSERT_EQ(dialogs->shown().size(), 1u);
-    EXPECT_EQ(dialogs->last().prompt, "20532 El trabajo se envió entero y el servidor de impresión cortó la "
-                                      "comunicación sin terminar de responder: no se sabe si imprimirá el reporte "
-                                      "en PDF");
+    EXPECT_EQ(dialogs->last().prompt, "20532 " + testsupport::notKnownText("PDF"));
     EXPECT_EQ(server.jobs("PDF"), trabajos + 1);
-    report::setPrintServerWait(antes);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "environment.h"
 
+#include "platform/errors/msgbox_codes.h"
+
 #include <cups/cups.h>
 
 #include <algorithm>
@@ -95,6 +97,58 @@ std::size_t jobIdEnd(const std::string &answer)
     const std::size_t at = answer.find(attribute, answerHeadersEnd(answer));
     return at == std::string::npos || at + attribute.size() + 4 > answer.size() ? std::string::npos
                                                                                 : at + attribute.size() + 4;
+}
+
+AnswerDelivery cutBeforeTheAnswer(const std::string &)
+{
+    return {.cutAt = 0};
+}
+
+AnswerDelivery cutAfterTheHeaders(const std::string &answer)
+{
+    return {.cutAt = answerHeadersEnd(answer)};
+}
+
+AnswerDelivery cutAfterTheJobNumber(const std::string &answer)
+{
+    return {.cutAt = jobIdEnd(answer)};
+}
+
+AnswerDelivery slowlyToTheJobNumber(const std::string &answer)
+{
+    const std::size_t end = jobIdEnd(answer);
+    return {.slow = {{0, 16}, {end - 16, end}}};
+}
+
+std::string notKnownText(const std::string &queue)
+{
+    return "El trabajo se envió entero y el servidor de impresión cortó la comunicación sin terminar de responder: no "
+           "se sabe si imprimirá el reporte en " +
+           queue;
+}
+
+std::string notKnownBox(const std::string &queue)
+{
+    return "Ha ocurrido el siguiente error: 20532 " + notKnownText(queue) + " ContErr% = 0";
+}
+
+std::vector<DriverCase> driverCases(const std::string &queue)
+{
+    const std::string notKnown = notKnownBox(queue);
+    const std::string again = "No se sabe si el servidor de impresión imprimirá el reporte que ya recibió: si se envía "
+                              "otra vez, puede salir impreso dos veces.\r\n¿Enviarlo otra vez?";
+    return {
+        {"cut before any answer", cutBeforeTheAnswer, {vb::Abort}, {notKnown}, 1, false},
+        {"cut after the headers, not sent again",
+         cutAfterTheHeaders,
+         {vb::Retry, vb::No, vb::Ignore},
+         {notKnown, again, notKnown},
+         1,
+         false},
+        {"cut after the headers, sent again", cutAfterTheHeaders, {vb::Retry, vb::Yes}, {notKnown, again}, 2, true},
+        {"cut after the job's number", cutAfterTheJobNumber, {}, {}, 1, true},
+        {"a byte every 0.3 s up to the job's number", slowlyToTheJobNumber, {}, {}, 1, true},
+    };
 }
 
 PrintRelay::PrintRelay(std::string serverSocket) : serverSocket_(std::move(serverSocket)) {}

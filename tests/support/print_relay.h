@@ -80,4 +80,32 @@ std::size_t answerHeadersEnd(const std::string &answer);
 // value's length 4 and the value), found as bytes; npos when there is none.
 std::size_t jobIdEnd(const std::string &answer);
 
+// Plans for an answer: cut before its first byte, after its headers, after
+// the job's number; or a byte every 0.3 s through the headers' first 16
+// bytes and the 16 up to the end of the job's number.
+AnswerDelivery cutBeforeTheAnswer(const std::string &answer);
+AnswerDelivery cutAfterTheHeaders(const std::string &answer);
+AnswerDelivery cutAfterTheJobNumber(const std::string &answer);
+AnswerDelivery slowlyToTheJobNumber(const std::string &answer);
+
+// The error's text of a job to `queue` that went out whole and whose answer
+// was cut before the job's number; the report driver's box with it.
+std::string notKnownText(const std::string &queue);
+std::string notKnownBox(const std::string &queue);
+
+// A job to the queue `queue` through the report driver, its answer as
+// `delivery` plans: the driver's boxes answered `answers` in turn, the
+// boxes' texts, the jobs the server took, and whether the print counts.
+// The cases the report's and the voucher's tests both run.
+struct DriverCase
+{
+    const char *name;
+    AnswerDelivery (*delivery)(const std::string &);
+    std::vector<int> answers;
+    std::vector<std::string> boxes;
+    int jobs;
+    bool counted;
+};
+std::vector<DriverCase> driverCases(const std::string &queue);
+
 } // namespace testsupport

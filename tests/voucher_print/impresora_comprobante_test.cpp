@@ -31,7 +31,6 @@
 #include <csignal>
 #include <filesystem>
 #include <thread>
-#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -248,12 +247,6 @@ TEST_F(ImpresoraComprobante, AStoppedPrintServerShowsTheNoticeThenTheBoxAndNothi
     EXPECT_EQ(server.jobs("Laser"), 0);
 }
 
-const std::string NoSeSabe = "Ha ocurrido el siguiente error: 20532 El trabajo se envió entero y el servidor de "
-                             "impresión cortó la comunicación sin terminar de responder: no se sabe si imprimirá el "
-                             "reporte en Laser ContErr% = 0";
-const std::string Pregunta = "No se sabe si el servidor de impresión imprimirá el reporte que ya recibió: si se envía "
-                             "otra vez, puede salir impreso dos veces.\r\n¿Enviarlo otra vez?";
-
 TEST_F(ImpresoraComprobante, AServerThatDiesWhileItTakesTheVoucherIsNoRefusalOfThePrinter)
 {
     ASSERT_TRUE(server.addQueue("Laser"));
@@ -270,7 +263,7 @@ TEST_F(ImpresoraComprobante, AServerThatDiesWhileItTakesTheVoucherIsNoRefusalOfT
     // cannot know, and says so in the driver's box. No box sends the
     // operator to reconfigure a printer that is there, and the voucher is
     // not marked printed.
-    esperaResultado({NoSeSabe}, false, 0);
+    esperaResultado({testsupport::notKnownBox("Laser")}, false, 0);
     ASSERT_TRUE(server.restart()) << server.error();
     EXPECT_EQ(server.jobs("Laser"), 0);
     EXPECT_FALSE(std::filesystem::exists(server.output("Laser")));
@@ -281,47 +274,19 @@ TEST_F(ImpresoraComprobante, AVoucherTheServerTookIsMarkedPrintedWhereItsNumberC
     ASSERT_TRUE(server.addQueue("Laser"));
     testsupport::PrintRelay relay(server.socket());
     ASSERT_TRUE(relay.start()) << relay.error();
+    // The slow answer's stretches last longer than this silence.
     const report::PrintServerWait antes =
         report::setPrintServerWait({std::chrono::milliseconds(1000), std::chrono::seconds(3)});
-    using Entrega = std::function<testsupport::AnswerDelivery(const std::string &)>;
-    struct Caso
-    {
-        const char *nombre;
-        Entrega respuesta;
-        std::vector<int> respuestas;    // to the boxes, in turn
-        std::vector<std::string> cajas; // each box's text
-        int trabajos;                   // the jobs the server took
-        bool impreso;                   // ValorFormato 30
-    };
-    const Caso casos[] = {
-        {"cut before any answer", [](const std::string &) { return testsupport::AnswerDelivery{.cutAt = 0}; },
-         {vb::Abort}, {NoSeSabe}, 1, false},
-        {"cut after the headers, not sent again",
-         [](const std::string &a) { return testsupport::AnswerDelivery{.cutAt = testsupport::answerHeadersEnd(a)}; },
-         {vb::Retry, vb::No, vb::Ignore}, {NoSeSabe, Pregunta, NoSeSabe}, 1, false},
-        {"cut after the headers, sent again",
-         [](const std::string &a) { return testsupport::AnswerDelivery{.cutAt = testsupport::answerHeadersEnd(a)}; },
-         {vb::Retry, vb::Yes}, {NoSeSabe, Pregunta}, 2, true},
-        {"cut after the job's number",
-         [](const std::string &a) { return testsupport::AnswerDelivery{.cutAt = testsupport::jobIdEnd(a)}; }, {}, {}, 1,
-         true},
-        {"a byte every 0.3 s through the headers' start and up to the job's number",
-         [](const std::string &a) {
-             const std::size_t fin = testsupport::jobIdEnd(a);
-             return testsupport::AnswerDelivery{.slow = {{0, 16}, {fin - 16, fin}}};
-         },
-         {}, {}, 1, true},
-    };
     int trabajos = 0;
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nombre);
-        relay.shapeNextAnswer(c.respuesta);
-        imprimeFactura("Laser|", c.respuestas);
+    for (const testsupport::DriverCase &c : testsupport::driverCases("Laser")) {
+        SCOPED_TRACE(c.name);
+        relay.shapeNextAnswer(c.delivery);
+        imprimeFactura("Laser|", c.answers);
         // No box about the printer, which is no cause of it.
-        ASSERT_NO_FATAL_FAILURE(esperaResultado(c.cajas, c.impreso, 0));
-        for (std::size_t i = 0; i < c.cajas.size(); ++i)
-            EXPECT_EQ(dialogs_->shown()[i].prompt, c.cajas[i]);
-        trabajos += c.trabajos;
+        ASSERT_NO_FATAL_FAILURE(esperaResultado(c.boxes, c.counted, 0));
+        for (std::size_t i = 0; i < c.boxes.size(); ++i)
+            EXPECT_EQ(dialogs_->shown()[i].prompt, c.boxes[i]);
+        trabajos += c.jobs;
         EXPECT_EQ(server.jobs("Laser"), trabajos);
     }
     report::setPrintServerWait(antes);
@@ -340,8 +305,7 @@ TEST_F(ImpresoraComprobante, RandomCutsMarkTheVoucherExactlyWhenItsNumberCameWho
         std::size_t corte = 0;
         relay.shapeNextAnswer([&](const std::string &a) {
             const std::size_t fin = testsupport::jobIdEnd(a);
-            corte = fin == std::string::npos ? 0
-                                             : std::uniform_int_distribution<std::size_t>(fin - 6, fin + 2)(azar);
+            corte = fin == std::string::npos ? 0 : std::uniform_int_distribution<std::size_t>(fin - 6, fin + 2)(azar);
             return testsupport::AnswerDelivery{.cutAt = corte};
         });
         imprimeFactura("Laser|", {vb::Abort});
@@ -350,9 +314,11 @@ TEST_F(ImpresoraComprobante, RandomCutsMarkTheVoucherExactlyWhenItsNumberCameWho
         const std::size_t fin = testsupport::jobIdEnd(respuestas.back());
         ASSERT_NE(fin, std::string::npos);
         const bool marcado = corte >= fin;
-        SCOPED_TRACE("round " + std::to_string(vuelta) + ": cut after " + std::to_string(corte) + " bytes, the job's "
-                     "number ending at " + std::to_string(fin));
-        esperaResultado(marcado ? std::vector<std::string>{} : std::vector<std::string>{NoSeSabe}, marcado, 0);
+        SCOPED_TRACE("round " + std::to_string(vuelta) + ": cut after " + std::to_string(corte) +
+                     " bytes, the job's number ending at " + std::to_string(fin));
+        const std::vector<std::string> cajas =
+            marcado ? std::vector<std::string>{} : std::vector<std::string>{testsupport::notKnownBox("Laser")};
+        esperaResultado(cajas, marcado, 0);
     }
     EXPECT_EQ(server.jobs("Laser"), 8);
 }

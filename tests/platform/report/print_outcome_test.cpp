@@ -80,8 +80,7 @@ protected:
     std::string pdf;
 };
 
-const std::string NotKnown = "El trabajo se envió entero y el servidor de impresión cortó la comunicación sin terminar "
-                             "de responder: no se sabe si imprimirá el reporte en Laser";
+const std::string NotKnown = testsupport::notKnownText("Laser");
 
 TEST_F(PrintOutcome, AnAnswerCutShortCountsTheJobOnceItsNumberCame)
 {
@@ -167,20 +166,13 @@ TEST_F(PrintOutcome, RandomCutsCountTheJobExactlyWhenItsNumberCameWhole)
     EXPECT_EQ(server.jobs("Laser"), 40);
 }
 
-// Stretches of the answer a byte every 0.3 s, each far longer than the
-// silence the program waits out (3 s here): the headers' first bytes, and
-// the bytes up to the job's number.
-AnswerDelivery slowly(const std::string &answer)
-{
-    const std::size_t edge = testsupport::jobIdEnd(answer);
-    return AnswerDelivery{.slow = {{0, 16}, {edge - 16, edge}}};
-}
-
+// The answer slowly (a byte every 0.3 s), in stretches far longer than
+// the silence the program waits out (3 s here).
 TEST_F(PrintOutcome, AServerStillSendingItsAnswerIsWaitedFor)
 {
     const PrintServerWait before = setPrintServerWait({std::chrono::milliseconds(0), std::chrono::seconds(3)});
     testsupport::ScopedNoticeOperator operador;
-    relay->shapeNextAnswer(slowly);
+    relay->shapeNextAnswer(testsupport::slowlyToTheJobNumber);
     const Outcome outcome = submit();
     setPrintServerWait(before);
     ASSERT_EQ(relay->shapedAnswers().size(), 1u);
@@ -214,7 +206,7 @@ TEST_F(PrintOutcome, TheOperatorStopsWaitingForAnAnswerStillComing)
 {
     const PrintServerWait before = setPrintServerWait({std::chrono::milliseconds(0), std::chrono::seconds(60)});
     auto previous = ui::setNoticeDisplay(std::make_unique<CancelsOnceTheAnswerTrickles>(*relay));
-    relay->shapeNextAnswer(slowly);
+    relay->shapeNextAnswer(testsupport::slowlyToTheJobNumber);
     const Outcome outcome = submit();
     ui::setNoticeDisplay(std::move(previous));
     setPrintServerWait(before);
