@@ -75,9 +75,18 @@ int CajaError(const rt::Error &Error, const std::string &Clave)
         return vb::Abort;
     }
     const std::string description = report::withoutSecret(Error.description(), Clave);
-    return ui::dialogs().msgBox("Ha ocurrido el siguiente error: " + std::to_string(Error.number()) + " " +
-                                    description + " ContErr% = 0",
-                                vb::Critical | vb::AbortRetryIgnore, "Aviso al operador");
+    for (;;) {
+        const int respuesta = ui::dialogs().msgBox("Ha ocurrido el siguiente error: " + std::to_string(Error.number()) +
+                                                       " " + description + " ContErr% = 0",
+                                                   vb::Critical | vb::AbortRetryIgnore, "Aviso al operador");
+        // A job the print server may have taken is sent again only once the
+        // operator knows it may come out twice; otherwise the box again.
+        if (respuesta != vb::Retry || !report::outcomeUnknown(Error) ||
+            ui::dialogs().msgBox("No se sabe si el servidor de impresión imprimirá el reporte que ya recibió: si se "
+                                 "envía otra vez, puede salir impreso dos veces.\r\n¿Enviarlo otra vez?",
+                                 vb::Question | vb::YesNo | vb::DefaultButton2, "Aviso al operador") == vb::Yes)
+            return respuesta;
+    }
 }
 
 void setSalidaPorMail(SalidaPorMail salida)

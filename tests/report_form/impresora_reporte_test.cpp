@@ -3,11 +3,15 @@
 // system, of the pages and copies chosen, whose pages come out as the PDF
 // export's; a queue that refuses the job, one that holds it, a server that
 // dies while it takes the job, and printers of which none is the default, as
-// the operator meets them.
+// the operator meets them. A job the server took whose answer was cut or
+// slow (a relay before the server does it): counted where its number came,
+// else told as not known whether it prints, and sent again only once the
+// operator knows it may come out twice.
 #include "acciones_fixture.h"
 
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/pdf_writer.h"
+#include "platform/report/print_system.h"
 #include "platform/report/qt/preview_service.h"
 #include "platform/report/qt/preview_window.h"
 #include "platform/report/qt/print_services.h"
@@ -18,11 +22,13 @@
 
 #include "notice_operator.h"
 #include "print_dialog_steps.h"
+#include "print_relay.h"
 #include "print_server.h"
 
 #include <QApplication>
 #include <QToolButton>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <thread>
@@ -299,6 +305,48 @@ TEST_F(ImpresoraReporte, AStoppedPrintServerShowsTheNoticeThenSaysItDoesNotAnswe
     ASSERT_TRUE(server.thaw());
     EXPECT_EQ(server.jobs("PDF"), 0);
     EXPECT_FALSE(fs::exists(server.output("PDF")));
+}
+
+TEST_F(ImpresoraReporte, AJobTheServerTookIsToldAsItsAnswerSaysAndSentAgainOnlyOnceTheOperatorKnows)
+{
+    ASSERT_TRUE(server.addQueue("PDF") && server.setDefault("PDF"));
+    testsupport::PrintRelay relay(server.socket());
+    ASSERT_TRUE(relay.start()) << relay.error();
+    // The slow answer's stretches last longer than this silence.
+    const report::PrintServerWait antes =
+        report::setPrintServerWait({std::chrono::milliseconds(1000), std::chrono::seconds(3)});
+    Rp_Trelvox &v = ventana(0);
+    int trabajos = 0;
+    for (const testsupport::DriverCase &c : testsupport::driverCases("PDF")) {
+        SCOPED_TRACE(c.name);
+        dialogs->clearShown();
+        for (int r : c.answers)
+            dialogs->answer(r);
+        relay.shapeNextAnswer(c.delivery);
+        v.TBarRep1_click("Impresora");
+        ASSERT_EQ(dialogs->shown().size(), c.boxes.size()) << dialogs->last().prompt;
+        for (std::size_t i = 0; i < c.boxes.size(); ++i) {
+            EXPECT_EQ(dialogs->shown()[i].prompt, c.boxes[i]);
+            // The question after Retry, the driver's box otherwise.
+            EXPECT_EQ(dialogs->shown()[i].style,
+                      i % 2 == 1 ? vb::Question | vb::YesNo | vb::DefaultButton2 : vb::Critical | vb::AbortRetryIgnore);
+        }
+        EXPECT_EQ(frm_RT_Crystal2::instance().CrystalReport1.lastDelivered(), c.counted);
+        // The server printed what it took, twice where it was sent again.
+        trabajos += c.jobs;
+        EXPECT_EQ(server.jobs("PDF"), trabajos);
+    }
+    report::setPrintServerWait(antes);
+    EXPECT_TRUE(server.waitPrinted("PDF")) << server.error();
+
+    // The preview's "Imprimir...": its own box says the same.
+    dialogs->clearShown();
+    dialogs->answer(vb::OK);
+    relay.shapeNextAnswer(testsupport::cutAfterTheHeaders);
+    imprimeDesdeLaVista(v, {});
+    ASSERT_EQ(dialogs->shown().size(), 1u);
+    EXPECT_EQ(dialogs->last().prompt, "20532 " + testsupport::notKnownText("PDF"));
+    EXPECT_EQ(server.jobs("PDF"), trabajos + 1);
 }
 
 } // namespace

@@ -62,6 +62,8 @@ public:
 
     // The file the queue writes its last printed job into.
     std::string output(const std::string &name) const;
+    // The Unix socket the server listens on.
+    std::string socket() const { return folder_ + "/cups.sock"; }
     // The jobs the queue holds that are not printed yet.
     int pendingJobs(const std::string &name);
     // Jobs the queue printed to the end.

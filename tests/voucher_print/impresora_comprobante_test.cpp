@@ -7,9 +7,14 @@
 // voucher; a configured name holding "|" is never cut to another queue's;
 // a print server that has stopped answering shows the notice, then the box;
 // one that dies while it takes the voucher is told in words of its own, with
-// no box sending the operator to reconfigure a printer that is there.
+// no box sending the operator to reconfigure a printer that is there. A
+// voucher the server took whose answer was cut or slow (a relay before the
+// server does it) is marked printed where the job's number came, else left
+// unmarked with a box saying that it is not known whether it prints, and
+// sent again only once the operator knows it may come out twice.
 #include "impresion_fixture.h"
 #include "notice_operator.h"
+#include "print_relay.h"
 #include "print_server.h"
 
 #include "platform/errors/msgbox_codes.h"
@@ -27,6 +32,7 @@
 #include <filesystem>
 #include <thread>
 #include <map>
+#include <random>
 #include <sstream>
 
 namespace voucherprint {
@@ -137,8 +143,9 @@ TEST_F(ImpresoraComprobante, CountsAsPrintedOnlyWhatThePrintSystemTook)
         if (c.cola[0]) {
             EXPECT_EQ(server.jobs(c.cola), antes + 1);
             // A queue at work prints it; a paused one holds it.
-            if (c.pendientes == 0)
+            if (c.pendientes == 0) {
                 EXPECT_TRUE(server.waitPrinted(c.cola)) << server.error();
+            }
             EXPECT_EQ(server.pendingJobs(c.cola), c.pendientes);
         }
     }
@@ -251,15 +258,69 @@ TEST_F(ImpresoraComprobante, AServerThatDiesWhileItTakesTheVoucherIsNoRefusalOfT
     mata.join();
     ASSERT_TRUE(muerto) << server.error();
     ASSERT_EQ(server.diedOf(), SIGKILL);
-    // The driver's box in words of its own, and no box sending the operator
-    // to reconfigure a printer that is there: the voucher is not printed.
-    esperaResultado({"Ha ocurrido el siguiente error: 20530 No se pudo imprimir el reporte en Laser: el servidor de "
-                     "impresión cortó la comunicación sin confirmar que tomó el trabajo; no se cuenta como impreso "
-                     "ContErr% = 0"},
-                    false, 0);
+    // The voucher's whole job went out (the connection holds all of it)
+    // before the server died: whether the server had taken it the program
+    // cannot know, and says so in the driver's box. No box sends the
+    // operator to reconfigure a printer that is there, and the voucher is
+    // not marked printed.
+    esperaResultado({testsupport::notKnownBox("Laser")}, false, 0);
     ASSERT_TRUE(server.restart()) << server.error();
     EXPECT_EQ(server.jobs("Laser"), 0);
     EXPECT_FALSE(std::filesystem::exists(server.output("Laser")));
+}
+
+TEST_F(ImpresoraComprobante, AVoucherTheServerTookIsMarkedPrintedWhereItsNumberCame)
+{
+    ASSERT_TRUE(server.addQueue("Laser"));
+    testsupport::PrintRelay relay(server.socket());
+    ASSERT_TRUE(relay.start()) << relay.error();
+    // The slow answer's stretches last longer than this silence.
+    const report::PrintServerWait antes =
+        report::setPrintServerWait({std::chrono::milliseconds(1000), std::chrono::seconds(3)});
+    int trabajos = 0;
+    for (const testsupport::DriverCase &c : testsupport::driverCases("Laser")) {
+        SCOPED_TRACE(c.name);
+        relay.shapeNextAnswer(c.delivery);
+        imprimeFactura("Laser|", c.answers);
+        // No box about the printer, which is no cause of it.
+        ASSERT_NO_FATAL_FAILURE(esperaResultado(c.boxes, c.counted, 0));
+        for (std::size_t i = 0; i < c.boxes.size(); ++i)
+            EXPECT_EQ(dialogs_->shown()[i].prompt, c.boxes[i]);
+        trabajos += c.jobs;
+        EXPECT_EQ(server.jobs("Laser"), trabajos);
+    }
+    report::setPrintServerWait(antes);
+    EXPECT_TRUE(server.waitPrinted("Laser")) << server.error();
+}
+
+// Cut points at random over the answer (seed 1341): the voucher is marked
+// printed exactly when the answer's "job-id" came whole.
+TEST_F(ImpresoraComprobante, RandomCutsMarkTheVoucherExactlyWhenItsNumberCameWhole)
+{
+    ASSERT_TRUE(server.addQueue("Laser"));
+    testsupport::PrintRelay relay(server.socket());
+    ASSERT_TRUE(relay.start()) << relay.error();
+    std::mt19937 azar(1341);
+    for (int vuelta = 0; vuelta < 8; ++vuelta) {
+        std::size_t corte = 0;
+        relay.shapeNextAnswer([&](const std::string &a) {
+            const std::size_t fin = testsupport::jobIdEnd(a);
+            corte = fin == std::string::npos ? 0 : std::uniform_int_distribution<std::size_t>(fin - 6, fin + 2)(azar);
+            return testsupport::AnswerDelivery{.cutAt = corte};
+        });
+        imprimeFactura("Laser|", {vb::Abort});
+        const std::vector<std::string> respuestas = relay.shapedAnswers();
+        ASSERT_EQ(respuestas.size(), std::size_t(vuelta + 1)) << "the server did not answer the job";
+        const std::size_t fin = testsupport::jobIdEnd(respuestas.back());
+        ASSERT_NE(fin, std::string::npos);
+        const bool marcado = corte >= fin;
+        SCOPED_TRACE("round " + std::to_string(vuelta) + ": cut after " + std::to_string(corte) +
+                     " bytes, the job's number ending at " + std::to_string(fin));
+        const std::vector<std::string> cajas =
+            marcado ? std::vector<std::string>{} : std::vector<std::string>{testsupport::notKnownBox("Laser")};
+        esperaResultado(cajas, marcado, 0);
+    }
+    EXPECT_EQ(server.jobs("Laser"), 8);
 }
 
 } // namespace

@@ -24,7 +24,7 @@ constexpr std::int32_t FormulaCycle = 20528;       // a formula that needs its o
 constexpr std::int32_t NoPrintFileName = 20529;    // file destination without "PrintFileName"
 constexpr std::int32_t PrintFailed = 20530;        // a named printer not installed, or the printer refused the job
 constexpr std::int32_t NoPrinter = 20531;          // no printer named and none installed on the workstation
-constexpr std::int32_t PrintServerSilent = 20532;  // the print server could not be reached or did not answer
+constexpr std::int32_t PrintServerSilent = 20532;  // the print server could not be reached or did not answer (whole)
 } // namespace errnum
 
 rt::Error engineError(std::int32_t number, const std::string &description);

@@ -1,21 +1,28 @@
 // libcups waits on a silent server for a minute per read, and tries again:
 // a print server stopped in the middle of its work held the program for two
 // minutes with nothing on the screen. Here each exchange has its own
-// connection, whose waits come back every quarter of a second to ask
-// whether to go on: the server's silence is measured across them, and the
-// operator's "Cancelar" is heard at the next one.
+// connection, whose waits come back every quarter of a second with nothing
+// to the exchange, which then waits on the connection itself: the server's
+// silence is measured from the last byte that came or went, and the
+// operator's "Cancelar" is heard at the next tick.
 #include "platform/report/print_conversation.h"
 
 #include "platform/report/engine_errors.h"
 #include "platform/runtime/variant.h"
 #include "platform/ui/notice_display.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <future>
+#include <poll.h>
 
 namespace report {
 
 namespace {
 
+// libcups's own wait before it hands over (onSilence). It is also how long
+// libcups waits between two parts of a message it reads whole itself (the
+// list of queues): the job's answer is read through onSilence.
 constexpr double TickSeconds = 0.25;
 constexpr auto Tick = std::chrono::milliseconds(250);
 
@@ -72,33 +79,60 @@ void PrintConversation::stop()
     std::atomic_ref<int>(cancelConnect_).store(1);
 }
 
-int PrintConversation::onSilence(http_t *, void *self)
+// libcups calls this when its own wait of a tick found the connection not
+// ready. The wait goes on here, on the connection, for what libcups waits
+// for: room for the request while it is being sent, else the server's
+// answer (a closed connection counts as ready: libcups then sees it). Every
+// call follows a tick of silence, which began right after the last byte
+// libcups read or wrote: a server that sends a byte every few seconds is
+// never silent for longer than between two of them.
+int PrintConversation::onSilence(http_t *http, void *self)
 {
+    using std::chrono::steady_clock;
     auto &c = *static_cast<PrintConversation *>(self);
     // Once given up, every later wait of the exchange (libcups connects and
     // asks again after a failure) ends at once.
     if (c.gaveUp_.load())
         return 0;
-    const auto now = std::chrono::steady_clock::now();
-    // A call that follows the one before by more than a tick had the server
-    // answer in between: its silence starts again.
-    if (now - c.lastSilence_ > 2 * Tick)
+    auto now = steady_clock::now();
+    // A connection found ready at once starts nothing again when libcups
+    // comes straight back after its tick: libcups reading a line of the
+    // server's while its request is still being sent (a reply before the
+    // end of the document) finds room to write every time, and would come
+    // back here for ever from a server that says no more.
+    if (!c.readyAtOnce_ || now - c.lastReturn_ > 2 * Tick)
         c.silentSince_ = now - Tick;
-    c.lastSilence_ = now;
-    if (c.stopped_.load() || now - c.silentSince_ >= c.wait_.silence) {
-        c.gaveUp_.store(true);
-        return 0;
+    auto handBack = [&](bool atOnce) {
+        c.readyAtOnce_ = atOnce;
+        c.lastReturn_ = steady_clock::now();
+        return 1;
+    };
+    pollfd connection{httpGetFd(http), short(httpGetState(http) == HTTP_STATE_POST_RECV ? POLLOUT : POLLIN), 0};
+    if (connection.fd < 0)
+        return handBack(true);
+    for (bool first = true;; first = false) {
+        const auto silent = now - c.silentSince_;
+        if (c.stopped_.load() || silent >= c.wait_.silence) {
+            c.gaveUp_.store(true);
+            return 0;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(c.wait_.silence - silent);
+        const int ready = ::poll(&connection, 1, first ? 0 : int(std::clamp<long long>(left.count(), 1, Tick.count())));
+        if (ready > 0 || (ready < 0 && errno != EINTR))
+            return handBack(first); // libcups reads, writes or meets the failure itself
+        now = steady_clock::now();
     }
-    return 1;
+}
+
+std::string silenceOf(const PrintConversation &conversation)
+{
+    return conversation.stoppedByOperator() ? "El servidor de impresión no respondía y se dejó de esperarlo"
+                                            : "El servidor de impresión no responde";
 }
 
 rt::Error silentServer(const PrintConversation &conversation, const std::string &what)
 {
-    return engineError(errnum::PrintServerSilent,
-                       std::string(conversation.stoppedByOperator()
-                                       ? "El servidor de impresión no respondía y se dejó de esperarlo: "
-                                       : "El servidor de impresión no responde: ") +
-                           what);
+    return engineError(errnum::PrintServerSilent, silenceOf(conversation) + ": " + what);
 }
 
 namespace {

@@ -3,7 +3,11 @@
 // a moment the wait shows the notice window with its "Cancelar"; a server
 // that stays silent past the limit, or a wait the operator stops, ends the
 // exchange at the next tick of the connection instead of the library's own
-// minutes. Only the print system's files use it (it speaks libcups).
+// minutes. Silent means that nothing moved on the connection: every byte the
+// server sends, and every byte of ours it takes, starts its silence again
+// (for a message libcups reads whole itself, such as the list of queues,
+// its parts must still come within a tick of each other).
+// Only the print system's files use it (it speaks libcups).
 #pragma once
 
 #include "platform/errors/error.h"
@@ -45,8 +49,11 @@ private:
     int cancelConnect_ = 0; // read by libcups while it connects
     std::atomic<bool> stopped_{false};
     std::atomic<bool> gaveUp_{false};
-    std::chrono::steady_clock::time_point lastSilence_{};
+    // The waits of the exchange's thread (onSilence): since when nothing
+    // moved, and how the last wait ended.
     std::chrono::steady_clock::time_point silentSince_{};
+    std::chrono::steady_clock::time_point lastReturn_{};
+    bool readyAtOnce_ = false;
 };
 
 // Runs `exchange` on a thread of its own and waits for it: the notice (with
@@ -56,7 +63,13 @@ private:
 // windows' events) is refused with PrintServerSilent.
 void converseWithPrintServer(const std::string &doing, const std::function<void(PrintConversation &)> &exchange);
 
-// The error of an exchange ended for want of an answer.
+// The words for an exchange ended for want of an answer: "El servidor de
+// impresión no responde", or "... no respondía y se dejó de esperarlo" once
+// the operator stopped waiting.
+std::string silenceOf(const PrintConversation &conversation);
+
+// The error of an exchange ended for want of an answer: its words, ": " and
+// `what` was not done.
 rt::Error silentServer(const PrintConversation &conversation, const std::string &what);
 
 } // namespace report

@@ -4,6 +4,10 @@
 // that does not exist, a server that is not there. The request asks for
 // Spanish, the language the program speaks whatever the host's locale, and
 // the server words its reason in it where it can.
+//
+// The answer is read here, not by libcups's cupsDoFileRequest, which drops
+// an answer cut short whole: a job number that came before the cut is the
+// server's word that it took the job, and is kept.
 #include "platform/report/print_system.h"
 
 #include "platform/errors/error.h"
@@ -16,8 +20,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace report {
 
@@ -26,6 +36,11 @@ namespace {
 // The source of a job's error that the server left unfinished: no refusal
 // of the printer's, which the caller tells apart (`cutOffByServer`).
 constexpr const char *CutOffSource = "Servidor de impresión";
+// The source of a job that may print or not (`outcomeUnknown`).
+constexpr const char *UnknownOutcomeSource = "Servidor de impresión, trabajo enviado";
+// Why a job may print or not, once the server cut its answer short.
+constexpr const char *CutAfterTheJob =
+    "El trabajo se envió entero y el servidor de impresión cortó la comunicación sin terminar de responder";
 
 // Every queue the server names, on the exchange's connection; empty without
 // a server to connect to.
@@ -106,6 +121,11 @@ bool cutOffByServer(const rt::Error &error)
     return error.number() == errnum::PrintFailed && error.source() == CutOffSource;
 }
 
+bool outcomeUnknown(const rt::Error &error)
+{
+    return error.number() == errnum::PrintServerSilent && error.source() == UnknownOutcomeSource;
+}
+
 bool sameQueueName(const std::string &a, const std::string &b)
 {
     if (a == b)
@@ -153,32 +173,149 @@ rt::Error cutOff(const std::string &queue, const std::string &what)
     return rt::Error(errnum::PrintFailed, "No se pudo imprimir el reporte en " + queue + ": " + what, CutOffSource);
 }
 
-// The job's number from the server's answer to the Print-Job, or why there
-// is none. Only an error status carries the server's reason. Without an
-// answer (a dropped connection, a server that died while it took the
-// document, one that could not be reached again) libcups words the error
-// from errno, which is often 0 by then: its text is the system's word for
-// success ("Success", "Conseguido"), never the reason, so it is not shown.
-int takenJob(const std::string &queue, ipp_t *answer)
+// A job handed to the server whole, or nearly, whose outcome the server did
+// not tell: `why` it did not, and that it may print. The one wording of it.
+rt::Error unknownOutcome(const std::string &why, const std::string &queue)
 {
-    const ipp_status_t status = cupsLastError();
-    if (!answer)
-        throw cutOff(queue, "el servidor de impresión cortó la comunicación sin confirmar que tomó el trabajo; "
-                            "no se cuenta como impreso");
-    if (status >= IPP_STATUS_ERROR_BAD_REQUEST) {
-        const char *message = cupsLastErrorString();
-        throw refused(queue, message && *message ? message : ippErrorString(status));
+    return rt::Error(errnum::PrintServerSilent, why + ": no se sabe si imprimirá el reporte en " + queue,
+                     UnknownOutcomeSource);
+}
+
+// What came of the server's answer to a Print-Job (the IPP message after
+// the HTTP headers), however much of it came: each part only once it came
+// whole.
+struct JobAnswer
+{
+    std::optional<int> status; // the status code
+    std::optional<int> job;    // the job's number ("job-id")
+    std::string message;       // "status-message"
+    bool whole = false;        // up to its end
+};
+
+int bigEndian(const std::vector<unsigned char> &bytes, std::size_t at, std::size_t size)
+{
+    int value = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        value = int(unsigned(value) << 8 | bytes[at + i]);
+    return value;
+}
+
+// The message is its version and status code (two bytes each), the
+// request's number (four), then groups of attributes: a group opens with a
+// tag below 0x10 (0x03 ends the message), an attribute's value is its tag,
+// the name's length and the name, the value's length and the value (a name
+// of length 0 is one more value of the attribute before). Collections and
+// extended tags take the same shape.
+JobAnswer readJobAnswer(const std::vector<unsigned char> &bytes)
+{
+    JobAnswer answer;
+    if (bytes.size() < 4)
+        return answer;
+    answer.status = bigEndian(bytes, 2, 2);
+    std::string name;
+    for (std::size_t at = 8; at < bytes.size();) {
+        const unsigned char tag = bytes[at];
+        if (tag == IPP_TAG_END) {
+            answer.whole = true;
+            break;
+        }
+        if (tag < 0x10) {
+            ++at;
+            continue;
+        }
+        if (at + 3 > bytes.size())
+            break;
+        const std::size_t nameLength = std::size_t(bigEndian(bytes, at + 1, 2));
+        const std::size_t valueAt = at + 3 + nameLength + 2;
+        if (valueAt > bytes.size())
+            break;
+        const std::size_t valueLength = std::size_t(bigEndian(bytes, valueAt - 2, 2));
+        if (valueAt + valueLength > bytes.size())
+            break;
+        if (nameLength > 0)
+            name.assign(bytes.begin() + long(at + 3), bytes.begin() + long(at + 3 + nameLength));
+        if (name == "job-id" && tag == IPP_TAG_INTEGER && valueLength == 4 && !answer.job)
+            answer.job = bigEndian(bytes, valueAt, 4);
+        if (name == "status-message" && tag == IPP_TAG_TEXT)
+            answer.message.assign(bytes.begin() + long(valueAt), bytes.begin() + long(valueAt + valueLength));
+        at = valueAt + valueLength;
     }
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%04X", unsigned(status));
-    if (status > IPP_STATUS_OK_EVENTS_COMPLETE)
+    return answer;
+}
+
+// The job's number from the server's answer, or why there is none. Only an
+// error status carries the server's reason, in its own words when it gave
+// them. An answer cut before the job's number leaves the job's fate unknown:
+// the server had it all.
+int takenJob(const std::string &queue, const JobAnswer &answer, const std::string &cut)
+{
+    if (answer.status && *answer.status >= IPP_STATUS_ERROR_BAD_REQUEST)
+        throw refused(queue, !answer.message.empty() ? answer.message
+                                                     : ippErrorString(static_cast<ipp_status_t>(*answer.status)));
+    if (answer.status && *answer.status > IPP_STATUS_OK_EVENTS_COMPLETE) {
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%04X", unsigned(*answer.status));
         throw cutOff(queue, std::string("el servidor de impresión dio una respuesta que no es ni la aceptación del "
                                         "trabajo ni un error (código ") +
                                 code + ")");
-    ipp_attribute_t *id = ippFindAttribute(answer, "job-id", IPP_TAG_INTEGER);
-    if (!id)
+    }
+    if (answer.job)
+        return *answer.job;
+    if (answer.whole)
         throw cutOff(queue, "el servidor de impresión no dio número al trabajo");
-    return ippGetInteger(id, 0);
+    throw unknownOutcome(cut, queue);
+}
+
+// Sends the Print-Job request with the document after it. Whether all of it
+// went out, and the HTTP status the server may have given meanwhile
+// (HTTP_STATUS_CONTINUE when it said nothing, HTTP_STATUS_ERROR when the
+// connection failed); the error of the document's file, if it failed.
+struct Sent
+{
+    bool whole = false;
+    http_status_t status = HTTP_STATUS_ERROR;
+    int fileError = 0;
+};
+
+Sent sendJob(http_t *http, ipp_t *request, const std::string &resource, int document)
+{
+    Sent sent;
+    struct stat info = {};
+    if (::fstat(document, &info) != 0) {
+        sent.fileError = errno;
+        return sent;
+    }
+    sent.status = cupsSendRequest(http, request, resource.c_str(), ippLength(request) + std::size_t(info.st_size));
+    if (sent.status != HTTP_STATUS_CONTINUE || ippGetState(request) != IPP_STATE_DATA)
+        return sent;
+    char buffer[32768];
+    ssize_t n = 0;
+    while ((n = ::read(document, buffer, sizeof buffer)) > 0)
+        if ((sent.status = cupsWriteRequestData(http, buffer, std::size_t(n))) != HTTP_STATUS_CONTINUE)
+            return sent;
+    sent.whole = n == 0;
+    sent.fileError = n < 0 ? errno : 0;
+    return sent;
+}
+
+// The HTTP status of the server's answer, its headers read; HTTP_STATUS_ERROR
+// when the connection failed before they were all there.
+http_status_t answerStatus(http_t *http)
+{
+    http_status_t status = HTTP_STATUS_CONTINUE;
+    while (status == HTTP_STATUS_CONTINUE && httpGetState(http) != HTTP_STATE_WAITING)
+        status = httpUpdate(http);
+    return status;
+}
+
+// The body of the answer, as much of it as came.
+std::vector<unsigned char> answerBody(http_t *http)
+{
+    std::vector<unsigned char> body;
+    char buffer[4096];
+    for (ssize_t n; (n = httpRead2(http, buffer, sizeof buffer)) > 0;)
+        body.insert(body.end(), buffer, buffer + n);
+    return body;
 }
 
 } // namespace
@@ -279,13 +416,36 @@ int submitPdf(const std::string &queue, const std::string &pdfPath, const std::s
         if (uri.size() >= HTTP_MAX_URI)
             throw refused(target, "el nombre de la impresora no es válido");
 
-        // The call frees the request; the answer is ours.
-        Request answer(cupsDoFileRequest(conversation.http(), printJobRequest(uri, title, options), resource.c_str(),
-                                         pdfPath.c_str()),
-                       &ippDelete);
+        // After the whole job, an answer the server did not finish leaves
+        // unknown whether it prints; before, the server has not got it.
+        const Request request(printJobRequest(uri, title, options), &ippDelete);
+        const int document = ::open(pdfPath.c_str(), O_RDONLY | O_CLOEXEC);
+        const Sent sent =
+            document < 0 ? Sent{.fileError = errno} : sendJob(conversation.http(), request.get(), resource, document);
+        if (document >= 0)
+            ::close(document);
+        if (sent.fileError != 0)
+            throw refused(target, std::string("no se pudo leer el documento del trabajo (") +
+                                      std::strerror(sent.fileError) + ")");
         if (conversation.gaveUp())
-            throw silentServer(conversation, "no se sabe si imprimirá el reporte en " + target);
-        job = takenJob(target, answer.get());
+            throw unknownOutcome(silenceOf(conversation), target);
+        http_status_t status = sent.status;
+        if (status == HTTP_STATUS_CONTINUE && sent.whole)
+            status = answerStatus(conversation.http());
+        if (status == HTTP_STATUS_OK) {
+            const JobAnswer answer = readJobAnswer(answerBody(conversation.http()));
+            job = takenJob(target, answer, conversation.gaveUp() ? silenceOf(conversation) : CutAfterTheJob);
+            return;
+        }
+        if (conversation.gaveUp())
+            throw unknownOutcome(silenceOf(conversation), target);
+        if (status == HTTP_STATUS_ERROR && sent.whole)
+            throw unknownOutcome(CutAfterTheJob, target);
+        if (status == HTTP_STATUS_ERROR || status == HTTP_STATUS_CONTINUE)
+            throw cutOff(target, "el servidor de impresión cortó la comunicación sin confirmar que tomó el trabajo; "
+                                 "no se cuenta como impreso");
+        throw refused(target, "el servidor de impresión no tomó el trabajo (respuesta HTTP " +
+                                  std::to_string(int(status)) + ")");
     });
     return job;
 }

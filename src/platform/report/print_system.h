@@ -75,15 +75,25 @@ struct JobOptions
 // The queues are asked for first, on the same connection, so that a server
 // that has stopped answering is never handed a job it could print later.
 //
-// A job the server did not finish (the connection dropped or the server died
-// before it answered, an answer that is neither the job's number nor an
-// error) is PrintFailed in words of its own, never the library's: it is no
-// refusal of the printer's, and `cutOffByServer` tells it apart.
+// The job's number is the server's word that it took the job: it counts
+// however the answer ends after it (the connection dropped, the server
+// silent). A job the server did not finish taking (the connection dropped
+// or the server died before all of it went out, an answer that is neither
+// the job's number nor an error) is PrintFailed in words of its own, never
+// the library's: it is no refusal of the printer's, and `cutOffByServer`
+// tells it apart. A job that went out whole, or that the server stopped
+// taking in silence, with no job's number after it, may print or not:
+// PrintServerSilent saying that it is not known whether it prints, which
+// `outcomeUnknown` tells apart.
 int submitPdf(const std::string &queue, const std::string &pdfPath, const std::string &title,
               const JobOptions &options);
 
 // Whether `error` is a job the print server left unfinished (above), not a
 // refusal: the printer may well be there and working.
 bool cutOffByServer(const rt::Error &error);
+
+// Whether `error` leaves unknown whether the job prints (above): sending it
+// again may print it twice.
+bool outcomeUnknown(const rt::Error &error);
 
 } // namespace report
