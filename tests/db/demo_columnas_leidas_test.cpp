@@ -158,8 +158,9 @@ TEST_F(ColumnasLeidas, EveryColumnTheProgramLooksUpByNameIsInTheDemo)
         if (cols.empty())
             continue;
         EXPECT_TRUE(cols.count(mayusculas(l.columna))) << l.lugar << ": " << l.objeto << " has no " << l.columna;
-        if (!l.clave.empty())
+        if (!l.clave.empty()) {
             EXPECT_TRUE(cols.count(mayusculas(l.clave))) << l.lugar << ": " << l.objeto << " has no key " << l.clave;
+        }
     }
 }
 
