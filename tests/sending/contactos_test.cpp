@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace {
 
@@ -216,6 +217,31 @@ TEST_F(Contactos, AKnownContactWithATabBesideItStaysOneRowAndTheLinkGetsItsNumbe
     f.campo("Para").setText("");
     EXPECT_EQ(std::to_string(f.ObtenerIdContacto("ciro@x.test\t")),
               principal().scalar("SELECT IdContacto FROM MA_CONTACTOS WHERE email = 'ciro@x.test'").value());
+}
+
+// Known addresses with random blanks and tabs around them, in the recipient
+// field or given: the number found is the contact's as stored, the field
+// and the given address trimmed alike.
+TEST_F(Contactos, RandomBlanksAndTabsAroundAKnownAddressFindItsContact)
+{
+    FrmEnviar &f = ventana();
+    const std::vector<std::string> direcciones{"ana@x.test", "beto@x.test", "ciro@x.test"};
+    const auto relleno = [](std::mt19937 &azar) {
+        std::string r;
+        for (unsigned i = azar() % 4; i > 0; --i)
+            r += azar() % 2 ? "\t" : " ";
+        return r;
+    };
+    std::mt19937 azar(131045);
+    for (int vuelta = 0; vuelta < 200; ++vuelta) {
+        const std::string &direccion = direcciones[azar() % direcciones.size()];
+        const std::string texto = relleno(azar) + direccion + relleno(azar);
+        const bool enCampo = azar() % 2;
+        f.campo("Para").setText(enCampo ? texto : "");
+        const std::string id = std::to_string(f.ObtenerIdContacto(enCampo ? "" : texto));
+        EXPECT_EQ(id, principal().scalar("SELECT IdContacto FROM MA_CONTACTOS WHERE email = '" + direccion + "'"))
+            << "round " << vuelta << ": [" << texto << "] " << (enCampo ? "in the field" : "given");
+    }
 }
 
 TEST_F(Contactos, AnAccountCodeLinksTheNewContactAndApostrophesAreOnlyValues)
