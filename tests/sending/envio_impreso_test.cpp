@@ -6,25 +6,18 @@
 // whose file names read alike, mailed one after another with one print made
 // to fail and answered Abort, Retry or Ignore; the Outlook companion (a
 // recording script) and the document link with accounts holding ";" and ",".
-#include "envio_fixture.h"
+#include "impresion_real.h"
 
 #include "cajas_con_accion.h"
 #include "command.h"
 #include "platform/mail/smtp_fixture.h"
-#include "report_test_support.h"
 
-#include "data/db_dll.h"
-#include "data/login_values.h"
 #include "platform/errors/msgbox_codes.h"
-#include "platform/report/data_connector.h"
-#include "platform/report/destino_impresion.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/regional.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/own_files.h"
-#include "report_form/frm_rt_crystal2.h"
-#include "report_form/impresor_destino.h"
 #include "sending/email_aux.h"
 #include "sending/frm_enviar.h"
 #include "transfer/frm_enviar_enlaces.h"
@@ -44,9 +37,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using envios::FrmEnviar;
-using KorvelPrint2::DestinoImpresion;
 
-constexpr const char *Puesto = "PC1|ANA";
 // The report driver's box for a failed print.
 constexpr const char *CajaReporte = "Aviso al operador";
 
@@ -90,38 +81,21 @@ struct Pdf
     std::string nombre, texto;
 };
 
-class EnvioImpreso : public sendingtest::VentanaEnvioTest
+class EnvioImpreso : public sendingtest::ImpresionRealTest
 {
 protected:
-    static void SetUpTestSuite() { mailtest::SmtpServer::instance(); }
     void SetUp() override
     {
-        VentanaEnvioTest::SetUp();
-        report::test::ensureGuiApplication();
-        data::loginValues().gPuesto = Puesto;
-        frm_RT_Crystal2::unload();
-        report::setDataConnector(report::makeFixedConnector(DB_Dll::shared().gCnn));
-        anterior_ = DestinoImpresion::setImpresor(nullptr);
-        RT_Crystal2::InstalarEnDestinoImpresion();
+        ImpresionRealTest::SetUp();
         for (const char *tc : {"FC", "NC", "ND", "PR", "CB", "LiqOPG"})
             formulario(tc, definicionComprobante(std::string("Documento ") + tc));
         for (const char *doc : {"RETIBR", "RETIGAN", "RETIVA"})
             formulario(doc, definicionCertificado(std::string("Constancia ") + doc));
-
-        cuentaLocal(mailtest::User, mailtest::Password, mailtest::SmtpServer::instance().plain());
-        ajuste("email_de", "ventas@x.test");
-        // The company's data the voucher printing heads every document with.
-        ajuste("NOMBRE", "Trelvox SA");
-        ajuste("CONDIVAEMPRESA", "1");
     }
     void TearDown() override
     {
         envios::setPublicacionAdjuntos(nullptr);
-        DestinoImpresion::setImpresor(std::move(anterior_));
-        DestinoImpresion::instance().Destino = 0;
-        report::setDataConnector(report::makeLogonConnector());
-        frm_RT_Crystal2::unload();
-        VentanaEnvioTest::TearDown();
+        ImpresionRealTest::TearDown();
     }
 
     void formulario(const std::string &documento, const std::string &definicion) const
@@ -160,11 +134,6 @@ protected:
     }
 
     static std::size_t guardados() { return mailtest::SmtpServer::instance().saved().size(); }
-    static std::vector<QJsonObject> correos(std::size_t desde)
-    {
-        const std::vector<QJsonObject> todos = mailtest::SmtpServer::instance().saved();
-        return std::vector<QJsonObject>(todos.begin() + std::ptrdiff_t(desde), todos.end());
-    }
     static std::string textoPdf(const std::string &ruta)
     {
         const std::optional<std::string> texto = testsupport::runCommand({"pdftotext", ruta, "-"});
@@ -197,7 +166,6 @@ protected:
         return out;
     }
 
-    DestinoImpresion::Impresor anterior_;
 };
 
 std::string mostradas(const std::vector<ui::ShownBox> &cajas)
