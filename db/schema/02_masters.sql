@@ -32,6 +32,7 @@ CREATE TABLE MA_CUENTASADIC (
     PROVINCIA        TEXT COLLATE TSQL,
     ZONA             TEXT COLLATE TSQL,
     TELEFONO         TEXT COLLATE TSQL,
+    FAX              TEXT COLLATE TSQL,          -- the customer's WhatsApp number the mailing shows
     EMAIL            TEXT COLLATE TSQL,
     mail             TEXT COLLATE TSQL,
     IdVendedor       TEXT COLLATE TSQL,
@@ -249,7 +250,7 @@ CREATE TABLE stk_despachos (
 CREATE VIEW VT_CLIENTES AS
     SELECT c.CODIGO, c.DESCRIPCION, c.CodigoOpcional, c.tipovista,
            a.RAZON_SOCIAL, a.CUIT, a.DOMICILIO, a.LOCALIDAD, a.PROVINCIA, a.ZONA, a.TELEFONO, a.EMAIL,
-           a.IdVendedor, a.IDCOND_CPRA_VTA, a.UNEGOCIO, a.LIMITECREDITO, c.Dada_De_Baja
+           a.IdVendedor, a.IDCOND_CPRA_VTA, a.UNEGOCIO, a.LIMITECREDITO, c.Dada_De_Baja, a.FAX
     FROM MA_CUENTAS c LEFT JOIN MA_CUENTASADIC a ON a.CODIGO = c.CODIGO
     WHERE c.TITULO = 0 AND c.tipovista IN ('CL', 'CM', 'CB');
 

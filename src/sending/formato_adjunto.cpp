@@ -6,6 +6,8 @@
 #include "sending/email_aux.h"
 #include "services/config_store.h"
 
+#include <filesystem>
+
 namespace envios {
 
 namespace {
@@ -44,6 +46,24 @@ std::string FormatoAdjunto::Convertir(const std::string &base) const
     if (EsPdf())
         eMailAux::ExportarArchivo(ArchivoImpreso(base), ArchivoAdjunto(base), report::exportcode::Pdf);
     return ArchivoAdjunto(base);
+}
+
+bool FormatoAdjunto::Despejar(const std::string &base) const
+{
+    namespace fs = std::filesystem;
+    bool despejado = true;
+    for (const std::string &ruta : {ArchivoImpreso(base), ArchivoAdjunto(base)}) {
+        std::error_code ec;
+        fs::remove(ruta, ec);
+        despejado = despejado && fs::symlink_status(ruta, ec).type() == fs::file_type::not_found;
+    }
+    return despejado;
+}
+
+bool FormatoAdjunto::Escrito(const std::string &ruta)
+{
+    std::error_code ec;
+    return std::filesystem::symlink_status(ruta, ec).type() == std::filesystem::file_type::regular;
 }
 
 } // namespace envios

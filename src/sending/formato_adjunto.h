@@ -34,6 +34,13 @@ public:
     // format, which was attached as printed. The attached file's path.
     std::string Convertir(const std::string &base) const;
 
+    // Removes what an earlier print left under `base` (the printed file and
+    // the attachment), so that a print that fails leaves nothing rather than
+    // another voucher's file of the same name; false when something stays.
+    bool Despejar(const std::string &base) const;
+    // Whether `ruta` was written: a file of its own, not a link or a folder.
+    static bool Escrito(const std::string &ruta);
+
 private:
     std::string formato_;
 };

@@ -296,6 +296,10 @@ private:
     // user that nothing goes out (and false when the operator left).
     static bool ReciboArmado(const rt::StepRunner &run, bool armado, const std::string &TC,
                              const std::string &IdComprobante);
+    // Tells the user that a document was not written and the voucher is not
+    // sent (nothing when the operator left).
+    static void AvisoNoImpreso(const rt::StepRunner &run, const std::string &Documento, const std::string &TC,
+                               const std::string &IdComprobante);
     // Fills the window from the definition (or, forced, only its blank
     // fields), then sends or shows it; false when the operator left.
     bool PasoMensaje(rt::StepRunner &run, const std::string &Cuenta, const std::string &TC,

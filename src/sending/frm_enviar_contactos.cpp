@@ -233,8 +233,11 @@ long FrmEnviar::ObtenerIdContacto(const std::string &EMail)
     DB_Dll &db = DB_Dll::shared();
     adodb::Recordset rs;
     long id = 0;
-    db.AbrirRecordset("SELECT TOP 1 * FROM MA_CONTACTOS where email = " + literal(rt::Trim(campo("Para").Text())) +
-                          " or email = " + literal(rt::Trim(EMail)),
+    // Trimmed as the contact was stored (GrabarContacto): a tab beside the
+    // recipient must not miss its contact.
+    db.AbrirRecordset("SELECT TOP 1 * FROM MA_CONTACTOS where email = " +
+                          literal(mail::trimmedAddress(campo("Para").Text())) +
+                          " or email = " + literal(mail::trimmedAddress(EMail)),
                       rs, &db.gCnn);
     if (rs.state() == adodb::ObjectState::Open && !rs.eof())
         id = rs["IdContacto"].value().toLong();
@@ -261,7 +264,7 @@ void FrmEnviar::GrabarContacto(std::string &EMail, std::string &Cuenta, std::str
     run([&] {
         adodb::Recordset rs;
         db.AbrirRecordset("select Contacto as Nombre_y_Apellido, Cargo, Telefono, email  from vt_e_mail where "
-                          "email = " + literal(para) + " or email = " + literal(rt::Trim(EMail)),
+                          "email = " + literal(para) + " or email = " + literal(mail::trimmedAddress(EMail)),
                           rs);
         const bool hay = rs.state() == adodb::ObjectState::Open && !rs.eof();
         db.CierraRecordset(rs);

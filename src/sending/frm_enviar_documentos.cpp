@@ -79,6 +79,19 @@ bool FrmEnviar::ReciboArmado(const rt::StepRunner &run, bool armado, const std::
     return false;
 }
 
+// A document the print did not write (the report failed, the operator
+// answered its box) is not mailed, and neither is the rest of the voucher:
+// the user is told, unless he already left the mailing.
+void FrmEnviar::AvisoNoImpreso(const rt::StepRunner &run, const std::string &Documento, const std::string &TC,
+                               const std::string &IdComprobante)
+{
+    if (!run)
+        return;
+    ui::dialogs().msgBox("No se pudo imprimir el documento " + Documento + " del comprobante " + rt::Trim(TC) + " " +
+                             IdComprobante + ".\r\nNo se envió. Vuelva a intentarlo.",
+                         vb::OKOnly + vb::Exclamation, "Aviso");
+}
+
 bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, std::string &TC,
                                       const ModGlobal::ClaveComprobante &Comprobante, bool PorPantalla,
                                       DocumentosCorreo &docs)
@@ -86,10 +99,16 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
     DestinoImpresion &destino = DestinoImpresion::instance();
     const Dll_Funciones funciones;
     std::string carpeta;
-    std::vector<std::string> formulasRecibo;
+    // The voucher printing adds the caller's formulas after its own and
+    // wants at least one, empty when there is nothing to add; a receipt or
+    // payment order puts its report's formulas here.
+    const std::vector<std::string> sinFormulas{""};
+    std::vector<std::string> formulasRecibo = sinFormulas;
     std::string seleccion;
     FormatoAdjunto formato("");
     const std::string &IdComprobante = Comprobante.Texto();
+    // False once a document was not written: the mailing sends nothing then.
+    bool impreso = true;
 
     // The files are named after the account and the kind, made a name of
     // the export folder: a code such as "CLI/001" or "../x" names a file
@@ -101,7 +120,8 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         destino.AsignaPropiedad("PrintFileType", rt::Variant(std::int32_t(report::exportcode::Html)));
     };
     // Two printouts of one document, the intermediate page then the
-    // attachment, and the PDF made from the saved report; the attachment's path.
+    // attachment, and the PDF made from the saved report; the attachment's
+    // path. A document not written clears `impreso` and tells the operator.
     const auto imprimir = [&](const std::string &tipoImpresion, const std::string &documento, std::string &sel,
                               const std::string &copias) {
         std::string adjunto;
@@ -111,7 +131,6 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
             ModGlobal::ComprobanteImpresion pedido;
             pedido.Comprobante = Comprobante.ConTC(tipoImpresion);
             pedido.ClaveFormulario = documento;
-            pedido.CamposOrden.clear();
             pedido.Seleccion = sel;
             pedido.FormulasAdicionales = formulasRecibo;
             pedido.CodigoDestino = destino.Destino;
@@ -123,12 +142,27 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         run(unaImpresion);
         run([&] { formato = FormatoAdjunto::DeAjustes(); });
         const std::string base = carpeta + nombreArchivo() + "1.";
+        // Files of the same name are another voucher's (an account whose
+        // name reads the same, an earlier voucher in the same second): none
+        // may travel in place of a print that failed.
+        const bool aArchivo = !PorPantalla;
+        bool despejado = true;
         run([&] {
             destino.AsignaPropiedad("PrintFileName", rt::Variant(formato.ArchivoImpreso(base)));
             destino.AsignaPropiedad("PrintFileType", rt::Variant(std::int32_t(formato.CodigoImpreso())));
             adjunto = formato.ArchivoImpreso(base);
+            if (aArchivo)
+                despejado = formato.Despejar(base);
         });
-        run(unaImpresion);
+        if (despejado)
+            run(unaImpresion);
+        const auto noImpreso = [&] {
+            impreso = false;
+            AvisoNoImpreso(run, documento, tipoImpresion, IdComprobante);
+            return std::string();
+        };
+        if (aArchivo && !(despejado && FormatoAdjunto::Escrito(formato.ArchivoImpreso(base))))
+            return noImpreso();
         run([&] {
             // On the screen nothing was written that could be converted.
             if (!formato.EsPdf() || destino.Destino != DestinoImpresion::CodigoCorreo())
@@ -136,6 +170,8 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
             adjunto = formato.ArchivoAdjunto(base);
             formato.Convertir(base);
         });
+        if (aArchivo && !FormatoAdjunto::Escrito(adjunto))
+            return noImpreso();
         return adjunto;
     };
 
@@ -178,19 +214,22 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         if (!recibo(""))
             return false;
         docs.Adjuntos = adjuntosDe(imprimir(TC, TC, seleccion, ""));
+        if (!impreso)
+            return false;
     } else if (unoDe(TC, {"PG", "PGFP", "OPG", "IBR", "IVA", "GAN"})) {
         run(nombraHtml);
         if (!recibo(Cuenta))
             return false;
         const std::string liquidacion = imprimir(TC, "LiqOPG", seleccion, "");
-        if (!run)
+        if (!run || !impreso)
             return false;
 
         const std::string tipoPago = TC;
-        formulasRecibo.clear();
+        // The certificates are reports of their own: none of the receipt's formulas.
+        formulasRecibo = sinFormulas;
         std::array<std::string, Certificados.size()> rutas;
         DB_Dll &db = DB_Dll::shared();
-        for (std::size_t i = 0; i < Certificados.size() && run; ++i) {
+        for (std::size_t i = 0; i < Certificados.size() && run && impreso; ++i) {
             const Certificado &c = Certificados[i];
             bool hay = false;
             run([&] {
@@ -211,6 +250,10 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
             std::string seleccionCertificado;
             rutas[i] = imprimir(tipoPago, c.documento, seleccionCertificado, "");
         }
+        if (!impreso) {
+            TC = tipoPago;
+            return false;
+        }
         // The settlement first, then each certificate printed; a certificate
         // that was not printed leaves no empty place in the list.
         docs.Adjuntos = adjuntosDe(liquidacion);
@@ -225,11 +268,13 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
             datosComprobante().Generar(pedido);
         });
         docs.Adjuntos = adjuntosDe(imprimir(TC, TC, seleccion, "Todos"));
+        if (!impreso)
+            return false;
     }
     if (!run || PorPantalla)
         return false;
 
-    run([&] { formulasRecibo.clear(); });
+    run([&] { formulasRecibo = sinFormulas; });
     run([&] {
         VentanaEnviar &v = ventana();
         v.WebBrowser1->show();

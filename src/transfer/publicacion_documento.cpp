@@ -67,7 +67,8 @@ envios::Envio FrmEnviarEnlaces::publicar(const envios::Envio &envio, const Venta
     const std::string cuentaCliente = envio.mensaje.cuentaCliente;
     // The account names the working files, as a name inside their folder.
     const std::string nombreArchivo = platform::safeFileName(cuentaCliente);
-    if (Archivo.empty()) {
+    const bool hecho = Archivo.empty();
+    if (hecho) {
         const std::string carpeta = carpetaTrabajo();
         Archivo = carpeta + nombreArchivo + ".htm";
         destino.AsignaPropiedad("PrintFileName", Archivo);
@@ -82,6 +83,8 @@ envios::Envio FrmEnviarEnlaces::publicar(const envios::Envio &envio, const Venta
 
         const envios::FormatoAdjunto formato = envios::FormatoAdjunto::DeAjustes();
         const std::string base = carpeta + nombreArchivo + "1.";
+        // Another account's file of the same name must not go in this one's place.
+        formato.Despejar(base);
         ArchivoAdjunto = formato.ArchivoImpreso(base);
         destino.AsignaPropiedad("PrintFileName", ArchivoAdjunto);
         destino.AsignaPropiedad("PrintFileType", std::int32_t(formato.CodigoImpreso()));
@@ -113,7 +116,8 @@ envios::Envio FrmEnviarEnlaces::publicar(const envios::Envio &envio, const Venta
     db.CierraRecordset(rs);
 
     siguiente.mensaje.texto = ancla(siguiente, ventana);
-    siguiente.mensaje.adjuntos = envios::ListaAdjuntos(ArchivoAdjunto);
+    // The file printed here is one file, whatever its path holds.
+    siguiente.mensaje.adjuntos = hecho ? std::vector<std::string>{ArchivoAdjunto} : envios::ListaAdjuntos(ArchivoAdjunto);
     siguiente.automatico = false;
     fs::remove(platform::toLocalPath(Archivo));
     return siguiente;

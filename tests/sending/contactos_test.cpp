@@ -3,6 +3,8 @@
 // attachment box's "Agregar" and "Abrir".
 #include "envio_fixture.h"
 
+#include "componente_grabado.h"
+
 #include "forms/caja_texto.h"
 #include "lookup_lists/dll_consulta.h"
 #include "platform/errors/msgbox_codes.h"
@@ -10,13 +12,16 @@
 #include "platform/utility/dll_equipo.h"
 #include "sending/email_aux.h"
 #include "sending/frm_enviar.h"
+#include "sending/publicacion_adjuntos.h"
 
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 namespace {
 
@@ -47,6 +52,8 @@ protected:
     }
     void TearDown() override
     {
+        envios::setFabricaCorreo(nullptr);
+        envios::setPublicacionAdjuntos(nullptr);
         sendingtest::ponerComprobante("", "");
         Dll_Consulta::shared() = {};
         VentanaEnvioTest::TearDown();
@@ -159,6 +166,82 @@ TEST_F(Contactos, SendingToAnUnknownAddressStoresTheContactOnce)
     EXPECT_EQ(principal().scalar("SELECT Nombre_y_Apellido FROM MA_CONTACTOS WHERE email = 'nuevo@x.test'"),
               "Dora Nueva");
     EXPECT_TRUE(dialogs_->shown().empty()) << dialogs_->last().prompt;
+}
+
+// The document link, recorded: the contact number the window gives it.
+class EnlaceQueAnota : public envios::PublicacionAdjuntos
+{
+public:
+    std::vector<std::string> &contactos;
+    explicit EnlaceQueAnota(std::vector<std::string> &c) : contactos(c) {}
+    envios::Envio ObtenerLink(const envios::Envio &envio, const Ventana &ventana, std::string &, std::string &,
+                              std::string &, bool &, std::string &, std::string &) override
+    {
+        contactos.push_back(ventana.idContacto);
+        return envio;
+    }
+};
+
+// A known address with a tab pasted beside it, sent to three times through
+// the e-mail route: the contact is found each time (the address rule trims
+// tabs as blanks), never stored again, and the document link is given its
+// number.
+TEST_F(Contactos, AKnownContactWithATabBesideItStaysOneRowAndTheLinkGetsItsNumber)
+{
+    sendingtest::Registro correo;
+    envios::setFabricaCorreo([&correo] { return std::make_unique<sendingtest::Grabadora>(correo); });
+    std::vector<std::string> contactos;
+    envios::setPublicacionAdjuntos(std::make_unique<EnlaceQueAnota>(contactos));
+    ajuste("email_server", "Gmail");
+    ajuste("email_usuario", "cuenta@x.test");
+    const std::string ana = principal().scalar("SELECT IdContacto FROM MA_CONTACTOS WHERE email = 'ana@x.test'").value();
+    for (const char *para : {"ana@x.test\t", "\tana@x.test", " \tana@x.test\t "}) {
+        SCOPED_TRACE(para);
+        FrmEnviar &f = sendingtest::ventanaDeFactura(para);
+        f.txtfields_LostFocus(1);
+        EXPECT_EQ(f.ventana().TxtNombre->text().toStdString(), "Ana Pérez");
+        f.cmdSend_Click();
+        EXPECT_FALSE(f.cargada()) << dialogs_->last().prompt;
+    }
+    EXPECT_EQ(std::count(correo.llamadas.begin(), correo.llamadas.end(), "Enviar"), 3);
+    EXPECT_EQ(principal().scalar("SELECT count(*) FROM MA_CONTACTOS"), "3");
+    EXPECT_EQ(principal().scalar("SELECT count(*) FROM MA_CONTACTOS WHERE email LIKE '%ana@x.test%'"), "1");
+    EXPECT_EQ(principal().scalar("SELECT Nombre_y_Apellido FROM MA_CONTACTOS WHERE IdContacto = " + ana),
+              "Ana Pérez");
+    EXPECT_EQ(contactos, (std::vector<std::string>{ana, ana, ana}));
+
+    FrmEnviar &f = ventana();
+    f.campo("Para").setText("\tbeto@x.test ");
+    EXPECT_EQ(std::to_string(f.ObtenerIdContacto("")),
+              principal().scalar("SELECT IdContacto FROM MA_CONTACTOS WHERE email = 'beto@x.test'").value());
+    f.campo("Para").setText("");
+    EXPECT_EQ(std::to_string(f.ObtenerIdContacto("ciro@x.test\t")),
+              principal().scalar("SELECT IdContacto FROM MA_CONTACTOS WHERE email = 'ciro@x.test'").value());
+}
+
+// Known addresses with random blanks and tabs around them, in the recipient
+// field or given: the number found is the contact's as stored, the field
+// and the given address trimmed alike.
+TEST_F(Contactos, RandomBlanksAndTabsAroundAKnownAddressFindItsContact)
+{
+    FrmEnviar &f = ventana();
+    const std::vector<std::string> direcciones{"ana@x.test", "beto@x.test", "ciro@x.test"};
+    const auto relleno = [](std::mt19937 &azar) {
+        std::string r;
+        for (unsigned i = azar() % 4; i > 0; --i)
+            r += azar() % 2 ? "\t" : " ";
+        return r;
+    };
+    std::mt19937 azar(131045);
+    for (int vuelta = 0; vuelta < 200; ++vuelta) {
+        const std::string &direccion = direcciones[azar() % direcciones.size()];
+        const std::string texto = relleno(azar) + direccion + relleno(azar);
+        const bool enCampo = azar() % 2;
+        f.campo("Para").setText(enCampo ? texto : "");
+        const std::string id = std::to_string(f.ObtenerIdContacto(enCampo ? "" : texto));
+        EXPECT_EQ(id, principal().scalar("SELECT IdContacto FROM MA_CONTACTOS WHERE email = '" + direccion + "'"))
+            << "round " << vuelta << ": [" << texto << "] " << (enCampo ? "in the field" : "given");
+    }
 }
 
 TEST_F(Contactos, AnAccountCodeLinksTheNewContactAndApostrophesAreOnlyValues)

@@ -29,8 +29,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <set>
 
 namespace {
 
@@ -464,6 +467,94 @@ TEST_F(EnvioAutomatico, AFailedPrintReachesTheErrorDialog)
     ASSERT_FALSE(dialogs_->shown().empty());
     EXPECT_NE(dialogs_->last().prompt.find("ImprimirComprobante"), std::string::npos);
     EXPECT_NE(dialogs_->last().title.find("VerificaeMail"), std::string::npos);
+}
+
+// A recording print that writes nothing for the vouchers chosen, as a
+// report that fails and is answered Abort or Ignore.
+class ImpresionQueFalla : public ImpresionGrabada
+{
+public:
+    const std::set<std::string> &fallan;
+    ImpresionQueFalla(std::vector<Impresion> &i, const std::set<std::string> &f) : ImpresionGrabada(i), fallan(f) {}
+    void Imprimir(ModGlobal::ComprobanteImpresion &Pedido) override
+    {
+        if (!fallan.count(Pedido.Comprobante.Texto()))
+            ImpresionGrabada::Imprimir(Pedido);
+    }
+};
+
+// A recording component that also keeps each attachment's text as it stands
+// when it is attached.
+class AdjuntosLeidos : public sendingtest::Grabadora
+{
+public:
+    std::vector<std::string> &leidos;
+    AdjuntosLeidos(Registro &r, std::vector<std::string> &l) : Grabadora(r), leidos(l) {}
+    bool Adjuntar(const std::string &ruta) override
+    {
+        leidos.push_back(testsupport::readWholeFile(ruta));
+        return Grabadora::Adjuntar(ruta);
+    }
+};
+
+// Random runs of accounts whose file names read alike ("CLI/001" and
+// "CLI_001" and the others write the same file), several vouchers of one
+// account in a row and prints that fail: each voucher whose print was made
+// is mailed with its own document, each one whose print failed is told and
+// mails nothing, whatever file of its name an earlier voucher left.
+TEST_F(EnvioAutomatico, RandomRunsOfNamesThatReadAlikeMailEachVoucherItsOwnDocument)
+{
+    std::set<std::string> fallan;
+    envios::setImpresionComprobante(std::make_unique<ImpresionQueFalla>(impresiones_, fallan));
+    std::vector<std::string> leidos;
+    envios::setFabricaCorreo([&] { return std::make_unique<AdjuntosLeidos>(correo_, leidos); });
+    ajuste("email_server", "Gmail");
+    ajuste("email_usuario", "cuenta@x.test");
+    ajuste("eMail_formatoadjunto", "HTML");
+    definicion("FC", "1");
+    const std::vector<std::string> cuentas{"CLI/001", "CLI_001", "CLI\\001", "CLI;001", "CLI,001", "CLI:001",
+                                           "CLI|001"};
+    for (const std::string &c : cuentas)
+        principal().exec("INSERT INTO MA_CONTACTOS (Nombre_y_Apellido, email, CuentaRel, MAILPGCB, MAILOT, MAILOC) "
+                         "VALUES ('x', 'compras@x.test', '" +
+                         c + "', 1, 0, 0)");
+    dialogs_->alwaysAnswerFor("Aviso", vb::OK);
+    std::mt19937 azar(131);
+    for (int vuelta = 0; vuelta < 60; ++vuelta) {
+        const std::string cuenta = cuentas[azar() % cuentas.size()];
+        const std::string n = std::to_string(vuelta);
+        const std::string id = "0005" + std::string(8 - n.size(), '0') + n + "A";
+        const bool falla = azar() % 3 == 0;
+        if (falla)
+            fallan.insert(id);
+        const std::string caso = "round " + std::to_string(vuelta) + ": " + cuenta + " " + id +
+                                 (falla ? " (print fails)" : "");
+        const std::size_t enviados = std::count(correo_.llamadas.begin(), correo_.llamadas.end(), "Enviar");
+        leidos.clear();
+        dialogs_->clearShown();
+
+        std::string c = cuenta, tc = "FC", fijo;
+        rt::Variant idc = id;
+        bool pantalla = false, forzar = false;
+        FrmEnviar::instancia().VerificaeMail(c, tc, idc, pantalla, forzar, fijo);
+
+        const std::size_t ahora = std::count(correo_.llamadas.begin(), correo_.llamadas.end(), "Enviar");
+        if (falla) {
+            EXPECT_EQ(ahora, enviados) << caso;
+            ASSERT_FALSE(dialogs_->shown().empty()) << caso;
+            EXPECT_EQ(dialogs_->last().prompt, "No se pudo imprimir el documento FC del comprobante FC " + id +
+                                                   ".\r\nNo se envió. Vuelva a intentarlo.")
+                << caso;
+            EXPECT_TRUE(leidos.empty()) << caso;
+            FrmEnviar::instancia().Unload();
+            continue;
+        }
+        EXPECT_EQ(ahora, enviados + 1) << caso;
+        ASSERT_EQ(leidos.size(), 1u) << caso;
+        EXPECT_NE(leidos[0].find("FC " + id + " FC"), std::string::npos) << caso << "\n" << leidos[0];
+    }
+    EXPECT_EQ(principal().scalar("SELECT count(*) FROM v_ma_emailmov WHERE status = 'OK'"),
+              std::to_string(60 - fallan.size()));
 }
 
 TEST(ColorARGB, RedIsInTheLowByte)

@@ -8,19 +8,13 @@
 // builder, the voucher printing, the report driver and engine (a receipt
 // report of the test's own) and the PDF conversion to the local SMTP test
 // server; the mail and its PDF are read back from what the server saved.
-#include "envio_fixture.h"
+#include "impresion_real.h"
 
 #include "cajas_con_accion.h"
 #include "platform/mail/smtp_fixture.h"
 #include "report_test_support.h"
 
-#include "data/db_dll.h"
-#include "data/login_values.h"
 #include "platform/errors/msgbox_codes.h"
-#include "platform/report/data_connector.h"
-#include "platform/report/destino_impresion.h"
-#include "report_form/frm_rt_crystal2.h"
-#include "report_form/impresor_destino.h"
 #include "sending/frm_enviar.h"
 
 #include <QJsonArray>
@@ -34,10 +28,8 @@
 
 namespace {
 
-using KorvelPrint2::DestinoImpresion;
 
 constexpr const char *Recibo = "000100000012A";
-constexpr const char *Puesto = "PC1|ANA";
 constexpr const char *TituloCaja = "GeneraAuxiliarRecibo_PagoCobranza";
 
 // The receipt's report: one line per print row, its copy number, the applied
@@ -51,26 +43,13 @@ constexpr const char *DefinicionRecibo = R"({"format": "trelvox-report", "versio
     {"heading": "Aplicado", "value": "{AUX_MV_CPTE.COLUMNA3}", "width": 20}],
   "page": {"orientation": "portrait", "fontSize": 8}})";
 
-class ReciboRespuestas : public sendingtest::VentanaEnvioTest
+class ReciboRespuestas : public sendingtest::ImpresionRealTest
 {
 protected:
-    static void SetUpTestSuite() { mailtest::SmtpServer::instance(); }
     void SetUp() override
     {
-        VentanaEnvioTest::SetUp();
-        report::test::ensureGuiApplication();
-        data::loginValues().gPuesto = Puesto;
-        frm_RT_Crystal2::unload();
-        report::setDataConnector(report::makeFixedConnector(DB_Dll::shared().gCnn));
-        anterior_ = DestinoImpresion::setImpresor(nullptr);
-        RT_Crystal2::InstalarEnDestinoImpresion();
+        ImpresionRealTest::SetUp();
         std::ofstream(folder_ + "/CB.rpt") << DefinicionRecibo;
-
-        cuentaLocal(mailtest::User, mailtest::Password, mailtest::SmtpServer::instance().plain());
-        ajuste("email_de", "ventas@x.test");
-        // The company's data the voucher printing heads every document with.
-        ajuste("NOMBRE", "Trelvox SA");
-        ajuste("CONDIVAEMPRESA", "1");
         principal().exec(
             "INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('C1', 'Cliente Uno');"
             "INSERT INTO v_ma_email (codigoactivador, baja, SinConfirmacion, De, Para, Asunto, mensaje) VALUES "
@@ -90,14 +69,6 @@ protected:
                              "('CB', '0001', '00000012', 'A', 'FC', '0098', '0000000" +
                              n + "', 'A', 'C1', " + importe + ", 'CB', '" + Recibo + "')");
         }
-    }
-    void TearDown() override
-    {
-        DestinoImpresion::setImpresor(std::move(anterior_));
-        DestinoImpresion::instance().Destino = 0;
-        report::setDataConnector(report::makeLogonConnector());
-        frm_RT_Crystal2::unload();
-        VentanaEnvioTest::TearDown();
     }
 
     // The store of the second invoice's row fails with a duplicate key (a
@@ -127,12 +98,6 @@ protected:
         envios::FrmEnviar::instancia().VerificaeMail(cuenta, tc, id, pantalla, forzar, fijo);
     }
 
-    // The mails the server saved since `desde`.
-    static std::vector<QJsonObject> correos(std::size_t desde)
-    {
-        const std::vector<QJsonObject> todos = mailtest::SmtpServer::instance().saved();
-        return std::vector<QJsonObject>(todos.begin() + std::ptrdiff_t(desde), todos.end());
-    }
     // The applied vouchers the receipt's PDF shows, in order, once per
     // printed row.
     static std::vector<std::string> comprobantesImpresos(const QJsonObject &correo)
@@ -151,7 +116,6 @@ protected:
         return out;
     }
 
-    DestinoImpresion::Impresor anterior_;
 };
 
 // The boxes shown, one a line, for a failure's message.

@@ -16,6 +16,11 @@ bool replaced(char32_t c)
         return true;
     if (c == '/' || c == '\\')
         return true;
+    // What a mail's recipient on Windows cannot save a file under, and the
+    // separators of an attachment list ("a;b", "a,b"): a name the program
+    // makes goes by every route as one file.
+    if (c == ':' || c == '*' || c == '?' || c == '"' || c == '<' || c == '>' || c == '|' || c == ';' || c == ',')
+        return true;
     // Separators that break a line where a name is shown.
     if (c == 0x2028 || c == 0x2029)
         return true;

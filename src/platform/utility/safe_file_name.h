@@ -13,9 +13,11 @@
 
 namespace platform {
 
-// `name` as one file name: "/", "\", control characters (C0, DEL, C1, the
-// line and paragraph separators), the invisible direction marks and
-// overrides, and bytes that are not UTF-8 each become "_"; a name that is
+// `name` as one file name: "/", "\", the characters a Windows system keeps
+// out of a name (": * ? \" < > |"), the attachment list separators ";" and
+// ",", control characters (C0, DEL, C1, the line and paragraph separators),
+// the invisible direction marks and overrides, and bytes that are not UTF-8
+// each become "_"; a name that is
 // empty or made only of dots has each of its characters as "_"; a name whose
 // part before the first dot is a device name of Windows (CON, PRN, AUX, NUL,
 // COM1-COM9, LPT1-LPT9, any case, blanks after it ignored) gets "_" after

@@ -54,6 +54,14 @@ TEST(SafeFileName, KeepsOrdinaryNamesAndReplacesWhatCouldLeaveOrHide)
         {"COM0", "COM0"},
         {"CONSOLA", "CONSOLA"},
         {"AUX_FC", "AUX_FC"},
+        // An attachment list's separators, and what a Windows recipient
+        // cannot save a file under.
+        {"CLI;001_FC", "CLI_001_FC"},
+        {"CLI,001_FC", "CLI_001_FC"},
+        {"a:b*c?d\"e<f>g|h", "a_b_c_d_e_f_g_h"},
+        {"C:\\x", "C__x"},
+        {";", "_"},
+        {"CON;", "CON_"},
     };
     // clang-format on
     for (const Caso &c : casos)
@@ -73,7 +81,9 @@ TEST(SafeFileName, RandomValuesMakeOneFileInTheirFolder)
     fs::create_directories(carpeta);
     const std::vector<std::string> comunes{"A", "z", "1", " ", "-", "é", "ñ", "_", "O'B"};
     const std::vector<std::string> otras{"/",  "\\", ".",   "..",        "\t",  "\n",          std::string(1, '\0'),
-                                         "\x1b", "\x7f", "\xc2\x85", "\xe2\x80\xae", "\xe2\x80\xa8", "\xff", "CON"};
+                                         "\x1b", "\x7f", "\xc2\x85", "\xe2\x80\xae", "\xe2\x80\xa8", "\xff", "CON",
+                                         ";",    ",",    ":",        "*",            "?",            "\"",   "<",
+                                         ">",    "|"};
     std::mt19937 azar(128);
     for (int vuelta = 0; vuelta < 400; ++vuelta) {
         std::string valor;
@@ -108,6 +118,8 @@ TEST(SafeFileName, RandomValuesMakeOneFileInTheirFolder)
         EXPECT_EQ(fuera, std::set<std::string>{"E-MAILS"}) << mostrado;
         for (const unsigned char c : nombre)
             EXPECT_TRUE(c >= 0x20 && c != 0x7f) << mostrado;
+        // Carried whole by every route: no list separator, nothing Windows refuses.
+        EXPECT_EQ(nombre.find_first_of(";,:*?\"<>|"), std::string::npos) << mostrado;
         fs::remove(ruta);
         for (const auto &e : fs::directory_iterator(base))
             if (e.path().filename() != "E-MAILS")

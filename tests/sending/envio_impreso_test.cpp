@@ -1,0 +1,466 @@
+// The automatic mailing through the program's own voucher printing, report
+// driver and engine and PDF conversion, to the local SMTP test server: every
+// family of kinds it mails (vouchers, receipts, payment orders with their
+// retention certificates), by definition and forced, each mail read back
+// from what the server saved and its PDFs read by pdftotext. Then accounts
+// whose file names read alike, mailed one after another with one print made
+// to fail and answered Abort, Retry or Ignore; the Outlook companion (a
+// recording script) and the document link with accounts holding ";" and ",".
+#include "impresion_real.h"
+
+#include "cajas_con_accion.h"
+#include "command.h"
+#include "platform/mail/smtp_fixture.h"
+
+#include "platform/errors/msgbox_codes.h"
+#include "platform/runtime/dates.h"
+#include "platform/runtime/format.h"
+#include "platform/runtime/regional.h"
+#include "platform/runtime/strings.h"
+#include "platform/utility/own_files.h"
+#include "sending/email_aux.h"
+#include "sending/frm_enviar.h"
+#include "transfer/frm_enviar_enlaces.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using envios::FrmEnviar;
+
+// The report driver's box for a failed print.
+constexpr const char *CajaReporte = "Aviso al operador";
+
+// The document's title, then per row the voucher's kind, id and account:
+// a voucher's work rows joined to its header.
+std::string definicionComprobante(const std::string &titulo)
+{
+    return R"({"format": "trelvox-report", "version": 1, "title": ")" + titulo + R"(",
+  "source": {"tables": [
+    {"name": "AUX_MV_CPTE", "columns": {"ID": "integer", "USUARIO": "text", "TC": "text", "IDCOMPROBANTE": "text",
+      "IDCOMPLEMENTO": "integer"}},
+    {"name": "V_MV_CPTE", "join": "inner", "on": [["AUX_MV_CPTE.IDCOMPROBANTE", "V_MV_CPTE.IDCOMPROBANTE"]],
+      "columns": {"TC": "text", "IDCOMPROBANTE": "text", "IDCOMPLEMENTO": "integer", "CUENTA": "text"}}]},
+  "columns": [{"heading": "Tipo", "value": "{V_MV_CPTE.TC}", "width": 10},
+    {"heading": "Comprobante", "value": "{V_MV_CPTE.IDCOMPROBANTE}", "width": 30},
+    {"heading": "Cuenta", "value": "{V_MV_CPTE.CUENTA}", "width": 30}],
+  "page": {"orientation": "portrait", "fontSize": 8}})";
+}
+
+// A certificate reads the payment's header alone.
+std::string definicionCertificado(const std::string &titulo)
+{
+    return R"({"format": "trelvox-report", "version": 1, "title": ")" + titulo + R"(",
+  "source": {"tables": [
+    {"name": "V_MV_CPTE", "columns": {"TC": "text", "IDCOMPROBANTE": "text", "CUENTA": "text"}}]},
+  "columns": [{"heading": "Tipo", "value": "{V_MV_CPTE.TC}", "width": 10},
+    {"heading": "Comprobante", "value": "{V_MV_CPTE.IDCOMPROBANTE}", "width": 30},
+    {"heading": "Cuenta", "value": "{V_MV_CPTE.CUENTA}", "width": 30}],
+  "page": {"orientation": "portrait", "fontSize": 8}})";
+}
+
+// One voucher of the test: its kind, id, account and the contact it goes to.
+struct Comprobante
+{
+    std::string tc, id, cuenta, contacto;
+};
+
+// One PDF of a mail: its name and the text pdftotext reads in it.
+struct Pdf
+{
+    std::string nombre, texto;
+};
+
+class EnvioImpreso : public sendingtest::ImpresionRealTest
+{
+protected:
+    void SetUp() override
+    {
+        ImpresionRealTest::SetUp();
+        for (const char *tc : {"FC", "NC", "ND", "PR", "CB", "LiqOPG"})
+            formulario(tc, definicionComprobante(std::string("Documento ") + tc));
+        for (const char *doc : {"RETIBR", "RETIGAN", "RETIVA"})
+            formulario(doc, definicionCertificado(std::string("Constancia ") + doc));
+    }
+    void TearDown() override
+    {
+        envios::setPublicacionAdjuntos(nullptr);
+        ImpresionRealTest::TearDown();
+    }
+
+    void formulario(const std::string &documento, const std::string &definicion) const
+    {
+        std::ofstream(folder_ + "/" + documento + ".rpt", std::ios::binary | std::ios::trunc) << definicion;
+    }
+    // The account, its one contact for every kind, and the voucher.
+    void alta(const Comprobante &c)
+    {
+        const auto texto = [](const std::string &v) { return "'" + rt::Replace(v, "'", "''") + "'"; };
+        if (!principal().scalar("SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO = " + texto(c.cuenta)))
+            principal().exec("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES (" + texto(c.cuenta) +
+                             ", 'Cliente " + rt::Replace(c.cuenta, "'", "''") +
+                             "');"
+                             "INSERT INTO MA_CONTACTOS (Nombre_y_Apellido, email, CuentaRel, MAILPGCB, MAILOT, "
+                             "MAILOC) VALUES ('x', " +
+                             texto(c.contacto) + ", " + texto(c.cuenta) + ", 1, 0, 0)");
+        principal().exec("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, ORIGEN, CUENTA, FECHA, IMPORTE) VALUES (" +
+                         texto(c.tc) + ", " + texto(c.id) + ", 'V', " + texto(c.cuenta) + ", '2024-03-01', 100)");
+    }
+    void definicion(const std::string &tipos)
+    {
+        principal().exec("INSERT INTO v_ma_email (codigoactivador, baja, SinConfirmacion, De, Para, Asunto, mensaje) "
+                         "VALUES ('" +
+                         tipos + "', 0, 1, 'envios@x.test', '', 'Comprobante ', 'Le adjuntamos su comprobante.')");
+    }
+    // The automatic mailing of the voucher, as a caller holding it starts it.
+    static void enviar(const Comprobante &c, bool forzar)
+    {
+        std::string cuenta = c.cuenta, tc = c.tc, fijo;
+        rt::Variant id = c.id;
+        bool pantalla = false;
+        if (forzar)
+            FrmEnviar::instancia().setEnvioAutomatico(1);
+        FrmEnviar::instancia().VerificaeMail(cuenta, tc, id, pantalla, forzar, fijo);
+    }
+
+    static std::size_t guardados() { return mailtest::SmtpServer::instance().saved().size(); }
+    static std::string textoPdf(const std::string &ruta)
+    {
+        const std::optional<std::string> texto = testsupport::runCommand({"pdftotext", ruta, "-"});
+        EXPECT_TRUE(texto) << "pdftotext " << ruta;
+        return texto.value_or("");
+    }
+    static std::vector<Pdf> pdfs(const QJsonObject &correo)
+    {
+        std::vector<Pdf> out;
+        for (const auto &a : correo["attachments"].toArray()) {
+            const QJsonObject adjunto = a.toObject();
+            out.push_back({adjunto["filename"].toString().toStdString(),
+                           textoPdf(adjunto["path"].toString().toStdString())});
+        }
+        return out;
+    }
+    // The document prints the voucher's kind, id and account.
+    static void nombraComprobante(const Pdf &pdf, const Comprobante &c)
+    {
+        EXPECT_NE(pdf.texto.find(c.id), std::string::npos) << pdf.nombre << ":\n" << pdf.texto;
+        EXPECT_NE(pdf.texto.find(c.cuenta), std::string::npos) << pdf.nombre << ":\n" << pdf.texto;
+        EXPECT_NE(pdf.texto.find(c.tc), std::string::npos) << pdf.nombre << ":\n" << pdf.texto;
+    }
+    std::vector<std::string> estados()
+    {
+        std::vector<std::string> out;
+        for (const auto &fila : principal().rows("SELECT Cuenta || '|' || idcomprobante || '|' || status "
+                                                 "FROM v_ma_emailmov ORDER BY rowid"))
+            out.push_back(fila[0].value_or("null"));
+        return out;
+    }
+
+};
+
+std::string mostradas(const std::vector<ui::ShownBox> &cajas)
+{
+    std::string out;
+    for (const ui::ShownBox &b : cajas)
+        out += "\n    " + b.title + ": " + b.prompt;
+    return out;
+}
+
+// Every family by definition and forced: one mail each to the voucher's
+// contact, its PDFs naming the voucher and the customer; a payment order
+// carries its settlement and the three retention certificates.
+TEST_F(EnvioImpreso, EveryKindIsMailedPrintedForRealByDefinitionAndForced)
+{
+    struct Caso
+    {
+        Comprobante c;
+        std::vector<std::string> documentos; // the titles of its PDFs, in order
+    };
+    const std::vector<Caso> casos{
+        {{"FC", "000100000011A", "C1", "c1@x.test"}, {"Documento FC"}},
+        {{"NC", "000100000012A", "C2", "c2@x.test"}, {"Documento NC"}},
+        {{"ND", "000100000013A", "C3", "c3@x.test"}, {"Documento ND"}},
+        {{"PR", "000100000014A", "C4", "c4@x.test"}, {"Documento PR"}},
+        {{"CB", "000100000015A", "C5", "c5@x.test"}, {"Documento CB"}},
+        {{"PG", "000100000016X", "P1", "p1@x.test"},
+         {"Documento LiqOPG", "Constancia RETIBR", "Constancia RETIGAN", "Constancia RETIVA"}},
+    };
+    for (const Caso &k : casos)
+        alta(k.c);
+    // The receipt applies an invoice of the customer's.
+    principal().exec("INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, ORIGEN, CUENTA, FECHA, IMPORTE) VALUES ('FC', "
+                     "'009800000001A', 'V', 'C5', '2024-02-01', 100);"
+                     "INSERT INTO MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, "
+                     "NUMERO_ORIGEN, LETRA_ORIGEN, CUENTA, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT) VALUES "
+                     "('CB', '0001', '00000015', 'A', 'FC', '0098', '00000001', 'A', 'C5', 100, 'CB', "
+                     "'000100000015A')");
+    // The payment retained gross income, income tax and VAT.
+    principal().exec(
+        "INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, TC, SUCURSAL, NUMERO, "
+        "LETRA, CUENTA, [DEBE-HABER], IMPORTE, LIVA_Ret_IBtos, LIVA_Ret_Ganancias, LIVA_Ret_Perc) VALUES "
+        "(1, 1, 1, 1, '2024-03-01', 'PG', '0001', '00000016', 'X', 'P1', 'D', 100, 3, 4, 5)");
+    definicion("FC NC ND PR CB PG");
+
+    for (const bool forzar : {false, true}) {
+        for (const Caso &k : casos) {
+            SCOPED_TRACE(k.c.tc + (forzar ? " forced" : " by definition"));
+            testsupport::CajasConAccionInstaladas cajas;
+            const std::size_t antes = guardados();
+
+            enviar(k.c, forzar);
+
+            const std::vector<QJsonObject> nuevos = correos(antes);
+            ASSERT_EQ(nuevos.size(), 1u) << mostradas(cajas->shown());
+            EXPECT_EQ(nuevos[0]["rcpt_tos"].toArray(), QJsonArray{QString::fromStdString(k.c.contacto)});
+            const std::vector<Pdf> leidos = pdfs(nuevos[0]);
+            ASSERT_EQ(leidos.size(), k.documentos.size()) << mostradas(cajas->shown());
+            for (std::size_t i = 0; i < leidos.size(); ++i) {
+                EXPECT_NE(leidos[i].texto.find(k.documentos[i]), std::string::npos)
+                    << leidos[i].nombre << ":\n" << leidos[i].texto;
+                nombraComprobante(leidos[i], k.c);
+            }
+            // Only the notice that the mail went.
+            ASSERT_EQ(cajas->shown().size(), 1u) << mostradas(cajas->shown());
+            EXPECT_EQ(cajas->shown()[0].prompt, "Mensaje Enviado correctamente");
+            EXPECT_EQ(estados().back(), k.c.cuenta + "|" + k.c.id + "|OK");
+            EXPECT_FALSE(FrmEnviar::instancia().cargada());
+        }
+    }
+}
+
+// The folder the mailing exports to `segundos` from now (the one
+// eMailAux::CarpetaEnvio makes at that moment), made now.
+std::string carpetaEnvio(const std::string &temporal, int segundos)
+{
+    const rt::RegionalSettings &regional = rt::regional();
+    const std::string fecha = rt::Replace(rt::formatDate(rt::Date(), regional.shortDate), "/", "-");
+    const std::string hora =
+        rt::Replace(rt::formatDate(rt::DateAdd("s", segundos, rt::Time()), regional.longTime), ":", ".");
+    std::string carpeta = temporal;
+    for (const std::string &nivel : {std::string("E-MAILS"), std::string("ENVIOS"), fecha, hora}) {
+        carpeta += nivel + "/";
+        platform::makeOwnFolder(carpeta);
+    }
+    return carpeta;
+}
+
+// Five accounts whose file names read alike or held a list separator, one
+// invoice each, mailed one after another; the second one's print fails and
+// the operator answers the report's box. Another account's file of the same
+// name stands in the export folder (the first account's, made in the same
+// second, and copies of it in the next seconds' folders): no mail carries
+// another voucher's file, and the failed one is told and neither sent nor
+// logged.
+TEST_F(EnvioImpreso, AFailedPrintSendsNothingAndNoMailCarriesAnotherVouchersFile)
+{
+    const std::vector<std::string> cuentas{"CLI/001", "CLI_001", "CLI\\001", "CLI;001", "CLI,001"};
+    definicion("FC");
+    const std::string falla = "CLI_001";
+    struct Respuesta
+    {
+        const char *nombre;
+        int respuesta;
+    };
+    int vuelta = 0;
+    for (const Respuesta &r : {Respuesta{"Abort", vb::Abort}, Respuesta{"Retry", vb::Retry},
+                               Respuesta{"Ignore", vb::Ignore}}) {
+        SCOPED_TRACE(r.nombre);
+        ++vuelta;
+        std::vector<Comprobante> comprobantes;
+        for (std::size_t i = 0; i < cuentas.size(); ++i) {
+            const std::string n = std::to_string(vuelta * 10 + int(i));
+            comprobantes.push_back({"FC", "00020000" + std::string(4 - n.size(), '0') + n + "A", cuentas[i],
+                                    "cli" + std::to_string(i) + "@x.test"});
+            alta(comprobantes.back());
+        }
+        const std::size_t antes = guardados();
+        const std::size_t filasAntes = estados().size();
+        std::vector<ui::ShownBox> cajasFalla;
+        for (const Comprobante &c : comprobantes) {
+            SCOPED_TRACE(c.cuenta);
+            testsupport::CajasConAccionInstaladas cajas;
+            const bool falla_ = c.cuenta == falla;
+            if (falla_) {
+                // The first account's files, under this one's names, where
+                // the mailing may write now or in the next seconds.
+                fs::path hecho;
+                for (const auto &e : fs::recursive_directory_iterator(temporal() + "E-MAILS/ENVIOS"))
+                    if (e.path().filename() == "CLI_001_FC1.PDF" &&
+                        (hecho.empty() || e.last_write_time() > fs::last_write_time(hecho)))
+                        hecho = e.path();
+                ASSERT_FALSE(hecho.empty());
+                for (int s = 0; s <= 2; ++s) {
+                    const std::string carpeta = carpetaEnvio(temporal(), s);
+                    for (const char *ext : {".PDF", ".RPT"})
+                        if (!fs::exists(carpeta + "CLI_001_FC1" + ext))
+                            fs::copy_file(fs::path(hecho).replace_extension(ext), carpeta + "CLI_001_FC1" + ext);
+                }
+                formulario("FC", "{ no es un reporte");
+                cajas->mientrasEspera(CajaReporte, [&] {
+                    if (r.respuesta == vb::Retry)
+                        formulario("FC", definicionComprobante("Documento FC"));
+                });
+                cajas->alwaysAnswerFor(CajaReporte, r.respuesta);
+                cajas->alwaysAnswerFor("Aviso", vb::OK);
+            }
+
+            enviar(c, false);
+
+            if (falla_) {
+                formulario("FC", definicionComprobante("Documento FC"));
+                cajasFalla = cajas->shown();
+            }
+        }
+
+        const std::vector<QJsonObject> nuevos = correos(antes);
+        const bool reintento = r.respuesta == vb::Retry;
+        ASSERT_EQ(nuevos.size(), reintento ? cuentas.size() : cuentas.size() - 1) << mostradas(cajasFalla);
+        std::size_t m = 0;
+        std::vector<std::string> filas;
+        for (const Comprobante &c : comprobantes) {
+            if (c.cuenta == falla && !reintento)
+                continue;
+            SCOPED_TRACE(c.cuenta);
+            const QJsonObject &correo = nuevos[m++];
+            EXPECT_EQ(correo["rcpt_tos"].toArray(), QJsonArray{QString::fromStdString(c.contacto)});
+            const std::vector<Pdf> leidos = pdfs(correo);
+            ASSERT_EQ(leidos.size(), 1u);
+            // Its own voucher, and no other account's.
+            nombraComprobante(leidos[0], c);
+            for (const Comprobante &otro : comprobantes) {
+                if (otro.id != c.id) {
+                    EXPECT_EQ(leidos[0].texto.find(otro.id), std::string::npos) << leidos[0].texto;
+                }
+            }
+            EXPECT_EQ(leidos[0].nombre.find_first_of(";,\\/"), std::string::npos) << leidos[0].nombre;
+            filas.push_back(c.cuenta + "|" + c.id + "|OK");
+        }
+        const std::vector<std::string> todas = estados();
+        EXPECT_EQ(std::vector<std::string>(todas.begin() + std::ptrdiff_t(filasAntes), todas.end()), filas);
+
+        // The report's box, then (unless the retry printed it) the notice
+        // that the voucher was not printed nor sent.
+        ASSERT_FALSE(cajasFalla.empty());
+        EXPECT_EQ(cajasFalla.front().title, CajaReporte);
+        const Comprobante &fallido = comprobantes[1];
+        if (reintento) {
+            EXPECT_EQ(cajasFalla.back().prompt, "Mensaje Enviado correctamente") << mostradas(cajasFalla);
+        } else {
+            EXPECT_EQ(cajasFalla.back().prompt, "No se pudo imprimir el documento FC del comprobante FC " +
+                                                    fallido.id + ".\r\nNo se envió. Vuelva a intentarlo.")
+                << mostradas(cajasFalla);
+            EXPECT_EQ(cajasFalla.back().title, "Aviso");
+        }
+    }
+}
+
+// Every run appends its arguments (one a line) after a "---" line to
+// "llamadas", and copies the file it was given to attach to "adjunto.pdf".
+const std::string CompaneroQueAnota = R"(#!/bin/sh
+dir=$(dirname "$0")
+echo --- >> "$dir/llamadas"
+prev=
+for a in "$@"; do
+  printf '%s\n' "$a" >> "$dir/llamadas"
+  if [ "$prev" = "--attach" ]; then cp "$a" "$dir/adjunto.pdf"; fi
+  prev=$a
+done
+exit 0
+)";
+
+// The Outlook companion takes the mailing's own file of an account holding
+// ";" or ",": one attachment, the voucher's own, and the sending logged "OK".
+TEST_F(EnvioImpreso, TheOutlookCompanionTakesTheFileOfAnAccountWithASeparator)
+{
+    const std::string programa = folder_ + "/enviar_pdf_outlook";
+    definicion("FC");
+    ajuste("eMail_Outlook", "SI");
+    int n = 0;
+    for (const std::string cuenta : {"CLI;001", "CLI,001"}) {
+        SCOPED_TRACE(cuenta);
+        std::ofstream(programa, std::ios::trunc) << CompaneroQueAnota;
+        fs::permissions(programa, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove(folder_ + "/llamadas");
+        fs::remove(folder_ + "/adjunto.pdf");
+        const Comprobante c{"FC", "00030000000" + std::to_string(++n) + "A", cuenta, "outlook@x.test"};
+        alta(c);
+        testsupport::CajasConAccionInstaladas cajas;
+
+        enviar(c, false);
+
+        std::ifstream in(folder_ + "/llamadas");
+        std::vector<std::string> argumentos;
+        for (std::string linea; std::getline(in, linea);)
+            if (linea != "---")
+                argumentos.push_back(linea);
+        const auto attach = std::find(argumentos.begin(), argumentos.end(), "--attach");
+        ASSERT_NE(attach, argumentos.end()) << mostradas(cajas->shown());
+        ASSERT_EQ(attach + 2, argumentos.end());
+        EXPECT_EQ(fs::path(*(attach + 1)).filename(), "CLI_001_FC1.PDF");
+        nombraComprobante({"adjunto.pdf", textoPdf(folder_ + "/adjunto.pdf")}, c);
+        EXPECT_EQ(estados().back(), cuenta + "|" + c.id + "|OK") << mostradas(cajas->shown());
+    }
+}
+
+// The upload of the document link, recorded: the file it is given, and a
+// link of the test's own.
+class EnlacesGrabados : public FrmEnviarEnlaces
+{
+public:
+    std::vector<std::string> &subidos;
+    explicit EnlacesGrabados(std::vector<std::string> &s) : subidos(s) {}
+    std::optional<std::string> uploadAdjuntoWeb(bool, std::string &archivoOriginal, std::string &, std::string &,
+                                                bool &, bool &, bool &) override
+    {
+        subidos.push_back(archivoOriginal);
+        return std::string("https://x.test/documento");
+    }
+};
+
+// The document link prints the voucher of an account holding ";" or "," to
+// one file, publishes it and mails it whole.
+TEST_F(EnvioImpreso, TheDocumentLinkPublishesAndMailsTheFileOfAnAccountWithASeparator)
+{
+    std::vector<std::string> subidos;
+    envios::setPublicacionAdjuntos(std::make_unique<EnlacesGrabados>(subidos));
+    int n = 0;
+    for (const std::string cuenta : {"CLI;001", "CLI,001"}) {
+        SCOPED_TRACE(cuenta);
+        const Comprobante c{"FC", "0004" + std::string("0000000") + std::to_string(++n) + "A", cuenta,
+                            "enlace@x.test"};
+        alta(c);
+        subidos.clear();
+        testsupport::CajasConAccionInstaladas cajas;
+        FrmEnviar &f = sendingtest::ventanaDeFactura(c.contacto);
+        sendingtest::ponerComprobante(c.tc, c.id, c.cuenta);
+        std::string suc = c.id.substr(0, 4), nro = c.id.substr(4, 8), letra = c.id.substr(12), archivo, adjunto;
+        bool cambiar = false;
+        const std::size_t antes = guardados();
+
+        f.ObtenerLink(suc, nro, letra, cambiar, archivo, adjunto);
+        ASSERT_EQ(f.EnvioActual().mensaje.adjuntos, std::vector<std::string>{adjunto}) << mostradas(cajas->shown());
+        EXPECT_EQ(fs::path(adjunto).filename(), "CLI_0011.PDF");
+        ASSERT_EQ(subidos, std::vector<std::string>{adjunto});
+        nombraComprobante({adjunto, textoPdf(adjunto)}, c);
+        f.cmdSend_Click();
+
+        const std::vector<QJsonObject> nuevos = correos(antes);
+        ASSERT_EQ(nuevos.size(), 1u) << mostradas(cajas->shown());
+        const std::vector<Pdf> leidos = pdfs(nuevos[0]);
+        ASSERT_EQ(leidos.size(), 1u);
+        EXPECT_EQ(leidos[0].nombre, "CLI_0011.PDF");
+        nombraComprobante(leidos[0], c);
+    }
+}
+
+} // namespace
