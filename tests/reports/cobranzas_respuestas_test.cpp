@@ -111,10 +111,11 @@ TEST_F(CobranzasRespuestas, AFailedDelayIsRetriedIgnoredOrEndsTheReportAsTheOper
         const report::Line &con = *viejas[distintas[0]];
         for (std::size_t col = 0; col < sin.texts.size(); ++col) {
             SCOPED_TRACE(quieto.layouts.at(0).columns.at(col).heading);
-            if (col == atraso)
+            if (col == atraso) {
                 EXPECT_TRUE(sin.values.at(col).isNull() || sin.values.at(col).isEmpty()) << sin.texts[col];
-            else if (col != detalle)
+            } else if (col != detalle) {
                 EXPECT_EQ(sin.texts[col], con.texts[col]);
+            }
         }
     }
 }

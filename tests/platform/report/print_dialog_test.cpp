@@ -440,8 +440,9 @@ TEST_F(PrintDialogChecks, InversoPrintsThePagesChosenLastFirst)
         testsupport::DialogSeen seen;
         ASSERT_TRUE(printFromPreview(preview, c.choice, seen));
         EXPECT_TRUE(dialogs->shown().empty()) << dialogs->last().prompt;
-        if (!toFile)
+        if (!toFile) {
             ASSERT_TRUE(server.waitPrinted("PDF")) << server.error();
+        }
         EXPECT_EQ(pageNumbers(pdf), c.pages);
     }
 }
@@ -514,8 +515,9 @@ TEST_F(PrintDialogChecks, ListsAndTheOrderChosenAtRandomPrintAsTheModelSaysOrNot
         for (int copy = 0; copy < (choice.collate ? choice.copies : 1); ++copy)
             for (int p : *pages)
                 expected.insert(expected.end(), choice.collate ? 1 : std::size_t(choice.copies), p);
-        if (!toFile)
+        if (!toFile) {
             ASSERT_TRUE(server.waitPrinted("PDF")) << server.error();
+        }
         EXPECT_EQ(pageNumbers(pdf), expected);
     }
     // The rounds met both kinds of list, and more than one page reversed.

@@ -73,7 +73,7 @@ protected:
     static void mientrasAbierta(QDialog &modal, const std::function<void()> &dentro)
     {
         QTimer::singleShot(0, &modal, [&] {
-            QTest::qWaitForWindowExposed(&modal);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&modal));
             dentro();
             modal.reject();
         });
@@ -185,8 +185,9 @@ TEST_F(DuenosDeVentanas, AClosingWindowGivesTheFocusBackToTheOperatorsField)
         QTest::qWait(50);
         EXPECT_EQ(tipo_->hasFocus(), c.vuelve);
         // With no window manager here, only the focus given back brings the window back.
-        if (c.vuelve)
+        if (c.vuelve) {
             EXPECT_TRUE(principal_.isActiveWindow());
+        }
         marco_->setEnabled(true);
     }
 }
@@ -288,8 +289,9 @@ TEST_F(DuenosDeVentanas, RandomWindowsOverEachOtherFollowAStackOfWindows)
                     esperado = it->elegido;
                     break;
                 }
-            if (esperado)
+            if (esperado) {
                 ASSERT_EQ(QApplication::focusWidget(), esperado) << "steps:" << pasos;
+            }
         }
     }
     while (!pila.empty()) {
