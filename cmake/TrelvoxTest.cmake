@@ -60,8 +60,14 @@ function(trelvox_test name)
     endif()
     target_link_libraries(${name} PRIVATE ${T_LIBS} trelvox_test_main trelvox_test_qt)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    # A parameterised case is named by its case name (every instantiation
+    # gives a name generator), never by a print of its value: a struct prints
+    # as a dump of its bytes, pointers included, and the name would change
+    # from run to run.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
+        NO_PRETTY_VALUES
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         PROPERTIES LABELS ${T_LABELS})
+    set_property(GLOBAL APPEND PROPERTY TRELVOX_TEST_LABELS ${T_LABELS})
 endfunction()
