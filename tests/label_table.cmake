@@ -8,8 +8,8 @@
 # to the discovery of each GoogleTest program (its *_include.cmake), so the
 # programs need not be built or run.
 #
-# A table row is a line starting "| [`" in the README; each label in it is
-# written [`<label>`](docs/testing.md#<label>), and the row's last cell says
+# A table row is a line starting "| [<label>](" in the README; each label in
+# it is written [<label>](docs/testing.md#<label>), and the row's last cell says
 # in at most 80 characters what the labels cover. A label's section of
 # docs/testing.md is a "###" heading whose text is the label alone, so its
 # anchor is the label itself.
@@ -47,7 +47,7 @@ if(NOT declared)
 endif()
 
 # The README's rows and the labels they name.
-file(STRINGS "${README}" rows REGEX "^\\| \\[`")
+file(STRINGS "${README}" rows REGEX "^\\| \\[[a-z0-9-]+\\]\\(")
 set(faults "")
 set(tabled "")
 # One fault: its pieces joined into one entry.
@@ -56,10 +56,10 @@ macro(fault)
     list(APPEND faults "${fault_text}")
 endmacro()
 foreach(row IN LISTS rows)
-    string(REGEX MATCHALL "\\[`[^`]*`\\]\\([^)]*\\)" links "${row}")
+    string(REGEX MATCHALL "\\[[^]]*\\]\\([^)]*\\)" links "${row}")
     foreach(link IN LISTS links)
-        string(REGEX REPLACE "^\\[`([^`]*)`\\]\\((.*)\\)$" "\\1" label "${link}")
-        string(REGEX REPLACE "^\\[`([^`]*)`\\]\\((.*)\\)$" "\\2" target "${link}")
+        string(REGEX REPLACE "^\\[([^]]*)\\]\\((.*)\\)$" "\\1" label "${link}")
+        string(REGEX REPLACE "^\\[([^]]*)\\]\\((.*)\\)$" "\\2" target "${link}")
         if(label IN_LIST tabled)
             fault("README.md: the label `${label}` has two rows, keep one")
         endif()
@@ -83,7 +83,7 @@ endforeach()
 foreach(label IN LISTS declared)
     if(NOT label IN_LIST tabled)
         fault("README.md: the label `${label}` has no row in the table of labels, add the row\n"
-              "    | [`${label}`](docs/testing.md#${label}) | <what it covers, in at most 80 characters> |")
+              "    | [${label}](docs/testing.md#${label}) | <what it covers, in at most 80 characters> |")
     endif()
 endforeach()
 
