@@ -2,6 +2,11 @@
 # One GoogleTest executable whose cases CTest lists one by one, each carrying
 # the label of its area so that an area can be run alone (ctest -L).
 include(GoogleTest)
+# The discovery reads the cases' names through a script of ours that mends
+# the names of typed suites (cmake/GoogleTestNames.cmake.in).
+set(TRELVOX_GTEST_ADD_TESTS "${_GOOGLETEST_DISCOVER_TESTS_SCRIPT}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/GoogleTestNames.cmake.in ${CMAKE_BINARY_DIR}/GoogleTestNames.cmake @ONLY)
+set(_GOOGLETEST_DISCOVER_TESTS_SCRIPT ${CMAKE_BINARY_DIR}/GoogleTestNames.cmake)
 
 # Fixtures that several test programs list among their sources. Each is
 # compiled once, into a library of its own, with the settings (include

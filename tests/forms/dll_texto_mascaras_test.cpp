@@ -98,9 +98,10 @@ INSTANTIATE_TEST_SUITE_P(Campos, Tecleos,
                          ::testing::Combine(::testing::Values(Clase::Modelo, Clase::LineEdit),
                                             ::testing::ValuesIn(kTecleos)),
                          [](const auto &info) {
-                             const auto &[clase, t] = info.param;
-                             return testsupport::caseName(
-                                 ::testing::PrintToString(clase) + " " + t.tag + " " + legible(t.teclas), info.index);
+                             const Tecleo &t = std::get<1>(info.param);
+                             return testsupport::caseName(::testing::PrintToString(std::get<0>(info.param)) + " " +
+                                                              t.tag + " " + legible(t.teclas),
+                                                          info.index);
                          });
 
 TEST_P(Mascaras, EnterNuncaLlegaALaCaja)

@@ -12,7 +12,7 @@
 namespace testsupport {
 
 // Letters and digits kept, every other run of characters one "_", at most
-// 60 characters. With `index`, the case's place in its table comes first,
+// 40 characters. With `index`, the case's place in its table comes first,
 // for tables whose texts differ only by punctuation.
 inline std::string caseName(std::string_view text, std::ptrdiff_t index = -1)
 {
@@ -27,7 +27,7 @@ inline std::string caseName(std::string_view text, std::ptrdiff_t index = -1)
         } else {
             gap = true;
         }
-        if (name.size() >= 60)
+        if (name.size() >= 40)
             break;
     }
     if (name.empty() || name.back() == '_')

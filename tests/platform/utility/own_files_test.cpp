@@ -73,7 +73,7 @@ TEST_F(CarpetaPropia, WithoutAUsableHomeTheSystemsFolderGetsTheProgramsOwnFolder
     EXPECT_TRUE(esPropia(propia));
     std::error_code ignorado;
     if (propia.rfind("/tmp/trelvox-", 0) == 0)
-        fs::remove_all(propia, ignorado);
+        std::filesystem::remove_all(propia, ignorado);
 }
 
 TEST_F(CarpetaPropia, FoldersThatLookLikeOursButAreNotAreNeverTaken)
