@@ -2,6 +2,11 @@
 # One GoogleTest executable whose cases CTest lists one by one, each carrying
 # the label of its area so that an area can be run alone (ctest -L).
 include(GoogleTest)
+# The discovery reads the cases' names through a script of ours that mends
+# the names of typed suites (cmake/GoogleTestNames.cmake.in).
+set(TRELVOX_GTEST_ADD_TESTS "${_GOOGLETEST_DISCOVER_TESTS_SCRIPT}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/GoogleTestNames.cmake.in ${CMAKE_BINARY_DIR}/GoogleTestNames.cmake @ONLY)
+set(_GOOGLETEST_DISCOVER_TESTS_SCRIPT ${CMAKE_BINARY_DIR}/GoogleTestNames.cmake)
 
 # Fixtures that several test programs list among their sources. Each is
 # compiled once, into a library of its own, with the settings (include
@@ -60,8 +65,14 @@ function(trelvox_test name)
     endif()
     target_link_libraries(${name} PRIVATE ${T_LIBS} trelvox_test_main trelvox_test_qt)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+    # A parameterised case is named by its case name (every instantiation
+    # gives a name generator), never by a print of its value: a struct prints
+    # as a dump of its bytes, pointers included, and the name would change
+    # from run to run.
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
+        NO_PRETTY_VALUES
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
         PROPERTIES LABELS ${T_LABELS})
+    set_property(GLOBAL APPEND PROPERTY TRELVOX_TEST_LABELS ${T_LABELS})
 endfunction()

@@ -2,6 +2,7 @@
 // database whose connection text says "ORACLE": how a batch is cut, what
 // each piece does to the data, the row count and the transaction, and what
 // the batch variable holds when a piece fails.
+#include "case_name.h"
 #include "data/normaliza_oracle.h"
 
 #include "platform/adodb/connection.h"
@@ -44,7 +45,7 @@ const Normalizacion Normalizaciones[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Lotes, NormalizaLote, ::testing::ValuesIn(Normalizaciones),
-                         [](const auto &info) { return "caso" + std::to_string(info.index); });
+                         [](const auto &info) { return testsupport::caseName(info.param.entrada, info.index); });
 
 const char *const Esquema = R"sql(
 CREATE TABLE T (ID INTEGER PRIMARY KEY, NOMBRE VARCHAR(60));

@@ -1,6 +1,7 @@
 // The Oracle translation of one statement, as a table of texts: what each
 // rule gives, what it must leave alone (literals, other comparisons, codes
 // that only look like dates) and where a TOP puts its row limit.
+#include "case_name.h"
 #include "data/oracle_dicc.h"
 
 #include "platform/errors/error.h"
@@ -109,7 +110,7 @@ TEST_P(OracleDicc, LeavesEveryTextAloneOnAnyOtherConnection)
 }
 
 INSTANTIATE_TEST_SUITE_P(Textos, OracleDicc, ::testing::ValuesIn(Casos),
-                         [](const auto &info) { return "caso" + std::to_string(info.index); });
+                         [](const auto &info) { return testsupport::caseName(info.param.entrada, info.index); });
 
 TEST(OracleDiccConnection, OracleIsRecognisedInAnyCase)
 {

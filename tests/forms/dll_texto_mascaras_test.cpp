@@ -1,5 +1,6 @@
 // The input masks, typed key by key into the headless model and into a real
 // QLineEdit through its key filter: both must give the same texts and carets.
+#include "case_name.h"
 #include "textos_fixture.h"
 
 #include "forms/dll_texto.h"
@@ -95,7 +96,13 @@ const Tecleo kTecleos[] = {
 
 INSTANTIATE_TEST_SUITE_P(Campos, Tecleos,
                          ::testing::Combine(::testing::Values(Clase::Modelo, Clase::LineEdit),
-                                            ::testing::ValuesIn(kTecleos)));
+                                            ::testing::ValuesIn(kTecleos)),
+                         [](const auto &info) {
+                             const Tecleo &t = std::get<1>(info.param);
+                             return testsupport::caseName(::testing::PrintToString(std::get<0>(info.param)) + " " +
+                                                              t.tag + " " + legible(t.teclas),
+                                                          info.index);
+                         });
 
 TEST_P(Mascaras, EnterNuncaLlegaALaCaja)
 {

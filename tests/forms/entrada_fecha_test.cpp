@@ -2,6 +2,7 @@
 // selection goes whole, eight digits in a row are the date typed wherever
 // the caret stood, fewer mend the date at the caret, Delete keeps the
 // slashes, Enter keeps part of a date for the host to refuse.
+#include "case_name.h"
 #include "textos_fixture.h"
 
 #include "forms/caja_texto.h"
@@ -75,6 +76,6 @@ const Entrada kEntradas[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Tabla, EntradaDeFecha, ::testing::ValuesIn(kEntradas),
-                         [](const ::testing::TestParamInfo<Entrada> &i) { return "caso" + std::to_string(i.index); });
+                         [](const auto &info) { return testsupport::caseName(info.param.caso); });
 
 } // namespace

@@ -71,7 +71,11 @@ TEST_P(PairsListings, TheLongerListingDrivesAndEqualCountsGoToTheApplied)
 
 INSTANTIATE_TEST_SUITE_P(Counts, PairsListings,
                          ::testing::Values(Pareo{3, 2, {true, true, true}}, Pareo{2, 2, {true, true}},
-                                           Pareo{1, 3, {true, false, false}}, Pareo{0, 2, {false, false}}));
+                                           Pareo{1, 3, {true, false, false}}, Pareo{0, 2, {false, false}}),
+                         [](const auto &info) {
+                             return std::to_string(info.param.aplicados) + "_aplicados_" +
+                                    std::to_string(info.param.lineas) + "_lineas";
+                         });
 
 TEST_F(ReciboTest, AppliedColumnsShowDateVoucherAmountsAndBalance)
 {

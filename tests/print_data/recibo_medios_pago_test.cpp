@@ -1,6 +1,7 @@
 // The means-of-payment step of the receipt builder: which entry line goes on
 // which row, the sign and currency columns, retention and discount totals,
 // cheque, bank, card and DC lines.
+#include "case_name.h"
 #include "recibo_fixture.h"
 
 #include "platform/runtime/currency.h"
@@ -134,7 +135,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, SignedAmounts,
                                            CasoImporte{"PG", "D", "125.5", false, "125,50", "125.5"},
                                            CasoImporte{"AS", "H", "0", false, "0,00", "0"},
                                            CasoImporte{"CB", "D", "1234567890.126", false, "1234567890,13",
-                                                       "1234567890.126"}));
+                                                       "1234567890.126"}),
+                         [](const auto &info) {
+                             const CasoImporte &c = info.param;
+                             return testsupport::caseName(std::string(c.tc) + " " + c.lado + " " + c.importe +
+                                                              (c.aplicadosGuian ? " aplicados" : ""),
+                                                          info.index);
+                         });
 
 TEST_F(MedioPagoStep, ForeignCurrencyShowsQuoteAndAmountOnlyWhenEntriesDrive)
 {

@@ -103,7 +103,8 @@ TEST_P(TablaDeTipos, EveryKindInBothModesGivesItsRow)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, TablaDeTipos, ::testing::Range(0, 18));
+INSTANTIATE_TEST_SUITE_P(Kinds, TablaDeTipos, ::testing::Range(0, 18),
+                         [](const auto &info) { return "tipo_" + std::to_string(info.param); });
 
 TEST(OpcionesReporte, Kind12LeavesEveryBoxOfTheTableDisabledAndClearButChkCC)
 {

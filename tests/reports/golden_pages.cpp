@@ -4,12 +4,13 @@
 
 #include "db/demo_fixture.h"
 #include "platform/errors/msgbox_codes.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <algorithm>
 #include <fstream>
 #include <glob.h>
 #include <set>
@@ -127,7 +128,9 @@ void PaginasEsperadas::compara(const std::string &nombre, const std::string &tex
     const std::string esperado = lee(guardado);
     if (esperado == texto)
         return;
-    const fs::path obtenido = fs::temp_directory_path() / "trelvox-golden" / nombre;
+    // Kept after the run, for the diff below.
+    static const std::string carpeta = testsupport::newScratchFolder("trelvox-golden-");
+    const fs::path obtenido = fs::path(carpeta) / nombre;
     escribe(obtenido, texto);
     ADD_FAILURE() << nombre << " differs from the stored page:\n"
                   << diferencia(esperado, texto) << "see: diff -u " << guardado << " " << obtenido;

@@ -192,7 +192,11 @@ TEST_F(ArchivosPropios, RandomPlantingsNeverReachTheVictimNorTheProgramsFiles)
             const std::string ruta = compartida + "/" + lugar;
             const int clase = static_cast<int>(azar() % (raiz ? 6 : 4));
             if (lugar == "E-MAILS/ENVIOS" && !fs::is_directory(compartida + "/E-MAILS")) {
-                ::mkdir((compartida + "/E-MAILS").c_str(), 0777);
+                // A file or link planted there before leaves no folder to plant in.
+                if (::mkdir((compartida + "/E-MAILS").c_str(), 0777) != 0) {
+                    historia += "\n  E-MAILS is no folder";
+                    continue;
+                }
                 ::chmod((compartida + "/E-MAILS").c_str(), 0777);
                 sembrados.push_back({compartida + "/E-MAILS", "folder", ""});
             }

@@ -1,5 +1,7 @@
 #include "test_server.h"
 
+#include "scratch_folder.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -121,10 +123,7 @@ std::string supportFolder()
 
 std::string makeTemporaryFolder(const std::string &prefix)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
-    if (!::mkdtemp(pattern.data()))
-        return {};
-    return pattern;
+    return newScratchFolder(prefix);
 }
 
 std::string readWholeFile(const std::string &path)

@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "platform/adodb/ado_error.h"
 #include "platform/adodb/connection_target.h"
 #include "platform/adodb/connection_text.h"
@@ -69,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
         TargetCase{"Provider=OraOLEDB.Oracle.1;Data Source=ORCL;User Id=u;Password=p;", detail::ProviderKind::Odbc,
                    Dialect::Oracle, "OraOLEDB.Oracle.1", "DRIVER=Oracle;DBQ=ORCL;UID=u;PWD=p;"},
         TargetCase{"Driver=SQLite3;Database=/tmp/x.db;", detail::ProviderKind::Odbc, Dialect::Other, "MSDASQL",
-                   "Driver=SQLite3;Database=/tmp/x.db;"}));
+                   "Driver=SQLite3;Database=/tmp/x.db;"}),
+    [](const auto &info) { return testsupport::caseName(info.param.text, info.index); });
 
 TEST(ResolveTarget, SqlServerDriverComesFromTheSettings)
 {

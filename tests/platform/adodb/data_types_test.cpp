@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "platform/adodb/data_types.h"
 
 #include "platform/errors/error.h"
@@ -52,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Declarations, DeclaredType,
                                            DeclaredCase{"text", DataType::LongVarChar, 2147483647, 0, 0},
                                            DeclaredCase{"uniqueidentifier", DataType::GUID, 16, 0, 0},
                                            DeclaredCase{"UNSIGNED BIG INT", DataType::Integer, 4, 10, 0},
-                                           DeclaredCase{"character varying(9)", DataType::VarChar, 9, 0, 0}));
+                                           DeclaredCase{"character varying(9)", DataType::VarChar, 9, 0, 0}),
+                         [](const auto &info) { return testsupport::caseName(info.param.declared, info.index); });
 
 TEST(StoredValues, ReadAsTheFieldsVariantSubtype)
 {

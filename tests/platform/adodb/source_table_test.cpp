@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "platform/adodb/row_writer.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SourceCase{"SELECT DISTINCT x FROM a", {}},
                       SourceCase{"SELECT x, COUNT(*) FROM a GROUP BY x", {}},
                       SourceCase{"SELECT x FROM a UNION SELECT x FROM b", {}},
-                      SourceCase{"SELECT * FROM (SELECT 1 AS x) q", {}}, SourceCase{"EXEC sp_algo 1", {}}));
+                      SourceCase{"SELECT * FROM (SELECT 1 AS x) q", {}}, SourceCase{"EXEC sp_algo 1", {}}),
+    [](const auto &info) { return testsupport::caseName(info.param.sql, info.index); });
 
 } // namespace
 } // namespace adodb::detail

@@ -6,6 +6,7 @@
 #include "platform/report/saved_report.h"
 #include "platform/runtime/currency.h"
 #include "report_test_support.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -153,7 +154,8 @@ TEST(PageFit, TwelveDigitTotalsReachThePaperWhole)
         }
     EXPECT_EQ(enteros, 8);
 
-    const std::string pdf = (std::filesystem::temp_directory_path() / "page_fit_test.pdf").string();
+    const testsupport::ScratchFolder scratch("page-fit-");
+    const std::string pdf = scratch.file("page_fit_test.pdf");
     writePdf(ancho, pdf);
     const std::vector<std::string> paginas = test::pdfPageTexts(pdf);
     std::filesystem::remove(pdf);

@@ -9,6 +9,7 @@
 #include "platform/report/pdf_writer.h"
 #include "platform/report/rendered_document.h"
 #include "report_test_support.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,8 @@ RenderedDocument documento(int paginas, const std::vector<std::string> &textos)
 
 std::string temporal(const std::string &nombre)
 {
-    return (std::filesystem::temp_directory_path() / nombre).string();
+    static const testsupport::ScratchFolder carpeta("pdf-file-");
+    return carpeta.file(nombre);
 }
 
 // Every object the table lists starts where it says; the trailer's

@@ -16,6 +16,7 @@
 #include "platform/errors/error.h"
 #include "platform/report/engine_errors.h"
 #include "platform/report/print_system.h"
+#include "scratch_folder.h"
 
 #include "notice_operator.h"
 #include "print_server.h"
@@ -64,8 +65,8 @@ TEST_F(PrintSystem, AJobGoesToTheQueueNamedAndANameThatIsNoQueueIsRefused)
     const std::vector<std::string> queues{"Laser", "HP.Laser-2", "admin"};
     for (const std::string &q : queues)
         ASSERT_TRUE(server.addQueue(q)) << q;
-    const std::string folder = testing::TempDir();
-    const std::string pdf = blankPdf(folder);
+    const testsupport::ScratchFolder scratch("print-system-");
+    const std::string pdf = blankPdf(scratch.path());
 
     // Names that hold a queue's name and more, each part of an address.
     std::vector<std::string> names{"Laser?x=1", "Laser#x", "x/../Laser", "Laser/", "../printers/Laser",
@@ -156,7 +157,8 @@ TEST_F(PrintSystem, AQueueNamedInAnyLetterCaseTakesTheJobAndAnotherNameNone)
     const std::vector<std::string> queues{"h7ñ", "Straße", "Müller-Büro", "café_ø"};
     for (const std::string &q : queues)
         ASSERT_TRUE(server.addQueue(q)) << q;
-    const std::string pdf = blankPdf(testing::TempDir());
+    const testsupport::ScratchFolder scratch("print-system-");
+    const std::string pdf = blankPdf(scratch.path());
     std::map<std::string, int> expected;
     std::mt19937 random(117);
     for (int round = 0; round < 24; ++round) {
@@ -200,7 +202,8 @@ TEST_F(PrintSystem, AQueueNamedInAnyLetterCaseTakesTheJobAndAnotherNameNone)
 TEST_F(PrintSystem, AServerThatDoesNotAnswerIsToldAsSuchWithTheNoticeMeanwhileAndGetsNoJob)
 {
     ASSERT_TRUE(server.addQueue("Laser") && server.setDefault("Laser"));
-    const std::string pdf = blankPdf(testing::TempDir());
+    const testsupport::ScratchFolder scratch("print-system-");
+    const std::string pdf = blankPdf(scratch.path());
     ASSERT_TRUE(server.freeze());
     struct Caso
     {

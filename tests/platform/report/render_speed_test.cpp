@@ -9,6 +9,7 @@
 #include "platform/runtime/currency.h"
 #include "platform/runtime/datetime.h"
 #include "report_test_support.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -208,7 +209,8 @@ TEST(RenderSpeed, PlainTextsArePlacedWhereTheTextLayoutPlacesThem)
     }
     d.pages.push_back(p);
 
-    const auto carpeta = std::filesystem::temp_directory_path();
+    const testsupport::ScratchFolder scratch("render-speed-");
+    const std::filesystem::path carpeta = scratch.path();
     const std::string propia = (carpeta / "render_speed_propia.pdf").string();
     const std::string pintada = (carpeta / "render_speed_pintada.pdf").string();
     const std::string qt = (carpeta / "render_speed_qt.pdf").string();

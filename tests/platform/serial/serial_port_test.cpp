@@ -1,9 +1,11 @@
 #include "platform/serial/serial_port.h"
 #include "pseudo_terminal.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
@@ -50,13 +52,11 @@ TEST(SerialPort, ReportsWhyItCannotOpen)
     EXPECT_EQ(port.open("/nonexistent/ttyS99"), platform::SerialPort::OpenResult::CannotOpen);
     EXPECT_FALSE(port.isOpen());
 
-    char path[] = "/tmp/serial_plain_XXXXXX";
-    const int fd = ::mkstemp(path);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
+    const testsupport::ScratchFolder scratch("serial-");
+    const std::string path = scratch.file("serial_plain");
+    std::ofstream(path).put('x');
     EXPECT_EQ(port.open(path), platform::SerialPort::OpenResult::NotATerminal);
     EXPECT_FALSE(port.isOpen());
-    std::remove(path);
 }
 
 } // namespace

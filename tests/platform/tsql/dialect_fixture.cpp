@@ -1,4 +1,5 @@
 #include "dialect_fixture.h"
+#include "scratch_folder.h"
 
 #include <sqlite3.h>
 
@@ -81,7 +82,8 @@ void DialectDb::SetUp()
     installFunctions(db);
     char *err = nullptr;
     ASSERT_EQ(sqlite3_exec(db, Schema, nullptr, nullptr, &err), SQLITE_OK) << (err ? err : "");
-    folder = ::testing::TempDir();
+    folder = testsupport::newScratchFolder("dialect-");
+    ASSERT_FALSE(folder.empty());
     exec = std::make_unique<Executor>(db, folder);
 }
 
@@ -89,6 +91,8 @@ void DialectDb::TearDown()
 {
     exec.reset();
     sqlite3_close(db);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
 }
 
 std::string DialectDb::rowsOf(ExecResult &result)

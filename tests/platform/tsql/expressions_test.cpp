@@ -1,5 +1,6 @@
 // Expressions and functions of the server's dialect: the value SQL Server
 // gives for each text, computed on SQLite.
+#include "case_name.h"
 #include "dialect_fixture.h"
 
 namespace tsql::test {
@@ -103,7 +104,8 @@ TEST_P(ExpressionTable, GivesTheServersValue)
     EXPECT_EQ(query(GetParam().sql), GetParam().expected) << GetParam().sql;
 }
 
-INSTANTIATE_TEST_SUITE_P(Expressions, ExpressionTable, ::testing::ValuesIn(expressions));
+INSTANTIATE_TEST_SUITE_P(Expressions, ExpressionTable, ::testing::ValuesIn(expressions),
+                         [](const auto &info) { return testsupport::caseName(info.param.sql, info.index); });
 
 TEST_F(DialectDb, CollationSortsAccentsBesideTheirLetters)
 {

@@ -71,6 +71,9 @@ TEST_F(CarpetaPropia, WithoutAUsableHomeTheSystemsFolderGetsTheProgramsOwnFolder
     EXPECT_NE(propia, "/tmp");
     EXPECT_EQ(propia.rfind("/tmp/trelvox-" + std::to_string(::geteuid()) + "-", 0), 0u) << propia;
     EXPECT_TRUE(esPropia(propia));
+    std::error_code ignorado;
+    if (propia.rfind("/tmp/trelvox-", 0) == 0)
+        std::filesystem::remove_all(propia, ignorado);
 }
 
 TEST_F(CarpetaPropia, FoldersThatLookLikeOursButAreNotAreNeverTaken)

@@ -1,4 +1,5 @@
 // Evaluation of the fragments the report request writes, row by row.
+#include "case_name.h"
 #include "platform/report/formula/named_row.h"
 
 #include "platform/errors/error.h"
@@ -181,7 +182,8 @@ INSTANTIATE_TEST_SUITE_P(
         SelectCase{"   ", {{"T.NOMBRE", Null}}, true}, // a blank selection selects every row
         SelectCase{"{T.FLAG}", {{"T.FLAG", Null}}, false}, SelectCase{"NOT {T.FLAG}", {{"T.FLAG", Null}}, true},
         SelectCase{"{T.A} * 2 - 1 = 2 * {T.A} - 1 and -{T.A} < 0", {{"T.A", 3}}, true},
-        SelectCase{"{T.A} + 1 > 0", {{"T.A", 5e15}}, true}));
+        SelectCase{"{T.A} + 1 > 0", {{"T.A", 5e15}}, true}),
+    [](const auto &info) { return testsupport::caseName(info.param.formula, info.index); });
 
 TEST_F(FormulaEval, FormulaFieldsAndFunctions)
 {
@@ -299,6 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"{A.C} = 1", 20507, "{A.C}"}, FaultCase{"{@Nada} = 1", 20507, "{@Nada}"},
                       FaultCase{"{T.S} * 2 = 1", 20504, "posición 7"}, FaultCase{"{A.B} / 0 = 1", 20505, "posición 7"},
                       FaultCase{"{T.S}", 20504, "posición 1"}, FaultCase{"{A.B} = 1 ,5", 20500, "posición 11"},
-                      FaultCase{"{A.B} # 1", 20500, "posición 7"}));
+                      FaultCase{"{A.B} # 1", 20500, "posición 7"}),
+    [](const auto &info) { return testsupport::caseName(info.param.formula, info.index); });
 
 } // namespace

@@ -1,4 +1,5 @@
 // Formula texts, record order and procedure parameters as the request writes them.
+#include "case_name.h"
 #include "platform/report/formula/formula_text.h"
 
 #include "platform/errors/error.h"
@@ -64,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"empresa = 'O'Brien SA'", "empresa", Kind::Text, "O'Brien SA"},
                       TextCase{"Parametros = ' Fecha Desde: 01/03/2024 Hasta: 31/03/2024'", "Parametros", Kind::Text,
                                " Fecha Desde: 01/03/2024 Hasta: 31/03/2024"},
-                      TextCase{"RM = '1'", "RM", Kind::Text, "1"}, TextCase{"Corte = ''", "Corte", Kind::Text, ""}));
+                      TextCase{"RM = '1'", "RM", Kind::Text, "1"}, TextCase{"Corte = ''", "Corte", Kind::Text, ""}),
+    [](const auto &info) { return testsupport::caseName(info.param.text, info.index); });
 
 TEST(FormulaTexts, BlankAndMalformed)
 {

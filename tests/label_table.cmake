@@ -1,0 +1,110 @@
+# The README's table of test labels names every label the build declares and
+# no other, each linked to a section of docs/testing.md that exists. Run as
+#   cmake -DBUILD=<build folder> -DREADME=<README.md> -DTESTING=<docs/testing.md>
+#         -P label_table.cmake
+#
+# The labels are read from what CMake generated for CTest in the build: the
+# LABELS of each test added directly (CTestTestfile.cmake) and those handed
+# to the discovery of each GoogleTest program (its *_include.cmake), so the
+# programs need not be built or run.
+#
+# A table row is a line starting "| [<label>](" in the README; each label in
+# it is written [<label>](docs/testing.md#<label>), and the row's last cell says
+# in at most 80 characters what the labels cover. A label's section of
+# docs/testing.md is a "###" heading whose text is the label alone, so its
+# anchor is the label itself.
+
+cmake_minimum_required(VERSION 3.25)
+
+foreach(input IN ITEMS BUILD README TESTING)
+    if(NOT ${input})
+        message(FATAL_ERROR "give -D${input}=...")
+    endif()
+endforeach()
+
+# The labels the build declares: LABELS "a;b" in a CTest file, and
+# TEST_PROPERTIES [==[LABELS;a]==] in a discovery script.
+file(GLOB_RECURSE declaring "${BUILD}/CTestTestfile.cmake" "${BUILD}/*_include.cmake")
+set(declared "")
+set(declaration " LABELS \"([^\"]+)\"|TEST_PROPERTIES \\[==\\[LABELS;([^];]+)")
+foreach(file IN LISTS declaring)
+    file(STRINGS "${file}" lines REGEX "${declaration}")
+    foreach(line IN LISTS lines)
+        string(REGEX MATCH "${declaration}" found "${line}")
+        list(APPEND declared ${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+    endforeach()
+endforeach()
+list(REMOVE_DUPLICATES declared)
+list(SORT declared)
+if(NOT declared)
+    message(FATAL_ERROR "no test label found in the build ${BUILD} (is it configured?)")
+endif()
+
+# The README's rows and the labels they name.
+file(STRINGS "${README}" rows REGEX "^\\| \\[[a-z0-9-]+\\]\\(")
+set(faults "")
+set(tabled "")
+# One fault: its pieces joined into one entry.
+macro(fault)
+    string(CONCAT fault_text ${ARGN})
+    list(APPEND faults "${fault_text}")
+endmacro()
+foreach(row IN LISTS rows)
+    string(REGEX MATCHALL "\\[[^]]*\\]\\([^)]*\\)" links "${row}")
+    foreach(link IN LISTS links)
+        string(REGEX REPLACE "^\\[([^]]*)\\]\\((.*)\\)$" "\\1" label "${link}")
+        string(REGEX REPLACE "^\\[([^]]*)\\]\\((.*)\\)$" "\\2" target "${link}")
+        if(label IN_LIST tabled)
+            fault("README.md: the label `${label}` has two rows, keep one")
+        endif()
+        list(APPEND tabled "${label}")
+        if(NOT label IN_LIST declared)
+            fault("README.md: the row of `${label}` names a label no test of the build carries, "
+                  "remove the row, or give the label to the tests it stands for")
+        endif()
+        if(NOT target STREQUAL "docs/testing.md#${label}")
+            fault("README.md: the label `${label}` links to ${target}, link it to docs/testing.md#${label}")
+        endif()
+    endforeach()
+    string(REGEX REPLACE "^.*\\| *([^|]*[^| ]) *\\|$" "\\1" covers "${row}")
+    string(LENGTH "${covers}" length)
+    if(length GREATER 80)
+        list(GET links 0 first)
+        fault("README.md: the row of ${first} says what it covers in ${length} characters, "
+              "keep it to 80 and put the rest in docs/testing.md")
+    endif()
+endforeach()
+foreach(label IN LISTS declared)
+    if(NOT label IN_LIST tabled)
+        fault("README.md: the label `${label}` has no row in the table of labels, add the row\n"
+              "    | [${label}](docs/testing.md#${label}) | <what it covers, in at most 80 characters> |")
+    endif()
+endforeach()
+
+# The sections of docs/testing.md: a label's is the one "###" heading it
+# has; the other headings are of a level above.
+file(STRINGS "${TESTING}" headings REGEX "^### ")
+set(sections "")
+foreach(heading IN LISTS headings)
+    string(REGEX REPLACE "^### +`?([^`]*)`? *$" "\\1" text "${heading}")
+    if(text IN_LIST sections)
+        fault("docs/testing.md: the label `${text}` has two sections, keep one")
+    elseif(NOT text IN_LIST declared)
+        fault("docs/testing.md: the section \"### ${text}\" names a label no test of the build carries, "
+              "remove it, or make it a heading of another level")
+    endif()
+    list(APPEND sections "${text}")
+endforeach()
+foreach(label IN LISTS declared)
+    if(NOT label IN_LIST sections)
+        fault("docs/testing.md: the label `${label}` has no section, add a heading \"### ${label}\" "
+              "with what it exercises, its servers and fixtures, its seeds and when it skips")
+    endif()
+endforeach()
+
+if(faults)
+    list(JOIN faults "\n  " text)
+    message(FATAL_ERROR "the table of test labels is not the build's:\n  ${text}")
+endif()
+list(LENGTH declared count)
+message(STATUS "${count} labels, each with its row in the README and its section in docs/testing.md")
