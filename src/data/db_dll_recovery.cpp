@@ -44,14 +44,15 @@ struct BanderaEnPantalla
 
 bool DB_Dll::ReintentaConectar()
 {
-    gOpenFlag = false;
     // The file moved under a build or a transaction: opening the text again
     // would reach another file (or this one after another program had the
     // path), and the work would go on there. The connection stays as it is,
     // lost, so that what it wrote still reaches the file it opened; the
-    // work fails with its box.
+    // work fails with its box. Still open, it keeps its open flag: the
+    // settings and lookups read through it must not turn empty.
     if (gCnn.workCut())
         return false;
+    gOpenFlag = false;
     const data::TiemposReconexion &tiempos = data::tiemposReconexion();
     try {
         // An instance that was never given a connection has nothing to reopen,

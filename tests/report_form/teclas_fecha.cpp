@@ -151,7 +151,7 @@ void SuprimirYEnterEnLaCajaDeFecha(Rp_Trelvox &v)
         QTest::keyClick(&texto, suprimir[0].key(), suprimir[0].keyboardModifiers());
         EXPECT_EQ(texto.text(), "31/ 3/2026");
     }
-    // Part of a date stays in the box: trimmed, it was another whole date.
+    // A date not finished stays in the box: trimmed, it was another whole date.
     ponerEn(texto, "31/03/2026", {0, 0});
     QTest::keyClick(&texto, Qt::Key_Delete);
     QTest::keyClick(&texto, Qt::Key_Return);

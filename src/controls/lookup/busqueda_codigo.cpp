@@ -276,7 +276,7 @@ void BusquedaCodigo::TxtBusqueda_Change()
 
 void BusquedaCodigo::EnterEnTexto()
 {
-    // Part of a date is no choice: handed on trimmed, " 1/03/2026" or
+    // A date not finished is no choice: handed on trimmed, " 1/03/2026" or
     // "31/03/20  " would reach the field as another whole date. It stays in
     // the box to be finished, as Enter leaves it in a date field.
     if (ModoFecha() &&

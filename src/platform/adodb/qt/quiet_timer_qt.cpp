@@ -5,6 +5,7 @@
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 
@@ -42,6 +43,9 @@ void installQtQuietTimer()
         // for the time left, so that the connection is never left waiting
         // for a timer that cannot come.
         auto pending = std::make_shared<std::function<void()>>(std::move(due));
+        // A thread may end after the application object is gone: then there
+        // is no loop left to hand the timer to.
+        const QPointer<QCoreApplication> programa(application);
         const QDeadlineTimer deadline(after);
         auto *timer = new QTimer;
         timer->setSingleShot(true);
@@ -55,15 +59,15 @@ void installQtQuietTimer()
         });
         QObject::connect(
             thread, &QThread::finished, timer,
-            [timer, pending, deadline, application] {
+            [timer, pending, deadline, programa] {
                 timer->deleteLater();
-                if (!*pending)
+                if (!*pending || !programa)
                     return;
                 std::function<void()> run = std::move(*pending);
                 *pending = nullptr;
                 const auto left = std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime()));
                 QMetaObject::invokeMethod(
-                    application, [left, run = std::move(run)]() mutable { runOnThisThreadIn(left, std::move(run)); },
+                    programa.data(), [left, run = std::move(run)]() mutable { runOnThisThreadIn(left, std::move(run)); },
                     Qt::QueuedConnection);
             },
             Qt::DirectConnection);
