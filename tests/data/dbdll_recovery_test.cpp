@@ -4,6 +4,7 @@
 #include "dbdll_recovery_fixture.h"
 
 #include "platform/adodb/ado_error.h"
+#include "platform/adodb/connection.h"
 #include "platform/errors/end_program.h"
 #include "platform/errors/msgbox_codes.h"
 
@@ -304,6 +305,32 @@ TEST_F(RecoveryTest, StatementOnALostConnectionRunsAfterTheReopening)
     EXPECT_EQ(afectados, 1);
     EXPECT_TRUE(db_.gCnn.errors().empty());
     EXPECT_TRUE(dialogs_->shown().empty());
+}
+
+// Inside a build the file's move is no lost connection to recover: nothing
+// reopens into the file now at the path, and the connection keeps its open
+// flag, so that a setting or a lookup read through it meets the loss instead
+// of reading nothing as if the value were empty.
+TEST_F(RecoveryTest, InsideABuildAMovedFileIsNotReopenedAndTheOpenFlagStays)
+{
+    openBase(db_);
+    {
+        const adodb::MappedReads build(db_.gCnn);
+        replaceFile();
+        adodb::Recordset rs;
+        dialogs_->answer(vb::Ignore);
+        db_.AbrirRecordset("SELECT * FROM T", rs);
+        EXPECT_NE(rs.state(), adodb::ObjectState::Open);
+        ASSERT_TRUE(db_.gCnn.workCut());
+        EXPECT_FALSE(db_.ReintentaConectar());
+        EXPECT_TRUE(db_.gOpenFlag);
+        EXPECT_TRUE(db_.gCnn.workCut());
+    }
+    // The build over, the recovery opens the path again as it always did.
+    adodb::Recordset rs;
+    db_.AbrirRecordset("SELECT * FROM T", rs);
+    ASSERT_EQ(rs.state(), adodb::ObjectState::Open);
+    EXPECT_EQ(filas(rs), 3);
 }
 
 TEST_F(RecoveryTest, StatementLostForGoodAsksAndNoEndsTheProgram)
