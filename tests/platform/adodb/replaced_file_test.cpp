@@ -601,6 +601,46 @@ TEST(SqliteProvider, ABuildEndingWithARecordsetOpenWritesItsRowsIntoTheFileOpene
         }
 }
 
+// A recordset the build left open whose statement fails part way while its
+// rows are read into memory at the build's end: the rows read before the
+// failure are handed out in order, and the read past them fails, never
+// starting the statement over nor ending as if the rows were all there.
+TEST(SqliteProvider, ARecordsetFailingWhileReadAtTheBuildsEndHandsOutItsRowsThenFails)
+{
+    for (const int failsAt : {2, 3, 6}) {
+        SCOPED_TRACE("the statement fails at row " + std::to_string(failsAt));
+        TestDatabase db(SalesSchema, "DEMO");
+        Connection cn;
+        cn.open(db.sqliteText());
+        std::string failures;
+        Recordset reading;
+        {
+            const ScatteredReads build(cn);
+            for (int i = 1; i <= 8; ++i)
+                insertNote(cn, i, failures);
+            // abs() of the least integer is an overflow: the row fails as it is stepped to.
+            reading = cn.execute("SELECT CASE WHEN orden >= " + std::to_string(failsAt) +
+                                 " THEN abs(-9223372036854775807 - 1) ELSE texto END FROM notas");
+        }
+        EXPECT_EQ(failures, "");
+        std::string got;
+        bool failed = false;
+        try {
+            for (; !reading.eof(); reading.moveNext())
+                got += (got.empty() ? "" : "|") + reading[0].value().toString();
+        } catch (const rt::Error &) {
+            failed = true;
+        }
+        std::string expected;
+        for (int i = 1; i < failsAt; ++i)
+            expected += (expected.empty() ? "" : "|") + std::string("fila ") + std::to_string(i);
+        EXPECT_EQ(got, expected);
+        EXPECT_TRUE(failed) << "the read past the rows kept did not fail; it read \"" << got << "\"";
+        reading.close();
+        cn.close();
+    }
+}
+
 // How the file left its path and came back.
 struct PutBack
 {

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <optional>
 
 namespace adodb::detail {
 
@@ -162,13 +163,19 @@ public:
         const RowLock lock(db_);
         if (*ended_)
             throw lostConnectionError(database_);
-        if (finished_) {
-            if (left_.empty())
-                return false;
+        // Rows a finish() read come first, also when it failed part way:
+        // they were read already and must not be lost.
+        if (!left_.empty()) {
             row = std::move(left_.front());
             left_.pop_front();
             return true;
         }
+        if (finished_)
+            return false;
+        // Past the rows a failed finish() kept: the statement failed there,
+        // stepping it again would run it from its start.
+        if (failure_)
+            throw *failure_;
         if (stepped_)
             stepped_ = false;
         else
@@ -188,6 +195,8 @@ public:
     {
         if (finished_)
             return true;
+        if (failure_)
+            return false;
         const RowLock lock(db_);
         try {
             if (stepped_ && pending_) {
@@ -204,7 +213,8 @@ public:
                     readRow(left_.back());
                 }
             }
-        } catch (const ProviderError &) {
+        } catch (const ProviderError &e) {
+            failure_ = e;
             return false;
         }
         sqlite3_reset(stmt_.get());
@@ -266,6 +276,8 @@ private:
     // Read into memory and the statement let go (finish()).
     bool finished_ = false;
     std::deque<Row> left_;
+    // Why finish() failed: told again to the fetch past the rows it kept.
+    std::optional<ProviderError> failure_;
 };
 
 class SqliteSession final : public Session
