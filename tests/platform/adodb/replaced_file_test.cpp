@@ -787,6 +787,35 @@ TEST(SqliteProvider, InsideABuildAMovedFileIsNotOpenedAgainUntilTheBuildEnds)
     }
 }
 
+// A file moved under a build after its last statement: the move is first
+// seen as the build's log is written into the file at the scope's end, and
+// the scope's end tells the work failed, as a call inside it would have.
+TEST(SqliteProvider, AMoveFirstSeenAsTheBuildEndsFailsTheBuild)
+{
+    for (const bool cameBack : {false, true}) {
+        SCOPED_TRACE(cameBack ? "the same file moved away and back" : "a copy renamed over the open file");
+        TestDatabase db(SalesSchema, "DEMO");
+        const std::string aside = db.folder() + "/aparte.db";
+        Connection cn;
+        cn.open(db.sqliteText());
+        std::string failures;
+        ScatteredReads build(cn);
+        EXPECT_TRUE(insertNote(cn, 1, failures));
+        if (cameBack) {
+            renameByAnotherProcess(db.file(), aside);
+            renameByAnotherProcess(aside, db.file());
+        } else {
+            fs::copy_file(db.file(), aside);
+            renameByAnotherProcess(aside, db.file());
+        }
+        EXPECT_TRUE(build.end()) << "the build's end did not tell the move";
+        EXPECT_FALSE(build.end()) << "a scope ended twice";
+        EXPECT_FALSE(cn.workCut());
+        cn.close();
+        EXPECT_EQ(failures, "");
+    }
+}
+
 // The lost connection's box waits inside the build, the work's read scope
 // open, while another program's read outlasts the time-out and then ends:
 // the log is written into the file opened at the next quiet second, before
