@@ -745,6 +745,19 @@ TEST(SqliteProvider, FilesMovedAwayAndPutBackAtRandomLoseNoCommittedRow)
     }
 }
 
+// The open file moved away and back, or a copy of it renamed over it.
+void moveUnder(const std::string &file, bool cameBack)
+{
+    const std::string aside = fs::path(file).parent_path().string() + "/aparte.db";
+    if (cameBack) {
+        renameByAnotherProcess(file, aside);
+        renameByAnotherProcess(aside, file);
+    } else {
+        fs::copy_file(file, aside);
+        renameByAnotherProcess(aside, file);
+    }
+}
+
 // Inside a build (a read scope) the file's move fails the work: every call
 // is a lost connection, and the connection closed and opened again inside
 // the scope refuses, whether the path names another file or the same file
@@ -754,7 +767,6 @@ TEST(SqliteProvider, InsideABuildAMovedFileIsNotOpenedAgainUntilTheBuildEnds)
     for (const bool cameBack : {false, true}) {
         SCOPED_TRACE(cameBack ? "the same file moved away and back" : "a copy renamed over the open file");
         TestDatabase db(SalesSchema, "DEMO");
-        const std::string aside = db.folder() + "/aparte.db";
         Connection cn;
         cn.open(db.sqliteText());
         std::string failures;
@@ -762,13 +774,7 @@ TEST(SqliteProvider, InsideABuildAMovedFileIsNotOpenedAgainUntilTheBuildEnds)
             const MappedReads build(cn);
             EXPECT_TRUE(insertNote(cn, 1, failures));
             EXPECT_FALSE(cn.workCut());
-            if (cameBack) {
-                renameByAnotherProcess(db.file(), aside);
-                renameByAnotherProcess(aside, db.file());
-            } else {
-                fs::copy_file(db.file(), aside);
-                renameByAnotherProcess(aside, db.file());
-            }
+            moveUnder(db.file(), cameBack);
             EXPECT_FALSE(insertNote(cn, 2, failures));
             EXPECT_TRUE(cn.workCut());
             EXPECT_FALSE(answers(cn));
@@ -795,19 +801,12 @@ TEST(SqliteProvider, AMoveFirstSeenAsTheBuildEndsFailsTheBuild)
     for (const bool cameBack : {false, true}) {
         SCOPED_TRACE(cameBack ? "the same file moved away and back" : "a copy renamed over the open file");
         TestDatabase db(SalesSchema, "DEMO");
-        const std::string aside = db.folder() + "/aparte.db";
         Connection cn;
         cn.open(db.sqliteText());
         std::string failures;
         ScatteredReads build(cn);
         EXPECT_TRUE(insertNote(cn, 1, failures));
-        if (cameBack) {
-            renameByAnotherProcess(db.file(), aside);
-            renameByAnotherProcess(aside, db.file());
-        } else {
-            fs::copy_file(db.file(), aside);
-            renameByAnotherProcess(aside, db.file());
-        }
+        moveUnder(db.file(), cameBack);
         EXPECT_TRUE(build.end()) << "the build's end did not tell the move";
         EXPECT_FALSE(build.end()) << "a scope ended twice";
         EXPECT_FALSE(cn.workCut());
