@@ -83,7 +83,7 @@ void ConstruccionMayores::Genera()
     PreparaValores();
     if (!Sigue())
         return;
-    const adodb::ReadsScope lecturas(db_.gCnn,
+    adodb::ReadsScope lecturas(db_.gCnn,
                                      LeeGranParte() ? adodb::ReadPattern::Sequential : adodb::ReadPattern::Scattered);
 
     // The workstation's rows of the last build go first, whatever the kind.
@@ -104,10 +104,13 @@ void ConstruccionMayores::Genera()
     QuitaConfidenciales();
     if (!Sigue())
         return;
+    // The build's log is written into the file as its reads end, which may
+    // be where a move is first seen: the build failed with the file all the same.
+    const bool cortada = lecturas.end();
 
     if (p_.MostrarAvance)
         Paso([] { ui::noticeDisplay().CartelCerrar(); });
-    else if (!huboError_ && db_.gCnn.workCut())
+    if (!terminada_ && !huboError_ && cortada)
         FinConError();
 }
 

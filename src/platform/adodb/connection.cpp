@@ -171,13 +171,29 @@ void Connection::setCommandTimeout(int seconds)
     if (d_->session)
         d_->session->setCommandTimeout(seconds);
 }
-void Connection::setReads(ReadPattern pattern, bool on)
+bool Connection::setReads(ReadPattern pattern, bool on)
 {
-    d_->readScopes = on ? d_->readScopes + 1 : std::max(0, d_->readScopes - 1);
-    if (d_->readScopes == 0)
-        d_->closedOnCutWork = false;
-    if (d_->session)
-        d_->session->setReads(pattern, on);
+    if (on)
+        ++d_->readScopes;
+    // The session's end of the scope settles the build's log, and may be
+    // where the move is first seen: the work it cut is the scope's, so the
+    // count drops only after it.
+    const auto leave = [&] {
+        if (!on)
+            d_->readScopes = std::max(0, d_->readScopes - 1);
+        if (d_->readScopes == 0)
+            d_->closedOnCutWork = false;
+    };
+    try {
+        if (d_->session)
+            d_->session->setReads(pattern, on);
+    } catch (...) {
+        leave();
+        throw;
+    }
+    const bool cut = d_->workCut();
+    leave();
+    return cut;
 }
 
 bool Connection::workCut() const
@@ -193,10 +209,19 @@ ReadsScope::ReadsScope(Connection connection, ReadPattern pattern)
 
 ReadsScope::~ReadsScope()
 {
+    end();
+}
+
+bool ReadsScope::end()
+{
+    if (ended_)
+        return false;
+    ended_ = true;
     try {
-        connection_.setReads(pattern_, false);
+        return connection_.setReads(pattern_, false);
     } catch (...) {
         // A connection closed meanwhile has nothing left to set back.
+        return false;
     }
 }
 

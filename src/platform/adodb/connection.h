@@ -74,7 +74,9 @@ public:
 
     // Not ADO's: on SQLite, reads the file as `pattern` says while on (calls
     // nest); nothing on other providers or a closed connection.
-    void setReads(ReadPattern pattern, bool on);
+    // True when the file moved under the work of the read scopes (workCut()),
+    // seen up to and including the scope's end.
+    bool setReads(ReadPattern pattern, bool on);
 
     // Not ADO's: the database file moved (left its path, or left and came
     // back) under work in progress, a read scope or a transaction open: that
@@ -102,9 +104,15 @@ public:
     ReadsScope(const ReadsScope &) = delete;
     ReadsScope &operator=(const ReadsScope &) = delete;
 
+    // Ends the scope now (the destructor then does nothing). True when the
+    // file moved under the scope's work, also when the move is first seen
+    // as the scope's log is settled at its end: that work failed.
+    bool end();
+
 private:
     Connection connection_;
     ReadPattern pattern_;
+    bool ended_ = false;
 };
 
 // Through a memory map: a build that reads most of a large file.

@@ -601,6 +601,46 @@ TEST(SqliteProvider, ABuildEndingWithARecordsetOpenWritesItsRowsIntoTheFileOpene
         }
 }
 
+// A recordset the build left open whose statement fails part way while its
+// rows are read into memory at the build's end: the rows read before the
+// failure are handed out in order, and the read past them fails, never
+// starting the statement over nor ending as if the rows were all there.
+TEST(SqliteProvider, ARecordsetFailingWhileReadAtTheBuildsEndHandsOutItsRowsThenFails)
+{
+    for (const int failsAt : {2, 3, 6}) {
+        SCOPED_TRACE("the statement fails at row " + std::to_string(failsAt));
+        TestDatabase db(SalesSchema, "DEMO");
+        Connection cn;
+        cn.open(db.sqliteText());
+        std::string failures;
+        Recordset reading;
+        {
+            const ScatteredReads build(cn);
+            for (int i = 1; i <= 8; ++i)
+                insertNote(cn, i, failures);
+            // abs() of the least integer is an overflow: the row fails as it is stepped to.
+            reading = cn.execute("SELECT CASE WHEN orden >= " + std::to_string(failsAt) +
+                                 " THEN abs(-9223372036854775807 - 1) ELSE texto END FROM notas");
+        }
+        EXPECT_EQ(failures, "");
+        std::string got;
+        bool failed = false;
+        try {
+            for (; !reading.eof(); reading.moveNext())
+                got += (got.empty() ? "" : "|") + reading[0].value().toString();
+        } catch (const rt::Error &) {
+            failed = true;
+        }
+        std::string expected;
+        for (int i = 1; i < failsAt; ++i)
+            expected += (expected.empty() ? "" : "|") + std::string("fila ") + std::to_string(i);
+        EXPECT_EQ(got, expected);
+        EXPECT_TRUE(failed) << "the read past the rows kept did not fail; it read \"" << got << "\"";
+        reading.close();
+        cn.close();
+    }
+}
+
 // How the file left its path and came back.
 struct PutBack
 {
@@ -705,6 +745,19 @@ TEST(SqliteProvider, FilesMovedAwayAndPutBackAtRandomLoseNoCommittedRow)
     }
 }
 
+// The open file moved away and back, or a copy of it renamed over it.
+void moveUnder(const std::string &file, bool cameBack)
+{
+    const std::string aside = fs::path(file).parent_path().string() + "/aparte.db";
+    if (cameBack) {
+        renameByAnotherProcess(file, aside);
+        renameByAnotherProcess(aside, file);
+    } else {
+        fs::copy_file(file, aside);
+        renameByAnotherProcess(aside, file);
+    }
+}
+
 // Inside a build (a read scope) the file's move fails the work: every call
 // is a lost connection, and the connection closed and opened again inside
 // the scope refuses, whether the path names another file or the same file
@@ -714,7 +767,6 @@ TEST(SqliteProvider, InsideABuildAMovedFileIsNotOpenedAgainUntilTheBuildEnds)
     for (const bool cameBack : {false, true}) {
         SCOPED_TRACE(cameBack ? "the same file moved away and back" : "a copy renamed over the open file");
         TestDatabase db(SalesSchema, "DEMO");
-        const std::string aside = db.folder() + "/aparte.db";
         Connection cn;
         cn.open(db.sqliteText());
         std::string failures;
@@ -722,13 +774,7 @@ TEST(SqliteProvider, InsideABuildAMovedFileIsNotOpenedAgainUntilTheBuildEnds)
             const MappedReads build(cn);
             EXPECT_TRUE(insertNote(cn, 1, failures));
             EXPECT_FALSE(cn.workCut());
-            if (cameBack) {
-                renameByAnotherProcess(db.file(), aside);
-                renameByAnotherProcess(aside, db.file());
-            } else {
-                fs::copy_file(db.file(), aside);
-                renameByAnotherProcess(aside, db.file());
-            }
+            moveUnder(db.file(), cameBack);
             EXPECT_FALSE(insertNote(cn, 2, failures));
             EXPECT_TRUE(cn.workCut());
             EXPECT_FALSE(answers(cn));
@@ -742,6 +788,28 @@ TEST(SqliteProvider, InsideABuildAMovedFileIsNotOpenedAgainUntilTheBuildEnds)
         EXPECT_FALSE(cn.workCut());
         EXPECT_TRUE(answers(cn));
         EXPECT_TRUE(insertNote(cn, 3, failures));
+        cn.close();
+        EXPECT_EQ(failures, "");
+    }
+}
+
+// A file moved under a build after its last statement: the move is first
+// seen as the build's log is written into the file at the scope's end, and
+// the scope's end tells the work failed, as a call inside it would have.
+TEST(SqliteProvider, AMoveFirstSeenAsTheBuildEndsFailsTheBuild)
+{
+    for (const bool cameBack : {false, true}) {
+        SCOPED_TRACE(cameBack ? "the same file moved away and back" : "a copy renamed over the open file");
+        TestDatabase db(SalesSchema, "DEMO");
+        Connection cn;
+        cn.open(db.sqliteText());
+        std::string failures;
+        ScatteredReads build(cn);
+        EXPECT_TRUE(insertNote(cn, 1, failures));
+        moveUnder(db.file(), cameBack);
+        EXPECT_TRUE(build.end()) << "the build's end did not tell the move";
+        EXPECT_FALSE(build.end()) << "a scope ended twice";
+        EXPECT_FALSE(cn.workCut());
         cn.close();
         EXPECT_EQ(failures, "");
     }

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <optional>
 
 namespace adodb::detail {
 
@@ -162,13 +163,19 @@ public:
         const RowLock lock(db_);
         if (*ended_)
             throw lostConnectionError(database_);
-        if (finished_) {
-            if (left_.empty())
-                return false;
+        // Rows a finish() read come first, also when it failed part way:
+        // they were read already and must not be lost.
+        if (!left_.empty()) {
             row = std::move(left_.front());
             left_.pop_front();
             return true;
         }
+        if (finished_)
+            return false;
+        // Past the rows a failed finish() kept: the statement failed there,
+        // stepping it again would run it from its start.
+        if (failure_)
+            throw *failure_;
         if (stepped_)
             stepped_ = false;
         else
@@ -188,6 +195,8 @@ public:
     {
         if (finished_)
             return true;
+        if (failure_)
+            return false;
         const RowLock lock(db_);
         try {
             if (stepped_ && pending_) {
@@ -204,7 +213,8 @@ public:
                     readRow(left_.back());
                 }
             }
-        } catch (const ProviderError &) {
+        } catch (const ProviderError &e) {
+            failure_ = e;
             return false;
         }
         sqlite3_reset(stmt_.get());
@@ -266,6 +276,8 @@ private:
     // Read into memory and the statement let go (finish()).
     bool finished_ = false;
     std::deque<Row> left_;
+    // Why finish() failed: told again to the fetch past the rows it kept.
+    std::optional<ProviderError> failure_;
 };
 
 class SqliteSession final : public Session
@@ -335,7 +347,7 @@ public:
         // What single statements wrote before the transaction is still in
         // the log.
         if (lost_)
-            settleLog(false);
+            settleLost();
         if (ownFrames_ && mappedReads_ == 0 && scatteredReads_ == 0)
             settleWhenQuiet();
     }
@@ -524,6 +536,8 @@ private:
         database_ = name;
         sqlite3_wal_hook(db_, &SqliteSession::committed, this);
         ownFrames_ = false;
+        logFrames_ = 0;
+        logTaken_ = false;
         ended_ = std::make_shared<bool>(false);
         opened_ = std::make_unique<sqlite::OpenedFile>(file_, openedIdentity(), logFiles());
         lost_ = false;
@@ -560,6 +574,7 @@ private:
     {
         auto *session = static_cast<SqliteSession *>(self);
         session->ownFrames_ = true;
+        session->logFrames_ = static_cast<std::uint32_t>(frames);
         if (frames >= AutoCheckpointFrames)
             sqlite3_wal_checkpoint(db, name);
         // A build's end and a transaction's commit settle their own rows; a
@@ -608,7 +623,7 @@ private:
         // still has open around the lost connection's box, which waits
         // with this timer running. Tried each quiet second until written.
         if (lost_) {
-            if (!settleLog(false))
+            if (!settleLost() && !logTaken_)
                 quietIn(QuietDelay);
             return;
         }
@@ -646,9 +661,10 @@ private:
             moved();
             return;
         }
-        if (settleLog(false) || (finishOwnReads() && settleLog(false)))
+        if (settleLost() || (finishOwnReads() && settleLost()))
             return;
-        settleWhenQuiet();
+        if (!logTaken_)
+            settleWhenQuiet();
     }
 
     // A recordset the build left open holds a read of the log, which keeps
@@ -692,30 +708,52 @@ private:
     // as a checkpoint sets it), so that every page the log holds is written
     // into the file opened; pages written there already are written again
     // with the same content.
-    bool settleMovedLog()
+    // Every settle after the move goes this way, the retries included: a
+    // read of the copy that outlasted the first may end meanwhile, its
+    // program writing the log into the copy and marking it all written.
+    bool settleMovedLog(bool waitForReaders = true)
     {
-        if (ownFrames_)
-            markLogUnwritten();
-        return settleLog(true);
+        if (ownFrames_ && !markLogUnwritten())
+            return false;
+        return settleLog(waitForReaders);
     }
 
-    void markLogUnwritten()
+    // A settle tried again on a lost connection (the call that saw the
+    // loss waited its time-out already).
+    bool settleLost() { return movedAway_ ? settleMovedLog(false) : settleLog(false); }
+
+    // False when the mark could not be set back: the checkpoint lock is
+    // another program's (tried again later), or another program committed
+    // into the log since this connection's last commit (logTaken_): writing
+    // the log into the file opened would then put that program's pages,
+    // meant for the file at the path, into it, so the log is left alone and
+    // the settle stays failed, as the work on the moved file failed.
+    bool markLogUnwritten()
     {
+        if (logTaken_)
+            return false;
         sqlite3_file *file = nullptr;
         if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
             !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap || !file->pMethods->xShmLock)
-            return;
+            return false;
         volatile void *index = nullptr;
         if (file->pMethods->xShmMap(file, 0, LogIndexRegion, 0, &index) != SQLITE_OK || !index)
-            return;
+            return false;
         if (file->pMethods->xShmLock(file, CheckpointLock, 1, SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) != SQLITE_OK)
-            return;
-        // The log index's checkpoint record (SQLite's file format): the
-        // frames written into the file, and those a checkpoint attempted.
-        auto *record = reinterpret_cast<volatile std::uint32_t *>(static_cast<volatile char *>(index) + 96);
-        record[0] = 0;
-        record[8] = 0;
+            return false;
+        // The log index's header (SQLite's file format): the last frame
+        // committed; then its checkpoint record: the frames written into
+        // the file, and those a checkpoint attempted.
+        auto *header = reinterpret_cast<volatile std::uint32_t *>(static_cast<volatile char *>(index));
+        const bool ours = header[4] == logFrames_;
+        if (ours) {
+            auto *record = reinterpret_cast<volatile std::uint32_t *>(static_cast<volatile char *>(index) + 96);
+            record[0] = 0;
+            record[8] = 0;
+        }
         file->pMethods->xShmLock(file, CheckpointLock, 1, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
+        logTaken_ = !ours;
+        return ours;
     }
 
     void endOpenWork()
@@ -847,8 +885,7 @@ private:
                 return;
             moved();
         } else {
-            // The call that saw the move waited its time-out already.
-            settleLog(false);
+            settleLost();
         }
         throw lostConnection();
     }
@@ -952,6 +989,11 @@ private:
     std::shared_ptr<OpenRows> rows_ = std::make_shared<OpenRows>();
     // This connection committed to the log since it was last emptied.
     bool ownFrames_ = false;
+    // The log's frame count at this connection's last commit.
+    std::uint32_t logFrames_ = 0;
+    // Another program committed into the log after the move: it is not
+    // written into the file opened.
+    bool logTaken_ = false;
     // Set when the file moved and what was open on it ended; the rows read
     // from it hold it too. One per file opened.
     std::shared_ptr<bool> ended_ = std::make_shared<bool>(false);
