@@ -106,11 +106,11 @@ void ConstruccionMayores::Genera()
         return;
     // The build's log is written into the file as its reads end, which may
     // be where a move is first seen: the build failed with the file all the same.
-    const bool cortada = lecturas.end();
+    movida_ = lecturas.end();
 
     if (p_.MostrarAvance)
         Paso([] { ui::noticeDisplay().CartelCerrar(); });
-    if (!terminada_ && !huboError_ && cortada)
+    if (!terminada_ && !huboError_ && movida_)
         FinConError();
 }
 

@@ -183,6 +183,9 @@ private:
     adodb::WritesBetweenBoxes *escrituras_ = nullptr;
     rt::StepRunner run_;
     bool terminada_ = false;
+    // The file moved under the build, seen as its reads ended: nothing reaches
+    // the file any more, so the leaving deletes ask nothing.
+    bool movida_ = false;
     // The balance probe stays open until the build ends.
     std::unique_ptr<adodb::Recordset> sondeo_;
     std::optional<bool> porLibro_; // the balances' source, once decided

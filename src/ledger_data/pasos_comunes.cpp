@@ -170,7 +170,7 @@ void ConstruccionMayores::FinConError()
         return;
     // On a file that moved under the build nothing reaches the file any
     // more: its box was the one above.
-    BorraFilasPuesto(db_.gCnn.workCut());
+    BorraFilasPuesto(db_.gCnn.workCut() || movida_);
     Paso([] { ui::noticeDisplay().CartelCerrar(); });
     terminada_ = true;
 }
