@@ -364,20 +364,6 @@ TEST_F(EnvioImpreso, AFailedPrintSendsNothingAndNoMailCarriesAnotherVouchersFile
     }
 }
 
-// Every run appends its arguments (one a line) after a "---" line to
-// "llamadas", and copies the file it was given to attach to "adjunto.pdf".
-const std::string CompaneroQueAnota = R"(#!/bin/sh
-dir=$(dirname "$0")
-echo --- >> "$dir/llamadas"
-prev=
-for a in "$@"; do
-  printf '%s\n' "$a" >> "$dir/llamadas"
-  if [ "$prev" = "--attach" ]; then cp "$a" "$dir/adjunto.pdf"; fi
-  prev=$a
-done
-exit 0
-)";
-
 // The Outlook companion takes the mailing's own file of an account holding
 // ";" or ",": one attachment, the voucher's own, and the sending logged "OK".
 TEST_F(EnvioImpreso, TheOutlookCompanionTakesTheFileOfAnAccountWithASeparator)
@@ -388,7 +374,7 @@ TEST_F(EnvioImpreso, TheOutlookCompanionTakesTheFileOfAnAccountWithASeparator)
     int n = 0;
     for (const std::string cuenta : {"CLI;001", "CLI,001"}) {
         SCOPED_TRACE(cuenta);
-        std::ofstream(programa, std::ios::trunc) << CompaneroQueAnota;
+        std::ofstream(programa, std::ios::trunc) << sendingtest::CompaneroQueAnota << "exit 0\n";
         fs::permissions(programa, fs::perms::owner_all, fs::perm_options::add);
         fs::remove(folder_ + "/llamadas");
         fs::remove(folder_ + "/adjunto.pdf");

@@ -32,19 +32,6 @@ using sendingtest::lineasCrLf;
 const std::string FallaCuenta = "El envío del Email falló por las posibles razones:: \r\n"
                                 "No se pudo enviar el correo, verifique la configuracion de la cuenta";
 
-// Every run appends its arguments (one a line) after a "---" line to
-// "llamadas", and copies its body file to "cuerpo".
-const std::string Registro = R"(#!/bin/sh
-dir=$(dirname "$0")
-echo --- >> "$dir/llamadas"
-prev=
-for a in "$@"; do
-  printf '%s\n' "$a" >> "$dir/llamadas"
-  if [ "$prev" = "--body-file" ]; then cp "$a" "$dir/cuerpo"; fi
-  prev=$a
-done
-)";
-
 class EnvioOutlook : public sendingtest::VentanaEnvioTest
 {
 protected:
@@ -67,7 +54,7 @@ protected:
     static void companero(const std::string &ruta, const std::string &resto)
     {
         fs::create_directories(fs::path(ruta).parent_path());
-        std::ofstream(ruta) << Registro << resto;
+        std::ofstream(ruta) << sendingtest::CompaneroQueAnota << resto;
         fs::permissions(ruta, fs::perms::owner_all, fs::perm_options::add);
     }
     std::string programa() const { return folder_ + "/enviar_pdf_outlook"; }

@@ -52,6 +52,19 @@ std::string abridorQueAnota(const std::string &carpeta, const std::string &regis
     return abridor.string();
 }
 
+const std::string CompaneroQueAnota = R"(#!/bin/sh
+dir=$(dirname "$0")
+echo --- >> "$dir/llamadas"
+prev=
+for a in "$@"; do
+  printf '%s\n' "$a" >> "$dir/llamadas"
+  if [ "$prev" = "--body-file" ]; then cp "$a" "$dir/cuerpo"; fi
+  # A missing attachment is the test's to see; the run's status is the caller's.
+  if [ "$prev" = "--attach" ]; then cp "$a" "$dir/adjunto.pdf" 2>/dev/null || :; fi
+  prev=$a
+done
+)";
+
 std::string leer(const std::string &path)
 {
     std::ifstream in(path, std::ios::binary);

@@ -41,4 +41,10 @@ bool registroReescrito(const std::string &path, const std::string &texto);
 // `registro`. Returns the program's path.
 std::string abridorQueAnota(const std::string &carpeta, const std::string &registro);
 
+// The shell text of a stand-in for the Outlook companion: every run appends
+// its arguments (one a line) after a "---" line to "llamadas" beside it,
+// copies its body file to "cuerpo" and the file it was given to attach to
+// "adjunto.pdf". A test may append lines of its own (how the run ends).
+extern const std::string CompaneroQueAnota;
+
 } // namespace sendingtest
