@@ -476,8 +476,8 @@ void writeMotiveAccounts(sqlite3 *db)
                           "NULL, '%s', NULL, NULL, NULL, NULL, '%s', '%s', '%s', NULL, '%s', '%s', NULL, NULL, NULL);",
                           motivo, iva, chart::Ventas, chart::Ventas, chart::Ventas, chart::PercepcionIibb,
                           chart::Devoluciones, chart::Devoluciones, chart::RetGananciasSufrida, chart::RetIibbSufrida,
-                          chart::RetIvaSufrida, chart::DeudoresResumen, chart::IvaDebito, chart::IvaDebito, motivo,
-                          iva, motivo == 2 ? chart::GastosGenerales : chart::Compras, chart::PercepcionIibb,
+                          chart::RetIvaSufrida, chart::DeudoresResumen, chart::IvaDebito, chart::IvaDebito, motivo, iva,
+                          motivo == 2 ? chart::GastosGenerales : chart::Compras, chart::PercepcionIibb,
                           chart::RetGananciasDepositar, chart::RetIibbDepositar, chart::RetIvaDepositar,
                           chart::IvaCredito, chart::IvaCredito);
             execSql(db, sql);
@@ -488,29 +488,30 @@ void writeMotiveAccounts(sqlite3 *db)
 // and one customer in 25 closed. Plain updates: the random draws stay as they were.
 void writeAccountKinds(sqlite3 *db)
 {
-    const std::string sql = std::string("UPDATE MA_CUENTAS SET CAJAYBANCO = 1 WHERE CODIGO IN ('") + chart::Caja + "', '" +
-                    chart::CajaMostrador + "', '" + chart::Banco + "');" +
-                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'RI' WHERE CODIGO IN ('" + chart::RetIvaSufrida + "', '" +
-                    chart::RetIvaDepositar + "');" + "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'RG' WHERE CODIGO IN ('" +
-                    chart::RetGananciasSufrida + "', '" + chart::RetGananciasDepositar + "');" +
-                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'RB' WHERE CODIGO IN ('" + chart::RetIibbSufrida + "', '" +
-                    chart::RetIibbDepositar + "');" +
-                    // The cash-and-bank lookup lists only accounts without a means of payment, so the
-                    // receipts' cash and bank means have accounts of their own.
-                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'EF' WHERE CODIGO = '110101003';"
-                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'CH' WHERE CODIGO IN ('" +
-                    chart::ChequesCartera + "', '" + chart::ChequesDiferidos + "');" +
-                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'DB' WHERE CODIGO = '110102003';" +
-                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'CH' WHERE CODIGO = '110103002';"
-                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'TJ' WHERE CODIGO = '110104001';"
-                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'DC' WHERE CODIGO = '110104002';"
-                    "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'RO' WHERE CODIGO IN ('110201005', '110201006');"
-                    "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "
-                    "('DATOS', 'CTA_RET_OTRA_110201005', 'SU', ''), ('DATOS', 'CTA_RET_OTRA_110201006', 'OTRA', '');" +
-                    "INSERT INTO V_TA_BANCOS (IDBANCO, DESCRIPCION) VALUES ('7', 'Banco del Plata'), "
-                    "('11', 'Banco Provincial'), ('72', 'Banco del Sur');"
-                    "UPDATE MA_CUENTAS SET Dada_De_Baja = 1 WHERE CodigoOpcional LIKE 'C%' "
-                    "AND CAST(substr(CodigoOpcional, 2) AS INTEGER) % 25 = 0;";
+    const std::string sql =
+        std::string("UPDATE MA_CUENTAS SET CAJAYBANCO = 1 WHERE CODIGO IN ('") + chart::Caja + "', '" +
+        chart::CajaMostrador + "', '" + chart::Banco + "');" +
+        "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'RI' WHERE CODIGO IN ('" + chart::RetIvaSufrida + "', '" +
+        chart::RetIvaDepositar + "');" + "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'RG' WHERE CODIGO IN ('" +
+        chart::RetGananciasSufrida + "', '" + chart::RetGananciasDepositar + "');" +
+        "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'RB' WHERE CODIGO IN ('" + chart::RetIibbSufrida + "', '" +
+        chart::RetIibbDepositar + "');" +
+        // The cash-and-bank lookup lists only accounts without a means of payment, so the
+        // receipts' cash and bank means have accounts of their own.
+        "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'EF' WHERE CODIGO = '110101003';"
+        "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'CH' WHERE CODIGO IN ('" +
+        chart::ChequesCartera + "', '" + chart::ChequesDiferidos + "');" +
+        "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'DB' WHERE CODIGO = '110102003';" +
+        "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'CH' WHERE CODIGO = '110103002';"
+        "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'TJ' WHERE CODIGO = '110104001';"
+        "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'DC' WHERE CODIGO = '110104002';"
+        "UPDATE MA_CUENTAS SET MEDIODEPAGO = 'RO' WHERE CODIGO IN ('110201005', '110201006');"
+        "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "
+        "('DATOS', 'CTA_RET_OTRA_110201005', 'SU', ''), ('DATOS', 'CTA_RET_OTRA_110201006', 'OTRA', '');" +
+        "INSERT INTO V_TA_BANCOS (IDBANCO, DESCRIPCION) VALUES ('7', 'Banco del Plata'), "
+        "('11', 'Banco Provincial'), ('72', 'Banco del Sur');"
+        "UPDATE MA_CUENTAS SET Dada_De_Baja = 1 WHERE CodigoOpcional LIKE 'C%' "
+        "AND CAST(substr(CodigoOpcional, 2) AS INTEGER) % 25 = 0;";
     execSql(db, sql.c_str());
 }
 
@@ -540,8 +541,14 @@ void writeContacts(sqlite3 *db)
             {"Taller " + number, "Jefe de taller", "11 4000-20" + number, "taller" + number + "@demo.invalid", 0, 1},
         };
         for (const Person &p : people) {
-            contact.text(1, p.name).text(2, p.post).text(3, p.mobile).text(4, p.mail)
-                .integer(5, p.payments).integer(6, p.orders).integer(7, n - 1).run();
+            contact.text(1, p.name)
+                .text(2, p.post)
+                .text(3, p.mobile)
+                .text(4, p.mail)
+                .integer(5, p.payments)
+                .integer(6, p.orders)
+                .integer(7, n - 1)
+                .run();
             execSql(db, "INSERT INTO MA_CONTACTOS_CUENTAS (IDCONTACTO, CUENTA) SELECT IdContacto, CuentaRel "
                         "FROM MA_CONTACTOS WHERE IdContacto = last_insert_rowid()");
         }
@@ -616,78 +623,80 @@ void writeVoucherWork(sqlite3 *db)
     // A quote and a work order of the first customer, with their task lines
     // (one with an RTF additional description), and diary entries of a task
     // the quote has no line of, one with an apostrophe in its observation.
-    execSql(db,
-            "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, ORIGEN, CUENTA, FECHA, VENCIMIENTO, UNEGOCIO, Moneda, Cotizacion, "
-            "NETOGRAVADO, IMPORTEIVA, IMPORTE, CondicionIva) "
-            "SELECT t.TC, t.IDC, 'V', (SELECT MIN(CODIGO) FROM MA_CUENTAS WHERE tipovista = 'CL' AND TITULO = 0), "
-            "'2026-03-02', '2026-03-02', '   1', '1', 1, t.NETO, t.IVA, t.NETO + t.IVA, '1' FROM ("
-            "SELECT 'PR' AS TC, '000100000001X' AS IDC, 4000 AS NETO, 840 AS IVA "
-            "UNION ALL SELECT 'OT', '000100000001X', 3000, 630) t;"
-            "INSERT INTO MV_CPTETAREAS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Descripcion, Horas, ValorHora, "
-            "Total, valorHora_S_Iva, descripcionadicional) VALUES "
-            "('PR', '000100000001X', 0, 'T1', 'Relevamiento', 60, 1210, 1210, 1000, NULL),"
-            "('PR', '000100000001X', 0, 'T2', 'Instalacion', 90, 2420, 3630, 2000, "
-            "'{\\rtf1\\ansi Cableado y configuraci\\f3n del equipo}'),"
-            "('OT', '000100000001X', 0, 'T1', 'Mano d''obra', 120, 1512.5, 3025, 1250, '');"
-            "INSERT INTO MV_DIARIOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Fecha, Descripcion, Observaciones, "
-            "Minutos) VALUES "
-            "('PR', '000100000001X', 0, 'T9', '2026-03-03', 'Visita', '{\\rtf1\\ansi Se midio el local}', 45),"
-            "('PR', '000100000001X', 0, 'T9', '2026-03-04', 'Prueba', '{\\rtf1\\ansi Cliente: ''listo''}', 30);"
-            // Header, footer and other-concept observations of the quote,
-            // and the day's dollar quotes (the later one counts).
-            "INSERT INTO MV_CPTE_OBSERV (TC, IDCOMPROBANTE, IDCOMPLEMENTO, Tipo_Obs, Observacion, Importe, "
-            "importe_s_iva, fechavj, NroViaje) VALUES "
-            "('PR', '000100000001X', 0, 'EN', 'Entrega en obra', NULL, NULL, NULL, NULL),"
-            "('PR', '000100000001X', 0, 'PP', 'Validez de la oferta: 15 dias', NULL, NULL, NULL, NULL),"
-            "('PR', '000100000001X', 0, 'OC', 'Flete', 121, 100, '2026-03-05', 'V-12');"
-            "INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2, MONEDA3) VALUES "
-            "('2026-03-02 09:00:00', 1050.5, 1130), ('2026-03-02 15:30:00', 1062.25, 1141);"
-            // A "B" invoice with batches (one line priced without VAT), an
-            // order with one line still pending and the delivery note that
-            // comes from it; a dispatch record and a supplier's code.
-            "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, ORIGEN, CUENTA, FECHA, VENCIMIENTO, UNEGOCIO, Moneda, Cotizacion, "
-            "NETOGRAVADO, IMPORTEIVA, IMPORTE, CondicionIva, TcOrigen, ComprobanteOrigen) "
-            "SELECT t.TC, t.IDC, 'V', (SELECT MIN(CODIGO) FROM MA_CUENTAS WHERE tipovista = 'CL' AND TITULO = 0), "
-            "'2026-03-06', '2026-03-06', '   1', '1', 1, t.IMPORTE, 0, t.IMPORTE, '5', t.TCO, t.ORIGEN FROM ("
-            "SELECT 'FC' AS TC, '000900000001B' AS IDC, 362 AS IMPORTE, NULL AS TCO, NULL AS ORIGEN "
-            "UNION ALL SELECT 'NP', '000900000002X', 700, NULL, NULL "
-            "UNION ALL SELECT 'RM', '000900000003R', 200, 'NP', '000900000002X') t;"
-            "INSERT INTO MV_CPTE_ARTICULOS (TC, IDCOMPROBANTE, RENGLON, IDARTICULO, DESCRIPCION, IdUnidad, CANTIDAD, "
-            "PRECIO, importe_s_iva, IMPORTE, AlicIVA, Nro_Lote, Nro_Serie, Entregado) "
-            "SELECT t.TC, t.IDC, t.R, CASE t.D WHEN 'Martillo' THEN (SELECT MAX(IDARTICULO) FROM MA_ARTICULOS) "
-            "ELSE (SELECT MIN(IDARTICULO) FROM MA_ARTICULOS) END, t.D, 'u', t.C, t.P, t.PS, t.C * t.P, "
-            "t.A, t.L, t.S, t.E FROM ("
-            "SELECT 'FC' AS TC, '000900000001B' AS IDC, 1 AS R, 'Caja de clavos' AS D, 2 AS C, 100 AS P, 100 AS PS, "
-            "21 AS A, 'LT-01|LT-02' AS L, '1|1' AS S, NULL AS E "
-            "UNION ALL SELECT 'FC', '000900000001B', 2, 'Martillo', 1, 121, 100, 21, 'LT-01', '1', NULL "
-            "UNION ALL SELECT 'NP', '000900000002X', 1, 'Caja de clavos', 5, 100, 100, 21, NULL, NULL, 0 "
-            "UNION ALL SELECT 'NP', '000900000002X', 2, 'Martillo', 2, 100, 100, 21, NULL, NULL, 2 "
-            "UNION ALL SELECT 'RM', '000900000003R', 1, 'Martillo', 2, 100, 100, 21, NULL, NULL, NULL) t;"
-            "INSERT INTO stk_despachos (NroLote, ControladoPor, Descripcion) VALUES ('LT-01', 'Aduana Buenos Aires', '');"
-            "UPDATE MA_ARTICULOS SET CodigoArtProveedor = 'PRV-0001' "
-            "WHERE IDARTICULO = (SELECT MIN(IDARTICULO) FROM MA_ARTICULOS)");
+    execSql(
+        db,
+        "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, ORIGEN, CUENTA, FECHA, VENCIMIENTO, UNEGOCIO, Moneda, Cotizacion, "
+        "NETOGRAVADO, IMPORTEIVA, IMPORTE, CondicionIva) "
+        "SELECT t.TC, t.IDC, 'V', (SELECT MIN(CODIGO) FROM MA_CUENTAS WHERE tipovista = 'CL' AND TITULO = 0), "
+        "'2026-03-02', '2026-03-02', '   1', '1', 1, t.NETO, t.IVA, t.NETO + t.IVA, '1' FROM ("
+        "SELECT 'PR' AS TC, '000100000001X' AS IDC, 4000 AS NETO, 840 AS IVA "
+        "UNION ALL SELECT 'OT', '000100000001X', 3000, 630) t;"
+        "INSERT INTO MV_CPTETAREAS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Descripcion, Horas, ValorHora, "
+        "Total, valorHora_S_Iva, descripcionadicional) VALUES "
+        "('PR', '000100000001X', 0, 'T1', 'Relevamiento', 60, 1210, 1210, 1000, NULL),"
+        "('PR', '000100000001X', 0, 'T2', 'Instalacion', 90, 2420, 3630, 2000, "
+        "'{\\rtf1\\ansi Cableado y configuraci\\f3n del equipo}'),"
+        "('OT', '000100000001X', 0, 'T1', 'Mano d''obra', 120, 1512.5, 3025, 1250, '');"
+        "INSERT INTO MV_DIARIOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, Fecha, Descripcion, Observaciones, "
+        "Minutos) VALUES "
+        "('PR', '000100000001X', 0, 'T9', '2026-03-03', 'Visita', '{\\rtf1\\ansi Se midio el local}', 45),"
+        "('PR', '000100000001X', 0, 'T9', '2026-03-04', 'Prueba', '{\\rtf1\\ansi Cliente: ''listo''}', 30);"
+        // Header, footer and other-concept observations of the quote,
+        // and the day's dollar quotes (the later one counts).
+        "INSERT INTO MV_CPTE_OBSERV (TC, IDCOMPROBANTE, IDCOMPLEMENTO, Tipo_Obs, Observacion, Importe, "
+        "importe_s_iva, fechavj, NroViaje) VALUES "
+        "('PR', '000100000001X', 0, 'EN', 'Entrega en obra', NULL, NULL, NULL, NULL),"
+        "('PR', '000100000001X', 0, 'PP', 'Validez de la oferta: 15 dias', NULL, NULL, NULL, NULL),"
+        "('PR', '000100000001X', 0, 'OC', 'Flete', 121, 100, '2026-03-05', 'V-12');"
+        "INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2, MONEDA3) VALUES "
+        "('2026-03-02 09:00:00', 1050.5, 1130), ('2026-03-02 15:30:00', 1062.25, 1141);"
+        // A "B" invoice with batches (one line priced without VAT), an
+        // order with one line still pending and the delivery note that
+        // comes from it; a dispatch record and a supplier's code.
+        "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, ORIGEN, CUENTA, FECHA, VENCIMIENTO, UNEGOCIO, Moneda, Cotizacion, "
+        "NETOGRAVADO, IMPORTEIVA, IMPORTE, CondicionIva, TcOrigen, ComprobanteOrigen) "
+        "SELECT t.TC, t.IDC, 'V', (SELECT MIN(CODIGO) FROM MA_CUENTAS WHERE tipovista = 'CL' AND TITULO = 0), "
+        "'2026-03-06', '2026-03-06', '   1', '1', 1, t.IMPORTE, 0, t.IMPORTE, '5', t.TCO, t.ORIGEN FROM ("
+        "SELECT 'FC' AS TC, '000900000001B' AS IDC, 362 AS IMPORTE, NULL AS TCO, NULL AS ORIGEN "
+        "UNION ALL SELECT 'NP', '000900000002X', 700, NULL, NULL "
+        "UNION ALL SELECT 'RM', '000900000003R', 200, 'NP', '000900000002X') t;"
+        "INSERT INTO MV_CPTE_ARTICULOS (TC, IDCOMPROBANTE, RENGLON, IDARTICULO, DESCRIPCION, IdUnidad, CANTIDAD, "
+        "PRECIO, importe_s_iva, IMPORTE, AlicIVA, Nro_Lote, Nro_Serie, Entregado) "
+        "SELECT t.TC, t.IDC, t.R, CASE t.D WHEN 'Martillo' THEN (SELECT MAX(IDARTICULO) FROM MA_ARTICULOS) "
+        "ELSE (SELECT MIN(IDARTICULO) FROM MA_ARTICULOS) END, t.D, 'u', t.C, t.P, t.PS, t.C * t.P, "
+        "t.A, t.L, t.S, t.E FROM ("
+        "SELECT 'FC' AS TC, '000900000001B' AS IDC, 1 AS R, 'Caja de clavos' AS D, 2 AS C, 100 AS P, 100 AS PS, "
+        "21 AS A, 'LT-01|LT-02' AS L, '1|1' AS S, NULL AS E "
+        "UNION ALL SELECT 'FC', '000900000001B', 2, 'Martillo', 1, 121, 100, 21, 'LT-01', '1', NULL "
+        "UNION ALL SELECT 'NP', '000900000002X', 1, 'Caja de clavos', 5, 100, 100, 21, NULL, NULL, 0 "
+        "UNION ALL SELECT 'NP', '000900000002X', 2, 'Martillo', 2, 100, 100, 21, NULL, NULL, 2 "
+        "UNION ALL SELECT 'RM', '000900000003R', 1, 'Martillo', 2, 100, 100, 21, NULL, NULL, NULL) t;"
+        "INSERT INTO stk_despachos (NroLote, ControladoPor, Descripcion) VALUES ('LT-01', 'Aduana Buenos Aires', '');"
+        "UPDATE MA_ARTICULOS SET CodigoArtProveedor = 'PRV-0001' "
+        "WHERE IDARTICULO = (SELECT MIN(IDARTICULO) FROM MA_ARTICULOS)");
 }
 
 void writeKitchenOrder(sqlite3 *db)
 {
     // Codes inside the range of the catalogue, so that its first and last
     // articles stay what they were.
-    execSql(db, "INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, IdFamilia, PRECIO, ALICUOTAIVA, talledefault) "
-                "VALUES ('ART0507', 'Bife de chorizo', 'GAS', 15000, 21, 'C'),"
-                "('ART0508', 'Papas fritas', 'GAS', 4500, 21, 'C'),"
-                "('ART0509', 'Cerveza tirada', 'GAS', 3500, 21, 'B'),"
-                "('ART0510', 'Flan con dulce de leche', 'GAS', 4000, 21, 'CB');"
-                "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, ORIGEN, CUENTA, FECHA, VENCIMIENTO, UNEGOCIO, Moneda, "
-                "Cotizacion, NETOGRAVADO, IMPORTEIVA, IMPORTE, IDVENDEDOR, transporte) "
-                "SELECT 'PE', '000100000001X', 'V', (SELECT MIN(CODIGO) FROM MA_CUENTAS WHERE tipovista = 'CL' AND "
-                "TITULO = 0), '2026-03-06', '2026-03-06', '   1', '1', 1, 45500, 0, 45500, "
-                "(SELECT MIN(IDVENDEDOR) FROM TA_VENDEDORES), '5';"
-                "INSERT INTO MV_CPTE_ARTICULOS (TC, IDCOMPROBANTE, RENGLON, IDARTICULO, DESCRIPCION, IdUnidad, CANTIDAD, "
-                "PRECIO, importe_s_iva, IMPORTE, AlicIVA, Cantidadpreparada, CANTIDADAFACTURAR) VALUES "
-                "('PE', '000100000001X', 1, 'ART0507', 'Bife de chorizo', 'u', 2, 15000, 12396.69, 30000, 21, 1, 0),"
-                "('PE', '000100000001X', 2, 'ART0508', 'Papas fritas', 'u', 1, 4500, 3719.01, 4500, 21, 0, 0),"
-                "('PE', '000100000001X', 3, 'ART0509', 'Cerveza tirada', 'u', 2, 3500, 2892.56, 7000, 21, 0, 1),"
-                "('PE', '000100000001X', 4, 'ART0510', 'Flan con dulce de leche', 'u', 1, 4000, 3305.79, 4000, 21, 0, 0)");
+    execSql(db,
+            "INSERT INTO MA_ARTICULOS (IDARTICULO, DESCRIPCION, IdFamilia, PRECIO, ALICUOTAIVA, talledefault) "
+            "VALUES ('ART0507', 'Bife de chorizo', 'GAS', 15000, 21, 'C'),"
+            "('ART0508', 'Papas fritas', 'GAS', 4500, 21, 'C'),"
+            "('ART0509', 'Cerveza tirada', 'GAS', 3500, 21, 'B'),"
+            "('ART0510', 'Flan con dulce de leche', 'GAS', 4000, 21, 'CB');"
+            "INSERT INTO MV_CPTE (TC, IDCOMPROBANTE, ORIGEN, CUENTA, FECHA, VENCIMIENTO, UNEGOCIO, Moneda, "
+            "Cotizacion, NETOGRAVADO, IMPORTEIVA, IMPORTE, IDVENDEDOR, transporte) "
+            "SELECT 'PE', '000100000001X', 'V', (SELECT MIN(CODIGO) FROM MA_CUENTAS WHERE tipovista = 'CL' AND "
+            "TITULO = 0), '2026-03-06', '2026-03-06', '   1', '1', 1, 45500, 0, 45500, "
+            "(SELECT MIN(IDVENDEDOR) FROM TA_VENDEDORES), '5';"
+            "INSERT INTO MV_CPTE_ARTICULOS (TC, IDCOMPROBANTE, RENGLON, IDARTICULO, DESCRIPCION, IdUnidad, CANTIDAD, "
+            "PRECIO, importe_s_iva, IMPORTE, AlicIVA, Cantidadpreparada, CANTIDADAFACTURAR) VALUES "
+            "('PE', '000100000001X', 1, 'ART0507', 'Bife de chorizo', 'u', 2, 15000, 12396.69, 30000, 21, 1, 0),"
+            "('PE', '000100000001X', 2, 'ART0508', 'Papas fritas', 'u', 1, 4500, 3719.01, 4500, 21, 0, 0),"
+            "('PE', '000100000001X', 3, 'ART0509', 'Cerveza tirada', 'u', 2, 3500, 2892.56, 7000, 21, 0, 1),"
+            "('PE', '000100000001X', 4, 'ART0510', 'Flan con dulce de leche', 'u', 1, 4000, 3305.79, 4000, 21, 0, 0)");
 }
 
 void writePrintChoices(sqlite3 *db)
@@ -698,24 +707,25 @@ void writePrintChoices(sqlite3 *db)
     // book; the categories of the two articles of the demo order and the
     // order sectors that print them: the kitchen (categories 10 and 20) and
     // the counter of unit 1.
-    execSql(db, "INSERT INTO TA_CONDIVA (Codigo, DESCRIPCION) VALUES ('1', 'Responsable Inscripto'), "
-                "('4', 'Exento'), ('5', 'Consumidor Final'), ('6', 'Responsable Monotributo');"
-                "INSERT INTO V_TA_CPTE (CODIGO, UNEGOCIO, TALONARIO, X_SUC_DEFAULT, X_ULTIMO_NRO, SISTEMA) VALUES "
-                "('STK5', '   1', 7, 1, 1, 'STOCK'), ('IR', '   1', 8, 1, 1, 'STOCK');"
-                "INSERT INTO MV_STOCK (TC, IDCOMPROBANTE, RENGLON, FECHA, IdDeposito, IdDepositoDestino, UNEGOCIO, "
-                "IDARTICULO, DESCRIPCION, CANTIDAD) "
-                "SELECT 'STK5', '000100000001X', 1, '2026-03-06', '   1', '   2', '   1', MIN(IDARTICULO), "
-                "'Traslado a Pilar', 10 FROM MA_ARTICULOS "
-                "UNION ALL SELECT 'IR', '000100000001X', 1, '2026-03-06', '   1', NULL, '   1', MAX(IDARTICULO), "
-                "'Ingreso de mercaderia', 4 FROM MA_ARTICULOS;"
-                "UPDATE MA_ARTICULOS SET idrubro = '  10' WHERE IDARTICULO = (SELECT MIN(IDARTICULO) FROM MA_ARTICULOS);"
-                "UPDATE MA_ARTICULOS SET idrubro = '  20' WHERE IDARTICULO = (SELECT MAX(IDARTICULO) FROM MA_ARTICULOS);"
-                "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "
-                "('DATOS', 'NPS_IMPRESION_COCINA', 'Cocina|LPT2', '10,20|'), "
-                "('DATOS', 'NPS_IMPRESION_MOSTRADOR', 'Mostrador|LPT3', '|1');"
-                // Invoices A on screen in two copies at every workstation.
-                "INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, CantLineas, "
-                "DestinoDefault) VALUES ('FC', 'A', NULL, '', '2', '0', 'Pantalla')");
+    execSql(db,
+            "INSERT INTO TA_CONDIVA (Codigo, DESCRIPCION) VALUES ('1', 'Responsable Inscripto'), "
+            "('4', 'Exento'), ('5', 'Consumidor Final'), ('6', 'Responsable Monotributo');"
+            "INSERT INTO V_TA_CPTE (CODIGO, UNEGOCIO, TALONARIO, X_SUC_DEFAULT, X_ULTIMO_NRO, SISTEMA) VALUES "
+            "('STK5', '   1', 7, 1, 1, 'STOCK'), ('IR', '   1', 8, 1, 1, 'STOCK');"
+            "INSERT INTO MV_STOCK (TC, IDCOMPROBANTE, RENGLON, FECHA, IdDeposito, IdDepositoDestino, UNEGOCIO, "
+            "IDARTICULO, DESCRIPCION, CANTIDAD) "
+            "SELECT 'STK5', '000100000001X', 1, '2026-03-06', '   1', '   2', '   1', MIN(IDARTICULO), "
+            "'Traslado a Pilar', 10 FROM MA_ARTICULOS "
+            "UNION ALL SELECT 'IR', '000100000001X', 1, '2026-03-06', '   1', NULL, '   1', MAX(IDARTICULO), "
+            "'Ingreso de mercaderia', 4 FROM MA_ARTICULOS;"
+            "UPDATE MA_ARTICULOS SET idrubro = '  10' WHERE IDARTICULO = (SELECT MIN(IDARTICULO) FROM MA_ARTICULOS);"
+            "UPDATE MA_ARTICULOS SET idrubro = '  20' WHERE IDARTICULO = (SELECT MAX(IDARTICULO) FROM MA_ARTICULOS);"
+            "INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES "
+            "('DATOS', 'NPS_IMPRESION_COCINA', 'Cocina|LPT2', '10,20|'), "
+            "('DATOS', 'NPS_IMPRESION_MOSTRADOR', 'Mostrador|LPT3', '|1');"
+            // Invoices A on screen in two copies at every workstation.
+            "INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, impresora, CantCopias, CantLineas, "
+            "DestinoDefault) VALUES ('FC', 'A', NULL, '', '2', '0', 'Pantalla')");
 }
 
 void writeReceiptPrints(sqlite3 *db)
@@ -729,12 +739,12 @@ void writeReceiptPrints(sqlite3 *db)
     const std::string nextReceipt =
         "FROM MV_CPTE c WHERE c.TC = ?1 AND c.CUENTA = MV_APLICACION.CUENTA AND c.FECHA >= MV_APLICACION.FECHA "
         "AND NOT (c.TC = MV_APLICACION.TC AND c.IDCOMPROBANTE = MV_APLICACION.IDCOMPROBANTE)";
-    const std::string relink = "UPDATE MV_APLICACION SET TC_PRINT = ?1, IDCOMPROBANTE_PRINT = (SELECT c.IDCOMPROBANTE " +
-                               nextReceipt +
-                               " ORDER BY c.FECHA, c.IDCOMPROBANTE LIMIT 1) "
-                               "WHERE ((TC IN (?2, ?3, ?4) AND ID % 3 = 0) OR (TC = ?1 AND ID % 7 = 0)) "
-                               "AND EXISTS (SELECT 1 " +
-                               nextReceipt + ")";
+    const std::string relink =
+        "UPDATE MV_APLICACION SET TC_PRINT = ?1, IDCOMPROBANTE_PRINT = (SELECT c.IDCOMPROBANTE " + nextReceipt +
+        " ORDER BY c.FECHA, c.IDCOMPROBANTE LIMIT 1) "
+        "WHERE ((TC IN (?2, ?3, ?4) AND ID % 3 = 0) OR (TC = ?1 AND ID % 7 = 0)) "
+        "AND EXISTS (SELECT 1 " +
+        nextReceipt + ")";
     // Without an index on the account's receipts by date every application
     // scans all the vouchers: hours on a million-line ledger. The index lives
     // only for these two updates (the program's queries do not need it).

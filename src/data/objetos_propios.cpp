@@ -38,8 +38,7 @@ bool esComentario(const std::string &linea)
 // The statements of a text: a chunk ends at a line for which `fin` holds
 // (kept or not by `guarda`); leading comment lines are dropped, and a
 // chunk of comments alone is no statement.
-template <class Fin>
-std::vector<std::string> trozos(const std::string &texto, Fin fin, bool guardaFin)
+template <class Fin> std::vector<std::string> trozos(const std::string &texto, Fin fin, bool guardaFin)
 {
     std::vector<std::string> out;
     std::istringstream in(texto);
@@ -196,8 +195,7 @@ std::vector<ObjetoPropio> leeObjetosPropios(const std::string &sqlite, const std
     std::vector<ObjetoPropio> out;
     for (std::size_t i = 0; i < std::max(lite.size(), server.size()); ++i) {
         if (i >= lite.size() || i >= server.size())
-            throw std::invalid_argument("el objeto " +
-                                        creado(i < lite.size() ? lite[i] : server[i]).nombre +
+            throw std::invalid_argument("el objeto " + creado(i < lite.size() ? lite[i] : server[i]).nombre +
                                         " está definido en un solo lenguaje");
         const Creado a = creado(lite[i]), b = creado(server[i]);
         if (mayusculas(a.nombre) != mayusculas(b.nombre) || a.clase != b.clase)
@@ -229,14 +227,59 @@ const std::vector<ColumnasLeidas> &columnasDeObjetos()
     static const std::vector<ColumnasLeidas> columnas = {
         // The ledger's columns as VE_MAYORCTA gives them; VX_APERTURAS and the indexes read some of them.
         {"MV_ASIENTOS",
-         {"ID", "PERIODO", "MES_OPERATIVO", "NUMERO ASIENTO", "SECUENCIA", "FECHA", "FECHASUBDIARIO", "VENCIMIENTO",
-          "TC", "SUCURSAL", "NUMERO", "LETRA", "IDCOMPROBANTE", "IDCOMPLEMENTO", "CUENTA", "DEBE-HABER", "IMPORTE",
-          "DETALLE", "IdVendedor", "UNEGOCIO", "IdCajas", "SucursalCuenta", "Moneda", "Cotizacion", "ESRESUMEN",
-          "ES_SALDO_APERTURA", "EsCierre", "CONCILIADO", "FechaHora_Grabacion", "LIVA_TIPO", "LIVA_ImpNetoGrav",
-          "LIVA_ImpNoGrav", "LIVA_ImpIVA", "LIVA_ImpIVAREC", "LIVA_ImpIVA2", "LIVA_ImpIVA3", "LIVA_ImpIVA4",
-          "LIVA_TOTAL", "LIVA_Ret_IBtos", "LIVA_Ret_Ganancias", "LIVA_Ret_Perc", "TIPO_REG", "CABCUENTA",
-          "CabImporte", "EsAjuste", "Ajuste_Hasta", "ChPropio", "tj_observaciones", "NROCOMPROBANTEBANCARIO",
-          "IdBanco", "TJ_NroCupon", "TJ_NroSocio", "TJ_cuotas"}},
+         {"ID",
+          "PERIODO",
+          "MES_OPERATIVO",
+          "NUMERO ASIENTO",
+          "SECUENCIA",
+          "FECHA",
+          "FECHASUBDIARIO",
+          "VENCIMIENTO",
+          "TC",
+          "SUCURSAL",
+          "NUMERO",
+          "LETRA",
+          "IDCOMPROBANTE",
+          "IDCOMPLEMENTO",
+          "CUENTA",
+          "DEBE-HABER",
+          "IMPORTE",
+          "DETALLE",
+          "IdVendedor",
+          "UNEGOCIO",
+          "IdCajas",
+          "SucursalCuenta",
+          "Moneda",
+          "Cotizacion",
+          "ESRESUMEN",
+          "ES_SALDO_APERTURA",
+          "EsCierre",
+          "CONCILIADO",
+          "FechaHora_Grabacion",
+          "LIVA_TIPO",
+          "LIVA_ImpNetoGrav",
+          "LIVA_ImpNoGrav",
+          "LIVA_ImpIVA",
+          "LIVA_ImpIVAREC",
+          "LIVA_ImpIVA2",
+          "LIVA_ImpIVA3",
+          "LIVA_ImpIVA4",
+          "LIVA_TOTAL",
+          "LIVA_Ret_IBtos",
+          "LIVA_Ret_Ganancias",
+          "LIVA_Ret_Perc",
+          "TIPO_REG",
+          "CABCUENTA",
+          "CabImporte",
+          "EsAjuste",
+          "Ajuste_Hasta",
+          "ChPropio",
+          "tj_observaciones",
+          "NROCOMPROBANTEBANCARIO",
+          "IdBanco",
+          "TJ_NroCupon",
+          "TJ_NroSocio",
+          "TJ_cuotas"}},
         {"MV_APLICACION",
          {"TC", "SUCURSAL", "NUMERO", "LETRA", "CUENTA", "TCO_ORIGEN", "SUCURSAL_ORIGEN", "NUMERO_ORIGEN",
           "LETRA_ORIGEN", "IMPORTE", "IDCOMPROBANTE_PRINT", "TC_PRINT"}},
@@ -496,15 +539,15 @@ std::string clavesObjetosPropios(const std::string &servidor, const std::string 
     return "@Server=" + servidor + ";@DbName=" + base + ";";
 }
 
-std::string avisoFaltantes(const std::vector<std::string> &faltan, const std::string &base,
-                           const std::string &conexion)
+std::string avisoFaltantes(const std::vector<std::string> &faltan, const std::string &base, const std::string &conexion)
 {
     return "Faltan en la base de datos " + base + " vistas e índices propios de este programa:\n\n" +
            rt::Join(faltan, ", ") +
            "\n\nSin las vistas no se ejecutan los informes que las leen (los estados de cuenta entre ellos); sin "
            "los índices, van más lentos. "
            "Un administrador los crea con:\n\n" +
-           ComandoObjetosPropios + " \"" + conexion + "\" --install\n\n"
+           ComandoObjetosPropios + " \"" + conexion +
+           "\" --install\n\n"
            "Crearlos solo agrega vistas e índices: no cambia ninguna tabla del sistema ni ninguna fila.";
 }
 

@@ -18,11 +18,7 @@ namespace data {
 const char *definicionesSqlite();
 const char *definicionesTsql();
 
-enum class ClaseObjeto
-{
-    Vista,
-    Indice
-};
+enum class ClaseObjeto { Vista, Indice };
 
 struct ObjetoPropio
 {

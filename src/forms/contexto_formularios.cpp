@@ -2,7 +2,6 @@
 
 #include "platform/utility/program_folder.h"
 
-
 namespace ModGlobal {
 namespace {
 

@@ -89,7 +89,7 @@ struct FechasPago
 };
 
 FechasPago leeLineas(adodb::Command &lineas, const std::string &tc, const std::string &sucursal,
-                      const std::string &numero, const std::string &letra)
+                     const std::string &numero, const std::string &letra)
 {
     FechasPago out;
     std::optional<adodb::Recordset> rs = abre(lineas, {tc, sucursal, numero, letra});

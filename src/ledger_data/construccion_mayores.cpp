@@ -84,15 +84,15 @@ void ConstruccionMayores::Genera()
     if (!Sigue())
         return;
     adodb::ReadsScope lecturas(db_.gCnn,
-                                     LeeGranParte() ? adodb::ReadPattern::Sequential : adodb::ReadPattern::Scattered);
+                               LeeGranParte() ? adodb::ReadPattern::Sequential : adodb::ReadPattern::Scattered);
 
     // The workstation's rows of the last build go first, whatever the kind.
     if (!EjecutaYPrueba("DELETE AUX_MAYORES WHERE USUARIO = " + Texto(ClaveRecortada())))
         return;
     if (!EjecutaYPrueba("DELETE AUX_TMP WHERE USUARIO = " + Texto(ClaveRecortada())))
         return;
-    if (!EjecutaYPrueba("INSERT INTO AUX_TMP(USUARIO,Cuenta) SELECT " + Clave() + ",CODIGO FROM MA_CUENTAS WHERE CODIGO " +
-                        condicionLista_))
+    if (!EjecutaYPrueba("INSERT INTO AUX_TMP(USUARIO,Cuenta) SELECT " + Clave() +
+                        ",CODIGO FROM MA_CUENTAS WHERE CODIGO " + condicionLista_))
         return;
 
     if (p_.MostrarAvance && !Paso([] { ui::noticeDisplay().CartelInicio("Generando Reporte de Saldos", false); }))
@@ -128,10 +128,9 @@ bool ConstruccionMayores::LeeGranParte()
     if (!RangoParcial)
         return true;
     try {
-        adodb::Recordset rs = db_.gCnn.execute("SELECT COUNT(*) AS LINEAS FROM (SELECT TOP " +
-                                               std::to_string(LineasMapa) +
-                                               " CUENTA FROM MV_ASIENTOS with(nolock) WHERE CUENTA " +
-                                               p_.CondicionCuenta + ") RANGO");
+        adodb::Recordset rs =
+            db_.gCnn.execute("SELECT COUNT(*) AS LINEAS FROM (SELECT TOP " + std::to_string(LineasMapa) +
+                             " CUENTA FROM MV_ASIENTOS with(nolock) WHERE CUENTA " + p_.CondicionCuenta + ") RANGO");
         const bool grande = rt::CLng(rs["LINEAS"].value()) >= LineasMapa;
         rs.close();
         return grande;

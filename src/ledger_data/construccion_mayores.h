@@ -28,7 +28,7 @@ namespace adodb {
 class Command;
 class Recordset;
 class WritesBetweenBoxes;
-}
+} // namespace adodb
 namespace rt {
 class DateTime;
 }
@@ -162,9 +162,9 @@ private:
     bool Sigue() const { return !terminada_; }
 
     // Values as statement text.
-    std::string Texto(const std::string &valor) const;      // 'valor', apostrophes doubled
-    std::string TextoProc(const std::string &valor) const;  // "'valor'" for procedure arguments
-    std::string Fecha(const std::string &fecha) const;      // the date literal of a typed date
+    std::string Texto(const std::string &valor) const;     // 'valor', apostrophes doubled
+    std::string TextoProc(const std::string &valor) const; // "'valor'" for procedure arguments
+    std::string Fecha(const std::string &fecha) const;     // the date literal of a typed date
     std::string Clave() const { return Texto(puesto_); }
     std::string ClaveRecortada() const;
     bool EsCompras() const;

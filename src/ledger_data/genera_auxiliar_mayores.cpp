@@ -18,11 +18,11 @@ ResultadoMayores GeneraMayores(const PedidoMayores &pedido, const std::string &p
 namespace ModGlobal {
 
 void GeneraAuxiliarMayores(std::string &FechaDesde, std::string &FechaHasta, std::string &CuentaDesde,
-                           std::string &CuentaHasta, std::string &CondicionCuenta, std::int16_t &Tipo,
-                           bool &ConRemitos, bool &ConDetalleArticulos, bool &ConDetalleCobranzas,
-                           std::string &Origen, bool &MostrarAvance, std::string &VendedorDesde,
-                           std::string &VendedorHasta, std::int16_t &IncluirProforma, bool &HuboError,
-                           bool &PorVencimiento, rt::Variant &CalculaAtrasos, std::string &UnidadNegocio)
+                           std::string &CuentaHasta, std::string &CondicionCuenta, std::int16_t &Tipo, bool &ConRemitos,
+                           bool &ConDetalleArticulos, bool &ConDetalleCobranzas, std::string &Origen,
+                           bool &MostrarAvance, std::string &VendedorDesde, std::string &VendedorHasta,
+                           std::int16_t &IncluirProforma, bool &HuboError, bool &PorVencimiento,
+                           rt::Variant &CalculaAtrasos, std::string &UnidadNegocio)
 {
     ledger::PedidoMayores pedido;
     pedido.FechaDesde = FechaDesde;

@@ -29,10 +29,10 @@ namespace ModGlobal {
 // (0 without proforma vouchers) and HuboError (True when the build failed;
 // never set back to False) come back changed; the others are read only.
 void GeneraAuxiliarMayores(std::string &FechaDesde, std::string &FechaHasta, std::string &CuentaDesde,
-                           std::string &CuentaHasta, std::string &CondicionCuenta, std::int16_t &Tipo,
-                           bool &ConRemitos, bool &ConDetalleArticulos, bool &ConDetalleCobranzas,
-                           std::string &Origen, bool &MostrarAvance, std::string &VendedorDesde,
-                           std::string &VendedorHasta, std::int16_t &IncluirProforma, bool &HuboError,
-                           bool &PorVencimiento, rt::Variant &CalculaAtrasos, std::string &UnidadNegocio);
+                           std::string &CuentaHasta, std::string &CondicionCuenta, std::int16_t &Tipo, bool &ConRemitos,
+                           bool &ConDetalleArticulos, bool &ConDetalleCobranzas, std::string &Origen,
+                           bool &MostrarAvance, std::string &VendedorDesde, std::string &VendedorHasta,
+                           std::int16_t &IncluirProforma, bool &HuboError, bool &PorVencimiento,
+                           rt::Variant &CalculaAtrasos, std::string &UnidadNegocio);
 
 } // namespace ModGlobal

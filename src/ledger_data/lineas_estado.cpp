@@ -36,8 +36,8 @@ std::string ConstruccionMayores::AperturasDelEstado(const std::string &cabeza, c
                                                     const std::string &condicion, const std::string &cola,
                                                     bool porUnidad)
 {
-    return cabeza + " VX_MAYORCTA_APERTURAS MV_ASIENTOS" + uniones + " WHERE MV_ASIENTOS.AMBITO = " +
-           (porUnidad ? "1" : "0") + " AND " + condicion + cola;
+    return cabeza + " VX_MAYORCTA_APERTURAS MV_ASIENTOS" + uniones +
+           " WHERE MV_ASIENTOS.AMBITO = " + (porUnidad ? "1" : "0") + " AND " + condicion + cola;
 }
 
 // Both, joined by UNION ALL.

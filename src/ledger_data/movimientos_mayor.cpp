@@ -29,12 +29,11 @@ void ConstruccionMayores::MovimientosMayor()
     // an account without additional data then has no seller and no rows.
     const bool rango = HayRangoVendedores();
     const std::string vendedor = rango ? "MA_CUENTASADIC.IdVendedor, " : "MV_ASIENTOS.IdVendedor, ";
-    const std::string uniones =
-        rango ? " with(nolock) INNER JOIN MA_CUENTAS ON MV_ASIENTOS.CUENTA = MA_CUENTAS.CODIGO "
-                "LEFT OUTER JOIN MA_CUENTASADIC ON MA_CUENTAS.CODIGO = MA_CUENTASADIC.CODIGO "
-              : " with(nolock) INNER JOIN MA_CUENTAS ON MV_ASIENTOS.Cuenta = MA_CUENTAS.CODIGO ";
-    const std::string lineas = " fecha Between " +
-                               desde + " and " + hasta + " and cuenta " + p_.CondicionCuenta +
+    const std::string uniones = rango
+                                    ? " with(nolock) INNER JOIN MA_CUENTAS ON MV_ASIENTOS.CUENTA = MA_CUENTAS.CODIGO "
+                                      "LEFT OUTER JOIN MA_CUENTASADIC ON MA_CUENTAS.CODIGO = MA_CUENTASADIC.CODIGO "
+                                    : " with(nolock) INNER JOIN MA_CUENTAS ON MV_ASIENTOS.Cuenta = MA_CUENTAS.CODIGO ";
+    const std::string lineas = " fecha Between " + desde + " and " + hasta + " and cuenta " + p_.CondicionCuenta +
                                (rango ? " AND (MA_CUENTASADIC.IdVendedor BETWEEN " + Texto(p_.VendedorDesde) + " AND " +
                                             Texto(p_.VendedorHasta) + ")"
                                       : std::string());
@@ -92,17 +91,16 @@ void ConstruccionMayores::MovimientosMayor()
     const std::string debe = "MV_ASIENTOS.[DEBE-HABER] = N'D'";
     const std::string importe = "MV_ASIENTOS.IMPORTE";
     const std::string cola = vendedor + "MV_ASIENTOS.VENCIMIENTO, ";
-    const std::string debitos = Columnas + importe + ", NULL, " + importe + ", " + cola + detalleDebe + ", " + Clave() +
-                                valorSaldo + " FROM";
-    const std::string porLado = Columnas + std::string("CASE WHEN ") + debe + " THEN " + importe +
-                                " END, CASE WHEN " + debe + " THEN NULL ELSE " + importe + " END, CASE WHEN " + debe +
-                                " THEN " + importe + " ELSE (" + importe + "*-1) END, " + cola + "CASE WHEN " + debe +
-                                " THEN " + detalleDebe + " ELSE MV_ASIENTOS.DETALLE END, " + Clave() + valorSaldo +
-                                " FROM";
+    const std::string debitos =
+        Columnas + importe + ", NULL, " + importe + ", " + cola + detalleDebe + ", " + Clave() + valorSaldo + " FROM";
+    const std::string porLado = Columnas + std::string("CASE WHEN ") + debe + " THEN " + importe + " END, CASE WHEN " +
+                                debe + " THEN NULL ELSE " + importe + " END, CASE WHEN " + debe + " THEN " + importe +
+                                " ELSE (" + importe + "*-1) END, " + cola + "CASE WHEN " + debe + " THEN " +
+                                detalleDebe + " ELSE MV_ASIENTOS.DETALLE END, " + Clave() + valorSaldo + " FROM";
     if (!EjecutaYPrueba("Insert Into Aux_Mayores (Cuenta,Fecha,TC,Sucursal,Numero,Letra,[IMPORTE-DEBE],"
                         "[IMPORTE-HABER],SALDO_PARCIAL,IdVendedor,Vencimiento,Detalle,usuario" +
-                        columnaSaldo + ") " + LineasDelLibro(debitos, uniones + tablaSaldo, debe + " AND " + lineas, "") +
-                        " UNION ALL " +
+                        columnaSaldo + ") " +
+                        LineasDelLibro(debitos, uniones + tablaSaldo, debe + " AND " + lineas, "") + " UNION ALL " +
                         AperturasDelEstado(porLado, uniones + tablaSaldo,
                                            "MV_ASIENTOS.[DEBE-HABER] IN (N'D', N'H') AND " + lineas, "", false)))
         return;

@@ -43,10 +43,10 @@ struct Regla
 {
     Coincide como;
     std::initializer_list<const char *> nombres; // the names, or the prefixes
-    const char *descripcion;                      // nullptr: unchanged
-    const char *codigo;                           // nullptr: formed from the name
+    const char *descripcion;                     // nullptr: unchanged
+    const char *codigo;                          // nullptr: formed from the name
     const char *extra;
-    long largoPrefijo = 0;                        // of the formed code's prefix
+    long largoPrefijo = 0; // of the formed code's prefix
     bool sinS = true;
     const char *tablaNueva = nullptr;
 };
@@ -58,8 +58,8 @@ struct Excepcion
     const char *codigo;
 };
 constexpr Excepcion kCodigosFijos[] = {
-    {"V_TA_Cajas", "IDCajas"},  {"V_TA_TipoArticulo", "IDTIPO"}, {"V_TA_CPRA_VTA", "IDCOND_CPRA_VTA"},
-    {"P_TA_Areas", "IDAreas"},  {"TA_TipoArticulo", "IDTIPO"},
+    {"V_TA_Cajas", "IDCajas"}, {"V_TA_TipoArticulo", "IDTIPO"}, {"V_TA_CPRA_VTA", "IDCOND_CPRA_VTA"},
+    {"P_TA_Areas", "IDAreas"}, {"TA_TipoArticulo", "IDTIPO"},
 };
 // Description columns that differ inside a family.
 constexpr Excepcion kDescripciones[] = {{"V_TA_Tecnicos", "NOMBRE"}, {"P_MA_Empresas", "NombreEmpresa"}};
@@ -73,20 +73,30 @@ const Regla kReglas[] = {
     {Coincide::Nombres, {"V_ta_PoliticaPrecios"}, "Descripcion", "codigo", ""},
     {Coincide::Nombres, {"V_TA_CATEGORIAARTICULO"}, "DESCRIPCION", "idcategoria", ""},
     {Coincide::Nombres,
-     {"V_TA_Cajas", "V_TA_Bancos", "V_TA_MotivoVta", "V_TA_MotivoCpra", "V_TA_Deposito", "V_TA_Tecnicos",
-      "V_TA_Tareas", "V_TA_Unidad", "V_TA_TipoArticulo", "V_TA_Rubros", "V_TA_MotivoStock", "V_TA_CPRA_VTA",
-      "V_TA_CATEGORIA", "V_TA_DESTINO", "V_TA_ORIGEN"},
-     "DESCRIPCION", nullptr, "", 5},
+     {"V_TA_Cajas", "V_TA_Bancos", "V_TA_MotivoVta", "V_TA_MotivoCpra", "V_TA_Deposito", "V_TA_Tecnicos", "V_TA_Tareas",
+      "V_TA_Unidad", "V_TA_TipoArticulo", "V_TA_Rubros", "V_TA_MotivoStock", "V_TA_CPRA_VTA", "V_TA_CATEGORIA",
+      "V_TA_DESTINO", "V_TA_ORIGEN"},
+     "DESCRIPCION",
+     nullptr,
+     "",
+     5},
     {Coincide::Nombres,
      {"P_TA_NIVELESTUDIO", "P_TA_CONOCIMIENTOS", "P_TA_Categorizacion", "P_TA_CentroMedico", "P_TA_FormasDePago",
       "P_MA_Empresas", "P_TA_ZONARESIDENCIA", "P_TA_ObraSocial", "P_TA_MotivoEgreso", "P_TA_Grupos",
-      "P_TA_EstadoBusqueda", "P_TA_Areas", "P_TA_IDIOMAS", "P_TA_TITULOs", "P_TA_ESTADOPOSTULANTE",
-      "P_TA_Parentesco", "P_TA_EstadoCivil"},
-     "Descripcion", nullptr, "", 5},
+      "P_TA_EstadoBusqueda", "P_TA_Areas", "P_TA_IDIOMAS", "P_TA_TITULOs", "P_TA_ESTADOPOSTULANTE", "P_TA_Parentesco",
+      "P_TA_EstadoCivil"},
+     "Descripcion",
+     nullptr,
+     "",
+     5},
     {Coincide::Nombres, {"P_SINDICATOS"}, "Descripcion", "IdSindicato", ""},
     {Coincide::Nombres, {"P_TA_Funciones"}, "DESCRIPCION", nullptr, "", 5, false},
-    {Coincide::Nombres, {"TA_Categoria", "TA_Deposito", "TA_MotivoStock", "TA_TipoArticulo", "TA_Rubros"},
-     "DESCRIPCION", nullptr, "", 3},
+    {Coincide::Nombres,
+     {"TA_Categoria", "TA_Deposito", "TA_MotivoStock", "TA_TipoArticulo", "TA_Rubros"},
+     "DESCRIPCION",
+     nullptr,
+     "",
+     3},
     {Coincide::Nombres, {"P_MA_Clientes"}, "RAZON_SOCIAL", "IDCLIENTE", ""},
     {Coincide::Nombres, {"TA_Cpte"}, "DESCRIPCION", "CODIGO", "DESCRIPCION"},
     {Coincide::Nombres, {"V_TA_VENDEDORES"}, "NOMBRE", "idvendedor", "NOMBRE"},
@@ -100,7 +110,10 @@ const Regla kReglas[] = {
     {Coincide::Nombres, {"MV_EJERCICIOS"}, "DESCRIPCION", "PERIODO", "DESCRIPCION"},
     {Coincide::Nombres, {"TA_USUARIOS"}, "NOMBRE", "NOMBRE", ""},
     {Coincide::Prefijo, {"TA_"}, "DESCRIPCION", "CODIGO", "DESCRIPCION"},
-    {Coincide::PrefijoSeis, {"MA_PRO", "MA_VEN", "MA_TRA", "MA_CON", "MA_AGE"}, "Razon_Social", "Codigo",
+    {Coincide::PrefijoSeis,
+     {"MA_PRO", "MA_VEN", "MA_TRA", "MA_CON", "MA_AGE"},
+     "Razon_Social",
+     "Codigo",
      "Razon_Social"},
     {Coincide::Prefijo, {"MA_CLI"}, "Razon_Social", "Codigo", "Codigo_sucursal"},
     {Coincide::Prefijo, {"MA_"}, "Descripcion", "Codigo", "Descripcion"},
@@ -111,7 +124,7 @@ const Regla kReglas[] = {
 bool toma(const Regla &regla, const std::string &tabla)
 {
     for (const char *nombre : regla.nombres) {
-        const bool si = regla.como == Coincide::Nombres ? igual(tabla, nombre)
+        const bool si = regla.como == Coincide::Nombres   ? igual(tabla, nombre)
                         : regla.como == Coincide::Prefijo ? empiezaCon(tabla, nombre)
                                                           : igual(rt::Left(tabla, 6), nombre);
         if (si)

@@ -53,7 +53,7 @@ std::vector<std::string> columnasDeLaTabla(const std::string &tabla)
     std::vector<std::string> nombres;
     try {
         adodb::Recordset rs = DB_Dll::shared().gCnn.openSchema(adodb::SchemaEnum::Columns,
-                                                                {rt::Variant(), rt::Variant(), rt::Variant(tabla)});
+                                                               {rt::Variant(), rt::Variant(), rt::Variant(tabla)});
         for (; !rs.eof(); rs.moveNext())
             nombres.push_back(rt::Trim(rs["COLUMN_NAME"].value().toString()));
     } catch (const rt::Error &) {

@@ -79,13 +79,13 @@ public:
 
     std::string Fuente; // as given to Consultar
     std::string CampoDevuelto;
-    std::string Titulo;           // "" when no definition titles the list
+    std::string Titulo; // "" when no definition titles the list
     std::vector<std::string> Columnas;
     std::vector<std::vector<rt::Variant>> Filas;
-    std::vector<int> Visibles;    // positions of the columns shown; empty: all
+    std::vector<int> Visibles; // positions of the columns shown; empty: all
     bool SeleccionMultiple = false;
-    int Elegida = -1;             // index into Filas; -1: nothing chosen
-    std::vector<int> Marcadas;    // ticked rows (multiple selection)
+    int Elegida = -1;          // index into Filas; -1: nothing chosen
+    std::vector<int> Marcadas; // ticked rows (multiple selection)
 
     // Chooses the first row whose CampoDevuelto, trimmed, equals `valor`
     // (letter case ignored); false when there is none.

@@ -171,8 +171,7 @@ void ConstruccionRecibo::LeeConfiguracion()
 {
     run_([&] {
         std::string aux;
-        incluirCuitLibrador_ =
-            rt::SameText(ModGlobal::Cfg("IncluirCuitLibrador", aux, "DATOS"), "SI");
+        incluirCuitLibrador_ = rt::SameText(ModGlobal::Cfg("IncluirCuitLibrador", aux, "DATOS"), "SI");
     });
 }
 

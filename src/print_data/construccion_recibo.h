@@ -136,16 +136,16 @@ private:
     std::string idComprobante_; // the receipt id's text, as the request holds it
     bool incluirCuitLibrador_ = false;
     std::string cuentaIVA_, cuentaIB_, cuentaGanancias_, cuentaDescuento_;
-    adodb::Recordset aux_;        // the work table, rows added through it
-    adodb::Recordset aplicados_;  // the applied-voucher listing
-    adodb::Recordset asientos_;   // the entry listing
-    adodb::Recordset consulta_;   // the last look-up
-    adodb::Recordset relacionados_; // the related-voucher listing
-    adodb::Recordset cabecera_;     // the receipt's own header
+    adodb::Recordset aux_;                           // the work table, rows added through it
+    adodb::Recordset aplicados_;                     // the applied-voucher listing
+    adodb::Recordset asientos_;                      // the entry listing
+    adodb::Recordset consulta_;                      // the last look-up
+    adodb::Recordset relacionados_;                  // the related-voucher listing
+    adodb::Recordset cabecera_;                      // the receipt's own header
     std::vector<const adodb::Recordset *> agotados_; // listings ended by an ignored failed move
     long cantAplicados_ = 0;
     long cantAsientos_ = 0;
-    bool aplicadosGuian_ = true;  // which listing drives the row loop
+    bool aplicadosGuian_ = true; // which listing drives the row loop
     // Each applied voucher type's SISTEMA, as read.
     std::map<std::string, std::string> sistemas_;
     rt::Currency totalImporteCpte_;

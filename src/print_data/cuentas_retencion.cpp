@@ -75,8 +75,7 @@ void CuentasRetencion(std::string &CuentaIVA, std::string &CuentaIB, std::string
     run([&] { CuentaDescuento = Columna(rs, lado + "DESCUENTO"); });
     run([&] {
         if (CuentaDescuento.empty())
-            CuentaDescuento =
-                Configuracion(Cobranza != 0 ? "CuentaDesCuentosOtorgados" : "CuentaDesCuentosObtenidos");
+            CuentaDescuento = Configuracion(Cobranza != 0 ? "CuentaDesCuentosOtorgados" : "CuentaDesCuentosObtenidos");
     });
     db.CierraRecordset(rs);
 }

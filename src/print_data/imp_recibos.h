@@ -17,8 +17,8 @@ namespace IMP_Recibos {
 bool GeneraRecibo(const printdata::PedidoRecibo &pedido, std::vector<std::string> &Formulas);
 // The same from the receipt's parts kept apart, as the routine's long form
 // takes them (nothing is written back through them).
-bool GeneraAuxiliarRecibo_PagoCobranza(std::string &TC, std::string &Sucursal, std::string &Numero,
-                                       std::string &Letra, std::string &Cuenta, std::vector<std::string> &Formulas,
+bool GeneraAuxiliarRecibo_PagoCobranza(std::string &TC, std::string &Sucursal, std::string &Numero, std::string &Letra,
+                                       std::string &Cuenta, std::vector<std::string> &Formulas,
                                        std::int32_t &CopiasPorPagina, std::int32_t &ItemsPorPagina);
 
 } // namespace IMP_Recibos

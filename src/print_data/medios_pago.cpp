@@ -98,23 +98,33 @@ bool Evalua(const Esquema &e, const std::string &CodigoOpcional, std::string &Co
     return resultado;
 }
 
-const Esquema EfectivoRetencion{Primera::PorCodigo, Segunda::ExisteCuentaSiHay, true, false, true,
-                                [](const std::string &m, const std::string &) {
-                                    for (const char *c : {"EF", "RI", "RG", "RB", "RO"})
-                                        if (rt::SameText(m, c))
-                                            return true;
-                                    return false;
-                                }};
-const Esquema Cheque{Primera::PorCodigo, Segunda::OpcionalSiHay, true, false, false,
-                     [](const std::string &m, const std::string &) { return rt::SameText(m, "CH"); }};
-const Esquema Tarjeta{Primera::PorCodigo, Segunda::OpcionalSiHay, true, false, false,
-                      [](const std::string &m, const std::string &) { return rt::SameText(m, "TJ"); }};
-const Esquema BancoCheque{Primera::PorOpcional, Segunda::CodigoSiHay, true, true, false,
-                          [](const std::string &m, const std::string &v) { return rt::SameText(v, "BC") && rt::SameText(m, "CH"); }};
-const Esquema DC{Primera::PorOpcional, Segunda::CodigoSiempre, false, true, false,
-                 [](const std::string &m, const std::string &) { return rt::SameText(m, "DC"); }};
-const Esquema DB{Primera::PorOpcional, Segunda::CodigoSiHay, false, true, false,
-                 [](const std::string &m, const std::string &) { return rt::SameText(m, "DB"); }};
+const Esquema EfectivoRetencion{
+    Primera::PorCodigo, Segunda::ExisteCuentaSiHay, true, false, true, [](const std::string &m, const std::string &) {
+        for (const char *c : {"EF", "RI", "RG", "RB", "RO"})
+            if (rt::SameText(m, c))
+                return true;
+        return false;
+    }};
+const Esquema Cheque{
+    Primera::PorCodigo, Segunda::OpcionalSiHay, true, false, false, [](const std::string &m, const std::string &) {
+        return rt::SameText(m, "CH");
+    }};
+const Esquema Tarjeta{
+    Primera::PorCodigo, Segunda::OpcionalSiHay, true, false, false, [](const std::string &m, const std::string &) {
+        return rt::SameText(m, "TJ");
+    }};
+const Esquema BancoCheque{
+    Primera::PorOpcional, Segunda::CodigoSiHay, true, true, false, [](const std::string &m, const std::string &v) {
+        return rt::SameText(v, "BC") && rt::SameText(m, "CH");
+    }};
+const Esquema DC{
+    Primera::PorOpcional, Segunda::CodigoSiempre, false, true, false, [](const std::string &m, const std::string &) {
+        return rt::SameText(m, "DC");
+    }};
+const Esquema DB{
+    Primera::PorOpcional, Segunda::CodigoSiHay, false, true, false, [](const std::string &m, const std::string &) {
+        return rt::SameText(m, "DB");
+    }};
 
 } // namespace
 
@@ -174,9 +184,21 @@ std::string EsMedioRetencion(const std::string &Cuenta, const std::string &Medio
     return ninguna ? std::string() : Cuenta;
 }
 
-std::string EsMedioRI(const std::string &Cuenta) { return EsMedioRetencion(Cuenta, "RI"); }
-std::string EsMedioRG(const std::string &Cuenta) { return EsMedioRetencion(Cuenta, "RG"); }
-std::string EsMedioRB(const std::string &Cuenta) { return EsMedioRetencion(Cuenta, "RB"); }
-std::string EsMedioRO(const std::string &Cuenta) { return EsMedioRetencion(Cuenta, "RO"); }
+std::string EsMedioRI(const std::string &Cuenta)
+{
+    return EsMedioRetencion(Cuenta, "RI");
+}
+std::string EsMedioRG(const std::string &Cuenta)
+{
+    return EsMedioRetencion(Cuenta, "RG");
+}
+std::string EsMedioRB(const std::string &Cuenta)
+{
+    return EsMedioRetencion(Cuenta, "RB");
+}
+std::string EsMedioRO(const std::string &Cuenta)
+{
+    return EsMedioRetencion(Cuenta, "RO");
+}
 
 } // namespace IMP_Recibos

@@ -65,10 +65,9 @@ void ConstruccionRecibo::MetodoA(const std::string &tipo, const Origen &origen)
         if (!sistema.empty())
             sistemas_.emplace(codigo, sistema);
     });
-    const std::string vista =
-        rt::SameText(sistema, "COMPRAS") ? "C_MV_CPTE" : "V_MV_CPTE";
-    Consulta("SELECT FECHA,IMPORTE FROM " + vista + " WHERE TC = " + Texto(tipo) + " AND IDCOMPROBANTE = " +
-             Texto(origen.id()) + " " + FiltroCuenta());
+    const std::string vista = rt::SameText(sistema, "COMPRAS") ? "C_MV_CPTE" : "V_MV_CPTE";
+    Consulta("SELECT FECHA,IMPORTE FROM " + vista + " WHERE TC = " + Texto(tipo) +
+             " AND IDCOMPROBANTE = " + Texto(origen.id()) + " " + FiltroCuenta());
     bool sinFila = false;
     run_([&] { sinFila = !HayFila(consulta_); });
     if (sinFila)
@@ -81,8 +80,8 @@ void ConstruccionRecibo::MetodoA(const std::string &tipo, const Origen &origen)
 
 void ConstruccionRecibo::MetodoB(const std::string &tipo, const Origen &origen)
 {
-    Consulta("SELECT FECHA,IMPORTE FROM V_MV_CPTE WHERE TC = " + Texto(tipo) + " AND IDCOMPROBANTE = " +
-             Texto(origen.id()) + " " + FiltroCuenta());
+    Consulta("SELECT FECHA,IMPORTE FROM V_MV_CPTE WHERE TC = " + Texto(tipo) +
+             " AND IDCOMPROBANTE = " + Texto(origen.id()) + " " + FiltroCuenta());
     bool sinFila = false;
     run_([&] { sinFila = !HayFila(consulta_); });
     if (!sinFila) {
@@ -94,8 +93,7 @@ void ConstruccionRecibo::MetodoB(const std::string &tipo, const Origen &origen)
                  " AND LETRA = " + Texto(origen.letra) + " " + FiltroCuenta() + " ORDER BY ID");
         Escribe("COLUMNA1", [&] {
             const rt::Variant subdiario = consulta_["FECHASUBDIARIO"].value();
-            return TextoFecha(Dll_Funciones().ValorCampo(subdiario.isNull() ? consulta_["FECHA"].value()
-                                                                             : subdiario));
+            return TextoFecha(Dll_Funciones().ValorCampo(subdiario.isNull() ? consulta_["FECHA"].value() : subdiario));
         });
         Escribe("COLUMNA9", [&] { return TextoMoneda(Leido(consulta_, "CABIMPORTE")); });
     }

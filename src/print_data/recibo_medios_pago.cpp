@@ -154,10 +154,18 @@ void ConstruccionRecibo::SumaRetencion(Clase clase, const std::string &cuentaLin
                 totalRetOtras_ += importe;
             break;
         }
-        case Clase::RI: totalRetIVA_ += importe; break;
-        case Clase::RB: totalRetIBrutos_ += importe; break;
-        case Clase::RG: totalRetGanancias_ += importe; break;
-        default: totalDescuentos_ += importe; break;
+        case Clase::RI:
+            totalRetIVA_ += importe;
+            break;
+        case Clase::RB:
+            totalRetIBrutos_ += importe;
+            break;
+        case Clase::RG:
+            totalRetGanancias_ += importe;
+            break;
+        default:
+            totalDescuentos_ += importe;
+            break;
         }
     });
 }
@@ -211,9 +219,8 @@ void ConstruccionRecibo::ImporteMoneda()
 void ConstruccionRecibo::ImportesSimples()
 {
     Dll_Funciones f;
-    Escribe("COLUMNA8", [&] {
-        return rt::formatNumber(f.ValorMoneda(rt::CStr(asientos_["Importe"].value())), PatronImporte);
-    });
+    Escribe("COLUMNA8",
+            [&] { return rt::formatNumber(f.ValorMoneda(rt::CStr(asientos_["Importe"].value())), PatronImporte); });
     run_([&] { totalMediosPago_ += f.ValorMoneda(Leido(asientos_, "Importe")); });
 }
 

@@ -48,8 +48,8 @@ void InstalarEnDestinoImpresion()
             formulas = {};
         }
         return ImprimirReporteEn(p.NombreReporte, p.CamposOrden, p.Seleccion, p.Conexion, formulas[0], formulas[1],
-                          formulas[2], formulas[3], formulas[4], p.Subreporte1, p.Subreporte2, p.Subreporte3,
-                          subreporte4, rt::Variant(p.Destino), false, 0, titulo, subreporte5, p.Impresora);
+                                 formulas[2], formulas[3], formulas[4], p.Subreporte1, p.Subreporte2, p.Subreporte3,
+                                 subreporte4, rt::Variant(p.Destino), false, 0, titulo, subreporte5, p.Impresora);
     });
 }
 

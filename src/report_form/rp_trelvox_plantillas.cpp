@@ -73,8 +73,7 @@ void Rp_Trelvox::AplicarPlantilla(const std::string &Accion)
     // before anything is read, written or deleted.
     const long largo = ModGlobal::LargoMaximoPlantilla(prefijo, *this);
     if (rt::Len(nombre) > largo) {
-        ui::dialogs().msgBox("El nombre de la plantilla no puede tener más de " + std::to_string(largo) +
-                                 " caracteres",
+        ui::dialogs().msgBox("El nombre de la plantilla no puede tener más de " + std::to_string(largo) + " caracteres",
                              vb::OKOnly + vb::Information, TituloAviso);
         return;
     }

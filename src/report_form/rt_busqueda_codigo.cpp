@@ -29,8 +29,7 @@ bool excluido(const std::string &tag)
     if (igual(rt::Trim(tag), "TA_CODIGOSPOSTALES") || igual(rt::Trim(tag), "ZONA"))
         return true;
     for (const char *otro : {"V_MA_PRECIOSCAB", "CLASEPR", "VT_MAPINFO_CALLES", "MAPINFO_LOCALIDADES",
-                             "MAPINFO_LOCALIDADESCP", "AP_COMPROBANTES", "NROPRCOSTO", "REC", "OT_E",
-                             "MA_CUENTASSUC"})
+                             "MAPINFO_LOCALIDADESCP", "AP_COMPROBANTES", "NROPRCOSTO", "REC", "OT_E", "MA_CUENTASSUC"})
         if (igual(tag, otro))
             return true;
     return false;
@@ -65,7 +64,7 @@ void mostrar(Caja &caja, Campo &campo, const std::string &modo)
     run([&] { caja.setSelStartInicial(texto.SelStart()); });
     run([&] { caja.Move(left, top); });
     run([&] {
-        const int ancho = campo.Width() > kAnchoCaja ? campo.Width()
+        const int ancho = campo.Width() > kAnchoCaja    ? campo.Width()
                           : igual(texto.Tag(), "FECHA") ? kAnchoFecha
                                                         : kAnchoCaja;
         caja.setWidth(ancho);

@@ -106,12 +106,13 @@ void ImprimirReporte(std::string &NombreReporte, std::vector<std::string> &Campo
                       TituloEnvio, Subreporte5, {});
 }
 
-KorvelPrint2::Entrega ImprimirReporteEn(std::string &NombreReporte, std::vector<std::string> &CamposOrden, std::string &Seleccion,
-                       std::string &Conexion, const Formula &Formula0, const Formula &Formula1, const Formula &Formula2,
-                       const Formula &Formula3, const Formula &Formula4, std::string &Subreporte1,
-                       std::string &Subreporte2, std::string &Subreporte3, std::string &Subreporte4,
-                       const rt::Variant &Destino, bool OpcionVentana, int EnviarPorMail, std::string &TituloEnvio,
-                       std::string &Subreporte5, const std::string &Impresora)
+KorvelPrint2::Entrega ImprimirReporteEn(std::string &NombreReporte, std::vector<std::string> &CamposOrden,
+                                        std::string &Seleccion, std::string &Conexion, const Formula &Formula0,
+                                        const Formula &Formula1, const Formula &Formula2, const Formula &Formula3,
+                                        const Formula &Formula4, std::string &Subreporte1, std::string &Subreporte2,
+                                        std::string &Subreporte3, std::string &Subreporte4, const rt::Variant &Destino,
+                                        bool OpcionVentana, int EnviarPorMail, std::string &TituloEnvio,
+                                        std::string &Subreporte5, const std::string &Impresora)
 {
     PlanReporte plan{.Archivo = NombreReporte,
                      .CamposOrden = CamposOrden,

@@ -107,12 +107,13 @@ void ImprimirReporte(std::string &NombreReporte, std::vector<std::string> &Campo
                      std::string &Subreporte5);
 // The same on the printer `Impresora` when the destination is the printer
 // ("" = the default printer), saying what became of the report.
-KorvelPrint2::Entrega ImprimirReporteEn(std::string &NombreReporte, std::vector<std::string> &CamposOrden, std::string &Seleccion,
-                       std::string &Conexion, const Formula &Formula0, const Formula &Formula1, const Formula &Formula2,
-                       const Formula &Formula3, const Formula &Formula4, std::string &Subreporte1,
-                       std::string &Subreporte2, std::string &Subreporte3, std::string &Subreporte4,
-                       const rt::Variant &Destino, bool OpcionVentana, int EnviarPorMail, std::string &TituloEnvio,
-                       std::string &Subreporte5, const std::string &Impresora);
+KorvelPrint2::Entrega ImprimirReporteEn(std::string &NombreReporte, std::vector<std::string> &CamposOrden,
+                                        std::string &Seleccion, std::string &Conexion, const Formula &Formula0,
+                                        const Formula &Formula1, const Formula &Formula2, const Formula &Formula3,
+                                        const Formula &Formula4, std::string &Subreporte1, std::string &Subreporte2,
+                                        std::string &Subreporte3, std::string &Subreporte4, const rt::Variant &Destino,
+                                        bool OpcionVentana, int EnviarPorMail, std::string &TituloEnvio,
+                                        std::string &Subreporte5, const std::string &Impresora);
 
 // Sets the control's property named `Propiedad`; a failure is shown and the caller goes on.
 void CrystalAsignarValor(const std::string &Propiedad, const rt::Variant &Valor);

@@ -124,8 +124,7 @@ void SalidaPorMail(RT_Crystal2::EnvioPorMail &Envio)
                             "DATOS", true);
     });
     run([&] {
-        ModGlobal::GrabaDfg("EMAIL_ASUNTO" + programa, rt::Variant(rt::Trim(ultimo.asunto)), {}, false, "DATOS",
-                            true);
+        ModGlobal::GrabaDfg("EMAIL_ASUNTO" + programa, rt::Variant(rt::Trim(ultimo.asunto)), {}, false, "DATOS", true);
     });
     run([&] {
         ModGlobal::GrabaDfg("EMAIL_MENSAJE" + programa, rt::Variant(std::string()), rt::Trim(ultimo.texto), false,

@@ -49,8 +49,7 @@ bool reporteExiste(const std::string &ArchivoReporte)
 {
     if (ModGlobal::ExisteArchivoSinComillas(ArchivoReporte))
         return true;
-    ui::dialogs().msgBox("No se encontró el Reporte: \r\n" + ArchivoReporte, vb::Information,
-                         "Aviso al Operador!!!");
+    ui::dialogs().msgBox("No se encontró el Reporte: \r\n" + ArchivoReporte, vb::Information, "Aviso al Operador!!!");
     return false;
 }
 
@@ -191,17 +190,21 @@ std::string NombreArchivoTemporal(const std::string &Prefijo, const std::string 
 void ConvertirReporte(const std::string &ArchivoReporte, const std::string &ArchivoDestino, long Formato)
 {
     // The conversion is a working file of the temporary folder: the user's alone.
-    convertir(ArchivoReporte, ArchivoDestino, Formato, [](const rt::Error &) { return vb::Ignore; },
-              report::ExportAccess::OwnerOnly);
+    convertir(
+        ArchivoReporte, ArchivoDestino, Formato, [](const rt::Error &) { return vb::Ignore; },
+        report::ExportAccess::OwnerOnly);
 }
 
 void ExportarArchivo(const std::string &ArchivoReporte, const std::string &ArchivoDestino, long Formato)
 {
-    convertir(ArchivoReporte, ArchivoDestino, Formato, [](const rt::Error &e) {
-        return ui::dialogs().msgBox("Ha ocurrido el siguiente error al intentar exportar el Archivo " +
-                                        std::to_string(e.number()) + " " + e.description(),
-                                    vb::Question | vb::AbortRetryIgnore, "ExportarArchivo");
-    }, report::ExportAccess::AsUmask);
+    convertir(
+        ArchivoReporte, ArchivoDestino, Formato,
+        [](const rt::Error &e) {
+            return ui::dialogs().msgBox("Ha ocurrido el siguiente error al intentar exportar el Archivo " +
+                                            std::to_string(e.number()) + " " + e.description(),
+                                        vb::Question | vb::AbortRetryIgnore, "ExportarArchivo");
+        },
+        report::ExportAccess::AsUmask);
 }
 
 std::string TextoAHtml(std::string &Texto)

@@ -61,8 +61,7 @@ constexpr std::array<const char *, 0> kProgramasCrm{};
 constexpr std::array<const char *, 0> kProgramasFacturacionAutomatica{};
 constexpr std::array<const char *, 0> kProgramasTimerTareas{};
 
-template <std::size_t N>
-bool esPrograma(const std::array<const char *, N> &nombres)
+template <std::size_t N> bool esPrograma(const std::array<const char *, N> &nombres)
 {
     const std::string actual = rt::UCase(rt::Trim(data::executableName()));
     for (const char *nombre : nombres)
@@ -424,9 +423,7 @@ void FrmEnviar::Form_Load()
         if (rt::Trim(de.Text()).empty())
             de.setText(cuenta_.DireccionRemitente);
     });
-    run([&] {
-        v.Frame3->findChild<QPlainTextEdit *>("txtfields")->show();
-    });
+    run([&] { v.Frame3->findChild<QPlainTextEdit *>("txtfields")->show(); });
     run([&] { VerificarContacto(); });
     run([&] {
         if (esPrograma(kProgramasCrm)) {
@@ -450,8 +447,8 @@ void FrmEnviar::Form_Load()
         bar.SetTopOffset(90);
     });
     run([&] {
-        const std::string seccion = rt::UCase(Dll_Equipo().NombreUsuario()) + "_" +
-                                    rt::UCase(DB_Dll::shared().gDBName) + "Styles";
+        const std::string seccion =
+            rt::UCase(Dll_Equipo().NombreUsuario()) + "_" + rt::UCase(DB_Dll::shared().gDBName) + "Styles";
         const std::string estilo = Dll_Ini().LeeIni("zo000do.ini", seccion, "Styles", "1");
         v.UtilKorvel1->SetEstilo(static_cast<std::int16_t>(rt::Val(rt::Variant(estilo)) + 1));
     });
@@ -478,11 +475,11 @@ void FrmEnviar::CargarCuentaCorreo()
     mensaje->show();
     if (esPrograma(kProgramasTimerTareas)) {
         v.WebBrowser1->setGeometry(v.WebBrowser1->x(), mensaje->y(), v.WebBrowser1->width(),
-                                    forms::Px(VentanaEnviar::AltoMensaje));
+                                   forms::Px(VentanaEnviar::AltoMensaje));
         return;
     }
     mensaje->resize(mensaje->width(), forms::Px(v.WebBrowser1->isVisibleTo(&v) ? VentanaEnviar::AltoMensajeConPagina
-                                                                            : VentanaEnviar::AltoMensaje));
+                                                                               : VentanaEnviar::AltoMensaje));
 }
 
 void FrmEnviar::CargaMensaje()
@@ -492,8 +489,7 @@ void FrmEnviar::CargaMensaje()
         std::string texto;
         if (!esPrograma(kProgramasFacturacionAutomatica)) {
             std::string aux;
-            ModGlobal::Cfg("UM_" + rt::Trim(data::loginValues().gUsuarioLogeado) +
-                               rt::Trim(data::executableName()),
+            ModGlobal::Cfg("UM_" + rt::Trim(data::loginValues().gUsuarioLogeado) + rt::Trim(data::executableName()),
                            aux, "DATOS");
             texto = aux;
             if (rt::InStr(rt::UCase(texto), "HTTP:") > 0)

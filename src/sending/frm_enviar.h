@@ -285,7 +285,7 @@ private:
     struct DocumentosCorreo
     {
         std::vector<std::string> Adjuntos; // the attachments' paths, none when empty
-        std::string ArchivoHtml; // the intermediate page of the last document
+        std::string ArchivoHtml;           // the intermediate page of the last document
     };
     // The voucher's documents; false when the mailing must end here (the
     // operator left on an error, or the documents went to the screen).

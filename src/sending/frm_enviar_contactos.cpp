@@ -51,8 +51,8 @@ void pintar(QLineEdit &campo, long color)
     campo.setProperty("ForeColor", static_cast<qlonglong>(color));
     QPalette p = campo.palette();
     const QPalette base = QPalette();
-    p.setColor(QPalette::Text, color == ColorTextoGris ? base.color(QPalette::PlaceholderText)
-                                                       : base.color(QPalette::Text));
+    p.setColor(QPalette::Text,
+               color == ColorTextoGris ? base.color(QPalette::PlaceholderText) : base.color(QPalette::Text));
     campo.setPalette(p);
 }
 
@@ -162,7 +162,8 @@ void FrmEnviar::VerificarContacto()
         bool hay = false;
         run([&] {
             db.AbrirRecordset("select Contacto as Nombre_y_Apellido, Cargo, Telefono, email  from vt_e_mail where "
-                              "email = " + literal(para),
+                              "email = " +
+                                  literal(para),
                               rs);
             hay = rs.state() == adodb::ObjectState::Open && !rs.eof();
         });
@@ -235,10 +236,10 @@ long FrmEnviar::ObtenerIdContacto(const std::string &EMail)
     long id = 0;
     // Trimmed as the contact was stored (GrabarContacto): a tab beside the
     // recipient must not miss its contact.
-    db.AbrirRecordset("SELECT TOP 1 * FROM MA_CONTACTOS where email = " +
-                          literal(mail::trimmedAddress(campo("Para").Text())) +
-                          " or email = " + literal(mail::trimmedAddress(EMail)),
-                      rs, &db.gCnn);
+    db.AbrirRecordset(
+        "SELECT TOP 1 * FROM MA_CONTACTOS where email = " + literal(mail::trimmedAddress(campo("Para").Text())) +
+            " or email = " + literal(mail::trimmedAddress(EMail)),
+        rs, &db.gCnn);
     if (rs.state() == adodb::ObjectState::Open && !rs.eof())
         id = rs["IdContacto"].value().toLong();
     db.CierraRecordset(rs);
@@ -264,7 +265,8 @@ void FrmEnviar::GrabarContacto(std::string &EMail, std::string &Cuenta, std::str
     run([&] {
         adodb::Recordset rs;
         db.AbrirRecordset("select Contacto as Nombre_y_Apellido, Cargo, Telefono, email  from vt_e_mail where "
-                          "email = " + literal(para) + " or email = " + literal(mail::trimmedAddress(EMail)),
+                          "email = " +
+                              literal(para) + " or email = " + literal(mail::trimmedAddress(EMail)),
                           rs);
         const bool hay = rs.state() == adodb::ObjectState::Open && !rs.eof();
         db.CierraRecordset(rs);

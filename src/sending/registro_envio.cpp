@@ -8,9 +8,9 @@
 #include "platform/mail/mail_address.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
-#include "services/date_services.h"
 #include "sending/mensaje.h"
 #include "sending/ruta_envio.h"
+#include "services/date_services.h"
 #include "services/maneja_error.h"
 
 #include <algorithm>
@@ -83,9 +83,7 @@ void RegistrarEnvio(const DatosEnvio &datos, bool HayError, std::string &TextoEr
     const std::string usuario = data::loginValues().gUsuarioLogeado;
     adodb::Recordset rs;
     rt::StepRunner run([](const rt::Error &e) { return ModGlobal::ManejaError(e, "RegistrarEnvio"); });
-    const auto poner = [&](const char *campo, const rt::Variant &valor) {
-        run([&] { rs[campo].setValue(valor); });
-    };
+    const auto poner = [&](const char *campo, const rt::Variant &valor) { run([&] { rs[campo].setValue(valor); }); };
 
     run([&] {
         db.AbrirRecordset("select top 1 * from v_ma_emailmov", rs, &db.gCnn, adodb::CursorType::Dynamic,
@@ -108,7 +106,9 @@ void RegistrarEnvio(const DatosEnvio &datos, bool HayError, std::string &TextoEr
         poner("Adjunto", rt::Variant(datos.Adjunto));
     }
     poner("CodigoActivador", rt::Variant(CodigoActivador));
-    run([&] { rs["FechaHora"].setValue(rt::Variant(datos.FechaHora ? *datos.FechaHora : ModGlobal::FechaServidor())); });
+    run([&] {
+        rs["FechaHora"].setValue(rt::Variant(datos.FechaHora ? *datos.FechaHora : ModGlobal::FechaServidor()));
+    });
     poner("Usuario", rt::Variant(usuario));
     poner("TC", rt::Variant(datos.TC));
     poner("idcomprobante", rt::Variant(datos.idcomprobante));

@@ -41,8 +41,8 @@ std::string EstadoEnviado(const std::vector<std::string> &Rechazados);
 // ENVIAR: ". Errors go to the common error dialog
 // ("RegistrarEnvio"): Retry repeats the step, Ignore goes on, any other
 // answer leaves; the row exists only when its save step ran.
-void RegistrarEnvio(const DatosEnvio &datos, bool HayError, std::string &TextoError,
-                    const std::string &CodigoActivador, bool esWhatsapp);
+void RegistrarEnvio(const DatosEnvio &datos, bool HayError, std::string &TextoError, const std::string &CodigoActivador,
+                    bool esWhatsapp);
 
 // The row of `mensaje`: its fields as written, the voucher and account, the
 // mail account's user; the WhatsApp columns take its recipient and body.

@@ -114,7 +114,9 @@ bool RutaOutlook::preparar(const Mensaje &mensaje)
     run([&] { para_ = DestinatariosUnidos(mensaje); });
     run([&] { asunto_ = outlook::AsuntoParaCompanero(mensaje.asunto); });
     // A body written as a page goes as it is.
-    run([&] { cuerpo = rt::InStr(1, mensaje.texto, "<html", rt::CompareMode::Text) == 0 ? mensaje.html : mensaje.texto; });
+    run([&] {
+        cuerpo = rt::InStr(1, mensaje.texto, "<html", rt::CompareMode::Text) == 0 ? mensaje.html : mensaje.texto;
+    });
     run([&] { html_ = outlook::EstilosEnLinea(outlook::ArmarHtmlConEstilo(cuerpo, mensaje.adjuntos)); });
     run([&] {
         if (para_.empty())

@@ -6,7 +6,6 @@
 
 #include "sending/ruta_envio.h"
 
-
 namespace envios {
 
 class RutaWhatsapp : public RutaEnvio

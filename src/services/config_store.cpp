@@ -107,9 +107,7 @@ std::string Cfg(const std::string &Clave, std::string &ValorAux, const std::stri
     adodb::Recordset rs;
     rt::StepRunner run(soloIgnorar("Cfg"));
     run([&] { db.AbrirRecordset(sql, rs); });
-    run([&] {
-        leeValores(rs, valor, ValorAux);
-    });
+    run([&] { leeValores(rs, valor, ValorAux); });
     run([&] { db.CierraRecordset(rs); });
     if (!run) {
         db.CierraRecordset(rs);
@@ -212,9 +210,7 @@ std::string CfgKV(const std::string &Clave, std::string &ValorAux)
     // Retry runs the failed step again, Ignore goes on, anything else ends the read.
     rt::StepRunner run([](const rt::Error &e) { return ManejaError(e, "CfgKV"); });
     run([&] { estadisticas().AbrirRecordset(sql, rs); });
-    run([&] {
-        leeValores(rs, valor, ValorAux);
-    });
+    run([&] { leeValores(rs, valor, ValorAux); });
     run([&] { estadisticas().CierraRecordset(rs); });
     if (!run) {
         if (gDBEstadisticas)

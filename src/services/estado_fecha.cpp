@@ -24,8 +24,7 @@ EstadoFecha EstadoDeFecha(const std::string &texto)
     const int anio = std::stoi(m[3]);
     // The runtime reads no year below 100 as a date: "01/01/0026" would
     // pass here and be emptied by the mask's own check on Enter.
-    const bool existe =
-        anio >= 100 && mes >= 1 && mes <= 12 && dia >= 1 && dia <= rt::DaysInMonth(anio, mes);
+    const bool existe = anio >= 100 && mes >= 1 && mes <= 12 && dia >= 1 && dia <= rt::DaysInMonth(anio, mes);
     return existe ? EstadoFecha::Entera : EstadoFecha::Parcial;
 }
 

@@ -6,8 +6,7 @@
 
 namespace ModGlobal {
 
-enum class EstadoFecha
-{
+enum class EstadoFecha {
     Vacia,  // nothing typed: "", or only blanks and the mask's slashes
     Entera, // a day that exists, written day/month/year, with no blank in it
     Parcial // part of a date, a date that does not exist ("31/02/2026"), or no date at all

@@ -24,12 +24,12 @@
 #include "platform/utility/program_folder.h"
 #include "services/accion_comprobante.h"
 #include "services/cfg_mas_usadas.h"
+#include "services/settings.h"
 #include "startup/alta_pendiente.h"
 #include "startup/aviso_objetos_propios.h"
 #include "startup/claves_inicio.h"
 #include "startup/conectar_estadisticas.h"
 #include "startup/ingreso_egreso.h"
-#include "services/settings.h"
 #include "startup/usuario_valido.h"
 
 #include <filesystem>

@@ -153,8 +153,8 @@ std::optional<std::string> FrmEnviarEnlaces::uploadAdjuntoWeb(bool silencioso, s
     std::string motivoCodigo = transferencia::MotivoFalla(fallaCodigo);
     if (fallaCodigo == transferencia::FallaNombre::Ninguna) {
         fallaCodigo = transferencia::FallaDeNombre(rt::Trim(codigo));
-        motivoCodigo = "sin los blancos de sus extremos, que el envío por FTP quita, " +
-                       transferencia::MotivoFalla(fallaCodigo);
+        motivoCodigo =
+            "sin los blancos de sus extremos, que el envío por FTP quita, " + transferencia::MotivoFalla(fallaCodigo);
     }
     if (fallaCodigo != transferencia::FallaNombre::Ninguna) {
         if (!silencioso)

@@ -229,10 +229,10 @@ std::vector<Entrada> LeerMlsd(const std::string &texto)
             else if (key == "size" || key == "sizd")
                 e.tamano = tamano(value);
             else if (key == "modify" && value.size() >= 14 && digits(value.substr(0, 14)))
-                e.tiempo = modFTP::TiempoArchivo(
-                    entero(value.substr(0, 4).c_str()), entero(value.substr(4, 2).c_str()),
-                    entero(value.substr(6, 2).c_str()), entero(value.substr(8, 2).c_str()),
-                    entero(value.substr(10, 2).c_str()), entero(value.substr(12, 2).c_str()));
+                e.tiempo =
+                    modFTP::TiempoArchivo(entero(value.substr(0, 4).c_str()), entero(value.substr(4, 2).c_str()),
+                                          entero(value.substr(6, 2).c_str()), entero(value.substr(8, 2).c_str()),
+                                          entero(value.substr(10, 2).c_str()), entero(value.substr(12, 2).c_str()));
         }
         if (type == "cdir" || type == "pdir" || e.nombre.empty())
             continue;

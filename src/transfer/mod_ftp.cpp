@@ -24,8 +24,9 @@ std::uint64_t TiempoArchivo(int anio, int mes, int dia, int hora, int minuto, in
     if (anio < 1601 || anio > 9999 || mes < 1 || mes > 12 || dia < 1 || dia > 31 || hora < 0 || hora > 23 ||
         minuto < 0 || minuto > 59 || segundo < 0 || segundo > 60)
         return TiempoInvalido;
-    const std::int64_t seconds = rt::daysFromCivil(anio, static_cast<unsigned>(mes), static_cast<unsigned>(dia)) * 86400 +
-                                 hora * 3600 + minuto * 60 + segundo + SecondsTo1970;
+    const std::int64_t seconds =
+        rt::daysFromCivil(anio, static_cast<unsigned>(mes), static_cast<unsigned>(dia)) * 86400 + hora * 3600 +
+        minuto * 60 + segundo + SecondsTo1970;
     return static_cast<std::uint64_t>(seconds * TicksPerSecond);
 }
 

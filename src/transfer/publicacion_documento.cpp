@@ -117,7 +117,8 @@ envios::Envio FrmEnviarEnlaces::publicar(const envios::Envio &envio, const Venta
 
     siguiente.mensaje.texto = ancla(siguiente, ventana);
     // The file printed here is one file, whatever its path holds.
-    siguiente.mensaje.adjuntos = hecho ? std::vector<std::string>{ArchivoAdjunto} : envios::ListaAdjuntos(ArchivoAdjunto);
+    siguiente.mensaje.adjuntos =
+        hecho ? std::vector<std::string>{ArchivoAdjunto} : envios::ListaAdjuntos(ArchivoAdjunto);
     siguiente.automatico = false;
     fs::remove(platform::toLocalPath(Archivo));
     return siguiente;

@@ -36,7 +36,10 @@ std::unique_ptr<ListaImpresoras> &instalada()
 
 } // namespace
 
-ListaImpresoras &impresoras() { return *instalada(); }
+ListaImpresoras &impresoras()
+{
+    return *instalada();
+}
 
 std::unique_ptr<ListaImpresoras> setImpresoras(std::unique_ptr<ListaImpresoras> lista)
 {
@@ -53,8 +56,7 @@ std::string NombreImpresoraSinRedireccion(const std::string &NombreDispositivo)
     return rt::Trim(NombreDispositivo);
 }
 
-bool ImpresoraDisponible(const std::string &NombreBuscado, std::string &NombreEncontrado,
-                         std::string &PuertoEncontrado)
+bool ImpresoraDisponible(const std::string &NombreBuscado, std::string &NombreEncontrado, std::string &PuertoEncontrado)
 {
     NombreEncontrado = NombreBuscado;
     const std::vector<ImpresoraInstalada> lista = impresoras().instaladas();

@@ -42,9 +42,15 @@ bool abre(const std::string &sql, adodb::Recordset &rs)
     return rs.state() == adodb::ObjectState::Open && !rs.eof();
 }
 
-std::string barra(const std::string &carpeta) { return Dll_Funciones().BarraFinal(carpeta); }
+std::string barra(const std::string &carpeta)
+{
+    return Dll_Funciones().BarraFinal(carpeta);
+}
 
-std::string carpetaPrograma() { return barra(platform::programFolder()); }
+std::string carpetaPrograma()
+{
+    return barra(platform::programFolder());
+}
 
 // A stored path as a local one, its file name found whatever its case.
 std::string local(const std::string &ruta)
@@ -58,9 +64,15 @@ std::string local(const std::string &ruta)
     return p.parent_path().empty() ? p.string() : hallado;
 }
 
-bool existe(const std::string &ruta) { return ExisteArchivoSinComillas(local(ruta)); }
+bool existe(const std::string &ruta)
+{
+    return ExisteArchivoSinComillas(local(ruta));
+}
 
-bool sinBlancos(const std::string &texto) { return rt::Trim(texto).empty(); }
+bool sinBlancos(const std::string &texto)
+{
+    return rt::Trim(texto).empty();
+}
 
 std::string consultaReportes(const std::string &nombre)
 {

@@ -18,8 +18,8 @@ using ArchivosCopias = std::array<std::string, 4>;
 // copies' files; `IdComprobante` is the 13-character voucher number or "".
 // Answers the report file of the first copy. Errors go to the common error
 // dialog; leaving it returns the file chosen so far.
-std::string NombreReporte(const std::string &Documento, const std::string &Puesto,
-                          ArchivosCopias *Archivos = nullptr, const std::string &IdComprobante = {});
+std::string NombreReporte(const std::string &Documento, const std::string &Puesto, ArchivosCopias *Archivos = nullptr,
+                          const std::string &IdComprobante = {});
 
 // `Archivo` (empty, a bare name or a path) completed to the file to use: the
 // default form of `Documento` when empty, a bare name in the program folder,

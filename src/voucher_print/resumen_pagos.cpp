@@ -24,8 +24,8 @@ struct Grupo
 } // namespace
 
 void ResumenPagos(const std::string &TC, const std::string &IdComprobante, rt::Currency &Efectivo,
-                  rt::Currency &Tarjeta, std::string &TextoEfectivo, std::string &TextoTarjeta,
-                  std::string &TextoOtros, rt::Currency &Otros, std::string &TextoCheque, rt::Currency &Cheque)
+                  rt::Currency &Tarjeta, std::string &TextoEfectivo, std::string &TextoTarjeta, std::string &TextoOtros,
+                  rt::Currency &Otros, std::string &TextoCheque, rt::Currency &Cheque)
 {
     Efectivo = Tarjeta = Otros = Cheque = rt::Currency();
     TextoEfectivo.clear();
@@ -56,10 +56,8 @@ void ResumenPagos(const std::string &TC, const std::string &IdComprobante, rt::C
                           "  and not MedioDePago is null order by mv_asientos.id",
                       lineas);
     // Cash, card, cheque, other.
-    std::array<Grupo, 4> grupos{{{"EFECTIVO", {}, {}, {}},
-                                 {"TARJETA", {}, {}, {}},
-                                 {"CHEQUE", {}, {}, {}},
-                                 {"OTROS", {}, {}, {}}}};
+    std::array<Grupo, 4> grupos{
+        {{"EFECTIVO", {}, {}, {}}, {"TARJETA", {}, {}, {}}, {"CHEQUE", {}, {}, {}}, {"OTROS", {}, {}, {}}}};
     std::array<std::string *, 4> textos{&TextoEfectivo, &TextoTarjeta, &TextoCheque, &TextoOtros};
     while (lineas.state() == adodb::ObjectState::Open && !lineas.eof()) {
         const std::string medio = rt::Variant(lineas["mediodepago"].value()).toString();

@@ -14,7 +14,7 @@ namespace ModGlobal {
 // "TARJETA", "CHEQUE", "OTROS"). Errors reach the caller; the totals are then
 // still 0 (they are handed back only at the end).
 void ResumenPagos(const std::string &TC, const std::string &IdComprobante, rt::Currency &Efectivo,
-                  rt::Currency &Tarjeta, std::string &TextoEfectivo, std::string &TextoTarjeta,
-                  std::string &TextoOtros, rt::Currency &Otros, std::string &TextoCheque, rt::Currency &Cheque);
+                  rt::Currency &Tarjeta, std::string &TextoEfectivo, std::string &TextoTarjeta, std::string &TextoOtros,
+                  rt::Currency &Otros, std::string &TextoCheque, rt::Currency &Cheque);
 
 } // namespace ModGlobal

@@ -194,7 +194,8 @@ TEST_F(Ejercicios, PreviousYearClosed)
     EXPECT_EQ(porDefecto, "3");
     for (const char *malo : {"abc", "2.5", "3 OR 1=1"}) {
         std::string ejercicio = malo;
-        EXPECT_EQ(rt::test::errorOf([&] { objeto().EjercicioAnteriorCerrado(&ejercicio); }), rt::errnum::TypeMismatch) << malo;
+        EXPECT_EQ(rt::test::errorOf([&] { objeto().EjercicioAnteriorCerrado(&ejercicio); }), rt::errnum::TypeMismatch)
+            << malo;
     }
 }
 
@@ -264,7 +265,8 @@ TEST_F(Ejercicios, LastDayOfAMonth)
         if (c.dias)
             EXPECT_EQ(objeto().UltimoDiaMes(c.mes, c.anio), c.dias);
         else
-            EXPECT_EQ(rt::test::errorOf([&] { objeto().UltimoDiaMes(c.mes, c.anio); }), rt::errnum::InvalidProcedureCall);
+            EXPECT_EQ(rt::test::errorOf([&] { objeto().UltimoDiaMes(c.mes, c.anio); }),
+                      rt::errnum::InvalidProcedureCall);
     }
 }
 

@@ -214,7 +214,8 @@ TEST_F(Numeracion, EntryNumberTexts)
     EXPECT_EQ(a.EliminaCarNroAsiento("03-0000123", ocho).toString(), "3123");
     EXPECT_EQ(a.EliminaCarNroAsiento("").toString(), "");
     EXPECT_EQ(rt::test::errorOf([&] { a.EliminaCarNroAsiento("", tres); }), rt::errnum::TypeMismatch);
-    EXPECT_EQ(rt::test::errorOf([&] { a.EliminaCarNroAsiento("", rt::Variant(std::int32_t(2))); }), rt::errnum::TypeMismatch);
+    EXPECT_EQ(rt::test::errorOf([&] { a.EliminaCarNroAsiento("", rt::Variant(std::int32_t(2))); }),
+              rt::errnum::TypeMismatch);
     EXPECT_EQ(a.EliminaCarNroAsiento("12/0000005", std::nullopt, rt::Variant("/")).toString(), "125");
     EXPECT_EQ(a.EliminaCarNroAsiento("01-0000025").toString(), "125"); // the two collide, as they always did
     EXPECT_EQ(a.EliminaCarNroAsiento("0000123").toString(), "0000123");
@@ -269,7 +270,8 @@ TEST_F(Numeracion, NextEntryNumberOfAMonth)
     Lbc_Asiento &a = objeto();
     DB_Dll::shared().gEsAdmin = false;
     data::loginValues().gSSConfidencialidad = true;
-    ASSERT_NE(DB_Dll::shared().SS_TSinonimos("SELECT * FROM MV_ASIENTOS WHERE PERIODO = 9").find("SS_MV_ASIENTOS"), std::string::npos);
+    ASSERT_NE(DB_Dll::shared().SS_TSinonimos("SELECT * FROM MV_ASIENTOS WHERE PERIODO = 9").find("SS_MV_ASIENTOS"),
+              std::string::npos);
     std::vector<std::string> &sent = enviadas();
     EXPECT_EQ(a.UltimoNumeroAsiento(rt::Variant("3"), std::nullopt, nueve), 42);
     ASSERT_FALSE(sent.empty());

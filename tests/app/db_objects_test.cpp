@@ -10,10 +10,10 @@
 
 #include "db/demo_fixture.h"
 
+#include "command.h"
 #include "data/objetos_propios.h"
 #include "platform/adodb/connection.h"
 #include "platform/adodb/recordset.h"
-#include "command.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ protected:
         EXPECT_EQ(falta.codigo, 1) << falta.texto;
         for (const data::ObjetoPropio &o : data::objetosPropios())
             EXPECT_NE(falta.texto.find("Falta: " + o.nombre + "\n"), std::string::npos) << o.nombre << "\n"
-                                                                                     << falta.texto;
+                                                                                        << falta.texto;
         EXPECT_NE(falta.texto.find("trelvox-db-objects \""), std::string::npos) << falta.texto;
         EXPECT_NE(falta.texto.find("--install"), std::string::npos) << falta.texto;
         EXPECT_NE(falta.texto.find("no cambia ninguna tabla del sistema ni ninguna fila"), std::string::npos)
@@ -150,8 +150,8 @@ TEST_F(ComandoObjetos, WhenOneCannotBeCreatedNoneIs)
         // The cheques' index comes after the views: it reads a table that is not there.
         {"a table the objects read is missing", "DROP TABLE MV_CHEQUES", "la tabla MV_CHEQUES", "-"},
         // The last index: the views and the other indexes were made in the transaction by then.
-        {"the last object's name is taken", "CREATE TABLE IX_MV_ASIENTOS_CIERRES (A INTEGER)",
-         "IX_MV_ASIENTOS_CIERRES", "CREATE TABLE IX_MV_ASIENTOS_CIERRES (A INTEGER)"},
+        {"the last object's name is taken", "CREATE TABLE IX_MV_ASIENTOS_CIERRES (A INTEGER)", "IX_MV_ASIENTOS_CIERRES",
+         "CREATE TABLE IX_MV_ASIENTOS_CIERRES (A INTEGER)"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -188,10 +188,9 @@ TEST_F(ComandoObjetos, EachColumnTheObjectsReadThatATableLacksIsNamedWithItsTabl
     propiostest::rehaceTabla(archivo(), "MV_ASIENTOS", asientos);
     propiostest::rehaceTabla(archivo(), "MV_CHEQUES", cheques);
     demotest::Db(archivo()).exec("DROP TABLE AUX_MAYORES");
-    const std::vector<std::string> faltan = {"Falta la columna LIVA_TOTAL de la tabla MV_ASIENTOS\n",
-                                             "Falta la columna TJ_cuotas de la tabla MV_ASIENTOS\n",
-                                             "Falta la columna UNEGOCIO de la tabla MV_CHEQUES\n",
-                                             "Falta la tabla AUX_MAYORES\n"};
+    const std::vector<std::string> faltan = {
+        "Falta la columna LIVA_TOTAL de la tabla MV_ASIENTOS\n", "Falta la columna TJ_cuotas de la tabla MV_ASIENTOS\n",
+        "Falta la columna UNEGOCIO de la tabla MV_CHEQUES\n", "Falta la tabla AUX_MAYORES\n"};
 
     std::vector<std::string> conexiones = {claves()};
 #if DB_OBJECTS_HAS_ODBC_DRIVER
@@ -259,8 +258,7 @@ TEST_F(ComandoObjetos, RandomStatesOfObjectsTablesAndColumnsAgainstWhatWasDroppe
             const bool quitaObjetos = azar() % 2 == 0;
             for (const data::ObjetoPropio &o : data::objetosPropios())
                 if (azar() % 10 < 3 && quitaObjetos) {
-                    db.exec(std::string(o.clase == data::ClaseObjeto::Vista ? "DROP VIEW " : "DROP INDEX ") +
-                            o.nombre);
+                    db.exec(std::string(o.clase == data::ClaseObjeto::Vista ? "DROP VIEW " : "DROP INDEX ") + o.nombre);
                     caso += " " + o.nombre;
                     algunObjeto = true;
                 }

@@ -1,8 +1,8 @@
 // The reconnection window on screen: its controls, its buttons, and a series
 // that serves its events so that a click reaches it between attempts.
-#include "qt_application.h"
 #include "data/qt/frm_reconectar_qt.h"
 #include "dbdll_recovery_fixture.h"
+#include "qt_application.h"
 
 #include "platform/errors/end_program.h"
 #include "platform/errors/msgbox_codes.h"
@@ -15,7 +15,10 @@
 
 namespace {
 
-QApplication &app() { return testsupport::qtApplication(); }
+QApplication &app()
+{
+    return testsupport::qtApplication();
+}
 
 TEST(FrmReconectarQt, LoadsWithItsControlsAndButtonsSetTheFlags)
 {

@@ -76,9 +76,9 @@ TEST(ObjetosPropios, TwoTextsThatDoNotMatchAreRefused)
         EXPECT_THROW(data::leeObjetosPropios(c.sqlite, c.tsql), std::invalid_argument) << c.nombre;
 
     // Comments, a final ";" inside a comment and "go" in small letters are read as such.
-    const auto bien = data::leeObjetosPropios(
-        "-- a view; with a comment\nCREATE VIEW [A] AS\n    SELECT 1; -- done\n\n-- the end;\n",
-        "-- its form\ncreate view A as select 1\n  go  \n");
+    const auto bien =
+        data::leeObjetosPropios("-- a view; with a comment\nCREATE VIEW [A] AS\n    SELECT 1; -- done\n\n-- the end;\n",
+                                "-- its form\ncreate view A as select 1\n  go  \n");
     ASSERT_EQ(bien.size(), 1u);
     EXPECT_EQ(bien[0].nombre, "A");
     EXPECT_EQ(bien[0].tsql, "create view A as select 1");
@@ -231,10 +231,10 @@ TEST(ObjetosPropios, AnErrorThatNamesAMissingObjectBecomesTheNotice)
         {"[Microsoft][ODBC Driver 18 for SQL Server][SQL Server]Invalid object name 've_mayorcta_uneg'.",
          "VE_MAYORCTA_UNEG"},
         {"El nombre de objeto 'dbo.VX_MAYORCTA_APERTURAS' no es válido.", "VX_MAYORCTA_APERTURAS"},
-        {"no such table: VE_MAYORCTA", nullptr},             // it is there
-        {"no such table: VE_MAYORCTA_UNEGOCIO", nullptr},    // a longer name
-        {"no such table: XVE_MAYORCTA_UNEG", nullptr},       // likewise
-        {"no such table: MV_ASIENTOS", nullptr},             // the suite's
+        {"no such table: VE_MAYORCTA", nullptr},          // it is there
+        {"no such table: VE_MAYORCTA_UNEGOCIO", nullptr}, // a longer name
+        {"no such table: XVE_MAYORCTA_UNEG", nullptr},    // likewise
+        {"no such table: MV_ASIENTOS", nullptr},          // the suite's
         {"database is locked", nullptr},
     };
     adodb::Connection cn;
@@ -403,11 +403,14 @@ protected:
                     "SUCURSAL, NUMERO, LETRA, CUENTA, [DEBE-HABER], IMPORTE, DETALLE, ESRESUMEN, ES_SALDO_APERTURA, "
                     "EsCierre, UNEGOCIO) VALUES (" +
                     dia.substr(0, 4) + ", 1, " + std::to_string(800000 + i / 3) + ", " + std::to_string(i % 3 + 1) +
-                    ", '" + dia + "', 'AS', '0009', '" +
-                    std::to_string(20000000 + i) + "', 'X', '" + cuenta + "', '" + (entre(0, 1) ? "D" : "H") +
-                    "', " + std::to_string(centavos / 100) + "." + std::to_string(100 + centavos % 100).substr(1) +
-                    ", 'Azar', " + (clase == 3 ? "1" : "0") + ", " + (clase == 1 || clase == 2 ? "1" : "0") + ", " +
-                    (clase == 0 ? "1" : clase == 2 ? "NULL" : "0") + ", '   " + std::to_string(entre(1, 2)) + "')");
+                    ", '" + dia + "', 'AS', '0009', '" + std::to_string(20000000 + i) + "', 'X', '" + cuenta + "', '" +
+                    (entre(0, 1) ? "D" : "H") + "', " + std::to_string(centavos / 100) + "." +
+                    std::to_string(100 + centavos % 100).substr(1) + ", 'Azar', " + (clase == 3 ? "1" : "0") + ", " +
+                    (clase == 1 || clase == 2 ? "1" : "0") + ", " +
+                    (clase == 0   ? "1"
+                     : clase == 2 ? "NULL"
+                                  : "0") +
+                    ", '   " + std::to_string(entre(1, 2)) + "')");
         }
         auto importe = [&]() -> std::string {
             if (entre(0, 9) == 0)
@@ -417,18 +420,16 @@ protected:
                    std::to_string(100 + std::abs(c) % 100).substr(1);
         };
         for (int i = 0; i < 300; ++i) {
-            const std::string vencimiento =
-                entre(0, 3) == 0 ? "NULL"
-                                 : "'202" + std::to_string(entre(5, 6)) + "-" +
-                                       std::to_string(100 + entre(1, 12)).substr(1) + "-" +
-                                       std::to_string(100 + entre(1, 28)).substr(1) + "'";
+            const std::string vencimiento = entre(0, 3) == 0 ? "NULL"
+                                                             : "'202" + std::to_string(entre(5, 6)) + "-" +
+                                                                   std::to_string(100 + entre(1, 12)).substr(1) + "-" +
+                                                                   std::to_string(100 + entre(1, 28)).substr(1) + "'";
             db.exec("INSERT INTO AUX_MAYORES (USUARIO, CUENTA, IdVendedor, UNEGOCIO, VENCIMIENTO, [IMPORTE-DEBE], "
                     "[IMPORTE-HABER], SALDO_PARCIAL, SALDO_ANTERIOR, SALDO_ACTUAL, SALDO, Adicional6) VALUES ('" +
-                    std::string(entre(0, 1) ? "EQ1|ANA" : "EQ2|JUAN") + "', '" +
-                    cuentas[std::size_t(entre(0, 4))] + "', " +
-                    (entre(0, 4) == 0 ? std::string("NULL") : "'   " + std::to_string(entre(1, 2)) + "'") + ", '   " +
-                    std::to_string(entre(1, 3)) + "', " + vencimiento + ", " + importe() + ", " + importe() + ", " +
-                    importe() + ", " + importe() + ", " + importe() + ", " + importe() + ", " +
+                    std::string(entre(0, 1) ? "EQ1|ANA" : "EQ2|JUAN") + "', '" + cuentas[std::size_t(entre(0, 4))] +
+                    "', " + (entre(0, 4) == 0 ? std::string("NULL") : "'   " + std::to_string(entre(1, 2)) + "'") +
+                    ", '   " + std::to_string(entre(1, 3)) + "', " + vencimiento + ", " + importe() + ", " + importe() +
+                    ", " + importe() + ", " + importe() + ", " + importe() + ", " + importe() + ", " +
                     (entre(0, 3) == 0 ? std::string("NULL") : std::to_string(entre(0, 90))) + ")");
         }
     }
@@ -490,9 +491,9 @@ TEST_F(DialectoObjetosPropios, TheServerFormThroughTheDialectGivesTheRowsOfTheSq
     int vistas = 0;
     for (const data::ObjetoPropio &o : data::objetosPropios()) {
         if (o.clase != data::ClaseObjeto::Vista) {
-            EXPECT_FALSE(servidor.scalar("SELECT name FROM sqlite_master WHERE type = 'index' AND name = '" +
-                                         o.nombre + "'")
-                             .null)
+            EXPECT_FALSE(
+                servidor.scalar("SELECT name FROM sqlite_master WHERE type = 'index' AND name = '" + o.nombre + "'")
+                    .null)
                 << o.nombre;
             continue;
         }
@@ -506,10 +507,10 @@ TEST_F(DialectoObjetosPropios, TheServerFormThroughTheDialectGivesTheRowsOfTheSq
         std::set_difference(obtenidas.begin(), obtenidas.end(), esperadas.begin(), esperadas.end(),
                             std::back_inserter(soloServidor));
         EXPECT_TRUE(soloLite.empty() && soloServidor.empty())
-            << o.nombre << " (seed 20261214): " << soloLite.size() << " rows only in the SQLite form, first: "
-            << (soloLite.empty() ? "-" : soloLite[0]) << "\n"
-            << soloServidor.size() << " rows only in the SQL Server form, first: "
-            << (soloServidor.empty() ? "-" : soloServidor[0]);
+            << o.nombre << " (seed 20261214): " << soloLite.size()
+            << " rows only in the SQLite form, first: " << (soloLite.empty() ? "-" : soloLite[0]) << "\n"
+            << soloServidor.size()
+            << " rows only in the SQL Server form, first: " << (soloServidor.empty() ? "-" : soloServidor[0]);
     }
     EXPECT_EQ(vistas, 9);
 }

@@ -28,15 +28,19 @@ std::string reglaLiteral(const std::string &sql, bool esAdmin, bool confidencial
     if (containsOutsideLiterals(sql, "MV_ASIENTOS") && !confidencialidad)
         return sinMarcas(sql);
     // The table of views in its order; the brace form is the accounts table's alone.
-    const std::pair<const char *, const char *> vistas[] = {
-        {"MA_CUENTAS", "SS_MA_CUENTAS"}, {"V_TA_DEPOSITO", "SS_V_TA_DEPOSITO"}, {"MV_ASIENTOS", "SS_MV_ASIENTOS"},
-        {"V_TA_FAMILIAS", "SS_V_TA_FAMILIAS"}, {"V_TA_CAJAS", "SS_V_TA_CAJAS"},
-        {"AC_CUENTASDIARIO", "SS_AC_CUENTASDIARIO"}, {"AC_CUENTASDIARIO_CCOSTO", "SS_AC_CUENTAS_DIARIO_CCOSTO"}};
+    const std::pair<const char *, const char *> vistas[] = {{"MA_CUENTAS", "SS_MA_CUENTAS"},
+                                                            {"V_TA_DEPOSITO", "SS_V_TA_DEPOSITO"},
+                                                            {"MV_ASIENTOS", "SS_MV_ASIENTOS"},
+                                                            {"V_TA_FAMILIAS", "SS_V_TA_FAMILIAS"},
+                                                            {"V_TA_CAJAS", "SS_V_TA_CAJAS"},
+                                                            {"AC_CUENTASDIARIO", "SS_AC_CUENTASDIARIO"},
+                                                            {"AC_CUENTASDIARIO_CCOSTO", "SS_AC_CUENTAS_DIARIO_CCOSTO"}};
     const std::pair<const char *, const char *> formas[] = {{" ", " "}, {"(", " "}, {" ", "."}, {"(", "."}, {",", "."}};
     std::string out = sql;
     for (const auto &[tabla, vista] : vistas) {
         for (const auto &[antes, despues] : formas)
-            out = replaceOutsideLiterals(out, std::string(antes) + tabla + despues, std::string(antes) + vista + despues);
+            out =
+                replaceOutsideLiterals(out, std::string(antes) + tabla + despues, std::string(antes) + vista + despues);
         if (std::string(tabla) != "MA_CUENTAS")
             continue;
         out = replaceOutsideLiterals(out, std::string("{") + tabla + ".", std::string("{") + vista + ".");
@@ -94,7 +98,8 @@ TEST(RestrictedViews, TableOfStatementsGivesTheViewsAsBefore)
          "SELECT * FROM MA_CUENTAS a, MA_CUENTAS x, SS_V_TA_CAJAS y WHERE Z=1"},
         {"SELECT * FROM @ADMIN_MA_CUENTAS a, MA_CUENTAS b", "SELECT * FROM MA_CUENTAS a, MA_CUENTAS b"},
         // Longer names and a name at the end are no forms.
-        {"SELECT * FROM MA_CUENTASX , XMA_CUENTAS , MA_CUENTAS", "SELECT * FROM MA_CUENTASX , XMA_CUENTAS , MA_CUENTAS"},
+        {"SELECT * FROM MA_CUENTASX , XMA_CUENTAS , MA_CUENTAS",
+         "SELECT * FROM MA_CUENTASX , XMA_CUENTAS , MA_CUENTAS"},
         // An unclosed quote: the text is all SQL.
         {"SELECT * FROM MA_CUENTAS WHERE D=' MV_ASIENTOS.", "SELECT * FROM SS_MA_CUENTAS WHERE D=' SS_MV_ASIENTOS."},
     };
@@ -110,18 +115,43 @@ TEST(RestrictedViews, TableOfStatementsGivesTheViewsAsBefore)
 TEST(RestrictedViews, OnePassGivesTheLiteralRulesTextOnRandomStatements)
 {
     const std::vector<std::string> nombres = {
-        "MA_CUENTAS",  "ma_cuentas",       "Ma_Cuentas",   "V_TA_DEPOSITO",    "MV_ASIENTOS",
-        "mv_asientos", "V_TA_FAMILIAS",    "V_TA_CAJAS",   "AC_CUENTASDIARIO", "AC_CUENTASDIARIO_CCOSTO",
-        "SS_MA_CUENTAS", "MA_CUENTAS2",    "AUX_MV_ASIENTOS", "AC_CUENTAS_DIARIO_CCOSTO", "V_TA_CAJA",
-        "dbo",         "X",                "Año",          "@Admin_",          "@ADMIN_MA_CUENTAS",
-        "@admin_",     "@x",               "12.5",         "N",
+        "MA_CUENTAS",
+        "ma_cuentas",
+        "Ma_Cuentas",
+        "V_TA_DEPOSITO",
+        "MV_ASIENTOS",
+        "mv_asientos",
+        "V_TA_FAMILIAS",
+        "V_TA_CAJAS",
+        "AC_CUENTASDIARIO",
+        "AC_CUENTASDIARIO_CCOSTO",
+        "SS_MA_CUENTAS",
+        "MA_CUENTAS2",
+        "AUX_MV_ASIENTOS",
+        "AC_CUENTAS_DIARIO_CCOSTO",
+        "V_TA_CAJA",
+        "dbo",
+        "X",
+        "Año",
+        "@Admin_",
+        "@ADMIN_MA_CUENTAS",
+        "@admin_",
+        "@x",
+        "12.5",
+        "N",
     };
     // The characters of the forms come most often, so that names stand in them, next to each other too.
     const std::vector<std::string> formas = {" ", " ", " ", "(", ",", ".", "{"};
-    const std::vector<std::string> signos = {")", "}", "\n", "\t", "=", "-", "/", "*", "_", "[", "]", "'", "\"", "--",
-                                             "/*", "*/", "@", "  ", ". "};
-    const std::vector<std::string> literales = {"'a'", "' MA_CUENTAS '", "N'@admin_'", "''", "'it''s (V_TA_CAJAS.'",
-                                                "[x MA_CUENTAS y]", "-- it's MV_ASIENTOS.\n", "/* ,MA_CUENTAS. */"};
+    const std::vector<std::string> signos = {")", "}", "\n", "\t", "=",  "-",  "/", "*",  "_", "[",
+                                             "]", "'", "\"", "--", "/*", "*/", "@", "  ", ". "};
+    const std::vector<std::string> literales = {"'a'",
+                                                "' MA_CUENTAS '",
+                                                "N'@admin_'",
+                                                "''",
+                                                "'it''s (V_TA_CAJAS.'",
+                                                "[x MA_CUENTAS y]",
+                                                "-- it's MV_ASIENTOS.\n",
+                                                "/* ,MA_CUENTAS. */"};
     std::mt19937 azar(20261213);
     int distintos = 0;
     for (int n = 0; n < 20000; ++n) {

@@ -135,8 +135,7 @@ TEST_F(DemoData, UsersAreAnAdministratorAndARestrictedUserWithEncodedPasswords)
                           "WHERE u.NOMBRE = 'VENDEDOR'")
                   .number,
               1);
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TA_TAREAS WHERE TAREA IN ('D010301', 'D010160', 'D010180')").number,
-              3);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TA_TAREAS WHERE TAREA IN ('D010301', 'D010160', 'D010180')").number, 3);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM TA_TAREAS WHERE USUARIO = 'ADMIN' AND TAREA LIKE 'D%'").number, 3);
 }
 

@@ -1,7 +1,7 @@
 // The suite's procedures, called through the dialect's executor with the
 // statement texts their callers send, on the demo data.
-#include "platform/tsql/procedures/procedure_args.h"
 #include "demo_fixture.h"
+#include "platform/tsql/procedures/procedure_args.h"
 
 #include "platform/tsql/executor.h"
 #include "platform/tsql/procedures/suite_procedures.h"
@@ -265,8 +265,11 @@ TEST(ProcedureArgs, QuoteLayersComeOffWithTheirDoubledQuotes)
 {
     using tsql::procargs::text;
     const std::pair<std::string, std::string> cases[] = {
-        {"'01/01/2024'", "01/01/2024"}, {"'O''BRIEN|PC1'", "O'BRIEN|PC1"}, {"\"a\"\"b\"", "a\"b"},
-        {"  x  ", "x"},                 {"''", ""},
+        {"'01/01/2024'", "01/01/2024"},
+        {"'O''BRIEN|PC1'", "O'BRIEN|PC1"},
+        {"\"a\"\"b\"", "a\"b"},
+        {"  x  ", "x"},
+        {"''", ""},
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(text({tsql::Value(in)}, 0), out) << in;

@@ -74,8 +74,9 @@ TEST_F(DemoRegeneration, AnOldWriteAheadLogIsNotReplayedIntoTheNewFile)
     tsql::installFunctions(db);
     ASSERT_EQ(scalar(db, "PRAGMA journal_mode = WAL"), "wal");
     ASSERT_EQ(scalar(db, "PRAGMA wal_autocheckpoint = 0"), "0");
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE VIEJA (X INTEGER); INSERT INTO VIEJA VALUES (1);"
-                               "DELETE FROM TA_CONFIGURACION;",
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TABLE VIEJA (X INTEGER); INSERT INTO VIEJA VALUES (1);"
+                           "DELETE FROM TA_CONFIGURACION;",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     const std::string wal = bytes(file.string() + "-wal");

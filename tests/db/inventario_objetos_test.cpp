@@ -198,19 +198,18 @@ TEST(InventarioObjetos, TheCheckFailsOnEachFault)
          "IX NUEVO"},
         {"a trigger in quotes",
          [](Fuentes &f) {
-             f.esquema.emplace_back("99_new.sql", "CREATE TRIGGER \"TR_NUEVO\" AFTER INSERT ON AUX_TMP BEGIN SELECT 1; END;");
+             f.esquema.emplace_back("99_new.sql",
+                                    "CREATE TRIGGER \"TR_NUEVO\" AFTER INSERT ON AUX_TMP BEGIN SELECT 1; END;");
          },
          "TR_NUEVO"},
         {"a table a report definition reads",
          [](Fuentes &f) {
-             f.reportes.emplace_back("RP_NUEVO.rpt",
-                                     R"({"source":{"tables":[{"name":"MV_ASIENTOS"},{"name":"TA_NUEVA","join":"left"}]}})");
+             f.reportes.emplace_back(
+                 "RP_NUEVO.rpt", R"({"source":{"tables":[{"name":"MV_ASIENTOS"},{"name":"TA_NUEVA","join":"left"}]}})");
          },
          "TA_NUEVA"},
         {"a procedure a report definition calls",
-         [](Fuentes &f) {
-             f.reportes.emplace_back("RP_NUEVO.rpt", R"({"source":{"procedure":{"name":"KV_NUEVO"}}})");
-         },
+         [](Fuentes &f) { f.reportes.emplace_back("RP_NUEVO.rpt", R"({"source":{"procedure":{"name":"KV_NUEVO"}}})"); },
          "KV_NUEVO"},
         {"a table a subreport's own source reads",
          [](Fuentes &f) {
@@ -242,8 +241,9 @@ TEST(InventarioObjetos, TheCheckFailsOnEachFault)
         Fuentes f = arbol;
         c.cambia(f);
         const auto encontradas = faltas(f);
-        const bool nombrada = std::any_of(encontradas.begin(), encontradas.end(),
-                                          [&](const std::string &s) { return s.find(c.esperada) != std::string::npos; });
+        const bool nombrada = std::any_of(encontradas.begin(), encontradas.end(), [&](const std::string &s) {
+            return s.find(c.esperada) != std::string::npos;
+        });
         EXPECT_TRUE(nombrada) << c.nombre << ": expected a fault naming \"" << c.esperada << "\", got:\n"
                               << juntas(encontradas);
     }

@@ -21,7 +21,8 @@ protected:
     {
         EntornoAcceso::SetUp();
         const std::string P = Dll_Funciones().CodificaClave("Gestion");
-        escribirBases("GESTION / SRV01,Gestion,Gestion," + P + ",srv01:1433\r\nVENTAS / S2,Ventas,Ventas," + P + ",s2\r\n");
+        escribirBases("GESTION / SRV01,Gestion,Gestion," + P + ",srv01:1433\r\nVENTAS / S2,Ventas,Ventas," + P +
+                      ",s2\r\n");
     }
     static std::string t(const QLineEdit *caja) { return caja->text().toStdString(); }
 };

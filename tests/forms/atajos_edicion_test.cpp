@@ -58,9 +58,12 @@ std::vector<Atajo> atajos()
         {"Alt+7", Qt::AltModifier | Qt::Key_7, Clase::Caracter},
     };
     const std::pair<QKeySequence::StandardKey, Clase> estandar[] = {
-        {QKeySequence::DeleteStartOfWord, Clase::Borrado}, {QKeySequence::DeleteEndOfWord, Clase::Borrado},
-        {QKeySequence::DeleteEndOfLine, Clase::Borrado},   {QKeySequence::DeleteCompleteLine, Clase::Borrado},
-        {QKeySequence::Cut, Clase::Corte},                 {QKeySequence::Paste, Clase::Pegado},
+        {QKeySequence::DeleteStartOfWord, Clase::Borrado},
+        {QKeySequence::DeleteEndOfWord, Clase::Borrado},
+        {QKeySequence::DeleteEndOfLine, Clase::Borrado},
+        {QKeySequence::DeleteCompleteLine, Clase::Borrado},
+        {QKeySequence::Cut, Clase::Corte},
+        {QKeySequence::Paste, Clase::Pegado},
     };
     for (const auto &[clave, clase] : estandar)
         for (const QKeySequence &k : QKeySequence::keyBindings(clave))
@@ -107,11 +110,18 @@ struct Clase_
 const std::vector<Clase_> &campos()
 {
     static const std::vector<Clase_> c = {
-        {Tipo::Texto, "free text", "CUENTA_DESDE", "MA_CUENTAS", 15,
+        {Tipo::Texto,
+         "free text",
+         "CUENTA_DESDE",
+         "MA_CUENTAS",
+         15,
          {{"1103 01306", 10, 0}, {"1103 01306", 4, 0}, {"1103 01306", 7, 3}}},
-        {Tipo::Numero, "number", "VENDEDOR_DESDE", "v_ta_vendedores", 0,
-         {{"345", 3, 0}, {"345", 1, 0}, {"345", 3, 2}}},
-        {Tipo::Fecha, "date", "FECHA_DESDE", "FECHA", 10,
+        {Tipo::Numero, "number", "VENDEDOR_DESDE", "v_ta_vendedores", 0, {{"345", 3, 0}, {"345", 1, 0}, {"345", 3, 2}}},
+        {Tipo::Fecha,
+         "date",
+         "FECHA_DESDE",
+         "FECHA",
+         10,
          {{"31/03/2026", 10, 0}, {"31/03/2026", 4, 0}, {"31/03/2026", 5, 2}}},
         {Tipo::Patente, "plate", "PATENTE", "FMTPATENTE", 7, {{"AB 123", 6, 0}, {"AB 123", 2, 0}}},
     };
@@ -137,8 +147,7 @@ void poner(QLineEdit &c, const Estado &e)
 // The plain key a class of key is, on the same field.
 QKeyCombination teclaSimple(const Atajo &a)
 {
-    return a.clase == Clase::Retroceso ? QKeyCombination(Qt::Key_Backspace)
-                                       : QKeyCombination(a.combinacion.key());
+    return a.clase == Clase::Retroceso ? QKeyCombination(Qt::Key_Backspace) : QKeyCombination(a.combinacion.key());
 }
 
 class AtajosEdicion : public EntornoTextos

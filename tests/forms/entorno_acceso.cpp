@@ -1,6 +1,6 @@
-#include "qt_application.h"
 #include "entorno_acceso.h"
 #include "environment.h"
+#include "qt_application.h"
 
 #include "data/db_dll.h"
 #include "data/login_form.h"

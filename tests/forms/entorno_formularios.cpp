@@ -1,5 +1,5 @@
-#include "qt_application.h"
 #include "entorno_formularios.h"
+#include "qt_application.h"
 
 #include "forms/contexto_formularios.h"
 #include "platform/utility/program_folder.h"

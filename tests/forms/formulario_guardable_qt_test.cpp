@@ -2,8 +2,8 @@
 // the styling table's type names, each widget taking its values back, sizes
 // in twips and the offscreen screen's limits, and the template list in a
 // real combo box.
-#include "qt_application.h"
 #include "estado_fixture.h"
+#include "qt_application.h"
 
 #include "forms/formulario_guardable_qt.h"
 

@@ -1,5 +1,5 @@
-#include "qt_application.h"
 #include "textos_fixture.h"
+#include "qt_application.h"
 
 #include "forms/caja_texto_qt.h"
 #include "forms/dll_texto.h"

@@ -74,8 +74,9 @@ TEST_F(BalancesTest, Kind4PartialRangeSumsTheLedgerUpToTheEndDate)
     for (const char *lado : {"D", "H"}) {
         SCOPED_TRACE(lado);
         const std::string hasta =
-            sql().scalar(std::string("SELECT MAX(FECHA) FROM MV_ASIENTOS WHERE ESRESUMEN = 0 AND [DEBE-HABER] = '") +
-                         lado + "' AND CUENTA BETWEEN '110301001' AND '110301040' AND FECHA <= '2025-06-30'")
+            sql()
+                .scalar(std::string("SELECT MAX(FECHA) FROM MV_ASIENTOS WHERE ESRESUMEN = 0 AND [DEBE-HABER] = '") +
+                        lado + "' AND CUENTA BETWEEN '110301001' AND '110301040' AND FECHA <= '2025-06-30'")
                 .text;
         ASSERT_FALSE(hasta.empty());
         sql().exec("DELETE FROM AUX_MAYORES; DELETE FROM AUX_TMP;");
@@ -173,9 +174,9 @@ TEST_F(BalancesTest, PartialRangeOrSellerTakesTheLedgerPath)
         const auto lineas = lineasAviso(1);
         EXPECT_EQ(std::count(lineas.begin() + static_cast<long>(antes), lineas.end(), "96% Completado"), 1);
         // Every account that takes entries has a row, with or without lines.
-        EXPECT_EQ(static_cast<std::int64_t>(filas().size()),
-                  cuenta(std::string("SELECT COUNT(*) FROM MA_CUENTAS WHERE TITULO = 0 AND CODIGO >= '") + c.desde +
-                         "'"));
+        EXPECT_EQ(
+            static_cast<std::int64_t>(filas().size()),
+            cuenta(std::string("SELECT COUNT(*) FROM MA_CUENTAS WHERE TITULO = 0 AND CODIGO >= '") + c.desde + "'"));
     }
 }
 
@@ -193,8 +194,8 @@ TEST_F(BalancesTest, Kind41SellersFromTheAccountsAdditionalData)
     for (const demotest::Row &r : sql().rows("SELECT CODIGO, IdVendedor FROM MA_CUENTASADIC"))
         vendedores[r[0].text] = r[1].text;
     int conVendedor = 0;
-    for (const demotest::Row &r : sql().rows("SELECT CUENTA, IdVendedor FROM AUX_MAYORES WHERE USUARIO = '" +
-                                             std::string(Puesto) + "'")) {
+    for (const demotest::Row &r :
+         sql().rows("SELECT CUENTA, IdVendedor FROM AUX_MAYORES WHERE USUARIO = '" + std::string(Puesto) + "'")) {
         const auto it = vendedores.find(r[0].text);
         if (it == vendedores.end()) {
             EXPECT_TRUE(r[1].null) << r[0].text;
@@ -235,13 +236,21 @@ TEST_F(BalancesTest, ChequesDueAfterTodayWhateverTheEndDate)
 {
     const std::string cliente = "110301003";
     const std::string proveedor = "210101002";
-    sql().exec("DELETE FROM MV_CHEQUES WHERE CUENTAORIGEN IN ('" + cliente + "', '" + proveedor + "');"
+    sql().exec("DELETE FROM MV_CHEQUES WHERE CUENTAORIGEN IN ('" + cliente + "', '" + proveedor +
+               "');"
                "INSERT INTO MV_CHEQUES (TIPO, IMPORTE, FECHA, VENCIMIENTO, CUENTAORIGEN) VALUES "
-               "('R', 100.25, '2025-01-02', '2025-05-10', '" + cliente + "'),"
-               "('R', 40.10, '2025-01-02', '2025-05-11', '" + cliente + "'),"
-               "('E', 7.77, '2025-01-02', '2025-05-11', '" + proveedor + "'),"
+               "('R', 100.25, '2025-01-02', '2025-05-10', '" +
+               cliente +
+               "'),"
+               "('R', 40.10, '2025-01-02', '2025-05-11', '" +
+               cliente +
+               "'),"
+               "('E', 7.77, '2025-01-02', '2025-05-11', '" +
+               proveedor +
+               "'),"
                // Received cheques of a supplier account do not count for it.
-               "('R', 1000, '2025-01-02', '2025-06-11', '" + proveedor + "')");
+               "('R', 1000, '2025-01-02', '2025-06-11', '" +
+               proveedor + "')");
     struct Caso
     {
         rt::DateTime hoy;
@@ -313,8 +322,9 @@ TEST_F(BalancesTest, PendingDeliveryNotesAddToTheBalance)
 TEST_F(BalancesTest, FailingPerAccountUpdateEndsTheBuild)
 {
     // The note update of one account is refused: it adds exactly its notes.
-    const demotest::Row nota = sql().rows("SELECT Cuenta, SUM(Importe) FROM V_REMITOSPENDIENTES2 "
-                                          "GROUP BY Cuenta ORDER BY Cuenta LIMIT 1")
+    const demotest::Row nota = sql()
+                                   .rows("SELECT Cuenta, SUM(Importe) FROM V_REMITOSPENDIENTES2 "
+                                         "GROUP BY Cuenta ORDER BY Cuenta LIMIT 1")
                                    .at(0);
     sql().exec("CREATE TRIGGER falla_nota BEFORE UPDATE OF SALDO_ACTUAL ON AUX_MAYORES WHEN NEW.CUENTA = '" +
                nota[0].text + "' AND abs(NEW.SALDO_ACTUAL - OLD.SALDO_ACTUAL - " + nota[1].text +
@@ -435,9 +445,9 @@ TEST_F(BalancesTest, ProcedureRowsCarryTheKey)
     ASSERT_FALSE(r.HuboError);
     const std::int64_t pendientes = cuenta("SELECT COUNT(*) FROM V_REMITOSPENDIENTES2 WHERE Fecha >= '1980-01-01'");
     ASSERT_GT(pendientes, 0);
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE Tipo_Reg = 'RM' AND USUARIO = '" + std::string(Puesto) +
-                     "'"),
-              pendientes);
+    EXPECT_EQ(
+        cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE Tipo_Reg = 'RM' AND USUARIO = '" + std::string(Puesto) + "'"),
+        pendientes);
 }
 
 TEST_F(BalancesTest, FailingProcedureEndsTheBuild)

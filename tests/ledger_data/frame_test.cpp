@@ -174,9 +174,9 @@ TEST_F(FrameTest, OpenUpperSellerBoundSortsAboveStoredCodes)
         const std::string campo = "IdVendedor";
         ASSERT_GT(cuenta("SELECT COUNT(*) FROM " + t + " WHERE " + campo + " IS NOT NULL"), 0);
         EXPECT_EQ(cuenta("SELECT COUNT(*) FROM " + t + " WHERE " + campo + " >= " + tope), 0);
-        EXPECT_EQ(cuenta("SELECT COUNT(*) FROM " + t + " WHERE " + campo + " < " + tope + " AND " + campo +
-                         " >= '    '"),
-                  cuenta("SELECT COUNT(*) FROM " + t + " WHERE " + campo + " IS NOT NULL"));
+        EXPECT_EQ(
+            cuenta("SELECT COUNT(*) FROM " + t + " WHERE " + campo + " < " + tope + " AND " + campo + " >= '    '"),
+            cuenta("SELECT COUNT(*) FROM " + t + " WHERE " + campo + " IS NOT NULL"));
     }
 }
 
@@ -269,12 +269,11 @@ TEST_P(FailureTest, FailedStatementEndsTheBuildOnce)
     EXPECT_FALSE(notice_->isOpen());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Statements, FailureTest,
-    ::testing::Values(Falla{"AUX_TMP", 16, "insercion rechazada en AUX_TMP"},
-                      // After the notice opened: it must not stay on screen.
-                      Falla{"AUX_MAYORES", 4, "insercion rechazada en AUX_MAYORES"}),
-    [](const auto &info) { return std::string(info.param.tabla); });
+INSTANTIATE_TEST_SUITE_P(Statements, FailureTest,
+                         ::testing::Values(Falla{"AUX_TMP", 16, "insercion rechazada en AUX_TMP"},
+                                           // After the notice opened: it must not stay on screen.
+                                           Falla{"AUX_MAYORES", 4, "insercion rechazada en AUX_MAYORES"}),
+                         [](const auto &info) { return std::string(info.param.tabla); });
 
 // A notice that fails the first `fallas` times it is opened.
 class AvisoQueFalla : public ui::RecordingNoticeDisplay
@@ -297,8 +296,8 @@ TEST_F(FrameTest, ErrorOfAStepGoesToTheErrorDialog)
     struct Caso
     {
         int respuesta;
-        bool completa;  // the build reached its end
-        bool abierto;   // CartelInicio ran in the end
+        bool completa; // the build reached its end
+        bool abierto;  // CartelInicio ran in the end
     };
     const Caso casos[] = {{vb::Retry, true, true}, {vb::Ignore, true, false}, {vb::Abort, false, false}};
     for (const Caso &c : casos) {

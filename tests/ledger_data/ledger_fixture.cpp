@@ -77,13 +77,17 @@ void LedgerTest::siembraOtroPuesto()
 {
     const std::string otro = OtroPuesto;
     sql().exec("INSERT INTO AUX_MAYORES (USUARIO, CUENTA, SALDO_ACTUAL, IdVendedor) VALUES ('" + otro +
-               "', '110301001', 12.34, '   2'), ('" + otro + "', '210101001', -5, '   1');"
-               "INSERT INTO AUX_TMP (USUARIO, Cuenta) VALUES ('" + otro + "', '110301001'), ('" + otro +
+               "', '110301001', 12.34, '   2'), ('" + otro +
+               "', '210101001', -5, '   1');"
+               "INSERT INTO AUX_TMP (USUARIO, Cuenta) VALUES ('" +
+               otro + "', '110301001'), ('" + otro +
                "', 'X');"
                // Rows of an earlier build of our own workstation: every build replaces them.
                "INSERT INTO AUX_MAYORES (USUARIO, CUENTA, SALDO_ACTUAL) VALUES ('" +
-               std::string(Puesto) + "', 'VIEJA', 1);"
-               "INSERT INTO AUX_TMP (USUARIO, Cuenta) VALUES ('" + std::string(Puesto) + "', 'VIEJA');");
+               std::string(Puesto) +
+               "', 'VIEJA', 1);"
+               "INSERT INTO AUX_TMP (USUARIO, Cuenta) VALUES ('" +
+               std::string(Puesto) + "', 'VIEJA');");
 }
 
 std::vector<std::string> LedgerTest::filasAjenas()
@@ -92,9 +96,12 @@ std::vector<std::string> LedgerTest::filasAjenas()
     const std::string puesto = Puesto;
     for (const demotest::Row &r : sql().rows(
              "SELECT 'M', ID, IFNULL(USUARIO, '<null>'), CUENTA, SALDO_ACTUAL, SALDO_ANTERIOR, IdVendedor, FECHA "
-             "FROM AUX_MAYORES WHERE USUARIO IS NULL OR USUARIO <> '" + puesto + "' "
+             "FROM AUX_MAYORES WHERE USUARIO IS NULL OR USUARIO <> '" +
+             puesto +
+             "' "
              "UNION ALL SELECT 'T', rowid, USUARIO, Cuenta, NULL, NULL, NULL, NULL FROM AUX_TMP "
-             "WHERE USUARIO <> '" + puesto + "' ORDER BY 1, 2")) {
+             "WHERE USUARIO <> '" +
+             puesto + "' ORDER BY 1, 2")) {
         std::string line;
         for (const demotest::Cell &c : r)
             line += (c.null ? "<null>" : c.text) + "|";

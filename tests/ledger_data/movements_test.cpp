@@ -14,8 +14,8 @@ namespace {
 
 using demotest::VoucherKey;
 // account, date, voucher type, point of sale, number, letter, side, cents
-using Linea = std::tuple<std::string, std::string, std::string, std::string, std::string, std::string, char,
-                         std::int64_t>;
+using Linea =
+    std::tuple<std::string, std::string, std::string, std::string, std::string, std::string, char, std::int64_t>;
 
 std::string aTipeada(const std::string &iso)
 {
@@ -42,8 +42,7 @@ protected:
             if (r[1].text < desde || r[1].text > hasta || cuenta < cuentaDesde || cuenta > cuentaHasta ||
                 !plan.count(cuenta))
                 continue;
-            out.emplace_back(cuenta, r[1].text, r[2].text, r[3].text, r[4].text, r[5].text, r[6].text[0],
-                             r[7].cents());
+            out.emplace_back(cuenta, r[1].text, r[2].text, r[3].text, r[4].text, r[5].text, r[6].text[0], r[7].cents());
         }
         std::sort(out.begin(), out.end());
         return out;
@@ -53,7 +52,8 @@ protected:
         std::vector<Linea> out;
         for (const demotest::Row &r : sql().rows(
                  "SELECT CUENTA, FECHA, TC, SUCURSAL, NUMERO, LETRA, [IMPORTE-DEBE], [IMPORTE-HABER], SALDO_PARCIAL "
-                 "FROM AUX_MAYORES WHERE TC IS NOT NULL AND USUARIO = '" + clave() + "'")) {
+                 "FROM AUX_MAYORES WHERE TC IS NOT NULL AND USUARIO = '" +
+                 clave() + "'")) {
             const bool debe = !r[6].null;
             EXPECT_NE(debe, !r[7].null) << "one side per row";
             const std::int64_t importe = debe ? r[6].cents() : r[7].cents();
@@ -78,11 +78,13 @@ protected:
 TEST_F(MovementsTest, Kind2RowsAreTheLinesOfTheRange)
 {
     // Both end dates carry lines of the range: those lines are in.
-    const std::string desde = sql().scalar("SELECT MIN(FECHA) FROM MV_ASIENTOS WHERE FECHA >= '2025-02-01' AND "
-                                           "ESRESUMEN = 0 AND CUENTA LIKE '110301%'")
+    const std::string desde = sql()
+                                  .scalar("SELECT MIN(FECHA) FROM MV_ASIENTOS WHERE FECHA >= '2025-02-01' AND "
+                                          "ESRESUMEN = 0 AND CUENTA LIKE '110301%'")
                                   .text;
-    const std::string hasta = sql().scalar("SELECT MAX(FECHA) FROM MV_ASIENTOS WHERE FECHA <= '2025-09-30' AND "
-                                           "ESRESUMEN = 0 AND CUENTA LIKE '110301%'")
+    const std::string hasta = sql()
+                                  .scalar("SELECT MAX(FECHA) FROM MV_ASIENTOS WHERE FECHA <= '2025-09-30' AND "
+                                          "ESRESUMEN = 0 AND CUENTA LIKE '110301%'")
                                   .text;
     ASSERT_FALSE(desde.empty());
     ASSERT_FALSE(hasta.empty());
@@ -105,8 +107,10 @@ TEST_F(MovementsTest, Kind2RowsAreTheLinesOfTheRange)
     std::int64_t debe = 0, haber = 0;
     for (const Linea &l : esperadas)
         (std::get<6>(l) == 'D' ? debe : haber) += std::get<7>(l);
-    const demotest::Row sumas = sql().rows("SELECT SUM([IMPORTE-DEBE]), SUM([IMPORTE-HABER]) FROM AUX_MAYORES "
-                                           "WHERE USUARIO = '" + clave() + "'")
+    const demotest::Row sumas = sql()
+                                    .rows("SELECT SUM([IMPORTE-DEBE]), SUM([IMPORTE-HABER]) FROM AUX_MAYORES "
+                                          "WHERE USUARIO = '" +
+                                          clave() + "'")
                                     .at(0);
     EXPECT_EQ(sumas[0].cents(), debe);
     EXPECT_EQ(sumas[1].cents(), haber);
@@ -116,8 +120,8 @@ TEST_F(MovementsTest, Kind2RowsAreTheLinesOfTheRange)
     const auto cuentas = textos("SELECT CODIGO FROM MA_CUENTAS WHERE TITULO = 0 AND CODIGO >= '110301001' AND "
                                 "CODIGO <= '110301999'");
     std::set<std::string> conFila;
-    for (const demotest::Row &r : sql().rows("SELECT CUENTA, SALDO_ACTUAL, TC FROM AUX_MAYORES WHERE USUARIO = '" +
-                                             clave() + "'")) {
+    for (const demotest::Row &r :
+         sql().rows("SELECT CUENTA, SALDO_ACTUAL, TC FROM AUX_MAYORES WHERE USUARIO = '" + clave() + "'")) {
         const std::int64_t esperado = saldos.count(r[0].text) ? saldos.at(r[0].text) : 0;
         EXPECT_EQ(r[1].cents(), esperado) << r[0].text;
         if (r[2].null) {
@@ -135,10 +139,11 @@ TEST_F(MovementsTest, Kind2RowsAreTheLinesOfTheRange)
 TEST_F(MovementsTest, Kind2PeriodEndingOnADayTakesItsMidnightInAnyText)
 {
     const std::string llave = "CUENTA, TC, SUCURSAL, NUMERO, LETRA";
-    const auto lineas = sql().rows("SELECT MIN(ID), " + llave + " FROM MV_ASIENTOS WHERE ESRESUMEN = 0 AND "
+    const auto lineas = sql().rows("SELECT MIN(ID), " + llave +
+                                   " FROM MV_ASIENTOS WHERE ESRESUMEN = 0 AND "
                                    "ES_SALDO_APERTURA = 0 AND IFNULL(EsCierre, 0) = 0 AND CUENTA LIKE '110301%' AND "
-                                   "FECHA BETWEEN '2025-03-01' AND '2025-06-29' GROUP BY " + llave +
-                                   " HAVING COUNT(*) = 1 ORDER BY 1 LIMIT 3");
+                                   "FECHA BETWEEN '2025-03-01' AND '2025-06-29' GROUP BY " +
+                                   llave + " HAVING COUNT(*) = 1 ORDER BY 1 LIMIT 3");
     ASSERT_EQ(lineas.size(), 3u);
     const char *const fechas[] = {"2025-06-30 00:00:00.000", "2025-06-30T00:00:00", "2025-06-30 10:30:00.000"};
     for (std::size_t i = 0; i < 3; ++i)
@@ -153,10 +158,10 @@ TEST_F(MovementsTest, Kind2PeriodEndingOnADayTakesItsMidnightInAnyText)
     ASSERT_FALSE(genera(p).HuboError);
     for (std::size_t i = 0; i < 3; ++i) {
         const demotest::Row &l = lineas[i];
-        const std::int64_t filas = cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = '" + clave() +
-                                          "' AND CUENTA = '" + l[1].text + "' AND TC = '" + l[2].text +
-                                          "' AND SUCURSAL = '" + l[3].text + "' AND NUMERO = '" + l[4].text +
-                                          "' AND LETRA = '" + l[5].text + "'");
+        const std::int64_t filas =
+            cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = '" + clave() + "' AND CUENTA = '" + l[1].text +
+                   "' AND TC = '" + l[2].text + "' AND SUCURSAL = '" + l[3].text + "' AND NUMERO = '" + l[4].text +
+                   "' AND LETRA = '" + l[5].text + "'");
         EXPECT_EQ(filas, i < 2 ? 1 : 0) << fechas[i];
     }
 }
@@ -194,7 +199,8 @@ TEST_F(MovementsTest, DetailOfSalesFromDeliveryNotesAndOfPurchasesFromTheLedger)
         int conRemito = 0;
         for (const demotest::Row &r :
              sql().rows("SELECT CUENTA, TC, SUCURSAL, NUMERO, LETRA, DETALLE, [IMPORTE-DEBE] IS NOT NULL "
-                        "FROM AUX_MAYORES WHERE TC IS NOT NULL AND USUARIO = '" + clave() + "'")) {
+                        "FROM AUX_MAYORES WHERE TC IS NOT NULL AND USUARIO = '" +
+                        clave() + "'")) {
             const auto remito = remitos.find({r[1].text, r[2].text, r[3].text, r[4].text});
             if (c.ventas && r[6].number != 0 && remito != remitos.end()) {
                 EXPECT_EQ(r[5].text, remito->second);
@@ -476,8 +482,9 @@ INSTANTIATE_TEST_SUITE_P(Origins, OpenItemsTest,
 // detail fill and the seller steps would catch if they were ours.
 TEST_F(MovementsTest, OtherRowsSurviveTrimDetailAndSellerSteps)
 {
-    const demotest::Row linea = sql().rows("SELECT CUENTA, TC, SUCURSAL, NUMERO, LETRA FROM MV_ASIENTOS WHERE "
-                                           "CUENTA = '110301001' AND ESRESUMEN = 0 LIMIT 1")
+    const demotest::Row linea = sql()
+                                    .rows("SELECT CUENTA, TC, SUCURSAL, NUMERO, LETRA FROM MV_ASIENTOS WHERE "
+                                          "CUENTA = '110301001' AND ESRESUMEN = 0 LIMIT 1")
                                     .at(0);
     for (const char *usuario : {"'PC-CAJA2|OTRO'", "NULL"})
         sql().exec(std::string("INSERT INTO AUX_MAYORES (USUARIO, CUENTA, FECHA, VENCIMIENTO, TC, SUCURSAL, NUMERO, "
@@ -503,8 +510,8 @@ TEST_F(MovementsTest, OtherRowsSurviveTrimDetailAndSellerSteps)
         bool porVencimiento;
         const char *vendedor, *origen;
     };
-    const Caso casos[] = {{17, true, "", "VENTAS"},   {17, false, "", "VENTAS"}, {1, false, "2", "COMPRAS"},
-                          {2, false, "", "VENTAS"},   {2, false, "", "compras"}, {41, false, "", "VENTAS"},
+    const Caso casos[] = {{17, true, "", "VENTAS"},  {17, false, "", "VENTAS"}, {1, false, "2", "COMPRAS"},
+                          {2, false, "", "VENTAS"},  {2, false, "", "compras"}, {41, false, "", "VENTAS"},
                           {42, false, "3", "VENTAS"}};
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::to_string(c.tipo) + " " + c.origen + (c.porVencimiento ? " by due date" : ""));
@@ -535,7 +542,8 @@ TEST_F(MovementsTest, OneSellerOpenItemsOfCustomers)
     ASSERT_FALSE(r.HuboError);
     EXPECT_GT(cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE TC IS NOT NULL AND USUARIO = '" + clave() + "'"), 0);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE TC IS NOT NULL AND IFNULL(IdVendedor, '') <> '   3' "
-                     "AND USUARIO = '" + clave() + "'"),
+                     "AND USUARIO = '" +
+                     clave() + "'"),
               0);
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE TC IS NOT NULL AND USUARIO = '" + clave() + "'"),
               cuenta("SELECT COUNT(*) FROM VE_CPTES_SALDOS_UNEG WHERE IMPORTE > 0 AND IDVENDEDOR = '   3' AND CUENTA "

@@ -99,12 +99,12 @@ TEST_F(SpeedTest, BalancesSummedOncePerAccountEqualTheSumPerRow)
     const CasoSaldos casos[] = {
         {"balances, partial range", ledger::TipoMayores::Saldos, "VENTAS", "110301001", "110301040", "30/06/2025", "",
          "", true},
-        {"movements, partial range", ledger::TipoMayores::Movimientos, "VENTAS", "110301001", "110301060",
-         "31/12/2026", "", "", true},
+        {"movements, partial range", ledger::TipoMayores::Movimientos, "VENTAS", "110301001", "110301060", "31/12/2026",
+         "", "", true},
         {"movements, one large account", ledger::TipoMayores::Movimientos, "VENTAS", "410101001", "410101001",
          "31/12/2026", "", "", true},
-        {"movements, one seller", ledger::TipoMayores::Movimientos, "VENTAS", "110301001", "110301099",
-         "31/12/2025", "2", "", true},
+        {"movements, one seller", ledger::TipoMayores::Movimientos, "VENTAS", "110301001", "110301099", "31/12/2025",
+         "2", "", true},
         {"balances, one seller", ledger::TipoMayores::SaldosControlCredito, "VENTAS", "110301001", "110301099",
          "31/12/2026", "3", "", true},
         {"open items of suppliers, one unit", ledger::TipoMayores::PartidasResumidas, "COMPRAS", "210101001",
@@ -163,14 +163,14 @@ TEST_F(SpeedTest, ChequesSummedOncePerAccountEqualTheSumPerRow)
     ASSERT_GT(cuenta("SELECT COUNT(*) FROM MV_CHEQUES WHERE TIPO = 'R' AND VENCIMIENTO > '2025-06-30'"), 0);
     ASSERT_GT(cuenta("SELECT COUNT(*) FROM MV_CHEQUES WHERE TIPO = 'E' AND VENCIMIENTO > '2025-06-30'"), 0);
     const CasoSaldos casos[] = {
-        {"customers' balances", ledger::TipoMayores::Saldos, "VENTAS", "110301001", "110301999", "31/12/2026", "",
-         "", true},
-        {"suppliers' balances", ledger::TipoMayores::Saldos, "COMPRAS", "210101001", "210101999", "31/12/2026", "",
-         "", true},
-        {"credit control", ledger::TipoMayores::SaldosControlCredito, "VENTAS", "110301001", "110301500",
-         "31/12/2026", "", "", true},
-        {"analytic statement", ledger::TipoMayores::EstadoAnalitico, "VENTAS", "110301001", "110301080",
-         "31/12/2026", "", "", true},
+        {"customers' balances", ledger::TipoMayores::Saldos, "VENTAS", "110301001", "110301999", "31/12/2026", "", "",
+         true},
+        {"suppliers' balances", ledger::TipoMayores::Saldos, "COMPRAS", "210101001", "210101999", "31/12/2026", "", "",
+         true},
+        {"credit control", ledger::TipoMayores::SaldosControlCredito, "VENTAS", "110301001", "110301500", "31/12/2026",
+         "", "", true},
+        {"analytic statement", ledger::TipoMayores::EstadoAnalitico, "VENTAS", "110301001", "110301080", "31/12/2026",
+         "", "", true},
         {"analytic statement, one unit", ledger::TipoMayores::EstadoAnalitico, "VENTAS", "110301001", "110301300",
          "31/12/2026", "", "1", true},
     };
@@ -466,7 +466,8 @@ TEST_F(SpeedTest, DelaysCommittedInBatchesLeaveWhatRetryIgnoreAndAbortLeave)
         p.CalculaAtrasos = false;
         ASSERT_FALSE(genera(p).HuboError);
         // The rows the build will write, and the one in the middle that cannot be written.
-        const std::int64_t filas = cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = '" + std::string(Puesto) + "'");
+        const std::int64_t filas =
+            cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE USUARIO = '" + std::string(Puesto) + "'");
         ASSERT_GT(filas, 20);
         sql().exec("CREATE TRIGGER falla_atraso BEFORE UPDATE OF Adicional6 ON AUX_MAYORES WHEN NEW.ID = (SELECT "
                    "MIN(ID) FROM AUX_MAYORES WHERE USUARIO = '" +

@@ -4,8 +4,8 @@
 #include "ledger_fixture.h"
 
 #include "data/login_values.h"
-#include "platform/errors/msgbox_codes.h"
 #include "environment.h"
+#include "platform/errors/msgbox_codes.h"
 #include "startup/claves_inicio.h"
 
 #include <cstdlib>
@@ -65,8 +65,9 @@ protected:
 
 TEST_F(WorkRowsTest, AVoucherNumberWiderThanTheWorkTableIsCutAndItsStatementKeepsEveryRow)
 {
-    const std::string id = sql().scalar("SELECT MIN(ID) FROM MV_ASIENTOS WHERE ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0 "
-                                        "AND IFNULL(EsCierre, 0) = 0 AND CUENTA LIKE '110301%' AND NUMERO IS NOT NULL")
+    const std::string id = sql()
+                               .scalar("SELECT MIN(ID) FROM MV_ASIENTOS WHERE ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0 "
+                                       "AND IFNULL(EsCierre, 0) = 0 AND CUENTA LIKE '110301%' AND NUMERO IS NOT NULL")
                                .text;
     ASSERT_FALSE(id.empty());
     sql().exec("UPDATE MV_ASIENTOS SET NUMERO = '123456789' WHERE ID = " + id);
@@ -75,9 +76,9 @@ TEST_F(WorkRowsTest, AVoucherNumberWiderThanTheWorkTableIsCutAndItsStatementKeep
 
     EXPECT_FALSE(genera(movimientos()).HuboError);
     EXPECT_TRUE(dialogs_->shown().empty());
-    EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE TC IS NOT NULL AND USUARIO = '" + std::string(Puesto) +
-                     "'"),
-              lineas);
+    EXPECT_EQ(
+        cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE TC IS NOT NULL AND USUARIO = '" + std::string(Puesto) + "'"),
+        lineas);
     // Cut to the column's width, as the suite's server keeps it.
     EXPECT_EQ(cuenta("SELECT COUNT(*) FROM AUX_MAYORES WHERE NUMERO = '12345678'"), 1);
 }

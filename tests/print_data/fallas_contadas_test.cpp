@@ -169,7 +169,9 @@ enum class Trabajo { Recibo, ReciboEnPaginas, Mayor };
 
 const char *nombre(Trabajo t)
 {
-    return t == Trabajo::Recibo ? "receipt" : t == Trabajo::ReciboEnPaginas ? "receipt, 2 copies of 20 lines" : "ledger";
+    return t == Trabajo::Recibo            ? "receipt"
+           : t == Trabajo::ReciboEnPaginas ? "receipt, 2 copies of 20 lines"
+                                           : "ledger";
 }
 
 std::vector<std::string> argumentos(Trabajo t)
@@ -264,10 +266,11 @@ protected:
                        ") >= " + std::to_string(fila - 1) + " BEGIN " + clausula + "; END");
         else
             // The payment delays are written by update, in batches, after the rows went in.
-            sql().exec("CREATE TRIGGER " + nombreDisparador + " BEFORE UPDATE OF Adicional6 ON AUX_MAYORES WHEN "
-                       "NEW.USUARIO = " + q(clave) + presente +
-                       " AND NEW.ID >= (SELECT MIN(ID) FROM AUX_MAYORES WHERE USUARIO = " + q(clave) + ") + " +
-                       std::to_string(fila - 1) + " BEGIN " + clausula + "; END");
+            sql().exec("CREATE TRIGGER " + nombreDisparador +
+                       " BEFORE UPDATE OF Adicional6 ON AUX_MAYORES WHEN "
+                       "NEW.USUARIO = " +
+                       q(clave) + presente + " AND NEW.ID >= (SELECT MIN(ID) FROM AUX_MAYORES WHERE USUARIO = " +
+                       q(clave) + ") + " + std::to_string(fila - 1) + " BEGIN " + clausula + "; END");
     }
     void quitaFalla(const std::string &clave) { sql().exec("DELETE FROM falla_unica WHERE clave = " + q(clave)); }
 
@@ -328,7 +331,7 @@ TEST_F(FallasContadas, AReceiptAndALedgerBuiltBesideOtherWorkstationsErrorBoxesE
 TEST_F(FallasContadas, AWriteTransactionHeldPastTheTimeOutIsToldAndARetryAfterItBuildsWhole)
 {
     const std::map<Trabajo, std::vector<std::string>> quietas{{Trabajo::Recibo, quieta(Trabajo::Recibo)},
-                                                               {Trabajo::Mayor, quieta(Trabajo::Mayor)}};
+                                                              {Trabajo::Mayor, quieta(Trabajo::Mayor)}};
     struct Caso
     {
         Trabajo trabajo;

@@ -74,8 +74,7 @@ protected:
     // collation loaded.
     std::string shell(const std::string &expresion)
     {
-        return salidaDe("sqlite3 -readonly '" + folder_ + "/DEMO.db' \"SELECT " + expresion +
-                        " FROM AUX_MV_CPTEQR\"");
+        return salidaDe("sqlite3 -readonly '" + folder_ + "/DEMO.db' \"SELECT " + expresion + " FROM AUX_MV_CPTEQR\"");
     }
 
     std::string temporal_;
@@ -108,11 +107,11 @@ TEST_F(ImagenesEnBytes, TheShellReadsEveryPictureWholeAsABlob)
     EXPECT_GT(qr.size() / 2, 100u);
 
     // Python's sqlite3 reads bytes where a text with NULs would not decode.
-    const std::string python = salidaDe(
-        "python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
-        "r=c.execute('SELECT QR_AFIP, IMG_AFIP, LOGO_EMPRESA FROM AUX_MV_CPTEQR').fetchone(); "
-        "print(*[type(v).__name__ + str(len(v)) for v in r])\" '" +
-        folder_ + "/DEMO.db'");
+    const std::string python =
+        salidaDe("python3 -c \"import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); "
+                 "r=c.execute('SELECT QR_AFIP, IMG_AFIP, LOGO_EMPRESA FROM AUX_MV_CPTEQR').fetchone(); "
+                 "print(*[type(v).__name__ + str(len(v)) for v in r])\" '" +
+                 folder_ + "/DEMO.db'");
     EXPECT_EQ(python, "bytes" + std::to_string(qr.size() / 2) + " bytes" + std::to_string(arca_.size()) + " bytes" +
                           std::to_string(logo_.size()));
 }

@@ -86,8 +86,7 @@ bool recibo(char **a)
     std::string tc = a[0], sucursal = a[1], numero = a[2], letra = a[3], cuenta;
     std::int32_t copias = std::atoi(a[4]), items = std::atoi(a[5]);
     std::vector<std::string> formulas{"cero", "uno"};
-    return IMP_Recibos::GeneraAuxiliarRecibo_PagoCobranza(tc, sucursal, numero, letra, cuenta, formulas, copias,
-                                                          items);
+    return IMP_Recibos::GeneraAuxiliarRecibo_PagoCobranza(tc, sucursal, numero, letra, cuenta, formulas, copias, items);
 }
 
 // The collections detail with the payment delays: rows inserted, then

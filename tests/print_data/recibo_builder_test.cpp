@@ -96,8 +96,10 @@ TEST_F(ReciboTest, AppliedColumnsShowDateVoucherAmountsAndBalance)
 TEST_F(ReciboTest, BalanceComesFromThePendingView)
 {
     // A customer invoice in the ledger, half of it applied elsewhere.
-    const std::string cliente = sql().scalar("SELECT CODIGO FROM MA_CUENTAS WHERE tipovista = 'CL' AND TITULO = 0 "
-                                             "ORDER BY CODIGO LIMIT 1").text;
+    const std::string cliente = sql()
+                                    .scalar("SELECT CODIGO FROM MA_CUENTAS WHERE tipovista = 'CL' AND TITULO = 0 "
+                                            "ORDER BY CODIGO LIMIT 1")
+                                    .text;
     linea(cliente, "300", "FC", "0097", "00000001", "B", "2024-02-01");
     comprobante("FC", "009700000001B", "V", cliente, "2024-02-01", "300");
     aplicacion("FC", "0097", "00000001", "B", cliente, "120.25");
@@ -132,8 +134,8 @@ TEST_F(ReciboTest, TotalsAddEveryRowAndRowsWithoutVoucherAddNothing)
 struct Fuente
 {
     const char *caso;
-    bool aplicadosGuian;  // one applied voucher and no line, or one voucher and two lines
-    const char *origen;   // MV_CPTE origin of the voucher, "" when it has no header
+    bool aplicadosGuian;   // one applied voucher and no line, or one voucher and two lines
+    const char *origen;    // MV_CPTE origin of the voucher, "" when it has no header
     const char *subdiario; // FECHASUBDIARIO of its ledger line, "" null
     const char *fecha;
     const char *importe;
@@ -165,17 +167,17 @@ TEST_P(VoucherSources, PurchaseVouchersAndLedgerFallbacks)
     EXPECT_TRUE(dialogs_->shown().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VoucherSources,
-    ::testing::Values(
-        // Applied listing drives: the purchases view, else one ledger line.
-        Fuente{"purchases view", true, "C", "", "01/04/2024", "500,00"},
-        Fuente{"sales header is not read for purchases", true, "V", "2024-06-30", "10/06/2024", "80,00"},
-        // Entry listing drives: the general view, else the header amount and the subdiary date.
-        Fuente{"general view", false, "C", "", "01/04/2024", "500,00"},
-        Fuente{"ledger with subdiary date", false, "", "2024-06-30", "30/06/2024", "300,00"},
-        Fuente{"ledger without subdiary date", false, "", "", "10/06/2024", "300,00"}),
-    [](const auto &info) { return nombreDeCaso(info.param.caso); });
+INSTANTIATE_TEST_SUITE_P(Cases, VoucherSources,
+                         ::testing::Values(
+                             // Applied listing drives: the purchases view, else one ledger line.
+                             Fuente{"purchases view", true, "C", "", "01/04/2024", "500,00"},
+                             Fuente{"sales header is not read for purchases", true, "V", "2024-06-30", "10/06/2024",
+                                    "80,00"},
+                             // Entry listing drives: the general view, else the header amount and the subdiary date.
+                             Fuente{"general view", false, "C", "", "01/04/2024", "500,00"},
+                             Fuente{"ledger with subdiary date", false, "", "2024-06-30", "30/06/2024", "300,00"},
+                             Fuente{"ledger without subdiary date", false, "", "", "10/06/2024", "300,00"}),
+                         [](const auto &info) { return nombreDeCaso(info.param.caso); });
 
 TEST_F(ReciboTest, MissingVoucherAsksAndIgnoreGoesOnWithTheBalance)
 {

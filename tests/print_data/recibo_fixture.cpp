@@ -54,8 +54,9 @@ void ReciboTest::aplicacion(const std::string &tc, const std::string &suc, const
 {
     sql().exec("INSERT INTO MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, "
                "LETRA_ORIGEN, CUENTA, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT) VALUES (" +
-               q(tcPrint) + ", " + q(Sucursal) + ", " + q(Numero) + ", " + q(Letra) + ", " + q(tc) + ", " + q(suc) + ", " + q(num) +
-               ", " + q(letra) + ", " + q(cuenta) + ", " + importe + ", " + q(tcPrint) + ", " + q(idPrint) + ")");
+               q(tcPrint) + ", " + q(Sucursal) + ", " + q(Numero) + ", " + q(Letra) + ", " + q(tc) + ", " + q(suc) +
+               ", " + q(num) + ", " + q(letra) + ", " + q(cuenta) + ", " + importe + ", " + q(tcPrint) + ", " +
+               q(idPrint) + ")");
 }
 
 void ReciboTest::linea(const std::string &cuenta, const std::string &importe, const std::string &tc,
@@ -64,9 +65,8 @@ void ReciboTest::linea(const std::string &cuenta, const std::string &importe, co
 {
     sql().exec("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, FECHASUBDIARIO, "
                "TC, SUCURSAL, NUMERO, LETRA, CUENTA, [DEBE-HABER], IMPORTE, CabImporte) VALUES (3, 5, 9999, 1, " +
-               q(fecha) + ", " + (fechaSubdiario.empty() ? "NULL" : q(fechaSubdiario)) + ", " + q(tc) + ", " +
-               q(suc) + ", " + q(num) + ", " + q(letra) + ", " + q(cuenta) + ", 'D', " + importe + ", " +
-               cabImporte + ")");
+               q(fecha) + ", " + (fechaSubdiario.empty() ? "NULL" : q(fechaSubdiario)) + ", " + q(tc) + ", " + q(suc) +
+               ", " + q(num) + ", " + q(letra) + ", " + q(cuenta) + ", 'D', " + importe + ", " + cabImporte + ")");
 }
 
 void ReciboTest::comprobante(const std::string &tc, const std::string &id, const std::string &origen,
@@ -119,9 +119,9 @@ bool ReciboTest::genera(std::string tc, std::string cuenta, std::int32_t copias,
 
 std::vector<Fila> ReciboTest::filas(const std::string &puesto)
 {
-    static const char *columnas[] = {"USUARIO",  "TC",       "IDCOMPROBANTE", "IDCOMPLEMENTO", "TIPO",
-                                     "COLUMNA1", "COLUMNA2", "COLUMNA3",      "COLUMNA9",      "COLUMNA11",
-                                     "COLUMNA4", "COLUMNA5", "COLUMNA6",      "COLUMNA7",      "COLUMNA8",
+    static const char *columnas[] = {"USUARIO",   "TC",        "IDCOMPROBANTE", "IDCOMPLEMENTO", "TIPO",
+                                     "COLUMNA1",  "COLUMNA2",  "COLUMNA3",      "COLUMNA9",      "COLUMNA11",
+                                     "COLUMNA4",  "COLUMNA5",  "COLUMNA6",      "COLUMNA7",      "COLUMNA8",
                                      "COLUMNA10", "COLUMNA12", "COLUMNA13"};
     std::string select = "SELECT ";
     for (const char *c : columnas)

@@ -42,8 +42,8 @@ protected:
                const std::string &fecha = "2024-05-02", const std::string &fechaSubdiario = {},
                const std::string &cabImporte = "0");
     // A voucher header: origen 'V' sales, 'C' purchases.
-    void comprobante(const std::string &tc, const std::string &id, const std::string &origen,
-                     const std::string &cuenta, const std::string &fecha, const std::string &importe);
+    void comprobante(const std::string &tc, const std::string &id, const std::string &origen, const std::string &cuenta,
+                     const std::string &fecha, const std::string &importe);
 
     // A chart account with its means of payment.
     void cuenta(const std::string &codigo, const std::string &opcional, const std::string &medio,

@@ -56,9 +56,9 @@ TEST_F(LecturasRecibo, RowsAreTheSameReadScatteredOrMappedAndShowTheLedgersBalan
 {
     std::mt19937 azar(9595);
     const auto entre = [&](int desde, int hasta) { return std::uniform_int_distribution<int>(desde, hasta)(azar); };
-    std::vector<demotest::Row> candidatos = sql().rows(
-        "SELECT v.CUENTA, v.TC, v.SUCURSAL, v.NUMERO, v.LETRA FROM VX_CPTES_CTACTE_V v "
-        "ORDER BY v.TC, v.IDCOMPROBANTE");
+    std::vector<demotest::Row> candidatos =
+        sql().rows("SELECT v.CUENTA, v.TC, v.SUCURSAL, v.NUMERO, v.LETRA FROM VX_CPTES_CTACTE_V v "
+                   "ORDER BY v.TC, v.IDCOMPROBANTE");
     ASSERT_GT(candidatos.size(), 200u);
     std::shuffle(candidatos.begin(), candidatos.end(), azar);
     candidatos.resize(150);
@@ -116,23 +116,29 @@ TEST_F(LecturasRecibo, RowsAreTheSameReadScatteredOrMappedAndShowTheLedgersBalan
                 cuenta = clave.second;
         EXPECT_EQ(centavos(f.at("COLUMNA3")), (aplicado[{voucher, cuenta}]));
         // The balance: the lines' debits less credits, less every application of it, plus what it applied itself.
-        const std::string clave = " WHERE CUENTA = " + q(cuenta) + " AND TC = " + q(tc) + " AND SUCURSAL = " +
-                                  q(id.substr(0, 4)) + " AND NUMERO = " + q(id.substr(4, 8)) + " AND LETRA = " +
-                                  q(id.substr(12));
+        const std::string clave = " WHERE CUENTA = " + q(cuenta) + " AND TC = " + q(tc) +
+                                  " AND SUCURSAL = " + q(id.substr(0, 4)) + " AND NUMERO = " + q(id.substr(4, 8)) +
+                                  " AND LETRA = " + q(id.substr(12));
         const long long lineas =
-            sql().scalar("SELECT IFNULL(SUM(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE -IMPORTE END), 0) FROM "
-                         "MV_ASIENTOS" + clave + " AND ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0 AND IFNULL(EsCierre, 0) = 0")
+            sql()
+                .scalar("SELECT IFNULL(SUM(CASE WHEN [DEBE-HABER] = 'D' THEN IMPORTE ELSE -IMPORTE END), 0) FROM "
+                        "MV_ASIENTOS" +
+                        clave + " AND ESRESUMEN = 0 AND ES_SALDO_APERTURA = 0 AND IFNULL(EsCierre, 0) = 0")
                 .cents();
         const long long aplicaciones =
-            sql().scalar("SELECT IFNULL(SUM(IMPORTE), 0) FROM MV_APLICACION WHERE CUENTA = " + q(cuenta) +
-                         " AND TCO_ORIGEN = " + q(tc) + " AND SUCURSAL_ORIGEN = " + q(id.substr(0, 4)) +
-                         " AND NUMERO_ORIGEN = " + q(id.substr(4, 8)) + " AND LETRA_ORIGEN = " + q(id.substr(12)))
+            sql()
+                .scalar("SELECT IFNULL(SUM(IMPORTE), 0) FROM MV_APLICACION WHERE CUENTA = " + q(cuenta) +
+                        " AND TCO_ORIGEN = " + q(tc) + " AND SUCURSAL_ORIGEN = " + q(id.substr(0, 4)) +
+                        " AND NUMERO_ORIGEN = " + q(id.substr(4, 8)) + " AND LETRA_ORIGEN = " + q(id.substr(12)))
                 .cents();
         const long long propias =
-            sql().scalar("SELECT IFNULL(SUM(IMPORTE), 0) FROM MV_APLICACION" + clave + " AND TCO_ORIGEN <> 'RM'").cents();
-        const bool proveedor =
-            sql().scalar("SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO = " + q(cuenta) + " AND tipovista IN ('PR', 'PE')")
-                .number > 0;
+            sql()
+                .scalar("SELECT IFNULL(SUM(IMPORTE), 0) FROM MV_APLICACION" + clave + " AND TCO_ORIGEN <> 'RM'")
+                .cents();
+        const bool proveedor = sql()
+                                   .scalar("SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO = " + q(cuenta) +
+                                           " AND tipovista IN ('PR', 'PE')")
+                                   .number > 0;
         EXPECT_EQ(centavos(f.at("COLUMNA11")), (proveedor ? -lineas : lineas) - (aplicaciones - propias));
         EXPECT_NE(f.at("COLUMNA1"), Nulo);
         EXPECT_NE(f.at("COLUMNA9"), Nulo);
@@ -171,8 +177,8 @@ TEST_F(LecturasRecibo, MeansOfPaymentAndSummaryAreTheSameWithOrWithoutTheCoverin
         for (const Linea &l : casos[c])
             caso << l.cuenta << " '" << l.detalle << "' ";
         SCOPED_TRACE("lines entered: " + caso.str());
-        sql().exec("DELETE FROM MV_ASIENTOS WHERE TC = 'CB' AND SUCURSAL = " + q(Sucursal) + " AND NUMERO = " +
-                   q(Numero));
+        sql().exec("DELETE FROM MV_ASIENTOS WHERE TC = 'CB' AND SUCURSAL = " + q(Sucursal) +
+                   " AND NUMERO = " + q(Numero));
         lineaMP("CLI", "H", "30");
         std::string concepto;
         for (const Linea &l : casos[c]) {

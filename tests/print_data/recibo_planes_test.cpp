@@ -35,10 +35,12 @@ protected:
 TEST_F(PlanesRecibo, EveryStatementOfAnAppliedVoucherReadsThatVoucherAlone)
 {
     // A sale of a customer on the demo ledger that a receipt applied.
-    const demotest::Row v = sql().rows(
-        "SELECT a.CUENTA, a.TCO_ORIGEN, a.SUCURSAL_ORIGEN, a.NUMERO_ORIGEN, a.LETRA_ORIGEN FROM MV_APLICACION a "
-        "JOIN MA_CUENTAS c ON c.CODIGO = a.CUENTA AND c.tipovista = 'CL' WHERE a.TCO_ORIGEN = 'FC' LIMIT 1")
-                                .at(0);
+    const demotest::Row v =
+        sql()
+            .rows("SELECT a.CUENTA, a.TCO_ORIGEN, a.SUCURSAL_ORIGEN, a.NUMERO_ORIGEN, a.LETRA_ORIGEN FROM "
+                  "MV_APLICACION a "
+                  "JOIN MA_CUENTAS c ON c.CODIGO = a.CUENTA AND c.tipovista = 'CL' WHERE a.TCO_ORIGEN = 'FC' LIMIT 1")
+            .at(0);
     const std::string cuenta = q(v[0].text), tipo = q(v[1].text), suc = q(v[2].text), num = q(v[3].text),
                       letra = q(v[4].text), id = q(v[2].text + v[3].text + v[4].text);
     const std::string saldo = "SELECT SALDO FROM VE_SALDOAPLICACION WHERE TCO_ORIGEN = " + tipo +
@@ -68,8 +70,9 @@ TEST_F(PlanesRecibo, EveryStatementOfAnAppliedVoucherReadsThatVoucherAlone)
     }
     // The balance read by its key is the one the grouped views give.
     EXPECT_EQ(sql().scalar(saldo).number,
-              sql().scalar("SELECT IMPORTE - PAGO FROM VX_CPTES_CTACTE WHERE CUENTA = " + cuenta + " AND TC = " + tipo +
-                           " AND SUCURSAL = " + suc + " AND NUMERO = " + num + " AND LETRA = " + letra)
+              sql()
+                  .scalar("SELECT IMPORTE - PAGO FROM VX_CPTES_CTACTE WHERE CUENTA = " + cuenta + " AND TC = " + tipo +
+                          " AND SUCURSAL = " + suc + " AND NUMERO = " + num + " AND LETRA = " + letra)
                   .number);
 }
 
@@ -101,10 +104,10 @@ TEST_F(PlanesRecibo, BalancesByVoucherAreTheGroupedViewsRowForRow)
 // every voucher's date and amount present.
 TEST_F(PlanesRecibo, AReceiptOfManyDemoVouchersPrintsTheirGroupedBalances)
 {
-    const std::vector<demotest::Row> vouchers = sql().rows(
-        "SELECT v.CUENTA, v.TC, v.SUCURSAL, v.NUMERO, v.LETRA, v.IMPORTE - v.PAGO FROM VX_CPTES_CTACTE_V v "
-        "WHERE v.TC = 'FC' AND EXISTS (SELECT 1 FROM MV_CPTE c WHERE c.TC = v.TC AND c.IDCOMPROBANTE = "
-        "v.IDCOMPROBANTE) ORDER BY v.TC, v.IDCOMPROBANTE LIMIT 40");
+    const std::vector<demotest::Row> vouchers =
+        sql().rows("SELECT v.CUENTA, v.TC, v.SUCURSAL, v.NUMERO, v.LETRA, v.IMPORTE - v.PAGO FROM VX_CPTES_CTACTE_V v "
+                   "WHERE v.TC = 'FC' AND EXISTS (SELECT 1 FROM MV_CPTE c WHERE c.TC = v.TC AND c.IDCOMPROBANTE = "
+                   "v.IDCOMPROBANTE) ORDER BY v.TC, v.IDCOMPROBANTE LIMIT 40");
     ASSERT_EQ(vouchers.size(), 40u);
     for (const demotest::Row &v : vouchers)
         aplicacion(v[1].text, v[2].text, v[3].text, v[4].text, v[0].text, "1");

@@ -265,8 +265,7 @@ TEST_F(Totales, AnIgnoredFailedMoveEndsThatListingKeepingItsRows)
          // The related applications share the applied voucher's origin: one group.
          2, "310", "100"},
         // The applied listing drives: the row loop ends after its first row.
-        {"driving listing", "SELECT CUENTA,TCO_ORIGEN",
-         [this] { aplicados(3, "CB"); }, 1, "10", "0"},
+        {"driving listing", "SELECT CUENTA,TCO_ORIGEN", [this] { aplicados(3, "CB"); }, 1, "10", "0"},
         // The entry listing follows the applied one: later rows carry no means of payment.
         {"listing moved in step", "SELECT * FROM MV_ASIENTOS",
          [this] {

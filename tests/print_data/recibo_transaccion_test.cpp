@@ -87,7 +87,8 @@ TEST_F(Transaccion, ABuildCutOffLeavesTheWorkTableAsItFoundItAndAWholeBuildStore
     }
     // An earlier receipt of this workstation and the rows of another one.
     sql().exec("INSERT INTO AUX_MV_CPTE (USUARIO, TC, IDCOMPROBANTE, TIPO, COLUMNA1) VALUES "
-               "('OTRO|PUESTO', 'CB', " + q(Id) + ", 1, 'otro')");
+               "('OTRO|PUESTO', 'CB', " +
+               q(Id) + ", 1, 'otro')");
     anterior();
     const std::string antes = tabla();
 
@@ -144,7 +145,8 @@ TEST_F(Transaccion, ABuildWaitsForAnotherWorkstationWritingAndStoresEveryRow)
         aplicacion("FC", "0098", "000000" + std::to_string(i) + "0", "A", "110301001", "10");
     }
     sql().exec("BEGIN IMMEDIATE; INSERT INTO AUX_MV_CPTE (USUARIO, TC, IDCOMPROBANTE, TIPO, COLUMNA1) VALUES "
-               "('OTRO|PUESTO', 'CB', " + q(Id) + ", 1, 'otro')");
+               "('OTRO|PUESTO', 'CB', " +
+               q(Id) + ", 1, 'otro')");
     std::thread otro([this] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         sql().exec("COMMIT");

@@ -4,11 +4,12 @@
 // and those that do not, and whole requests on the demo database.
 #include "acciones_fixture.h"
 
-#include "controls/lookup/busqueda_codigo_qt.h"
 #include "controls/bars/barra_widget.h"
+#include "controls/lookup/busqueda_codigo_qt.h"
 #include "data/db_dll.h"
 #include "data/login_values.h"
 #include "forms/caja_texto.h"
+#include "forms/dll_texto.h"
 #include "ledger_data/genera_auxiliar_mayores.h"
 #include "platform/errors/end_program.h"
 #include "platform/errors/msgbox_codes.h"
@@ -17,7 +18,6 @@
 #include "platform/report/output_services.h"
 #include "platform/runtime/variant.h"
 #include "platform/ui/dialog_service.h"
-#include "forms/dll_texto.h"
 #include "report_form/envio_mensaje.h"
 #include "report_form/frm_espera_rpts.h"
 #include "report_form/frm_rt_crystal2.h"

@@ -3,9 +3,9 @@
 #include "acciones_fixture.h"
 
 #include "data/db_dll.h"
+#include "platform/adodb/recordset.h"
 #include "platform/errors/end_program.h"
 #include "platform/errors/msgbox_codes.h"
-#include "platform/adodb/recordset.h"
 #include "report_form/tabla_trabajo.h"
 
 #include <gtest/gtest.h>

@@ -257,8 +257,10 @@ TEST(MostrarBusquedaCodigo, WidthsPlacesAndTheVoucherTagSwap)
         std::pair<int, int> lugar;
     };
     const Caso casos[] = {
-        {"FECHA", 1200, "0", 2295, {1300, 2580}},  {"V_TA_VENDEDORES", 1455, "0", 3900, {1300, 2580}},
-        {"V_TA_VENDEDORES", 4500, "1", 4500, {300, 580}}, {"MA_CUENTAS", 1455, "x", 3900, {0, 0}},
+        {"FECHA", 1200, "0", 2295, {1300, 2580}},
+        {"V_TA_VENDEDORES", 1455, "0", 3900, {1300, 2580}},
+        {"V_TA_VENDEDORES", 4500, "1", 4500, {300, 580}},
+        {"MA_CUENTAS", 1455, "x", 3900, {0, 0}},
     };
     for (const Caso &c : casos) {
         CajaAnotada caja;

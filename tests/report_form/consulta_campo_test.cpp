@@ -6,8 +6,8 @@
 #include "controls/lookup/busqueda_codigo_qt.h"
 #include "lookup_lists/datos_busqueda.h"
 #include "platform/errors/error.h"
-#include "platform/utility/dll_funciones.h"
 #include "platform/ui/elegir_fecha.h"
+#include "platform/utility/dll_funciones.h"
 
 #include <fstream>
 

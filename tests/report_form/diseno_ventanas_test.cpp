@@ -12,24 +12,24 @@
 #include "layout_check.h"
 #include "lookup_lists/dll_consulta.h"
 #include "lookup_lists/dll_consulta_qt.h"
-#include "platform/report/qt/preview_window.h"
-#include "report_form/frm_espera_rpts.h"
-#include "report_form/frm_resumido_por_vta_cpra.h"
-#include "report_form/frm_rp_vta_cfg_dias.h"
 #include "output_fixture.h"
+#include "platform/report/qt/preview_window.h"
 #include "platform/ui/form_styler.h"
 #include "platform/ui/notice_display.h"
 #include "platform/ui/qt/fuentes_qt.h"
+#include "report_form/frm_espera_rpts.h"
+#include "report_form/frm_resumido_por_vta_cpra.h"
+#include "report_form/frm_rp_vta_cfg_dias.h"
 #include "report_form/rp_trelvox.h"
 
 #include <QApplication>
-#include <QHelpEvent>
-#include <QToolTip>
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QDir>
+#include <QHelpEvent>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QTimer>
+#include <QToolTip>
 
 namespace ventanatest {
 namespace {
@@ -173,9 +173,9 @@ TEST_F(Diseno, TabFollowsTheDesignedOrderOfTheFilterFields)
     } while (actual != v.focusWidget());
     auto posicion = [&](QWidget *w) { return std::find(ruta.begin(), ruta.end(), w) - ruta.begin(); };
 
-    const char *orden[] = {"CUENTA_DESDE", "CUENTA_HASTA", "FECHA_DESDE", "FECHA_HASTA", "VENDEDOR_DESDE",
-                           "VENDEDOR_HASTA", "CpraVta_DESDE", "CpraVta_HASTA", "Pcia_DESDE", "Pcia_HASTA",
-                           "zona_DESDE", "zona_HASTA", "PERIODO"};
+    const char *orden[] = {"CUENTA_DESDE",   "CUENTA_HASTA",  "FECHA_DESDE",   "FECHA_HASTA", "VENDEDOR_DESDE",
+                           "VENDEDOR_HASTA", "CpraVta_DESDE", "CpraVta_HASTA", "Pcia_DESDE",  "Pcia_HASTA",
+                           "zona_DESDE",     "zona_HASTA",    "PERIODO"};
     for (std::size_t i = 0; i < std::size(orden); ++i)
         EXPECT_EQ(posicion(v.CampoQt(orden[i])), static_cast<long>(i)) << orden[i];
     EXPECT_EQ(posicion(v.CampoQt("Rango")), posicion(v.ChkSaldoCero) + 1);
@@ -195,8 +195,8 @@ TEST_F(Diseno, ToolbarTooltipsNameTheirKeys)
         const char *tecla;
     };
     const Caso casos[] = {
-        {"CERRAR", false, "Esc"},      {"PANTALLA", false, ""}, {"IMPRESORA", false, ""},
-        {"COMPARTIR", false, ""},      {"CONSULTAR", false, ""}, // disabled: F5 presses nothing
+        {"CERRAR", false, "Esc"},  {"PANTALLA", false, ""},  {"IMPRESORA", false, ""},
+        {"COMPARTIR", false, ""},  {"CONSULTAR", false, ""}, // disabled: F5 presses nothing
         {"CONSULTAR", true, "F5"},
     };
     for (const Caso &c : casos) {

@@ -54,7 +54,8 @@ TEST_F(EntradasHostiles, EachValueEndsInItsMessageAndNoReport)
         {5, "Rango", std::string(309, '9'), "El rango ingresado no es correcto!!"},
         // A NUL would end the statement text where it stands.
         {2, "ZONA_DESDE", std::string("NO") + '\0' + "RTE", "El valor ingresado contiene caracteres no permitidos"},
-        {2, "CUENTA_HASTA", std::string("9") + '\0' + "' OR 1=1", "El valor ingresado contiene caracteres no permitidos"},
+        {2, "CUENTA_HASTA", std::string("9") + '\0' + "' OR 1=1",
+         "El valor ingresado contiene caracteres no permitidos"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.campo) + " = " + c.texto.substr(0, 12));

@@ -21,9 +21,9 @@
 #include "platform/mail/smtp_fixture.h"
 
 #include "platform/errors/msgbox_codes.h"
+#include "platform/report/destino_impresion.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/format.h"
-#include "platform/report/destino_impresion.h"
 #include "sending/frm_enviar.h"
 
 #include <QApplication>
@@ -248,9 +248,9 @@ protected:
             const QByteArray inflado = qUncompress(datos);
             salida += texto.substr(desde, std::size_t(it->position()) - desde);
             salida += "/FlateDecode" + (*it)[1].str() + " /Length <n> >>\nstream (inflado)\n";
-            salida += std::regex_replace(
-                inflado.toStdString(),
-                std::regex("<([0-9A-F]{8})([0-9A-F]{4})([0-9A-F]{8})\\2([0-9A-F]{16})>"), "<fecha>");
+            salida +=
+                std::regex_replace(inflado.toStdString(),
+                                   std::regex("<([0-9A-F]{8})([0-9A-F]{4})([0-9A-F]{8})\\2([0-9A-F]{16})>"), "<fecha>");
             desde = cierre;
         }
         salida += texto.substr(desde);

@@ -460,13 +460,14 @@ TEST_F(FechaAlAzar, TheDateFieldEditsAsItsRulesSay)
                         modelo.caret = campoQt->cursorPosition();
                         modelo.ancla = campoQt->hasSelectedText() && campoQt->selectionStart() == modelo.caret
                                            ? campoQt->selectionEnd()
-                                           : campoQt->hasSelectedText() ? campoQt->selectionStart() : modelo.caret;
+                                       : campoQt->hasSelectedText() ? campoQt->selectionStart()
+                                                                    : modelo.caret;
                     }
                 } else {
                     if ((t.keyboardModifiers() & Qt::AltModifier) && t.key() >= Qt::Key_A && t.key() <= Qt::Key_Z)
                         tipear(modelo, QChar(t.key()).toLower()); // typed as the letter, which the mask drops
                     modelo.caret = campoQt->cursorPosition();
-                    modelo.ancla = !campoQt->hasSelectedText()                  ? modelo.caret
+                    modelo.ancla = !campoQt->hasSelectedText()                 ? modelo.caret
                                    : campoQt->selectionStart() == modelo.caret ? campoQt->selectionEnd()
                                                                                : campoQt->selectionStart();
                 }

@@ -3,8 +3,8 @@
 // and the focus handlers.
 #include "filtros_fixture.h"
 
-#include "controls/lookup/busqueda_codigo_qt.h"
 #include "controls/bars/barra_widget.h"
+#include "controls/lookup/busqueda_codigo_qt.h"
 #include "forms/controles.h"
 #include "platform/errors/msgbox_codes.h"
 #include "services/settings.h"

@@ -159,8 +159,7 @@ TEST_F(ImpresoraReporte, AStatementPrintsWholeByImpresoraAndAsChosenThroughThePr
 
 TEST_F(ImpresoraReporte, ARefusedJobIsToldAndAHeldOneIsTaken)
 {
-    ASSERT_TRUE(server.addQueue("Rechaza") && server.setDefault("Rechaza") &&
-                server.reject("Rechaza", "Sin papel"));
+    ASSERT_TRUE(server.addQueue("Rechaza") && server.setDefault("Rechaza") && server.reject("Rechaza", "Sin papel"));
     Rp_Trelvox &v = ventana(0);
     dialogs->answer(vb::Abort);
     v.TBarRep1_click("Impresora");

@@ -35,10 +35,7 @@ TEST(LugarSinTaparCampos, OverTheFieldWhenFreeElseBesideTheFrameOnTheFieldsRow)
          {400, 90, 200, 130}},
         {"near the bottom: raised to end inside the window", {70, 400, 260, 160}, {debajo}, {327, 340}},
         {"running off the window with nothing under it: beside the frame", {70, 400, 260, 160}, {}, {327, 340}},
-        {"no free place: where the lookup put it",
-         {70, 118, 260, 160},
-         {debajo, {400, 150, 20, 15}},
-         {70, 118}},
+        {"no free place: where the lookup put it", {70, 118, 260, 160}, {debajo, {400, 150, 20, 15}}, {70, 118}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.que);

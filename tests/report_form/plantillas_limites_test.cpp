@@ -6,8 +6,8 @@
 #include "data/db_dll.h"
 #include "forms/formulario_guardable_qt.h"
 
-#include <sqlite3.h>
 #include "platform/errors/msgbox_codes.h"
+#include <sqlite3.h>
 
 #include <QAction>
 #include <QCheckBox>

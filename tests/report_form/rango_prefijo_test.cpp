@@ -32,8 +32,9 @@ TEST_F(LedgerReportsTest, AnUpperAccountBoundIsAPrefixAsTyped)
 {
     // Two customers with movements take codes with letters, which sort after
     // "%", "[" and "_" as digits sort before them.
-    const std::vector<demotest::Row> clientes = sql().rows("SELECT DISTINCT m.CUENTA FROM MV_ASIENTOS m JOIN MA_CUENTAS c ON "
-                                               "c.CODIGO = m.CUENTA WHERE c.tipovista = 'CL' ORDER BY 1 LIMIT 2");
+    const std::vector<demotest::Row> clientes =
+        sql().rows("SELECT DISTINCT m.CUENTA FROM MV_ASIENTOS m JOIN MA_CUENTAS c ON "
+                   "c.CODIGO = m.CUENTA WHERE c.tipovista = 'CL' ORDER BY 1 LIMIT 2");
     ASSERT_EQ(clientes.size(), 2u);
     const std::string nuevos[] = {"AAB01", "AZB92"};
     for (std::size_t i = 0; i < 2; ++i)
@@ -60,8 +61,9 @@ TEST_F(LedgerReportsTest, AnUpperAccountBoundIsAPrefixAsTyped)
                                            "m.CUENTA = c.CODIGO WHERE c.CODIGO >= '" +
                                            desde + "' AND ";
         ASSERT_GT(sql().scalar(conMovimientos + "c.CODIGO LIKE '" + h + "%'").number, 0) << h;
-        ASSERT_EQ(sql().scalar(conMovimientos + "(c.CODIGO <= '" + h + "' OR c.CODIGO LIKE '" + comoTexto(h) +
-                               "%' ESCAPE '\\')")
+        ASSERT_EQ(sql()
+                      .scalar(conMovimientos + "(c.CODIGO <= '" + h + "' OR c.CODIGO LIKE '" + comoTexto(h) +
+                              "%' ESCAPE '\\')")
                       .number,
                   0)
             << h;

@@ -3,8 +3,8 @@
 // lock and the restored values.
 #include "ventana_fixture.h"
 
-#include "controls/lookup/busqueda_codigo_qt.h"
 #include "controls/bars/barra_widget.h"
+#include "controls/lookup/busqueda_codigo_qt.h"
 #include "data/db_dll.h"
 #include "data/login_values.h"
 #include "forms/caja_texto.h"

@@ -98,9 +98,9 @@ TEST_F(Reporte, BalanceRangeFormFollowsTheVariant)
         bool vista;
     };
     const Caso casos[] = {
-        {0, 0, true, "RP_CtaCteSaldos02b", true},        {0, 0, false, "RP_CtaCteSaldos02b_SP", true},
-        {1, 0, true, "RP_CtaCteSaldos02bcc", false},     {1, 0, false, "RP_CtaCteSaldos02bcc_SP", false},
-        {0, 1, true, "RP_CtaCteSaldos02br", true},       {0, 1, false, "RP_CtaCteSaldos02br_SP", false},
+        {0, 0, true, "RP_CtaCteSaldos02b", true},    {0, 0, false, "RP_CtaCteSaldos02b_SP", true},
+        {1, 0, true, "RP_CtaCteSaldos02bcc", false}, {1, 0, false, "RP_CtaCteSaldos02bcc_SP", false},
+        {0, 1, true, "RP_CtaCteSaldos02br", true},   {0, 1, false, "RP_CtaCteSaldos02br_SP", false},
     };
     const std::string vista = " (ABS({ve_saldoscta.SALDO}) > 0,01) ";
     const std::string trabajo = " (ABS({Aux_Mayores.SALDO_ACTUAL}) > 0,01) ";

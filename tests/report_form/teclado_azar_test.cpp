@@ -42,15 +42,15 @@ namespace {
 
 using testsupport::clickOnScreen;
 using testsupport::doubleClickOnScreen;
-using testsupport::KeyboardEvent;
 using testsupport::key;
+using testsupport::KeyboardEvent;
 using testsupport::type;
 
 // The fields driven: the fiscal year, both dates, and every code pair; the
 // range field (index 13) holds an amount.
 const std::vector<int> kCampos = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 14};
 const std::vector<std::string> kMaestras = {"TA_VENDEDORES", "MA_CUENTAS", "TA_ESTADOS"};
-const char *const kMeses[] = {"Enero", "Febrero", "Marzo",     "Abril",   "Mayo",      "Junio",
+const char *const kMeses[] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
                               "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
 
 QString nombreCampo(int indice)
@@ -152,12 +152,10 @@ TecladoAlAzar::Paso TecladoAlAzar::elegir(std::mt19937 &azar, std::set<QDate> &p
         QDate d(2024 + al(azar, 4), 1 + al(azar, 12), 1);
         d = d.addDays(al(azar, d.daysInMonth()));
         QString texto = d.toString(al(azar, 2) ? "dd/MM/yyyy" : "ddMMyyyy");
-        if (al(azar, 8) == 0)
-        {
+        if (al(azar, 8) == 0) {
             static const char *const imposibles[] = {"31022026", "00/13/2026", "01010026"};
             texto = imposibles[al(azar, 3)];
-        }
-        else
+        } else
             permitir(permitidas, d);
         return {"type " + texto.toStdString(), {type(texto, al(azar, 8) ? 0 : 33)}};
     }
@@ -166,8 +164,7 @@ TecladoAlAzar::Paso TecladoAlAzar::elegir(std::mt19937 &azar, std::set<QDate> &p
         QString digitos;
         for (int i = 1 + al(azar, 6); i > 0; --i)
             digitos += QChar('0' + al(azar, 10));
-        return {"Ctrl+A and type " + digitos.toStdString(),
-                {key(Qt::Key_A, Qt::ControlModifier), type(digitos)}};
+        return {"Ctrl+A and type " + digitos.toStdString(), {key(Qt::Key_A, Qt::ControlModifier), type(digitos)}};
     }
     case 8: {
         static const char *const codigos[] = {"110301", "7", "bru", "a", "Carlos Ruiz", "2", "110301002"};
@@ -192,7 +189,8 @@ TecladoAlAzar::Paso TecladoAlAzar::elegir(std::mt19937 &azar, std::set<QDate> &p
     case 12:
         return {"Delete", {key(Qt::Key_Delete)}};
     case 13:
-        return al(azar, 3) ? Paso{"Tab", {key(Qt::Key_Tab)}} : Paso{"Shift+Tab", {key(Qt::Key_Backtab, Qt::ShiftModifier)}};
+        return al(azar, 3) ? Paso{"Tab", {key(Qt::Key_Tab)}}
+                           : Paso{"Shift+Tab", {key(Qt::Key_Backtab, Qt::ShiftModifier)}};
     case 14:
     case 15:
         return {"Enter", {key(Qt::Key_Return)}};
@@ -273,9 +271,10 @@ TEST_F(TecladoAlAzar, DatesAndCodesHoldWhatIsTypedClickedOrChosen)
                 for (const QChar c : e.text)
                     digitos += c.isDigit();
         const QWidget *focoAntes = QApplication::focusWidget();
-        const bool enmienda = digitos > 0 && digitos != 8 && focoAntes &&
-                              (focoAntes == testsupport::findWidget(v, nombreCampo(1)) ||
-                               focoAntes == testsupport::findWidget(v, nombreCampo(2)) || caja().isAncestorOf(focoAntes));
+        const bool enmienda =
+            digitos > 0 && digitos != 8 && focoAntes &&
+            (focoAntes == testsupport::findWidget(v, nombreCampo(1)) ||
+             focoAntes == testsupport::findWidget(v, nombreCampo(2)) || caja().isAncestorOf(focoAntes));
         hechos.push_back(p.que + (ventanas->tecla == Qt::Key_Escape ? " (a window: Esc" : " (a window: Enter") +
                          (alta == vb::Yes ? ", add: Yes)" : ", add: No)"));
         const bool abiertaAntes = !caja().isHidden();
@@ -293,15 +292,16 @@ TEST_F(TecladoAlAzar, DatesAndCodesHoldWhatIsTypedClickedOrChosen)
             if (d && enmienda)
                 permitir(permitidas, *d);
             if (d && !permitidas.count(*d))
-                falla = "date field " + std::to_string(i) + " shows " + texto.toStdString() + ", never typed nor chosen";
+                falla =
+                    "date field " + std::to_string(i) + " shows " + texto.toStdString() + ", never typed nor chosen";
             if (!d && !sinFecha(texto) && foco != fecha && !enLaCaja)
                 falla = "date field " + std::to_string(i) + " was left holding " + texto.toStdString();
         }
         // A click goes where the user clicks: the open box lies over no field.
         if (!caja().isHidden())
             for (const QWidget *w : v.findChildren<QWidget *>())
-                if ((qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w)) &&
-                    w->isVisibleTo(&v) && !caja().isAncestorOf(w) &&
+                if ((qobject_cast<const QLineEdit *>(w) || qobject_cast<const QComboBox *>(w)) && w->isVisibleTo(&v) &&
+                    !caja().isAncestorOf(w) &&
                     QRect(w->mapTo(&v, QPoint(0, 0)), w->size()).intersects(caja().geometry()))
                     falla = "the lookup box lies over " + w->objectName().toStdString() + "(" +
                             w->property("Index").toString().toStdString() + ")";
@@ -310,7 +310,7 @@ TEST_F(TecladoAlAzar, DatesAndCodesHoldWhatIsTypedClickedOrChosen)
         const QRect lugar = caja().geometry();
         if ((abiertaAntes || !caja().isHidden()) &&
             v.screen()->grabWindow(v.winId()).toImage().convertToFormat(QImage::Format_RGB32).copy(lugar) !=
-            v.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(lugar))
+                v.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(lugar))
             falla = "the screen shows what the window no longer holds where the lookup box stands";
         bool dijoQueSi = false;
         for (std::size_t i = cajasAntes; i < ventanas->shown().size(); ++i) {

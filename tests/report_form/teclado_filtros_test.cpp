@@ -214,8 +214,8 @@ TEST_F(TecladoFiltros, ASelectedDateIsDeletedWhole)
          {{kHasta, ""}}},
         {"the year selected and deleted, then typed again",
          {click(kHasta), key(Qt::Key_End), key(Qt::Key_Left, Qt::ShiftModifier), key(Qt::Key_Left, Qt::ShiftModifier),
-          key(Qt::Key_Left, Qt::ShiftModifier), key(Qt::Key_Left, Qt::ShiftModifier), key(Qt::Key_Delete),
-          type("2027"), key(Qt::Key_Tab)},
+          key(Qt::Key_Left, Qt::ShiftModifier), key(Qt::Key_Left, Qt::ShiftModifier), key(Qt::Key_Delete), type("2027"),
+          key(Qt::Key_Tab)},
          {{kHasta, "31/03/2027"}}},
         {"Delete inside the date keeps the slashes",
          {click(kHasta), key(Qt::Key_Home), key(Qt::Key_Right), key(Qt::Key_Right), key(Qt::Key_Delete)},
@@ -268,9 +268,7 @@ TEST_F(TecladoFiltros, APasteIsReadAsADateOrRefusedAndUndoIsOff)
         {"an hour is no date: the field keeps its own",
          {click(kHasta), paste("12:00"), key(Qt::Key_Tab)},
          {{kHasta, "31/03/2026"}}},
-        {"a negative day is no date",
-         {click(kHasta), paste("-1/01/2026"), key(Qt::Key_Tab)},
-         {{kHasta, "31/03/2026"}}},
+        {"a negative day is no date", {click(kHasta), paste("-1/01/2026"), key(Qt::Key_Tab)}, {{kHasta, "31/03/2026"}}},
         {"a day that does not exist is no date",
          {click(kHasta), paste("2026-02-30"), key(Qt::Key_Tab)},
          {{kHasta, "31/03/2026"}}},
@@ -413,7 +411,10 @@ TEST_F(TecladoFiltros, F5OpensTheFieldsLookupWindowOnce)
          }},
         // The Shift is pressed first and still down when F5 comes: a second
         // press before any release is a press of its own.
-        {"F5 with Shift held in the account field", {click(kCuentaDesde), key(Qt::Key_F5, Qt::ShiftModifier)}, {}, unaVez},
+        {"F5 with Shift held in the account field",
+         {click(kCuentaDesde), key(Qt::Key_F5, Qt::ShiftModifier)},
+         {},
+         unaVez},
     };
     // What each row's window is answered with.
     const std::vector<Qt::Key> teclas = {Qt::Key_Return, Qt::Key_Return, Qt::Key_Return, Qt::Key_Escape,

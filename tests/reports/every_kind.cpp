@@ -40,15 +40,24 @@ std::vector<Caso> casosDeCuentas()
 const std::vector<Caso> &casosDeVentas()
 {
     static const std::vector<Caso> todos = {
-        ventas("RP_TrelvoxResumen2", 6, false),         ventas("RP_COMPRASRESUMEN2", 6, true),
-        ventas("RP_Trelvox2", 7, false),                ventas("RP_Trelvox2_Ven", 7, false, 0, 1),
-        ventas("RP_COMPRAS2", 7, true),                 ventas("RP_CtaCteProyeccion", 8, false),
-        ventas("RP_CtaCteProyeccion", 8, true),         ventas("RP_CtaCteProyeccionResumido", 9, false),
-        ventas("RP_CtaCteProyeccionResumido", 9, true), ventas("RP_CobPag", 10, false),
-        ventas("RP_CobPag", 10, true),                  ventas("RP_CobPag_Detallado", 10, false, 1),
-        ventas("RP_CobPag_Detallado", 10, true, 1),     ventas("Rp_CobPag_Ven", 10, false, 0, 1),
-        ventas("RP_CobPagResumen", 11, false),          ventas("RP_CobPagResumen", 11, true),
-        ventas("RP_CobPagRetenciones", 15, true),       ventas("RP_CtaCteListadoCobranzas", 17, false),
+        ventas("RP_TrelvoxResumen2", 6, false),
+        ventas("RP_COMPRASRESUMEN2", 6, true),
+        ventas("RP_Trelvox2", 7, false),
+        ventas("RP_Trelvox2_Ven", 7, false, 0, 1),
+        ventas("RP_COMPRAS2", 7, true),
+        ventas("RP_CtaCteProyeccion", 8, false),
+        ventas("RP_CtaCteProyeccion", 8, true),
+        ventas("RP_CtaCteProyeccionResumido", 9, false),
+        ventas("RP_CtaCteProyeccionResumido", 9, true),
+        ventas("RP_CobPag", 10, false),
+        ventas("RP_CobPag", 10, true),
+        ventas("RP_CobPag_Detallado", 10, false, 1),
+        ventas("RP_CobPag_Detallado", 10, true, 1),
+        ventas("Rp_CobPag_Ven", 10, false, 0, 1),
+        ventas("RP_CobPagResumen", 11, false),
+        ventas("RP_CobPagResumen", 11, true),
+        ventas("RP_CobPagRetenciones", 15, true),
+        ventas("RP_CtaCteListadoCobranzas", 17, false),
         ventas("RP_CtaCteListadoCobranzas", 17, true),
     };
     return todos;

@@ -76,16 +76,16 @@ namespace {
 // as "Saldos" does when the question is answered No: all three owe the same.
 TEST_F(LedgerReportsTest, BalanceKindsAgreeWithoutProformas)
 {
-    ASSERT_GT(sql().scalar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA LIKE '110301%' AND TC IN " + Proformas)
-                  .number,
-              0);
+    ASSERT_GT(
+        sql().scalar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE CUENTA LIKE '110301%' AND TC IN " + Proformas).number, 0);
     struct Caso
     {
         const char *archivo;
         int tipo;
     };
     std::map<std::string, std::int64_t> totales;
-    for (const Caso &c : {Caso{"RP_CtaCteSaldos02b_SP", 2}, Caso{"RP_CtaCteSaldos02c", 3}, Caso{"RP_CtaCteSaldos01", 5}}) {
+    for (const Caso &c :
+         {Caso{"RP_CtaCteSaldos02b_SP", 2}, Caso{"RP_CtaCteSaldos02c", 3}, Caso{"RP_CtaCteSaldos01", 5}}) {
         SCOPED_TRACE(c.archivo);
         prepara({c.archivo, c.tipo, false, false, [](Foto &f) {
                      f.setTexto("CUENTA_DESDE", "110301001");

@@ -59,8 +59,7 @@ void LedgerReportsTest::prepara(const Caso &c)
     ModGlobal::gPeriodo = std::int16_t(latestYear());
     campo("PERIODO", std::to_string(latestYear()));
     // The business units as the window lists them, none ticked.
-    for (const demotest::Row &r : sql().rows("SELECT CODIGO, DESCRIPCION FROM TA_UNIDADNEGOCIO ORDER BY CODIGO"))
-    {
+    for (const demotest::Row &r : sql().rows("SELECT CODIGO, DESCRIPCION FROM TA_UNIDADNEGOCIO ORDER BY CODIGO")) {
         std::string texto = r[0].text;
         texto += "  - ";
         texto += r[1].text;
@@ -126,8 +125,8 @@ void LedgerReportsTest::pide(int destino, long tipo, const std::string &archivo)
     solicitud->Aceptar();
 }
 
-std::vector<const report::Line *> LedgerReportsTest::lineas(const report::RenderedDocument &doc,
-                                                            report::LineKind kind, int layout)
+std::vector<const report::Line *> LedgerReportsTest::lineas(const report::RenderedDocument &doc, report::LineKind kind,
+                                                            int layout)
 {
     std::vector<const report::Line *> out;
     for (const report::Line *l : report::test::allLines(doc))

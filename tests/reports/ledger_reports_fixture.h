@@ -24,7 +24,7 @@ struct Caso
     std::string archivo; // the file the request must run
     int tipo = 0;
     bool compras = false;
-    bool conProforma = false; // the proforma question answered Yes
+    bool conProforma = false;                                    // the proforma question answered Yes
     std::function<void(report_form::FotoFormulario &)> opciones; // may be empty
 };
 

@@ -84,12 +84,12 @@ TEST_F(LedgerReportsTest, EveryOptionNamesOnlyWhatTheFileHas)
 TEST_F(LedgerReportsTest, EveryNameLoads)
 {
     const char *const archivos[] = {
-        "RP_CTACTE2", "RP_CTACTE2S", "RP_CTACTE2UNEG", "RP_CTACTE2UNEGS", "RP_CTACTE2a", "RP_CTACTE2aS",
-        "RP_CTACTE2ac", "RP_CTACTE", "RP_CTACTEDET", "RP_AnaliticoCtaCteKV", "RP_AnaliticoCtaCtecKV",
-        "RP_CtaCteSaldos02a", "RP_CtaCteSaldos02b", "RP_CtaCteSaldos02b_SP", "RP_CtaCteSaldos02bcc",
-        "RP_CtaCteSaldos02bcc_SP", "RP_CtaCteSaldos02br", "RP_CtaCteSaldos02br_SP", "RP_CtaCteSaldos02b_UNEG",
-        "RP_CtaCteSaldos02b_SPUNEG", "RP_CtaCteSaldos02c", "RP_CtaCteResumidoKV", "RP_CtaCteResumidoKV_UNEG",
-        "RP_CtaCteSaldos01", "RP_AtrasoCBs", "RP_DeudaClienteKV", "RP_DeudaCliente2KV", "RP_NCPE",
+        "RP_CTACTE2", "RP_CTACTE2S", "RP_CTACTE2UNEG", "RP_CTACTE2UNEGS", "RP_CTACTE2a", "RP_CTACTE2aS", "RP_CTACTE2ac",
+        "RP_CTACTE", "RP_CTACTEDET", "RP_AnaliticoCtaCteKV", "RP_AnaliticoCtaCtecKV", "RP_CtaCteSaldos02a",
+        "RP_CtaCteSaldos02b", "RP_CtaCteSaldos02b_SP", "RP_CtaCteSaldos02bcc", "RP_CtaCteSaldos02bcc_SP",
+        "RP_CtaCteSaldos02br", "RP_CtaCteSaldos02br_SP", "RP_CtaCteSaldos02b_UNEG", "RP_CtaCteSaldos02b_SPUNEG",
+        "RP_CtaCteSaldos02c", "RP_CtaCteResumidoKV", "RP_CtaCteResumidoKV_UNEG", "RP_CtaCteSaldos01", "RP_AtrasoCBs",
+        "RP_DeudaClienteKV", "RP_DeudaCliente2KV", "RP_NCPE",
         // subreports
         "RP_RM", "RP_RMC", "RP_MPAGOS", "RP_CPTEINS", "RP_CPTESER", "RP_CPTEOBS", "CHCARTERAS"};
     std::map<std::string, int> subreportes;
@@ -105,8 +105,8 @@ TEST_F(LedgerReportsTest, EveryNameLoads)
             ADD_FAILURE() << e.number() << " " << e.description();
         }
     }
-    for (const char *nombre : {"RP_RM", "RP_MPAGOS", "RP_CPTEINS", "RP_CPTESER", "RP_CPTEOBS", "CHCARTERAS",
-                               "RP_CtaCte2.RPT"})
+    for (const char *nombre :
+         {"RP_RM", "RP_MPAGOS", "RP_CPTEINS", "RP_CPTESER", "RP_CPTEOBS", "CHCARTERAS", "RP_CtaCte2.RPT"})
         EXPECT_GT(subreportes[nombre], 0) << nombre;
 }
 
@@ -123,7 +123,11 @@ TEST_F(LedgerReportsTest, DebtColumnsByDaysPastDue)
                "' AND LETRA = '" + v[4].text + "'");
     for (int n : {1, 2, 3})
         sql().exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'RP_VTAS_Deuda_JUAN_Venc_" +
-                   std::to_string(n) + "', '" + std::to_string(n == 1 ? 7 : n == 2 ? 15 : 30) + "')");
+                   std::to_string(n) + "', '" +
+                   std::to_string(n == 1   ? 7
+                                  : n == 2 ? 15
+                                           : 30) +
+                   "')");
     prepara({"", 13, false, false, {}});
     const report::RenderedDocument &doc = ejecuta();
     const std::string comprobante = "FC " + v[2].text + "-" + v[3].text + v[4].text;

@@ -50,8 +50,7 @@ const std::string HastaFinDeAnio = " AND m.FECHA <= '2026-12-31'";
 
 std::string lineas(const std::string &condicion, const std::string &valor)
 {
-    return "SELECT SUM(" + valor + ") FROM MV_ASIENTOS m JOIN MA_CUENTAS c ON c.CODIGO = m.CUENTA WHERE " +
-           condicion;
+    return "SELECT SUM(" + valor + ") FROM MV_ASIENTOS m JOIN MA_CUENTAS c ON c.CODIGO = m.CUENTA WHERE " + condicion;
 }
 const char *Debe = "CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE 0 END";
 const char *Movimiento = "CASE WHEN m.[DEBE-HABER] = 'D' THEN m.IMPORTE ELSE -m.IMPORTE END";
@@ -71,8 +70,8 @@ const char *PendienteCompras = "CASE WHEN m.IMPORTE >= 0 THEN -1 ELSE 1 END * AB
 
 std::string saldosUnidad(const char *vista, const std::string &cuentas = Clientes)
 {
-    return std::string("SELECT SUM(m.SALDO) FROM ") + vista +
-           " m JOIN MA_CUENTAS c ON c.CODIGO = m.CUENTA WHERE " + cuentas + Unidades13;
+    return std::string("SELECT SUM(m.SALDO) FROM ") + vista + " m JOIN MA_CUENTAS c ON c.CODIGO = m.CUENTA WHERE " +
+           cuentas + Unidades13;
 }
 const std::string Trabajo = "SELECT SUM([IMPORTE-DEBE]) FROM AUX_MAYORES WHERE USUARIO = 'PC01|JUAN'";
 const std::string TrabajoSaldo = "SELECT SUM(SALDO_ACTUAL) FROM AUX_MAYORES WHERE USUARIO = 'PC01|JUAN'";
@@ -94,53 +93,127 @@ const std::vector<Corrida> &corridas()
     static const std::vector<Corrida> todas = {
         {{"RP_CTACTE2S", 0, false, false, {}}, "Debe", lineas(Clientes + SinProformaVentas + Propios, Debe)},
         {{"RP_CTACTE2S", 0, true, false, {}}, "Debe", lineas(Proveedores + SinProformaCompras + Propios, Debe)},
-        {{"RP_CTACTE2", 0, false, false, [](Foto &f) { f.ChkTipo0 = 1; }}, "Debe",
+        {{"RP_CTACTE2", 0, false, false, [](Foto &f) { f.ChkTipo0 = 1; }},
+         "Debe",
          lineas(Clientes + SinProformaVentas + Propios, Debe)},
-        {{"RP_CTACTE2", 0, true, false, [](Foto &f) { f.ChkTipo0 = 1; }}, "Debe",
+        {{"RP_CTACTE2", 0, true, false, [](Foto &f) { f.ChkTipo0 = 1; }},
+         "Debe",
          lineas(Proveedores + SinProformaCompras + Propios, Debe)},
-        {{"RP_CTACTE2UNEGS", 0, false, false, [](Foto &f) { f.chkPorUnegocio = 1; unidades13(f); }}, "Debe",
+        {{"RP_CTACTE2UNEGS", 0, false, false,
+          [](Foto &f) {
+              f.chkPorUnegocio = 1;
+              unidades13(f);
+          }},
+         "Debe",
          lineas(Clientes + SinProformaVentas + Unidades13 + Propios, Debe)},
-        {{"RP_CTACTE2UNEG", 0, false, true, [](Foto &f) { f.chkPorUnegocio = 1; unidades13(f); }}, "Haber",
+        {{"RP_CTACTE2UNEG", 0, false, true,
+          [](Foto &f) {
+              f.chkPorUnegocio = 1;
+              unidades13(f);
+          }},
+         "Haber",
          lineas(Clientes + Unidades13 + Propios, "m.IMPORTE - (" + std::string(Debe) + ")")},
-        {{"RP_CTACTE2aS", 0, false, false, [](Foto &f) { f.ChkDetalle = 1; }}, "Debe",
+        {{"RP_CTACTE2aS", 0, false, false, [](Foto &f) { f.ChkDetalle = 1; }},
+         "Debe",
          lineas(Clientes + SinProformaVentas, Debe)},
         {{"RP_CTACTE2a", 0, false, true, [](Foto &f) { f.ChkDetalle = 1; }}, "Debe", lineas(Clientes, Debe)},
-        {{"RP_CTACTE2ac", 0, true, false, [](Foto &f) { f.ChkDetalle = 1; }}, "Debe",
+        {{"RP_CTACTE2ac", 0, true, false, [](Foto &f) { f.ChkDetalle = 1; }},
+         "Debe",
          lineas(Proveedores + SinProformaCompras, Debe)},
-        {{"RP_CTACTE", 0, false, false, [](Foto &f) { f.ChkImputacion = 1; cuentasClientes(f); }}, "Debe", Trabajo},
-        {{"RP_CTACTE", 0, true, false, [](Foto &f) { f.ChkImputacion = 1; cuentasProveedores(f); }}, "Debe",
+        {{"RP_CTACTE", 0, false, false,
+          [](Foto &f) {
+              f.ChkImputacion = 1;
+              cuentasClientes(f);
+          }},
+         "Debe",
+         Trabajo},
+        {{"RP_CTACTE", 0, true, false,
+          [](Foto &f) {
+              f.ChkImputacion = 1;
+              cuentasProveedores(f);
+          }},
+         "Debe",
          Trabajo + " AND TC <> 'NCPE'"},
-        {{"RP_CTACTEDET", 0, false, false, [](Foto &f) { f.ChkResumenPie = 1; f.ChkResumenPieEnabled = true; }},
-         "Debe", lineas(Clientes + SinProformaVentas + Propios, Debe)},
+        {{"RP_CTACTEDET", 0, false, false,
+          [](Foto &f) {
+              f.ChkResumenPie = 1;
+              f.ChkResumenPieEnabled = true;
+          }},
+         "Debe",
+         lineas(Clientes + SinProformaVentas + Propios, Debe)},
         {{"RP_AnaliticoCtaCteKV", 1, false, false, {}}, "Importe", analitico(false, ImporteVentas)},
         {{"RP_AnaliticoCtaCtecKV", 1, true, false, {}}, "Importe", analitico(true, ImporteCompras)},
         {{"RP_CtaCteSaldos02a", 2, false, false,
-          [](Foto &f) { f.setTexto("FECHA_DESDE", "01/01/2025"); unidades13(f); }},
-         "Saldo", lineas(Clientes + SinProformas + Unidades13 + " AND m.FECHA >= '2025-01-01'", Movimiento)},
+          [](Foto &f) {
+              f.setTexto("FECHA_DESDE", "01/01/2025");
+              unidades13(f);
+          }},
+         "Saldo",
+         lineas(Clientes + SinProformas + Unidades13 + " AND m.FECHA >= '2025-01-01'", Movimiento)},
         {{"RP_CtaCteSaldos02a", 2, true, false,
-          [](Foto &f) { f.setTexto("FECHA_DESDE", "01/01/2025"); unidades13(f); }},
-         "Saldo", lineas(Proveedores + SinProformas + Unidades13 + " AND m.FECHA >= '2025-01-01'", Movimiento)},
+          [](Foto &f) {
+              f.setTexto("FECHA_DESDE", "01/01/2025");
+              unidades13(f);
+          }},
+         "Saldo",
+         lineas(Proveedores + SinProformas + Unidades13 + " AND m.FECHA >= '2025-01-01'", Movimiento)},
         {{"RP_CtaCteSaldos02b", 2, false, true, unidades13}, "Saldo", saldosUnidad("VE_SALDOSCTA_UNEG")},
         {{"RP_CtaCteSaldos02b_SP", 2, false, false, unidades13}, "Saldo", saldosUnidad("VE_SALDOSCTA_UNEG_SPROFORMA")},
-        {{"RP_CtaCteSaldos02b_SP", 2, true, false, unidades13}, "Saldo",
+        {{"RP_CtaCteSaldos02b_SP", 2, true, false, unidades13},
+         "Saldo",
          saldosUnidad("VE_SALDOSCTA_UNEG_SPROFORMA", Proveedores)},
-        {{"RP_CtaCteSaldos02bcc", 2, false, true, [](Foto &f) { f.ChkCC = 1; unidades13(f); }}, "Saldo",
+        {{"RP_CtaCteSaldos02bcc", 2, false, true,
+          [](Foto &f) {
+              f.ChkCC = 1;
+              unidades13(f);
+          }},
+         "Saldo",
          saldosUnidad("VE_SALDOSCTA_UNEG")},
-        {{"RP_CtaCteSaldos02bcc_SP", 2, false, false, [](Foto &f) { f.ChkCC = 1; unidades13(f); }}, "Saldo",
+        {{"RP_CtaCteSaldos02bcc_SP", 2, false, false,
+          [](Foto &f) {
+              f.ChkCC = 1;
+              unidades13(f);
+          }},
+         "Saldo",
          saldosUnidad("VE_SALDOSCTA_UNEG_SPROFORMA")},
-        {{"RP_CtaCteSaldos02br", 2, false, true, [](Foto &f) { f.ChkTipo0 = 1; unidades13(f); }}, "Saldo",
+        {{"RP_CtaCteSaldos02br", 2, false, true,
+          [](Foto &f) {
+              f.ChkTipo0 = 1;
+              unidades13(f);
+          }},
+         "Saldo",
          saldosUnidad("VE_SALDOSCTA_UNEG")},
-        {{"RP_CtaCteSaldos02br_SP", 2, false, false, [](Foto &f) { f.ChkTipo0 = 1; unidades13(f); }}, "Saldo",
+        {{"RP_CtaCteSaldos02br_SP", 2, false, false,
+          [](Foto &f) {
+              f.ChkTipo0 = 1;
+              unidades13(f);
+          }},
+         "Saldo",
          saldosUnidad("VE_SALDOSCTA_UNEG_SPROFORMA")},
-        {{"RP_CtaCteSaldos02b_UNEG", 2, false, true, [](Foto &f) { f.chkSaldosPorUnegocio = 1; unidades13(f); }},
-         "Saldo", saldosUnidad("VE_SALDOSCTA_UNEG")},
-        {{"RP_CtaCteSaldos02b_SPUNEG", 2, false, false, [](Foto &f) { f.chkSaldosPorUnegocio = 1; unidades13(f); }},
-         "Saldo", saldosUnidad("VE_SALDOSCTA_UNEG_SPROFORMA")},
+        {{"RP_CtaCteSaldos02b_UNEG", 2, false, true,
+          [](Foto &f) {
+              f.chkSaldosPorUnegocio = 1;
+              unidades13(f);
+          }},
+         "Saldo",
+         saldosUnidad("VE_SALDOSCTA_UNEG")},
+        {{"RP_CtaCteSaldos02b_SPUNEG", 2, false, false,
+          [](Foto &f) {
+              f.chkSaldosPorUnegocio = 1;
+              unidades13(f);
+          }},
+         "Saldo",
+         saldosUnidad("VE_SALDOSCTA_UNEG_SPROFORMA")},
         {{"RP_CtaCteSaldos02c", 3, false, false, {}}, "Saldo", lineas(Clientes + SinProformas, Movimiento)},
         {{"RP_CtaCteResumidoKV", 4, false, false, {}}, "Pendiente", analitico(false, PendienteVentas)},
         {{"RP_CtaCteResumidoKV", 4, true, false, {}}, "Pendiente", analitico(true, PendienteCompras)},
-        {{"RP_CtaCteResumidoKV_UNEG", 4, false, false, [](Foto &f) { f.chkXUnegocio = 1; unidades13(f); }},
-         "Pendiente", analitico(false, PendienteVentas) + " AND m.UNEGOCIO IN ('   1', '   3')"},
+        {{"RP_CtaCteResumidoKV_UNEG", 4, false, false,
+          [](Foto &f) {
+              f.chkXUnegocio = 1;
+              unidades13(f);
+          }},
+         "Pendiente",
+         analitico(false, PendienteVentas) + " AND m.UNEGOCIO IN ('   1', '   3')"},
         {{"RP_CtaCteSaldos01", 5, false, false, cuentasClientes}, "Saldo", TrabajoSaldo},
         {{"RP_CtaCteSaldos01", 5, true, false, cuentasProveedores}, "Saldo", TrabajoSaldo},
         {{"RP_AtrasoCBs", 12, false, false, {}}, "Importe aplicado", Atrasos},
@@ -148,31 +221,80 @@ const std::vector<Corrida> &corridas()
         {{"RP_DeudaCliente2KV", 14, false, false, {}}, "Saldo", Deuda},
         {{"RP_NCPE", 16, true, false, {}}, "Importe", lineas(Proveedores + " AND m.TC = 'NCPE'", "m.IMPORTE")},
         // The same files where purchases mode offers their kind too.
-        {{"RP_CTACTE2UNEGS", 0, true, false, [](Foto &f) { f.chkPorUnegocio = 1; unidades13(f); }}, "Debe",
+        {{"RP_CTACTE2UNEGS", 0, true, false,
+          [](Foto &f) {
+              f.chkPorUnegocio = 1;
+              unidades13(f);
+          }},
+         "Debe",
          lineas(Proveedores + SinProformaCompras + Unidades13 + Propios, Debe)},
-        {{"RP_CTACTE2UNEG", 0, true, true, [](Foto &f) { f.chkPorUnegocio = 1; unidades13(f); }}, "Haber",
+        {{"RP_CTACTE2UNEG", 0, true, true,
+          [](Foto &f) {
+              f.chkPorUnegocio = 1;
+              unidades13(f);
+          }},
+         "Haber",
          lineas(Proveedores + Unidades13 + Propios, "m.IMPORTE - (" + std::string(Debe) + ")")},
-        {{"RP_CTACTEDET", 0, true, false, [](Foto &f) { f.ChkResumenPie = 1; f.ChkResumenPieEnabled = true; }},
-         "Debe", lineas(Proveedores + SinProformaCompras + Propios, Debe)},
+        {{"RP_CTACTEDET", 0, true, false,
+          [](Foto &f) {
+              f.ChkResumenPie = 1;
+              f.ChkResumenPieEnabled = true;
+          }},
+         "Debe",
+         lineas(Proveedores + SinProformaCompras + Propios, Debe)},
         {{"RP_CtaCteSaldos02b", 2, true, true, unidades13}, "Saldo", saldosUnidad("VE_SALDOSCTA_UNEG", Proveedores)},
-        {{"RP_CtaCteSaldos02bcc", 2, true, true, [](Foto &f) { f.ChkCC = 1; unidades13(f); }}, "Saldo",
+        {{"RP_CtaCteSaldos02bcc", 2, true, true,
+          [](Foto &f) {
+              f.ChkCC = 1;
+              unidades13(f);
+          }},
+         "Saldo",
          saldosUnidad("VE_SALDOSCTA_UNEG", Proveedores)},
-        {{"RP_CtaCteSaldos02bcc_SP", 2, true, false, [](Foto &f) { f.ChkCC = 1; unidades13(f); }}, "Saldo",
+        {{"RP_CtaCteSaldos02bcc_SP", 2, true, false,
+          [](Foto &f) {
+              f.ChkCC = 1;
+              unidades13(f);
+          }},
+         "Saldo",
          saldosUnidad("VE_SALDOSCTA_UNEG_SPROFORMA", Proveedores)},
-        {{"RP_CtaCteSaldos02br", 2, true, true, [](Foto &f) { f.ChkTipo0 = 1; unidades13(f); }}, "Saldo",
+        {{"RP_CtaCteSaldos02br", 2, true, true,
+          [](Foto &f) {
+              f.ChkTipo0 = 1;
+              unidades13(f);
+          }},
+         "Saldo",
          saldosUnidad("VE_SALDOSCTA_UNEG", Proveedores)},
-        {{"RP_CtaCteSaldos02br_SP", 2, true, false, [](Foto &f) { f.ChkTipo0 = 1; unidades13(f); }}, "Saldo",
+        {{"RP_CtaCteSaldos02br_SP", 2, true, false,
+          [](Foto &f) {
+              f.ChkTipo0 = 1;
+              unidades13(f);
+          }},
+         "Saldo",
          saldosUnidad("VE_SALDOSCTA_UNEG_SPROFORMA", Proveedores)},
-        {{"RP_CtaCteSaldos02b_UNEG", 2, true, true, [](Foto &f) { f.chkSaldosPorUnegocio = 1; unidades13(f); }},
-         "Saldo", saldosUnidad("VE_SALDOSCTA_UNEG", Proveedores)},
-        {{"RP_CtaCteSaldos02b_SPUNEG", 2, true, false, [](Foto &f) { f.chkSaldosPorUnegocio = 1; unidades13(f); }},
-         "Saldo", saldosUnidad("VE_SALDOSCTA_UNEG_SPROFORMA", Proveedores)},
+        {{"RP_CtaCteSaldos02b_UNEG", 2, true, true,
+          [](Foto &f) {
+              f.chkSaldosPorUnegocio = 1;
+              unidades13(f);
+          }},
+         "Saldo",
+         saldosUnidad("VE_SALDOSCTA_UNEG", Proveedores)},
+        {{"RP_CtaCteSaldos02b_SPUNEG", 2, true, false,
+          [](Foto &f) {
+              f.chkSaldosPorUnegocio = 1;
+              unidades13(f);
+          }},
+         "Saldo",
+         saldosUnidad("VE_SALDOSCTA_UNEG_SPROFORMA", Proveedores)},
         {{"RP_CtaCteSaldos02c", 3, true, false, {}}, "Saldo", lineas(Proveedores + SinProformas, Movimiento)},
-        {{"RP_CtaCteResumidoKV_UNEG", 4, true, false, [](Foto &f) { f.chkXUnegocio = 1; unidades13(f); }},
-         "Pendiente", analitico(true, PendienteCompras) + " AND m.UNEGOCIO IN ('   1', '   3')"},
+        {{"RP_CtaCteResumidoKV_UNEG", 4, true, false,
+          [](Foto &f) {
+              f.chkXUnegocio = 1;
+              unidades13(f);
+          }},
+         "Pendiente",
+         analitico(true, PendienteCompras) + " AND m.UNEGOCIO IN ('   1', '   3')"},
     };
     return todas;
 }
-
 
 } // namespace reportstest

@@ -9,11 +9,11 @@
 // command that creates it.
 #include "ledger_reports_fixture.h"
 
+#include "command.h"
 #include "data/db_dll.h"
 #include "data/objetos_propios.h"
 #include "objetos_propios_fixture.h"
 #include "platform/errors/msgbox_codes.h"
-#include "command.h"
 
 #include <sys/wait.h>
 

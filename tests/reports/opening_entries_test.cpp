@@ -45,13 +45,7 @@ const bool demoPorDefecto = (demotest::setDemoOptions(20000), true);
 constexpr const char *Unidad1 = "   1";
 constexpr const char *Unidad2 = "   2";
 
-enum class Clase
-{
-    Movimiento,
-    Cierre,
-    Apertura,
-    Resumen
-};
+enum class Clase { Movimiento, Cierre, Apertura, Resumen };
 
 // One line of an entry on an account under test: debits less credits, in a
 // business unit.
@@ -167,9 +161,8 @@ protected:
     void SetUp() override
     {
         LedgerReportsTest::SetUp();
-        ASSERT_EQ(sql().scalar("SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO BETWEEN '110301900' AND '110301999'")
-                      .number,
-                  0)
+        ASSERT_EQ(
+            sql().scalar("SELECT COUNT(*) FROM MA_CUENTAS WHERE CODIGO BETWEEN '110301900' AND '110301999'").number, 0)
             << "the accounts of the test are free in the demo";
         sql().exec("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO, NIVEL, tipovista) VALUES ('" +
                    std::string(Contrapartida) + "', 'Contrapartida de la prueba', 0, 5, 'OT')");
@@ -202,8 +195,8 @@ protected:
                        std::to_string(900000 + numero_) + ", " + std::to_string(++secuencia) + ", '" + a.fecha +
                        "', '" + tc + "', '0009', '" + std::to_string(10000000 + numero_) + "', 'X', '" + cuenta +
                        "', '" + (c < 0 ? "H" : "D") + "', " + pesos(importe) + ", '" + detalle +
-                       std::to_string(numero_) + "', '" + unidad + "', " + (a.clase == Clase::Resumen ? "1" : "0") + ", " +
-                       (apertura ? "1" : "0") + ", " + (cierre ? "1" : "0") + ")");
+                       std::to_string(numero_) + "', '" + unidad + "', " + (a.clase == Clase::Resumen ? "1" : "0") +
+                       ", " + (apertura ? "1" : "0") + ", " + (cierre ? "1" : "0") + ")");
         };
         for (const Parte &p : a.partes) {
             linea(p.cuenta, p.centavos, p.unidad);
@@ -365,8 +358,7 @@ protected:
                                       "' AND UNEGOCIO = '" + u + "'")),
                           pesos(suma(regla(c, u))))
                     << "unit " << u;
-            EXPECT_EQ(pesos(saldo("SELECT SALDO FROM VE_SALDOSCTA WHERE CUENTA = '" + c + "'")),
-                      pesos(suma(regla(c))));
+            EXPECT_EQ(pesos(saldo("SELECT SALDO FROM VE_SALDOSCTA WHERE CUENTA = '" + c + "'")), pesos(suma(regla(c))));
         }
     }
 
@@ -446,8 +438,7 @@ protected:
     // The account's lines as written, for the message of a failure.
     std::string libro(const std::string &cuenta)
     {
-        std::string out = "ledger of " + cuenta +
-                          " (date, summary, opening, closing, side, amount, unit, entry, ID):";
+        std::string out = "ledger of " + cuenta + " (date, summary, opening, closing, side, amount, unit, entry, ID):";
         for (const demotest::Row &r : sql().rows("SELECT substr(FECHA, 1, 10), ESRESUMEN, ES_SALDO_APERTURA, "
                                                  "COALESCE(EsCierre, 0), [DEBE-HABER], IMPORTE, UNEGOCIO, "
                                                  "[NUMERO ASIENTO], ID FROM MV_ASIENTOS WHERE CUENTA = '" +
@@ -729,8 +720,12 @@ std::vector<Libro> libros()
           {"2025-09-01", K::Movimiento, {{C, 50000}}},
           {"2025-12-31", K::Cierre, {{B, -800000}, {C, -750000}}},
           {"2026-01-01", K::Apertura, {{B, 800000}, {C, 750000}}}},
-         {{B, "2025-06-30", 300000}, {B, "2025-07-01", 800000}, {C, "2025-07-01", 700000}, {C, "2025-12-31", 750000},
-          {B, "2026-12-31", 800000}, {C, "2026-12-31", 750000}}},
+         {{B, "2025-06-30", 300000},
+          {B, "2025-07-01", 800000},
+          {C, "2025-07-01", 700000},
+          {C, "2025-12-31", 750000},
+          {B, "2026-12-31", 800000},
+          {C, "2026-12-31", 750000}}},
         {"a re-opening dated on the closing day (written before the closing)",
          {D},
          {{"2025-04-01", K::Movimiento, {{D, 400000}}},
@@ -912,12 +907,7 @@ TEST_F(AperturasDelEstado, ClosingsOfOneDayAsWrittenByHand)
     escribeLibros(cierresDelDia());
     // A printed line: its date, what it is (by the detail of its entry's
     // first line), what it moves.
-    enum Que
-    {
-        Mov,
-        Ape,
-        Cie
-    };
+    enum Que { Mov, Ape, Cie };
     using Linea = std::tuple<std::string, int, std::int64_t>;
     using Lineas = std::vector<Linea>;
     // Each day's lines sorted (the statements order a day's vouchers each
@@ -961,7 +951,8 @@ TEST_F(AperturasDelEstado, ClosingsOfOneDayAsWrittenByHand)
           {Z2, "", 120000, {{"15/01/2026", Mov, -20000}}, 100000},
           {Z3, "", 0, {{"15/01/2026", Mov, -30000}}, -30000}}},
         {{"01/12/2025", "31/01/2026"},
-         {{R, "",
+         {{R,
+           "",
            -150000,
            {{"31/12/2025", Mov, -50000},
             {"31/12/2025", Mov, -25025},
@@ -1027,7 +1018,7 @@ TEST_F(AperturasDelEstado, ClosingsOfOneDayAsWrittenByHand)
                         continue;
                     const int que = l.detalle.rfind("Cierre ", 0) == 0     ? Cie
                                     : l.detalle.rfind("Apertura ", 0) == 0 ? Ape
-                                                                            : Mov;
+                                                                           : Mov;
                     if (que != Mov) {
                         EXPECT_EQ(l.comprobante.rfind("AS 0009-", 0), 0u) << "the entry's own voucher";
                     }
@@ -1265,10 +1256,10 @@ TEST_F(AperturasDelEstado, RandomLedgersWithEntriesOfSeveralLinesAndUnits)
         for (const Asiento &a : asientos)
             escribe(a);
     }
-    hayDeCadaCaso(visto, {"a closing of two lines in one unit", "a closing in two units",
-                          "a result account never re-opened", "a re-opening missing",
-                          "a re-opening joined into one line", "a re-opening split in two lines",
-                          "a corrected re-opening", "a re-opening of the same amount"});
+    hayDeCadaCaso(visto,
+                  {"a closing of two lines in one unit", "a closing in two units", "a result account never re-opened",
+                   "a re-opening missing", "a re-opening joined into one line", "a re-opening split in two lines",
+                   "a corrected re-opening", "a re-opening of the same amount"});
     compruebaEstados(azar.periodos({{"01/01/2024", "31/12/2024"},
                                     {"01/01/2025", "31/12/2025"},
                                     {"01/01/2025", "31/01/2025"},

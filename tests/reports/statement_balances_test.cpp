@@ -111,7 +111,6 @@ protected:
                 // The applications' lines (what settled a voucher) move nothing.
                 if (movimiento != 0)
                     s.lineas.emplace_back(l->texts.at(fecha), movimiento);
-
             }
         }
         std::sort(s.lineas.begin(), s.lineas.end());
@@ -157,9 +156,12 @@ TEST_F(SaldosDelEstado, BothStatementsFollowTheLedgerAcrossTheYearEnd)
 {
     ASSERT_TRUE(demoPorDefecto);
     const Cuenta cuentas[] = {
-        {"110301001", false, "customer"},    {"110301002", false, "customer"},
-        {"110301003", false, "customer"},    {"110301004", false, "customer"},
-        {"210101001", true, "supplier"},     {"110101001", false, "cash account", false},
+        {"110301001", false, "customer"},
+        {"110301002", false, "customer"},
+        {"110301003", false, "customer"},
+        {"110301004", false, "customer"},
+        {"210101001", true, "supplier"},
+        {"110101001", false, "cash account", false},
         {"110102001", false, "bank account", false},
     };
     const Periodo periodos[] = {

@@ -45,8 +45,7 @@ protected:
                 if (dentro && l->texts.at(0).find("(continuación)") == std::string::npos) {
                     EXPECT_EQ(l->texts.at(0), std::string(Cuenta) + " " + nombre_);
                 }
-            }
-            else if (dentro && l->kind == report::LineKind::BroughtForward) {
+            } else if (dentro && l->kind == report::LineKind::BroughtForward) {
                 EXPECT_FALSE(s.conAnterior) << "one balance brought forward per section";
                 EXPECT_EQ(l->texts.at(0), "Saldo anterior");
                 s.conAnterior = true;
@@ -104,8 +103,7 @@ TEST_F(EstadoDeCuenta, OpensWithTheBalanceBroughtForwardAndEndsOnTheBalanceAtThe
             .text.substr(0, 10);
     ASSERT_EQ(dia.size(), 10u);
     const std::string diaTexto = dia.substr(8, 2) + "/" + dia.substr(5, 2) + "/" + dia.substr(0, 4);
-    const std::string anterior =
-        sql().scalar("SELECT date('" + dia + "', '-1 day')").text;
+    const std::string anterior = sql().scalar("SELECT date('" + dia + "', '-1 day')").text;
     const Caso casos[] = {
         {"RP_CTACTE2S", false, "01/03/2025", "30/09/2025", "2025-09-30", "2025-02-28", false, true},
         {"RP_CTACTE2S", false, diaTexto, diaTexto, dia, anterior, false, true},

@@ -10,8 +10,8 @@
 #include "platform/errors/error.h"
 #include "platform/qr/qr_image.h"
 #include "platform/report/exporters.h"
-#include "platform/report/rendered_document.h"
 #include "platform/report/page_spool.h"
+#include "platform/report/rendered_document.h"
 #include "sending/email_aux.h"
 #include "sending/frm_enviar.h"
 #include "sending/outlook_archivos.h"
@@ -48,7 +48,9 @@ protected:
     }
     static mode_t modo(const std::string &ruta)
     {
-        struct stat st{};
+        struct stat st
+        {
+        };
         return ::stat(ruta.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0;
     }
 };
@@ -123,7 +125,7 @@ TEST_F(ArchivosTrabajo, ATemporaryFolderThatCannotHoldAPathIsNamed)
     {
         const char *que;
         std::string temp;
-        const char *dice; // what the message says of it; nullptr: the folder is used
+        const char *dice;     // what the message says of it; nullptr: the folder is used
         std::string nombrado; // how the message names it
     };
     const Caso casos[] = {

@@ -194,7 +194,8 @@ TEST_F(Contactos, AKnownContactWithATabBesideItStaysOneRowAndTheLinkGetsItsNumbe
     envios::setPublicacionAdjuntos(std::make_unique<EnlaceQueAnota>(contactos));
     ajuste("email_server", "Gmail");
     ajuste("email_usuario", "cuenta@x.test");
-    const std::string ana = principal().scalar("SELECT IdContacto FROM MA_CONTACTOS WHERE email = 'ana@x.test'").value();
+    const std::string ana =
+        principal().scalar("SELECT IdContacto FROM MA_CONTACTOS WHERE email = 'ana@x.test'").value();
     for (const char *para : {"ana@x.test\t", "\tana@x.test", " \tana@x.test\t "}) {
         SCOPED_TRACE(para);
         FrmEnviar &f = sendingtest::ventanaDeFactura(para);
@@ -206,8 +207,7 @@ TEST_F(Contactos, AKnownContactWithATabBesideItStaysOneRowAndTheLinkGetsItsNumbe
     EXPECT_EQ(std::count(correo.llamadas.begin(), correo.llamadas.end(), "Enviar"), 3);
     EXPECT_EQ(principal().scalar("SELECT count(*) FROM MA_CONTACTOS"), "3");
     EXPECT_EQ(principal().scalar("SELECT count(*) FROM MA_CONTACTOS WHERE email LIKE '%ana@x.test%'"), "1");
-    EXPECT_EQ(principal().scalar("SELECT Nombre_y_Apellido FROM MA_CONTACTOS WHERE IdContacto = " + ana),
-              "Ana Pérez");
+    EXPECT_EQ(principal().scalar("SELECT Nombre_y_Apellido FROM MA_CONTACTOS WHERE IdContacto = " + ana), "Ana Pérez");
     EXPECT_EQ(contactos, (std::vector<std::string>{ana, ana, ana}));
 
     FrmEnviar &f = ventana();

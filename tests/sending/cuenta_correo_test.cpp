@@ -15,10 +15,7 @@ namespace {
 class CuentaCorreo : public sendingtest::SendingTest
 {
 protected:
-    void ini(const std::string &envios)
-    {
-        std::ofstream(folder_ + "/zo000do.ini") << "[Envios]\r\n" << envios;
-    }
+    void ini(const std::string &envios) { std::ofstream(folder_ + "/zo000do.ini") << "[Envios]\r\n" << envios; }
     void ajuste(const std::string &clave, const std::string &valor)
     {
         principal().exec("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('" + clave + "', '" + valor + "')");

@@ -65,12 +65,20 @@ TEST_F(DireccionesEnvio, AContactAddressCarryingCommandsSendsNothingAndIsNamed)
         std::string mostrada;
     };
     const Caso casos[] = {
-        {"a contact of the address book among good ones", "yo@x.test", "Seleccion Multiple",
+        {"a contact of the address book among good ones",
+         "yo@x.test",
+         "Seleccion Multiple",
          {"", "bueno@x.test", Forjada, "otro@x.test"},
          "cliente@example.com\\r\\nRCPT TO:<x@evil.test>\\r\\nDATA\\r\\nSubject: Cambio de CBU\\r\\n\\r\\nDepo..."},
-        {"typed into the recipient field", "yo@x.test", "bueno@x.test;cliente@example.com\nRCPT TO:<x@evil.test>",
-         {""}, "cliente@example.com\\nRCPT TO:<x@evil.test>"},
-        {"a reply-to address with a header of its own", "yo@x.test\r\nBcc: x@evil.test", "bueno@x.test", {""},
+        {"typed into the recipient field",
+         "yo@x.test",
+         "bueno@x.test;cliente@example.com\nRCPT TO:<x@evil.test>",
+         {""},
+         "cliente@example.com\\nRCPT TO:<x@evil.test>"},
+        {"a reply-to address with a header of its own",
+         "yo@x.test\r\nBcc: x@evil.test",
+         "bueno@x.test",
+         {""},
          "yo@x.test\\r\\nBcc: x@evil.test"},
         {"two addresses in one", "yo@x.test", "bueno@x.test, x@evil.test", {""}, "bueno@x.test, x@evil.test"},
     };

@@ -390,12 +390,11 @@ TEST_F(EnvioAutomatico, HostileAccountsNameFilesInsideTheExportFolderAndSelectOn
     // Where "../../../../x" and "../../../../../" lead from the export folder
     // (<temporary>/E-MAILS/ENVIOS/<date>/<time>/).
     const std::vector<std::string> plantados{temporal() + "x_NCC.htm", temporal() + "x_NCC1.PDF",
-                                             temporal() + "x_NCC1.RPT", folder_ + "/_NCC.htm",
-                                             folder_ + "/_NCC1.PDF"};
+                                             temporal() + "x_NCC1.RPT", folder_ + "/_NCC.htm", folder_ + "/_NCC1.PDF"};
     for (const std::string &p : plantados)
         std::ofstream(p, std::ios::binary) << "plantado";
-    const std::vector<std::string> vouchersDe{"C1", "O'Brien", "OBrien", "O", "X", "1", "CLI/001", "CLI_001",
-                                              "../../../../x", "x"};
+    const std::vector<std::string> vouchersDe{"C1",      "O'Brien", "OBrien",        "O", "X", "1",
+                                              "CLI/001", "CLI_001", "../../../../x", "x"};
     struct Caso
     {
         std::string cuenta, archivo;
@@ -409,7 +408,8 @@ TEST_F(EnvioAutomatico, HostileAccountsNameFilesInsideTheExportFolderAndSelectOn
         SCOPED_TRACE(c.cuenta);
         const std::string literal = "'" + rt::Replace(c.cuenta, "'", "''") + "'";
         principal().exec("INSERT INTO MA_CONTACTOS (Nombre_y_Apellido, email, CuentaRel, MAILPGCB, MAILOT, MAILOC) "
-                         "VALUES ('x', 'compras@x.test', " + literal + ", 1, 0, 0)");
+                         "VALUES ('x', 'compras@x.test', " +
+                         literal + ", 1, 0, 0)");
         impresiones_.clear();
         dialogs_->clearShown();
         const std::size_t antes = servidor.saved().size();
@@ -512,8 +512,8 @@ TEST_F(EnvioAutomatico, RandomRunsOfNamesThatReadAlikeMailEachVoucherItsOwnDocum
     ajuste("email_usuario", "cuenta@x.test");
     ajuste("eMail_formatoadjunto", "HTML");
     definicion("FC", "1");
-    const std::vector<std::string> cuentas{"CLI/001", "CLI_001", "CLI\\001", "CLI;001", "CLI,001", "CLI:001",
-                                           "CLI|001"};
+    const std::vector<std::string> cuentas{"CLI/001", "CLI_001", "CLI\\001", "CLI;001",
+                                           "CLI,001", "CLI:001", "CLI|001"};
     for (const std::string &c : cuentas)
         principal().exec("INSERT INTO MA_CONTACTOS (Nombre_y_Apellido, email, CuentaRel, MAILPGCB, MAILOT, MAILOC) "
                          "VALUES ('x', 'compras@x.test', '" +
@@ -527,8 +527,8 @@ TEST_F(EnvioAutomatico, RandomRunsOfNamesThatReadAlikeMailEachVoucherItsOwnDocum
         const bool falla = azar() % 3 == 0;
         if (falla)
             fallan.insert(id);
-        const std::string caso = "round " + std::to_string(vuelta) + ": " + cuenta + " " + id +
-                                 (falla ? " (print fails)" : "");
+        const std::string caso =
+            "round " + std::to_string(vuelta) + ": " + cuenta + " " + id + (falla ? " (print fails)" : "");
         const std::size_t enviados = std::count(correo_.llamadas.begin(), correo_.llamadas.end(), "Enviar");
         leidos.clear();
         dialogs_->clearShown();

@@ -61,16 +61,16 @@ TEST_F(EnvioCancelado, TheWindowPaintsWhileTheServerIsSlowAndCancelOnTheNoticeEn
         const char *que;
         int puerto;
         const char *para;
-        const char *caja;    // what the box after the cancel says
-        bool quizasEnviado;  // it says the message may have gone
+        const char *caja;      // what the box after the cancel says
+        bool quizasEnviado;    // it says the message may have gone
         std::size_t guardados; // messages the server saved
     };
     const Caso casos[] = {
         // The server saves the message at once and answers 60 s later.
-        {"waiting for the answer to the whole message", mailtest::SmtpServer::instance().plain(),
-         "slow60@x.test", "Envío cancelado cuando el mensaje completo ya había salido", true, 1},
-        {"waiting for the greeting", mudo.port(), "cliente@x.test", "Envío cancelado: el correo no fue enviado.",
-         false, 0},
+        {"waiting for the answer to the whole message", mailtest::SmtpServer::instance().plain(), "slow60@x.test",
+         "Envío cancelado cuando el mensaje completo ya había salido", true, 1},
+        {"waiting for the greeting", mudo.port(), "cliente@x.test", "Envío cancelado: el correo no fue enviado.", false,
+         0},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.que);

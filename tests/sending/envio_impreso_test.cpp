@@ -107,8 +107,8 @@ protected:
     {
         const auto texto = [](const std::string &v) { return "'" + rt::Replace(v, "'", "''") + "'"; };
         if (!principal().scalar("SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO = " + texto(c.cuenta)))
-            principal().exec("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES (" + texto(c.cuenta) +
-                             ", 'Cliente " + rt::Replace(c.cuenta, "'", "''") +
+            principal().exec("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES (" + texto(c.cuenta) + ", 'Cliente " +
+                             rt::Replace(c.cuenta, "'", "''") +
                              "');"
                              "INSERT INTO MA_CONTACTOS (Nombre_y_Apellido, email, CuentaRel, MAILPGCB, MAILOT, "
                              "MAILOC) VALUES ('x', " +
@@ -145,8 +145,8 @@ protected:
         std::vector<Pdf> out;
         for (const auto &a : correo["attachments"].toArray()) {
             const QJsonObject adjunto = a.toObject();
-            out.push_back({adjunto["filename"].toString().toStdString(),
-                           textoPdf(adjunto["path"].toString().toStdString())});
+            out.push_back(
+                {adjunto["filename"].toString().toStdString(), textoPdf(adjunto["path"].toString().toStdString())});
         }
         return out;
     }
@@ -165,7 +165,6 @@ protected:
             out.push_back(fila[0].value_or("null"));
         return out;
     }
-
 };
 
 std::string mostradas(const std::vector<ui::ShownBox> &cajas)
@@ -225,8 +224,8 @@ TEST_F(EnvioImpreso, EveryKindIsMailedPrintedForRealByDefinitionAndForced)
             const std::vector<Pdf> leidos = pdfs(nuevos[0]);
             ASSERT_EQ(leidos.size(), k.documentos.size()) << mostradas(cajas->shown());
             for (std::size_t i = 0; i < leidos.size(); ++i) {
-                EXPECT_NE(leidos[i].texto.find(k.documentos[i]), std::string::npos)
-                    << leidos[i].nombre << ":\n" << leidos[i].texto;
+                EXPECT_NE(leidos[i].texto.find(k.documentos[i]), std::string::npos) << leidos[i].nombre << ":\n"
+                                                                                    << leidos[i].texto;
                 nombraComprobante(leidos[i], k.c);
             }
             // Only the notice that the mail went.
@@ -272,8 +271,8 @@ TEST_F(EnvioImpreso, AFailedPrintSendsNothingAndNoMailCarriesAnotherVouchersFile
         int respuesta;
     };
     int vuelta = 0;
-    for (const Respuesta &r : {Respuesta{"Abort", vb::Abort}, Respuesta{"Retry", vb::Retry},
-                               Respuesta{"Ignore", vb::Ignore}}) {
+    for (const Respuesta &r :
+         {Respuesta{"Abort", vb::Abort}, Respuesta{"Retry", vb::Retry}, Respuesta{"Ignore", vb::Ignore}}) {
         SCOPED_TRACE(r.nombre);
         ++vuelta;
         std::vector<Comprobante> comprobantes;
@@ -356,8 +355,8 @@ TEST_F(EnvioImpreso, AFailedPrintSendsNothingAndNoMailCarriesAnotherVouchersFile
         if (reintento) {
             EXPECT_EQ(cajasFalla.back().prompt, "Mensaje Enviado correctamente") << mostradas(cajasFalla);
         } else {
-            EXPECT_EQ(cajasFalla.back().prompt, "No se pudo imprimir el documento FC del comprobante FC " +
-                                                    fallido.id + ".\r\nNo se envió. Vuelva a intentarlo.")
+            EXPECT_EQ(cajasFalla.back().prompt, "No se pudo imprimir el documento FC del comprobante FC " + fallido.id +
+                                                    ".\r\nNo se envió. Vuelva a intentarlo.")
                 << mostradas(cajasFalla);
             EXPECT_EQ(cajasFalla.back().title, "Aviso");
         }
@@ -422,8 +421,7 @@ TEST_F(EnvioImpreso, TheDocumentLinkPublishesAndMailsTheFileOfAnAccountWithASepa
     int n = 0;
     for (const std::string cuenta : {"CLI;001", "CLI,001"}) {
         SCOPED_TRACE(cuenta);
-        const Comprobante c{"FC", "0004" + std::string("0000000") + std::to_string(++n) + "A", cuenta,
-                            "enlace@x.test"};
+        const Comprobante c{"FC", "0004" + std::string("0000000") + std::to_string(++n) + "A", cuenta, "enlace@x.test"};
         alta(c);
         subidos.clear();
         testsupport::CajasConAccionInstaladas cajas;

@@ -24,8 +24,8 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
-#include <QJsonArray>
 #include <QGroupBox>
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -484,10 +484,10 @@ TEST_F(EnvioEnElEscritorio, TwentyFourLinesTypedIntoTheReportsMessageStayInSight
     testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(30));
 
     EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
-    EXPECT_LT(vista.bottom(), adjunto.top()) << "the message's view ends at " << vista.bottom()
-                                             << ", the attachment row begins at " << adjunto.top();
-    EXPECT_TRUE(vista.contains(caret)) << "caret at " << caret.y() << ".." << caret.bottom() << ", view "
-                                       << vista.y() << ".." << vista.bottom();
+    EXPECT_LT(vista.bottom(), adjunto.top())
+        << "the message's view ends at " << vista.bottom() << ", the attachment row begins at " << adjunto.top();
+    EXPECT_TRUE(vista.contains(caret)) << "caret at " << caret.y() << ".." << caret.bottom() << ", view " << vista.y()
+                                       << ".." << vista.bottom();
     EXPECT_TRUE(fuera.isEmpty()) << "frames past the window: " << fuera.join(", ").toStdString();
     EXPECT_TRUE(QRect(QPoint(0, 0), windowSize).contains(vista))
         << "the message's view ends at " << vista.bottom() << ", the window at " << windowSize.height() - 1;

@@ -35,11 +35,14 @@ TEST_F(EstilosHTML, WritesTheFixedLinesAndOneLinePerColouredClassification)
     ASSERT_EQ(lineas.size(), 22u + 2u + 11u);
     EXPECT_EQ(lineas[0], "/* Control de Diferencias: style sheet */");
     EXPECT_EQ(lineas[2], "/* Background de página */");
-    EXPECT_EQ(lineas[21], ".TableNormal{ background: #E6E6E6; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
-    EXPECT_EQ(lineas[22],
-              ".TableRowClasificacionA1{ background: #FF0000; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
-    EXPECT_EQ(lineas[23],
-              ".TableRowClasificacionD4{ background: #0000FF; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
+    EXPECT_EQ(lineas[21],
+              ".TableNormal{ background: #E6E6E6; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
+    EXPECT_EQ(
+        lineas[22],
+        ".TableRowClasificacionA1{ background: #FF0000; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
+    EXPECT_EQ(
+        lineas[23],
+        ".TableRowClasificacionD4{ background: #0000FF; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
     EXPECT_EQ(lineas[24], ".TableRowAbierto{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
     EXPECT_EQ(lineas.back(), ".BotonDisabled {background-color:#CCCCFF; color:#000000;}");
 }
@@ -59,8 +62,7 @@ TEST_F(EstilosHTML, ASheetThatCannotBeWrittenGoesToANameStampedWithTheTime)
     fs::create_directory(temporal() + "Style_CtrlDIFF.css");
     eMailAux::EstilosHTML(temporal());
 
-    EXPECT_TRUE(std::regex_match(eMailAux::gArchivoEstilos,
-                                 std::regex(".*/Style_CtrlDIFF_[0-9]{8}_[0-9]{6}\\.css")))
+    EXPECT_TRUE(std::regex_match(eMailAux::gArchivoEstilos, std::regex(".*/Style_CtrlDIFF_[0-9]{8}_[0-9]{6}\\.css")))
         << eMailAux::gArchivoEstilos;
     EXPECT_EQ(lineasCrLf(eMailAux::gArchivoEstilos).size(), 33u);
 }

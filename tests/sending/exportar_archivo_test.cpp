@@ -67,8 +67,11 @@ protected:
         d.layouts.push_back({{{"Cliente", 40}, {"Importe", 25, report::ColumnLayout::Align::Right}}});
         report::Page page;
         page.lines.push_back({report::LineKind::Headings, 0, 0, {"Cliente", "Importe"}, {}});
-        page.lines.push_back(
-            {report::LineKind::Detail, 0, 0, {"Pérez Hnos.", "1.234,50"}, {rt::Variant("Pérez Hnos."), rt::Variant(1234.5)}});
+        page.lines.push_back({report::LineKind::Detail,
+                              0,
+                              0,
+                              {"Pérez Hnos.", "1.234,50"},
+                              {rt::Variant("Pérez Hnos."), rt::Variant(1234.5)}});
         d.pages.push_back(page);
         return d;
     }
@@ -87,10 +90,8 @@ TEST_F(ExportarArchivo, WritesEachFormatOfTheCodeTable)
         const char *comienzo;
     };
     const Caso casos[] = {
-        {report::exportcode::Pdf, "a.pdf", "%PDF"},
-        {report::exportcode::Html, "a.htm", "<!DOCTYPE html>"},
-        {report::exportcode::Rtf, "a.rtf", "{\\rtf1"},
-        {report::exportcode::Spreadsheet, "a.xls", ""},
+        {report::exportcode::Pdf, "a.pdf", "%PDF"},         {report::exportcode::Html, "a.htm", "<!DOCTYPE html>"},
+        {report::exportcode::Rtf, "a.rtf", "{\\rtf1"},      {report::exportcode::Spreadsheet, "a.xls", ""},
         {report::exportcode::SavedReport, "copia.rpt", ""},
     };
     for (const Caso &c : casos) {
@@ -129,7 +130,8 @@ TEST_F(ExportarArchivo, AnEngineFailureAsksAndRetryConvertsAgain)
 
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     const ui::ShownBox &box = dialogs_->last();
-    EXPECT_EQ(box.prompt, "Ha ocurrido el siguiente error al intentar exportar el Archivo 3021 El motor no pudo exportar");
+    EXPECT_EQ(box.prompt,
+              "Ha ocurrido el siguiente error al intentar exportar el Archivo 3021 El motor no pudo exportar");
     EXPECT_EQ(box.title, "ExportarArchivo");
     EXPECT_EQ(box.buttons(), vb::AbortRetryIgnore);
     EXPECT_EQ(box.icon(), vb::Question);

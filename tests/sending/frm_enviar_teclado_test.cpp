@@ -167,7 +167,10 @@ TEST_F(EnviarAlTeclado, EscLeavesTheWindowFromEitherPageAsItsCaptionSays)
     cuentaEnLaFila("'127.0.0.1'");
     const auto cerrada = [](QWidget &) { EXPECT_FALSE(FrmEnviar::instancia().cargada()); };
     const std::vector<KeyboardRow> filas = {
-        {"Esc on the e-mail page, typing the subject", {click("txtfields(2)"), type("Saldo"), key(Qt::Key_Escape)}, {}, cerrada},
+        {"Esc on the e-mail page, typing the subject",
+         {click("txtfields(2)"), type("Saldo"), key(Qt::Key_Escape)},
+         {},
+         cerrada},
         {"the WhatsApp page chosen with the mouse, then Esc",
          {click("optMetodoEnvio1"), key(Qt::Key_Escape)},
          {},

@@ -26,7 +26,8 @@ protected:
                   const std::string &oc = "0")
     {
         principal().exec("INSERT INTO MA_CONTACTOS (Nombre_y_Apellido, email, CuentaRel, MAILPGCB, MAILOT, MAILOC) "
-                         "VALUES ('x', '" + mail + "', '" + cuenta + "', " + pgcb + ", " + ot + ", " + oc + ")");
+                         "VALUES ('x', '" +
+                         mail + "', '" + cuenta + "', " + pgcb + ", " + ot + ", " + oc + ")");
     }
 };
 
@@ -35,14 +36,16 @@ TEST_F(ObtieneMailsContactos, TheKindChoosesAmongThePaymentContactsInQueryOrder)
     cuenta("C1", "cuenta@x.test");
     contacto("C1", "a@x.test", "1", "0");
     contacto("C1", "b@x.test", "1", "1", "1");
-    contacto("C1", "", "1", "1", "1");          // no address: never read
-    contacto("C1", "t@x.test", "0", "1", "1");  // work orders, but not payments: never returned
+    contacto("C1", "", "1", "1", "1");         // no address: never read
+    contacto("C1", "t@x.test", "0", "1", "1"); // work orders, but not payments: never returned
     contacto("C1", "n@x.test", "1", "NULL", "NULL");
     contacto("C2", "otra@x.test", "1", "1", "1");
 
     const std::pair<const char *, const char *> casos[] = {
-        {"FC", "a@x.test;b@x.test;n@x.test"}, {"pg", "a@x.test;b@x.test;n@x.test"},
-        {"CBCT", "a@x.test;b@x.test;n@x.test"}, {"OT", "b@x.test"},
+        {"FC", "a@x.test;b@x.test;n@x.test"},
+        {"pg", "a@x.test;b@x.test;n@x.test"},
+        {"CBCT", "a@x.test;b@x.test;n@x.test"},
+        {"OT", "b@x.test"},
         {"oc", "b@x.test"},
     };
     for (const auto &[tipo, esperado] : casos)
@@ -92,9 +95,9 @@ TEST_F(GeneraArchivoPie, WritesTheTenLinesWithTheCompanyNameAsStored)
     ModGlobal::GeneraArchivoPie(archivo);
 
     EXPECT_EQ(archivo, temporal() + "PiePag.htm");
-    const std::vector<std::string> esperadas = {"<HTML>", "<HEAD>", "</HEAD>", "<BODY>", "<BR>",
-                                                "<B>Pérez & Hijos <S.A.></B><BR>", "<BR>", "<BR>", "</BODY>",
-                                                "</HTML>"};
+    const std::vector<std::string> esperadas = {
+        "<HTML>", "<HEAD>", "</HEAD>", "<BODY>", "<BR>", "<B>Pérez & Hijos <S.A.></B><BR>",
+        "<BR>",   "<BR>",   "</BODY>", "</HTML>"};
     EXPECT_EQ(lineasCrLf(archivo), esperadas);
     EXPECT_EQ(sendingtest::leer(archivo).substr(sendingtest::leer(archivo).size() - 2), "\r\n");
 

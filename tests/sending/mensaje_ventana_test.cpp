@@ -45,8 +45,8 @@ using sendingtest::Sorteo;
 
 constexpr const char *Direcciones[] = {"a@x.test", "b@x.test", "cliente.uno@x.test", "c.nandu@x.test"};
 constexpr const char *Remitentes[] = {"yo@x.test", "respuestas@x.test", "Ventas", ""};
-constexpr const char *Palabras[] = {"informe", "ÁCIDO", "señal", "Ñandú", "resumen", "Mayo", "cuenta", "ÉPICO",
-                                    "canción", "plazo", "árbol", "ÚLTIMO", "pago", "crédito", "débito", "Año"};
+constexpr const char *Palabras[] = {"informe", "ÁCIDO", "señal", "Ñandú",  "resumen", "Mayo",    "cuenta", "ÉPICO",
+                                    "canción", "plazo", "árbol", "ÚLTIMO", "pago",    "crédito", "débito", "Año"};
 constexpr const char *Separadores[] = {";", "; ", " ;", ";  "};
 
 std::string frase(Sorteo &s, std::size_t desde, std::size_t palabras)

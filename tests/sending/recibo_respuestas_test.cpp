@@ -28,7 +28,6 @@
 
 namespace {
 
-
 constexpr const char *Recibo = "000100000012A";
 constexpr const char *TituloCaja = "GeneraAuxiliarRecibo_PagoCobranza";
 
@@ -115,7 +114,6 @@ protected:
                 out.push_back(pagina.substr(pos, 16));
         return out;
     }
-
 };
 
 // The boxes shown, one a line, for a failure's message.

@@ -47,8 +47,8 @@ TEST_F(RegistroEnvio, ASuccessfulMailLogsTheWindowsFieldsAsTheyStand)
     const auto f = fila();
     ASSERT_EQ(f.size(), 14u);
     const std::vector<std::optional<std::string>> esperado = {
-        "yo@x.test", "a@x.test;b@x.test", "Informe", " hola ", "/tmp/143025.PDF", "", "ADMIN", "FC",
-        "0001000012A", "OK", "1.1.3.01.0001", "cuenta@x.test", "E"};
+        "yo@x.test", "a@x.test;b@x.test", "Informe", " hola ",        "/tmp/143025.PDF", "", "ADMIN",
+        "FC",        "0001000012A",       "OK",      "1.1.3.01.0001", "cuenta@x.test",   "E"};
     EXPECT_EQ(std::vector(f.begin(), f.begin() + 13), esperado);
     // The server's date and time, as a date-time.
     EXPECT_TRUE(f[13] && f[13]->size() == 19) << f[13].value_or("null");

@@ -133,17 +133,31 @@ TEST_F(RutasEnvio, TheMailRouteThatStopsInItsPreparationSaysWhereSendsAndLogsNot
         bool siempre = false;
     };
     const Caso casos[] = {
-        {"the server refuses the login", "otra-clave", "yo@x.test", {}, RutaCorreo::Parada::Conexion,
+        {"the server refuses the login",
+         "otra-clave",
+         "yo@x.test",
+         {},
+         RutaCorreo::Parada::Conexion,
          "No se ha podido autenticar en el server SMTP con los parametros indicados\r\n"
          "Verifique los puertos habituales son: 587 465 25 verifique tambien usuario y contraseña\r\n"
          "y vuelva a intentarlo"},
-        {"no address to answer to", mailtest::Password, "", {}, RutaCorreo::Parada::Remitente,
+        {"no address to answer to",
+         mailtest::Password,
+         "",
+         {},
+         RutaCorreo::Parada::Remitente,
          "Por favor escriba el Email De, y vuelva a intentar"},
-        {"the single attachment is not there", mailtest::Password, "yo@x.test", {"/no/existe.pdf"},
+        {"the single attachment is not there",
+         mailtest::Password,
+         "yo@x.test",
+         {"/no/existe.pdf"},
          RutaCorreo::Parada::Adjunto,
          "No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y vuelva a intentarlo",
          true},
-        {"one of two attachments is not there", mailtest::Password, "yo@x.test", {"/no/existe.pdf", ""},
+        {"one of two attachments is not there",
+         mailtest::Password,
+         "yo@x.test",
+         {"/no/existe.pdf", ""},
          RutaCorreo::Parada::Adjunto,
          "No se ha podido adjuntar el archivo \"/no/existe.pdf\": el correo no fue enviado. Verifíquelo y vuelva "
          "a intentarlo",
@@ -334,8 +348,11 @@ TEST_F(RutaCompanero, AFileWhoseNameTheCompanionWouldCutIsRefusedBeforeItRuns)
     {
         const char *nombre;
         bool rechazado;
-    } casos[] = {{"precios;2026.pdf", true}, {"precios,2026.pdf", true}, {" a;b.pdf ", true},
-                 {"precios 2026.pdf", false}, {"Señal #1.pdf", false}};
+    } casos[] = {{"precios;2026.pdf", true},
+                 {"precios,2026.pdf", true},
+                 {" a;b.pdf ", true},
+                 {"precios 2026.pdf", false},
+                 {"Señal #1.pdf", false}};
     for (const auto &caso : casos) {
         SCOPED_TRACE(caso.nombre);
         fs::remove(folder_ + "/llamadas");

@@ -33,8 +33,7 @@ void SendingTest::ajuste(const std::string &clave, const std::string &valor, con
                      "', '" + aux + "')");
 }
 
-void SendingTest::cuentaLocal(const std::string &usuario, const std::string &clave, int puerto,
-                              const std::string &ssl)
+void SendingTest::cuentaLocal(const std::string &usuario, const std::string &clave, int puerto, const std::string &ssl)
 {
     ajuste("email_server", "OTRO");
     ajuste("email_usuario", usuario);

@@ -29,8 +29,8 @@ TEST(TextoAHtml, CarriageReturnsBecomeBreaksInTheResultAndInTheCallersText)
 TEST(ColorHex, TheColourNumbersBytesComeOutRedGreenBlue)
 {
     const std::pair<const char *, const char *> casos[] = {
-        {"255", "#FF0000"},     {"16711680", "#0000FF"}, {"0", "#000000"},
-        {"65280", "#00FF00"},   {"1193046", "#563412"},  {" 255 ", "#FF0000"},
+        {"255", "#FF0000"},   {"16711680", "#0000FF"}, {"0", "#000000"},
+        {"65280", "#00FF00"}, {"1193046", "#563412"},  {" 255 ", "#FF0000"},
     };
     for (const auto &[color, html] : casos)
         EXPECT_EQ(eMailAux::ColorHex(color), html) << color;

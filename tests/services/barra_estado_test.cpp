@@ -1,6 +1,6 @@
 // The status bar's contents, and the Qt status bar that shows them.
-#include "qt_application.h"
 #include "audit_fixture.h"
+#include "qt_application.h"
 
 #include "data/db_dll.h"
 #include "data/login_values.h"
@@ -20,10 +20,7 @@ using audittest::AuditTest;
 class WidgetApplication : public ::testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        testsupport::qtApplication();
-    }
+    void SetUp() override { testsupport::qtApplication(); }
 };
 
 [[maybe_unused]] const ::testing::Environment *const registered =

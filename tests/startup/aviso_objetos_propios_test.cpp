@@ -75,10 +75,10 @@ TEST_F(AvisoObjetos, AfterTheLoginTheMissingObjectsAreNamedAndAnAdministratorMay
     {
         const char *nombre;
         const char *usuario, *clave;
-        bool quitados;  // the demo without its own objects
-        int respuesta;  // to the question, when it is asked
-        bool pregunta;  // an administrator is asked
-        bool creados;   // the objects are there afterwards
+        bool quitados; // the demo without its own objects
+        int respuesta; // to the question, when it is asked
+        bool pregunta; // an administrator is asked
+        bool creados;  // the objects are there afterwards
     };
     const Caso casos[] = {
         {"an administrator who says Yes", "ADMIN", "demo1234", true, vb::Yes, true, true},

@@ -65,7 +65,8 @@ TEST(ClaveArgumentos, TheValueIsWipedWhereverItStands)
 
 TEST(ClaveArgumentos, TheProcessListNoLongerShowsIt)
 {
-    const std::string orden = std::string(SONDA_ARGUMENTOS) + " '@Server=sqlite:/d;@DbName=DEMO;@Password=s3creta;@Caja=1'";
+    const std::string orden =
+        std::string(SONDA_ARGUMENTOS) + " '@Server=sqlite:/d;@DbName=DEMO;@Password=s3creta;@Caja=1'";
     FILE *salida = popen(orden.c_str(), "r");
     ASSERT_NE(salida, nullptr);
     std::string texto;

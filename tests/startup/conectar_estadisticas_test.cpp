@@ -4,8 +4,8 @@
 
 #include "data/db_dll.h"
 #include "platform/utility/dll_funciones.h"
-#include "startup/conectar_estadisticas.h"
 #include "services/estadisticas.h"
+#include "startup/conectar_estadisticas.h"
 
 #include <gtest/gtest.h>
 

@@ -8,10 +8,10 @@
 #include "platform/errors/end_program.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/utility/program_folder.h"
-#include "startup/conectar_estadisticas.h"
 #include "services/config_cache.h"
 #include "services/config_store.h"
 #include "services/estadisticas.h"
+#include "startup/conectar_estadisticas.h"
 #include "startup/verifica_conexion.h"
 
 #include "environment.h"

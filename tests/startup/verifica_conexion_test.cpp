@@ -13,10 +13,10 @@
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/utility/dll_funciones.h"
-#include "startup/claves_inicio.h"
-#include "startup/conectar_estadisticas.h"
 #include "services/estadisticas.h"
 #include "services/settings.h"
+#include "startup/claves_inicio.h"
+#include "startup/conectar_estadisticas.h"
 #include "startup/verifica_conexion.h"
 
 #include <gtest/gtest.h>
@@ -278,9 +278,8 @@ TEST_F(InicioTest, OracleServerBuildsTheConnectionTextUnlessOneIsGiven)
         dialogs_->answer(vb::No);
         std::string conexion = inicial;
         EXPECT_THROW(ModGlobal::VerificaConexion(false, texto, conexion, 3), rt::ProgramEnded);
-        EXPECT_EQ(conexion, inicial.empty()
-                                ? "Provider=OraOLEDB.Oracle.1;Data Source=BASE;User Id=pepe;Password=clave;"
-                                : dada);
+        EXPECT_EQ(conexion,
+                  inicial.empty() ? "Provider=OraOLEDB.Oracle.1;Data Source=BASE;User Id=pepe;Password=clave;" : dada);
         EXPECT_EQ(DB_Dll::shared().gServidor, "ORA1");
     }
 }

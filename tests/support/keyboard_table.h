@@ -37,11 +37,11 @@ struct KeyboardEvent
     enum class Kind { Type, Key, Click, DoubleClick, Wait, Paste, OtherWindow, Menu };
     Kind kind = Kind::Wait;
     // Menu: the entry's name.
-    QString text;                   // Type: the characters; Click: the widget's name; Paste: the text
-    Qt::Key key = Qt::Key_unknown;  // Key
+    QString text;                  // Type: the characters; Click: the widget's name; Paste: the text
+    Qt::Key key = Qt::Key_unknown; // Key
     Qt::KeyboardModifiers modifiers = Qt::NoModifier;
-    int msBetweenKeys = 0;          // Type: the pause after each key; Wait: the pause
-    bool onScreen = false;          // Click: to the widget on top at the named one's centre
+    int msBetweenKeys = 0; // Type: the pause after each key; Wait: the pause
+    bool onScreen = false; // Click: to the widget on top at the named one's centre
 };
 
 // Characters typed one by one into whatever has the focus; `msBetweenKeys` of

@@ -135,7 +135,10 @@ void revisar(const QWidget &padre, const QWidget &ventana, const LayoutRules &re
         int necesita = 0, tiene = 0;
         QString texto;
         if (revisarTexto(*w, necesita, tiene, texto) && necesita > tiene)
-            problemas << QStringLiteral("%1: \"%2\" needs %3 px, has %4").arg(camino(*w, ventana), texto).arg(necesita).arg(tiene);
+            problemas << QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                             .arg(camino(*w, ventana), texto)
+                             .arg(necesita)
+                             .arg(tiene);
         revisar(*w, ventana, reglas, problemas);
     }
     for (int i = 0; i < hijos.size(); ++i)

@@ -16,8 +16,7 @@
 namespace testsupport {
 namespace {
 
-template <typename Control>
-Control *in(QWidget &window, const char *name)
+template <typename Control> Control *in(QWidget &window, const char *name)
 {
     auto *c = window.findChild<Control *>(QString::fromLatin1(name));
     EXPECT_NE(c, nullptr) << name;

@@ -43,7 +43,7 @@ struct PrintChoice
     bool reverse = false; // "Inverso": the last page first
     QString pageSet{};    // "Páginas impares" or "Páginas pares"; "": as the dialog has it (all)
     QString printer{};    // "": the one the dialog proposes
-    QString file{};  // with the printer "Imprimir a archivo (PDF)"
+    QString file{};       // with the printer "Imprimir a archivo (PDF)"
     bool cancel = false;
 };
 

@@ -6,17 +6,17 @@
 #include <cups/cups.h>
 
 #include <cctype>
-#include <cstdio>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/prctl.h>
-#include <sys/syscall.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -58,8 +58,7 @@ int jobsOf(const std::optional<std::string> &list, const std::string &name)
 
 // Waits for `done`, a minute at the most (a loaded machine is slow, a
 // working server is quick): the tests never depend on how long it took.
-template <typename Done>
-bool waitFor(Done done)
+template <typename Done> bool waitFor(Done done)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
     while (!done()) {

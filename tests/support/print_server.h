@@ -97,8 +97,7 @@ private:
 // The fixture `Base` against a print server of its own: the server starts
 // before Base's SetUp (so that the program reaches it alone), and the test
 // is skipped, saying why, where the machine has none.
-template <typename Base>
-class WithPrintServer : public Base
+template <typename Base> class WithPrintServer : public Base
 {
 protected:
     void SetUp() override

@@ -990,13 +990,13 @@ TEST_F(NombresSubidaTest, ANameWithBlanksAtItsEndsIsPublishedWholeOrRefused)
     {
         std::string nombre;
         bool mantener;
-        std::string subido;   // the upload name
-        bool publicado;       // published under it, whole; otherwise refused
+        std::string subido; // the upload name
+        bool publicado;     // published under it, whole; otherwise refused
     };
     const Caso casos[] = {
-        {" lead", true, " lead.pdf", false},         {" lead", false, " lead_202435973.pdf", false},
-        {"lead ", true, "lead .pdf", true},          {"lead ", false, "lead _202435973.pdf", true},
-        {"   ", true, "   .pdf", false},             {"   ", false, "   _202435973.pdf", false},
+        {" lead", true, " lead.pdf", false}, {" lead", false, " lead_202435973.pdf", false},
+        {"lead ", true, "lead .pdf", true},  {"lead ", false, "lead _202435973.pdf", true},
+        {"   ", true, "   .pdf", false},     {"   ", false, "   _202435973.pdf", false},
         {"lead", true, "lead.pdf ", false},
     };
     for (const Caso &c : casos) {
@@ -1055,11 +1055,10 @@ TEST_F(EnlacesTest, TwoWorkstationsStampingOneNameInOneSecondGetTwoFilesAndTwoLi
         // One workstation: the other's servers, the same stamp every round.
         const std::string carpeta = std::getenv("TRELVOX_CARRERA_CARPETA");
         const int numero = std::atoi(puesto);
-        ini(std::string("Servidor=127.0.0.1\r\nPuerto=") + std::getenv("TRELVOX_CARRERA_FTP") +
-            "\r\nUsuario=" + testsupport::FtpUser +
-            "\r\nPassword=" + Dll_Funciones().CodificaClave(testsupport::FtpPassword) +
-            "\r\nUrlWeb=" + std::getenv("TRELVOX_CARRERA_WEB") + "\r\nCertificadosCA=" +
-            std::getenv("TRELVOX_CARRERA_CA") + "\r\n");
+        ini(std::string("Servidor=127.0.0.1\r\nPuerto=") + std::getenv("TRELVOX_CARRERA_FTP") + "\r\nUsuario=" +
+            testsupport::FtpUser + "\r\nPassword=" + Dll_Funciones().CodificaClave(testsupport::FtpPassword) +
+            "\r\nUrlWeb=" + std::getenv("TRELVOX_CARRERA_WEB") +
+            "\r\nCertificadosCA=" + std::getenv("TRELVOX_CARRERA_CA") + "\r\n");
         int ronda = 0;
         bool reunido = false;
         FrmEnviarEnlaces puestoDeTrabajo{FrmEnviarEnlaces::Servicios{
@@ -1128,15 +1127,15 @@ TEST_F(EnlacesTest, TwoWorkstationsStampingOneNameInOneSecondGetTwoFilesAndTwoLi
         const std::string caso = "round " + std::to_string(ronda);
         EXPECT_NE(enlaces[0][ronda], enlaces[1][ronda]) << caso;
         for (int numero = 0; numero < 2; ++numero)
-            EXPECT_EQ(fetched(enlaces[numero][ronda]), "puesto " + std::to_string(numero) + " ronda " +
-                                                           std::to_string(ronda))
+            EXPECT_EQ(fetched(enlaces[numero][ronda]),
+                      "puesto " + std::to_string(numero) + " ronda " + std::to_string(ronda))
                 << caso << ", workstation " << numero << ": " << enlaces[numero][ronda];
         std::set<std::string> contenidos;
         for (const auto &e : fs::directory_iterator(mes))
             if (e.path().filename().string().rfind("R" + std::to_string(ronda) + "_", 0) == 0)
                 contenidos.insert(testsupport::readWholeFile(e.path().string()));
         EXPECT_EQ(contenidos, (std::set<std::string>{"puesto 0 ronda " + std::to_string(ronda),
-                                                      "puesto 1 ronda " + std::to_string(ronda)}))
+                                                     "puesto 1 ronda " + std::to_string(ronda)}))
             << caso;
     }
     for (const auto &e : fs::directory_iterator(mes))

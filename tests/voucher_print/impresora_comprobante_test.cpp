@@ -30,10 +30,10 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
-#include <thread>
 #include <map>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace voucherprint {
 namespace {

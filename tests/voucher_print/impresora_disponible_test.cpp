@@ -50,10 +50,8 @@ protected:
 TEST(NombreImpresoraSinRedireccion, DropsOnlyARedirectionTail)
 {
     const std::pair<const char *, const char *> casos[] = {
-        {"Laser 1020 (redirected 2)", "Laser 1020"},
-        {" Laser 1020 (REDIRIGIDO 3) ", "Laser 1020"},
-        {"Laser (copia)", "Laser (copia)"},
-        {"HP (piso 2) (redirected 5)", "HP (piso 2)"},
+        {"Laser 1020 (redirected 2)", "Laser 1020"}, {" Laser 1020 (REDIRIGIDO 3) ", "Laser 1020"},
+        {"Laser (copia)", "Laser (copia)"},          {"HP (piso 2) (redirected 5)", "HP (piso 2)"},
         {"  Sin parentesis ", "Sin parentesis"},
     };
     for (const auto &[nombre, esperado] : casos)
@@ -69,8 +67,11 @@ TEST_F(ImpresoraTest, ExactNamesKeepTheConfiguredTextAndRedirectedOnesGiveTheIns
         const char *configurada, *nombreEsperado, *puertoEsperado;
     };
     const Caso casos[] = {
-        {"redirected", {{"Otra", "LPT2:"}, {" Laser 1020 (redirected 5) ", " TS003 "}}, "Laser 1020|LPT1:",
-         "Laser 1020 (redirected 5)", "TS003"},
+        {"redirected",
+         {{"Otra", "LPT2:"}, {" Laser 1020 (redirected 5) ", " TS003 "}},
+         "Laser 1020|LPT1:",
+         "Laser 1020 (redirected 5)",
+         "TS003"},
         {"case aside", {{"Laser 1020", "USB001"}}, " laser 1020 | LPT1: ", "laser 1020", "LPT1:"},
         {"empty text, the default printer", {{"Otra", ""}, {"Laser 1020", "USB001", true}}, "  ", "", ""},
     };
@@ -165,11 +166,10 @@ TEST_F(ImpresoraTest, ATextWithoutPortSeparatorIsAnInvalidArgument)
 TEST_F(ImpresoraTest, ThePrinterNameTravelsWithPrinterRunsOnly)
 {
     std::vector<std::string> recibidas;
-    auto anterior = DestinoImpresion::setImpresor(
-        [&](DestinoImpresion::Impresion &p) {
-            recibidas.push_back(p.Impresora);
-            return KorvelPrint2::Entrega::Hecha;
-        });
+    auto anterior = DestinoImpresion::setImpresor([&](DestinoImpresion::Impresion &p) {
+        recibidas.push_back(p.Impresora);
+        return KorvelPrint2::Entrega::Hecha;
+    });
     destino().LetNombreImpresora("Laser 1020");
     std::string nombre = "FacturaA.rpt", seleccion, conexion, s1, s2, s3;
     std::vector<std::string> orden;

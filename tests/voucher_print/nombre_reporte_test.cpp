@@ -37,8 +37,8 @@ protected:
     void reporte(const std::string &nombre, const std::string &archivo, const std::string &archivo2 = {},
                  const std::string &archivo3 = {})
     {
-        sql().exec("INSERT OR REPLACE INTO TA_REPORTES (NOMBRE, Archivo, Archivo2, Archivo3) VALUES ('" + nombre + "', '" +
-                   archivo + "', '" + archivo2 + "', '" + archivo3 + "')");
+        sql().exec("INSERT OR REPLACE INTO TA_REPORTES (NOMBRE, Archivo, Archivo2, Archivo3) VALUES ('" + nombre +
+                   "', '" + archivo + "', '" + archivo2 + "', '" + archivo3 + "')");
     }
     std::string cache() const { return folder_ + "/tmp/QDX_RPT_CACHE/"; }
     // TEMP at a folder of the user's alone, as a user's own temporary folder is.
@@ -226,7 +226,6 @@ TEST_F(NombreReporteTest, TheCacheCopiesOnlyChangedSourcesAndKeepsSameNamedFiles
     EXPECT_TRUE(dialogs_->shown().empty());
 }
 
-
 // TEMP at a folder every user writes into (as /tmp is), where another user was
 // there first under the cache's name: a "QDX_RPT_CACHE" of his with a form of
 // the same name, length and date that prints another bank account, a link of
@@ -354,8 +353,8 @@ TEST_F(CacheCompartida, RandomPlantsAndChangedFormsServeTheProgramsFormOnly)
                 contenido = azar() % 2 ? std::string("banco cuenta ") + std::to_string(1000 + azar() % 9000)
                                        : std::string("formulario ") + std::to_string(azar() % 100000);
                 ownfilestest::escribir(fuente_, contenido);
-                fs::last_write_time(fuente_, fs::file_time_type::clock::now() -
-                                                 std::chrono::minutes(int(azar() % 600)));
+                fs::last_write_time(fuente_,
+                                    fs::file_time_type::clock::now() - std::chrono::minutes(int(azar() % 600)));
             }
             historia += ", print " + std::to_string(impresion) + " [" + contenido + "]";
             const std::string r = NombreReporte("FC-A", "", nullptr, "");

@@ -46,21 +46,24 @@ protected:
         for (const Linea &l : lineas)
             sql().exec("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, TC, "
                        "SUCURSAL, NUMERO, LETRA, CUENTA, [DEBE-HABER], IMPORTE) VALUES (2026, 3, 9000, " +
-                       std::to_string(++secuencia) + ", '2026-03-02', '" + tc + "', '0077', '" + numero +
-                       "', 'X', '" + l.cuenta + "', '" + l.debeHaber + "', " + l.importe + ")");
+                       std::to_string(++secuencia) + ", '2026-03-02', '" + tc + "', '0077', '" + numero + "', 'X', '" +
+                       l.cuenta + "', '" + l.debeHaber + "', " + l.importe + ")");
     }
     static Resumen resumen(const std::string &tc, const std::string &idComprobante)
     {
         Resumen r;
         r.textoEfectivo = r.textoTarjeta = r.textoOtros = r.textoCheque = "antes";
         r.efectivo = r.tarjeta = r.otros = r.cheque = rt::Currency::fromInt(7);
-        ModGlobal::ResumenPagos(tc, idComprobante, r.efectivo, r.tarjeta, r.textoEfectivo, r.textoTarjeta,
-                                r.textoOtros, r.otros, r.textoCheque, r.cheque);
+        ModGlobal::ResumenPagos(tc, idComprobante, r.efectivo, r.tarjeta, r.textoEfectivo, r.textoTarjeta, r.textoOtros,
+                                r.otros, r.textoCheque, r.cheque);
         return r;
     }
 };
 
-rt::Currency pesos(const char *texto) { return rt::Currency::parse(texto); }
+rt::Currency pesos(const char *texto)
+{
+    return rt::Currency::parse(texto);
+}
 
 TEST_F(ResumenPagosTest, LinesAreSummedByMeansOfPaymentAndTheLastLineDecidesTheText)
 {
@@ -72,8 +75,7 @@ TEST_F(ResumenPagosTest, LinesAreSummedByMeansOfPaymentAndTheLastLineDecidesTheT
     };
     const Caso casos[] = {
         {"two cash accounts", {{"990000001", "D", "100"}, {"990000002", "D", "50.25"}}, "150.25", "EFECTIVO"},
-        {"descriptions A, B, A", {{"990000003", "D", "1"}, {"990000004", "D", "1"}, {"990000003", "D", "1"}}, "3",
-         "A"},
+        {"descriptions A, B, A", {{"990000003", "D", "1"}, {"990000004", "D", "1"}, {"990000003", "D", "1"}}, "3", "A"},
         {"debit less credit", {{"990000001", "D", "100"}, {"990000001", "h", "20"}}, "80", "Caja Pesos"},
     };
     int numero = 0;

@@ -21,9 +21,9 @@ protected:
     {
         ImpresionTest::SetUp();
         // Every key a voucher type may ask for names a file of its own.
-        for (const char *clave : {"FC-A", "OT-A", "OP-A", "ParteConsumoPE", "IR-OC", "COMANDA", "COMANDA_COCINA",
-                                  "RP_MV_3ros", "RP_Liq_Com", "STK5", "STK5-A", "OPG-A", "RETIBR", "LiqOPG", "CB-A",
-                                  "AutOT", "RMC-A"}) {
+        for (const char *clave :
+             {"FC-A", "OT-A", "OP-A", "ParteConsumoPE", "IR-OC", "COMANDA", "COMANDA_COCINA", "RP_MV_3ros",
+              "RP_Liq_Com", "STK5", "STK5-A", "OPG-A", "RETIBR", "LiqOPG", "CB-A", "AutOT", "RMC-A"}) {
             const std::string nombre = "R_" + std::string(clave);
             archivo(programa() + nombre + ".rpt", "{}");
             reporteClave(clave, {nombre, nombre, nombre, nombre});
@@ -44,8 +44,8 @@ TEST_F(SeleccionTest, EachTypeSetsItsSelectionSortFieldAndReport)
     struct Caso
     {
         const char *tc;
-        const char *clave;        // ClaveFormulario
-        std::string seleccion;    // the caller's
+        const char *clave;     // ClaveFormulario
+        std::string seleccion; // the caller's
         bool sinFiltro;
         std::vector<std::string> orden;
         std::string esperada;
@@ -56,39 +56,96 @@ TEST_F(SeleccionTest, EachTypeSetsItsSelectionSortFieldAndReport)
     const std::string v = "{V_MV_CPTE.IDCOMPROBANTE} = '" + Id + "'";
     const std::vector<std::string> tres{"+{a}", "+{b}", "+{c}"};
     const Caso casos[] = {
-        {"FC", "FC", "", false, {""},
-         " {V_MV_CPTE.TC} = 'FC' AND " + v +
-             " AND {V_MV_CPTE.IDCOMPLEMENTO} = 0 AND {Aux_MV_CPte.USUARIO} = 'PC1|ana'",
-         {""}, "FC-A"},
-        {"FC", "FC", "{V_MV_CPTE.CUENTA} = 'X'", true, {"+{x}"}, "{V_MV_CPTE.CUENTA} = 'X' AND  {V_MV_CPTE.TC} = 'FC'",
-         {"+{x}"}, "FC-A"},
+        {"FC",
+         "FC",
+         "",
+         false,
+         {""},
+         " {V_MV_CPTE.TC} = 'FC' AND " + v + " AND {V_MV_CPTE.IDCOMPLEMENTO} = 0 AND {Aux_MV_CPte.USUARIO} = 'PC1|ana'",
+         {""},
+         "FC-A"},
+        {"FC",
+         "FC",
+         "{V_MV_CPTE.CUENTA} = 'X'",
+         true,
+         {"+{x}"},
+         "{V_MV_CPTE.CUENTA} = 'X' AND  {V_MV_CPTE.TC} = 'FC'",
+         {"+{x}"},
+         "FC-A"},
         {"XX", "XX", "{a} = 1", false, {"+{x}"}, "{a} = 1", {"+{x}"}, "XX"},
-        {"OP", "OP", "", false, tres, " {V_MV_CPTE.TC} = 'OP' AND " + v + " ",
-         {"+{V_Mv_CpteInsumos.Id}", "+{b}", "+{c}"}, "OP-A"},
+        {"OP",
+         "OP",
+         "",
+         false,
+         tres,
+         " {V_MV_CPTE.TC} = 'OP' AND " + v + " ",
+         {"+{V_Mv_CpteInsumos.Id}", "+{b}", "+{c}"},
+         "OP-A"},
         {"PE", "PE", "{a} = 1", false, {"+{x}"}, "{a} = 1", {""}, "ParteConsumoPE"},
-        {"IR", "IR", "", false, {"+{x}"}, " {V_MV_STOCK.TC} = 'IR' AND {V_MV_STOCK.IDCOMPROBANTE} = '" + Id + "' ",
-         {""}, "IR-OC"},
-        {"PECO", "PECO", "{a} = 1", true, {"+{x}"}, "{a} = 1 AND " + v + " AND {V_MV_CPTE.TC} = 'PE'", {"+{x}"},
+        {"IR",
+         "IR",
+         "",
+         false,
+         {"+{x}"},
+         " {V_MV_STOCK.TC} = 'IR' AND {V_MV_STOCK.IDCOMPROBANTE} = '" + Id + "' ",
+         {""},
+         "IR-OC"},
+        {"PECO",
+         "PECO",
+         "{a} = 1",
+         true,
+         {"+{x}"},
+         "{a} = 1 AND " + v + " AND {V_MV_CPTE.TC} = 'PE'",
+         {"+{x}"},
          "COMANDA_COCINA"},
         {"T3", "T3", "{a} = 1", false, {""}, "({v_mv_cpte.tc} = 'OT') and (" + v + " )", {""}, "RP_MV_3ros"},
         {"T3", "T3", "{a} = 1", true, {""}, "{a} = 1", {""}, "RP_MV_3ros"},
         {"LQ", "LQ", "{a} = 1", true, {""}, v + " AND {V_MV_CPTE.TC} = 'OT'", {""}, "RP_Liq_Com"},
-        {"OPG", "OPG", "{a} = 1", false, {""},
-         "{V_MV_CPTE.TC} = 'OPG' AND  " + v + " and {AUX_MV_CPTE.USUARIO} = 'PC1|ANA'", {""}, "OPG-A"},
+        {"OPG",
+         "OPG",
+         "{a} = 1",
+         false,
+         {""},
+         "{V_MV_CPTE.TC} = 'OPG' AND  " + v + " and {AUX_MV_CPTE.USUARIO} = 'PC1|ANA'",
+         {""},
+         "OPG-A"},
         {"OPG", "RETIBR", "{a} = 1", false, {""}, "{V_MV_CPTE.TC} = 'OPG' AND  " + v, {""}, "RETIBR"},
         {"PG", "RETIBR", "{a} = 1", false, {""}, "{V_MV_CPTE.TC} = 'PG' AND  " + v, {""}, "RETIBR"},
-        {"PG", "PG", "{a} = 1", false, {""},
+        {"PG",
+         "PG",
+         "{a} = 1",
+         false,
+         {""},
          "{AUX_MV_CPTE.TC} = 'PG' AND {AUX_MV_CPTE.USUARIO} = 'PC1|ANA' AND  {AUX_MV_CPTE.IDCOMPROBANTE} = '" + Id +
              "' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = 0",
-         {""}, "LiqOPG"},
-        {"CB", "CB", "", true, tres,
+         {""},
+         "LiqOPG"},
+        {"CB",
+         "CB",
+         "",
+         true,
+         tres,
          " {AUX_MV_CPTE.TC} = 'CB' AND  {AUX_MV_CPTE.IDCOMPROBANTE} = '" + Id +
              "' AND {AUX_MV_CPTE.IDCOMPLEMENTO} = 0 AND  {AUX_MV_CPTE.USUARIO} = 'PC1|ANA'",
-         {""}, "CB-A"},
-        {"RMC", "RMC", "", true, {""}, "{C_MV_CPTE.IDCOMPROBANTE} = '" + Id + "' AND {C_MV_CPTE.TC} = 'RMC'", {""},
+         {""},
+         "CB-A"},
+        {"RMC",
+         "RMC",
+         "",
+         true,
+         {""},
+         "{C_MV_CPTE.IDCOMPROBANTE} = '" + Id + "' AND {C_MV_CPTE.TC} = 'RMC'",
+         {""},
          "RMC-A"},
-        {"STK5", "STK5CLIENTE", "", false, {"+{x}"},
-         " {V_MV_STOCK.TC} = 'STK5' AND {V_MV_STOCK.IDCOMPROBANTE} = '" + Id + "' ", {""}, "STK5-A", true},
+        {"STK5",
+         "STK5CLIENTE",
+         "",
+         false,
+         {"+{x}"},
+         " {V_MV_STOCK.TC} = 'STK5' AND {V_MV_STOCK.IDCOMPROBANTE} = '" + Id + "' ",
+         {""},
+         "STK5-A",
+         true},
         {"STK5", "STK5CLIENTE", "", false, {"+{x}"}, "", {"+{x}"}, "STK5CLIENTE"},
     };
     for (const Caso &c : casos) {
@@ -181,8 +238,9 @@ TEST_F(SeleccionTest, AnApostropheInTheUserNameStaysInsideItsValue)
 {
     setenv("USERNAME", "o'brien", 1);
     definicion("R_FC-A.rpt");
-    const std::string id = sql().scalar("SELECT MIN(IDCOMPROBANTE) FROM MV_CPTE WHERE TC = 'FC' AND "
-                                        "IDCOMPROBANTE LIKE '%A'")
+    const std::string id = sql()
+                               .scalar("SELECT MIN(IDCOMPROBANTE) FROM MV_CPTE WHERE TC = 'FC' AND "
+                                       "IDCOMPROBANTE LIKE '%A'")
                                .text;
     filasTrabajo("FC", id, {"ART-1"}, "PC1|o'brien");
     filasTrabajo("FC", id, {"ART-OTRO"}, "PC1|ana");

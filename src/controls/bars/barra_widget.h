@@ -4,8 +4,8 @@
 // No exception leaves a Qt event handler of the bar.
 #pragma once
 
-#include "platform/ui/command_bar_style.h"
 #include "controls/bars/motor_barra.h"
+#include "platform/ui/command_bar_style.h"
 
 #include <QWidget>
 

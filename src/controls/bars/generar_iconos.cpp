@@ -42,13 +42,13 @@ QPen trazo(const QColor &color = kTrazo, double ancho = 2.0)
 void hoja(QPainter &p, const QRectF &r)
 {
     const double doblez = 6;
-    QPolygonF contorno({r.topLeft(), {r.right() - doblez, r.top()}, {r.right(), r.top() + doblez}, r.bottomRight(),
-                        r.bottomLeft()});
+    QPolygonF contorno(
+        {r.topLeft(), {r.right() - doblez, r.top()}, {r.right(), r.top() + doblez}, r.bottomRight(), r.bottomLeft()});
     p.setPen(trazo());
     p.setBrush(Qt::NoBrush);
     p.drawPolygon(contorno);
-    p.drawPolyline(QPolygonF({{r.right() - doblez, r.top()}, {r.right() - doblez, r.top() + doblez},
-                              {r.right(), r.top() + doblez}}));
+    p.drawPolyline(QPolygonF(
+        {{r.right() - doblez, r.top()}, {r.right() - doblez, r.top() + doblez}, {r.right(), r.top() + doblez}}));
 }
 
 void nuevo(QPainter &p)
@@ -452,18 +452,32 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QString carpeta = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     const Icono iconos[] = {
-        {"NUEVO", nuevo},       {"BORRAR", borrar},     {"REPORTE", reporte},
-        {"CONSULTAR", lupa},    {"PLANILLA", planilla}, {"CANCELAR", cancelar},
-        {"GRABAR", grabar},     {"CERRAR", cerrar},     {"CLIENTE", cliente},
-        {"PEDIDO", pedido},     {"REMITO", remito},     {"CAJERO", cajero},
-        {"UNIDADNEGOCIO", unidadNegocio},               {"IMPORTAR", importar},
-        {"PROCESARIA", procesarIa},                     {"PANTALLA", pantalla},
-        {"IMPRESORA", impresora},                       {"COMPARTIR", sobre},
+        {"NUEVO", nuevo},
+        {"BORRAR", borrar},
+        {"REPORTE", reporte},
+        {"CONSULTAR", lupa},
+        {"PLANILLA", planilla},
+        {"CANCELAR", cancelar},
+        {"GRABAR", grabar},
+        {"CERRAR", cerrar},
+        {"CLIENTE", cliente},
+        {"PEDIDO", pedido},
+        {"REMITO", remito},
+        {"CAJERO", cajero},
+        {"UNIDADNEGOCIO", unidadNegocio},
+        {"IMPORTAR", importar},
+        {"PROCESARIA", procesarIa},
+        {"PANTALLA", pantalla},
+        {"IMPRESORA", impresora},
+        {"COMPARTIR", sobre},
         {"AJUSTES", ajustes},
         // The send window's own items: send, look up a contact, close, and the
         // two sending routes.
-        {"ENVIAR", enviar},     {"CONSULTAR_50", lupa}, {"SALIR_50", cerrar},
-        {"EMAIL", correo},      {"WHATSAPP", mensajeria},
+        {"ENVIAR", enviar},
+        {"CONSULTAR_50", lupa},
+        {"SALIR_50", cerrar},
+        {"EMAIL", correo},
+        {"WHATSAPP", mensajeria},
     };
     bool bien = true;
     for (const Icono &icono : iconos) {

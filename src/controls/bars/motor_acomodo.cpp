@@ -215,8 +215,7 @@ void MotorBarra::acomodarBotonesAhora()
         }
     }
     const std::string corte = rt::UCase(rt::Trim(groupBreakTag_));
-    const std::vector<float> anchos =
-        horizontal && !esReporte() ? anchosEnFila(W, gap, corte) : std::vector<float>{};
+    const std::vector<float> anchos = horizontal && !esReporte() ? anchosEnFila(W, gap, corte) : std::vector<float>{};
 
     const int ultimo = esReporte() ? 18 : ultimoIndiceCreado_;
     for (int i = 0; i <= ultimo; ++i) {
@@ -280,8 +279,7 @@ std::vector<float> MotorBarra::anchosEnFila(float W, float gap, const std::strin
             continue;
         guardado([&] {
             AplicarEstiloItem(i);
-            const std::string titulo =
-                rt::Trim(rt::Replace(rt::Replace(items_[i].Titulo, "\r", " "), "\n", " "));
+            const std::string titulo = rt::Trim(rt::Replace(rt::Replace(items_[i].Titulo, "\r", " "), "\n", " "));
             if (titulo.empty())
                 return;
             // The 20 the caption fitting keeps free, and a small margin on

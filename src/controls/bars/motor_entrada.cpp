@@ -93,7 +93,7 @@ struct TeclaBarra
     const char *leyenda;
 };
 constexpr TeclaBarra kTeclasBarra[] = {
-    {27, "CANCELAR", "Esc"}, {113, "GRABAR", "F2"},    {114, "NUEVO", "F3"}, {115, "REPORTE", "F4"},
+    {27, "CANCELAR", "Esc"},  {113, "GRABAR", "F2"},   {114, "NUEVO", "F3"},   {115, "REPORTE", "F4"},
     {116, "CONSULTAR", "F5"}, {117, "PLANILLA", "F6"}, {121, "BORRAR", "F10"},
 };
 

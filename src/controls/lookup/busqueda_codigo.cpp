@@ -121,8 +121,8 @@ int BusquedaCodigo::TratamientoErrores(const rt::Error &CodErr, std::optional<in
 {
     if (CodErr.number() == 0)
         return 0;
-    const std::string mensaje = "Ha ocurrido el Siguiente Error (" + rt::Trim(std::to_string(CodErr.number())) +
-                                ") " + rt::Trim(CodErr.description());
+    const std::string mensaje = "Ha ocurrido el Siguiente Error (" + rt::Trim(std::to_string(CodErr.number())) + ") " +
+                                rt::Trim(CodErr.description());
     std::string titulo = CodErr.source();
     if (!Rutina.empty())
         titulo += " - " + Rutina;
@@ -279,8 +279,7 @@ void BusquedaCodigo::EnterEnTexto()
     // A date not finished is no choice: handed on trimmed, " 1/03/2026" or
     // "31/03/20  " would reach the field as another whole date. It stays in
     // the box to be finished, as Enter leaves it in a date field.
-    if (ModoFecha() &&
-        ModGlobal::EstadoDeFecha(controles_->TxtBusqueda().Text()) == ModGlobal::EstadoFecha::Parcial)
+    if (ModoFecha() && ModGlobal::EstadoDeFecha(controles_->TxtBusqueda().Text()) == ModGlobal::EstadoFecha::Parcial)
         return;
     bool desdeTxt = true;
     if (!controles_->Visible(Control::imgMas) || controles_->LstBusqueda().ListCount() > 0 ||
@@ -421,6 +420,5 @@ void BusquedaCodigo::ImgX_Click()
         ObtieneCodigo(desdeTxt);
     });
 }
-
 
 } // namespace lookup

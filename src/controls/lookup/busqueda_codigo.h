@@ -29,7 +29,7 @@ class Error;
 namespace adodb {
 class Field;
 class Recordset;
-}
+} // namespace adodb
 
 namespace lookup {
 

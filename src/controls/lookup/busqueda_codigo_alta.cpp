@@ -42,11 +42,11 @@ std::string literal(const std::string &valor)
 const std::vector<std::string> &columnasVentas()
 {
     static const std::vector<std::string> columnas = {
-        "IdMotivoVta",     "CondIva",       "Repuestos",     "Servicios",      "Otros",         "V_DFI_CTAVTA",
-        "V_DFI_IMPINT",    "V_DFI_PERCIB",  "V_DFI_PERCIVA", "V_DFI_PERCGAN",  "V_DFI_DESCUENTO", "C_CFI_CTACPRA",
-        "C_CFI_IMPINT",    "C_CFI_PERCIB",  "C_CFI_PERCIVA", "C_CFI_PERCGAN",  "C_CFI_DESCUENTO", "PG_DESCUENTO",
-        "PG_RETGAN",       "PG_RETIB",      "PG_RETIVA",     "PG_ANTICIPOS",   "CB_DESCUENTO",  "CB_RETGAN",
-        "CB_RETIB",        "CB_RETIVA",     "CB_ANTICIPOS",  "DFI_IVARI",      "DFI_IVARNI",    "COSTO_MERCADERIA",
+        "IdMotivoVta",  "CondIva",      "Repuestos",     "Servicios",     "Otros",           "V_DFI_CTAVTA",
+        "V_DFI_IMPINT", "V_DFI_PERCIB", "V_DFI_PERCIVA", "V_DFI_PERCGAN", "V_DFI_DESCUENTO", "C_CFI_CTACPRA",
+        "C_CFI_IMPINT", "C_CFI_PERCIB", "C_CFI_PERCIVA", "C_CFI_PERCGAN", "C_CFI_DESCUENTO", "PG_DESCUENTO",
+        "PG_RETGAN",    "PG_RETIB",     "PG_RETIVA",     "PG_ANTICIPOS",  "CB_DESCUENTO",    "CB_RETGAN",
+        "CB_RETIB",     "CB_RETIVA",    "CB_ANTICIPOS",  "DFI_IVARI",     "DFI_IVARNI",      "COSTO_MERCADERIA",
         "V_DFI_IMPITC"};
     return columnas;
 }
@@ -54,12 +54,12 @@ const std::vector<std::string> &columnasVentas()
 const std::vector<std::string> &columnasCompras()
 {
     static const std::vector<std::string> columnas = {
-        "IdMotivoCpra",    "CondIva",       "Repuestos",     "Servicios",      "Otros",         "V_DFI_CTAVTA",
-        "V_DFI_IMPINT",    "V_DFI_PERCIB",  "V_DFI_PERCIVA", "V_DFI_PERCGAN",  "V_DFI_DESCUENTO", "C_CFI_CTACPRA",
-        "C_CFI_IMPINT",    "C_CFI_PERCIB",  "C_CFI_PERCIVA", "C_CFI_PERCGAN",  "C_CFI_DESCUENTO", "PG_DESCUENTO",
-        "PG_RETGAN",       "PG_RETIB",      "PG_RETIVA",     "PG_ANTICIPOS",   "CB_DESCUENTO",  "CB_RETGAN",
-        "CB_RETIB",        "CB_RETIVA",     "CB_ANTICIPOS",  "CFI_IVARI",      "CFI_IVARNI",    "C_CFI_IMPITC",
-        "CFI_IVARI1",      "CFI_IVARI2"};
+        "IdMotivoCpra", "CondIva",      "Repuestos",     "Servicios",     "Otros",           "V_DFI_CTAVTA",
+        "V_DFI_IMPINT", "V_DFI_PERCIB", "V_DFI_PERCIVA", "V_DFI_PERCGAN", "V_DFI_DESCUENTO", "C_CFI_CTACPRA",
+        "C_CFI_IMPINT", "C_CFI_PERCIB", "C_CFI_PERCIVA", "C_CFI_PERCGAN", "C_CFI_DESCUENTO", "PG_DESCUENTO",
+        "PG_RETGAN",    "PG_RETIB",     "PG_RETIVA",     "PG_ANTICIPOS",  "CB_DESCUENTO",    "CB_RETGAN",
+        "CB_RETIB",     "CB_RETIVA",    "CB_ANTICIPOS",  "CFI_IVARI",     "CFI_IVARNI",      "C_CFI_IMPITC",
+        "CFI_IVARI1",   "CFI_IVARI2"};
     return columnas;
 }
 
@@ -94,10 +94,10 @@ void BusquedaCodigo::imgMas_Click()
         }
         existe.close();
 
-        adodb::Recordset maximo = ejecutar("SELECT MAX(" + CampoCodigo + ") as " + CampoCodigo + " FROM " + tabla_ +
-                                               " where (left(" + CampoCodigo + ",1) = ' ' or left(" + CampoCodigo +
-                                               ",1) = '9') ",
-                                           {});
+        adodb::Recordset maximo =
+            ejecutar("SELECT MAX(" + CampoCodigo + ") as " + CampoCodigo + " FROM " + tabla_ + " where (left(" +
+                         CampoCodigo + ",1) = ' ' or left(" + CampoCodigo + ",1) = '9') ",
+                     {});
         std::int32_t numero = 1;
         if (!maximo.eof()) {
             const rt::Variant mayor = maximo[CampoCodigo].value();
@@ -109,9 +109,9 @@ void BusquedaCodigo::imgMas_Click()
         // outgrew its width ("1000" after " 999") would be computed again on
         // every add: the number grows past the codes already taken.
         for (;;) {
-            adodb::Recordset tomado = ejecutar("SELECT " + CampoCodigo + " FROM " + tabla_ + " where ltrim(rtrim(" +
-                                                   CampoCodigo + ")) = ? ",
-                                               {std::to_string(numero)});
+            adodb::Recordset tomado =
+                ejecutar("SELECT " + CampoCodigo + " FROM " + tabla_ + " where ltrim(rtrim(" + CampoCodigo + ")) = ? ",
+                         {std::to_string(numero)});
             if (tomado.eof())
                 break;
             ++numero;
@@ -177,8 +177,8 @@ void BusquedaCodigo::AltaCuentasMotivo(const std::string &codigo, bool ventas)
 
     std::string lote;
     for (int condicion = 1; condicion <= 8; ++condicion) {
-        const std::string valores = "(" + literal(codigo) + "," + literal("   " + std::to_string(condicion)) +
-                                    copiados + ")";
+        const std::string valores =
+            "(" + literal(codigo) + "," + literal("   " + std::to_string(condicion)) + copiados + ")";
         lote += kCRLF;
         lote += ventas ? "INSERT INTO [dbo].[V_TA_Input_Ventas](" + nombres + ") Values " + valores
                        : "INSERT INTO V_TA_Input_Compras (" + nombres + ") vALUES " + valores;

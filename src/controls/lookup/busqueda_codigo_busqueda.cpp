@@ -80,9 +80,8 @@ std::string BusquedaCodigo::sp_Cfg(std::string &Campo, std::string &ValorAux)
         cmd.setCommandType(adodb::CommandType::StoredProc);
         cmd.setCommandText("sp1_getCfg");
         // A fixed-length parameter arrives blank-filled to its size.
-        cmd.parameters().append(cmd.createParameter("@Campo", adodb::DataType::Char,
-                                                    adodb::ParameterDirection::Input, 50,
-                                                    rt::Variant(Funciones().CompletaDerecha(Campo, 50))));
+        cmd.parameters().append(cmd.createParameter("@Campo", adodb::DataType::Char, adodb::ParameterDirection::Input,
+                                                    50, rt::Variant(Funciones().CompletaDerecha(Campo, 50))));
     });
     run([&] { ModGlobal::ServirEventosPendientes(); });
     run([&] { rs = cmd.execute(); });

@@ -21,12 +21,12 @@ namespace {
 using Combo = CalendarioBusqueda::Combo;
 
 constexpr long kNegro = 0;
-constexpr long kRojo = 255;        // weekends
-constexpr long kAzul = 16711680;   // other days
+constexpr long kRojo = 255;      // weekends
+constexpr long kAzul = 16711680; // other days
 constexpr int kDomingo = 1;
 constexpr int kSabado = 7;
 
-const char *const kMeses[] = {"Enero", "Febrero", "Marzo",     "Abril",   "Mayo",      "Junio",
+const char *const kMeses[] = {"Enero", "Febrero", "Marzo",      "Abril",   "Mayo",      "Junio",
                               "Julio", "Agosto",  "Septiembre", "Octubre", "Noviembre", "Diciembre"};
 
 std::string dosDigitos(int n)

@@ -34,19 +34,19 @@ std::string sinSFinal(std::string texto)
 
 // How a rule's matcher takes a key.
 enum class Toma {
-    Claves,      // one of the keys
-    Seis,        // its first six characters, in capitals, are one of the keys
-    TA,          // characters 1 to 3, or 5 to 7, are "TA_"
-    Prefijo,     // it begins with the key
-    Cualquiera,  // any key
+    Claves,     // one of the keys
+    Seis,       // its first six characters, in capitals, are one of the keys
+    TA,         // characters 1 to 3, or 5 to 7, are "TA_"
+    Prefijo,    // it begins with the key
+    Cualquiera, // any key
 };
 
 // How the code column is made when the rule names none.
 enum class Codigo {
-    Fijo,          // the rule's text
-    DesdeSexto,    // "ID" and the key from its sixth character, less one final S
+    Fijo,       // the rule's text
+    DesdeSexto, // "ID" and the key from its sixth character, less one final S
     DesdeSextoConS,
-    TrasPrefijo,   // "ID" and the key after the rule's prefix, less one final S
+    TrasPrefijo, // "ID" and the key after the rule's prefix, less one final S
 };
 
 // What a rule does besides the columns.
@@ -87,17 +87,26 @@ const Regla kReglas[] = {
      {"V_TA_ORIGEN", "V_TA_DESTINO", "V_TA_CATEGORIA", "V_TA_CPRA_VTA", "V_TA_MotivoStock", "V_TA_Rubros",
       "V_TA_TipoArticulo", "V_TA_Unidad", "V_TA_Tareas", "V_TA_Tecnicos", "V_TA_Deposito", "V_TA_MotivoCpra",
       "V_TA_MotivoVta", "V_TA_Bancos", "V_TA_Cajas"},
-     nullptr, "DESCRIPCION", Codigo::DesdeSexto},
+     nullptr,
+     "DESCRIPCION",
+     Codigo::DesdeSexto},
     {Toma::Claves,
      {"P_TA_EstadoCivil", "P_TA_Parentesco", "P_TA_ESTADOPOSTULANTE", "P_TA_TITULOs", "P_TA_IDIOMAS", "P_TA_Areas",
       "P_TA_EstadoBusqueda", "P_TA_Grupos", "P_TA_MotivoEgreso", "P_TA_ObraSocial", "P_TA_ZONARESIDENCIA",
       "P_MA_Empresas", "P_TA_FormasDePago", "P_TA_CentroMedico", "P_TA_Categorizacion", "P_TA_CONOCIMIENTOS",
       "P_TA_NIVELESTUDIO"},
-     nullptr, "Descripcion", Codigo::DesdeSexto},
+     nullptr,
+     "Descripcion",
+     Codigo::DesdeSexto},
     {Toma::Claves, {"P_SINDICATOS"}, "IdSindicato", "Descripcion"},
     {Toma::Claves, {"P_TA_Funciones"}, nullptr, "DESCRIPCION", Codigo::DesdeSextoConS},
-    {Toma::Claves, {"TA_Rubros", "TA_TipoArticulo", "TA_MotivoStock", "TA_Deposito", "TA_Categoria"}, nullptr,
-     "DESCRIPCION", Codigo::TrasPrefijo, Efecto::Ninguno, "TA_"},
+    {Toma::Claves,
+     {"TA_Rubros", "TA_TipoArticulo", "TA_MotivoStock", "TA_Deposito", "TA_Categoria"},
+     nullptr,
+     "DESCRIPCION",
+     Codigo::TrasPrefijo,
+     Efecto::Ninguno,
+     "TA_"},
     {Toma::Claves, {"P_MA_Clientes"}, "IDCLIENTE", "RAZON_SOCIAL"},
     {Toma::Claves, {"TA_Cpte"}, "CODIGO", "DESCRIPCION"},
     {Toma::Claves, {"V_MA_MANTENIMIENTOS"}, "CODIGO", "DESCRIPCION"},
@@ -134,7 +143,9 @@ struct Excepcion
     const char *texto;
 };
 constexpr Excepcion kCodigosFijos[] = {
-    {"V_TA_CPRA_VTA", "IDCOND_CPRA_VTA"}, {"V_TA_TipoArticulo", "IDTIPO"}, {"V_TA_Cajas", "IDCajas"},
+    {"V_TA_CPRA_VTA", "IDCOND_CPRA_VTA"},
+    {"V_TA_TipoArticulo", "IDTIPO"},
+    {"V_TA_Cajas", "IDCajas"},
     {"TA_TipoArticulo", "IDTIPO"},
 };
 constexpr Excepcion kDescripciones[] = {{"V_TA_Tecnicos", "NOMBRE"}, {"P_MA_Empresas", "NombreEmpresa"}};
@@ -196,12 +207,13 @@ struct Derecho
     std::int16_t largo;
 };
 const Derecho kDerechos[] = {
-    {{"TA_ESTADOS", "TA_CCOSTO", "TA_CLASIFICACIONES", "TA_TIPOVEHICULO", "TA_MARCAVEHICULO", "TA_PAISES",
-      "TA_TIPICOS", "TA_TIPODOCUMENTO", "V_TA_Bancos", "V_Ta_Cajas", "V_TA_Categoria", "V_TA_Cpra_Vta",
-      "V_TA_DEPOSITO", "V_TA_DESTINO", "V_TA_MotivoCpra", "V_TA_MotivoStock", "V_TA_MotivoVta", "V_TA_Origen",
-      "V_TA_Rubros", "V_TA_STATUS", "V_TA_Tecnicos", "V_TA_TIPOACEITES", "V_TA_TipoArticulo", "V_TA_Unidad",
-      "V_TA_UnidadNegocio"},
-     "D010301", 4},
+    {{"TA_ESTADOS",       "TA_CCOSTO",        "TA_CLASIFICACIONES", "TA_TIPOVEHICULO", "TA_MARCAVEHICULO",
+      "TA_PAISES",        "TA_TIPICOS",       "TA_TIPODOCUMENTO",   "V_TA_Bancos",     "V_Ta_Cajas",
+      "V_TA_Categoria",   "V_TA_Cpra_Vta",    "V_TA_DEPOSITO",      "V_TA_DESTINO",    "V_TA_MotivoCpra",
+      "V_TA_MotivoStock", "V_TA_MotivoVta",   "V_TA_Origen",        "V_TA_Rubros",     "V_TA_STATUS",
+      "V_TA_Tecnicos",    "V_TA_TIPOACEITES", "V_TA_TipoArticulo",  "V_TA_Unidad",     "V_TA_UnidadNegocio"},
+     "D010301",
+     4},
     {{"V_MA_MANTENIMIENTOS"}, "D010180", 25},
     {{"V_TA_VENDEDORES"}, "D010160", 4},
 };
@@ -260,8 +272,8 @@ bool BusquedaCodigo::AltaDisponible()
     const std::string usuario = UsuarioDeLaCaja();
     if (usuario.empty())
         return true;
-    adodb::Recordset rs = ConsultaDeUsuario("SELECT tarea FROM ta_tareas where tarea = ? and usuario = ?",
-                                            {derecho->tarea, usuario});
+    adodb::Recordset rs =
+        ConsultaDeUsuario("SELECT tarea FROM ta_tareas where tarea = ? and usuario = ?", {derecho->tarea, usuario});
     return !rs.eof();
 }
 

@@ -151,7 +151,10 @@ public:
         combo_(combo)->setEditText(QString::fromStdString(texto));
     }
     std::string Caption(int dia) const override { return dias_.at(dia)->text().toStdString(); }
-    void setCaption(int dia, const std::string &texto) override { dias_.at(dia)->setText(QString::fromStdString(texto)); }
+    void setCaption(int dia, const std::string &texto) override
+    {
+        dias_.at(dia)->setText(QString::fromStdString(texto));
+    }
     bool Enabled(int dia) const override { return dias_.at(dia)->isEnabled(); }
     void setEnabled(int dia, bool habilitado) override { dias_.at(dia)->setEnabled(habilitado); }
     long ForeColor(int dia) const override { return colores_.at(dia); }
@@ -212,8 +215,7 @@ public:
         for (Control imagen : {Control::IMGOK, Control::imgMas, Control::ImgX})
             lugar_[indiceDe(imagen)] = {0, 0, diseno::LadoImagen, diseno::LadoImagen};
         lugar_[indiceDe(Control::LstBusqueda)] = {20, diseno::AltoTexto + 20, 3860, 2850};
-        lugar_[indiceDe(Control::Calendar)] = {0, diseno::AltoTexto, diseno::AnchoCalendario,
-                                               diseno::AltoCalendario};
+        lugar_[indiceDe(Control::Calendar)] = {0, diseno::AltoTexto, diseno::AnchoCalendario, diseno::AltoCalendario};
         for (int i = 0; i < 6; ++i)
             aplicar(static_cast<Control>(i));
     }

@@ -75,8 +75,7 @@ enum class DataType : int {
 enum class Dialect { SqlServer, SQLite, Oracle, Other };
 
 // Not ADO's: how a build reads a large file (Connection::setReads).
-enum class ReadPattern
-{
+enum class ReadPattern {
     Sequential, // most of it, in index order
     Scattered,  // a few pages here and there, each once
 };

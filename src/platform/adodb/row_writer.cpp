@@ -313,8 +313,7 @@ void deleteRow(Session &session, const WriteTarget &target, const Row &original)
 {
     Row params;
     std::vector<bool> binary;
-    std::string sql =
-        "DELETE FROM " + target.qualifiedName + whereClause(session, target, original, params, binary);
+    std::string sql = "DELETE FROM " + target.qualifiedName + whereClause(session, target, original, params, binary);
     if (session.executeNative(sql, params, binary) == 0 && !target.view)
         throw adoError(errnum::RowNotLocated, RecordsetSource);
 }

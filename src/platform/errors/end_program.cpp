@@ -9,8 +9,14 @@ bool g_throws = false;
 std::function<void()> g_before;
 } // namespace
 
-void setEndProgramThrows(bool throws) { g_throws = throws; }
-void setBeforeEndProgram(std::function<void()> hook) { g_before = std::move(hook); }
+void setEndProgramThrows(bool throws)
+{
+    g_throws = throws;
+}
+void setBeforeEndProgram(std::function<void()> hook)
+{
+    g_before = std::move(hook);
+}
 
 void EndProgram(int code)
 {

@@ -29,7 +29,16 @@ constexpr int Ignore = 5;
 constexpr int Yes = 6;
 constexpr int No = 7;
 
-inline int buttonsOf(int style) { return style & 0x0F; }
-inline int iconOf(int style) { return style & 0xF0; }
-inline int defaultButtonOf(int style) { return style & 0xF00; }
+inline int buttonsOf(int style)
+{
+    return style & 0x0F;
+}
+inline int iconOf(int style)
+{
+    return style & 0xF0;
+}
+inline int defaultButtonOf(int style)
+{
+    return style & 0xF00;
+}
 } // namespace vb

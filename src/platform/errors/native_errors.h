@@ -28,9 +28,9 @@ constexpr int UnknownFunction = 195;     // a function the server has but the em
 constexpr int InvalidLength = 537;       // SUBSTRING, LEFT or RIGHT with a negative length
 // The database could not do it now, whatever the statement: no refusal of
 // its text, so never passed over as one.
-constexpr int LockTimeout = 1222;        // another connection held the lock past the time-out
-constexpr int DiskFull = 1105;           // no room left for the database to grow
-constexpr int ReadOnly = 3906;           // the database can be read but not written
+constexpr int LockTimeout = 1222; // another connection held the lock past the time-out
+constexpr int DiskFull = 1105;    // no room left for the database to grow
+constexpr int ReadOnly = 3906;    // the database can be read but not written
 constexpr int General = 50000;
 
 // The server's number for an SQLite failure (extended result code and

@@ -31,8 +31,7 @@ public:
 
     // Like operator(), for steps whose value the routine needs; `fallback` when the step
     // was skipped or ignored.
-    template <typename T>
-    T value(const std::function<T()> &step, T fallback = T{})
+    template <typename T> T value(const std::function<T()> &step, T fallback = T{})
     {
         T result = fallback;
         (*this)([&] { result = step(); });

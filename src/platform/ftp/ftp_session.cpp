@@ -216,8 +216,8 @@ Result FtpSession::perform(const Request &request)
         resetRequestOptions(h);
         return refused;
     }
-    const std::string url = "ftp://" + settings_.host + ":" + std::to_string(settings_.port) + "/" +
-                            urlPath(request.path, request.folder);
+    const std::string url =
+        "ftp://" + settings_.host + ":" + std::to_string(settings_.port) + "/" + urlPath(request.path, request.folder);
     curl_slist *quote = nullptr;
     if (request.quote)
         for (const auto &line : *request.quote)

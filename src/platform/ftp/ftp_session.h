@@ -34,7 +34,7 @@ enum class Failure {
     CannotConnect, // nothing answered at that address and port
     TimedOut,
     NotConnected,
-    BadValue,      // a value that would break a command or the URL: nothing was sent
+    BadValue, // a value that would break a command or the URL: nothing was sent
     Other,
 };
 

@@ -117,8 +117,8 @@ Request headRequest(const std::string &url, const std::string &certificateFile)
     return request;
 }
 
-Request postRequest(const std::string &url, std::string body,
-                    std::vector<std::pair<std::string, std::string>> headers, const std::string &certificateFile)
+Request postRequest(const std::string &url, std::string body, std::vector<std::pair<std::string, std::string>> headers,
+                    const std::string &certificateFile)
 {
     Request request;
     request.method = "POST";

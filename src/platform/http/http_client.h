@@ -26,10 +26,10 @@ enum class Failure {
     None,
     HostNotFound,  // the name did not resolve
     CannotConnect, // nothing answered at that address and port
-    TimedOut,    // the connection, the whole request or the flow of bytes took too long
-    Certificate, // the peer's certificate or host name was not trusted
-    TooLarge,    // the answer's body was longer than the request allows
-    Redirects,   // more redirects than the request allows
+    TimedOut,      // the connection, the whole request or the flow of bytes took too long
+    Certificate,   // the peer's certificate or host name was not trusted
+    TooLarge,      // the answer's body was longer than the request allows
+    Redirects,     // more redirects than the request allows
     Other,
 };
 
@@ -57,7 +57,7 @@ struct Request
 struct Response
 {
     Failure failure = Failure::None;
-    std::string text; // the failure: the limit reached, or libcurl's text
+    std::string text;                                         // the failure: the limit reached, or libcurl's text
     int status = 0;                                           // 0 when no answer came
     std::vector<std::pair<std::string, std::string>> headers; // of the last answer
     std::string body;
@@ -75,8 +75,7 @@ Response send(const Request &request);
 Request headRequest(const std::string &url, const std::string &certificateFile = {});
 
 // A POST of `body` with `headers` to `url`, with the default time-outs.
-Request postRequest(const std::string &url, std::string body,
-                    std::vector<std::pair<std::string, std::string>> headers,
+Request postRequest(const std::string &url, std::string body, std::vector<std::pair<std::string, std::string>> headers,
                     const std::string &certificateFile = {});
 
 } // namespace http

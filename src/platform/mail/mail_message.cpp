@@ -22,8 +22,8 @@ std::string oneLine(const std::string &text)
 {
     std::string out = text;
     std::replace_if(
-        out.begin(), out.end(),
-        [](char c) { return (static_cast<unsigned char>(c) < 32 && c != '\t') || c == 127; }, ' ');
+        out.begin(), out.end(), [](char c) { return (static_cast<unsigned char>(c) < 32 && c != '\t') || c == 127; },
+        ' ');
     return out;
 }
 

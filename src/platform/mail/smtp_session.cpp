@@ -368,8 +368,8 @@ std::string stepName(Envelope::Step step)
                         "The server took the whole message and gave no final answer in " + seconds + " s",
                         "SmtpSession");
     if (envelope.overdue == Envelope::Step::Connecting || envelope.overdue == Envelope::Step::Greeting)
-        throw rt::Error(CannotConnect, "No answer from the server to " + stepName(envelope.overdue) + " in " +
-                                           seconds + " s",
+        throw rt::Error(CannotConnect,
+                        "No answer from the server to " + stepName(envelope.overdue) + " in " + seconds + " s",
                         "SmtpSession");
     throw rt::Error(TransportFailed,
                     "El servidor de correo no respondió a " + stepName(envelope.overdue) + " en " + seconds +

@@ -28,10 +28,10 @@ namespace mail {
 // sooner reports as lost a message it then delivers.
 struct ReplyWaits
 {
-    std::chrono::seconds greeting{300}; // the opening 220, once connected
-    std::chrono::seconds command{300};  // EHLO, STARTTLS, AUTH and any other command
-    std::chrono::seconds mail{300};     // MAIL FROM
-    std::chrono::seconds rcpt{300};     // each RCPT TO
+    std::chrono::seconds greeting{300};  // the opening 220, once connected
+    std::chrono::seconds command{300};   // EHLO, STARTTLS, AUTH and any other command
+    std::chrono::seconds mail{300};      // MAIL FROM
+    std::chrono::seconds rcpt{300};      // each RCPT TO
     std::chrono::seconds dataStart{120}; // the 354 to DATA
     std::chrono::seconds dataBlock{180}; // each block of the message taken
     std::chrono::seconds dataEnd{600};   // the answer to the end of the message

@@ -273,8 +273,9 @@ Dataset fetchRows(const Definition &d, adodb::Connection &connection,
     if (!d.source.isProcedure)
         data.read = read;
     // The alias fields' flags (after the source's) are not the store's.
-    data.rows = RowStore(width, data.read.empty() ? std::vector<bool>()
-                                                  : std::vector<bool>(read.begin(), read.begin() + std::ptrdiff_t(width)));
+    data.rows =
+        RowStore(width, data.read.empty() ? std::vector<bool>()
+                                          : std::vector<bool>(read.begin(), read.begin() + std::ptrdiff_t(width)));
     const auto wanted = [&](std::size_t field) { return read.empty() || read[field]; };
 
     if (!d.source.isProcedure) {
@@ -377,7 +378,8 @@ Dataset fetchRows(const Definition &d, adodb::Connection &connection,
         for (const SourceColumn &c : p.columns) {
             int at = rs.fields().indexOf(c.name);
             if (at < 0)
-                throw engineError(errnum::DefinitionInvalid, "El resultado de " + p.name + " no tiene la columna " + c.name);
+                throw engineError(errnum::DefinitionInvalid,
+                                  "El resultado de " + p.name + " no tiene la columna " + c.name);
             index.push_back(at);
             types.push_back(c.type);
         }

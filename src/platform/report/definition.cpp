@@ -223,8 +223,8 @@ struct Reader
     Definition definition(const QJsonObject &root) const
     {
         allow(root,
-              {"format", "version", "title", "source", "fields", "formulas", "groups", "columns", "suppress",
-               "exclude", "order", "broughtForward", "summaries", "subreports", "page"},
+              {"format", "version", "title", "source", "fields", "formulas", "groups", "columns", "suppress", "exclude",
+               "order", "broughtForward", "summaries", "subreports", "page"},
               "the definition");
         Definition d;
         d.path = path;
@@ -291,12 +291,11 @@ struct Reader
                   {"key", "header", "footer", "when", "pageBreak", "descending", "collapsed", "repeatHeader", "balance",
                    "ignoreWithin", "asDetail"},
                   "a group");
-            d.groups.push_back({text(g, "key", "a group", true), text(g, "header", "a group"),
-                                text(g, "footer", "a group"), text(g, "when", "a group"),
-                                flag(g, "pageBreak", "a group"), flag(g, "descending", "a group"),
-                                flag(g, "collapsed", "a group"), flag(g, "repeatHeader", "a group"),
-                                text(g, "balance", "a group"), text(g, "ignoreWithin", "a group"),
-                                flag(g, "asDetail", "a group")});
+            d.groups.push_back(
+                {text(g, "key", "a group", true), text(g, "header", "a group"), text(g, "footer", "a group"),
+                 text(g, "when", "a group"), flag(g, "pageBreak", "a group"), flag(g, "descending", "a group"),
+                 flag(g, "collapsed", "a group"), flag(g, "repeatHeader", "a group"), text(g, "balance", "a group"),
+                 text(g, "ignoreWithin", "a group"), flag(g, "asDetail", "a group")});
             if (rt::Trim(d.groups.back().ignoreWithin).empty() != rt::Trim(d.groups.back().balance).empty())
                 invalid(path, "a group's \"balance\" and \"ignoreWithin\" go together");
             if (d.groups.back().asDetail && !d.groups.back().collapsed)

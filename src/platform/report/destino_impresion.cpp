@@ -76,10 +76,10 @@ DestinoImpresion::Impresor DestinoImpresion::setImpresor(Impresor nuevo)
 }
 
 Entrega DestinoImpresion::ImprimirReporte(std::string &NombreReporte, std::vector<std::string> &CamposOrden,
-                                       std::string &Seleccion, std::string &Conexion, const Formula &Formula0,
-                                       const Formula &Formula1, const Formula &Formula2, const Formula &Formula3,
-                                       const Formula &Formula4, std::string &Subreporte1, std::string &Subreporte2,
-                                       std::string &Subreporte3) const
+                                          std::string &Seleccion, std::string &Conexion, const Formula &Formula0,
+                                          const Formula &Formula1, const Formula &Formula2, const Formula &Formula3,
+                                          const Formula &Formula4, std::string &Subreporte1, std::string &Subreporte2,
+                                          std::string &Subreporte3) const
 {
     if (!impresor())
         throw report::engineError(report::errnum::NoOutputService, "No hay un controlador de reportes instalado");
@@ -162,8 +162,8 @@ void DestinoImpresion::ArmaCondicion(std::vector<CondicionFiltro> &Condiciones, 
         bool prefix = textual && c.Indicador != 0;
         // A bound of a range with the prefix option is a code as typed; the
         // patterns are the starred bounds, which come without it.
-        bool pattern = textual && !prefix &&
-                       (c.Desde.find('%') != std::string::npos || c.Hasta.find('%') != std::string::npos);
+        bool pattern =
+            textual && !prefix && (c.Desde.find('%') != std::string::npos || c.Hasta.find('%') != std::string::npos);
         if (pattern) {
             // Starred bounds ("N%"): each bound is a pattern of its own.
             if (hasD && hasH && c.Desde != c.Hasta)

@@ -107,9 +107,9 @@ public:
     // Prints or shows the named report on `Destino`, and says what became of
     // it. Error 20526 when no report driver is installed.
     Entrega ImprimirReporte(std::string &NombreReporte, std::vector<std::string> &CamposOrden, std::string &Seleccion,
-                         std::string &Conexion, const Formula &Formula0, const Formula &Formula1,
-                         const Formula &Formula2, const Formula &Formula3, const Formula &Formula4,
-                         std::string &Subreporte1, std::string &Subreporte2, std::string &Subreporte3) const;
+                            std::string &Conexion, const Formula &Formula0, const Formula &Formula1,
+                            const Formula &Formula2, const Formula &Formula3, const Formula &Formula4,
+                            std::string &Subreporte1, std::string &Subreporte2, std::string &Subreporte3) const;
 
     // Keeps `Formulas` (and `Desde`) for every later print until assigned again.
     void AsignaFormulas(const std::vector<std::string> &Formulas, std::int16_t Desde);

@@ -46,7 +46,8 @@ void exportDocument(const RenderedDocument &document, const std::string &path, l
 {
     auto it = registry().find(code);
     if (it == registry().end())
-        throw engineError(errnum::UnknownExportType, "El tipo de exportación " + std::to_string(code) + " no está disponible");
+        throw engineError(errnum::UnknownExportType,
+                          "El tipo de exportación " + std::to_string(code) + " no está disponible");
     std::error_code ec;
     // A file left from an earlier run must not pass for this run's output.
     std::filesystem::remove(path, ec);

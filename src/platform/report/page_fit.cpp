@@ -134,7 +134,8 @@ private:
         // sample texts as above, and "f" before every character for a
         // ligature ("ff", which may begin a longer one, is always shaped).
         s.latin = true;
-        for (const char *probe : {"Nota de crédito Ñandú Güemes ª º ° ¿¡ «» ½ ÷ × ÿ", "ÁÉÍÓÚ áéíóú ÀÈÌÒÙ àèìòù ç Ç ß"}) {
+        for (const char *probe :
+             {"Nota de crédito Ñandú Güemes ª º ° ¿¡ «» ½ ÷ × ÿ", "ÁÉÍÓÚ áéíóú ÀÈÌÒÙ àèìòù ç Ç ß"}) {
             double w = 0;
             if (!summed(probe, w) || w != metrics().horizontalAdvance(QString::fromUtf8(probe))) {
                 s.latin = false;
@@ -160,7 +161,6 @@ private:
     }
 
 public:
-
     // The pen position of each glyph of a plain text from its start, and
     // after the last one the text's width; false for any other text. With
     // `cut`, the text may end in the "…" of a cut text.
@@ -336,8 +336,8 @@ public:
         out.clear();
         if (!s_->latin)
             return false;
-        const bool ellipsis = text.size() > Ellipsis.size() &&
-                              std::string_view(text).substr(text.size() - Ellipsis.size()) == Ellipsis;
+        const bool ellipsis =
+            text.size() > Ellipsis.size() && std::string_view(text).substr(text.size() - Ellipsis.size()) == Ellipsis;
         const std::string_view plain = std::string_view(text).substr(0, text.size() - (ellipsis ? Ellipsis.size() : 0));
         double x = 0;
         if (!summed(plain, x, &out, &codes))

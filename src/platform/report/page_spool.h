@@ -36,7 +36,7 @@ private:
     std::FILE *file_ = nullptr;
     std::vector<std::uint64_t> offsets_; // where each page starts; the end of the last one after them
     std::uint64_t end_ = 0;
-    mutable std::mutex mutex_; // one write position; reads take their own
+    mutable std::mutex mutex_;       // one write position; reads take their own
     mutable bool unflushed_ = false; // pages written since the buffer last went to the file
 };
 

@@ -118,7 +118,7 @@ private:
         const PlainFont *font = nullptr;
         PdfFaces::Face *face = nullptr;
         std::vector<double> *widths = nullptr; // in widths_, whose entries stay where they are
-    } plain_; // the plain font used last, its face and widths
+    } plain_;                                  // the plain font used last, its face and widths
     std::vector<double> xs_;
     std::vector<std::pair<QFont, double>> heights_; // each font's line height
     std::vector<ShapedLine> shaped_;

@@ -161,8 +161,7 @@ std::optional<std::string> selectionBefore(const std::string &selection, const s
     return out;
 }
 
-std::string selectionThrough(const std::string &selection, const std::string &dateField,
-                             const std::string &endOfDay)
+std::string selectionThrough(const std::string &selection, const std::string &dateField, const std::string &endOfDay)
 {
     using K = formula::Token::Kind;
     if (rt::Trim(endOfDay).empty())

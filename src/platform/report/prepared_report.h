@@ -34,8 +34,7 @@ std::optional<std::string> selectionBefore(const std::string &selection, const s
 // ("{T.F} <= x", "{T.F} = x") among the terms of its AND chain also leaves
 // out those rows of day x, so that a period ending on their day ends before
 // them. The selection as it is without such a bound or expression.
-std::string selectionThrough(const std::string &selection, const std::string &dateField,
-                             const std::string &endOfDay);
+std::string selectionThrough(const std::string &selection, const std::string &dateField, const std::string &endOfDay);
 
 struct PrepareInput
 {

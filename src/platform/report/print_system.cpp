@@ -363,10 +363,9 @@ ipp_t *printJobRequest(const std::string &uri, const std::string &title, const J
             count = cupsAddOption(name.c_str(), value.c_str(), count, &list);
     count = cupsAddOption("document-format", "application/pdf", count, &list);
     count = cupsAddOption("copies", std::to_string(std::max(options.copies, 1)).c_str(), count, &list);
-    count = cupsAddOption("multiple-document-handling",
-                          options.collate ? "separate-documents-collated-copies"
-                                          : "separate-documents-uncollated-copies",
-                          count, &list);
+    count = cupsAddOption(
+        "multiple-document-handling",
+        options.collate ? "separate-documents-collated-copies" : "separate-documents-uncollated-copies", count, &list);
     if (options.sides != JobOptions::Sides::OneSided || cupsGetOption("sides", count, list))
         count = cupsAddOption("sides", sidesKeyword(options.sides), count, &list);
     if (options.reverse)

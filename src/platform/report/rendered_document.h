@@ -20,15 +20,15 @@ namespace report {
 class PageSpool;
 
 enum class LineKind {
-    PageHeader,   // texts: company, title, filter text, print date, "Página n de m"
-    Headings,     // the column headings of the line's layout
-    GroupHeader,  // texts[0]: the group's header; level: the group's depth from 0
-    Detail,       // one text and one value per column
-    GroupFooter,  // per column: the group's totals; the label in the first column without one
-    ReportFooter, // the grand totals, laid out as a group footer
-    Title,        // texts[0]: the title of a summary or subreport
-    SummaryRow,   // one key of a summary: per column its value or aggregate
-    SummaryTotal, // the summary's totals
+    PageHeader,     // texts: company, title, filter text, print date, "Página n de m"
+    Headings,       // the column headings of the line's layout
+    GroupHeader,    // texts[0]: the group's header; level: the group's depth from 0
+    Detail,         // one text and one value per column
+    GroupFooter,    // per column: the group's totals; the label in the first column without one
+    ReportFooter,   // the grand totals, laid out as a group footer
+    Title,          // texts[0]: the title of a summary or subreport
+    SummaryRow,     // one key of a summary: per column its value or aggregate
+    SummaryTotal,   // the summary's totals
     BroughtForward, // a section's opening balance: the label in the first column, the running columns' start
 };
 

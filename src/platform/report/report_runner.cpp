@@ -23,9 +23,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <optional>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -320,8 +320,8 @@ private:
                 if (!labelled) {
                     texts[c] = label;
                     labelled = true;
-                    if (std::string shown = rt::Trim(display(key, {})); !shown.empty() &&
-                                                                         label.find(shown) != std::string::npos)
+                    if (std::string shown = rt::Trim(display(key, {}));
+                        !shown.empty() && label.find(shown) != std::string::npos)
                         values[c] = rt::Variant(std::move(shown));
                 }
                 continue;
@@ -474,7 +474,7 @@ private:
                 }
             open(changed, keyNow, row, false, [&](std::size_t g) {
                 std::string header = display(headers[g] ? r.evaluate(*headers[g], row) : keyNow[g], {});
-                std::string footer = footers[g] ? display(r.evaluate(*footers[g], row), {})
+                std::string footer = footers[g]                     ? display(r.evaluate(*footers[g], row), {})
                                      : collapsed && g + 1 == levels ? header
                                                                     : "Total " + header;
                 return std::make_pair(std::move(header), std::move(footer));
@@ -608,7 +608,7 @@ private:
                 std::string header = display(headers[g] ? earlier.evaluate(*headers[g], row) : f.keys[g], {});
                 std::string footer = footers[g] ? display(earlier.evaluate(*footers[g], row), {})
                                      : collapsed && g + 1 == keys.size() ? header
-                                                                          : "Total " + header;
+                                                                         : "Total " + header;
                 f.texts.emplace_back(std::move(header), std::move(footer));
             }
             forwardOnly_.push_back(std::move(f));
@@ -878,10 +878,10 @@ RenderedDocument runReport(const RunSettings &settings, DataConnector &connector
 {
     runProgress(RunStage::Started);
     Definition definition = loadDefinition(settings.reportFile);
-    const std::string selection =
-        definition.broughtForward ? selectionThrough(settings.main.selection, definition.broughtForward->date,
-                                                     definition.broughtForward->endOfDay)
-                                  : settings.main.selection;
+    const std::string selection = definition.broughtForward
+                                      ? selectionThrough(settings.main.selection, definition.broughtForward->date,
+                                                         definition.broughtForward->endOfDay)
+                                      : settings.main.selection;
     PreparedReport main(std::move(definition), prepareInput(settings, selection), connector);
 
     RenderedDocument doc;

@@ -83,8 +83,9 @@ DateTime DateTime::fromParts(const DateParts &p)
         p.second < 0 || p.second > 59 || p.millisecond < 0 || p.millisecond > 999)
         throw Error::runtime(errnum::InvalidProcedureCall);
     long long days = daysFromCivil(p.year, static_cast<unsigned>(p.month), static_cast<unsigned>(p.day)) - SerialEpoch;
-    double time = p.millisecond == 0 ? (p.hour * 3600 + p.minute * 60 + p.second) / 86400.0
-                                     : ((p.hour * 3600 + p.minute * 60 + p.second) * 1000.0 + p.millisecond) / 86400000.0;
+    double time = p.millisecond == 0
+                      ? (p.hour * 3600 + p.minute * 60 + p.second) / 86400.0
+                      : ((p.hour * 3600 + p.minute * 60 + p.second) * 1000.0 + p.millisecond) / 86400000.0;
     return DateTime(days >= 0 ? static_cast<double>(days) + time : static_cast<double>(days) - time);
 }
 
@@ -148,8 +149,8 @@ std::string DateTime::toIso() const
         std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", p.year, p.month, p.day, p.hour, p.minute,
                       p.second);
     else
-        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", p.year, p.month, p.day, p.hour,
-                      p.minute, p.second, p.millisecond);
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", p.year, p.month, p.day, p.hour, p.minute,
+                      p.second, p.millisecond);
     return buf;
 }
 

@@ -331,29 +331,28 @@ Currency Variant::toCurrency() const
 
 Decimal Variant::toDecimal() const
 {
-    return std::visit(
-        Overload{
-            [](std::monostate) { return Decimal(); },
-            [](NullTag) -> Decimal { fail(errnum::InvalidUseOfNull); },
-            [](bool b) { return Decimal::fromInt(b ? -1 : 0); },
-            [](std::uint8_t x) { return Decimal::fromInt(x); },
-            [](std::int16_t x) { return Decimal::fromInt(x); },
-            [](std::int32_t x) { return Decimal::fromInt(x); },
-            [](std::int64_t x) { return Decimal::fromInt(x); },
-            // Through the digits the runtime prints, so 0.1 stays 0.1.
-            [](float x) { return Decimal::parse(generalNumberText(x, 7, ".")); },
-            [](double x) { return Decimal::parse(generalNumberText(x, 15, ".")); },
-            [](Currency c) { return Decimal::fromCurrency(c); },
-            [](const Decimal &d) { return d; },
-            [](DateTime d) { return Decimal::parse(generalNumberText(d.serial(), 15, ".")); },
-            [](const std::string &s) {
-                auto normalized = normalizeNumberText(s);
-                if (!normalized)
-                    fail(errnum::TypeMismatch);
-                return Decimal::parse(*normalized);
-            },
-        },
-        v_);
+    return std::visit(Overload{
+                          [](std::monostate) { return Decimal(); },
+                          [](NullTag) -> Decimal { fail(errnum::InvalidUseOfNull); },
+                          [](bool b) { return Decimal::fromInt(b ? -1 : 0); },
+                          [](std::uint8_t x) { return Decimal::fromInt(x); },
+                          [](std::int16_t x) { return Decimal::fromInt(x); },
+                          [](std::int32_t x) { return Decimal::fromInt(x); },
+                          [](std::int64_t x) { return Decimal::fromInt(x); },
+                          // Through the digits the runtime prints, so 0.1 stays 0.1.
+                          [](float x) { return Decimal::parse(generalNumberText(x, 7, ".")); },
+                          [](double x) { return Decimal::parse(generalNumberText(x, 15, ".")); },
+                          [](Currency c) { return Decimal::fromCurrency(c); },
+                          [](const Decimal &d) { return d; },
+                          [](DateTime d) { return Decimal::parse(generalNumberText(d.serial(), 15, ".")); },
+                          [](const std::string &s) {
+                              auto normalized = normalizeNumberText(s);
+                              if (!normalized)
+                                  fail(errnum::TypeMismatch);
+                              return Decimal::parse(*normalized);
+                          },
+                      },
+                      v_);
 }
 
 bool Variant::toBool() const

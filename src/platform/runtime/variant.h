@@ -70,8 +70,8 @@ public:
     // raises 13. Numbers become text with the regional decimal mark.
     std::string toString() const;
     double toDouble() const;
-    std::int32_t toLong() const;   // rounds half to even, 6 on overflow
-    std::int16_t toInt() const;    // rounds half to even, 6 on overflow
+    std::int32_t toLong() const; // rounds half to even, 6 on overflow
+    std::int16_t toInt() const;  // rounds half to even, 6 on overflow
     std::int64_t toLongLong() const;
     Currency toCurrency() const;
     Decimal toDecimal() const; // CDec: 6 beyond 96 bits
@@ -103,8 +103,17 @@ private:
 int compare(const Variant &a, const Variant &b, bool textCompare = false);
 Variant concat(const Variant &a, const Variant &b);
 
-inline bool IsNull(const Variant &v) { return v.isNull(); }
-inline bool IsEmpty(const Variant &v) { return v.isEmpty(); }
-inline bool IsNumeric(const Variant &v) { return v.isNumeric(); }
+inline bool IsNull(const Variant &v)
+{
+    return v.isNull();
+}
+inline bool IsEmpty(const Variant &v)
+{
+    return v.isEmpty();
+}
+inline bool IsNumeric(const Variant &v)
+{
+    return v.isNumeric();
+}
 
 } // namespace rt

@@ -3,11 +3,11 @@
 #include "platform/runtime/strings.h"
 #include "platform/tsql/keyed_delete.h"
 #include "platform/tsql/schema_watch.h"
-#include "platform/tsql/width_cut.h"
 #include "platform/tsql/sql_error.h"
 #include "platform/tsql/statement_shape.h"
 #include "platform/tsql/tokenizer.h"
 #include "platform/tsql/translation_cache.h"
+#include "platform/tsql/width_cut.h"
 
 #include <sqlite3.h>
 

@@ -97,7 +97,7 @@ private:
     // Prepared statements kept by their text: a statement run again (a
     // command per row, the same query per voucher) skips SQLite's parse and plan.
     std::shared_ptr<StatementCache> statements_;
-    std::unordered_map<std::string, bool> ledByIndex_; // "table.column", lower case
+    std::unordered_map<std::string, bool> ledByIndex_;                   // "table.column", lower case
     std::unordered_map<std::string, std::map<std::string, int>> widths_; // "schema.table", lower case
     long long listsSchema_ = 0; // the statement cache's schema count the two lists above were read under
     // The connection's last row id when the running batch began, read by

@@ -20,15 +20,14 @@ bool isKeyword(const Token &t)
     if (t.kind != Token::Word)
         return false;
     static const std::array<std::string_view, 65> words = {
-        "SELECT",     "FROM",    "WHERE",   "AND",    "OR",         "NOT",      "AS",     "ON",
-        "JOIN",       "INNER",   "LEFT",    "RIGHT",  "OUTER",      "CROSS",    "FULL",   "GROUP",
-        "ORDER",      "BY",      "HAVING",  "UNION",  "ALL",        "DISTINCT", "INSERT", "INTO",
-        "VALUES",     "UPDATE",  "SET",     "DELETE", "IS",         "IN",       "LIKE",   "GLOB",
-        "BETWEEN",    "WHEN",    "THEN",    "ELSE",   "END",        "ASC",      "DESC",   "LIMIT",
-        "OFFSET",     "ESCAPE",  "COLLATE", "EXCEPT", "INTERSECT",  "CREATE",   "TABLE",  "VIEW",
-        "INDEX",      "DROP",    "ALTER",   "ADD",    "CONSTRAINT", "PRIMARY",  "KEY",    "FOREIGN",
-        "REFERENCES", "DEFAULT", "CHECK",   "UNIQUE", "IF",         "TEMP",     "USING",  "WITH",
-        "PARTITION"};
+        "SELECT", "FROM",     "WHERE",      "AND",      "OR",     "NOT",     "AS",      "ON",         "JOIN",
+        "INNER",  "LEFT",     "RIGHT",      "OUTER",    "CROSS",  "FULL",    "GROUP",   "ORDER",      "BY",
+        "HAVING", "UNION",    "ALL",        "DISTINCT", "INSERT", "INTO",    "VALUES",  "UPDATE",     "SET",
+        "DELETE", "IS",       "IN",         "LIKE",     "GLOB",   "BETWEEN", "WHEN",    "THEN",       "ELSE",
+        "END",    "ASC",      "DESC",       "LIMIT",    "OFFSET", "ESCAPE",  "COLLATE", "EXCEPT",     "INTERSECT",
+        "CREATE", "TABLE",    "VIEW",       "INDEX",    "DROP",   "ALTER",   "ADD",     "CONSTRAINT", "PRIMARY",
+        "KEY",    "FOREIGN",  "REFERENCES", "DEFAULT",  "CHECK",  "UNIQUE",  "IF",      "TEMP",       "USING",
+        "WITH",   "PARTITION"};
     for (std::string_view w : words)
         if (t.isWord(w))
             return true;
@@ -65,7 +64,7 @@ struct Piece
     bool column = false; // a bare (possibly qualified) column name
     bool single = false; // one operand without operators or signs
     bool comparison = false;
-    std::string hint; // a lone operand's declared type's source (see Operand)
+    std::string hint;               // a lone operand's declared type's source (see Operand)
     const Token *keyword = nullptr; // the word of a raw piece between operands
     bool isWord(std::string_view upper) const { return keyword && keyword->isWord(upper); }
 };
@@ -228,8 +227,7 @@ private:
             }
             if (pieces[k].comparison) {
                 if (pieces[k - 1].column && isDateForm(pieces[k + 1]))
-                    replace(k - 1, k + 2,
-                            writeDateComparison(pieces[k - 1].text, pieces[k].text, pieces[k + 1].text));
+                    replace(k - 1, k + 2, writeDateComparison(pieces[k - 1].text, pieces[k].text, pieces[k + 1].text));
                 else if (pieces[k + 1].column && isDateForm(pieces[k - 1]))
                     replace(k - 1, k + 2,
                             writeDateComparison(pieces[k + 1].text, swapped(pieces[k].text), pieces[k - 1].text));
@@ -366,8 +364,7 @@ private:
 
     // One operand: a literal, a (dotted) name, a call, a group or a CASE.
     // Returns its text; `plain` tells a bare name, number, parameter or NULL.
-    std::string primary(std::size_t &i, std::size_t e, bool &plain, bool &number, bool &column,
-                        std::string &hint) const
+    std::string primary(std::size_t &i, std::size_t e, bool &plain, bool &number, bool &column, std::string &hint) const
     {
         const Token &t = t_[i];
         hint.clear();
@@ -573,8 +570,8 @@ std::string writeDateComparison(const std::string &column, std::string op, const
                column + ", " + literal + ") " + order + " 0)";
     };
     if (op == "=" || op == "<>") {
-        const std::string same = column + " >= " + bound(DateBound::From) + " AND " + column + " <= " +
-                                 bound(DateBound::Through) + " AND " + onItsDay("=");
+        const std::string same = column + " >= " + bound(DateBound::From) + " AND " + column +
+                                 " <= " + bound(DateBound::Through) + " AND " + onItsDay("=");
         return op == "=" ? "(" + same + ")" : "NOT (" + same + ")";
     }
     const DateBound b = op == ">" ? DateBound::Below : op == ">=" ? DateBound::From : DateBound::Through;

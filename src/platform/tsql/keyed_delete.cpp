@@ -150,9 +150,10 @@ std::string KeyedDelete::refillableQuery() const
     return "SELECT (SELECT count(*) = 1 AND max(upper(type) = 'INTEGER') FROM pragma_table_info(" + t +
            ") WHERE pk > 0) AND NOT EXISTS (SELECT 1 FROM pragma_index_list(" + t +
            ") WHERE origin = 'pk') AND NOT EXISTS (SELECT 1 FROM sqlite_master WHERE type = 'trigger' AND tbl_name = " +
-           t + " COLLATE NOCASE AND (upper(substr(sql, 1, instr(upper(sql), ' ON '))) LIKE '%INSERT%' OR "
-               "upper(substr(sql, 1, instr(upper(sql), ' ON '))) LIKE '%DELETE%')) AND NOT EXISTS (SELECT 1 FROM "
-               "sqlite_master m, pragma_foreign_key_list(m.name) f WHERE m.type = 'table' AND f.\"table\" = " +
+           t +
+           " COLLATE NOCASE AND (upper(substr(sql, 1, instr(upper(sql), ' ON '))) LIKE '%INSERT%' OR "
+           "upper(substr(sql, 1, instr(upper(sql), ' ON '))) LIKE '%DELETE%')) AND NOT EXISTS (SELECT 1 FROM "
+           "sqlite_master m, pragma_foreign_key_list(m.name) f WHERE m.type = 'table' AND f.\"table\" = " +
            t + " COLLATE NOCASE)";
 }
 

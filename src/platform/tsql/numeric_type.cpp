@@ -225,7 +225,7 @@ void ColumnTypes::load(sqlite3 *db)
 void ColumnTypes::loadViews(sqlite3 *db)
 {
     viewsRead_ = true;
-    std::set<std::string> viewDates; // a view's date column is a table's, already counted
+    std::set<std::string> viewDates;                    // a view's date column is a table's, already counted
     types_.merge(declaredTypes(db, "view", viewDates)); // a name a table declares keeps the table's type
 }
 

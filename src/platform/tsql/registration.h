@@ -9,15 +9,15 @@ namespace tsql {
 
 class ColumnTypes;
 
-void registerCollation(sqlite3 *db);                                             // collation.cpp
-void registerLike(sqlite3 *db);                                                  // like.cpp
-void registerPlus(sqlite3 *db, const std::shared_ptr<ColumnTypes> &types);       // plus.cpp
-void registerArithmetic(sqlite3 *db, const std::shared_ptr<ColumnTypes> &types); // arithmetic.cpp
-void registerSum(sqlite3 *db, const std::shared_ptr<ColumnTypes> &types);        // sum.cpp
-void registerConvert(sqlite3 *db, const std::shared_ptr<ColumnTypes> &types);    // convert.cpp
+void registerCollation(sqlite3 *db);                                                 // collation.cpp
+void registerLike(sqlite3 *db);                                                      // like.cpp
+void registerPlus(sqlite3 *db, const std::shared_ptr<ColumnTypes> &types);           // plus.cpp
+void registerArithmetic(sqlite3 *db, const std::shared_ptr<ColumnTypes> &types);     // arithmetic.cpp
+void registerSum(sqlite3 *db, const std::shared_ptr<ColumnTypes> &types);            // sum.cpp
+void registerConvert(sqlite3 *db, const std::shared_ptr<ColumnTypes> &types);        // convert.cpp
 void registerDateComparison(sqlite3 *db, const std::shared_ptr<ColumnTypes> &types); // date_comparison.cpp
-void registerTextFunctions(sqlite3 *db);                                         // text_functions.cpp
-void registerDateFunctions(sqlite3 *db);                                         // date_functions.cpp
-void registerCatalogFunctions(sqlite3 *db);                                      // catalog_functions.cpp
+void registerTextFunctions(sqlite3 *db);                                             // text_functions.cpp
+void registerDateFunctions(sqlite3 *db);                                             // date_functions.cpp
+void registerCatalogFunctions(sqlite3 *db);                                          // catalog_functions.cpp
 
 } // namespace tsql

@@ -96,9 +96,8 @@ std::optional<std::string> cutInsert(const InsertParts &parts, const Widths &wid
         columns += separator + parts.columns[k];
         const auto width = widths.find(parts.keys[k]);
         cuts = cuts || width != widths.end();
-        values += separator + (width == widths.end()
-                                   ? name
-                                   : "substr(" + name + ", 1, " + std::to_string(width->second) + ")");
+        values += separator +
+                  (width == widths.end() ? name : "substr(" + name + ", 1, " + std::to_string(width->second) + ")");
     }
     if (!cuts)
         return std::nullopt;

@@ -41,7 +41,10 @@ void DialogService::timedMessage(ModalForm &window, const std::string &, int, co
     showModal(window);
 }
 
-DialogService &dialogs() { return *current(); }
+DialogService &dialogs()
+{
+    return *current();
+}
 
 std::unique_ptr<DialogService> setDialogs(std::unique_ptr<DialogService> service)
 {

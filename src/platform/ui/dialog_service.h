@@ -25,7 +25,7 @@ public:
 struct FileChoice
 {
     std::string title;
-    std::string filter;       // the runtime's form: "Texto (*.txt)|*.txt|Todos (*.*)|*.*"
+    std::string filter; // the runtime's form: "Texto (*.txt)|*.txt|Todos (*.*)|*.*"
     std::string initialDir;
     std::string defaultName;
     int filterIndex = 1; // the filter shown first, from 1

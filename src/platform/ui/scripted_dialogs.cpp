@@ -197,6 +197,9 @@ ScopedScriptedDialogs::ScopedScriptedDialogs()
     previous_ = setDialogs(std::move(scripted));
 }
 
-ScopedScriptedDialogs::~ScopedScriptedDialogs() { setDialogs(std::move(previous_)); }
+ScopedScriptedDialogs::~ScopedScriptedDialogs()
+{
+    setDialogs(std::move(previous_));
+}
 
 } // namespace ui

@@ -16,7 +16,8 @@ namespace ui {
 
 struct ShownBox
 {
-    std::string kind; // "MsgBox", "InputBox", "OpenFile", "OpenFiles", "SaveFile", "Form", "ModelessForm", "TimedMessage"
+    std::string
+        kind; // "MsgBox", "InputBox", "OpenFile", "OpenFiles", "SaveFile", "Form", "ModelessForm", "TimedMessage"
     std::string prompt;
     std::string title;
     int style = 0;

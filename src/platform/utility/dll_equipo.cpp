@@ -28,7 +28,10 @@ std::string envOr(const char *name)
 }
 } // namespace
 
-void Dll_Equipo::setOpener(const std::string &program) { opener() = program; }
+void Dll_Equipo::setOpener(const std::string &program)
+{
+    opener() = program;
+}
 
 std::string Dll_Equipo::NombreEquipo() const
 {

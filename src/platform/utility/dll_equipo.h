@@ -26,8 +26,8 @@ public:
     // xdg-open, started with an argument vector and never through a shell.
     // `result` is 33 when the program could be started, 2 otherwise (the
     // original's convention of values above 32 meaning success).
-    void AbrirArchivo(long window, const std::string &operation, const std::string &file,
-                      const std::string &parameters, const std::string &folder, int showMode, long &result) const;
+    void AbrirArchivo(long window, const std::string &operation, const std::string &file, const std::string &parameters,
+                      const std::string &folder, int showMode, long &result) const;
 
     // The program AbrirArchivo starts ("xdg-open" unless tests change it).
     static void setOpener(const std::string &program);

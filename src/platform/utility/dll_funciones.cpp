@@ -6,13 +6,13 @@
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/numbers.h"
+#include "platform/runtime/strings.h"
+#include "platform/runtime/utf8.h"
 #include "platform/runtime/variant.h"
 #include "platform/ui/busy_pointer.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/elegir_fecha.h"
 #include "platform/utility/dll_ini.h"
-#include "platform/runtime/strings.h"
-#include "platform/runtime/utf8.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -20,8 +20,8 @@
 #include <QVariant>
 
 #include <cctype>
-#include <limits>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -187,8 +187,7 @@ std::string Dll_Funciones::LimpiaTexto(const std::string &text) const
     return out;
 }
 
-void Dll_Funciones::SeparaRuta(const std::string &path, std::string &folder, std::string &name,
-                               std::string &ext) const
+void Dll_Funciones::SeparaRuta(const std::string &path, std::string &folder, std::string &name, std::string &ext) const
 {
     const std::size_t barra = path.find_last_of("/\\");
     folder = barra == std::string::npos ? std::string() : path.substr(0, barra + 1);
@@ -273,7 +272,10 @@ std::string Dll_Funciones::ClaveCodificacion()
     return key.empty() ? std::string(kDefaultKey) : key;
 }
 
-void Dll_Funciones::setClaveCodificacion(const std::string &key) { keyOverride() = key; }
+void Dll_Funciones::setClaveCodificacion(const std::string &key)
+{
+    keyOverride() = key;
+}
 
 // The stored form is upper-case hexadecimal of the text's bytes mixed with the
 // key and the position: printable, and free of commas, quotes and line breaks
@@ -372,8 +374,7 @@ namespace {
 // ReemplazaCampo for a qualified or braced name ("mv_asientos.CUENTA",
 // "{MV_ASIENTOS.UNEGOCIO}"): every occurrence outside quoted literals, in any
 // capitals, that does not run on into a longer name at either end.
-std::string reemplazaNombreCompuesto(const std::string &condicion, const std::string &campo,
-                                     const std::string &nuevo)
+std::string reemplazaNombreCompuesto(const std::string &condicion, const std::string &campo, const std::string &nuevo)
 {
     const bool letraInicial = esLetraDeNombre(static_cast<unsigned char>(campo.front()));
     const bool letraFinal = esLetraDeNombre(static_cast<unsigned char>(campo.back()));

@@ -13,7 +13,7 @@ class QObject;
 namespace rt {
 class DateTime;
 class Error;
-}
+} // namespace rt
 
 class Dll_Funciones
 {
@@ -36,13 +36,13 @@ public:
     // field-like object with Value().
     rt::Variant ValorCampo(const rt::Variant &value) const;
     template <typename Field>
-        requires requires(const Field &f) {
-            { f.Value() } -> std::convertible_to<rt::Variant>;
-        }
-    rt::Variant ValorCampo(const Field &field) const
+    requires requires(const Field &f)
     {
-        return ValorCampo(rt::Variant(field.Value()));
+        {
+            f.Value()
+            } -> std::convertible_to<rt::Variant>;
     }
+    rt::Variant ValorCampo(const Field &field) const { return ValorCampo(rt::Variant(field.Value())); }
     // Words separated by blanks, tabs or line breaks.
     int CuentaPalabras(const std::string &text) const;
     // The text without any occurrence of `character` nor of `character2`
@@ -90,8 +90,7 @@ public:
     // literals count: "Cuentas" and the text inside 'cuenta' stay as they are.
     // A qualified or braced name ("t.cuenta", "{T.CUENTA}") is matched whole
     // in the same way.
-    std::string ReemplazaCampo(const std::string &condicion, const std::string &campo,
-                               const std::string &nuevo) const;
+    std::string ReemplazaCampo(const std::string &condicion, const std::string &campo, const std::string &nuevo) const;
 
     // True shows the wait pointer over the whole program, False restores the
     // normal one. Switching it on twice needs only one switch off.

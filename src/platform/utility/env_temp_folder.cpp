@@ -68,8 +68,8 @@ std::string temporaryFolderProblem(const std::string &folder)
         if (to == std::string::npos)
             to = folder.size();
         if (to - from > NAME_MAX)
-            return start + "uno de sus nombres tiene " + std::to_string(to - from) +
-                   " bytes, más que los " + std::to_string(NAME_MAX) + " que admite el sistema" + end;
+            return start + "uno de sus nombres tiene " + std::to_string(to - from) + " bytes, más que los " +
+                   std::to_string(NAME_MAX) + " que admite el sistema" + end;
         from = to + 1;
     }
     return {};

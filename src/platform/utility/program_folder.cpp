@@ -67,7 +67,10 @@ std::string executableName()
     return ec ? std::string("trelvox") : exe.stem().string();
 }
 
-void setExecutableName(const std::string &name) { executableOverride() = name; }
+void setExecutableName(const std::string &name)
+{
+    executableOverride() = name;
+}
 
 std::string toLocalPath(const std::string &path)
 {

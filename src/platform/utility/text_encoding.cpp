@@ -32,7 +32,10 @@ std::string latin1ToUtf8(const std::string &text)
     return out;
 }
 
-std::string toUtf8(const std::string &text) { return isValidUtf8(text) ? text : latin1ToUtf8(text); }
+std::string toUtf8(const std::string &text)
+{
+    return isValidUtf8(text) ? text : latin1ToUtf8(text);
+}
 
 std::string utf8ToWindows1252(const std::string &text)
 {

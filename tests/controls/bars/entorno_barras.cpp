@@ -1,5 +1,5 @@
-#include "qt_application.h"
 #include "entorno_barras.h"
+#include "qt_application.h"
 
 #include "controls/bars/medidor_texto.h"
 #include "controls/bars/mod_util_korvel_bar.h"

@@ -54,7 +54,7 @@ TEST_F(AltaTest, NewCodesAreOneAboveTheHighestBlankOrNineCode)
     };
     const Caso casos[] = {
         {{"   1", "  12", "3000"}, "  13"}, {{"  12", "9001"}, "9002"}, {{}, "   1"},
-        {{" 999", "1000"}, "1001"},        {{"9999"}, "10000"},          {{"AR", "BR"}, "   1"},
+        {{" 999", "1000"}, "1001"},         {{"9999"}, "10000"},        {{"AR", "BR"}, "   1"},
     };
     for (const Caso &c : casos) {
         principal().exec("DELETE FROM TA_PAISES");
@@ -152,13 +152,13 @@ TEST_F(AltaTest, ANewSalesMotiveGetsEightRowsCopiedFromTheModel)
     box->imgMas_Click();
     ASSERT_EQ(box->elegidos, 1) << (dialogs_->shown().empty() ? "" : dialogs_->last().prompt);
     EXPECT_EQ(box->codigoAlElegir, "5");
-    EXPECT_EQ(columna("SELECT CondIva || '|' || Repuestos || '|' || V_DFI_CTAVTA || '|' || Otros || '|' || "
-                      "V_DFI_IMPITC || '|' || coalesce(Servicios, 'NULL') FROM V_TA_Input_Ventas "
-                      "WHERE IdMotivoVta = '   5' ORDER BY CondIva"),
-              (std::vector<std::string>{"   1|R'1|410101001||imp|", "   2|R'1|410101001||imp|",
-                                        "   3|R'1|410101001||imp|", "   4|R'1|410101001||imp|",
-                                        "   5|R'1|410101001||imp|", "   6|R'1|410101001||imp|",
-                                        "   7|R'1|410101001||imp|", "   8|R'1|410101001||imp|"}));
+    EXPECT_EQ(
+        columna("SELECT CondIva || '|' || Repuestos || '|' || V_DFI_CTAVTA || '|' || Otros || '|' || "
+                "V_DFI_IMPITC || '|' || coalesce(Servicios, 'NULL') FROM V_TA_Input_Ventas "
+                "WHERE IdMotivoVta = '   5' ORDER BY CondIva"),
+        (std::vector<std::string>{"   1|R'1|410101001||imp|", "   2|R'1|410101001||imp|", "   3|R'1|410101001||imp|",
+                                  "   4|R'1|410101001||imp|", "   5|R'1|410101001||imp|", "   6|R'1|410101001||imp|",
+                                  "   7|R'1|410101001||imp|", "   8|R'1|410101001||imp|"}));
 
     // No model row: the purchase motive alone, and the host is told.
     auto compra = caja("V_TA_MotivoCpra", "Fletes");

@@ -156,8 +156,8 @@ TEST_F(BusquedaTest, ModelsAreListedOnceWithTheNameOnBothSides)
 {
     caja.fuente("MA_MODELOS", "NOMBRE", "NOMBRE");
     buscar("sedan");
-    EXPECT_EQ(filas(), (std::vector<std::string>{"Sedan" + rt::Space(50) + "Sedan",
-                                                 "Sedan XL" + rt::Space(50) + "Sedan XL"}));
+    EXPECT_EQ(filas(),
+              (std::vector<std::string>{"Sedan" + rt::Space(50) + "Sedan", "Sedan XL" + rt::Space(50) + "Sedan XL"}));
 }
 
 TEST_F(BusquedaTest, APriceListSearchesTheArticlesPricedInIt)

@@ -30,8 +30,8 @@ public:
     void teclear(int keyAscii);
     void teclear(const std::string &teclas);
 
-    int elegidos = 0;                  // CodigoSeleccionado raised
-    std::string codigoAlElegir;        // `codigo` as the host's handler read it
+    int elegidos = 0;           // CodigoSeleccionado raised
+    std::string codigoAlElegir; // `codigo` as the host's handler read it
 };
 
 } // namespace lookuptest

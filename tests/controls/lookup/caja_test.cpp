@@ -313,8 +313,12 @@ TEST_F(CajaTest, CodeFormattingAndFieldValues)
         const char *esperado;
     };
     const Caso casos[] = {
-        {"7", rt::Variant(4), "   7"},      {" 12 ", rt::Variant(), "  12"}, {"12345", rt::Variant(3), "123"},
-        {"A1", rt::Variant(4), "A1"},       {" FC ", rt::Variant(), "FC"},   {"7", rt::Variant(0), "7"},
+        {"7", rt::Variant(4), "   7"},
+        {" 12 ", rt::Variant(), "  12"},
+        {"12345", rt::Variant(3), "123"},
+        {"A1", rt::Variant(4), "A1"},
+        {" FC ", rt::Variant(), "FC"},
+        {"7", rt::Variant(0), "7"},
         {"7", rt::Variant(std::string("4")), "   7"},
     };
     for (const Caso &caso : casos)

@@ -22,7 +22,8 @@ class FuentesDemo : public DemoDbTest
 protected:
     void preparar(Caja &caja, const std::string &usuario = {})
     {
-        caja.setgConnString("Provider=SQLOLEDB.1;Server=sqlite:" + demotest::demoFolder() + ";Database =DEMO;UID=DEMO;");
+        caja.setgConnString("Provider=SQLOLEDB.1;Server=sqlite:" + demotest::demoFolder() +
+                            ";Database =DEMO;UID=DEMO;");
         caja.Usuario = usuario;
     }
     std::vector<std::string> codigos(Caja &caja)
@@ -49,10 +50,11 @@ TEST_F(FuentesDemo, ThePhoneListOfAnAccountRunsOnTheDemoDatabase)
     std::string tb = "VT_CLIENTES_TEL";
     ASSERT_TRUE(caja.BusquedaDisponible(tb));
     EXPECT_EQ(tb, caja.Tabla());
-    EXPECT_EQ(tb.rfind("(SELECT CODIGO, (TELEFONO + ISNULL(' - ' + NULLIF(LTRIM(RTRIM(RAZON_SOCIAL)), ''), '')) "
-                       "AS TELEFONO FROM VT_CLIENTES WHERE TELEFONO IS NOT NULL AND TELEFONO NOT LIKE '%[a-zA-Z]%' AND ",
-                       0),
-              0u);
+    EXPECT_EQ(
+        tb.rfind("(SELECT CODIGO, (TELEFONO + ISNULL(' - ' + NULLIF(LTRIM(RTRIM(RAZON_SOCIAL)), ''), '')) "
+                 "AS TELEFONO FROM VT_CLIENTES WHERE TELEFONO IS NOT NULL AND TELEFONO NOT LIKE '%[a-zA-Z]%' AND ",
+                 0),
+        0u);
     EXPECT_NE(tb.find("FROM V_MV_CPTE WHERE CUENTA = '" + cuenta + "' AND "), std::string::npos);
 
     // Every phone of the list: the customers' and the account's vouchers', with their names.
@@ -133,8 +135,7 @@ TEST_F(FuentesDemo, ASellersUserListsOnlyHisCustomers)
     const std::string cerrado = db().scalar("SELECT a.RAZON_SOCIAL FROM MA_CUENTAS c JOIN MA_CUENTASADIC a "
                                             "ON a.CODIGO = c.CODIGO WHERE c.Dada_De_Baja = 1 LIMIT 1")
                                     .text;
-    const std::string codigoCerrado =
-        db().scalar("SELECT CODIGO FROM MA_CUENTAS WHERE Dada_De_Baja = 1 LIMIT 1").text;
+    const std::string codigoCerrado = db().scalar("SELECT CODIGO FROM MA_CUENTAS WHERE Dada_De_Baja = 1 LIMIT 1").text;
     admin.Buscar = cerrado;
     admin.Busqueda();
     for (const std::string &codigo : codigos(admin))

@@ -43,8 +43,8 @@ void clic(QWidget *destino)
     QMouseEvent baja(QEvent::MouseButtonPress, centro, destino->mapToGlobal(centro), Qt::LeftButton, Qt::LeftButton,
                      Qt::NoModifier);
     QApplication::sendEvent(destino, &baja);
-    QMouseEvent sube(QEvent::MouseButtonRelease, centro, destino->mapToGlobal(centro), Qt::LeftButton,
-                     Qt::NoButton, Qt::NoModifier);
+    QMouseEvent sube(QEvent::MouseButtonRelease, centro, destino->mapToGlobal(centro), Qt::LeftButton, Qt::NoButton,
+                     Qt::NoModifier);
     QApplication::sendEvent(destino, &sube);
 }
 
@@ -83,7 +83,8 @@ TEST_F(WidgetTest, ABoxThreeThousandNineHundredTwipsWideLaysOutItsControls)
     // The list's place as laid out; on the screen it is only as tall as its
     // rows, none yet.
     const lookup::RectTwips lista = caja->Caja().Controles().Geometria(lookup::Control::LstBusqueda);
-    EXPECT_EQ(forms::RectTwips(lista.left, lista.top, lista.width, lista.height), forms::RectTwips(20, 305, 3860, 2850));
+    EXPECT_EQ(forms::RectTwips(lista.left, lista.top, lista.width, lista.height),
+              forms::RectTwips(20, 305, 3860, 2850));
     EXPECT_EQ(caja->LstBusqueda->geometry(), forms::RectTwips(20, 305, 3860, 0));
     EXPECT_TRUE(caja->Calendar->isHidden());
     EXPECT_FALSE(caja->IMGOK->pixmap().isNull());

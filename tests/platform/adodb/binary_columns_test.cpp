@@ -22,8 +22,7 @@ std::pair<std::string, std::string> stored(const std::string &file, const std::s
     sqlite3 *db = nullptr;
     sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
     sqlite3_stmt *stmt = nullptr;
-    sqlite3_prepare_v2(db, ("SELECT typeof(" + column + "), " + column + " FROM imagenes").c_str(), -1, &stmt,
-                       nullptr);
+    sqlite3_prepare_v2(db, ("SELECT typeof(" + column + "), " + column + " FROM imagenes").c_str(), -1, &stmt, nullptr);
     std::pair<std::string, std::string> out;
     if (sqlite3_step(stmt) == SQLITE_ROW) {
         out.first = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));

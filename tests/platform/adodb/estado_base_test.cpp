@@ -36,11 +36,11 @@ int aplicaPragma(sqlite3 *db, char **, const sqlite3_api_routines *)
 struct Caso
 {
     const char *nombre;
-    const char *pragma;  // on the connection under test
-    bool bloqueo;        // another connection holds the write lock
+    const char *pragma; // on the connection under test
+    bool bloqueo;       // another connection holds the write lock
     const char *sentencia;
     std::int32_t numero;
-    int nativo;          // -1: any but the lock's
+    int nativo; // -1: any but the lock's
 };
 
 TEST(EstadoBase, ALockAFullFileAndAReadOnlyConnectionAreNoRefusedStatement)

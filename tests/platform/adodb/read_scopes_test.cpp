@@ -20,8 +20,7 @@ long long count(Connection &cn)
     return cn.execute("SELECT COUNT(*) AS n FROM clientes")["n"].value().toLongLong();
 }
 
-template <class Scope>
-class ReadScope : public ::testing::Test
+template <class Scope> class ReadScope : public ::testing::Test
 {
 };
 using Scopes = ::testing::Types<MappedReads, ScatteredReads>;

@@ -705,9 +705,8 @@ std::string movedAwayAndPutBack(const PutBack &c)
     write(c.rows);
     cn.close();
     const std::string expected = "ok|" + std::to_string(written + 1) + "|1";
-    const std::string got =
-        shell(db.file(), "PRAGMA integrity_check; SELECT COUNT(*) FROM notas; "
-                         "SELECT COUNT(*) FROM notas WHERE texto = 'otro programa'");
+    const std::string got = shell(db.file(), "PRAGMA integrity_check; SELECT COUNT(*) FROM notas; "
+                                             "SELECT COUNT(*) FROM notas WHERE texto = 'otro programa'");
     if (got != expected)
         failures += "the file holds \"" + got + "\", not \"" + expected + "\"; ";
     if (written != 3 * c.rows)

@@ -311,10 +311,7 @@ TEST(SharedDatabase, ColumnTypesFollowAChangeOfSchemaOnThisConnectionOrAnother)
 class RandomChanges
 {
 public:
-    explicit RandomChanges(unsigned seed) : rng_(seed), other_(db_.file())
-    {
-        program_.open(db_.sqliteText());
-    }
+    explicit RandomChanges(unsigned seed) : rng_(seed), other_(db_.file()) { program_.open(db_.sqliteText()); }
 
     void run(int steps)
     {
@@ -392,8 +389,8 @@ private:
         std::string sql = "DROP VIEW V; ";
         if (kind == 0) {
             const Column c{unusedName(), Types[pick(4)]};
-            const std::string value = c.type == "VARCHAR(10)" ? "'t" + std::to_string(pick(100)) + "'"
-                                                              : std::to_string(pick(5000));
+            const std::string value =
+                c.type == "VARCHAR(10)" ? "'t" + std::to_string(pick(100)) + "'" : std::to_string(pick(5000));
             sql += "ALTER TABLE R ADD " + c.name + " " + c.type + " DEFAULT " + value + "; ";
             columns_.push_back(c);
         } else if (kind == 1) {
@@ -408,9 +405,8 @@ private:
         } else {
             std::vector<Column> order = columns_;
             std::shuffle(order.begin(), order.end(), rng_);
-            sql += "CREATE TABLE R_NUEVA (" + definition(order) + "); INSERT INTO R_NUEVA (CODIGO" +
-                   columnList(order) + ") SELECT CODIGO" + columnList(order) +
-                   " FROM R; DROP TABLE R; ALTER TABLE R_NUEVA RENAME TO R; ";
+            sql += "CREATE TABLE R_NUEVA (" + definition(order) + "); INSERT INTO R_NUEVA (CODIGO" + columnList(order) +
+                   ") SELECT CODIGO" + columnList(order) + " FROM R; DROP TABLE R; ALTER TABLE R_NUEVA RENAME TO R; ";
             columns_ = order;
         }
         other(sql + viewAgain());
@@ -420,8 +416,8 @@ private:
 
     void read()
     {
-        static const char *const Texts[] = {"SELECT * FROM R WHERE CODIGO = ", "SELECT * FROM V WHERE CODIGO = ",
-                                            "SELECT * FROM R WHERE CODIGO >= "};
+        static const char *const Texts[] = {
+            "SELECT * FROM R WHERE CODIGO = ", "SELECT * FROM V WHERE CODIGO = ", "SELECT * FROM R WHERE CODIGO >= "};
         const std::string text = Texts[pick(3)] + someRow() + " ORDER BY CODIGO";
         log_.push_back("program reads: " + text);
         const Result read = programSays(program_, text);

@@ -246,8 +246,8 @@ TEST_F(FtpSessionTest, AHostThatIsNotOneHostIsRefused)
 // or NUL sends nothing; any other goes whole, as one command.
 TEST_F(FtpSessionTest, RandomValuesAgainstAModelOfTheRule)
 {
-    const std::vector<std::string> pieces{"a", "Z", "7", " ", ".", "-", "ñ", "\t", "\x01", "\x7F", "\r", "\n",
-                                          std::string(1, '\0'), "MKD x", "\r\n"};
+    const std::vector<std::string> pieces{
+        "a", "Z", "7", " ", ".", "-", "ñ", "\t", "\x01", "\x7F", "\r", "\n", std::string(1, '\0'), "MKD x", "\r\n"};
     const auto refused = [](const std::string &value) {
         return value.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
     };
@@ -274,8 +274,8 @@ TEST_F(FtpSessionTest, RandomValuesAgainstAModelOfTheRule)
                 // Sent whole: one PASS, refused by the server, and no command of its own.
                 EXPECT_EQ(result.failure, ftp::Failure::Refused);
                 EXPECT_EQ(std::count(log.begin(), log.end(), "PASS ******"), 1);
-                EXPECT_TRUE(std::none_of(log.begin(), log.end(),
-                                         [](const std::string &l) { return l.rfind("MKD", 0) == 0; }));
+                EXPECT_TRUE(
+                    std::none_of(log.begin(), log.end(), [](const std::string &l) { return l.rfind("MKD", 0) == 0; }));
             }
             continue;
         }

@@ -70,8 +70,7 @@ TEST(CorreoFallas, EachStepWaitsItsOwnTimeAndACutIsToldAsACut)
         {"a late answer within the end's wait", "slow2@x.test", 30, 0, true},
         {"a late answer past the end's wait", "slow30@x.test", 1, mail::MaybeDelivered, true},
         {"the line cut after the whole message", "drop@x.test", 30, mail::DroppedAfterMessage, true},
-        {"the line cut, with another recipient served", "a@x.test;drop@x.test", 30, mail::DroppedAfterMessage,
-         true},
+        {"the line cut, with another recipient served", "a@x.test;drop@x.test", 30, mail::DroppedAfterMessage, true},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.que);
@@ -141,9 +140,8 @@ TEST(CorreoFallas, ACancelEndsTheSessionAndSaysWhetherTheMessageHadGone)
         s.setSender(User);
         ASSERT_TRUE(s.addRecipient("slow120@x.test"));
         auto llamada = std::async(std::launch::async, [&] {
-            return correr([&] {
-                return c.conectar ? s.connect("127.0.0.1", User, Password, mudo.port(), false) : s.send();
-            });
+            return correr(
+                [&] { return c.conectar ? s.connect("127.0.0.1", User, Password, mudo.port(), false) : s.send(); });
         });
         // Cancelled once the session waits (it would wait minutes): for the
         // sending, once the server saved the message it will answer late.

@@ -99,8 +99,7 @@ protected:
     // The header section of the message saved last, as it went over the wire.
     std::string lastHeaders() const
     {
-        std::ifstream file(server->folder + "/" + std::to_string(server->saved().size()) + ".eml",
-                           std::ios::binary);
+        std::ifstream file(server->folder + "/" + std::to_string(server->saved().size()) + ".eml", std::ios::binary);
         std::stringstream text;
         text << file.rdbuf();
         const std::string whole = text.str();

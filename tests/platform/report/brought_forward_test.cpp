@@ -50,8 +50,7 @@ TEST(SelectionThrough, LeavesTheRowsAtTheEndOfThePeriodsLastDayOut)
     const std::string rango = "({mv_asientos.FECHA} >= Date(2025,12,01) AND {mv_asientos.FECHA} <= Date(2025,12,31)) "
                               "AND {mv_asientos.CUENTA} = '110301001'";
     const Caso casos[] = {
-        {rango, cierre,
-         rango + " AND NOT ((" + cierre + ") AND {mv_asientos.FECHA} >= Date(2025,12,31))"},
+        {rango, cierre, rango + " AND NOT ((" + cierre + ") AND {mv_asientos.FECHA} >= Date(2025,12,31))"},
         // A user whose dates are locked to one day.
         {"{MV_ASIENTOS.FECHA} = Date(2025,12,31)", cierre,
          "{MV_ASIENTOS.FECHA} = Date(2025,12,31) AND NOT ((" + cierre +

@@ -1,7 +1,7 @@
 #include "platform/report/destino_impresion.h"
 
-#include "platform/report/formula/named_row.h"
 #include "formula/textos_al_azar.h"
+#include "platform/report/formula/named_row.h"
 #include "platform/runtime/text_collation.h"
 
 #include <gtest/gtest.h>
@@ -148,15 +148,14 @@ TEST(DestinoImpresion, PropertiesAreKeptForEveryPrintoutToTheMailDestination)
     EXPECT_TRUE(d.Propiedad("Otra").isEmpty());
 
     std::vector<DestinoImpresion::Propiedades> recibidas;
-    auto anterior = DestinoImpresion::setImpresor(
-        [&](DestinoImpresion::Impresion &p) {
-            recibidas.push_back(p.PropiedadesCorreo);
-            return KorvelPrint2::Entrega::Hecha;
-        });
+    auto anterior = DestinoImpresion::setImpresor([&](DestinoImpresion::Impresion &p) {
+        recibidas.push_back(p.PropiedadesCorreo);
+        return KorvelPrint2::Entrega::Hecha;
+    });
     std::string nombre = "R", seleccion, conexion, s1, s2, s3;
     std::vector<std::string> orden;
-    for (const std::int16_t destino : {DestinoImpresion::CodigoCorreo(), DestinoImpresion::CodigoPantalla(),
-                                       DestinoImpresion::CodigoCorreo()}) {
+    for (const std::int16_t destino :
+         {DestinoImpresion::CodigoCorreo(), DestinoImpresion::CodigoPantalla(), DestinoImpresion::CodigoCorreo()}) {
         d.Destino = destino;
         d.ImprimirReporte(nombre, orden, seleccion, conexion, {}, {}, {}, {}, {}, s1, s2, s3);
     }

@@ -17,9 +17,9 @@ namespace {
 std::vector<rt::Currency> amounts()
 {
     std::vector<rt::Currency> out;
-    for (std::int64_t raw : {0LL, 100LL, -100LL, 5000LL, -5000LL, 9999900LL, 10000000LL, -10000000LL, 123456789000LL,
-                             -98765432100LL, 922337203685477500LL, -922337203685477500LL, 50LL, -50LL, 1LL, -1LL,
-                             12345LL, -12355LL, 99999999LL})
+    for (std::int64_t raw :
+         {0LL, 100LL, -100LL, 5000LL, -5000LL, 9999900LL, 10000000LL, -10000000LL, 123456789000LL, -98765432100LL,
+          922337203685477500LL, -922337203685477500LL, 50LL, -50LL, 1LL, -1LL, 12345LL, -12355LL, 99999999LL})
         out.push_back(rt::Currency::fromRaw(raw));
     std::mt19937_64 random(7);
     std::uniform_int_distribution<std::int64_t> cents(-2'000'000'000'000LL, 2'000'000'000'000LL);
@@ -59,8 +59,8 @@ TEST(DisplayText, DatesAndAmountsAreTheRuntimesFormat)
         for (const rt::DateTime &d : dates()) {
             const rt::Variant v(d);
             ASSERT_EQ(display(v, "dd/mm/yyyy"), rt::Format(v, "dd/mm/yyyy")) << d.serial();
-            ASSERT_EQ(display(v, ""),
-                      rt::formatDate(d, d.dateOnly() == d ? "dd/mm/yyyy" : "dd/mm/yyyy hh:nn")) << d.serial();
+            ASSERT_EQ(display(v, ""), rt::formatDate(d, d.dateOnly() == d ? "dd/mm/yyyy" : "dd/mm/yyyy hh:nn"))
+                << d.serial();
         }
     }
     rt::regional() = saved;

@@ -4,6 +4,7 @@
 // it; read by a spreadsheet program, every date shows the text the report
 // shows, whatever its form and its time of day, and every number the text
 // its column's pattern prints, cell for cell against the HTML export.
+#include "output_fixture.h"
 #include "platform/report/display_text.h"
 #include "platform/report/exporters.h"
 #include "platform/report/page_fit.h"
@@ -12,7 +13,6 @@
 #include "platform/runtime/currency.h"
 #include "platform/runtime/datetime.h"
 #include "platform/runtime/decimal.h"
-#include "output_fixture.h"
 #include "read_back.h"
 #include "report_test_support.h"
 

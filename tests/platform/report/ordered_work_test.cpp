@@ -53,7 +53,7 @@ TEST(MakeInOrder, AFailedPieceStopsTheOutputAtItsTurn)
     std::string expected;
     for (std::size_t i = 0; i < 40; ++i)
         expected += std::to_string(i) + ",";
-    EXPECT_EQ(joined, expected); // everything before it, nothing after
+    EXPECT_EQ(joined, expected);   // everything before it, nothing after
     EXPECT_LT(made.load(), 1000u); // the workers stopped instead of making the rest
 }
 

@@ -216,8 +216,7 @@ TEST_F(DriverOutput, FailuresReachTheBoxAndLeaveNoFile)
         if (std::string(c.name) == "no printer") {
             ::setenv("CUPS_SERVER", (ws.programFolder() + "/sin-servidor.sock").c_str(), 1);
             setPrintService(std::make_unique<QtPrintService>());
-        }
-        else if (std::string(c.name) == "printer file")
+        } else if (std::string(c.name) == "printer file")
             setPrintService(std::make_unique<PdfPrintService>(missing));
         boxes->clearShown();
         boxes->answer(vb::Abort);

@@ -69,9 +69,17 @@ TEST_F(PrintSystem, AJobGoesToTheQueueNamedAndANameThatIsNoQueueIsRefused)
     const std::string pdf = blankPdf(scratch.path());
 
     // Names that hold a queue's name and more, each part of an address.
-    std::vector<std::string> names{"Laser?x=1", "Laser#x", "x/../Laser", "Laser/", "../printers/Laser",
-                                   "x/../../printers/Laser", "x/../../admin", "Laser%3F", "HP.Laser-2/..",
-                                   "Laser?", "%4Caser"};
+    std::vector<std::string> names{"Laser?x=1",
+                                   "Laser#x",
+                                   "x/../Laser",
+                                   "Laser/",
+                                   "../printers/Laser",
+                                   "x/../../printers/Laser",
+                                   "x/../../admin",
+                                   "Laser%3F",
+                                   "HP.Laser-2/..",
+                                   "Laser?",
+                                   "%4Caser"};
     std::mt19937 random(20530);
     const std::string pieces[] = {"/", "?", "#", "%", "%2F", ".", "..", "&", "=", ";", "+", "@", ":", "x"};
     for (int i = 0; i < 30; ++i) {

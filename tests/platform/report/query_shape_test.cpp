@@ -43,21 +43,20 @@ TEST(FieldsNamed, EveryReferenceTheLexerWouldTakeAndNothingElse)
         const char *table, *field;
         bool read;
     } cases[] = {
-        {"L", "A", false},     // only in a join: the query needs it, the rows do not
-        {"L", "B", true},      // inside an alias field
-        {"L", "C", true},      // blanks and letter case as the lexer takes them
-        {"L", "D", true},      // after a "{" inside a quoted text
-        {"L", "E", true},      // a group key
-        {"L", "F", true},      // a column
-        {"L", "G", true},      // the brought-forward date
-        {"L", "H", true},      // the program's selection
-        {"L", "I-J", true},    // the suppression, a name with "-"
-        {"L", "K", false},     // named nowhere
-        {"L", "UNUSED", false}, // a heading is no expression, and shows text only
-        {"M", "A", false},
-        {"M", "N", true},      // a program's order text
-        {"L", "X", false},     // an alias field nothing names is not computed...
-        {"L", "Y", true},      // ...one that is named is
+        {"L", "A", false},                        // only in a join: the query needs it, the rows do not
+        {"L", "B", true},                         // inside an alias field
+        {"L", "C", true},                         // blanks and letter case as the lexer takes them
+        {"L", "D", true},                         // after a "{" inside a quoted text
+        {"L", "E", true},                         // a group key
+        {"L", "F", true},                         // a column
+        {"L", "G", true},                         // the brought-forward date
+        {"L", "H", true},                         // the program's selection
+        {"L", "I-J", true},                       // the suppression, a name with "-"
+        {"L", "K", false},                        // named nowhere
+        {"L", "UNUSED", false},                   // a heading is no expression, and shows text only
+        {"M", "A", false},      {"M", "N", true}, // a program's order text
+        {"L", "X", false},                        // an alias field nothing names is not computed...
+        {"L", "Y", true},                         // ...one that is named is
     };
     for (const auto &c : cases) {
         std::size_t at = fields.size();
@@ -114,7 +113,8 @@ protected:
           "source": {"tables": [
             {"name": "QS_LINEAS", "columns": {"ID": "integer", "CUENTA": "text", "FECHA": "date", "IMPORTE": "number"}})j" +
                joins + R"j(]},
-          "groups": [)j" + groups + R"j(],
+          "groups": [)j" +
+               groups + R"j(],
           "columns": [{"heading": "Fecha", "value": "{QS_LINEAS.FECHA}"},
                       {"heading": "Importe", "value": "{QS_LINEAS.IMPORTE}", "total": "sum"})j" +
                columns + "]}";
@@ -156,8 +156,7 @@ TEST_F(QueryShape, ALookupNothingReadsIsLeftOutAndTheRowsStay)
     EXPECT_EQ(rows, sorted);
 
     // Read through a column, the lookup is joined: the broken view now fails the run.
-    EXPECT_THROW(details(definition(Rota, R"j(, {"heading": "Saldo", "value": "{QS_ROTA.SALDO}"})j")),
-                 rt::Error);
+    EXPECT_THROW(details(definition(Rota, R"j(, {"heading": "Saldo", "value": "{QS_ROTA.SALDO}"})j")), rt::Error);
     // Named only by the program's selection, the same.
     EXPECT_THROW(details(definition(Rota, ""), "ISNULL({QS_ROTA.SALDO})"), rt::Error);
 }
@@ -175,8 +174,7 @@ TEST_F(QueryShape, JoinsThatMayAddRowsOrThatALaterJoinNeedsStay)
         std::string(Nombres) +
         R"json(, {"name": "QS_DOBLE", "join": "left", "on": [["QS_NOMBRES.CODIGO", "QS_DOBLE.CUENTA"]],
                 "columns": {"CUENTA": "text", "MARCA": "text"}})json";
-    EXPECT_EQ(details(definition(through, R"j(, {"heading": "Marca", "value": "{QS_DOBLE.MARCA}"})j")).size(),
-              10u);
+    EXPECT_EQ(details(definition(through, R"j(, {"heading": "Marca", "value": "{QS_DOBLE.MARCA}"})j")).size(), 10u);
 }
 
 TEST_F(QueryShape, RowsComeInTheReportsOrderWhateverTheQueryCouldSort)
@@ -189,14 +187,15 @@ TEST_F(QueryShape, RowsComeInTheReportsOrderWhateverTheQueryCouldSort)
     EXPECT_EQ(details(definition(Nombres, nombre, R"j({"key": "{QS_LINEAS.CUENTA}"}, {"key": "{QS_LINEAS.FECHA}"})j")),
               byAccountThenDate);
     // A key it cannot (an expression): sorted in process.
-    EXPECT_EQ(details(definition(Nombres, nombre,
-                                 R"j({"key": "{QS_LINEAS.CUENTA} + ''"}, {"key": "{QS_LINEAS.FECHA}"})j")),
-              byAccountThenDate);
+    EXPECT_EQ(
+        details(definition(Nombres, nombre, R"j({"key": "{QS_LINEAS.CUENTA} + ''"}, {"key": "{QS_LINEAS.FECHA}"})j")),
+        byAccountThenDate);
     // A descending key after one it can.
-    EXPECT_EQ(details(definition(Nombres, nombre,
-                                 R"j({"key": "{QS_LINEAS.CUENTA}"}, {"key": "{QS_LINEAS.FECHA}", "descending": true})j")),
-              (std::vector<std::string>{"01/02/2024|1,10|Alfa", "01/01/2024|2,20|Alfa", "01/03/2024|10,25|Beta",
-                                        "01/01/2024|5,00|Beta", "15/01/2024|7,77|Gama"}));
+    EXPECT_EQ(
+        details(definition(Nombres, nombre,
+                           R"j({"key": "{QS_LINEAS.CUENTA}"}, {"key": "{QS_LINEAS.FECHA}", "descending": true})j")),
+        (std::vector<std::string>{"01/02/2024|1,10|Alfa", "01/01/2024|2,20|Alfa", "01/03/2024|10,25|Beta",
+                                  "01/01/2024|5,00|Beta", "15/01/2024|7,77|Gama"}));
 }
 
 } // namespace

@@ -41,8 +41,8 @@ TEST(RepeatHeader, AGroupGoingOnToANewPageShowsItsHeaderThere)
             ASSERT_GT(p.lines.size(), 2u);
             const Line &primera = p.lines[2]; // after the page header and the headings
             const bool sigue = !abierto.empty() && primera.kind != LineKind::GroupHeader;
-            const bool repetida = primera.kind == LineKind::GroupHeader &&
-                                  primera.texts.at(0) == abierto + " (continuación)";
+            const bool repetida =
+                primera.kind == LineKind::GroupHeader && primera.texts.at(0) == abierto + " (continuación)";
             if (repite && !abierto.empty()) {
                 EXPECT_TRUE(repetida || primera.kind == LineKind::GroupHeader) << primera.texts.at(0);
             }

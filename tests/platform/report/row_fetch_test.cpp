@@ -66,8 +66,8 @@ TEST(RowStoreChunks, RandomRowsReadBackAsTheyWentIn)
 {
     for (const unsigned seed : {1u, 95u, 2026u}) {
         std::mt19937 random(seed);
-        const std::vector<bool> kept = seed == 95u ? std::vector<bool>{true, false, true, true, false}
-                                                   : std::vector<bool>{};
+        const std::vector<bool> kept =
+            seed == 95u ? std::vector<bool>{true, false, true, true, false} : std::vector<bool>{};
         RowStore store(5, kept);
         std::vector<std::vector<rt::Variant>> rows;
         for (std::size_t r = 0; r < 3000; ++r) {

@@ -11,10 +11,7 @@ namespace {
 class WidgetApplication : public ::testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        testsupport::qtApplication();
-    }
+    void SetUp() override { testsupport::qtApplication(); }
 };
 
 [[maybe_unused]] const ::testing::Environment *const registered =

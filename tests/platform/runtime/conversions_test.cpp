@@ -144,11 +144,20 @@ TEST_F(ConversionsTest, TextsReadUnderTheRegionalSettings)
         double expected;
     };
     const std::vector<Case> cases = {
-        {"12,5", 12.5},         {"1.234,5", 1234.5}, {"1.234", 1234},  // "." is the thousands mark in Spanish
-                                                                       // (Argentina)
-        {"12.5", 125},          {" -3,25 ", -3.25},  {"3,25-", -3.25}, // trailing sign
-        {"(3,25)", -3.25},                                             // accounting negative
-        {"$ 1.000,50", 1000.5}, {"1,5E3", 1500},     {"1,5e-1", 0.15}, {"&H10", 16}, {",5", 0.5}, {"+0", 0},
+        {"12,5", 12.5},
+        {"1.234,5", 1234.5},
+        {"1.234", 1234}, // "." is the thousands mark in Spanish
+                         // (Argentina)
+        {"12.5", 125},
+        {" -3,25 ", -3.25},
+        {"3,25-", -3.25},  // trailing sign
+        {"(3,25)", -3.25}, // accounting negative
+        {"$ 1.000,50", 1000.5},
+        {"1,5E3", 1500},
+        {"1,5e-1", 0.15},
+        {"&H10", 16},
+        {",5", 0.5},
+        {"+0", 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

@@ -76,7 +76,7 @@ TEST_F(FormatTest, NumberPatternsUseTheRegionalMarks)
         {1234567.0, "#,##0,", "1.235"}, // a comma before the end divides by 1000
         {1234.5, "\"$ \"#,##0.00", "$ 1.234,50"},
         {1234.5, "#,##0.00 \"ARS\"", "1.234,50 ARS"},
-        {1234.5, "\"<&>\" 0.0", "<&> 1234,5"},        // quoted marks are text, not a text pattern
+        {1234.5, "\"<&>\" 0.0", "<&> 1234,5"}, // quoted marks are text, not a text pattern
         {-5.0, "0.00;(0.00)", "(5,00)"},
         {0.0, "0.00;(0.00);\"cero\"", "cero"},
         {5.0, "0.00;(0.00);\"cero\"", "5,00"},

@@ -30,11 +30,11 @@ TEST(TextCollation, TrailingBlanksCountOnlyWhereTheTextsPart)
         {"A B", "A", 1},
         {"A B", "AAB", -1}, // an inner blank counts as itself
         {"   1", "   2", -1},
-        {" 1", "1", -1},       // leading blanks count
+        {" 1", "1", -1}, // leading blanks count
         {"AB  ", "AB \xC3\xA9", -1},
         {"n", "\xC3\xB1", -1}, // ñ right after n
         {"\xC3\xB1", "o", -1},
-        {"\xC3\xA1", "A", 1},  // accents sort beside the plain letter, after it
+        {"\xC3\xA1", "A", 1}, // accents sort beside the plain letter, after it
         {"", "   ", 0},
         {"", "a", -1},
     };

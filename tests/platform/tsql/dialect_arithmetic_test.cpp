@@ -88,11 +88,11 @@ const Expect products[] = {
     {"SELECT SUM(MONTO) / 4 FROM AR", "50.0"},                                  // SUM of money is money
     {"SELECT CANTIDAD / 2, CANTIDAD % 2 FROM AR WHERE ID = 3", "1|0"},          // int column / int
     {"SELECT CANTIDAD / 2.0 FROM AR WHERE ID = 1", "0.5"},
-    {"SELECT PESO / 4 FROM AR WHERE ID = 1", "0.375"},         // float / int: float
-    {"SELECT MONTO / CANTIDAD FROM AR WHERE ID = 1", "100.0"}, // money / int column
-    {"SELECT MONTO * PRECIO FROM AR WHERE ID = 2", "115.696"},           // money * money: money
+    {"SELECT PESO / 4 FROM AR WHERE ID = 1", "0.375"},                  // float / int: float
+    {"SELECT MONTO / CANTIDAD FROM AR WHERE ID = 1", "100.0"},          // money / int column
+    {"SELECT MONTO * PRECIO FROM AR WHERE ID = 2", "115.696"},          // money * money: money
     {"SELECT CAST(0.0125 AS money) * CAST(0.0125 AS money)", "0.0002"}, // money keeps 4 decimals, rounded
-    {"SELECT CONVERT(varchar(20), 1.5 * 1.25)", "1.875"},                // scale 1 + 2
+    {"SELECT CONVERT(varchar(20), 1.5 * 1.25)", "1.875"},               // scale 1 + 2
     {"SELECT NULL / 0, 5 * NULL", "NULL|NULL"},
 };
 

@@ -12,7 +12,6 @@
 namespace tsql::test {
 namespace {
 
-
 class DialectLimits : public DialectDb
 {
 protected:

@@ -27,8 +27,8 @@ TEST_F(KeyedDeleteTest, RowsOfOtherKeysAreSetAsideOnlyWhereNothingElseSeesIt)
          "CREATE TRIGGER W_U AFTER UPDATE OF CUENTA ON W BEGIN UPDATE W SET CUENTA = 'x' WHERE 0; END", true},
         {"a trigger on insert", "CREATE TRIGGER W_I AFTER INSERT ON W BEGIN SELECT 1; END", false},
         {"a trigger on delete", "CREATE TRIGGER W_D BEFORE DELETE ON W BEGIN SELECT 1; END", false},
-        {"a foreign key naming it",
-         "CREATE TABLE HIJA (ID INTEGER PRIMARY KEY, W_ID INTEGER REFERENCES W (ID))", false},
+        {"a foreign key naming it", "CREATE TABLE HIJA (ID INTEGER PRIMARY KEY, W_ID INTEGER REFERENCES W (ID))",
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -38,9 +38,10 @@ TEST(KeyedDeleteShape, TheHandReadingAgreesWithTheExpressionOnRandomTexts)
         R"(^\s*DELETE\s+FROM\s+([A-Za-z_][A-Za-z0-9_]*)\s+WHERE\s+([A-Za-z_][A-Za-z0-9_]*)\s*=\s*('(?:[^']|'')*')\s*;?\s*$)",
         std::regex::icase);
     const std::vector<std::string> pieces = {
-        "DELETE", "delete", "DeLeTe", "FROM", "from", "WHERE", "where", " ", "  ", "\t", "\n", "", "=", "==", "'",
-        "''", "'a'", "'O''Neill'", "'x''", "'PC1|JUAN'", "';'", ";", ";;", "AUX_MAYORES", "W", "_t1", "1t", "USUARIO",
-        "ñandú", "A.B", "?", "12", "OR", "AND", "'é'", ")"};
+        "DELETE",  "delete",     "DeLeTe", "FROM", "from", "WHERE",       "where", " ",   "  ",
+        "\t",      "\n",         "",       "=",    "==",   "'",           "''",    "'a'", "'O''Neill'",
+        "'x''",    "'PC1|JUAN'", "';'",    ";",    ";;",   "AUX_MAYORES", "W",     "_t1", "1t",
+        "USUARIO", "ñandú",      "A.B",    "?",    "12",   "OR",          "AND",   "'é'", ")"};
     std::mt19937 rng(1131);
     const auto pick = [&] { return pieces[std::uniform_int_distribution<std::size_t>(0, pieces.size() - 1)(rng)]; };
     int matched = 0;
@@ -53,10 +54,23 @@ TEST(KeyedDeleteShape, TheHandReadingAgreesWithTheExpressionOnRandomTexts)
             };
             const auto blank = [&] { return one({"", " ", "  ", "\t", "\n"}); };
             const auto name = [&] { return one({"W", "AUX_MAYORES", "_t1", "USUARIO", "c9"}); };
-            std::vector<std::string> shape = {blank(), one({"DELETE", "delete", "Delete"}), one({" ", "\t", "  "}),
-                                              one({"FROM", "from"}), " ", name(), " ", one({"WHERE", "where"}), " ",
-                                              name(), blank(), "=", blank(), one({"'A'", "''", "'O''Neill'", "'a;b'"}),
-                                              blank(), one({"", ";"}), blank()};
+            std::vector<std::string> shape = {blank(),
+                                              one({"DELETE", "delete", "Delete"}),
+                                              one({" ", "\t", "  "}),
+                                              one({"FROM", "from"}),
+                                              " ",
+                                              name(),
+                                              " ",
+                                              one({"WHERE", "where"}),
+                                              " ",
+                                              name(),
+                                              blank(),
+                                              "=",
+                                              blank(),
+                                              one({"'A'", "''", "'O''Neill'", "'a;b'"}),
+                                              blank(),
+                                              one({"", ";"}),
+                                              blank()};
             for (int k = std::uniform_int_distribution<int>(-2, 2)(rng); k > 0; --k)
                 shape[std::uniform_int_distribution<std::size_t>(0, shape.size() - 1)(rng)] = pick();
             for (const std::string &p : shape)
@@ -96,11 +110,13 @@ TEST_F(KeyedDeleteTest, RowsOfOtherKeysStayAndTheTableIsEmptiedOnlyWhenNoneIsLef
         {"a key after", "('PC1', 'a'), ('PC2', 'b')", "PC2", 1, false},
         {"a row without key", "('PC1', 'a'), (NULL, 'b')", "NULL", 1, false},
         {"nothing of the key", "('PC2', 'a')", "PC2", 0, false},
-        {"a fifth of other keys", "('PC1', 'a'), ('PC0', 'b'), ('PC1', 'c'), ('PC1', 'd'), ('PC1', 'e'), "
-                                  "('PC1', 'f'), ('PC1', 'g'), ('PC1', 'h'), ('PC1', 'i'), (NULL, 'j')",
+        {"a fifth of other keys",
+         "('PC1', 'a'), ('PC0', 'b'), ('PC1', 'c'), ('PC1', 'd'), ('PC1', 'e'), "
+         "('PC1', 'f'), ('PC1', 'g'), ('PC1', 'h'), ('PC1', 'i'), (NULL, 'j')",
          "PC0;NULL", 8, true},
-        {"more than a fifth", "('PC1', 'a'), ('PC0', 'b'), ('PC1', 'c'), ('PC1', 'd'), ('PC1', 'e'), "
-                              "('PC1', 'f'), ('PC1', 'g'), ('PC1', 'h'), ('PC2', 'i'), (NULL, 'j')",
+        {"more than a fifth",
+         "('PC1', 'a'), ('PC0', 'b'), ('PC1', 'c'), ('PC1', 'd'), ('PC1', 'e'), "
+         "('PC1', 'f'), ('PC1', 'g'), ('PC1', 'h'), ('PC2', 'i'), (NULL, 'j')",
          "PC0;PC2;NULL", 7, false},
     };
     for (const Case &c : cases) {

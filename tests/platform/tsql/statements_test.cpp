@@ -80,8 +80,7 @@ const Case cases[] = {
      "IF NOT EXISTS (SELECT * FROM TA_CONFIGURACION WHERE CLAVE = 'NUEVA') INSERT INTO TA_CONFIGURACION (CLAVE, "
      "GRUPO) VALUES ('NUEVA', 'G')",
      "SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE = 'nueva'", "1"},
-    {"lower-case if not exists skips a present row",
-     "INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO) VALUES ('YA', 'G');",
+    {"lower-case if not exists skips a present row", "INSERT INTO TA_CONFIGURACION (CLAVE, GRUPO) VALUES ('YA', 'G');",
      "if not exists(select CLAVE,GRUPO from TA_CONFIGURACION where CLAVE = 'ya' and GRUPO = 'G') "
      " INSERT INTO TA_CONFIGURACION(CLAVE,GRUPO) VALUES ('YA','G')",
      "SELECT COUNT(*) FROM TA_CONFIGURACION WHERE CLAVE = 'YA'", "1"},

@@ -47,7 +47,8 @@ protected:
         raw("CREATE TABLE W (ID INTEGER PRIMARY KEY AUTOINCREMENT, USUARIO TEXT COLLATE TSQL, SUCURSAL TEXT COLLATE "
             "TSQL, NUMERO TEXT COLLATE TSQL, DETALLE TEXT COLLATE TSQL)");
         raw("CREATE TABLE LINEAS (ORDEN INTEGER, SUCURSAL TEXT, NUMERO TEXT, DETALLE TEXT)");
-        raw("INSERT INTO LINEAS VALUES (1, '0001', '00000001', 'dentro del ancho'), (2, '00012', '123456789', 'largos'), "
+        raw("INSERT INTO LINEAS VALUES (1, '0001', '00000001', 'dentro del ancho'), (2, '00012', '123456789', "
+            "'largos'), "
             "(3, 'Ñañá', 'ÑÑÑÑÑÑÑÑÑ', 'acentos: una letra cada uno'), (4, NULL, 42, 'nulo y número'), "
             "(5, '1', '', 'cortos')");
     }
@@ -69,9 +70,9 @@ TEST_F(WidthCutTest, AnInsertSelectKeepsEveryRowWithItsListedTextsCut)
 
 TEST_F(WidthCutTest, ValuesAndParametersAreCutAndBoundInOrder)
 {
-    exec->execute("INSERT INTO W (DETALLE, NUMERO, SUCURSAL) VALUES (?, ?, ?)",
-                  {std::string("un detalle más largo que cualquier ancho"), std::string("9876543210"),
-                   std::string("SUC-LARGA")});
+    exec->execute(
+        "INSERT INTO W (DETALLE, NUMERO, SUCURSAL) VALUES (?, ?, ?)",
+        {std::string("un detalle más largo que cualquier ancho"), std::string("9876543210"), std::string("SUC-LARGA")});
     exec->execute("INSERT INTO W (NUMERO) VALUES ('1'), ('123456789')");
     EXPECT_EQ(rawRows("SELECT SUCURSAL, NUMERO, DETALLE FROM W ORDER BY ID"),
               "SUC-|98765432|un detalle más largo que cualquier ancho;NULL|1|NULL;NULL|12345678|NULL");

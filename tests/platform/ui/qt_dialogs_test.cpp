@@ -1,6 +1,6 @@
-#include "qt_application.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/ui/qt/qt_dialogs.h"
+#include "qt_application.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -11,7 +11,10 @@
 
 namespace {
 
-QApplication &app() { return testsupport::qtApplication(); }
+QApplication &app()
+{
+    return testsupport::qtApplication();
+}
 
 // Clicks the button with `text` on the box once it is shown, and records what
 // the box looked like.
@@ -55,8 +58,11 @@ TEST(QtDialogs, MessageBoxShowsTheAskedButtonsAndAnswersWithRuntimeCodes)
         QString def;
     } cases[] = {
         {vb::AbortRetryIgnore + vb::Critical, "Reintentar", vb::Retry, {"Anular", "Reintentar", "Omitir"}, "Anular"},
-        {vb::AbortRetryIgnore + vb::Critical + vb::DefaultButton3, "Omitir", vb::Ignore,
-         {"Anular", "Reintentar", "Omitir"}, "Omitir"},
+        {vb::AbortRetryIgnore + vb::Critical + vb::DefaultButton3,
+         "Omitir",
+         vb::Ignore,
+         {"Anular", "Reintentar", "Omitir"},
+         "Omitir"},
         {vb::YesNo + vb::Question + vb::DefaultButton2, "No", vb::No, {"Sí", "No"}, "No"},
         {vb::OKOnly + vb::Information, "Aceptar", vb::OK, {"Aceptar"}, "Aceptar"},
     };

@@ -11,8 +11,8 @@
 #include <QApplication>
 #include <QDialog>
 #include <QGroupBox>
-#include <QLoggingCategory>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>

@@ -49,7 +49,12 @@ TEST(DllFuncionesRutas, ValorEnteroCutsToTheWholePart)
 {
     Dll_Funciones f;
     const std::pair<const char *, long long> casos[] = {
-        {"12.7", 12}, {"abc", 0}, {"-3.9", -3}, {" 42 kg", 42}, {"", 0}, {"1e3", 1000},
+        {"12.7", 12},
+        {"abc", 0},
+        {"-3.9", -3},
+        {" 42 kg", 42},
+        {"", 0},
+        {"1e3", 1000},
         {"1e30", std::numeric_limits<long long>::max()},
     };
     for (const auto &[texto, valor] : casos)

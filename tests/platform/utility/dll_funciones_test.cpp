@@ -44,7 +44,7 @@ TEST(DllFunciones, NormalizaCodigo)
     Dll_Funciones f;
     const std::pair<std::string, std::string> cases[] = {
         {"1", "   1"}, {" 12 ", "  12"}, {"1234", "1234"}, {"12345", "12345"},
-        {"FC", "FC"},    {" A1 ", "A1"},   {"", ""},         {"   ", ""},
+        {"FC", "FC"},  {" A1 ", "A1"},   {"", ""},         {"   ", ""},
     };
     for (const auto &[in, out] : cases)
         EXPECT_EQ(f.NormalizaCodigo(in, 4), out) << "'" << in << "'";
@@ -88,8 +88,14 @@ TEST(DllFunciones, ValorCampoTurnsNullIntoEmpty)
 TEST(DllFunciones, PasswordEncodingIsReversibleAndSafeToStore)
 {
     Dll_Funciones f;
-    const std::string texts[] = {"", "clave", "a,b", "dice \"hola\"", "Contraseña ñandú", "línea\nnueva\r\n",
-                                 "ABCDEF0123", std::string("\x01\xff", 2)};
+    const std::string texts[] = {"",
+                                 "clave",
+                                 "a,b",
+                                 "dice \"hola\"",
+                                 "Contraseña ñandú",
+                                 "línea\nnueva\r\n",
+                                 "ABCDEF0123",
+                                 std::string("\x01\xff", 2)};
     for (const auto &t : texts) {
         std::string stored = f.CodificaClave(t);
         EXPECT_EQ(stored.find_first_of(",\"\r\n"), std::string::npos) << t;

@@ -161,6 +161,9 @@ TEST_F(DllEquipo, AbrirArchivoPassesTheTextAsOneArgumentNeverThroughAShell)
     EXPECT_EQ(line, "/tmp/informe; touch " + marker.string() + ".pdf");
 }
 
-TEST(SeparadorDecimal, FollowsTheRegionalSettings) { EXPECT_EQ(ModGlobal::SeparadorDecimal(), ","); }
+TEST(SeparadorDecimal, FollowsTheRegionalSettings)
+{
+    EXPECT_EQ(ModGlobal::SeparadorDecimal(), ",");
+}
 
 } // namespace

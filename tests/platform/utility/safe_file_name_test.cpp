@@ -80,10 +80,29 @@ TEST(SafeFileName, RandomValuesMakeOneFileInTheirFolder)
     fs::remove_all(base);
     fs::create_directories(carpeta);
     const std::vector<std::string> comunes{"A", "z", "1", " ", "-", "é", "ñ", "_", "O'B"};
-    const std::vector<std::string> otras{"/",  "\\", ".",   "..",        "\t",  "\n",          std::string(1, '\0'),
-                                         "\x1b", "\x7f", "\xc2\x85", "\xe2\x80\xae", "\xe2\x80\xa8", "\xff", "CON",
-                                         ";",    ",",    ":",        "*",            "?",            "\"",   "<",
-                                         ">",    "|"};
+    const std::vector<std::string> otras{"/",
+                                         "\\",
+                                         ".",
+                                         "..",
+                                         "\t",
+                                         "\n",
+                                         std::string(1, '\0'),
+                                         "\x1b",
+                                         "\x7f",
+                                         "\xc2\x85",
+                                         "\xe2\x80\xae",
+                                         "\xe2\x80\xa8",
+                                         "\xff",
+                                         "CON",
+                                         ";",
+                                         ",",
+                                         ":",
+                                         "*",
+                                         "?",
+                                         "\"",
+                                         "<",
+                                         ">",
+                                         "|"};
     std::mt19937 azar(128);
     for (int vuelta = 0; vuelta < 400; ++vuelta) {
         std::string valor;

@@ -52,13 +52,17 @@ int main(int argc, char **argv)
         tilde.lineTo(12, 4.5);
         p.drawPath(tilde);
     });
-    ok = dibujar(carpeta, "agregar.png", QColor(36, 92, 168), [](QPainter &p) {
-        p.drawLine(QPointF(8, 4), QPointF(8, 12));
-        p.drawLine(QPointF(4, 8), QPointF(12, 8));
-    }) && ok;
-    ok = dibujar(carpeta, "cerrar.png", QColor(178, 34, 34), [](QPainter &p) {
-        p.drawLine(QPointF(4.5, 4.5), QPointF(11.5, 11.5));
-        p.drawLine(QPointF(11.5, 4.5), QPointF(4.5, 11.5));
-    }) && ok;
+    ok = dibujar(carpeta, "agregar.png", QColor(36, 92, 168),
+                 [](QPainter &p) {
+                     p.drawLine(QPointF(8, 4), QPointF(8, 12));
+                     p.drawLine(QPointF(4, 8), QPointF(12, 8));
+                 }) &&
+         ok;
+    ok = dibujar(carpeta, "cerrar.png", QColor(178, 34, 34),
+                 [](QPainter &p) {
+                     p.drawLine(QPointF(4.5, 4.5), QPointF(11.5, 11.5));
+                     p.drawLine(QPointF(11.5, 4.5), QPointF(4.5, 11.5));
+                 }) &&
+         ok;
     return ok ? 0 : 1;
 }

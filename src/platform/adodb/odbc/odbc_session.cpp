@@ -316,8 +316,7 @@ public:
 
     ExecResult execute(const std::string &text, const Row &params) override { return run(text, params); }
 
-    long long executeNative(const std::string &text, const Row &params,
-                            const std::vector<bool> &binary = {}) override
+    long long executeNative(const std::string &text, const Row &params, const std::vector<bool> &binary = {}) override
     {
         ExecResult r = run(text, params, binary);
         return r.rowsAffected < 0 ? 0 : r.rowsAffected;

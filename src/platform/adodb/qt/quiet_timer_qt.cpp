@@ -67,7 +67,8 @@ void installQtQuietTimer()
                 *pending = nullptr;
                 const auto left = std::chrono::milliseconds(std::max<qint64>(0, deadline.remainingTime()));
                 QMetaObject::invokeMethod(
-                    programa.data(), [left, run = std::move(run)]() mutable { runOnThisThreadIn(left, std::move(run)); },
+                    programa.data(),
+                    [left, run = std::move(run)]() mutable { runOnThisThreadIn(left, std::move(run)); },
                     Qt::QueuedConnection);
             },
             Qt::DirectConnection);

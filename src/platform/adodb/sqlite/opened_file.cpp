@@ -262,8 +262,7 @@ bool OpenedFile::sameLogs() const
         struct stat st
         {
         };
-        if (::lstat(log.path.c_str(), &st) != 0 || st.st_dev != log.identity.device ||
-            st.st_ino != log.identity.inode)
+        if (::lstat(log.path.c_str(), &st) != 0 || st.st_dev != log.identity.device || st.st_ino != log.identity.inode)
             return false;
     }
     return true;

@@ -246,7 +246,7 @@ private:
             const sqlite3_int64 v = sqlite3_column_int64(s, i);
             return typeInfoFor(v > INT_MAX || v < INT_MIN ? DataType::BigInt : DataType::Integer);
         }
-        return storage == SQLITE_FLOAT ? typeInfoFor(DataType::Double)
+        return storage == SQLITE_FLOAT  ? typeInfoFor(DataType::Double)
                : storage == SQLITE_BLOB ? typeInfoFor(DataType::LongVarBinary)
                                         : typeInfoFor(DataType::VarChar, 8000);
     }
@@ -309,8 +309,7 @@ public:
         return wrap(std::move(r));
     }
 
-    long long executeNative(const std::string &text, const Row &params,
-                            const std::vector<bool> &binary = {}) override
+    long long executeNative(const std::string &text, const Row &params, const std::vector<bool> &binary = {}) override
     {
         checkAlive();
         const InCall call(*rows_);
@@ -501,12 +500,11 @@ private:
         // Deleted rows are zeroed in the pages written anyway, not by writing
         // the freed pages again (the system library's default): clearing a
         // build's rows costs a third.
-        if (switchToWal(&message) != SQLITE_OK ||
-            sqlite3_exec(db_,
-                         "PRAGMA synchronous=NORMAL; "
-                         "PRAGMA secure_delete=FAST; PRAGMA foreign_keys=ON; "
-                         "SELECT count(*) FROM sqlite_master",
-                         nullptr, nullptr, &message) != SQLITE_OK) {
+        if (switchToWal(&message) != SQLITE_OK || sqlite3_exec(db_,
+                                                               "PRAGMA synchronous=NORMAL; "
+                                                               "PRAGMA secure_delete=FAST; PRAGMA foreign_keys=ON; "
+                                                               "SELECT count(*) FROM sqlite_master",
+                                                               nullptr, nullptr, &message) != SQLITE_OK) {
             std::string text = message ? message : "not a database";
             sqlite3_free(message);
             closeFile();

@@ -31,7 +31,8 @@ std::optional<FormulaAssignment> parseFormulaText(std::string_view text)
         return std::nullopt;
     const std::size_t eq = text.find('=');
     if (eq == std::string_view::npos)
-        throw formulaError(errnum::FormulaText, "Se esperaba \"=\" después del nombre de la fórmula", text, text.size());
+        throw formulaError(errnum::FormulaText, "Se esperaba \"=\" después del nombre de la fórmula", text,
+                           text.size());
     FormulaAssignment a;
     a.name = trimBlanks(text.substr(0, eq));
     if (a.name.empty())

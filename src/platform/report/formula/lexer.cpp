@@ -97,8 +97,7 @@ private:
         ++i_;
         for (;;) {
             if (i_ >= s_.size())
-                throw formulaError(errnum::UnterminatedText, "Texto sin su apóstrofo de cierre", s_,
-                                   t.offset);
+                throw formulaError(errnum::UnterminatedText, "Texto sin su apóstrofo de cierre", s_, t.offset);
             if (s_[i_] == '\'') {
                 // A doubled apostrophe stands for one, so a value can never end its literal early.
                 if (i_ + 1 < s_.size() && s_[i_ + 1] == '\'') {

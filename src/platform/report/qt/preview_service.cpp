@@ -11,7 +11,8 @@ namespace report {
 void QtPreviewService::show(const RenderedDocument &document, const PreviewOptions &options)
 {
     if (!qobject_cast<QApplication *>(QCoreApplication::instance()))
-        throw engineError(errnum::NoOutputService, "La vista previa del reporte necesita el entorno gráfico del programa");
+        throw engineError(errnum::NoOutputService,
+                          "La vista previa del reporte necesita el entorno gráfico del programa");
     PreviewWindow window(document, QApplication::activeWindow());
     if (options.maximised)
         window.setWindowState(window.windowState() | Qt::WindowMaximized);

@@ -123,8 +123,8 @@ std::vector<std::size_t> pagesOfSet(std::vector<std::size_t> pages, PageSet set)
 
 // The dialog's options without those the job's pages already are: the
 // pages chosen, of the set chosen, and the paper they are laid out on.
-std::vector<std::pair<std::string, std::string>> optionsBesidesPages(
-    std::vector<std::pair<std::string, std::string>> options)
+std::vector<std::pair<std::string, std::string>>
+optionsBesidesPages(std::vector<std::pair<std::string, std::string>> options)
 {
     std::erase_if(options, [](const auto &option) {
         return option.first == "page-set" || option.first == "page-ranges" || option.first == "media" ||

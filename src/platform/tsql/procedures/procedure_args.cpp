@@ -77,7 +77,8 @@ void run(sqlite3 *db, const std::string &text, const Values &params)
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
         const std::string message = sqlite3_errmsg(db);
-        throw SqlError(native::fromSqlite(sqlite3_extended_errcode(db), message), sqlite3_extended_errcode(db), message);
+        throw SqlError(native::fromSqlite(sqlite3_extended_errcode(db), message), sqlite3_extended_errcode(db),
+                       message);
     }
     for (std::size_t i = 0; i < params.size(); ++i) {
         const int n = static_cast<int>(i + 1);

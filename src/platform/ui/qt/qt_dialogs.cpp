@@ -13,7 +13,10 @@
 namespace ui {
 namespace {
 
-QString q(const std::string &s) { return QString::fromStdString(s); }
+QString q(const std::string &s)
+{
+    return QString::fromStdString(s);
+}
 
 struct ButtonSpec
 {
@@ -32,7 +35,8 @@ std::vector<ButtonSpec> buttonsFor(int buttons)
                 {QMessageBox::Retry, vb::Retry, "Reintentar"},
                 {QMessageBox::Ignore, vb::Ignore, "Omitir"}};
     case vb::YesNoCancel:
-        return {{QMessageBox::Yes, vb::Yes, "Sí"}, {QMessageBox::No, vb::No, "No"},
+        return {{QMessageBox::Yes, vb::Yes, "Sí"},
+                {QMessageBox::No, vb::No, "No"},
                 {QMessageBox::Cancel, vb::Cancel, "Cancelar"}};
     case vb::YesNo:
         return {{QMessageBox::Yes, vb::Yes, "Sí"}, {QMessageBox::No, vb::No, "No"}};
@@ -46,11 +50,16 @@ std::vector<ButtonSpec> buttonsFor(int buttons)
 QMessageBox::Icon iconFor(int icon)
 {
     switch (icon) {
-    case vb::Critical: return QMessageBox::Critical;
-    case vb::Question: return QMessageBox::Question;
-    case vb::Exclamation: return QMessageBox::Warning;
-    case vb::Information: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case vb::Critical:
+        return QMessageBox::Critical;
+    case vb::Question:
+        return QMessageBox::Question;
+    case vb::Exclamation:
+        return QMessageBox::Warning;
+    case vb::Information:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
     }
 }
 
@@ -83,8 +92,7 @@ std::string qtFileFilter(const std::string &runtimeFilter)
 
 int QtDialogs::msgBox(const std::string &prompt, int style, const std::string &title)
 {
-    QMessageBox box(iconFor(vb::iconOf(style)), title.empty() ? QApplication::applicationName() : q(title),
-                    q(prompt));
+    QMessageBox box(iconFor(vb::iconOf(style)), title.empty() ? QApplication::applicationName() : q(title), q(prompt));
     auto specs = buttonsFor(vb::buttonsOf(style));
     std::vector<QPushButton *> pushes;
     for (const auto &s : specs)
@@ -124,7 +132,8 @@ std::vector<std::string> QtDialogs::openFiles(const FileChoice &c)
     const QStringList filtros = q(qtFileFilter(c.filter)).split(QStringLiteral(";;"));
     QString elegido = c.filterIndex >= 1 && c.filterIndex <= filtros.size() ? filtros[c.filterIndex - 1] : QString();
     std::vector<std::string> paths;
-    for (const QString &p : QFileDialog::getOpenFileNames(nullptr, q(c.title), dir, q(qtFileFilter(c.filter)), &elegido))
+    for (const QString &p :
+         QFileDialog::getOpenFileNames(nullptr, q(c.title), dir, q(qtFileFilter(c.filter)), &elegido))
         paths.push_back(p.toStdString());
     return paths;
 }
@@ -137,6 +146,9 @@ std::string QtDialogs::saveFile(const FileChoice &c)
     return QFileDialog::getSaveFileName(nullptr, q(c.title), dir, q(qtFileFilter(c.filter))).toStdString();
 }
 
-int QtDialogs::showModal(ModalForm &form) { return form.execModal(); }
+int QtDialogs::showModal(ModalForm &form)
+{
+    return form.execModal();
+}
 
 } // namespace ui

@@ -1,2 +1,5 @@
 #pragma once
-inline int valor() { return 1; }
+inline int valor()
+{
+    return 1;
+}

@@ -1,3 +1,6 @@
 #pragma once
 #include "data/valores.h"
-inline int ventana() { return valor(); }
+inline int ventana()
+{
+    return valor();
+}

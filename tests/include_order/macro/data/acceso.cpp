@@ -1,2 +1,5 @@
 #include "data/acceso.h"
-int acceso() { return ventana(); }
+int acceso()
+{
+    return ventana();
+}
