@@ -1,5 +1,2 @@
 #pragma once
-inline int valor()
-{
-    return 1;
-}
+inline int valor() { return 1; }

@@ -1,5 +1,2 @@
 #include "data/acceso.h"
-int acceso()
-{
-    return ventana();
-}
+int acceso() { return ventana(); }

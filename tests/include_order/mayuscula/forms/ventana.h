@@ -1,6 +1,3 @@
 #pragma once
 #include "data/valores.h"
-inline int ventana()
-{
-    return valor();
-}
+inline int ventana() { return valor(); }

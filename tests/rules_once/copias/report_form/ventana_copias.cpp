@@ -7,5 +7,5 @@ void ventanaDeFuera(envios::FrmEnviar &f, envios::FrmEnviar *p)
         f.ventana().ChkAutomatico->setChecked(automatico);
 }
 
-std::string
-FrmEnviar::uploadAdjuntoWeb(std::string &archivoOriginal) void envios::FrmEnviar::ObtenerLink(std::string &Suc)
+std::string FrmEnviar::uploadAdjuntoWeb(std::string &archivoOriginal)
+void envios::FrmEnviar::ObtenerLink(std::string &Suc)

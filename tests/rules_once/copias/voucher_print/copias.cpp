@@ -6,12 +6,12 @@ void copias()
     std::string formato = rt::Trim(ModGlobal::Cfg("eMail_formatoadjunto"));
     const std::string escrito = pdf ? "RPT" : formato;
     if (rt::SameText(formato, "HTML") || rt::SameText(formato, "HTM"))
-        if (f == "XLS")
-            destino.AsignaPropiedad("PrintFileType", "22");
+    if (f == "XLS")
+    destino.AsignaPropiedad("PrintFileType", "22");
     eMailAux::ExportarArchivo(ArchivoAdjunto, pdf, 31);
     Puesto = equipo.NombreEquipo() + "|" + equipo.NombreUsuario();
     {!c.empty() && !u.empty(), c + "|" + u + "Styles"},
-        const std::string maquina = rt::Left(puesto, rt::InStr(puesto, "|") - 1);
+    const std::string maquina = rt::Left(puesto, rt::InStr(puesto, "|") - 1);
     const bool reconstruye = !rt::SameText(rt::Right(nombreReporte_, 2), "KV");
     v.Archivo += t::SufijoDetallado;
 }
