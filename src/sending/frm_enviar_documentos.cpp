@@ -160,9 +160,8 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         run(unaImpresion);
         run([&] { formato = FormatoAdjunto::DeAjustes(); });
         const std::string base = baseNueva();
-        // Files of the same name are another voucher's (an account whose
-        // name reads the same, an earlier voucher in the same second): none
-        // may travel in place of a print that failed.
+        // Whatever stands under these names was not written by this print:
+        // nothing may travel in place of a print that failed.
         const bool aArchivo = !PorPantalla;
         bool despejado = true;
         run([&] {
