@@ -4,8 +4,11 @@
 // retention certificates), by definition and forced, each mail read back
 // from what the server saved and its PDFs read by pdftotext. Then accounts
 // whose file names read alike, mailed one after another with one print made
-// to fail and answered Abort, Retry or Ignore; the Outlook companion (a
-// recording script) and the document link with accounts holding ";" and ",".
+// to fail and answered Abort, Retry or Ignore; payments of the tax kinds
+// with the certificate of their own tax; a form mended while its box waits;
+// two workstations (processes of their own) mailing in one second; the
+// Outlook companion (a recording script) and the document link with
+// accounts holding ";" and ",".
 #include "impresion_real.h"
 
 #include "cajas_con_accion.h"
