@@ -19,6 +19,7 @@
 #include "platform/utility/program_folder.h"
 #include "services/file_services.h"
 
+#include <cerrno>
 #include <ctime>
 #include <filesystem>
 #include <initializer_list>
@@ -32,6 +33,9 @@ namespace {
 
 // Path/File access error.
 constexpr std::int32_t ErrorAccesoRuta = 75;
+// How many sendings of one second get a folder of their own; past that the
+// folder cannot be had, rather than shared.
+constexpr int SalidasPorSegundo = 1000;
 
 std::string horaMinutoSegundo()
 {
@@ -149,12 +153,24 @@ std::string CarpetaEnvio()
     // Each level is the user's own: a folder of that name made by somebody
     // else (or a link) would let him read and replace the report before it
     // is sent.
-    for (const std::string &nivel : {std::string("E-MAILS"), std::string("ENVIOS"), fecha, hora}) {
+    for (const std::string &nivel : {std::string("E-MAILS"), std::string("ENVIOS"), fecha}) {
         carpeta += nivel + "/";
         if (!platform::makeOwnFolder(carpeta))
             throw rt::Error::runtime(ErrorAccesoRuta);
     }
-    return carpeta;
+    // The time's folder is this sending's alone: another sending in the same
+    // second (this program's, or another workstation's of the same user with
+    // the same temporary folder) writes files of the same names, and would
+    // send its documents in this one's mail. So it is made new, never taken
+    // as found: when that second's folder is there, the next free "_<n>".
+    for (int n = 1; n <= SalidasPorSegundo; ++n) {
+        const std::string propia = carpeta + hora + (n == 1 ? std::string() : "_" + std::to_string(n)) + "/";
+        if (platform::makeNewOwnFolder(propia))
+            return propia;
+        if (errno != EEXIST)
+            break;
+    }
+    throw rt::Error::runtime(ErrorAccesoRuta);
 }
 
 std::string NombreArchivoEnvio()

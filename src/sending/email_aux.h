@@ -22,10 +22,13 @@ extern std::string gArchivoEstilos;
 std::string NombreArchivoTemporal(const std::string &Prefijo, std::string &Extension);
 std::string NombreArchivoTemporal(const std::string &Prefijo, const std::string &Extension);
 
-// The folder of one sending's exports, made when missing level by level:
-// the temporary folder, "E-MAILS/ENVIOS/", today's short date with "-" for
-// "/", and the time with "." for ":" (the regional forms, never the host's),
-// ended by "/". The levels are plain folders: later files must go in.
+// The folder of one sending's exports: the temporary folder,
+// "E-MAILS/ENVIOS/", today's short date with "-" for "/" (made when missing),
+// and the time with "." for ":" (the regional forms, never the host's),
+// ended by "/". The time's folder is made new for this sending, "_2", "_3"...
+// after the time when a sending of the same second has its own: what the
+// sending finds in it is what it wrote. The levels are plain folders of the
+// user's (later files must go in).
 std::string CarpetaEnvio();
 // The base name of a sending's files: the current time as hhnnss.
 std::string NombreArchivoEnvio();

@@ -406,7 +406,10 @@ void FrmEnviar::Form_Load()
         const std::string adjunto = TextoAdjuntos(envio_.mensaje.adjuntos);
         if (rt::InStr(rt::UCase(adjunto), ".RPT") == 0)
             return;
-        const std::string pdf = eMailAux::NombreArchivoTemporal("", "PDF");
+        // Named by the time, in a folder of this window's own: in the shared
+        // temporary folder a report converted in the same second by another
+        // program (two workstations with one TMP) replaced this one's PDF.
+        const std::string pdf = eMailAux::CarpetaEnvio() + eMailAux::NombreArchivoEnvio() + ".PDF";
         eMailAux::ConvertirReporte(adjunto, pdf, report::exportcode::Pdf);
         v.txtAttach->setText(q(pdf));
     });

@@ -24,6 +24,7 @@
 #include <QTextBrowser>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 
 namespace envios {
@@ -114,6 +115,23 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
     // the export folder: a code such as "CLI/001" or "../x" names a file
     // inside it, while the account itself travels unchanged.
     const auto nombreArchivo = [&] { return platform::safeFileName(Cuenta + "_" + rt::Trim(TC)); };
+    // The attachment names this sending took, as a recipient's folder sees
+    // them (letter case aside). The kind names a document's file, and a
+    // payment of kind IBR, GAN or IVA shares its kind with the certificate
+    // of that tax: the certificate took the settlement's name and replaced
+    // it. A name taken gets the next number ("_IBR2."), so every document
+    // keeps a file of its own.
+    std::vector<std::string> nombresTomados;
+    const auto baseNueva = [&] {
+        const std::string nombre = carpeta + nombreArchivo();
+        for (int n = 1;; ++n) {
+            const std::string base = nombre + std::to_string(n) + ".";
+            if (std::find(nombresTomados.begin(), nombresTomados.end(), rt::UCase(base)) == nombresTomados.end()) {
+                nombresTomados.push_back(rt::UCase(base));
+                return base;
+            }
+        }
+    };
     const auto nombraHtml = [&] {
         docs.ArchivoHtml = carpeta + nombreArchivo() + ".htm";
         destino.AsignaPropiedad("PrintFileName", rt::Variant(docs.ArchivoHtml));
@@ -141,10 +159,9 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         };
         run(unaImpresion);
         run([&] { formato = FormatoAdjunto::DeAjustes(); });
-        const std::string base = carpeta + nombreArchivo() + "1.";
-        // Files of the same name are another voucher's (an account whose
-        // name reads the same, an earlier voucher in the same second): none
-        // may travel in place of a print that failed.
+        const std::string base = baseNueva();
+        // Whatever stands under these names was not written by this print:
+        // nothing may travel in place of a print that failed.
         const bool aArchivo = !PorPantalla;
         bool despejado = true;
         run([&] {

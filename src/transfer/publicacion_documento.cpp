@@ -7,10 +7,7 @@
 #include "platform/adodb/recordset.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/report/exporters.h"
-#include "platform/runtime/conversions.h"
-#include "platform/runtime/dates.h"
 #include "platform/runtime/strings.h"
-#include "platform/utility/env_temp_folder.h"
 #include "platform/utility/program_folder.h"
 #include "platform/utility/safe_file_name.h"
 #include "print_data/genera_auxiliar_comprobantes.h"
@@ -27,20 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using KorvelPrint2::DestinoImpresion;
-
-// <temporary folder>/E-MAILS/ENVIOS/<date>/<time>/, each level made when
-// missing. The levels stay plain folders: prints must be written into them.
-std::string carpetaTrabajo()
-{
-    const std::string fecha = rt::Replace(rt::CStr(rt::Variant(rt::Date())), "/", "-");
-    const std::string hora = rt::Replace(rt::CStr(rt::Variant(rt::Time())), ":", ".");
-    std::string carpeta = platform::envTemporaryFolder();
-    for (const std::string &nivel : {std::string("E-MAILS"), std::string("ENVIOS"), fecha, hora}) {
-        carpeta += nivel + "/";
-        fs::create_directories(platform::toLocalPath(carpeta));
-    }
-    return carpeta;
-}
 
 // One copy of the voucher through its own document, complement "0".
 void imprimir(const ModGlobal::ClaveComprobante &comprobante, std::int16_t destino)
@@ -69,7 +52,10 @@ envios::Envio FrmEnviarEnlaces::publicar(const envios::Envio &envio, const Venta
     const std::string nombreArchivo = platform::safeFileName(cuentaCliente);
     const bool hecho = Archivo.empty();
     if (hecho) {
-        const std::string carpeta = carpetaTrabajo();
+        // The sending's own export folder, as the automatic mailing's: a link
+        // made in the same second by another workstation whose temporary
+        // folder is the same writes files of the same names.
+        const std::string carpeta = eMailAux::CarpetaEnvio();
         Archivo = carpeta + nombreArchivo + ".htm";
         destino.AsignaPropiedad("PrintFileName", Archivo);
         destino.AsignaPropiedad("PrintFileType", std::int32_t(report::exportcode::Html));

@@ -4,6 +4,7 @@
 #include "platform/adodb/recordset.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/errors/step_runner.h"
+#include "platform/report/form_copy.h"
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/strings.h"
 #include "platform/runtime/variant.h"
@@ -194,8 +195,19 @@ std::string VerificarArchivoReporte(std::string &Archivo, const std::string &Doc
         refrescaCopia(origen, copia);
     });
     run([&] {
-        if (!copia.empty() && copiaPropia(copia))
+        if (!copia.empty() && copiaPropia(copia)) {
+            // The form may be mended while the print of this copy fails and
+            // its box waits: the engine brings the copy up to date at each
+            // read, so Retry reads the mended form.
+            report::readThroughCopy(copia, [origen = platform::toLocalPath(Archivo), copia] {
+                try {
+                    refrescaCopia(origen, copia);
+                } catch (...) {
+                    // As when the copy was made: a failed refresh leaves the copy there was.
+                }
+            });
             Archivo = copia;
+        }
     });
     return Archivo;
 }

@@ -148,12 +148,13 @@ TEST_P(FormatoAdjunto, TheEngineWritesTheFileAndTheWindowGetsTheAttachment)
         EXPECT_EQ(sendingtest::leer(adjunto.string()).rfind("%PDF", 0), 0u);
     }
 
-    // <temporary>/E-MAILS/ENVIOS/<dd-mm-yyyy>/<hh.mm.ss>/<hhnnss>, plain writable folders.
+    // <temporary>/E-MAILS/ENVIOS/<dd-mm-yyyy>/<hh.mm.ss>/<hhnnss>, plain writable
+    // folders ("_<n>" after the time for a later sending of the same second).
     const fs::path hora = adjunto.parent_path();
     EXPECT_EQ(hora.parent_path().parent_path(), fs::path(temporal() + "E-MAILS/ENVIOS"));
     EXPECT_EQ(hora.parent_path().filename(), rt::formatDate(rt::Date(), "dd-mm-yyyy"));
     const std::string h = hora.filename().string();
-    ASSERT_EQ(h.size(), 8u);
+    ASSERT_TRUE(h.size() == 8u || (h.size() > 9u && h[8] == '_')) << h;
     EXPECT_EQ(h.substr(0, 2) + h.substr(3, 2) + h.substr(6, 2) <= adjunto.stem().string(), true) << h;
     EXPECT_EQ(h[2], '.');
     EXPECT_NE(fs::status(hora).permissions() & fs::perms::owner_write, fs::perms::none);

@@ -16,12 +16,16 @@
 #include "sending/frm_enviar.h"
 #include "sending/outlook_archivos.h"
 
+#include <QLineEdit>
+
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -166,11 +170,11 @@ TEST_F(ArchivosTrabajo, ATemporaryFolderThatCannotHoldAPathIsNamed)
 
 namespace {
 
-report::RenderedDocument documentoChico()
+report::RenderedDocument documentoChico(const std::string &titulo = "Ventas del mes")
 {
     report::RenderedDocument d;
     d.reportName = "RP_VENTAS.rpt";
-    d.title = "Ventas del mes";
+    d.title = titulo;
     d.layouts.push_back({{{"Cliente", 40}, {"Importe", 25, report::ColumnLayout::Align::Right}}});
     report::Page page;
     page.lines.push_back({report::LineKind::Detail, 0, 0, {"Pérez Hnos.", "1.234,50"}, {}});
@@ -216,6 +220,36 @@ TEST_F(ArchivosTrabajo, ConversionsAndQrPicturesAreTheUsersAloneExportsKeepTheUm
     EXPECT_FALSE(qr::writePng("texto", enlace));
     EXPECT_EQ(sendingtest::leer(ajeno), "de otro");
     ::umask(antes);
+}
+
+} // namespace
+
+namespace {
+
+// A saved report handed to the window is converted at its load into a PDF
+// named by the time: two loads in one second (two programs whose temporary
+// folders are one) each keep their own, which the later one used to replace
+// in the shared temporary folder.
+TEST_F(ArchivosTrabajo, EachLoadConvertsItsSavedReportIntoAPdfOfItsOwn)
+{
+    std::vector<std::string> pdfs, bytes;
+    for (const std::string titulo : {"Ventas de Pérez", "Ventas de Gómez"}) {
+        const std::string carpeta = folder_ + "/" + std::to_string(pdfs.size());
+        fs::create_directory(carpeta);
+        const std::string origen = carpeta + "/101530.RPT";
+        report::exportDocument(documentoChico(titulo), origen, report::exportcode::SavedReport);
+        envios::Envio envio;
+        envio.mensaje.adjuntos = {origen};
+        FrmEnviar &f = FrmEnviar::instancia();
+        f.Preparar(envio);
+        pdfs.push_back(f.ventana().txtAttach->text().toStdString());
+        bytes.push_back(sendingtest::leer(pdfs.back()));
+        f.Unload();
+        EXPECT_EQ(bytes.back().rfind("%PDF", 0), 0u) << pdfs.back();
+    }
+    EXPECT_NE(pdfs[0], pdfs[1]);
+    EXPECT_NE(bytes[0], bytes[1]);
+    EXPECT_EQ(sendingtest::leer(pdfs[0]), bytes[0]) << pdfs[0];
 }
 
 } // namespace

@@ -33,6 +33,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <regex>
 #include <set>
 
 namespace {
@@ -104,6 +105,21 @@ protected:
     std::string cuentaQueda_, tcQueda_;
     bool pantallaQueda_ = false;
 };
+
+// Sendings one after another, most in the same second, each get an export
+// folder of their own and find it empty: a folder of the second that is
+// there already (another sending's) is never taken.
+TEST_F(EnvioAutomatico, EachSendingMakesAnExportFolderOfItsOwn)
+{
+    std::set<std::string> carpetas;
+    for (int i = 0; i < 6; ++i) {
+        const std::string carpeta = eMailAux::CarpetaEnvio();
+        EXPECT_TRUE(fs::is_directory(carpeta) && fs::is_empty(carpeta)) << carpeta;
+        std::ofstream(carpeta + "C1_FC1.PDF") << "sending " << i;
+        carpetas.insert(carpeta);
+    }
+    EXPECT_EQ(carpetas.size(), 6u);
+}
 
 TEST_F(EnvioAutomatico, AKindWithoutAnActiveDefinitionProducesAndSendsNothing)
 {
@@ -332,10 +348,12 @@ TEST_F(EnvioAutomatico, TheFormatSettingChoosesTheDocumentAndTheConversion)
         archivos.push_back(e.path().filename().string());
     EXPECT_EQ(archivos, (std::vector<std::string>{"C1_FC1.XLS"}));
 
-    // <temporary>/E-MAILS/ENVIOS/<dd-mm-yyyy>/<hh.mm.ss>, plain writable folders.
+    // <temporary>/E-MAILS/ENVIOS/<dd-mm-yyyy>/<hh.mm.ss>, plain writable folders
+    // ("_<n>" after the time for a later sending of the same second).
     EXPECT_EQ(carpeta.parent_path().parent_path(), fs::path(temporal() + "E-MAILS/ENVIOS"));
     EXPECT_EQ(carpeta.parent_path().filename(), rt::formatDate(rt::Date(), "dd-mm-yyyy"));
-    EXPECT_EQ(carpeta.filename().string().size(), 8u);
+    EXPECT_TRUE(std::regex_match(carpeta.filename().string(), std::regex("[0-9]{2}\\.[0-9]{2}\\.[0-9]{2}(_[0-9]+)?")))
+        << carpeta;
     EXPECT_NE(fs::status(carpeta).permissions() & fs::perms::owner_write, fs::perms::none);
 
     // A purchase kind is selected by its account; "pdf" keeps its case.

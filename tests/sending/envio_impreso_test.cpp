@@ -4,15 +4,22 @@
 // retention certificates), by definition and forced, each mail read back
 // from what the server saved and its PDFs read by pdftotext. Then accounts
 // whose file names read alike, mailed one after another with one print made
-// to fail and answered Abort, Retry or Ignore; the Outlook companion (a
-// recording script) and the document link with accounts holding ";" and ",".
+// to fail and answered Abort, Retry or Ignore; payments of the tax kinds
+// with the certificate of their own tax; a form mended while its box waits;
+// two workstations (processes of their own) mailing in one second; the
+// Outlook companion (a recording script) and the document link with
+// accounts holding ";" and ",".
 #include "impresion_real.h"
 
 #include "cajas_con_accion.h"
 #include "command.h"
 #include "platform/mail/smtp_fixture.h"
+#include "scratch_folder.h"
+#include "two_programs.h"
 
 #include "platform/errors/msgbox_codes.h"
+#include "platform/report/destino_impresion.h"
+#include "platform/report/exporters.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/regional.h"
@@ -27,8 +34,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -37,6 +48,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using envios::FrmEnviar;
+using KorvelPrint2::DestinoImpresion;
 
 // The report driver's box for a failed print.
 constexpr const char *CajaReporte = "Aviso al operador";
@@ -237,6 +249,69 @@ TEST_F(EnvioImpreso, EveryKindIsMailedPrintedForRealByDefinitionAndForced)
     }
 }
 
+// A payment of kind IBR, GAN or IVA has the kind of the certificate of that
+// tax (gross income, income tax, VAT), whose file took the settlement's name
+// and replaced it: the mail carried the certificate twice and no settlement.
+// Each document now has a file of its own, the payment's kind keeping its
+// first name for the settlement.
+TEST_F(EnvioImpreso, APaymentOfATaxKindCarriesItsSettlementBesideTheCertificateOfThatTax)
+{
+    struct Caso
+    {
+        Comprobante c;
+        std::vector<std::string> nombres; // the settlement's, then each certificate's
+    };
+    const std::vector<Caso> casos{
+        {{"IBR", "000100000021X", "P21", "p21@x.test"},
+         {"P21_IBR1.PDF", "P21_IBR2.PDF", "P21_GAN1.PDF", "P21_IVA1.PDF"}},
+        {{"GAN", "000100000022X", "P22", "p22@x.test"},
+         {"P22_GAN1.PDF", "P22_IBR1.PDF", "P22_GAN2.PDF", "P22_IVA1.PDF"}},
+        {{"IVA", "000100000023X", "P23", "p23@x.test"},
+         {"P23_IVA1.PDF", "P23_IBR1.PDF", "P23_GAN1.PDF", "P23_IVA2.PDF"}},
+    };
+    const std::vector<std::string> documentos{"Documento LiqOPG", "Constancia RETIBR", "Constancia RETIGAN",
+                                              "Constancia RETIVA"};
+    int asiento = 20;
+    for (const Caso &k : casos) {
+        alta(k.c);
+        // The payment retained gross income, income tax and VAT.
+        principal().exec("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, TC, "
+                         "SUCURSAL, NUMERO, LETRA, CUENTA, [DEBE-HABER], IMPORTE, LIVA_Ret_IBtos, LIVA_Ret_Ganancias, "
+                         "LIVA_Ret_Perc) VALUES (1, 1, " +
+                         std::to_string(++asiento) + ", 1, '2024-03-01', '" + k.c.tc + "', '" + k.c.id.substr(0, 4) +
+                         "', '" + k.c.id.substr(4, 8) + "', 'X', '" + k.c.cuenta + "', 'D', 100, 3, 4, 5)");
+    }
+    definicion("IBR GAN IVA");
+    // The voucher printing chooses no report of its own for these kinds: the
+    // settlement reaches the report driver with an empty report name, which
+    // it reads as the program folder's ".rpt".
+    formulario("", definicionComprobante("Documento LiqOPG"));
+
+    for (const bool forzar : {false, true}) {
+        for (const Caso &k : casos) {
+            SCOPED_TRACE(k.c.tc + (forzar ? " forced" : " by definition"));
+            testsupport::CajasConAccionInstaladas cajas;
+            const std::size_t antes = guardados();
+
+            enviar(k.c, forzar);
+
+            const std::vector<QJsonObject> nuevos = correos(antes);
+            ASSERT_EQ(nuevos.size(), 1u) << mostradas(cajas->shown());
+            const std::vector<Pdf> leidos = pdfs(nuevos[0]);
+            ASSERT_EQ(leidos.size(), documentos.size()) << mostradas(cajas->shown());
+            for (std::size_t i = 0; i < leidos.size(); ++i) {
+                EXPECT_EQ(leidos[i].nombre, k.nombres[i]);
+                EXPECT_NE(leidos[i].texto.find(documentos[i]), std::string::npos) << leidos[i].nombre << ":\n"
+                                                                                  << leidos[i].texto;
+                nombraComprobante(leidos[i], k.c);
+            }
+            ASSERT_EQ(cajas->shown().size(), 1u) << mostradas(cajas->shown());
+            EXPECT_EQ(cajas->shown()[0].prompt, "Mensaje Enviado correctamente");
+            EXPECT_EQ(estados().back(), k.c.cuenta + "|" + k.c.id + "|OK");
+        }
+    }
+}
+
 // The folder the mailing exports to `segundos` from now (the one
 // eMailAux::CarpetaEnvio makes at that moment), made now.
 std::string carpetaEnvio(const std::string &temporal, int segundos)
@@ -361,6 +436,142 @@ TEST_F(EnvioImpreso, AFailedPrintSendsNothingAndNoMailCarriesAnotherVouchersFile
             EXPECT_EQ(cajasFalla.back().title, "Aviso");
         }
     }
+}
+
+// A form broken when its print runs, mended while the report's box waits:
+// Retry prints the mended form, and the mail goes with every document. The
+// print reads the workstation's cached copy of the form (TEMP names a
+// folder); Retry used to read the copy made before the mend, and failed the
+// same for ever.
+TEST_F(EnvioImpreso, AFormMendedWhileItsBoxWaitsIsPrintedByRetry)
+{
+    struct Caso
+    {
+        const char *documento; // the form broken
+        Comprobante c;
+        std::vector<std::string> documentos; // the titles of its PDFs, in order
+    };
+    const std::vector<Caso> casos{
+        {"FC", {"FC", "000100000031A", "C31", "c31@x.test"}, {"Documento FC"}},
+        {"LiqOPG", {"PG", "000100000032X", "P32", "p32@x.test"}, {"Documento LiqOPG", "Constancia RETIGAN"}},
+        {"RETIGAN", {"PG", "000100000033X", "P33", "p33@x.test"}, {"Documento LiqOPG", "Constancia RETIGAN"}},
+    };
+    int asiento = 30;
+    for (const Caso &k : casos) {
+        alta(k.c);
+        principal().exec("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, TC, "
+                         "SUCURSAL, NUMERO, LETRA, CUENTA, [DEBE-HABER], IMPORTE, LIVA_Ret_Ganancias) VALUES (1, 1, " +
+                         std::to_string(++asiento) + ", 1, '2024-03-01', '" + k.c.tc + "', '" + k.c.id.substr(0, 4) +
+                         "', '" + k.c.id.substr(4, 8) + "', '" + k.c.id.substr(12) + "', '" + k.c.cuenta +
+                         "', 'D', 100, 4)");
+    }
+    definicion("FC PG");
+
+    for (const Caso &k : casos) {
+        SCOPED_TRACE(k.documento);
+        const std::string sano = sendingtest::leer(folder_ + "/" + k.documento + ".rpt");
+        formulario(k.documento, "{ no es un reporte");
+        testsupport::CajasConAccionInstaladas cajas;
+        // Mended once, at the first box; every box answered Retry (a Retry
+        // that read the old copy would bring the box back for ever: the
+        // fourth is a failure, answered Abort).
+        cajas->mientrasEspera(CajaReporte, [&] {
+            formulario(k.documento, sano);
+            if (cajas->esperas >= 3)
+                cajas->answerFor(CajaReporte, vb::Abort);
+            else
+                cajas->answerFor(CajaReporte, vb::Retry);
+        });
+        cajas->alwaysAnswerFor("Aviso", vb::OK);
+        const std::size_t antes = guardados();
+
+        enviar(k.c, false);
+
+        EXPECT_EQ(cajas->esperas, 1) << mostradas(cajas->shown());
+        const std::vector<QJsonObject> nuevos = correos(antes);
+        ASSERT_EQ(nuevos.size(), 1u) << mostradas(cajas->shown());
+        const std::vector<Pdf> leidos = pdfs(nuevos[0]);
+        ASSERT_EQ(leidos.size(), k.documentos.size()) << mostradas(cajas->shown());
+        for (std::size_t i = 0; i < leidos.size(); ++i) {
+            EXPECT_NE(leidos[i].texto.find(k.documentos[i]), std::string::npos) << leidos[i].nombre << ":\n"
+                                                                                << leidos[i].texto;
+            nombraComprobante(leidos[i], k.c);
+        }
+        EXPECT_EQ(cajas->shown().back().prompt, "Mensaje Enviado correctamente") << mostradas(cajas->shown());
+        EXPECT_EQ(estados().back(), k.c.cuenta + "|" + k.c.id + "|OK");
+    }
+}
+
+// Two workstations of one user whose temporary folders are one, mailing in
+// the same second vouchers of accounts whose files are named alike: each is
+// a process of its own (this test run again), with its own database, mail
+// server and print. They meet before each round, and in most rounds again
+// between printing the voucher and mailing it, so that both have written
+// before either sends. Old fault: the two shared the second's export folder,
+// and one customer's mail carried the other workstation's invoice, told sent.
+constexpr int RondasDosPuestos = 20;
+
+TEST_F(EnvioImpreso, TwoWorkstationsMailingInOneSecondEachMailTheirOwnVoucher)
+{
+    if (const std::optional<int> puesto = testsupport::programNumber()) {
+        // One workstation: the temporary folder the two share.
+        const std::string temporal = testsupport::sharedFolder() + "/temporal";
+        ::setenv("TEMP", temporal.c_str(), 1);
+        ::setenv("TMP", temporal.c_str(), 1);
+        definicion("FC");
+        // Both draw the same rounds: which names collide, and whether they
+        // meet again between print and mail.
+        std::mt19937 sorteo(140);
+        const std::vector<std::array<std::string, 2>> pares{
+            {"CLI/001", "CLI_001"}, {"CLI;001", "CLI,001"}, {"CLI_001", "CLI_001"}, {"CLI\\001", "CLI/001"}};
+        int ronda = 0;
+        bool tambienImpreso = false;
+        auto real = DestinoImpresion::setImpresor(nullptr);
+        DestinoImpresion::setImpresor([&](DestinoImpresion::Impresion &p) {
+            const KorvelPrint2::Entrega entrega = real(p);
+            for (const auto &[propiedad, valor] : p.PropiedadesCorreo)
+                if (propiedad == "PrintFileType" && valor.toLong() != report::exportcode::Html && tambienImpreso) {
+                    EXPECT_TRUE(testsupport::meet("impreso-" + std::to_string(ronda))) << "round " << ronda;
+                }
+            return entrega;
+        });
+        for (ronda = 0; ronda < RondasDosPuestos; ++ronda) {
+            const auto &par = pares[sorteo() % pares.size()];
+            tambienImpreso = sorteo() % 4 != 0;
+            const std::string n = std::to_string(ronda);
+            const auto comprobante = [&](int p) {
+                return Comprobante{"FC",
+                                   "000" + std::to_string(5 + p) + "0000" + std::string(4 - n.size(), '0') + n + "A",
+                                   par[std::size_t(p)], "puesto" + std::to_string(p) + "@x.test"};
+            };
+            const Comprobante propio = comprobante(*puesto), otro = comprobante(1 - *puesto);
+            const std::string caso = "round " + n + " (seed 140): " + propio.cuenta + " " + propio.id + " beside " +
+                                     otro.cuenta + " " + otro.id;
+            alta(propio);
+            testsupport::CajasConAccionInstaladas cajas;
+            const std::size_t antes = guardados();
+            ASSERT_TRUE(testsupport::meet("ronda-" + n)) << caso;
+
+            enviar(propio, false);
+
+            const std::vector<QJsonObject> nuevos = correos(antes);
+            ASSERT_EQ(nuevos.size(), 1u) << caso << mostradas(cajas->shown());
+            const std::vector<Pdf> leidos = pdfs(nuevos[0]);
+            ASSERT_EQ(leidos.size(), 1u) << caso;
+            EXPECT_NE(leidos[0].texto.find(propio.id), std::string::npos) << caso << ":\n" << leidos[0].texto;
+            EXPECT_EQ(leidos[0].texto.find(otro.id), std::string::npos) << caso << ":\n" << leidos[0].texto;
+            EXPECT_EQ(estados().back(), propio.cuenta + "|" + propio.id + "|OK") << caso;
+        }
+        DestinoImpresion::setImpresor(std::move(real));
+        return;
+    }
+
+    const testsupport::ScratchFolder compartida("dos-puestos-");
+    fs::create_directory(compartida.file("temporal"));
+    const std::array<testsupport::ProgramEnd, 2> fines = testsupport::runTwoPrograms(compartida.path());
+    for (int puesto = 0; puesto < 2; ++puesto)
+        EXPECT_TRUE(fines[std::size_t(puesto)].ok) << "workstation " << puesto << ":\n"
+                                                   << fines[std::size_t(puesto)].output;
 }
 
 // The Outlook companion takes the mailing's own file of an account holding

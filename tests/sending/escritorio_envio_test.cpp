@@ -70,6 +70,9 @@ void verCajas(const DesktopScript &guion, const std::vector<std::string> &cajas,
 class EnvioEnElEscritorio : public formstest::EnElEscritorio<sendingtest::VentanaEnvioTest>
 {
 protected:
+    // Started before any test points TEMP and TMP at a folder of its own, as
+    // the other mail tests start it: the server lives for the whole program.
+    static void SetUpTestSuite() { mailtest::SmtpServer::instance(); }
     // The send window with a mail to `para` through the local SMTP test
     // server, which keeps a message to "slow<N>@..." at once and answers it
     // N seconds later.

@@ -11,10 +11,21 @@
 
 namespace testsupport {
 
+// TMPDIR, else /tmp. Never TMP or TEMP, which std::filesystem's temporary
+// folder falls back to without TMPDIR: the program's tests point those at a
+// folder of one test's own, removed at its end, and a folder made there for
+// the whole process (the shared SMTP test server's, started by the first test
+// that mails) went with it, so that a later test's mail was never saved.
+inline std::string scratchRoot()
+{
+    const char *tmpdir = std::getenv("TMPDIR");
+    return tmpdir && *tmpdir ? tmpdir : "/tmp";
+}
+
 // A new empty folder "<TMPDIR>/<prefix>XXXXXX"; "" when none can be made.
 inline std::string newScratchFolder(const std::string &prefix)
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+    std::string pattern = (std::filesystem::path(scratchRoot()) / (prefix + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
         return {};
     return pattern;

@@ -6,6 +6,7 @@
 #include "https_test_server.h"
 #include "qt_application.h"
 #include "sending_fixture.h"
+#include "two_programs.h"
 #include "ventanas_grabadas.h"
 
 #include "data/executable_name.h"
@@ -26,15 +27,15 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -1035,26 +1036,13 @@ TEST_F(NombresSubidaTest, ANameWithBlanksAtItsEndsIsPublishedWholeOrRefused)
 // upload's bytes, and no claim behind.
 constexpr int RondasCarrera = 20;
 
-// Where two workstations meet before storing: each marks its arrival and
-// waits for the other's mark. A workstation that never comes is a failure
-// seen afterwards, not a wait without end.
-void encuentro(const std::string &carpeta, int ronda, int puesto)
-{
-    const auto marca = [&](int p) { return carpeta + "/listo-" + std::to_string(ronda) + "-" + std::to_string(p); };
-    std::ofstream(marca(puesto)) << "listo";
-    for (int espera = 0; espera < 60000 && !fs::exists(marca(1 - puesto)); ++espera)
-        ::usleep(1000);
-}
-
 TEST_F(EnlacesTest, TwoWorkstationsStampingOneNameInOneSecondGetTwoFilesAndTwoLinks)
 {
-    const std::string prueba = std::string("--gtest_filter=") +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "." +
-                               ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    if (const char *puesto = std::getenv("TRELVOX_CARRERA_PUESTO")) {
+    if (const std::optional<int> numeroPuesto = testsupport::programNumber()) {
         // One workstation: the other's servers, the same stamp every round.
-        const std::string carpeta = std::getenv("TRELVOX_CARRERA_CARPETA");
-        const int numero = std::atoi(puesto);
+        const std::string carpeta = testsupport::sharedFolder();
+        const int numero = *numeroPuesto;
+        const std::string puesto = std::to_string(numero);
         ini(std::string("Servidor=127.0.0.1\r\nPuerto=") + std::getenv("TRELVOX_CARRERA_FTP") + "\r\nUsuario=" +
             testsupport::FtpUser + "\r\nPassword=" + Dll_Funciones().CodificaClave(testsupport::FtpPassword) +
             "\r\nUrlWeb=" + std::getenv("TRELVOX_CARRERA_WEB") +
@@ -1067,8 +1055,10 @@ TEST_F(EnlacesTest, TwoWorkstationsStampingOneNameInOneSecondGetTwoFilesAndTwoLi
             },
             [] { return horaServidor(); },
             [&] {
-                if (!reunido)
-                    encuentro(carpeta, ronda, numero);
+                // Both read the same stamp and meet before either stores.
+                if (!reunido) {
+                    EXPECT_TRUE(testsupport::meet("ronda-" + std::to_string(ronda))) << "round " << ronda;
+                }
                 reunido = true;
             }}};
         std::ofstream enlaces(carpeta + "/enlaces-" + puesto, std::ios::binary);
@@ -1086,31 +1076,16 @@ TEST_F(EnlacesTest, TwoWorkstationsStampingOneNameInOneSecondGetTwoFilesAndTwoLi
     }
 
     const std::string carpeta = testsupport::makeTemporaryFolder("carrera-");
-    std::vector<pid_t> puestos;
-    for (int numero = 0; numero < 2; ++numero) {
-        const pid_t hijo = ::fork();
-        ASSERT_GE(hijo, 0);
-        if (hijo == 0) {
-            const std::string salida = carpeta + "/salida-" + std::to_string(numero);
-            std::freopen(salida.c_str(), "w", stdout);
-            std::freopen(salida.c_str(), "a", stderr);
-            ::setenv("TRELVOX_CARRERA_PUESTO", std::to_string(numero).c_str(), 1);
-            ::setenv("TRELVOX_CARRERA_CARPETA", carpeta.c_str(), 1);
-            ::setenv("TRELVOX_CARRERA_FTP", std::to_string(FtpTestServer::port()).c_str(), 1);
-            ::setenv("TRELVOX_CARRERA_WEB", https_->url().c_str(), 1);
-            ::setenv("TRELVOX_CARRERA_CA", https_->certificate().c_str(), 1);
-            ::execl("/proc/self/exe", "/proc/self/exe", prueba.c_str(), static_cast<char *>(nullptr));
-            ::_exit(127);
-        }
-        puestos.push_back(hijo);
-    }
-    for (int numero = 0; numero < 2; ++numero) {
-        int estado = 0;
-        ASSERT_EQ(::waitpid(puestos[numero], &estado, 0), puestos[numero]);
-        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0)
-            << "workstation " << numero << ":\n"
-            << testsupport::readWholeFile(carpeta + "/salida-" + std::to_string(numero));
-    }
+    // The two workstations take the servers from their environment.
+    ::setenv("TRELVOX_CARRERA_FTP", std::to_string(FtpTestServer::port()).c_str(), 1);
+    ::setenv("TRELVOX_CARRERA_WEB", https_->url().c_str(), 1);
+    ::setenv("TRELVOX_CARRERA_CA", https_->certificate().c_str(), 1);
+    const std::array<testsupport::ProgramEnd, 2> fines = testsupport::runTwoPrograms(carpeta);
+    for (const char *variable : {"TRELVOX_CARRERA_FTP", "TRELVOX_CARRERA_WEB", "TRELVOX_CARRERA_CA"})
+        ::unsetenv(variable);
+    for (int numero = 0; numero < 2; ++numero)
+        EXPECT_TRUE(fines[std::size_t(numero)].ok) << "workstation " << numero << ":\n"
+                                                   << fines[std::size_t(numero)].output;
 
     const auto lineas = [&](int numero) {
         std::vector<std::string> out;

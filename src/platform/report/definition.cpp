@@ -6,6 +6,7 @@
 
 #include "platform/errors/error.h"
 #include "platform/report/engine_errors.h"
+#include "platform/report/form_copy.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/program_folder.h"
 
@@ -380,6 +381,7 @@ Definition parseDefinition(const std::string &json, const std::string &path)
 
 Definition loadDefinition(const std::string &path)
 {
+    bringCopyUpToDate(path);
     std::string file = findDefinitionFile(path);
     QFile f(QString::fromStdString(file));
     if (!f.open(QIODevice::ReadOnly))

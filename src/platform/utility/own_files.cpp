@@ -287,4 +287,15 @@ bool makeOwnFolder(const std::string &path)
     return ::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && aloneIn(st);
 }
 
+bool makeNewOwnFolder(const std::string &path)
+{
+    std::string folder, name;
+    if (!split(path, folder, name))
+        return false;
+    Descriptor dir(openAloneFolder(folder));
+    if (dir.get() < 0)
+        return false;
+    return ::mkdirat(dir.get(), name.c_str(), 0700) == 0;
+}
+
 } // namespace platform

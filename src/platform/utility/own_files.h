@@ -50,5 +50,10 @@ bool appendOwnFile(const std::string &path, const std::string &bytes);
 // or checks the one that is there: true when it is then a real folder of the
 // user's that nobody else may write into.
 bool makeOwnFolder(const std::string &path);
+// Makes the folder `path` (mode 0700) inside a folder of the user's alone,
+// only when nothing is there yet: true when this call made it, so that it is
+// nobody else's working folder. False otherwise, errno EEXIST when something
+// of that name was there already.
+bool makeNewOwnFolder(const std::string &path);
 
 } // namespace platform
