@@ -21,7 +21,22 @@ public:
         root = makeTemporaryFolder("ftp-root-");
         logFolder = makeTemporaryFolder("ftp-log-");
         ::setenv("FTP_COMMAND_LOG", commandLog().c_str(), 1);
-        std::vector<std::string> argumentos{root, FtpUser, FtpPassword};
+        std::vector<std::string> argumentos{"--peculiar",
+                                            FtpCuentaSoloSubida.usuario,
+                                            "solo-subida",
+                                            "--peculiar",
+                                            FtpCuentaMkdExistente.usuario,
+                                            "mkd-existente",
+                                            "--peculiar",
+                                            FtpCuentaPeculiar.usuario,
+                                            "solo-subida,mkd-existente",
+                                            root,
+                                            FtpUser,
+                                            FtpPassword};
+        for (const FtpCuenta &cuenta : {FtpCuentaSoloSubida, FtpCuentaMkdExistente, FtpCuentaPeculiar}) {
+            argumentos.push_back(cuenta.usuario);
+            argumentos.push_back(cuenta.password);
+        }
         for (const FtpCuenta &cuenta : FtpCuentasExtra) {
             argumentos.push_back(cuenta.usuario);
             argumentos.push_back(cuenta.password);
