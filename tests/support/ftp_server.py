@@ -18,6 +18,8 @@ behaves otherwise:
   the account may not read.
 - "mkd-existente": MKD of a folder that exists succeeds, as on servers that
   make folders on demand.
+- "lista-corta": listings give a folder's first three names only, as
+  servers that cap a listing's entries do.
 """
 import errno
 import logging
@@ -40,8 +42,10 @@ logging.basicConfig(level=logging.CRITICAL)
 
 authorizer = DummyAuthorizer()
 for user, password in zip(arguments[1::2], arguments[2::2]):
-    upload_only = "solo-subida" in quirks.get(user, ())
-    authorizer.add_user(user, password, root, perm="elwmd" if upload_only else "elradfmwMT")
+    perm = "elradfmwMT"
+    if "solo-subida" in quirks.get(user, ()):
+        perm = "elwmd"
+    authorizer.add_user(user, password, root, perm=perm)
 
 
 # A folder holding a file of this name stands for a server that speaks no
@@ -58,7 +62,10 @@ NO_MLSD = ".sin-mlsd"
 
 class Filesystem(AbstractedFS):
     def listdir(self, path):
-        return [name for name in super().listdir(path) if name != NO_MLSD]
+        names = [name for name in super().listdir(path) if name != NO_MLSD]
+        if "lista-corta" in quirks.get(self.cmd_channel.username, ()):
+            names = sorted(names)[:3]
+        return names
 
 
 COMMAND_LOG = os.environ.get("FTP_COMMAND_LOG")

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace {
 
@@ -348,11 +349,11 @@ TEST_F(CFtpTest, ANewFileIsJudgedByTheFoldersListingOnEveryServer)
         std::ofstream(carpeta + "/S_202435973.pdf", std::ios::binary) << "de otro destinatario";
         cFTP cliente = conectado(true, s.cuenta);
         ASSERT_TRUE(cliente.SetFTPDirectory("/C1"));
-        if (s.cuenta.usuario == testsupport::FtpCuentaSoloSubida.usuario) {
+        if (std::string_view(s.cuenta.usuario) == testsupport::FtpCuentaSoloSubida.usuario) {
             // What the server answers is what an upload-only account meets.
             EXPECT_EQ(cliente.GetFTPFileSize("S_202435973.pdf"), -1);
         }
-        if (s.cuenta.usuario == testsupport::FtpCuentaMkdExistente.usuario) {
+        if (std::string_view(s.cuenta.usuario) == testsupport::FtpCuentaMkdExistente.usuario) {
             EXPECT_TRUE(cliente.CreateFTPDirectory("/C1"));
         }
         const std::string local = escribirLocal("nuevo.pdf", "nuevo");
@@ -374,6 +375,35 @@ TEST_F(CFtpTest, ANewFileIsJudgedByTheFoldersListingOnEveryServer)
             esperados.insert(esperados.begin(), ".sin-mlsd");
         EXPECT_EQ(quedan, esperados);
     }
+}
+
+// Where the listing cannot say whether the name is free (a server that
+// lists a folder's first names only, as servers that cap a listing do),
+// nothing is stored and the failure is recorded: the file already there,
+// which the listing leaves out, stays as it was.
+TEST_F(CFtpTest, WhereTheListingCannotSayTheNewFileIsNotStored)
+{
+    const std::string carpeta = FtpTestServer::root() + "/C1";
+    fs::create_directory(carpeta);
+    for (const char *otro : {"A1.pdf", "A2.pdf", "A3.pdf"})
+        std::ofstream(carpeta + "/" + otro) << otro;
+    std::ofstream(carpeta + "/S_202435973.pdf", std::ios::binary) << "de otro destinatario";
+    cFTP cliente = conectado(true, testsupport::FtpCuentaListaCorta);
+    ASSERT_TRUE(cliente.SetFTPDirectory("/C1"));
+    const std::string local = escribirLocal("nuevo.pdf", "nuevo");
+    for (const char *nombre : {"S_202435973.pdf", "S_202435973_2.pdf"}) {
+        EXPECT_EQ(cliente.FTPUploadFileNuevo(local, nombre), cFTP::Nuevo::Fallo) << nombre;
+        EXPECT_EQ(cliente.GetLastErrorMessage(),
+                  std::string("FtpFindFirstFile error code: 12004 Message: The folder's listing does not show the "
+                              "files stored in it: whether ") +
+                      nombre + " is free cannot be known.");
+    }
+    EXPECT_EQ(leer(carpeta + "/S_202435973.pdf"), "de otro destinatario");
+    std::vector<std::string> quedan;
+    for (const auto &e : fs::directory_iterator(carpeta))
+        quedan.push_back(e.path().filename().string());
+    std::sort(quedan.begin(), quedan.end());
+    EXPECT_EQ(quedan, (std::vector<std::string>{"A1.pdf", "A2.pdf", "A3.pdf", "S_202435973.pdf"}));
 }
 
 // A claim another client holds, whatever its rank, is waited for: the

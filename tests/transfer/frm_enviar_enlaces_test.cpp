@@ -1136,6 +1136,11 @@ const Carrera Carreras[] = {
     {5, testsupport::FtpCuentaPeculiar, "five_upload_only_lax_MKD"},
 };
 
+void PrintTo(const Carrera &carrera, std::ostream *os)
+{
+    *os << carrera.nombre;
+}
+
 // The stamped name of round `ronda` and another recipient's files already
 // on the server then: any of the name, its "_2" and its "_3".
 std::string nombreDeRonda(int ronda, int sufijo = 1)
