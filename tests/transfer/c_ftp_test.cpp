@@ -439,8 +439,14 @@ TEST_F(CFtpTest, AClaimHeldElsewhereIsWaitedForThenTheNameStoredOrLeft)
         cliente.SetModePassive();
         ASSERT_TRUE(cliente.OpenConnection("127.0.0.1", testsupport::FtpUser, testsupport::FtpPassword,
                                            rt::Variant(static_cast<std::int32_t>(FtpTestServer::port()))));
+        FtpTestServer::clearLog();
         EXPECT_EQ(cliente.FTPUploadFileNuevo(escribirLocal("x.pdf", "mio"), "doc.pdf"), c.esperado)
             << cliente.GetLastErrorMessage();
+        // Waited for on the same connection: no command refused, no second login.
+        int logins = 0;
+        for (const auto &linea : FtpTestServer::commandLog())
+            logins += linea.rfind("USER ", 0) == 0;
+        EXPECT_EQ(logins, 0);
         std::vector<std::string> esperados{"doc.pdf"};
         if (!c.seVa)
             esperados = {c.ajena};
