@@ -8,6 +8,7 @@
 #include "services/maneja_error.h"
 #include "transfer/listado_ftp.h"
 #include "transfer/mod_ftp.h"
+#include "transfer/reserva_nombre.h"
 #include "transfer/ventanas_transferencia.h"
 
 #include <cerrno>
@@ -16,6 +17,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
+#include <thread>
 
 namespace {
 
@@ -50,21 +53,11 @@ std::int32_t codigoDe(ftp::Failure falla)
     }
 }
 
-// The claim of a new file's name, beside it: a folder that only one MKD
-// can make. Named by a hash of the name (64-bit FNV-1a), so that it fits
-// whatever the name's length and every copy of the program agrees on it.
-std::string rutaReserva(const std::string &ruta)
-{
-    const std::size_t barra = ruta.rfind('/');
-    std::uint64_t hash = 0xcbf29ce484222325ULL;
-    for (const unsigned char c : ruta.substr(barra + 1)) {
-        hash ^= c;
-        hash *= 0x100000001b3ULL;
-    }
-    char hexadecimal[17];
-    std::snprintf(hexadecimal, sizeof hexadecimal, "%016llx", static_cast<unsigned long long>(hash));
-    return ruta.substr(0, barra) + "/.subiendo-" + hexadecimal;
-}
+// How long a name another client is storing is waited for before the
+// next name is taken, and the pause between two looks.
+constexpr auto EsperaReserva = std::chrono::seconds(3);
+constexpr int PausaMinimaMs = 20;
+constexpr int PausaMaximaMs = 100;
 
 // A local file to read whole: a regular file that opens.
 bool abrirLocal(const std::string &ruta, std::ifstream &archivo, std::int64_t &largo, int &error)
@@ -361,6 +354,40 @@ bool cFTP::FTPUploadFile(const std::string &sLocal, const std::string &sRemote)
     return true;
 }
 
+bool cFTP::nombresEn(const std::string &carpeta, std::vector<std::string> &nombres)
+{
+    nombres.clear();
+    std::string texto;
+    ftp::Result resultado = sesion_.list(carpeta, "MLSD", texto);
+    if (resultado.ok()) {
+        for (const auto &entrada : listado_ftp::LeerMlsd(texto))
+            nombres.push_back(entrada.nombre);
+        return true;
+    }
+    if (resultado.failure == ftp::Failure::Refused && resultado.replyCode >= 500 && resultado.replyCode <= 504) {
+        // No MLSD there: NLST gives the bare names, which LIST's lines would only suggest.
+        resultado = sesion_.list(carpeta, "NLST", texto);
+        if (resultado.ok()) {
+            nombres = listado_ftp::LeerNlst(texto);
+            return true;
+        }
+    }
+    registrar(resultado, "FtpFindFirstFile");
+    return false;
+}
+
+void cFTP::pausaReserva()
+{
+    static std::mt19937 azar{std::random_device{}()};
+    const auto hasta = std::chrono::steady_clock::now() +
+                       std::chrono::milliseconds(std::uniform_int_distribution<>(PausaMinimaMs, PausaMaximaMs)(azar));
+    while (std::chrono::steady_clock::now() < hasta) {
+        if (ceder_)
+            ceder_();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 cFTP::Nuevo cFTP::FTPUploadFileNuevo(const std::string &sLocal, const std::string &sRemote)
 {
     const std::string remoto = rt::Trim(sRemote);
@@ -371,29 +398,77 @@ cFTP::Nuevo cFTP::FTPUploadFileNuevo(const std::string &sLocal, const std::strin
         registrar({ftp::Failure::NotConnected, {}, {}, 0}, "FtpOpenFile:PutFile");
         return Nuevo::Fallo;
     }
-    const std::string reserva = rutaReserva(ruta);
-    const ftp::Result reservada = sesion_.commands({"MKD " + reserva});
-    if (!reservada.ok()) {
-        // The claim is there: another client is storing that name now.
-        if (reservada.failure == ftp::Failure::Refused && sesion_.commands({"CWD " + reserva}).ok())
+    const std::size_t barra = ruta.rfind('/');
+    const std::string carpeta = barra == 0 ? "/" : ruta.substr(0, barra);
+    const std::string nombre = ruta.substr(barra + 1);
+    // A claim of this client's own, kept while it looks again: the name is
+    // judged only by the folder's listing, never by an answer (a SIZE or
+    // MKD refused) that could mean something else.
+    const std::string propia = reserva::Nueva(nombre);
+    const std::string rutaPropia = (carpeta == "/" ? "" : carpeta) + "/" + propia;
+    bool retenida = false;
+    const auto soltar = [&] {
+        if (retenida)
+            sesion_.commands({"DELE " + rutaPropia});
+        retenida = false;
+    };
+    const auto limite = std::chrono::steady_clock::now() + EsperaReserva;
+    std::vector<std::string> nombres;
+    for (;;) {
+        if (!retenida) {
+            // Claimed only when the folder shows neither the name nor another claim of it.
+            if (!nombresEn(carpeta, nombres))
+                return Nuevo::Fallo;
+            const reserva::Estado antes = reserva::Mirar(nombres, nombre, {});
+            if (antes == reserva::Estado::Tomado)
+                return Nuevo::Ocupado;
+            if (antes == reserva::Estado::Libre) {
+                const ftp::Result guardada =
+                    sesion_.upload(rutaPropia, 0, [](char *, std::size_t) { return std::size_t{0}; });
+                if (!guardada.ok()) {
+                    registrar(guardada, "FtpOpenFile:PutFile");
+                    return Nuevo::Fallo;
+                }
+                retenida = true;
+                if (!nombresEn(carpeta, nombres)) {
+                    soltar();
+                    return Nuevo::Fallo;
+                }
+            }
+        } else if (!nombresEn(carpeta, nombres)) {
+            soltar();
+            return Nuevo::Fallo;
+        }
+        switch (retenida ? reserva::Mirar(nombres, nombre, propia) : reserva::Estado::Ceder) {
+        case reserva::Estado::SinVer:
+            soltar();
+            ultimaFalla_ = ftp::Failure::Other;
+            RegistrarErrorFTP(OtroError, "FtpFindFirstFile",
+                              "The folder's listing does not show the files stored in it: whether " + nombre +
+                                  " is free cannot be known.");
+            return Nuevo::Fallo;
+        case reserva::Estado::Tomado:
+            soltar();
             return Nuevo::Ocupado;
-        registrar(reservada, "CreateFTPDirectory");
-        return Nuevo::Fallo;
+        case reserva::Estado::Libre: {
+            // Held: whoever claims the name now sees this claim, and then the file.
+            const bool guardado = FTPUploadFile(sLocal, remoto);
+            soltar();
+            return guardado ? Nuevo::Guardado : Nuevo::Fallo;
+        }
+        case reserva::Estado::Ceder:
+            soltar();
+            break;
+        case reserva::Estado::Esperar:
+            break;
+        }
+        // Another client is storing the name: its file soon takes it, or its claim goes.
+        if (std::chrono::steady_clock::now() >= limite) {
+            soltar();
+            return Nuevo::Ocupado;
+        }
+        pausaReserva();
     }
-    // Claimed: nobody else stores this name until the claim goes, so a
-    // file found missing now stays missing until this one is stored.
-    Nuevo resultado = Nuevo::Fallo;
-    std::int64_t largo = -1;
-    const ftp::Result existe = sesion_.size(ruta, largo);
-    if (existe.ok())
-        resultado = Nuevo::Ocupado;
-    else if (existe.failure == ftp::Failure::Refused && existe.replyCode == 550)
-        resultado = FTPUploadFile(sLocal, remoto) ? Nuevo::Guardado : Nuevo::Fallo;
-    else
-        registrar(existe, "FtpFindFirstFile");
-    // A claim left by a lost connection only makes a later upload take the next name.
-    sesion_.commands({"RMD " + reserva});
-    return resultado;
 }
 
 bool cFTP::FTPDownloadFile(const std::string &sLocal, const std::string &sRemote)

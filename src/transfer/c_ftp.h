@@ -60,11 +60,15 @@ public:
     bool OpenConnection(const std::string &sServer, const std::string &sUser, const std::string &sPassword,
                         const rt::Variant &sPort);
     bool FTPUploadFile(const std::string &sLocal, const std::string &sRemote);
-    // Stores `sRemote` as FTPUploadFile does, only as a new file: while this
-    // client stores it no other can (a claim beside it that only one MKD
-    // can make), and a file already there is never replaced. Ocupado: the
-    // name is taken, by a file or by another client storing it (nothing is
-    // recorded); Fallo: recorded as FTPUploadFile records.
+    // Stores `sRemote` as FTPUploadFile does, only as a new file: it is
+    // stored only when the folder's listing shows neither the name nor
+    // another client's claim of it, while this client's claim is there
+    // (reserva_nombre.h), so no file is replaced and no two clients store
+    // one name. A name another client is storing is looked at again for a
+    // few seconds. Ocupado: the name is taken, by an entry or by another
+    // client storing it (nothing is recorded); Fallo: recorded as
+    // FTPUploadFile records, also when the listing fails or does not show
+    // the claim just stored (nothing then says whether the name is free).
     enum class Nuevo { Guardado, Ocupado, Fallo };
     Nuevo FTPUploadFileNuevo(const std::string &sLocal, const std::string &sRemote);
     std::string MuestraMB(std::int32_t sum, std::int32_t size) const;
@@ -92,6 +96,11 @@ private:
     bool resolver(const std::string &nombre, const std::string &rutina, std::string &ruta);
     bool comandos(const std::vector<std::string> &lineas, const std::string &rutina);
     bool listar(const std::string &comando, std::string &texto, ftp::Result &resultado);
+    // The names in the absolute folder `carpeta`, exactly as the server
+    // lists them (MLSD, else NLST); false, recorded, when it lists none.
+    bool nombresEn(const std::string &carpeta, std::vector<std::string> &nombres);
+    // A short random pause before a claimed name is looked at again.
+    void pausaReserva();
 
     VentanasTransferencia &ventanas_;
     std::function<void()> ceder_;

@@ -1,5 +1,6 @@
 #include "transfer/cuenta_subida.h"
 
+#include "platform/ftp/ftp_session.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/dll_ini.h"
@@ -30,4 +31,32 @@ CuentaSubida CuentaSubida::leer()
 bool CuentaSubida::tieneServidor() const
 {
     return !rt::Trim(Servidor).empty() || !rt::Trim(ServidorAlternativo).empty();
+}
+
+std::string CuentaSubida::motivoRechazo() const
+{
+    const std::pair<const std::string *, const char *> servidores[] = {{&Servidor, "Servidor"},
+                                                                       {&ServidorAlternativo, "ServidorAlternativo"}};
+    for (const auto &[servidor, clave] : servidores) {
+        if (rt::Trim(*servidor).empty() || ftp::hostRefusal(*servidor).ok())
+            continue;
+        return std::string("el servidor para subir archivos (\"") + clave + "\" de la sección [" + Seccion + "] de " +
+               Archivo + ") no es un nombre de servidor: " +
+               (ftp::breaksLine(*servidor) ? "tiene un salto de línea o un carácter nulo"
+                                           : "tiene \"/\", \"\\\", \"@\", \"?\", \"#\" o un blanco");
+    }
+    std::string falla;
+    for (const unsigned char c : UrlWeb) {
+        if (c == '#' || c == '?')
+            falla =
+                std::string("tiene \"") + static_cast<char>(c) + "\": el enlace abriría otra página del servidor web";
+        else if (c == 0)
+            falla = "tiene un carácter nulo: el enlace terminaría allí y abriría otra página del servidor web";
+        else if (c < 0x20 || c == 0x7F)
+            falla = "tiene un carácter de control";
+        if (!falla.empty())
+            return std::string("el inicio de los enlaces (\"UrlWeb\" de la sección [") + Seccion + "] de " + Archivo +
+                   ") " + falla;
+    }
+    return {};
 }

@@ -19,6 +19,14 @@ struct CuentaSubida
 
     // Whether the job has a host to connect to, the first or the fallback.
     bool tieneServidor() const;
+    // Why an upload on this account cannot give a true link, in Spanish,
+    // naming the setting ("" when it can): a host that is not one host name
+    // (the FTP layer's own rule), or a link base holding "#" or "?" (the
+    // file's path would become the fragment or the query of an address of
+    // the web server's own, which answers 200) or a control character
+    // (a NUL would end the address there). No value is repeated: a host
+    // written "user:password@host" would show its password.
+    std::string motivoRechazo() const;
 
     static CuentaSubida leer();
 };

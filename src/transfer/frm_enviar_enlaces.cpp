@@ -230,6 +230,21 @@ std::optional<std::string> FrmEnviarEnlaces::uploadAdjuntoWeb(bool silencioso, s
         return "** Error al subir el archivo " + visible;
     }
 
+    // An account that cannot give a true link is told as such, before
+    // anything is sent: a host the FTP layer would refuse, or a link base
+    // whose "#" or NUL would have the check ask for the web server's own
+    // page (answered 200) and the message carry that page as the link.
+    if (const std::string motivo = cuenta.motivoRechazo(); !motivo.empty()) {
+        const std::string visible = transferencia::NombreVisible(nombreSubida);
+        if (!silencioso)
+            paso([&] {
+                ui::dialogs().msgBox("No se puede subir el archivo \"" + visible + "\": " + motivo +
+                                         ".\r\nComuniquelo a su proveedor de sistemas.",
+                                     vb::Exclamation, "Aviso");
+            });
+        return "** Error al subir el archivo " + visible + ": " + motivo;
+    }
+
     // The copy and the command file go into a folder of this upload's own,
     // never beside the program: whatever the name ("zo000do.ini", the
     // company's database, "ComandosI.txt"), no file of the program, the

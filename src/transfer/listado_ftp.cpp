@@ -242,6 +242,18 @@ std::vector<Entrada> LeerMlsd(const std::string &texto)
     return out;
 }
 
+std::vector<std::string> LeerNlst(const std::string &texto)
+{
+    std::vector<std::string> out;
+    for (const auto &line : lines(texto)) {
+        const auto barra = line.rfind('/');
+        std::string nombre = barra == std::string::npos ? line : line.substr(barra + 1);
+        if (!nombre.empty())
+            out.push_back(std::move(nombre));
+    }
+    return out;
+}
+
 std::optional<Entrada> LeerLineaList(const std::string &linea, std::chrono::year_month_day hoy)
 {
     if (linea.empty())

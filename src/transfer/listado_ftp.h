@@ -28,6 +28,10 @@ std::vector<Entrada> LeerMlsd(const std::string &texto);
 // the link's own name, the name the server takes it by.
 std::vector<Entrada> LeerList(const std::string &texto, std::chrono::year_month_day hoy);
 std::optional<Entrada> LeerLineaList(const std::string &linea, std::chrono::year_month_day hoy);
+// The names of an NLST listing, one a line. A server that answers with the
+// folder's path before each name ("/carpeta/nombre") gives the part after
+// its last "/": no name holds one.
+std::vector<std::string> LeerNlst(const std::string &texto);
 
 // "*.*" matches every name; any other pattern is a wildcard ("*", "?")
 // matched without regard to case.

@@ -9,7 +9,7 @@
 #include "command.h"
 #include "platform/mail/smtp_fixture.h"
 #include "scratch_folder.h"
-#include "two_programs.h"
+#include "several_programs.h"
 
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/destino_impresion.h"
@@ -112,7 +112,7 @@ TEST_F(SalidaMailDosProgramas, TwoProgramsMailingAReportInOneSecondEachMailTheir
 
     const testsupport::ScratchFolder compartida("dos-programas-");
     fs::create_directory(compartida.file("temporal"));
-    const std::array<testsupport::ProgramEnd, 2> fines = testsupport::runTwoPrograms(compartida.path());
+    const std::vector<testsupport::ProgramEnd> fines = testsupport::runPrograms(compartida.path());
     for (int programa = 0; programa < 2; ++programa)
         EXPECT_TRUE(fines[std::size_t(programa)].ok) << "program " << programa << ":\n"
                                                      << fines[std::size_t(programa)].output;

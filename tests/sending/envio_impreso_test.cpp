@@ -15,7 +15,7 @@
 #include "command.h"
 #include "platform/mail/smtp_fixture.h"
 #include "scratch_folder.h"
-#include "two_programs.h"
+#include "several_programs.h"
 
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/destino_impresion.h"
@@ -568,7 +568,7 @@ TEST_F(EnvioImpreso, TwoWorkstationsMailingInOneSecondEachMailTheirOwnVoucher)
 
     const testsupport::ScratchFolder compartida("dos-puestos-");
     fs::create_directory(compartida.file("temporal"));
-    const std::array<testsupport::ProgramEnd, 2> fines = testsupport::runTwoPrograms(compartida.path());
+    const std::vector<testsupport::ProgramEnd> fines = testsupport::runPrograms(compartida.path());
     for (int puesto = 0; puesto < 2; ++puesto)
         EXPECT_TRUE(fines[std::size_t(puesto)].ok) << "workstation " << puesto << ":\n"
                                                    << fines[std::size_t(puesto)].output;

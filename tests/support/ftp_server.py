@@ -1,6 +1,7 @@
 """FTP server of the FTP tests, on 127.0.0.1 only.
 
-Usage: ftp_server.py <root folder> <user> <password> [<user> <password>]...
+Usage: ftp_server.py [--peculiar <user> <quirk>[,<quirk>]]... <root folder>
+                     <user> <password> [<user> <password>]...
 
 Virtual users whose home is <root folder>, listening on the first free
 port from 21021 (below 32768, for the client's 16-bit port), with passive
@@ -9,6 +10,16 @@ ports below 32768 too. Prints "port <n>" and "ready".
 With FTP_COMMAND_LOG set, every command line the server receives is
 appended to that file as it came (a password as "PASS ******"), so that a
 test can see which commands reached the server.
+
+A user named with --peculiar stands for a server, or an account, that
+behaves otherwise:
+- "solo-subida": an account that may list, store, make folders and delete,
+  but not read; SIZE of a file answers 550, as servers answer for a file
+  the account may not read.
+- "mkd-existente": MKD of a folder that exists succeeds, as on servers that
+  make folders on demand.
+- "lista-corta": listings give a folder's first three names only, as
+  servers that cap a listing's entries do.
 """
 import errno
 import logging
@@ -21,12 +32,20 @@ from pyftpdlib.filesystems import AbstractedFS
 from pyftpdlib.handlers import FTPHandler
 from pyftpdlib.servers import FTPServer
 
-root = sys.argv[1]
+arguments = sys.argv[1:]
+quirks = {}
+while arguments and arguments[0] == "--peculiar":
+    quirks[arguments[1]] = set(arguments[2].split(","))
+    arguments = arguments[3:]
+root = arguments[0]
 logging.basicConfig(level=logging.CRITICAL)
 
 authorizer = DummyAuthorizer()
-for user, password in zip(sys.argv[2::2], sys.argv[3::2]):
-    authorizer.add_user(user, password, root, perm="elradfmwMT")
+for user, password in zip(arguments[1::2], arguments[2::2]):
+    perm = "elradfmwMT"
+    if "solo-subida" in quirks.get(user, ()):
+        perm = "elwmd"
+    authorizer.add_user(user, password, root, perm=perm)
 
 
 # A folder holding a file of this name stands for a server that speaks no
@@ -43,7 +62,10 @@ NO_MLSD = ".sin-mlsd"
 
 class Filesystem(AbstractedFS):
     def listdir(self, path):
-        return [name for name in super().listdir(path) if name != NO_MLSD]
+        names = [name for name in super().listdir(path) if name != NO_MLSD]
+        if "lista-corta" in quirks.get(self.cmd_channel.username, ()):
+            names = sorted(names)[:3]
+        return names
 
 
 COMMAND_LOG = os.environ.get("FTP_COMMAND_LOG")
@@ -56,6 +78,22 @@ class Handler(FTPHandler):
             with open(COMMAND_LOG, "a", encoding="utf-8", errors="backslashreplace") as log:
                 log.write(repr(shown)[1:-1] + "\n")
         return super().pre_process_command(line, cmd, arg)
+
+    def _quirk(self, name):
+        return name in quirks.get(self.username, ())
+
+    def ftp_SIZE(self, path):
+        if self._quirk("solo-subida") and os.path.isfile(path):
+            self.respond("550 Could not get file size.")
+            return
+        return super().ftp_SIZE(path)
+
+    def ftp_MKD(self, path):
+        if self._quirk("mkd-existente") and os.path.isdir(path):
+            line = self.fs.fs2ftp(path)
+            self.respond('257 "%s" directory created.' % line.replace('"', '""'))
+            return path
+        return super().ftp_MKD(path)
 
     def _marked(self, path, marker):
         folder = path if os.path.isdir(path) else os.path.dirname(path)

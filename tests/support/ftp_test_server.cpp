@@ -7,6 +7,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -21,7 +22,20 @@ public:
         root = makeTemporaryFolder("ftp-root-");
         logFolder = makeTemporaryFolder("ftp-log-");
         ::setenv("FTP_COMMAND_LOG", commandLog().c_str(), 1);
-        std::vector<std::string> argumentos{root, FtpUser, FtpPassword};
+        const std::pair<FtpCuenta, const char *> peculiares[] = {
+            {FtpCuentaSoloSubida, "solo-subida"},
+            {FtpCuentaMkdExistente, "mkd-existente"},
+            {FtpCuentaPeculiar, "solo-subida,mkd-existente"},
+            {FtpCuentaListaCorta, "lista-corta"},
+        };
+        std::vector<std::string> argumentos;
+        for (const auto &[cuenta, rasgos] : peculiares)
+            argumentos.insert(argumentos.end(), {"--peculiar", cuenta.usuario, rasgos});
+        argumentos.insert(argumentos.end(), {root, FtpUser, FtpPassword});
+        for (const auto &[cuenta, rasgos] : peculiares) {
+            argumentos.push_back(cuenta.usuario);
+            argumentos.push_back(cuenta.password);
+        }
         for (const FtpCuenta &cuenta : FtpCuentasExtra) {
             argumentos.push_back(cuenta.usuario);
             argumentos.push_back(cuenta.password);

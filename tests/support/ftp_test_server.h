@@ -24,6 +24,16 @@ constexpr FtpCuenta FtpCuentasExtra[] = {
     {"usuario.dirweb.proxy.archivo", "PASSWORD=x=y"},
 };
 
+// Accounts of the same server that stand for other servers (ftp_server.py's
+// --peculiar): one that may list and store but not read, answered 550 to
+// SIZE of a file it holds (an upload-only account); one whose MKD of an
+// existing folder succeeds; one with both; one whose listings give a
+// folder's first three names only.
+constexpr FtpCuenta FtpCuentaSoloSubida{"solo-subida", "Cl4ve-solo-4410"};
+constexpr FtpCuenta FtpCuentaMkdExistente{"mkd-existente", "Cl4ve-mkd-4411"};
+constexpr FtpCuenta FtpCuentaPeculiar{"peculiar", "Cl4ve-peculiar-4412"};
+constexpr FtpCuenta FtpCuentaListaCorta{"lista-corta", "Cl4ve-corta-4413"};
+
 struct FtpTestServer
 {
     static int port();

@@ -18,7 +18,7 @@ void CFtpTest::TearDown()
     fs::remove_all(directorio, ignorado);
 }
 
-cFTP CFtpTest::conectado(bool pasivo)
+cFTP CFtpTest::conectado(bool pasivo, testsupport::FtpCuenta cuenta)
 {
     cFTP cliente(ventanas, [this] { ++cedidos; });
     cliente.FileTransferProgress = [this](std::int32_t &actual, std::int32_t &total) {
@@ -29,7 +29,7 @@ cFTP CFtpTest::conectado(bool pasivo)
         cliente.SetModePassive();
     else
         cliente.SetModeActive();
-    EXPECT_TRUE(cliente.OpenConnection("127.0.0.1", testsupport::FtpUser, testsupport::FtpPassword,
+    EXPECT_TRUE(cliente.OpenConnection("127.0.0.1", cuenta.usuario, cuenta.password,
                                        rt::Variant(static_cast<std::int32_t>(testsupport::FtpTestServer::port()))))
         << cliente.GetLastErrorMessage();
     return cliente;

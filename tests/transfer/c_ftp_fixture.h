@@ -24,7 +24,8 @@ protected:
     void TearDown() override;
 
     // A client logged in to the test server, its events and yields counted here.
-    cFTP conectado(bool pasivo = true);
+    cFTP conectado(bool pasivo = true,
+                   testsupport::FtpCuenta cuenta = {testsupport::FtpUser, testsupport::FtpPassword});
     std::string escribirLocal(const std::string &nombre, const std::string &datos);
     void escribirRemoto(const std::string &nombre, const std::string &datos);
     static std::string leer(const std::string &ruta);

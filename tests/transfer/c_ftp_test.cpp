@@ -5,9 +5,13 @@
 
 #include "platform/errors/error.h"
 #include "platform/runtime/variant.h"
+#include "transfer/reserva_nombre.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace {
 
@@ -266,17 +270,21 @@ TEST_F(CFtpTest, AnAccountValueWithALineBreakNeverReachesTheServer)
 }
 
 // A new file is stored only where no file of its name is and no other
-// client is storing one: the second client meets the first one's claim in
-// the middle of its transfer, then its file; neither replaces the other,
-// and no claim is left behind.
+// client is storing one: the second client comes in the middle of the
+// first one's transfer, when the folder shows the first one's claim and
+// file, then after it; neither replaces the other, and no claim is left
+// behind.
 TEST_F(CFtpTest, ANewFileIsStoredOnlyUnderANameNobodyHolds)
 {
     cFTP segundo = conectado();
     const std::string suyo = escribirLocal("segundo.bin", "del segundo");
     std::vector<cFTP::Nuevo> enMedio;
+    std::vector<std::string> vistoEnMedio;
     cFTP primero(ventanas, [&] {
-        if (enMedio.empty())
-            enMedio.push_back(segundo.FTPUploadFileNuevo(suyo, "doc.pdf"));
+        if (!enMedio.empty())
+            return;
+        vistoEnMedio = listaRaiz();
+        enMedio.push_back(segundo.FTPUploadFileNuevo(suyo, "doc.pdf"));
     });
     primero.SetTransferBinary();
     primero.SetModePassive();
@@ -286,6 +294,10 @@ TEST_F(CFtpTest, ANewFileIsStoredOnlyUnderANameNobodyHolds)
     EXPECT_EQ(primero.FTPUploadFileNuevo(escribirLocal("primero.bin", datos), "doc.pdf"), cFTP::Nuevo::Guardado)
         << primero.GetLastErrorMessage();
     EXPECT_EQ(enMedio, std::vector<cFTP::Nuevo>{cFTP::Nuevo::Ocupado});
+    // The first one's claim was beside its file while it stored.
+    ASSERT_EQ(vistoEnMedio.size(), 2u);
+    EXPECT_EQ(vistoEnMedio[0], "doc.pdf");
+    EXPECT_EQ(vistoEnMedio[1].rfind(reserva::Prefijo("doc.pdf"), 0), 0u) << vistoEnMedio[1];
     EXPECT_EQ(leer(FtpTestServer::root() + "/doc.pdf"), datos);
 
     // Stored: the name is taken by its file now, and nothing is recorded for it.
@@ -304,6 +316,187 @@ TEST_F(CFtpTest, ANewFileIsStoredOnlyUnderANameNobodyHolds)
     segundo.CloseConnection();
     EXPECT_EQ(segundo.FTPUploadFileNuevo(suyo, "doc_3.pdf"), cFTP::Nuevo::Fallo);
     EXPECT_EQ(listaRaiz(), (std::vector<std::string>{"doc.pdf", "doc_2.pdf"}));
+}
+
+// The name is judged by the folder's listing alone, on every server the
+// test server can stand for: an upload-only account whose SIZE of a file
+// it holds answers 550, a server whose MKD of an existing folder succeeds,
+// a folder without MLSD (NLST), and names that differ from a file's only
+// by case or a blank. A file there is never replaced; a free name is
+// stored; no claim is left.
+TEST_F(CFtpTest, ANewFileIsJudgedByTheFoldersListingOnEveryServer)
+{
+    struct Servidor
+    {
+        const char *que;
+        testsupport::FtpCuenta cuenta;
+        bool sinMlsd;
+    };
+    const Servidor servidores[] = {
+        {"plain", {testsupport::FtpUser, testsupport::FtpPassword}, false},
+        {"upload-only, SIZE 550", testsupport::FtpCuentaSoloSubida, false},
+        {"MKD of an existing folder succeeds", testsupport::FtpCuentaMkdExistente, false},
+        {"no MLSD", {testsupport::FtpUser, testsupport::FtpPassword}, true},
+        {"upload-only without MLSD", testsupport::FtpCuentaPeculiar, true},
+    };
+    for (const Servidor &s : servidores) {
+        SCOPED_TRACE(s.que);
+        FtpTestServer::clear();
+        const std::string carpeta = FtpTestServer::root() + "/C1";
+        fs::create_directory(carpeta);
+        if (s.sinMlsd)
+            std::ofstream(carpeta + "/.sin-mlsd");
+        std::ofstream(carpeta + "/S_202435973.pdf", std::ios::binary) << "de otro destinatario";
+        cFTP cliente = conectado(true, s.cuenta);
+        ASSERT_TRUE(cliente.SetFTPDirectory("/C1"));
+        if (std::string_view(s.cuenta.usuario) == testsupport::FtpCuentaSoloSubida.usuario) {
+            // What the server answers is what an upload-only account meets.
+            EXPECT_EQ(cliente.GetFTPFileSize("S_202435973.pdf"), -1);
+        }
+        if (std::string_view(s.cuenta.usuario) == testsupport::FtpCuentaMkdExistente.usuario) {
+            EXPECT_TRUE(cliente.CreateFTPDirectory("/C1"));
+        }
+        const std::string local = escribirLocal("nuevo.pdf", "nuevo");
+        EXPECT_EQ(cliente.FTPUploadFileNuevo(local, "S_202435973.pdf"), cFTP::Nuevo::Ocupado)
+            << cliente.GetLastErrorMessage();
+        EXPECT_EQ(leer(carpeta + "/S_202435973.pdf"), "de otro destinatario");
+        for (const char *libre : {"S_202435973_2.pdf", "s_202435973.pdf", "S_202435973.pdf.pdf", "S_202435973.pd"}) {
+            EXPECT_EQ(cliente.FTPUploadFileNuevo(local, libre), cFTP::Nuevo::Guardado)
+                << libre << ": " << cliente.GetLastErrorMessage();
+            EXPECT_EQ(leer(carpeta + "/" + libre), "nuevo") << libre;
+        }
+        std::vector<std::string> quedan;
+        for (const auto &e : fs::directory_iterator(carpeta))
+            quedan.push_back(e.path().filename().string());
+        std::sort(quedan.begin(), quedan.end());
+        std::vector<std::string> esperados{"S_202435973.pd", "S_202435973.pdf", "S_202435973.pdf.pdf",
+                                           "S_202435973_2.pdf", "s_202435973.pdf"};
+        if (s.sinMlsd)
+            esperados.insert(esperados.begin(), ".sin-mlsd");
+        EXPECT_EQ(quedan, esperados);
+    }
+}
+
+// Where the listing cannot say whether the name is free (a server that
+// lists a folder's first names only, as servers that cap a listing do),
+// nothing is stored and the failure is recorded: the file already there,
+// which the listing leaves out, stays as it was.
+TEST_F(CFtpTest, WhereTheListingCannotSayTheNewFileIsNotStored)
+{
+    const std::string carpeta = FtpTestServer::root() + "/C1";
+    fs::create_directory(carpeta);
+    for (const char *otro : {"A1.pdf", "A2.pdf", "A3.pdf"})
+        std::ofstream(carpeta + "/" + otro) << otro;
+    std::ofstream(carpeta + "/S_202435973.pdf", std::ios::binary) << "de otro destinatario";
+    cFTP cliente = conectado(true, testsupport::FtpCuentaListaCorta);
+    ASSERT_TRUE(cliente.SetFTPDirectory("/C1"));
+    const std::string local = escribirLocal("nuevo.pdf", "nuevo");
+    for (const char *nombre : {"S_202435973.pdf", "S_202435973_2.pdf"}) {
+        EXPECT_EQ(cliente.FTPUploadFileNuevo(local, nombre), cFTP::Nuevo::Fallo) << nombre;
+        EXPECT_EQ(cliente.GetLastErrorMessage(),
+                  std::string("FtpFindFirstFile error code: 12004 Message: The folder's listing does not show the "
+                              "files stored in it: whether ") +
+                      nombre + " is free cannot be known.");
+    }
+    EXPECT_EQ(leer(carpeta + "/S_202435973.pdf"), "de otro destinatario");
+    std::vector<std::string> quedan;
+    for (const auto &e : fs::directory_iterator(carpeta))
+        quedan.push_back(e.path().filename().string());
+    std::sort(quedan.begin(), quedan.end());
+    EXPECT_EQ(quedan, (std::vector<std::string>{"A1.pdf", "A2.pdf", "A3.pdf", "S_202435973.pdf"}));
+}
+
+// A claim another client holds, whatever its rank, is waited for: the
+// folder is looked at again on the same connection and the name stored once
+// that claim goes. A claim that never goes (left by a lost connection)
+// makes the name taken after the bounded wait, and is left alone.
+TEST_F(CFtpTest, AClaimHeldElsewhereIsWaitedForThenTheNameStoredOrLeft)
+{
+    const std::string prefijo = reserva::Prefijo("doc.pdf");
+    struct Caso
+    {
+        const char *que;
+        std::string ajena;
+        bool seVa;
+        cFTP::Nuevo esperado;
+    };
+    const Caso casos[] = {
+        {"outranking claim that goes", prefijo + "ffffffffffffffff", true, cFTP::Nuevo::Guardado},
+        {"outranked claim that goes", prefijo + "0000000000000000", true, cFTP::Nuevo::Guardado},
+        {"claim that stays", prefijo + "ffffffffffffffff", false, cFTP::Nuevo::Ocupado},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        FtpTestServer::clear();
+        escribirRemoto(c.ajena, "");
+        int vueltas = 0;
+        cFTP cliente(ventanas, [&] {
+            // The other client lets its claim go while this one waits.
+            if (c.seVa && ++vueltas == 3)
+                fs::remove(FtpTestServer::root() + "/" + c.ajena);
+        });
+        cliente.SetTransferBinary();
+        cliente.SetModePassive();
+        ASSERT_TRUE(cliente.OpenConnection("127.0.0.1", testsupport::FtpUser, testsupport::FtpPassword,
+                                           rt::Variant(static_cast<std::int32_t>(FtpTestServer::port()))));
+        FtpTestServer::clearLog();
+        EXPECT_EQ(cliente.FTPUploadFileNuevo(escribirLocal("x.pdf", "mio"), "doc.pdf"), c.esperado)
+            << cliente.GetLastErrorMessage();
+        // Waited for on the same connection: no command refused, no second login.
+        int logins = 0;
+        for (const auto &linea : FtpTestServer::commandLog())
+            logins += linea.rfind("USER ", 0) == 0;
+        EXPECT_EQ(logins, 0);
+        std::vector<std::string> esperados{"doc.pdf"};
+        if (!c.seVa)
+            esperados = {c.ajena};
+        EXPECT_EQ(listaRaiz(), esperados);
+    }
+}
+
+// Which claims a listing shows, against the rule: only an exact entry of
+// the name takes it, only a claim of this name's hash with a 16-digit id
+// counts, and of two claims the greater id keeps its place.
+TEST(ReservaNombre, TheListingAloneSaysWhetherTheNameIsFree)
+{
+    const std::string nombre = "R1_202435973.pdf";
+    const std::string prefijo = reserva::Prefijo(nombre);
+    const std::string propia = prefijo + "8000000000000000";
+    using E = reserva::Estado;
+    struct Caso
+    {
+        const char *que;
+        std::vector<std::string> nombres;
+        std::string propia;
+        E esperado;
+    };
+    const Caso casos[] = {
+        {"empty folder, no claim held", {}, "", E::Libre},
+        {"own claim alone", {propia}, propia, E::Libre},
+        {"own claim not listed", {"otro.pdf"}, propia, E::SinVer},
+        {"the name there", {propia, nombre}, propia, E::Tomado},
+        {"the name there, none held", {nombre}, "", E::Tomado},
+        {"other case only", {propia, "r1_202435973.pdf"}, propia, E::Libre},
+        {"with a blank only", {propia, nombre + " "}, propia, E::Libre},
+        {"outranking claim", {propia, prefijo + "8000000000000001"}, propia, E::Ceder},
+        {"outranked claim", {propia, prefijo + "7fffffffffffffff"}, propia, E::Esperar},
+        {"both", {prefijo + "0000000000000001", propia, prefijo + "ffffffffffffffff"}, propia, E::Ceder},
+        {"a claim, none held", {prefijo + "0000000000000000"}, "", E::Ceder},
+        {"another name's claim",
+         {propia, reserva::Prefijo("R1_202435973_2.pdf") + "ffffffffffffffff"},
+         propia,
+         E::Libre},
+        {"not a claim: capitals", {propia, prefijo + "FFFFFFFFFFFFFFFF"}, propia, E::Libre},
+        {"not a claim: short id", {propia, prefijo + "fffffffffffffff"}, propia, E::Libre},
+        {"not a claim: longer", {propia, prefijo + "ffffffffffffffff.pdf"}, propia, E::Libre},
+    };
+    for (const Caso &c : casos)
+        EXPECT_EQ(reserva::Mirar(c.nombres, nombre, c.propia), c.esperado) << c.que;
+
+    const std::string una = reserva::Nueva(nombre), otra = reserva::Nueva(nombre);
+    EXPECT_NE(una, otra);
+    EXPECT_EQ(una.size(), prefijo.size() + 16);
+    EXPECT_EQ(reserva::Mirar({una, otra}, nombre, una) == E::Esperar, una > otra);
 }
 
 } // namespace

@@ -6,7 +6,7 @@
 #include "https_test_server.h"
 #include "qt_application.h"
 #include "sending_fixture.h"
-#include "two_programs.h"
+#include "several_programs.h"
 #include "ventanas_grabadas.h"
 
 #include "data/executable_name.h"
@@ -509,6 +509,86 @@ TEST_F(EnlacesTest, PasswordRefusedShowsNoSecret)
     for (const auto &linea : ventanas_.llamadas)
         EXPECT_EQ(linea.find("clave-equivocada"), std::string::npos) << linea;
     EXPECT_EQ(link().find("clave-equivocada"), std::string::npos);
+}
+
+// An account that cannot give a true link is refused before anything is
+// asked or sent, its reason in the box and in the link text: a link base
+// ("UrlWeb") holding "#", "?", a NUL or another control character would
+// have the check ask for the web server's own page (answered 200) and the
+// message carry that page as the link; a host that is not one host name is
+// the FTP layer's refusal, told as such. No value is shown.
+TEST_F(EnlacesTest, AnAccountThatCannotGiveATrueLinkIsRefusedWithItsReason)
+{
+    const std::string url = https_->url();
+    const std::string clave = Dll_Funciones().CodificaClave(testsupport::FtpPassword);
+    const std::string base = "el inicio de los enlaces (\"UrlWeb\" de la sección [TransferenciaFTP] de zo000do.ini) ";
+    const std::string otraPagina = ": el enlace abriría otra página del servidor web";
+    const std::string servidor = "el servidor para subir archivos (\"Servidor\" de la sección [TransferenciaFTP] de "
+                                 "zo000do.ini) no es un nombre de servidor: ";
+    const std::string conSeparador = "tiene \"/\", \"\\\", \"@\", \"?\", \"#\" o un blanco";
+    const auto cuentaCon = [&](const std::string &host, const std::string &urlWeb, const std::string &mas = {}) {
+        return "Servidor=" + host + "\r\nPuerto=" + std::to_string(FtpTestServer::port()) +
+               "\r\nUsuario=" + testsupport::FtpUser + "\r\nPassword=" + clave + "\r\nUrlWeb=" + urlWeb +
+               "\r\nCertificadosCA=" + https_->certificate() + "\r\n" + mas;
+    };
+    struct Caso
+    {
+        const char *que;
+        std::string cuenta;
+        std::string motivo;
+    };
+    const Caso casos[] = {
+        {"UrlWeb ending in #", cuentaDePrueba(testsupport::FtpPassword, url + "/#"), base + "tiene \"#\"" + otraPagina},
+        {"UrlWeb with # inside", cuentaDePrueba(testsupport::FtpPassword, url + "#/web"),
+         base + "tiene \"#\"" + otraPagina},
+        {"UrlWeb with ?", cuentaDePrueba(testsupport::FtpPassword, url + "/?a="), base + "tiene \"?\"" + otraPagina},
+        {"UrlWeb with NUL", cuentaDePrueba(testsupport::FtpPassword, url + std::string("\0/web", 5)),
+         base + "tiene un carácter nulo: el enlace terminaría allí y abriría otra página del servidor web"},
+        {"UrlWeb with a tab", cuentaDePrueba(testsupport::FtpPassword, url + "/\tweb"),
+         base + "tiene un carácter de control"},
+        {"host with #", cuentaCon("127.0.0.1#x", url), servidor + conSeparador},
+        {"host with a login",
+         cuentaCon(std::string(testsupport::FtpUser) + ":" + testsupport::FtpPassword + "@127.0.0.1", url),
+         servidor + conSeparador},
+        {"host with NUL", cuentaCon(std::string("127.0.0.1\0x", 11), url),
+         servidor + "tiene un salto de línea o un carácter nulo"},
+        {"fallback host with /", cuentaCon("127.0.0.1", url, "ServidorAlternativo=otro/x\r\n"),
+         "el servidor para subir archivos (\"ServidorAlternativo\" de la sección [TransferenciaFTP] de zo000do.ini) "
+         "no es un nombre de servidor: " +
+             conSeparador},
+    };
+    escribir(fs::path(FtpTestServer::root()) / "index.html", "la portada");
+    for (const Caso &c : casos) {
+        for (const bool silencioso : {false, true}) {
+            const std::string caso = std::string(c.que) + (silencioso ? ", silent" : "");
+            ini(c.cuenta);
+            FtpTestServer::clearLog();
+            dialogs_->clearShown();
+            if (!silencioso)
+                dialogs_->answer(vb::OK);
+            FrmEnviar::instancia().pSilencioso = silencioso;
+            subir(original("factura.pdf", "x"), "FC0001", "pdf");
+            EXPECT_EQ(link(), "** Error al subir el archivo FC0001_202435973.pdf: " + c.motivo) << caso;
+            EXPECT_TRUE(trabajos_.empty()) << caso;
+            EXPECT_TRUE(FtpTestServer::commandLog().empty()) << caso;
+            EXPECT_FALSE(fs::exists(FtpTestServer::root() + "/Clientes")) << caso;
+            EXPECT_EQ(textosMostrados().find(testsupport::FtpPassword), std::string::npos) << caso;
+            if (silencioso) {
+                EXPECT_TRUE(dialogs_->shown().empty()) << caso;
+                continue;
+            }
+            ASSERT_EQ(dialogs_->shown().size(), 1u) << caso;
+            EXPECT_EQ(dialogs_->last().prompt, "No se puede subir el archivo \"FC0001_202435973.pdf\": " + c.motivo +
+                                                   ".\r\nComuniquelo a su proveedor de sistemas.")
+                << caso;
+            EXPECT_EQ(dialogs_->last().title, "Aviso") << caso;
+            EXPECT_EQ(dialogs_->last().icon(), vb::Exclamation) << caso;
+        }
+    }
+    // The same account with a sound base publishes, and its link is the file's, not the front page.
+    ini(cuentaDePrueba());
+    subir(original("factura.pdf", "la factura"), "FC0001", "pdf");
+    EXPECT_EQ(fetched(link()), "la factura");
 }
 
 // UTF-8, the job's own reading: every name keeps its bytes, a letter
@@ -1029,22 +1109,71 @@ TEST_F(NombresSubidaTest, ANameWithBlanksAtItsEndsIsPublishedWholeOrRefused)
     EXPECT_EQ(arbol(FtpTestServer::root() + "/" + carpeta).size(), 5u);
 }
 
-// Two workstations that stamp one name in one second: each is a process of
-// its own (this test program run again, as a workstation), both read the
-// same stamp and meet before either stores, then both publish at once.
-// Each round must leave two files and two links, each serving its own
-// upload's bytes, and no claim behind.
+// Workstations that stamp one name in one second: each is a process of its
+// own (this test program run again, as a workstation), all read the same
+// stamp and meet before any stores, then all publish at once. Before each
+// round another recipient's documents may already hold the name and its
+// first suffixes (chosen by a fixed seed). Each round must leave one file
+// and one link per workstation, each serving its own upload's bytes, the
+// other recipient's files as they were, and no claim behind: no upload
+// fails while the server can take it. Run on the plain account and on one
+// that may not read (SIZE of a file it holds answers 550) and whose MKD of
+// an existing folder succeeds.
 constexpr int RondasCarrera = 20;
+constexpr unsigned SemillaCarrera = 141;
 
-TEST_F(EnlacesTest, TwoWorkstationsStampingOneNameInOneSecondGetTwoFilesAndTwoLinks)
+struct Carrera
 {
+    int puestos;
+    testsupport::FtpCuenta cuenta;
+    const char *nombre;
+};
+
+const Carrera Carreras[] = {
+    {2, {testsupport::FtpUser, testsupport::FtpPassword}, "two_workstations"},
+    {3, {testsupport::FtpUser, testsupport::FtpPassword}, "three_workstations"},
+    {5, {testsupport::FtpUser, testsupport::FtpPassword}, "five_workstations"},
+    {3, testsupport::FtpCuentaPeculiar, "three_upload_only_lax_MKD"},
+    {5, testsupport::FtpCuentaPeculiar, "five_upload_only_lax_MKD"},
+};
+
+void PrintTo(const Carrera &carrera, std::ostream *os)
+{
+    *os << carrera.nombre;
+}
+
+// The stamped name of round `ronda` and another recipient's files already
+// on the server then: any of the name, its "_2" and its "_3".
+std::string nombreDeRonda(int ronda, int sufijo = 1)
+{
+    return "R" + std::to_string(ronda) + "_202435973" + (sufijo > 1 ? "_" + std::to_string(sufijo) : "") + ".pdf";
+}
+std::vector<std::string> ajenosDeRonda(int ronda)
+{
+    std::mt19937 azar(SemillaCarrera * 1000 + static_cast<unsigned>(ronda));
+    const unsigned cuales = azar() % 8;
+    std::vector<std::string> out;
+    for (int sufijo = 1; sufijo <= 3; ++sufijo)
+        if (cuales & (1u << (sufijo - 1)))
+            out.push_back(nombreDeRonda(ronda, sufijo));
+    return out;
+}
+
+class CarreraTest : public EnlacesTest, public ::testing::WithParamInterface<Carrera>
+{
+};
+
+TEST_P(CarreraTest, WorkstationsStampingOneNameInOneSecondEachGetTheirOwnFileAndLink)
+{
+    const Carrera &carrera = GetParam();
     if (const std::optional<int> numeroPuesto = testsupport::programNumber()) {
-        // One workstation: the other's servers, the same stamp every round.
+        // One workstation: the parent's servers, the same stamp every round.
         const std::string carpeta = testsupport::sharedFolder();
+        const std::string raiz = std::getenv("TRELVOX_CARRERA_RAIZ");
         const int numero = *numeroPuesto;
         const std::string puesto = std::to_string(numero);
         ini(std::string("Servidor=127.0.0.1\r\nPuerto=") + std::getenv("TRELVOX_CARRERA_FTP") + "\r\nUsuario=" +
-            testsupport::FtpUser + "\r\nPassword=" + Dll_Funciones().CodificaClave(testsupport::FtpPassword) +
+            carrera.cuenta.usuario + "\r\nPassword=" + Dll_Funciones().CodificaClave(carrera.cuenta.password) +
             "\r\nUrlWeb=" + std::getenv("TRELVOX_CARRERA_WEB") +
             "\r\nCertificadosCA=" + std::getenv("TRELVOX_CARRERA_CA") + "\r\n");
         int ronda = 0;
@@ -1055,11 +1184,14 @@ TEST_F(EnlacesTest, TwoWorkstationsStampingOneNameInOneSecondGetTwoFilesAndTwoLi
             },
             [] { return horaServidor(); },
             [&] {
-                // Both read the same stamp and meet before either stores.
-                if (!reunido) {
-                    EXPECT_TRUE(testsupport::meet("ronda-" + std::to_string(ronda))) << "round " << ronda;
-                }
+                if (reunido)
+                    return;
                 reunido = true;
+                // The other recipient's files are there before anyone looks.
+                if (numero == 0)
+                    for (const auto &ajeno : ajenosDeRonda(ronda))
+                        escribir(fs::path(raiz) / "Clientes/C1" / mesDeHoy() / ajeno, "ajeno " + ajeno);
+                EXPECT_TRUE(testsupport::meet("ronda-" + std::to_string(ronda))) << "round " << ronda;
             }}};
         std::ofstream enlaces(carpeta + "/enlaces-" + puesto, std::ios::binary);
         for (ronda = 0; ronda < RondasCarrera; ++ronda) {
@@ -1076,47 +1208,69 @@ TEST_F(EnlacesTest, TwoWorkstationsStampingOneNameInOneSecondGetTwoFilesAndTwoLi
     }
 
     const std::string carpeta = testsupport::makeTemporaryFolder("carrera-");
-    // The two workstations take the servers from their environment.
-    ::setenv("TRELVOX_CARRERA_FTP", std::to_string(FtpTestServer::port()).c_str(), 1);
-    ::setenv("TRELVOX_CARRERA_WEB", https_->url().c_str(), 1);
-    ::setenv("TRELVOX_CARRERA_CA", https_->certificate().c_str(), 1);
-    const std::array<testsupport::ProgramEnd, 2> fines = testsupport::runTwoPrograms(carpeta);
-    for (const char *variable : {"TRELVOX_CARRERA_FTP", "TRELVOX_CARRERA_WEB", "TRELVOX_CARRERA_CA"})
-        ::unsetenv(variable);
-    for (int numero = 0; numero < 2; ++numero)
+    // The workstations take the servers from their environment.
+    const std::map<std::string, std::string> servidores = {
+        {"TRELVOX_CARRERA_RAIZ", FtpTestServer::root()},
+        {"TRELVOX_CARRERA_FTP", std::to_string(FtpTestServer::port())},
+        {"TRELVOX_CARRERA_WEB", https_->url()},
+        {"TRELVOX_CARRERA_CA", https_->certificate()}};
+    for (const auto &[variable, valor] : servidores)
+        ::setenv(variable.c_str(), valor.c_str(), 1);
+    const std::vector<testsupport::ProgramEnd> fines = testsupport::runPrograms(carpeta, carrera.puestos);
+    for (const auto &servidor : servidores)
+        ::unsetenv(servidor.first.c_str());
+    for (int numero = 0; numero < carrera.puestos; ++numero)
         EXPECT_TRUE(fines[std::size_t(numero)].ok) << "workstation " << numero << ":\n"
                                                    << fines[std::size_t(numero)].output;
 
-    const auto lineas = [&](int numero) {
-        std::vector<std::string> out;
+    std::vector<std::vector<std::string>> enlaces;
+    for (int numero = 0; numero < carrera.puestos; ++numero) {
+        std::vector<std::string> lineas;
         std::ifstream in(carpeta + "/enlaces-" + std::to_string(numero));
         for (std::string linea; std::getline(in, linea);)
-            out.push_back(linea);
-        return out;
-    };
-    const std::vector<std::string> enlaces[] = {lineas(0), lineas(1)};
-    ASSERT_EQ(enlaces[0].size(), static_cast<std::size_t>(RondasCarrera));
-    ASSERT_EQ(enlaces[1].size(), static_cast<std::size_t>(RondasCarrera));
+            lineas.push_back(linea);
+        ASSERT_EQ(lineas.size(), static_cast<std::size_t>(RondasCarrera)) << "workstation " << numero;
+        enlaces.push_back(lineas);
+    }
     const std::string mes = FtpTestServer::root() + "/Clientes/C1/" + mesDeHoy();
     for (int ronda = 0; ronda < RondasCarrera; ++ronda) {
-        const std::string caso = "round " + std::to_string(ronda);
-        EXPECT_NE(enlaces[0][ronda], enlaces[1][ronda]) << caso;
-        for (int numero = 0; numero < 2; ++numero)
-            EXPECT_EQ(fetched(enlaces[numero][ronda]),
-                      "puesto " + std::to_string(numero) + " ronda " + std::to_string(ronda))
-                << caso << ", workstation " << numero << ": " << enlaces[numero][ronda];
-        std::set<std::string> contenidos;
-        for (const auto &e : fs::directory_iterator(mes))
-            if (e.path().filename().string().rfind("R" + std::to_string(ronda) + "_", 0) == 0)
-                contenidos.insert(testsupport::readWholeFile(e.path().string()));
-        EXPECT_EQ(contenidos, (std::set<std::string>{"puesto 0 ronda " + std::to_string(ronda),
-                                                     "puesto 1 ronda " + std::to_string(ronda)}))
-            << caso;
+        const std::string caso = "round " + std::to_string(ronda) + " (seed " + std::to_string(SemillaCarrera) + ")";
+        std::set<std::string> distintos;
+        std::multiset<std::string> subidos;
+        for (int numero = 0; numero < carrera.puestos; ++numero) {
+            const std::string &enlace = enlaces[numero][ronda];
+            const std::string suyo = "puesto " + std::to_string(numero) + " ronda " + std::to_string(ronda);
+            subidos.insert(suyo);
+            distintos.insert(enlace);
+            EXPECT_EQ(enlace.rfind(https_->url() + "/", 0), 0u) << caso << ", workstation " << numero << ": " << enlace;
+            EXPECT_EQ(fetched(enlace), suyo) << caso << ", workstation " << numero << ": " << enlace;
+        }
+        EXPECT_EQ(distintos.size(), static_cast<std::size_t>(carrera.puestos)) << caso;
+        std::multiset<std::string> nuevos;
+        std::map<std::string, std::string> ajenos;
+        for (const auto &e : fs::directory_iterator(mes)) {
+            const std::string nombre = e.path().filename().string();
+            if (nombre.rfind("R" + std::to_string(ronda) + "_", 0) != 0)
+                continue;
+            const std::string contenido = testsupport::readWholeFile(e.path().string());
+            if (contenido.rfind("ajeno ", 0) == 0)
+                ajenos[nombre] = contenido;
+            else
+                nuevos.insert(contenido);
+        }
+        EXPECT_EQ(nuevos, subidos) << caso;
+        std::map<std::string, std::string> esperados;
+        for (const auto &ajeno : ajenosDeRonda(ronda))
+            esperados[ajeno] = "ajeno " + ajeno;
+        EXPECT_EQ(ajenos, esperados) << caso;
     }
     for (const auto &e : fs::directory_iterator(mes))
-        EXPECT_EQ(e.path().filename().string().rfind(".subiendo-", 0), std::string::npos) << e.path();
+        EXPECT_EQ(e.path().filename().string().rfind("subiendo-", 0), std::string::npos) << e.path();
     fs::remove_all(carpeta);
 }
+
+INSTANTIATE_TEST_SUITE_P(Carreras, CarreraTest, ::testing::ValuesIn(Carreras),
+                         [](const ::testing::TestParamInfo<Carrera> &info) { return std::string(info.param.nombre); });
 
 class EnlacePresupuestoTest : public EnlacesTest
 {

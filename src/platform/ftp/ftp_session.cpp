@@ -122,6 +122,16 @@ Result refusedValue(const std::string &what)
     return {Failure::BadValue, "The " + what + " holds a line break or a null character.", {}, 0};
 }
 
+Result hostRefusal(const std::string &host)
+{
+    if (breaksLine(host))
+        return refusedValue("host name");
+    if (movesUrl(host))
+        // Not echoed: a host written as "user:password@host" would show its password.
+        return {Failure::BadValue, "The host name is not one host name.", {}, 0};
+    return {};
+}
+
 FtpSession::FtpSession() = default;
 FtpSession::~FtpSession() = default;
 FtpSession::FtpSession(FtpSession &&) noexcept = default;
@@ -185,11 +195,8 @@ Result FtpSession::login(const Settings &settings)
 // too, since libcurl sends it again on a new connection.
 Result FtpSession::refusal(const Request &request) const
 {
-    if (breaksLine(settings_.host))
-        return refusedValue("host name");
-    if (movesUrl(settings_.host))
-        // Not echoed: a host written as "user:password@host" would show its password.
-        return {Failure::BadValue, "The host name is not one host name.", {}, 0};
+    if (Result refused = hostRefusal(settings_.host); !refused.ok())
+        return refused;
     if (breaksLine(settings_.user))
         return refusedValue("user name");
     if (breaksLine(settings_.password))

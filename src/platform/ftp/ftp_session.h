@@ -55,6 +55,11 @@ bool breaksLine(std::string_view value);
 // "path"...): "The password holds a line break or a null character."
 Result refusedValue(const std::string &what);
 
+// Why `host` cannot be the host of a request (a line break or a null
+// character; "/", "\", "@", "?", "#" or a blank, which would end the URL's
+// host part), or None when it can. The host itself is never in the text.
+Result hostRefusal(const std::string &host);
+
 struct Settings
 {
     std::string host;

@@ -1,4 +1,4 @@
-#include "two_programs.h"
+#include "several_programs.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@ namespace testsupport {
 namespace {
 
 constexpr const char *NumberVariable = "TRELVOX_DOS_PROGRAMAS";
+constexpr const char *CountVariable = "TRELVOX_DOS_PROGRAMAS_CUANTOS";
 constexpr const char *FolderVariable = "TRELVOX_DOS_PROGRAMAS_CARPETA";
 
 std::string mark(const std::string &point, int number)
@@ -34,32 +35,39 @@ std::optional<int> programNumber()
     return std::atoi(number);
 }
 
+int programCount()
+{
+    const char *count = std::getenv(CountVariable);
+    return count ? std::atoi(count) : 2;
+}
+
 std::string sharedFolder()
 {
     const char *folder = std::getenv(FolderVariable);
     return folder ? folder : "";
 }
 
-std::array<ProgramEnd, 2> runTwoPrograms(const std::string &folder)
+std::vector<ProgramEnd> runPrograms(const std::string &folder, int count)
 {
     const ::testing::TestInfo &test = *::testing::UnitTest::GetInstance()->current_test_info();
     const std::string filter = std::string("--gtest_filter=") + test.test_suite_name() + "." + test.name();
-    std::array<pid_t, 2> children{-1, -1};
-    for (int number = 0; number < 2; ++number) {
+    std::vector<pid_t> children(static_cast<std::size_t>(count), -1);
+    for (int number = 0; number < count; ++number) {
         const std::string output = folder + "/salida-" + std::to_string(number);
         const pid_t child = ::fork();
         if (child == 0) {
             if (!std::freopen(output.c_str(), "w", stdout) || !std::freopen(output.c_str(), "a", stderr))
                 ::_exit(126);
             ::setenv(NumberVariable, std::to_string(number).c_str(), 1);
+            ::setenv(CountVariable, std::to_string(count).c_str(), 1);
             ::setenv(FolderVariable, folder.c_str(), 1);
             ::execl("/proc/self/exe", "/proc/self/exe", filter.c_str(), static_cast<char *>(nullptr));
             ::_exit(127);
         }
         children[std::size_t(number)] = child;
     }
-    std::array<ProgramEnd, 2> ends;
-    for (int number = 0; number < 2; ++number) {
+    std::vector<ProgramEnd> ends(static_cast<std::size_t>(count));
+    for (int number = 0; number < count; ++number) {
         ProgramEnd &end = ends[std::size_t(number)];
         int status = 0;
         const pid_t child = children[std::size_t(number)];
@@ -76,8 +84,14 @@ bool meet(const std::string &point)
 {
     const int me = programNumber().value_or(0);
     std::ofstream(mark(point, me)) << "aqui";
+    const auto all = [&] {
+        for (int other = 0; other < programCount(); ++other)
+            if (!std::filesystem::exists(mark(point, other)))
+                return false;
+        return true;
+    };
     const auto limit = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!std::filesystem::exists(mark(point, 1 - me))) {
+    while (!all()) {
         if (std::chrono::steady_clock::now() > limit)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
