@@ -1,7 +1,9 @@
 #include "platform/tsql/executor.h"
 
 #include "platform/runtime/strings.h"
+#include "platform/tsql/date_order.h"
 #include "platform/tsql/keyed_delete.h"
+#include "platform/tsql/numeric_type.h"
 #include "platform/tsql/schema_watch.h"
 #include "platform/tsql/sql_error.h"
 #include "platform/tsql/statement_shape.h"
@@ -572,7 +574,12 @@ StmtPtr Executor::prepareSqlite(const std::string &sql)
     sqlite3_stmt *raw = statements_->take(sql);
     if (!raw) {
         const long long schema = statements_->schema();
-        if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &raw, nullptr) != SQLITE_OK || !raw)
+        if (!dateColumns_)
+            dateColumns_ = std::make_unique<ColumnTypes>();
+        // Kept by the text as written: a schema change that makes a column a
+        // date, or no more one, prepares every statement again anyway.
+        const std::string text = orderDatesByInstant(db_, *dateColumns_, sql);
+        if (sqlite3_prepare_v2(db_, text.c_str(), int(text.size()), &raw, nullptr) != SQLITE_OK || !raw)
             return StmtPtr(nullptr, StmtDeleter{statements_});
         statements_->prepared(raw, schema);
     }
