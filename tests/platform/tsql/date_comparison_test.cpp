@@ -411,6 +411,12 @@ TEST_F(DateTexts, OrderByADateColumnSortsItsInstantsAndLeavesOtherColumnsTheirIn
     ASSERT_EQ(sqlite3_step(stmt.get()), SQLITE_ROW);
     EXPECT_EQ(std::string(reinterpret_cast<const char *>(sqlite3_column_text(stmt.get(), 0))), inInstantOrder);
     stmt.reset();
+    // Kept by the text asked for, not the one prepared: a statement per row
+    // is not parsed and planned again at every row.
+    stmt = exec->prepareSqlite(procedure);
+    ASSERT_TRUE(stmt);
+    EXPECT_EQ(sqlite3_stmt_status(stmt.get(), SQLITE_STMTSTATUS_RUN, 0), 1) << "the marked text was prepared again";
+    stmt.reset();
 
     raw("CREATE INDEX IX_LINEAS_CODIGO ON LINEAS (CODIGO)");
     const auto plan = [&](const std::string &sql) {
