@@ -229,3 +229,68 @@ TEST_F(LedgerReportsTest, UnpaidVoucherCountsPerAccount)
 
 } // namespace
 } // namespace reportstest
+
+namespace reportstest {
+namespace {
+
+// On a database whose date texts mix (another program's, an export's), the
+// open items list a day's lines by their instants: a voucher at the day's
+// midnight written '...T00:00:00' before one at its 23:59:59.999 written with
+// a blank, though as texts the blank sorts first, and though the later one
+// went into the work table first. The open items one line each (builder kind
+// 1) and with each voucher's detail (kind 3).
+TEST_F(LedgerReportsTest, OpenItemsListADaysLinesByTheirInstantsWhateverTheirTexts)
+{
+    const struct
+    {
+        Caso caso;
+        const char *columna;
+    } casos[] = {{{"RP_CtaCteResumidoKV", 4, false, false, {}}, "Pendiente"},
+                 {{"RP_AnaliticoCtaCteKV", 1, false, false, {}}, "Importe"}};
+    // Two unpaid vouchers of one account in the latest fiscal year, each of an
+    // amount no other voucher has, so that its line is found by its amount.
+    const std::vector<demotest::Row> unicos = sql().rows(
+        "SELECT CUENTA, TC, SUCURSAL, NUMERO, LETRA, IMPORTE, substr(FECHA, 1, 10) FROM VE_CPTES_SALDOS_UNEG s "
+        "WHERE IMPORTE > 0 AND PAGO = 0 AND FECHA BETWEEN (SELECT [Fecha Desde] FROM MV_EJERCICIOS WHERE PERIODO = " +
+        std::to_string(latestYear()) +
+        ") AND (SELECT [fecha hasta] FROM MV_EJERCICIOS WHERE PERIODO = " + std::to_string(latestYear()) +
+        ") AND (SELECT COUNT(*) FROM VE_CPTES_SALDOS_UNEG t WHERE t.IMPORTE = s.IMPORTE "
+        "OR t.SALDO = s.IMPORTE OR t.IMPORTE = -s.IMPORTE) = 1 "
+        "ORDER BY CUENTA, TC, SUCURSAL, NUMERO, LETRA");
+    std::size_t a = 0;
+    while (a + 1 < unicos.size() && unicos[a][0].text != unicos[a + 1][0].text)
+        ++a;
+    ASSERT_LT(a + 1, unicos.size()) << "no account with two such vouchers";
+    const demotest::Row &tarde = unicos[a], &medianoche = unicos[a + 1];
+    const std::string dia = tarde[6].text;
+    const auto fecha = [&](const demotest::Row &v, const std::string &texto) {
+        sql().exec("UPDATE MV_ASIENTOS SET FECHA = '" + texto + "' WHERE CUENTA = '" + v[0].text + "' AND TC = '" +
+                   v[1].text + "' AND SUCURSAL = '" + v[2].text + "' AND NUMERO = '" + v[3].text + "' AND LETRA = '" +
+                   v[4].text + "'");
+    };
+    // The one put in first (the build inserts by voucher) is the later one.
+    fecha(tarde, dia + " 23:59:59.999");
+    fecha(medianoche, dia + "T00:00:00");
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso.archivo);
+        prepara(c.caso);
+        dialogs->alwaysAnswerFor("Aviso al operador", vb::Abort);
+        const report::RenderedDocument &doc = ejecuta();
+        const std::size_t col = columna(doc, c.columna);
+        int enTarde = -1, enMedianoche = -1, n = 0;
+        for (const report::Line *l : lineas(doc, report::LineKind::Detail)) {
+            const std::int64_t importe = centavos(l->values.at(col));
+            if (importe == tarde[5].cents())
+                enTarde = n;
+            else if (importe == medianoche[5].cents())
+                enMedianoche = n;
+            ++n;
+        }
+        ASSERT_GE(enTarde, 0) << "the 23:59:59.999 voucher is not listed";
+        ASSERT_GE(enMedianoche, 0) << "the midnight voucher is not listed";
+        EXPECT_LT(enMedianoche, enTarde) << "the day's midnight line comes after its 23:59:59.999 line";
+    }
+}
+
+} // namespace
+} // namespace reportstest

@@ -1,7 +1,9 @@
 #include "platform/tsql/executor.h"
 
 #include "platform/runtime/strings.h"
+#include "platform/tsql/date_order.h"
 #include "platform/tsql/keyed_delete.h"
+#include "platform/tsql/numeric_type.h"
 #include "platform/tsql/schema_watch.h"
 #include "platform/tsql/sql_error.h"
 #include "platform/tsql/statement_shape.h"
@@ -42,15 +44,16 @@ public:
             sqlite3_finalize(idle.stmt);
     }
 
+    // By the text it was asked for, which is not always the text prepared
+    // (a date column's order, date_order.h).
     sqlite3_stmt *take(const std::string &sql)
     {
         for (std::size_t i = idle_.size(); i-- > 0;) {
-            const char *text = sqlite3_sql(idle_[i].stmt);
-            if (text && std::strlen(text) == sql.size() && sql.compare(text) == 0) {
-                const Idle found = idle_[i];
+            if (idle_[i].text == sql) {
+                Idle found = std::move(idle_[i]);
                 idle_.erase(idle_.begin() + long(i));
                 if (found.schema == schema_) {
-                    inUse_[found.stmt] = found.schema;
+                    inUse_[found.stmt] = {found.schema, std::move(found.text)};
                     return found.stmt;
                 }
                 sqlite3_finalize(found.stmt);
@@ -63,7 +66,7 @@ public:
     // Marked before SQLite prepares it: a change in between leaves it marked
     // older than it is, never newer.
     long long schema() const { return schema_; }
-    void prepared(sqlite3_stmt *stmt, long long schema) { inUse_[stmt] = schema; }
+    void prepared(sqlite3_stmt *stmt, long long schema, const std::string &sql) { inUse_[stmt] = {schema, sql}; }
 
     void give(sqlite3_stmt *stmt)
     {
@@ -72,14 +75,14 @@ public:
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
         const auto it = inUse_.find(stmt);
-        const long long schema = it == inUse_.end() ? -1 : it->second;
-        if (it != inUse_.end())
-            inUse_.erase(it);
-        if (schema != schema_) {
+        if (it == inUse_.end() || it->second.schema != schema_) {
+            if (it != inUse_.end())
+                inUse_.erase(it);
             sqlite3_finalize(stmt);
             return;
         }
-        idle_.push_back({stmt, schema});
+        idle_.push_back({stmt, it->second.schema, std::move(it->second.text)});
+        inUse_.erase(it);
         if (idle_.size() > Capacity) {
             sqlite3_finalize(idle_.front().stmt);
             idle_.erase(idle_.begin());
@@ -87,14 +90,20 @@ public:
     }
 
 private:
+    struct Prepared
+    {
+        long long schema; // the schema it was prepared under
+        std::string text; // the text it was asked for
+    };
     struct Idle
     {
         sqlite3_stmt *stmt;
         long long schema;
+        std::string text;
     };
     long long &schema_;
     std::vector<Idle> idle_;
-    std::unordered_map<sqlite3_stmt *, long long> inUse_; // by the schema they were prepared under
+    std::unordered_map<sqlite3_stmt *, Prepared> inUse_;
 };
 
 void StmtDeleter::operator()(sqlite3_stmt *stmt) const
@@ -572,9 +581,14 @@ StmtPtr Executor::prepareSqlite(const std::string &sql)
     sqlite3_stmt *raw = statements_->take(sql);
     if (!raw) {
         const long long schema = statements_->schema();
-        if (sqlite3_prepare_v2(db_, sql.c_str(), int(sql.size()), &raw, nullptr) != SQLITE_OK || !raw)
+        if (!dateColumns_)
+            dateColumns_ = std::make_unique<ColumnTypes>();
+        // Kept by the text as written: a schema change that makes a column a
+        // date, or no more one, prepares every statement again anyway.
+        const std::string text = orderDatesByInstant(db_, *dateColumns_, sql);
+        if (sqlite3_prepare_v2(db_, text.c_str(), int(text.size()), &raw, nullptr) != SQLITE_OK || !raw)
             return StmtPtr(nullptr, StmtDeleter{statements_});
-        statements_->prepared(raw, schema);
+        statements_->prepared(raw, schema, sql);
     }
     return StmtPtr(raw, StmtDeleter{statements_});
 }

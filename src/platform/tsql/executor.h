@@ -26,6 +26,7 @@ struct Shape;
 struct ShapedSelect;
 
 class StatementCache;
+class ColumnTypes;
 
 // Gives a statement back to the cache of the Executor that prepared it (reset,
 // bindings cleared), or finalizes it when there is none any more.
@@ -100,6 +101,9 @@ private:
     std::unordered_map<std::string, bool> ledByIndex_;                   // "table.column", lower case
     std::unordered_map<std::string, std::map<std::string, int>> widths_; // "schema.table", lower case
     long long listsSchema_ = 0; // the statement cache's schema count the two lists above were read under
+    // The column names some table declares a date, for the ORDER BY of a date
+    // column by its instants (date_order.h); read when first asked.
+    std::unique_ptr<ColumnTypes> dateColumns_;
     // The connection's last row id when the running batch began, read by
     // tsql_scope_identity() (which holds its own share of it).
     std::shared_ptr<long long> batchStartRowid_;

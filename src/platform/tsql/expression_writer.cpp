@@ -1,5 +1,6 @@
 #include "platform/tsql/expression_writer.h"
 
+#include "platform/tsql/date_order.h"
 #include "platform/tsql/date_text.h"
 #include "platform/tsql/numeric_type.h"
 #include "platform/tsql/sql_error.h"
@@ -305,10 +306,15 @@ private:
                     collate(item);
                 break;
             case List::Order:
-                // An ordinal names a select item, which carries its own collation.
+                // An ordinal names a select item, which carries its own collation;
+                // a date column sorts by its instants (date_order.h).
                 if ((n == 1 || (n == 2 && (pieces[end - 1].isWord("ASC") || pieces[end - 1].isWord("DESC")))) &&
-                    !item.number)
-                    collate(item);
+                    !item.number) {
+                    if (item.column)
+                        item.text = writeDateOrder(item.text);
+                    else
+                        collate(item);
+                }
                 break;
             case List::None:
                 break;

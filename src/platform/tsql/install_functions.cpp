@@ -15,6 +15,7 @@ void installFunctions(sqlite3 *db)
     registerSum(db, types);
     registerConvert(db, types);
     registerDateComparison(db, types);
+    registerDateOrder(db);
     registerTextFunctions(db);
     registerDateFunctions(db);
     registerCatalogFunctions(db);

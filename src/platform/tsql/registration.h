@@ -16,6 +16,7 @@ void registerArithmetic(sqlite3 *db, const std::shared_ptr<ColumnTypes> &types);
 void registerSum(sqlite3 *db, const std::shared_ptr<ColumnTypes> &types);            // sum.cpp
 void registerConvert(sqlite3 *db, const std::shared_ptr<ColumnTypes> &types);        // convert.cpp
 void registerDateComparison(sqlite3 *db, const std::shared_ptr<ColumnTypes> &types); // date_comparison.cpp
+void registerDateOrder(sqlite3 *db);                                                 // date_order.cpp
 void registerTextFunctions(sqlite3 *db);                                             // text_functions.cpp
 void registerDateFunctions(sqlite3 *db);                                             // date_functions.cpp
 void registerCatalogFunctions(sqlite3 *db);                                          // catalog_functions.cpp

@@ -255,5 +255,59 @@ TEST(SqliteProvider, WhatTakesTheFileAwayIsSeenAtTheNextStatement)
     fs::remove(link);
 }
 
+// A streamed statement that fails on a row, and a caller that goes on moving
+// (Ignore on the error box): SQLite runs a statement stepped again after a
+// failure from its first row, which handed out 1 2 1 2 ... for as long as the
+// caller went on. Every move past the failed row fails again, the current row
+// stays the last one read, and a build ending with the recordset open (which
+// reads its rows left into memory) does not start it over either.
+TEST(SqliteProvider, AStreamThatFailedOnARowNeverHandsOutItsRowsAgain)
+{
+    for (const int failsAt : {2, 3, 6}) {
+        SCOPED_TRACE("the statement fails at row " + std::to_string(failsAt));
+        TestDatabase db(SalesSchema);
+        Connection cn;
+        cn.open(db.sqliteText());
+        cn.execute("CREATE TABLE filas (orden INTEGER PRIMARY KEY, texto TEXT)");
+        for (int i = 1; i <= 8; ++i)
+            cn.execute("INSERT INTO filas (orden, texto) VALUES (" + std::to_string(i) + ", 'fila " +
+                       std::to_string(i) + "')");
+        // abs() of the least integer is an overflow: the row fails as it is stepped to.
+        Recordset rs = cn.execute("SELECT CASE WHEN orden >= " + std::to_string(failsAt) +
+                                  " THEN abs(-9223372036854775807 - 1) ELSE texto END FROM filas ORDER BY orden");
+        std::string read = rs[0].value().toString();
+        int failures = 0;
+        auto goOn = [&](int moves) {
+            for (int i = 0; i < moves && !rs.eof(); ++i) {
+                try {
+                    rs.moveNext();
+                    if (!rs.eof())
+                        read += "|" + rs[0].value().toString();
+                } catch (const rt::Error &) {
+                    ++failures;
+                    // The caller reads on where it stands.
+                    read += "|(" + rs[0].value().toString() + ")";
+                }
+            }
+        };
+        goOn(failsAt + 3);
+        {
+            const ScatteredReads build(cn);
+        }
+        goOn(3);
+        std::string expected = "fila 1";
+        for (int i = 2; i < failsAt; ++i)
+            expected += "|fila " + std::to_string(i);
+        const std::string last = "|(fila " + std::to_string(failsAt - 1) + ")";
+        for (int i = 0; i < 8; ++i)
+            expected += last;
+        EXPECT_EQ(read, expected);
+        EXPECT_EQ(failures, 8);
+        EXPECT_FALSE(rs.eof());
+        rs.close();
+        cn.close();
+    }
+}
+
 } // namespace
 } // namespace adodb::test

@@ -4,6 +4,7 @@
 // CONVERT's styles write the server's texts, milliseconds included or not.
 #include "dialect_fixture.h"
 
+#include "platform/tsql/date_order.h"
 #include "platform/tsql/expression_writer.h"
 #include "platform/tsql/plan.h"
 
@@ -17,6 +18,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tsql::test {
@@ -318,6 +320,121 @@ TEST_F(DateTexts, RandomComparisonsAgreeWithAModelOfTheServer)
             }
         }
     }
+}
+
+// ---- ORDER BY a date column ---------------------------------------------------
+
+// "ORDER BY": a datetime column sorts by its instants, whatever text holds
+// them, and equal instants leave the order to the next key. The rows
+// against the model: each text read to its instant by Qt, the rows sorted
+// on that and the next keys; the same texts in a text column keep their
+// order as texts.
+TEST_F(DateTexts, RandomOrdersByADateColumnAgreeWithAModelOfTheServer)
+{
+    raw("CREATE TABLE AZAR (ID INTEGER PRIMARY KEY, CUANDO datetime, COMO TEXT COLLATE TSQL, K INTEGER)");
+    raw("CREATE INDEX IX_AZAR ON AZAR (CUANDO)");
+    const unsigned seed = 20260215;
+    std::mt19937 rng(seed);
+    struct Row
+    {
+        int id, k;
+        Written date;
+    };
+    for (int round = 0; round < 60; ++round) {
+        raw("DELETE FROM AZAR");
+        std::vector<Row> rows;
+        const int count = 5 + int(rng() % 40);
+        for (int id = 1; id <= count; ++id) {
+            // Midnights and last milliseconds of a few days in several texts, and
+            // few keys: equal instants in two texts, and ties of both.
+            rows.push_back({id, int(rng() % 3), writeDate(rng, false)});
+            const Row &r = rows.back();
+            raw("INSERT INTO AZAR VALUES (" + std::to_string(id) + ", " + quote(r.date.text) + ", " +
+                quote(r.date.text) + ", " + std::to_string(r.k) + ")");
+        }
+        struct Order
+        {
+            const char *sql;
+            bool byDate, descending;
+        };
+        const Order orders[] = {
+            {"SELECT ID FROM AZAR ORDER BY CUANDO, K, ID", true, false},
+            {"SELECT ID FROM AZAR a WITH (NOLOCK) ORDER BY a.CUANDO DESC, a.K DESC, a.ID DESC", true, true},
+            {"SELECT TOP 100 ID FROM AZAR WHERE CUANDO >= '2025-01-01' ORDER BY [CUANDO] ASC, K, ID", true, false},
+            {"SELECT ID FROM AZAR ORDER BY COMO, K, ID", false, false},
+        };
+        for (const Order &o : orders) {
+            std::vector<Row> want = rows;
+            std::stable_sort(want.begin(), want.end(), [&](const Row &a, const Row &b) {
+                const auto key = [&](const Row &r) {
+                    return o.byDate ? std::tuple(r.date.instant, std::string(), r.k, r.id)
+                                    : std::tuple(0LL, r.date.text, r.k, r.id);
+                };
+                return o.descending ? key(b) < key(a) : key(a) < key(b);
+            });
+            std::string expected;
+            for (const Row &r : want)
+                expected += (expected.empty() ? "" : ";") + std::to_string(r.id);
+            const std::string got = query(o.sql);
+            if (got != expected) {
+                std::ostringstream rowsText;
+                for (const Row &r : rows)
+                    rowsText << r.id << "='" << r.date.text << "',k=" << r.k << " ";
+                ADD_FAILURE() << "seed " << seed << ", round " << round << ": " << o.sql << "\n  got:  " << got
+                              << "\n  want: " << expected << "\n  rows: " << rowsText.str();
+                return;
+            }
+        }
+    }
+}
+
+// A day's texts in their instants' order, in a statement the program sends
+// and in a procedure's own SQLite text; a column that holds no dates keeps
+// its index for the order, a date column keeps its index for the period.
+TEST_F(DateTexts, OrderByADateColumnSortsItsInstantsAndLeavesOtherColumnsTheirIndex)
+{
+    const std::string inInstantOrder = "1;2;3;4;5;6;7;8;9;10;11";
+    EXPECT_EQ(query("SELECT ID FROM LINEAS WHERE DIA IS NOT NULL ORDER BY DIA, ID"), inInstantOrder);
+    EXPECT_EQ(query("SELECT ID FROM LINEAS WHERE DIA >= '2026-02-01' ORDER BY DIA DESC, ID DESC"),
+              "11;10;9;8;7;6;5;4;3;2");
+    EXPECT_EQ(query("SELECT L.ID FROM LINEAS L INNER JOIN LINEAS M ON M.ID = L.ID WHERE L.DIA IS NOT NULL "
+                    "ORDER BY L.DIA, M.ID"),
+              inInstantOrder);
+    // The text column under the same name as a date elsewhere holds texts of the same forms.
+    EXPECT_EQ(query("SELECT ID FROM LINEAS WHERE CODIGO IS NOT NULL ORDER BY CODIGO, ID"), "1;2;3;4;7;9;5;6;8;10;11");
+
+    const std::string procedure = "SELECT group_concat(ID, ';') FROM (SELECT ID FROM LINEAS WHERE DIA IS NOT NULL "
+                                  "ORDER BY " +
+                                  writeDateOrder("LINEAS.DIA") + ", ID)";
+    StmtPtr stmt = exec->prepareSqlite(procedure);
+    ASSERT_TRUE(stmt) << sqlite3_errmsg(db);
+    ASSERT_EQ(sqlite3_step(stmt.get()), SQLITE_ROW);
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(sqlite3_column_text(stmt.get(), 0))), inInstantOrder);
+    stmt.reset();
+    // Kept by the text asked for, not the one prepared: a statement per row
+    // is not parsed and planned again at every row.
+    stmt = exec->prepareSqlite(procedure);
+    ASSERT_TRUE(stmt);
+    EXPECT_EQ(sqlite3_stmt_status(stmt.get(), SQLITE_STMTSTATUS_RUN, 0), 1) << "the marked text was prepared again";
+    stmt.reset();
+
+    raw("CREATE INDEX IX_LINEAS_CODIGO ON LINEAS (CODIGO)");
+    const auto plan = [&](const std::string &sql) {
+        const Plan translated = buildPlan(sql);
+        EXPECT_EQ(translated.steps.size(), 1u) << sql;
+        if (translated.steps.empty())
+            return std::string();
+        StmtPtr explained = exec->prepareSqlite("EXPLAIN QUERY PLAN " + translated.steps[0].sql);
+        std::string rows;
+        while (explained && sqlite3_step(explained.get()) == SQLITE_ROW)
+            rows += std::string(reinterpret_cast<const char *>(sqlite3_column_text(explained.get(), 3))) + ";";
+        return rows;
+    };
+    const std::string byCode = plan("SELECT ID FROM LINEAS ORDER BY CODIGO");
+    EXPECT_NE(byCode.find("IX_LINEAS_CODIGO"), std::string::npos) << byCode;
+    EXPECT_EQ(byCode.find("TEMP B-TREE"), std::string::npos) << byCode;
+    const std::string byDay = plan("SELECT ID FROM LINEAS WHERE DIA <= '2026-02-01' ORDER BY DIA");
+    EXPECT_NE(byDay.find("INDEX IX_LINEAS_DIA (DIA"), std::string::npos) << byDay;
 }
 
 // ---- CONVERT's date styles ---------------------------------------------------

@@ -172,10 +172,6 @@ public:
         }
         if (finished_)
             return false;
-        // Past the rows a failed finish() kept: the statement failed there,
-        // stepping it again would run it from its start.
-        if (failure_)
-            throw *failure_;
         if (stepped_)
             stepped_ = false;
         else
@@ -213,9 +209,8 @@ public:
                     readRow(left_.back());
                 }
             }
-        } catch (const ProviderError &e) {
-            failure_ = e;
-            return false;
+        } catch (const ProviderError &) {
+            return false; // kept by step(), told by the fetch past the rows read
         }
         sqlite3_reset(stmt_.get());
         finished_ = true;
@@ -251,8 +246,15 @@ private:
                                         : typeInfoFor(DataType::VarChar, 8000);
     }
 
+    // Every step of the statement, a fetch's and a finish()'s alike. SQLite
+    // resets a statement stepped again after it failed, so the next step
+    // would run it from its first row and hand out its rows a second time:
+    // once failed, it stays failed, and every later step tells the failure
+    // again.
     void step()
     {
+        if (failure_)
+            throw *failure_;
         const InCall call(*registry_);
         int rc = sqlite3_step(stmt_.get());
         if (rc == SQLITE_ROW) {
@@ -260,8 +262,10 @@ private:
             return;
         }
         pending_ = false;
-        if (rc != SQLITE_DONE)
-            throw engineError(db_);
+        if (rc != SQLITE_DONE) {
+            failure_ = engineError(db_);
+            throw *failure_;
+        }
     }
 
     tsql::StmtPtr stmt_;
@@ -276,7 +280,7 @@ private:
     // Read into memory and the statement let go (finish()).
     bool finished_ = false;
     std::deque<Row> left_;
-    // Why finish() failed: told again to the fetch past the rows it kept.
+    // Why a step failed: told again by every later step (step()).
     std::optional<ProviderError> failure_;
 };
 

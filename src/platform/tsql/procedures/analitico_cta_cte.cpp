@@ -8,6 +8,7 @@
 //   Saldo         what is still owed of it, or its credit still unused (positive).
 // The seller range applies to customers' vouchers; a first seller "CPRA"
 // (the purchases request) leaves every customer out. Empty bounds are open.
+#include "platform/tsql/date_order.h"
 #include "platform/tsql/expression_writer.h"
 #include "platform/tsql/procedures/procedure_args.h"
 #include "platform/tsql/procedures/suite_procedures.h"
@@ -52,7 +53,8 @@ ProcedureResult KV_RP_ANALITICOCTACTE(ProcedureContext &, const Values &args)
         "WHERE v.CUENTA >= ?1 AND v.CUENTA <= ?2 AND " +
         writeDateComparison("v.FECHA", ">=", "?3") + " AND " + writeDateComparison("v.FECHA", "<=", "?4") +
         "  AND (v.ORIGEN = 'C' OR IFNULL(v.IDVENDEDOR, '') BETWEEN ?5 AND ?6) "
-        "ORDER BY v.CUENTA, v.FECHA, v.TC, v.SUCURSAL, v.NUMERO, v.LETRA";
+        "ORDER BY v.CUENTA, " +
+        writeDateOrder("v.FECHA") + ", v.TC, v.SUCURSAL, v.NUMERO, v.LETRA";
     result.resultParams = {fromAccount, toAccount, fromDate, toDate, fromSeller, toSeller};
     return result;
 }

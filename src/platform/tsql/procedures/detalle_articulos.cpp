@@ -5,6 +5,7 @@
 // the article's description in DETALLE, its code in Adicional4, the quantity
 // in Adicional2 and the line amount in Adicional3; its debit, credit and
 // pending columns stay empty so that the statement's totals do not change.
+#include "platform/tsql/date_order.h"
 #include "platform/tsql/procedures/procedure_args.h"
 #include "platform/tsql/procedures/suite_procedures.h"
 
@@ -29,7 +30,8 @@ ProcedureResult KVInsertaDetalleArticulos(ProcedureContext &context, const Value
         "              AND c.CUENTA = w.CUENTA AND c.ORIGEN = ?2 "
         "JOIN MV_CPTE_ARTICULOS d ON d.TC = c.TC AND d.IDCOMPROBANTE = c.IDCOMPROBANTE "
         "                        AND d.IDCOMPLEMENTO = c.IDCOMPLEMENTO "
-        "ORDER BY w.CUENTA, w.FECHA, w.TC, w.SUCURSAL, w.NUMERO, w.LETRA, d.RENGLON",
+        "ORDER BY w.CUENTA, " +
+            writeDateOrder("w.FECHA") + ", w.TC, w.SUCURSAL, w.NUMERO, w.LETRA, d.RENGLON",
         {workstation, origin});
     return {};
 }

@@ -1,6 +1,8 @@
 #include "platform/tsql/procedures/procedure_args.h"
 
+#include "platform/tsql/date_order.h"
 #include "platform/tsql/date_text.h"
+#include "platform/tsql/numeric_type.h"
 #include "platform/tsql/sql_error.h"
 #include "platform/tsql/width_cut.h"
 
@@ -73,7 +75,8 @@ std::string isoDate(const std::string &text, const std::string &fallback)
 
 void run(sqlite3 *db, const std::string &text, const Values &params)
 {
-    const std::string sql = cutToWidths(db, text);
+    ColumnTypes dates;
+    const std::string sql = cutToWidths(db, orderDatesByInstant(db, dates, text));
     sqlite3_stmt *stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
         const std::string message = sqlite3_errmsg(db);

@@ -6,6 +6,7 @@
 // customer's (debit) or supplier's (credit) vouchers and as pending balance,
 // with the account's balance of the other rows in SALDO_ACTUAL. Tipo_Reg
 // 'RM' tells these rows apart.
+#include "platform/tsql/date_order.h"
 #include "platform/tsql/expression_writer.h"
 #include "platform/tsql/procedures/procedure_args.h"
 #include "platform/tsql/procedures/suite_procedures.h"
@@ -38,7 +39,8 @@ ProcedureResult KVInsertaRemitosSF(ProcedureContext &context, const Values &args
             writeDateComparison("r.Fecha", ">=", "?2") + " AND " + writeDateComparison("r.Fecha", "<=", "?3") +
             "  AND (r.Cuenta IN (SELECT Cuenta FROM AUX_TMP WHERE USUARIO = ?1) "
             "       OR r.Cuenta IN (SELECT CUENTA FROM AUX_MAYORES WHERE USUARIO = ?1)) "
-            "ORDER BY r.Cuenta, r.Fecha, r.idcomprobante",
+            "ORDER BY r.Cuenta, " +
+            writeDateOrder("r.Fecha") + ", r.idcomprobante",
         {workstation, fromDate, toDate});
     return {};
 }
