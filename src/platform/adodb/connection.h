@@ -87,6 +87,12 @@ public:
     // meanwhile refuses to open again inside the read scopes.
     bool workCut() const;
 
+    // Not ADO's: the last open was refused because the text names another
+    // file than the one a connection of this object had open when that file
+    // left its path (a backup restored, a copy renamed over it): the
+    // program must not go on in it (docs/adodb.md).
+    bool fileReplaced() const;
+
     bool operator==(const Connection &other) const { return d_ == other.d_; }
 
     const std::shared_ptr<detail::ConnectionState> &shared() const { return d_; }
