@@ -923,3 +923,60 @@ TEST(SqliteProvider, RowsCommittedOnAThreadThatEndsAreWrittenIntoTheFileWhenQuie
 
 } // namespace
 } // namespace adodb::test
+
+namespace adodb::test {
+namespace {
+
+// A single statement, then within its quiet second a copy renamed over the
+// file and another program (the shell) committing a row into the copy, with
+// the workstation's log beside the path: the quiet seconds that follow meet
+// the move and write nothing of that log into the file opened, which stays
+// whole without the other program's row; the copy holds its own row. With
+// the shell still on the copy (a read begun after its row, another begun
+// before it and ended), the shell's row sits in the shared log, free to be
+// written by any checkpoint.
+TEST(SqliteProvider, TheQuietSecondAfterAMoveWritesNoOtherProgramsPageIntoTheFileOpened)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    const QuietTimerInstalled quiet;
+    for (const bool shellStays : {false, true}) {
+        SCOPED_TRACE(shellStays ? "the shell still on the copy" : "the shell closed the copy");
+        TestDatabase db(SalesSchema, "DEMO");
+        const std::string replacement = db.folder() + "/respaldo.db";
+        fs::copy_file(db.file(), replacement);
+        const std::string kept = db.folder() + "/abierto.db";
+        fs::create_hard_link(db.file(), kept);
+        Connection cn;
+        cn.open(db.sqliteText());
+        std::string failures;
+        EXPECT_TRUE(insertNote(cn, 1, failures)) << failures;
+        renameByAnotherProcess(replacement, db.file());
+        std::unique_ptr<Reader> before;
+        if (shellStays)
+            before = std::make_unique<Reader>(db.file(), "SELECT COUNT(*) FROM clientes;");
+        EXPECT_EQ(shell(db.file(), "INSERT INTO notas (texto, orden) VALUES ('otro programa', 0)"), "");
+        std::unique_ptr<Reader> reader;
+        if (shellStays) {
+            reader = std::make_unique<Reader>(db.file(), "SELECT COUNT(*) FROM notas;");
+            before->end();
+        }
+        // Three quiet seconds, the file opened looked at after each tenth.
+        for (int turn = 0; turn < 30; ++turn) {
+            QEventLoop loop;
+            QTimer::singleShot(100, &loop, &QEventLoop::quit);
+            loop.exec();
+            const std::string got = shell(kept, "PRAGMA quick_check; SELECT COUNT(*) FROM notas WHERE orden = 0");
+            ASSERT_EQ(got, "ok|0") << "after " << turn + 1 << " tenths of a second";
+        }
+        if (reader)
+            reader->end();
+        EXPECT_FALSE(insertNote(cn, 2, failures)) << "a row after the move reported written";
+        cn.close();
+        EXPECT_EQ(shell(kept, "PRAGMA quick_check; SELECT COUNT(*) FROM notas WHERE orden = 0"), "ok|0");
+        EXPECT_EQ(shell(db.file(), "PRAGMA quick_check; SELECT COUNT(*) FROM notas WHERE orden = 0"), "ok|1");
+    }
+}
+
+} // namespace
+} // namespace adodb::test
