@@ -77,6 +77,26 @@ std::optional<bool> hasOpen(pid_t pid, dev_t device, ino_t inode)
     return found;
 }
 
+// Whether `pid` is ending: the kernel closes its files one by one, the
+// database (opened first) before the log's index.
+bool ending(pid_t pid)
+{
+    constexpr unsigned long Exiting = 0x4; // the kernel's PF_EXITING
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    const std::size_t afterName = line.rfind(')');
+    if (afterName == std::string::npos)
+        return false;
+    std::istringstream fields(line.substr(afterName + 1));
+    std::string field;
+    unsigned long flags = 0;
+    // state, ppid, pgrp, session, tty, tpgid, then the flags
+    for (int i = 0; i < 6 && fields >> field; ++i) {
+    }
+    return fields >> flags && (flags & Exiting) != 0;
+}
+
 std::string programOf(pid_t pid)
 {
     std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
@@ -97,9 +117,12 @@ std::optional<LogHolder> holderOfAnotherFile(dev_t indexDevice, ino_t indexInode
         if (const std::optional<Lock> lock = readLock(line); lock && on(*lock, indexDevice, indexInode))
             onIndex.insert(lock->pid);
     // The database file itself is locked only during a transaction: whether
-    // the holder has it open is read from its open files.
+    // the holder has it open is read from its open files. A process ending
+    // (or closing) is listed with its lock for a moment after its files were
+    // closed, the database before the index: it is leaving, not joining.
     for (const pid_t pid : onIndex)
-        if (hasOpen(pid, databaseDevice, databaseInode) == false)
+        if (hasOpen(pid, indexDevice, indexInode) == true && hasOpen(pid, databaseDevice, databaseInode) == false &&
+            !ending(pid))
             return LogHolder{pid, programOf(pid)};
     return std::nullopt;
 }
