@@ -78,8 +78,8 @@ public:
     // seen up to and including the scope's end.
     bool setReads(ReadPattern pattern, bool on);
 
-    // Not ADO's: the database file moved (left its path, or left and came
-    // back) under work in progress, a read scope or a transaction open: that
+    // Not ADO's: the database file left its path (moved, replaced,
+    // removed) or its log did under work in progress, a read scope or a transaction open: that
     // work failed with it. Opening the text again would reach another file
     // than the one the work began in, or this one after another program had
     // the path, so it is not a recovery: until the work ends the connection

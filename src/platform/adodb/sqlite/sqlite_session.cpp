@@ -648,8 +648,14 @@ private:
         // A move since the last statement is met here first when no
         // statement came after it: the log is then no longer simply this
         // file's, and what may be written into the file is moved()'s to say.
+        // Not from the pulse of a statement still stepping: what moved()
+        // ends is under way further down the stack, and the call that
+        // follows it sees the move.
         if (!lost_ && opened_ && !opened_->stillThere()) {
-            moved(false);
+            if (rows_->inCall > 0)
+                quietIn(QuietDelay);
+            else
+                moved(false);
             return;
         }
         // On a file that moved nothing of this connection's is open any
