@@ -271,15 +271,6 @@ std::optional<LogHolder> OpenedFile::holderOfAnotherFile() const
     return std::nullopt;
 }
 
-std::optional<LogHolder> OpenedFile::holderOfAnotherFile(const std::string &path)
-{
-    const Identity file = of(path);
-    const Identity index = of(path + "-shm");
-    if (!file.known || !index.known)
-        return std::nullopt;
-    return sqlite::holderOfAnotherFile(index.device, index.inode, file.device, file.inode);
-}
-
 bool OpenedFile::sameFile() const
 {
     struct stat st

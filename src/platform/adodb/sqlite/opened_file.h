@@ -60,10 +60,6 @@ public:
     // another database open with this log (docs/adodb.md).
     std::optional<LogHolder> holderOfAnotherFile() const;
 
-    // The same, before a database at `path` is opened: a process holding the
-    // index beside `path` without the file `path` names now.
-    static std::optional<LogHolder> holderOfAnotherFile(const std::string &path);
-
     // The device and inode `path` names now (`known` false when none).
     static Identity of(const std::string &path);
 
