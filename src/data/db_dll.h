@@ -186,6 +186,11 @@ public:
     void setStatementObserver(StatementObserver observer) { observer_ = std::move(observer); }
 
 private:
+    // The file the connection had open was replaced at its path while the
+    // program had it open: one box says so and what to do, and the program
+    // ends (it must not go on in the file put there).
+    [[noreturn]] void TerminaPorBaseReemplazada() const;
+
     void ArmaCadenaConexion();
     void DecideAdministrador(bool ValidaAdmin, bool MuestraError);
     bool PasoAcceso();

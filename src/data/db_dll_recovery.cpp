@@ -86,7 +86,19 @@ bool DB_Dll::ReintentaConectar()
     } catch (const std::exception &) {
     }
     gOpenFlag = false;
+    if (gCnn.fileReplaced())
+        TerminaPorBaseReemplazada();
     return false;
+}
+
+void DB_Dll::TerminaPorBaseReemplazada() const
+{
+    const DB_Dll &compartido = DB_Dll::shared();
+    const std::string texto = CRLF + "La base de datos " + compartido.gDBName + " (Servidor " + compartido.gServidor +
+                              ")" + CRLF + "fue movida o reemplazada mientras el programa la tenía abierta." + CRLF +
+                              CRLF + "Cierre el programa en todas las terminales y luego vuelva a abrirlo." + CRLF;
+    ui::dialogs().msgBox(texto, vb::OKOnly + vb::Critical, "AVISO AL OPERADOR");
+    rt::EndProgram();
 }
 
 bool DB_Dll::AsegurarConexion()

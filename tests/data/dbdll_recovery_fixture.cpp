@@ -65,6 +65,16 @@ void RecoveryTest::replaceFile(const std::string &name) const
     fs::rename(copy, file);
 }
 
+void RecoveryTest::loseTheLog(const std::string &name) const
+{
+    const fs::path file = fs::path(base_) / (name + ".db");
+    const fs::path aside = fs::path(base_) / (name + ".aparte");
+    fs::rename(file, aside);
+    fs::remove(file.string() + "-wal");
+    fs::remove(file.string() + "-shm");
+    fs::rename(aside, file);
+}
+
 void RecoveryTest::takeFolder() const
 {
     fs::rename(base_, base_ + "-aparte");

@@ -40,7 +40,12 @@ protected:
     // Opens `db` on "<folder>/base/<name>.db".
     void openBase(DB_Dll &db, const std::string &name = "prueba") const;
     void createBaseDatabase(const std::string &name, const std::string &script) const;
-    // The database file is replaced by a copy: an open connection is lost, a reopening works.
+    // The file moved away and put back, its log removed meanwhile (as another
+    // program that opened a copy at the path does as it closes): an open
+    // connection is lost, and a reopening reaches the same file.
+    void loseTheLog(const std::string &name = "prueba") const;
+    // The database file is replaced by a copy: an open connection is lost,
+    // and a reopening is refused (another file).
     void replaceFile(const std::string &name = "prueba") const;
     // Every reopening fails until the folder is back.
     void takeFolder() const;

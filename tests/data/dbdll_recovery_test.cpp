@@ -9,6 +9,9 @@
 #include "platform/errors/msgbox_codes.h"
 
 #include <filesystem>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -190,7 +193,7 @@ TEST_F(RecoveryTest, AbrirRecordsetOnALostConnectionReopensSilentlyEachTime)
 {
     openBase(db_);
     for (int vez = 0; vez < 3; ++vez) {
-        replaceFile();
+        loseTheLog();
         adodb::Recordset rs;
         db_.AbrirRecordset("SELECT * FROM T", rs);
         ASSERT_EQ(rs.state(), adodb::ObjectState::Open) << vez;
@@ -299,7 +302,7 @@ TEST_F(RecoveryTest, AsegurarConexionOpensWhatIsClosedAndShowsOtherFailures)
 TEST_F(RecoveryTest, StatementOnALostConnectionRunsAfterTheReopening)
 {
     openBase(db_);
-    replaceFile();
+    loseTheLog();
     long afectados = 0;
     db_.EjecutaConsultaSQL("UPDATE T SET D='nuevo' WHERE C=5", &afectados);
     EXPECT_EQ(afectados, 1);
@@ -316,7 +319,7 @@ TEST_F(RecoveryTest, InsideABuildAMovedFileIsNotReopenedAndTheOpenFlagStays)
     openBase(db_);
     {
         const adodb::MappedReads build(db_.gCnn);
-        replaceFile();
+        loseTheLog();
         adodb::Recordset rs;
         dialogs_->answer(vb::Ignore);
         db_.AbrirRecordset("SELECT * FROM T", rs);
@@ -357,7 +360,7 @@ TEST_F(RecoveryTest, StatementGivenUpAfterThreeReopeningsLeavesItsError)
     int enviadas = 0;
     db_.setStatementObserver([&](const std::string &) {
         ++enviadas;
-        replaceFile();
+        loseTheLog();
     });
     db_.EjecutaConsultaSQL("DELETE FROM T");
     EXPECT_EQ(enviadas, 3);
@@ -374,7 +377,7 @@ TEST_F(RecoveryTest, StatementGivenUpAfterThreeReopeningsLeavesItsError)
 TEST_F(RecoveryTest, ExistenceLookupReopensALostConnection)
 {
     openBase(db_);
-    replaceFile();
+    loseTheLog();
     EXPECT_TRUE(db_.ExisteEnTabla("T", "5", "C", nullptr, rt::Variant(std::int32_t(3))));
     EXPECT_TRUE(dialogs_->shown().empty());
 }
@@ -382,7 +385,7 @@ TEST_F(RecoveryTest, ExistenceLookupReopensALostConnection)
 TEST_F(RecoveryTest, ExistenceLookupAsksAfterTwoFailedReopenings)
 {
     openBase(db_);
-    replaceFile();
+    loseTheLog();
     takeFolder();
     dialogs_->answer(vb::Yes).answer(vb::No);
     EXPECT_THROW(db_.ExisteEnTabla("T", "5", "C", nullptr, rt::Variant(std::int32_t(3))), rt::ProgramEnded);
@@ -393,13 +396,50 @@ TEST_F(RecoveryTest, ExistenceLookupAsksAfterTwoFailedReopenings)
 TEST_F(RecoveryTest, ExistenceLookupAtThreeReopeningsShowsTheError)
 {
     openBase(db_);
-    db_.setStatementObserver([&](const std::string &) { replaceFile(); });
+    db_.setStatementObserver([&](const std::string &) { loseTheLog(); });
     dialogs_->answer(vb::Abort);
     EXPECT_FALSE(db_.ExisteEnTabla("T", "5", "C", nullptr, rt::Variant(std::int32_t(3))));
     ASSERT_EQ(dialogs_->shown().size(), 1u);
     EXPECT_EQ(dialogs_->last().title, "Aviso al Operador");
     EXPECT_EQ(dialogs_->last().style, vb::AbortRetryIgnore + vb::Critical);
-    EXPECT_NE(dialogs_->last().prompt.find("cannot be reached"), std::string::npos) << dialogs_->last().prompt;
+    EXPECT_NE(dialogs_->last().prompt.find("moved or replaced"), std::string::npos) << dialogs_->last().prompt;
+}
+
+// A file put in place of the open one is another database: the recovery
+// does not open it, silently or after the question, whatever the routine
+// that met the loss; one box says what happened and what to do, and the
+// program ends.
+TEST_F(RecoveryTest, AFileReplacedUnderTheConnectionIsNeverReopenedAndOneBoxEndsTheProgram)
+{
+    const std::vector<std::pair<std::string, std::function<void(DB_Dll &)>>> routines = {
+        {"AbrirRecordset",
+         [](DB_Dll &db) {
+             adodb::Recordset rs;
+             db.AbrirRecordset("SELECT * FROM T", rs);
+         }},
+        {"EjecutaConsultaSQL", [](DB_Dll &db) { db.EjecutaConsultaSQL("UPDATE T SET D='nuevo' WHERE C=5"); }},
+        {"ExisteEnTabla", [](DB_Dll &db) { db.ExisteEnTabla("T", "5", "C", nullptr, rt::Variant(std::int32_t(3))); }},
+    };
+    for (const auto &[name, routine] : routines) {
+        SCOPED_TRACE(name);
+        DB_Dll db;
+        openBase(db);
+        DB_Dll::shared().gDBName = "prueba";
+        DB_Dll::shared().gServidor = "SERVIDOR1";
+        const std::size_t before = dialogs_->shown().size();
+        replaceFile();
+        dialogs_->answer(vb::OK);
+        EXPECT_THROW(routine(db), rt::ProgramEnded);
+        ASSERT_EQ(dialogs_->shown().size(), before + 1);
+        const ui::ShownBox &box = dialogs_->last();
+        EXPECT_EQ(box.title, "AVISO AL OPERADOR");
+        EXPECT_EQ(box.style, vb::OKOnly + vb::Critical);
+        EXPECT_EQ(box.prompt, CRLF + "La base de datos prueba (Servidor SERVIDOR1)" + CRLF +
+                                  "fue movida o reemplazada mientras el programa la tenía abierta." + CRLF + CRLF +
+                                  "Cierre el programa en todas las terminales y luego vuelva a abrirlo." + CRLF);
+        EXPECT_FALSE(db.gOpenFlag);
+        EXPECT_TRUE(db.gCnn.fileReplaced());
+    }
 }
 
 } // namespace

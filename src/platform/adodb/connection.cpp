@@ -33,13 +33,24 @@ void Connection::open(const std::string &connectionString, const std::string &us
                                         "SQLite");
         });
     d_->closedOnCutWork = false;
-    d_->session = d_->call([&] {
-        return target.kind == detail::ProviderKind::SQLite
-                   ? detail::openSqliteSession(target, d_->commandTimeout)
-                   : detail::openOdbcSession(target,
-                                             target.loginTimeout >= 0 ? target.loginTimeout : d_->connectionTimeout,
-                                             d_->commandTimeout);
-    });
+    if (!d_->lostFile.empty() && text == d_->lostText && target.kind == detail::ProviderKind::SQLite)
+        target.sameFileAs = d_->lostFile;
+    d_->fileReplaced = false;
+    try {
+        d_->session = d_->call([&] {
+            return target.kind == detail::ProviderKind::SQLite
+                       ? detail::openSqliteSession(target, d_->commandTimeout)
+                       : detail::openOdbcSession(target,
+                                                 target.loginTimeout >= 0 ? target.loginTimeout : d_->connectionTimeout,
+                                                 d_->commandTimeout);
+        });
+    } catch (const rt::Error &) {
+        d_->fileReplaced = !target.sameFileAs.empty() && !d_->errors.empty() &&
+                           d_->errors.item(0).nativeError() == native::LostConnection;
+        throw;
+    }
+    d_->lostFile.clear();
+    d_->lostText.clear();
     d_->connectionString = text;
     d_->provider = target.provider;
     d_->transactionLevel = 0;
@@ -53,6 +64,10 @@ void Connection::close()
         throw adoError(errnum::ObjectClosed, ConnectionSource);
     if (d_->workCut())
         d_->closedOnCutWork = true;
+    if (d_->session->movedAway() && !d_->session->openedFile().empty()) {
+        d_->lostFile = d_->session->openedFile();
+        d_->lostText = d_->connectionString;
+    }
     d_->closeDependents();
     if (d_->transactionLevel > 0) {
         // Closing with a transaction pending rolls it back, as the server does.
@@ -199,6 +214,11 @@ bool Connection::setReads(ReadPattern pattern, bool on)
 bool Connection::workCut() const
 {
     return d_->workCut();
+}
+
+bool Connection::fileReplaced() const
+{
+    return d_->fileReplaced;
 }
 
 ReadsScope::ReadsScope(Connection connection, ReadPattern pattern)

@@ -78,14 +78,20 @@ public:
     // seen up to and including the scope's end.
     bool setReads(ReadPattern pattern, bool on);
 
-    // Not ADO's: the database file moved (left its path, or left and came
-    // back) under work in progress, a read scope or a transaction open: that
+    // Not ADO's: the database file left its path (moved, replaced,
+    // removed) or its log did under work in progress, a read scope or a transaction open: that
     // work failed with it. Opening the text again would reach another file
     // than the one the work began in, or this one after another program had
     // the path, so it is not a recovery: until the work ends the connection
     // stays as it is (every call a lost connection), and a connection closed
     // meanwhile refuses to open again inside the read scopes.
     bool workCut() const;
+
+    // Not ADO's: the last open was refused because the text names another
+    // file than the one a connection of this object had open when that file
+    // left its path (a backup restored, a copy renamed over it): the
+    // program must not go on in it (docs/adodb.md).
+    bool fileReplaced() const;
 
     bool operator==(const Connection &other) const { return d_ == other.d_; }
 

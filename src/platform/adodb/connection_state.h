@@ -37,6 +37,13 @@ struct ConnectionState
     // The connection was closed on work its file's move cut: no file is
     // opened again by it until that work ends.
     bool closedOnCutWork = false;
+    // The file a session of this connection had open when it was lost by
+    // the file leaving its path ("<device>:<inode>"), and the text that
+    // opened it: opening that text again must reach that very file, never
+    // one put in its place. `fileReplaced`: the last open was refused so.
+    std::string lostFile;
+    std::string lostText;
+    bool fileReplaced = false;
     std::vector<ConnectionDependent *> dependents;
 
     ~ConnectionState() { closeDependents(); }

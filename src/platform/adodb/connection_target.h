@@ -21,6 +21,10 @@ struct Target
     std::string odbcText;       // ODBC: the text for the driver manager
     int loginTimeout = -1;      // "Connect Timeout" of the text, seconds
     std::string registeredText; // the text to remember for the DSN lookups; empty when not to remember
+    // SQLite: the file (its device and inode, "<device>:<inode>") the text
+    // must still name; empty for any. Set when the text is opened again
+    // after its file left the path under an open connection.
+    std::string sameFileAs;
 };
 
 // Throws rt::Error 3706 for a provider the layer does not know, 3001 for a

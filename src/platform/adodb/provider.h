@@ -120,10 +120,13 @@ public:
     virtual std::string currentDatabase() = 0;
     virtual void setCurrentDatabase(const std::string &name) = 0;
     virtual void setCommandTimeout(int seconds) = 0;
-    // The connection was lost because its file moved (left its path, or
-    // left and came back): another file, or this one after another program
-    // had the path, is what opening the text again would reach.
+    // The connection was lost because its file left its path (moved away,
+    // replaced, removed) or its log did (another program had the path
+    // meanwhile): every call fails from then on.
     virtual bool movedAway() const { return false; }
+    // The file the session opened, "<device>:<inode>"; empty where there is
+    // no file of its own.
+    virtual std::string openedFile() const { return {}; }
     // Reads the database file as `pattern` says while `on` (calls nest); a
     // provider without a file of its own ignores it.
     virtual void setReads(ReadPattern pattern, bool on)

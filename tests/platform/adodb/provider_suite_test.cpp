@@ -412,10 +412,11 @@ TYPED_TEST(ProviderSuite, RemovedFileIsALostConnectionAndReopenRecovers)
 TYPED_TEST(ProviderSuite, DeletedFileIsALostConnectionAndReopenRecovers)
 {
     namespace fs = std::filesystem;
-    // A closed connection leaves the whole database in its main file.
+    // A closed connection leaves the whole database in its main file, which
+    // is kept under a second name and comes back as itself.
     this->cn.close();
     fs::path kept = fs::path(this->db.folder()) / "copia.db";
-    fs::copy_file(this->db.file(), kept);
+    fs::create_hard_link(this->db.file(), kept);
     this->cn.open();
     fs::remove(this->db.file());
     rt::Error e = this->errorOf([&] { this->cn.execute("SELECT COUNT(*) FROM clientes"); });
@@ -423,7 +424,7 @@ TYPED_TEST(ProviderSuite, DeletedFileIsALostConnectionAndReopenRecovers)
     ASSERT_GE(this->cn.errors().count(), 1);
     EXPECT_EQ(this->cn.errors()[0].nativeError(), 11);
     EXPECT_EQ(this->cn.errors()[0].number(), -2147467259);
-    fs::copy_file(kept, this->db.file());
+    fs::create_hard_link(kept, this->db.file());
     this->cn.close();
     this->cn.open();
     EXPECT_EQ(this->count("SELECT COUNT(*) FROM clientes"), 3);

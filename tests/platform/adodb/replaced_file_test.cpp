@@ -327,16 +327,26 @@ std::string renamedOver(const Replaced &c)
         }
     }
 
-    // The workstation's next statement is a lost connection; it opens again
-    // with the same text, as its recovery does.
+    // The workstation's next statement is a lost connection; opening the
+    // same text again, as its recovery does, is refused: the file there is
+    // another one. A workstation started afresh once this one closed opens it.
     refusedAfterTheRename();
     cn.close();
-    cn.open(db.sqliteText());
-    Recordset own = cn.execute(c.copy ? "SELECT COUNT(*) FROM notas" : "SELECT COUNT(*) FROM otra");
+    try {
+        cn.open(db.sqliteText());
+        failures += "the text opened again into the file put in place; ";
+        cn.close();
+    } catch (const rt::Error &) {
+        if (!cn.fileReplaced())
+            failures += "the refused open is not told as a replaced file; ";
+    }
+    Connection fresh;
+    fresh.open(db.sqliteText());
+    Recordset own = fresh.execute(c.copy ? "SELECT COUNT(*) FROM notas" : "SELECT COUNT(*) FROM otra");
     if (own[0].value().toLong() != (c.copy ? 0 : 7))
-        failures += "the reopened connection reads " + std::to_string(own[0].value().toLong()) + " rows; ";
+        failures += "a fresh connection reads " + std::to_string(own[0].value().toLong()) + " rows; ";
     own.close();
-    cn.close();
+    fresh.close();
     expect("the file at the path after the close, checked", shell(db.file(), "PRAGMA integrity_check"), "ok");
     expect("the file at the path after the close, its rows", shell(db.file(), ownRows), expectedOwn);
 
@@ -657,13 +667,16 @@ std::string describe(const PutBack &c)
            std::to_string(c.rows) + " rows";
 }
 
-// A file moved away and put back is a moved file: the workstation's next
-// statement is a lost connection, what it wrote is in the file (written
-// through its own descriptor, whatever became of the log beside the path:
-// the shell's close of the copy removes it), and the text opened again
-// goes on in the file with the log another program uses too. A row the
-// other program commits, and every row the workstation reported written,
-// are in the file after both have closed.
+// A file moved away and put back, nobody at the path meanwhile, is the same
+// file with the same log: nothing is raised and nothing lost. When the shell
+// opened and closed a copy at the path meanwhile, it wrote the log it found
+// there (the workstation's) into that copy and removed it as it closed: the
+// workstation's next statement is a lost connection, its log is left alone
+// (rows still in it went with the copy; rows a build's end wrote into the
+// file stay), and the text opened again goes on in the same file with the
+// log another program uses too. A row the other program commits is in the
+// file after both have closed: the workstation's close never writes its old
+// log over it.
 std::string movedAwayAndPutBack(const PutBack &c)
 {
     std::string failures;
@@ -692,10 +705,19 @@ std::string movedAwayAndPutBack(const PutBack &c)
             failures += "the shell's close left the log beside the path; ";
     }
     renameByAnotherProcess(aside, db.file());
-    if (insertNote(cn, next++, failures))
-        failures += "a row after the file came back reported written; ";
-    if (shell(db.file(), "SELECT COUNT(*) FROM notas") != std::to_string(written))
-        failures += "the rows reported written are not in the file after the lost connection; ";
+    // Rows that sat in the log when the shell took it are in the copy.
+    const int inFile = c.copyOpened && !c.rowsSettled ? 0 : written;
+    const int wentWithTheCopy = written - inFile;
+    if (c.copyOpened) {
+        if (insertNote(cn, next++, failures))
+            failures += "a row after the file came back without its log reported written; ";
+        if (shell(db.file(), "SELECT COUNT(*) FROM notas") != std::to_string(inFile))
+            failures += "the file holds other rows than those written into it before the move; ";
+    } else {
+        if (!insertNote(cn, next++, failures))
+            failures += "a row after the file came back with its log was refused; ";
+        ++written;
+    }
     // The recovery opens the text again, outside any work.
     cn.close();
     cn.open(db.sqliteText());
@@ -704,17 +726,17 @@ std::string movedAwayAndPutBack(const PutBack &c)
         failures += "the other program could not write; ";
     write(c.rows);
     cn.close();
-    const std::string expected = "ok|" + std::to_string(written + 1) + "|1";
+    const std::string expected = "ok|" + std::to_string(written - wentWithTheCopy + 1) + "|1";
     const std::string got = shell(db.file(), "PRAGMA integrity_check; SELECT COUNT(*) FROM notas; "
                                              "SELECT COUNT(*) FROM notas WHERE texto = 'otro programa'");
     if (got != expected)
         failures += "the file holds \"" + got + "\", not \"" + expected + "\"; ";
-    if (written != 3 * c.rows)
+    if (written != 3 * c.rows + (c.copyOpened ? 0 : 1))
         failures += "rows refused: " + std::to_string(3 * c.rows - written) + "; ";
     return failures;
 }
 
-TEST(SqliteProvider, AFileMovedAwayAndPutBackIsAMovedFileAndNoCommittedRowIsLost)
+TEST(SqliteProvider, AFileMovedAwayAndPutBackKeepsTheRowsOfTheProgramThatWroteItSince)
 {
     if (!haveShell())
         GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
@@ -744,12 +766,16 @@ TEST(SqliteProvider, FilesMovedAwayAndPutBackAtRandomLoseNoCommittedRow)
     }
 }
 
-// The open file moved away and back, or a copy of it renamed over it.
+// The open file moved away and back with its log removed meanwhile (as a
+// program that opened a copy at the path does as it closes), or a copy of it
+// renamed over it.
 void moveUnder(const std::string &file, bool cameBack)
 {
     const std::string aside = fs::path(file).parent_path().string() + "/aparte.db";
     if (cameBack) {
         renameByAnotherProcess(file, aside);
+        fs::remove(file + "-wal");
+        fs::remove(file + "-shm");
         renameByAnotherProcess(aside, file);
     } else {
         fs::copy_file(file, aside);
@@ -760,7 +786,8 @@ void moveUnder(const std::string &file, bool cameBack)
 // Inside a build (a read scope) the file's move fails the work: every call
 // is a lost connection, and the connection closed and opened again inside
 // the scope refuses, whether the path names another file or the same file
-// come back. Once the build ends, the text opens as the recovery opens it.
+// come back without its log. Once the build ends, the text opens as the
+// recovery opens it on the same file, and stays refused on another one.
 TEST(SqliteProvider, InsideABuildAMovedFileIsNotOpenedAgainUntilTheBuildEnds)
 {
     for (const bool cameBack : {false, true}) {
@@ -783,11 +810,17 @@ TEST(SqliteProvider, InsideABuildAMovedFileIsNotOpenedAgainUntilTheBuildEnds)
             EXPECT_EQ(cn.errors().count() > 0 ? cn.errors()[0].nativeError() : 0, 11);
             EXPECT_EQ(cn.state(), ObjectState::Closed);
         }
-        cn.open(db.sqliteText());
-        EXPECT_FALSE(cn.workCut());
-        EXPECT_TRUE(answers(cn));
-        EXPECT_TRUE(insertNote(cn, 3, failures));
-        cn.close();
+        if (cameBack) {
+            cn.open(db.sqliteText());
+            EXPECT_FALSE(cn.workCut());
+            EXPECT_TRUE(answers(cn));
+            EXPECT_TRUE(insertNote(cn, 3, failures));
+            cn.close();
+        } else {
+            EXPECT_THROW(cn.open(db.sqliteText()), rt::Error);
+            EXPECT_TRUE(cn.fileReplaced());
+            EXPECT_EQ(cn.state(), ObjectState::Closed);
+        }
         EXPECT_EQ(failures, "");
     }
 }
@@ -886,6 +919,63 @@ TEST(SqliteProvider, RowsCommittedOnAThreadThatEndsAreWrittenIntoTheFileWhenQuie
     EXPECT_GT(fs::file_size(db.file() + "-wal", ec), 0u) << "the row was not in the log";
     EXPECT_TRUE(logEmptiedWhileQuiet(db.file())) << "after the program's own thread's statement";
     cn.close();
+}
+
+} // namespace
+} // namespace adodb::test
+
+namespace adodb::test {
+namespace {
+
+// A single statement, then within its quiet second a copy renamed over the
+// file and another program (the shell) committing a row into the copy, with
+// the workstation's log beside the path: the quiet seconds that follow meet
+// the move and write nothing of that log into the file opened, which stays
+// whole without the other program's row; the copy holds its own row. With
+// the shell still on the copy (a read begun after its row, another begun
+// before it and ended), the shell's row sits in the shared log, free to be
+// written by any checkpoint.
+TEST(SqliteProvider, TheQuietSecondAfterAMoveWritesNoOtherProgramsPageIntoTheFileOpened)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    const QuietTimerInstalled quiet;
+    for (const bool shellStays : {false, true}) {
+        SCOPED_TRACE(shellStays ? "the shell still on the copy" : "the shell closed the copy");
+        TestDatabase db(SalesSchema, "DEMO");
+        const std::string replacement = db.folder() + "/respaldo.db";
+        fs::copy_file(db.file(), replacement);
+        const std::string kept = db.folder() + "/abierto.db";
+        fs::create_hard_link(db.file(), kept);
+        Connection cn;
+        cn.open(db.sqliteText());
+        std::string failures;
+        EXPECT_TRUE(insertNote(cn, 1, failures)) << failures;
+        renameByAnotherProcess(replacement, db.file());
+        std::unique_ptr<Reader> before;
+        if (shellStays)
+            before = std::make_unique<Reader>(db.file(), "SELECT COUNT(*) FROM clientes;");
+        EXPECT_EQ(shell(db.file(), "INSERT INTO notas (texto, orden) VALUES ('otro programa', 0)"), "");
+        std::unique_ptr<Reader> reader;
+        if (shellStays) {
+            reader = std::make_unique<Reader>(db.file(), "SELECT COUNT(*) FROM notas;");
+            before->end();
+        }
+        // Three quiet seconds, the file opened looked at after each tenth.
+        for (int turn = 0; turn < 30; ++turn) {
+            QEventLoop loop;
+            QTimer::singleShot(100, &loop, &QEventLoop::quit);
+            loop.exec();
+            const std::string got = shell(kept, "PRAGMA quick_check; SELECT COUNT(*) FROM notas WHERE orden = 0");
+            ASSERT_EQ(got, "ok|0") << "after " << turn + 1 << " tenths of a second";
+        }
+        if (reader)
+            reader->end();
+        EXPECT_FALSE(insertNote(cn, 2, failures)) << "a row after the move reported written";
+        cn.close();
+        EXPECT_EQ(shell(kept, "PRAGMA quick_check; SELECT COUNT(*) FROM notas WHERE orden = 0"), "ok|0");
+        EXPECT_EQ(shell(db.file(), "PRAGMA quick_check; SELECT COUNT(*) FROM notas WHERE orden = 0"), "ok|1");
+    }
 }
 
 } // namespace

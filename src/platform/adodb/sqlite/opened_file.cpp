@@ -1,5 +1,6 @@
 #include "platform/adodb/sqlite/opened_file.h"
 
+#include "platform/adodb/sqlite/log_holders.h"
 #include "platform/adodb/sqlite/readiness_ring.h"
 
 #include <fcntl.h>
@@ -66,16 +67,16 @@ constexpr std::size_t MountsWatch = 1;
 // the path (watchTheWay). Where notices cannot be had (the system's limit of
 // watchers reached, a folder on the way that may not be read, no mount
 // table to read) every question is a `stat`, as it always was.
-OpenedFile::OpenedFile(const std::string &path, Identity opened, const std::vector<std::string> &logs)
+OpenedFile::OpenedFile(const std::string &path, Identity opened)
 {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    // As written: the kernel resolves a link before the ".." after it, a
-    // lexical cut of "lnk/.." would name another folder.
-    const fs::path absolute = fs::absolute(path, ec);
-    if (ec || !opened.known)
+    if (path.empty() || !opened.known)
         return;
-    path_ = absolute.string();
+    // As written: the kernel resolves a link before the ".." after it, a
+    // lexical cut of "lnk/.." would name another folder. A relative path
+    // stays relative: the working folder renamed (or a folder above it)
+    // leaves it naming the same file for this process, as for the library,
+    // which keeps its descriptors.
+    path_ = path;
     device_ = opened.device;
     inode_ = opened.inode;
     known_ = true;
@@ -85,16 +86,19 @@ OpenedFile::OpenedFile(const std::string &path, Identity opened, const std::vect
         ring_ = ReadinessRing::open({{notices_, POLLIN}, {mounts_, POLLPRI}});
     else
         dropNotices();
-    // The logs are watched where they are now: by the names the library
-    // opened them under. One that cannot be watched is left out.
-    for (const std::string &log : logs) {
+    // The log and its index where they are now, beside the path, as the
+    // next program to open the path finds them. One that cannot be read is
+    // left out.
+    for (const char *suffix : {"-wal", "-shm"}) {
+        const std::string log = path_ + suffix;
         struct stat st
         {
         };
-        if (notices_ < 0 || log.empty() || ::lstat(log.c_str(), &st) != 0)
+        if (::lstat(log.c_str(), &st) != 0)
             continue;
-        if (watchAs(log, st, LogNotices) >= 0)
-            logs_.push_back({log, {st.st_dev, st.st_ino, true}});
+        if (notices_ >= 0 && watchAs(log, st, LogNotices) < 0)
+            continue;
+        logs_.push_back({log, {st.st_dev, st.st_ino, true}});
     }
     // A change between the library's open and the first watch is seen by
     // this look; one queued before the ring is armed, by the first question
@@ -120,14 +124,27 @@ bool OpenedFile::watchTheWay()
 {
     namespace fs = std::filesystem;
     std::deque<std::string> left;
-    for (const fs::path &part : fs::path(path_).relative_path())
+    const fs::path whole(path_);
+    for (const fs::path &part : whole.relative_path())
         left.push_back(part.string());
-    std::string at = "/";
+    // A relative path is walked from the working folder, which is watched
+    // (removed, the path names nothing); a ".." above it enters a folder not
+    // passed before, which is watched as it is entered.
+    std::string at = whole.is_absolute() ? "/" : ".";
     struct stat st
     {
     };
-    if (::lstat("/", &st) != 0 || watchAs("/", st, FolderNotices) < 0)
+    if (::lstat(at.c_str(), &st) != 0 || watchAs(at, st, FolderNotices) < 0)
         return false;
+    const auto up = [](const std::string &from) {
+        const fs::path folder(from);
+        const std::string last = folder.filename().string();
+        if (from == "/")
+            return from;
+        if (last == "." || last == "..")
+            return from + "/..";
+        return folder.parent_path().string();
+    };
     int links = 0;
     while (!left.empty()) {
         const std::string name = std::move(left.front());
@@ -135,7 +152,10 @@ bool OpenedFile::watchTheWay()
         if (name.empty() || name == ".")
             continue;
         if (name == "..") {
-            at = fs::path(at).parent_path().string();
+            const std::string above = up(at);
+            if (above.ends_with("..") && (::lstat(above.c_str(), &st) != 0 || watchAs(above, st, FolderNotices) < 0))
+                return false;
+            at = above;
             continue;
         }
         const std::string next = (at == "/" ? std::string() : at) + "/" + name;
@@ -161,11 +181,8 @@ bool OpenedFile::watchTheWay()
         const bool folder = S_ISDIR(st.st_mode);
         if (!folder && !left.empty())
             return false;
-        const int watch = watchAs(next, st, folder ? FolderNotices : FileNotices);
-        if (watch < 0)
+        if (watchAs(next, st, folder ? FolderNotices : FileNotices) < 0)
             return false;
-        if (!folder)
-            fileWatch_ = watch;
         at = next;
     }
     return true;
@@ -242,10 +259,16 @@ bool OpenedFile::stillThere()
             dropNotices();
         }
     }
-    // Where notices cannot be had, every question reads the path alone: the
-    // logs and a move there and back are seen only through notices.
-    known_ = !movedAway_ && sameFile() && (notices_ < 0 || sameLogs());
+    known_ = sameFile() && sameLogs();
     return known_;
+}
+
+std::optional<LogHolder> OpenedFile::holderOfAnotherFile() const
+{
+    for (const Log &log : logs_)
+        if (log.path.ends_with("-shm"))
+            return sqlite::holderOfAnotherFile(log.identity.device, log.identity.inode, device_, inode_);
+    return std::nullopt;
 }
 
 bool OpenedFile::sameFile() const
@@ -307,9 +330,6 @@ bool OpenedFile::quietSinceLastLook()
             // for, and one that came anyway changes nothing on the path.
             if (event->len == 0)
                 quiet = false;
-            // Moved, the file is no longer the one opened, even once back.
-            if (event->wd == fileWatch_ && (event->mask & IN_MOVE_SELF))
-                movedAway_ = true;
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
     }

@@ -8,12 +8,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace adodb::sqlite {
 
 class ReadinessRing;
+struct LogHolder;
 
 class OpenedFile
 {
@@ -28,26 +30,35 @@ public:
 
     // `path`: the path the program gave, links and ".." as written (the
     // kernel resolves them at each look, and every link and folder its walk
-    // passes is watched); `opened`: the file the library opened (not known:
-    // every question answers false); `logs`: the files the library keeps
-    // beside it (its log and the log's index), by the names it opened them
-    // under, which must stay the ones at those names.
-    OpenedFile(const std::string &path, Identity opened, const std::vector<std::string> &logs = {});
+    // passes is watched), a relative one from the process's working folder,
+    // which moves with its folder; `opened`: the file the library opened
+    // (not known: every question answers false). The library's log and its
+    // index beside the path ("-wal", "-shm") are taken as they are now:
+    // they must stay the ones at those names.
+    OpenedFile(const std::string &path, Identity opened);
     ~OpenedFile();
     OpenedFile(const OpenedFile &) = delete;
     OpenedFile &operator=(const OpenedFile &) = delete;
 
-    // True while `path` names the file opened: same device and inode. A
-    // change made before the call began, by this program or another, on
-    // any thread, a mount or unmount over a folder of the path included, is
+    // True while `path` names the file opened (same device and inode) and
+    // the log and its index at the path are the ones taken at the open. A
+    // change made before the call began, by this program or another, on any
+    // thread, a mount or unmount over a folder of the path included, is
     // seen, "before" as the calling thread learns it through a system call
-    // of its own (docs/adodb.md). A file that moved away and came back is
-    // no longer the file opened, nor is it once one of its logs is no
-    // longer the one at its name (removed, moved, or another put there):
-    // another program may have opened the path meanwhile and removed the
-    // logs this connection still writes. Neither is seen where notices
-    // cannot be had.
+    // of its own (docs/adodb.md). Another name of the file renamed (a hard
+    // link), or the file moved away and back with its log untouched, leave
+    // the path naming it. A log removed or replaced means another program
+    // had the path meanwhile: the log this connection writes is no longer
+    // the one the next program at the path opens.
     bool stillThere();
+
+    // True while the log and its index at the path are the ones taken at
+    // the open (whatever the path names now).
+    bool logStillThere() const { return sameLogs(); }
+
+    // A process holding the log's index without the file opened: it has
+    // another database open with this log (docs/adodb.md).
+    std::optional<LogHolder> holderOfAnotherFile() const;
 
     // The device and inode `path` names now (`known` false when none).
     static Identity of(const std::string &path);
@@ -72,10 +83,6 @@ private:
     ino_t inode_ = 0;
     bool known_ = false;
     std::vector<Log> logs_;
-    // The file's own watch, and whether it told of the file moved (set for
-    // good: moved back, it was away).
-    int fileWatch_ = -1;
-    bool movedAway_ = false;
     // Change notices on the file and each folder above it, and the mount
     // table's changes (told as a priority event on it); -1 when the system
     // gave none (every question is then a `stat` of the path).

@@ -4,6 +4,7 @@
 #include "platform/adodb/data_types.h"
 #include "platform/adodb/provider_factory.h"
 #include "platform/adodb/quiet_timer.h"
+#include "platform/adodb/sqlite/log_holders.h"
 #include "platform/adodb/sqlite/opened_file.h"
 #include "platform/adodb/sqlite/sqlite_values.h"
 #include "platform/adodb/statement_pulse.h"
@@ -39,6 +40,13 @@ ProviderError lostConnectionError(const std::string &database)
 {
     return sqlError(native::LostConnection,
                     "General network error: the database \"" + database + "\" cannot be reached.");
+}
+
+// The same once the loss is the file's: moved, replaced, or its log taken.
+ProviderError movedFileError(const std::string &database)
+{
+    return sqlError(native::LostConnection, "General network error: the database \"" + database +
+                                                "\" was moved or replaced while the program had it open.");
 }
 
 ProviderError engineError(sqlite3 *db)
@@ -162,7 +170,7 @@ public:
         // a value, the lock was most of the cost of reading a wide row.
         const RowLock lock(db_);
         if (*ended_)
-            throw lostConnectionError(database_);
+            throw movedFileError(database_);
         // Rows a finish() read come first, also when it failed part way:
         // they were read already and must not be lost.
         if (!left_.empty()) {
@@ -290,7 +298,7 @@ public:
     SqliteSession(const Target &target, int commandTimeout)
         : folder_(target.folder), jet_(target.jet), commandTimeout_(commandTimeout)
     {
-        openFile(target.file, target.database);
+        openFile(target.file, target.database, target.sameFileAs);
     }
 
     ~SqliteSession() override { closeFile(); }
@@ -350,7 +358,7 @@ public:
         // What single statements wrote before the transaction is still in
         // the log.
         if (lost_)
-            settleLost();
+            settleLost(false);
         if (ownFrames_ && mappedReads_ == 0 && scatteredReads_ == 0)
             settleWhenQuiet();
     }
@@ -448,6 +456,8 @@ public:
 
     bool movedAway() const override { return movedAway_; }
 
+    std::string openedFile() const override { return openedFile_; }
+
     void setCommandTimeout(int seconds) override
     {
         commandTimeout_ = seconds;
@@ -469,11 +479,22 @@ public:
     }
 
 private:
-    void openFile(const std::string &wanted, const std::string &name)
+    void openFile(const std::string &wanted, const std::string &name, const std::string &sameFileAs = {})
     {
         std::filesystem::path file = findFile(wanted);
         if (file.empty())
             throw cannotOpen(name, "the file " + wanted + " does not exist", "3024");
+        // Opened again after the file it had open left the path: a file put
+        // in its place is another database, whatever it holds; the program
+        // stops there rather than go on in it.
+        if (!sameFileAs.empty()) {
+            const sqlite::OpenedFile::Identity now = sqlite::OpenedFile::of(file.string());
+            if (!now.known || identityText(now) != sameFileAs)
+                throw sqlError(native::LostConnection,
+                               "General network error: the database \"" + name +
+                                   "\" was moved or replaced while the program had it open; the file now at " +
+                                   file.string() + " is another file, and it is not opened in its place.");
+        }
         // SQLite takes an empty file for a new, empty database and would write
         // a header into it: a database cut to nothing (a failed copy, a full
         // disk) would then open as good and fail at every query instead.
@@ -538,17 +559,38 @@ private:
         database_ = name;
         sqlite3_wal_hook(db_, &SqliteSession::committed, this);
         ownFrames_ = false;
-        logFrames_ = 0;
-        logTaken_ = false;
+        logDone_ = false;
         ended_ = std::make_shared<bool>(false);
-        opened_ = std::make_unique<sqlite::OpenedFile>(file_, openedIdentity(), logFiles());
+        const sqlite::OpenedFile::Identity identity = openedIdentity();
+        openedFile_ = identity.known ? identityText(identity) : std::string();
+        opened_ = std::make_unique<sqlite::OpenedFile>(file_, identity);
         lost_ = false;
         movedAway_ = false;
+        // A workstation opening a database put in place of one that others
+        // still have open would join their log (it lies beside the path) and
+        // their pages and its own would meet in it. Looked at once this
+        // connection holds its own locks, so a program joining later is
+        // seen by its own look.
+        if (const std::optional<sqlite::LogHolder> holder = opened_->holderOfAnotherFile()) {
+            const std::string why = "its log " + file_ + "-shm is held by " + sqlite::describe(*holder) +
+                                    ", which has another database open with it (the database was moved or replaced "
+                                    "while programs had it open)";
+            lost_ = true;
+            movedAway_ = true;
+            logDone_ = true;
+            closeFile();
+            throw cannotOpen(name, why, "3051");
+        }
     }
 
     // The file the library has open, by the name it opened it under (links
     // and ".." resolved as it resolved them), checked against what its own
     // descriptor showed when it opened it.
+    static std::string identityText(const sqlite::OpenedFile::Identity &identity)
+    {
+        return std::to_string(identity.device) + ":" + std::to_string(identity.inode);
+    }
+
     sqlite::OpenedFile::Identity openedIdentity() const
     {
         const char *name = sqlite3_db_filename(db_, "main");
@@ -559,24 +601,12 @@ private:
         return identity;
     }
 
-    // The log and its index beside the file, by the names the library
-    // opened them under (the first statement opened them).
-    std::vector<std::string> logFiles() const
-    {
-        const char *name = sqlite3_db_filename(db_, "main");
-        if (!name || !*name)
-            return {};
-        const char *log = sqlite3_filename_wal(name);
-        return {log ? std::string(log) : std::string(), std::string(name) + "-shm"};
-    }
-
     // After each commit that wrote to the log (the library's own hook,
     // taken in place of its automatic checkpoint, which it keeps).
     static int committed(void *self, sqlite3 *db, const char *name, int frames)
     {
         auto *session = static_cast<SqliteSession *>(self);
         session->ownFrames_ = true;
-        session->logFrames_ = static_cast<std::uint32_t>(frames);
         if (frames >= AutoCheckpointFrames)
             sqlite3_wal_checkpoint(db, name);
         // A build's end and a transaction's commit settle their own rows; a
@@ -614,18 +644,31 @@ private:
     void quietCame()
     {
         quietArmed_ = false;
-        if (!db_ || !ownFrames_)
+        if (!db_ || (!ownFrames_ && !movedAway_))
             return;
         // Under the connection's own lock: a statement of another thread
         // that shares the connection is either over or not begun.
         const RowLock lock(db_);
+        // A move since the last statement is met here first when no
+        // statement came after it: the log is then no longer simply this
+        // file's, and what may be written into the file is moved()'s to say.
+        // Not from the pulse of a statement still stepping: what moved()
+        // ends is under way further down the stack, and the call that
+        // follows it sees the move.
+        if (!lost_ && opened_ && !opened_->stillThere()) {
+            if (rows_->inCall > 0)
+                quietIn(QuietDelay);
+            else
+                moved(false);
+            return;
+        }
         // On a file that moved nothing of this connection's is open any
         // more (its statements reset, its transaction rolled back): only
         // another program's read keeps the log, whatever work the program
         // still has open around the lost connection's box, which waits
         // with this timer running. Tried each quiet second until written.
         if (lost_) {
-            if (!settleLost() && !logTaken_)
+            if (!settleLost(false))
                 quietIn(QuietDelay);
             return;
         }
@@ -663,10 +706,9 @@ private:
             moved();
             return;
         }
-        if (settleLost() || (finishOwnReads() && settleLost()))
+        if (settleLost(false) || (finishOwnReads() && settleLost(false)))
             return;
-        if (!logTaken_)
-            settleWhenQuiet();
+        settleWhenQuiet();
     }
 
     // A recordset the build left open holds a read of the log, which keeps
@@ -684,78 +726,56 @@ private:
         return any;
     }
 
-    // The file opened is no longer at its path. What this connection holds
-    // open on it ends (its statements reset, its transaction rolled back:
-    // that work failed with the file), so that nothing keeps the log from
-    // being written into the file opened, which is waited for as for any
-    // lock. Another program still reading an earlier state of the file can
-    // keep it from being emptied past the wait: it is tried again when the
+    // The file opened is no longer at its path, or its log is no longer the
+    // one there. What this connection holds open on it ends (its statements
+    // reset, its transaction rolled back: that work failed with the file),
+    // so that nothing keeps the log from being written into the file
+    // opened, which is waited for as for any lock when `waitForReaders`.
+    // Another program still reading an earlier state of the file can keep
+    // it from being emptied past the wait: it is tried again when the
     // program is quiet, at every later call and at the close.
-    void moved()
+    void moved(bool waitForReaders = true)
     {
         lost_ = true;
         movedAway_ = true;
         endOpenWork();
-        if (!settleMovedLog())
+        if (!settleMoved(waitForReaders))
             settleWhenQuiet();
     }
 
-    // The log written into the file opened, waited for, after a move: all
-    // of it. Another program that opened the path meanwhile (a copy put
-    // there, opened and closed by the shell) may have written this
-    // connection's log into the file it found there and marked it written
-    // in the log's index, which this connection shares: the settle would
-    // then write nothing into the file opened, and read it without its
-    // rows. The mark is set back first (under the index's checkpoint lock,
-    // as a checkpoint sets it), so that every page the log holds is written
-    // into the file opened; pages written there already are written again
-    // with the same content.
-    // Every settle after the move goes this way, the retries included: a
-    // read of the copy that outlasted the first may end meanwhile, its
-    // program writing the log into the copy and marking it all written.
-    bool settleMovedLog(bool waitForReaders = true)
+    // After a move, the log at the path is written into the file opened and
+    // emptied by the library's own checkpoint (`PRAGMA
+    // wal_checkpoint(TRUNCATE)`, through the connection's descriptor of the
+    // file), whoever wrote it, when every frame in it is this file's: it is
+    // still the log this connection opened, and no program holds it with
+    // another database open. The other workstations on this file write
+    // into the same log, and the last of them to close would leave it at
+    // the path (the library does not checkpoint a file that moved) for the
+    // next program to apply to whatever file is there then. Otherwise the
+    // log is left alone for good (logDone_): a program on another database
+    // may have written its pages into it, and writing them into this file
+    // would damage it; and once the log at the path is not this one (a
+    // program that opened a copy there removed it as it closed, having
+    // written the log into that copy), the library's close must not write
+    // this one over the file either, since a program may have written the
+    // file since through a log of its own. True when nothing is left to do.
+    bool settleMoved(bool waitForReaders)
     {
-        if (ownFrames_ && !markLogUnwritten())
-            return false;
-        return settleLog(waitForReaders);
+        if (logDone_ || !db_)
+            return true;
+        if (!opened_ || !opened_->logStillThere() || opened_->holderOfAnotherFile()) {
+            logDone_ = true;
+            return true;
+        }
+        logDone_ = checkpoint(waitForReaders);
+        return logDone_;
     }
 
     // A settle tried again on a lost connection (the call that saw the
-    // loss waited its time-out already).
-    bool settleLost() { return movedAway_ ? settleMovedLog(false) : settleLog(false); }
-
-    // False when the mark could not be set back: the checkpoint lock is
-    // another program's (tried again later), or another program committed
-    // into the log since this connection's last commit (logTaken_): writing
-    // the log into the file opened would then put that program's pages,
-    // meant for the file at the path, into it, so the log is left alone and
-    // the settle stays failed, as the work on the moved file failed.
-    bool markLogUnwritten()
+    // loss waited its time-out already, unless told).
+    bool settleLost(bool waitForReaders)
     {
-        if (logTaken_)
-            return false;
-        sqlite3_file *file = nullptr;
-        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file ||
-            !file->pMethods || file->pMethods->iVersion < 2 || !file->pMethods->xShmMap || !file->pMethods->xShmLock)
-            return false;
-        volatile void *index = nullptr;
-        if (file->pMethods->xShmMap(file, 0, LogIndexRegion, 0, &index) != SQLITE_OK || !index)
-            return false;
-        if (file->pMethods->xShmLock(file, CheckpointLock, 1, SQLITE_SHM_LOCK | SQLITE_SHM_EXCLUSIVE) != SQLITE_OK)
-            return false;
-        // The log index's header (SQLite's file format): the last frame
-        // committed; then its checkpoint record: the frames written into
-        // the file, and those a checkpoint attempted.
-        auto *header = reinterpret_cast<volatile std::uint32_t *>(static_cast<volatile char *>(index));
-        const bool ours = header[4] == logFrames_;
-        if (ours) {
-            auto *record = reinterpret_cast<volatile std::uint32_t *>(static_cast<volatile char *>(index) + 96);
-            record[0] = 0;
-            record[8] = 0;
-        }
-        file->pMethods->xShmLock(file, CheckpointLock, 1, SQLITE_SHM_UNLOCK | SQLITE_SHM_EXCLUSIVE);
-        logTaken_ = !ours;
-        return ours;
+        return movedAway_ ? settleMoved(waitForReaders) : settleLog(waitForReaders);
     }
 
     void endOpenWork()
@@ -784,6 +804,14 @@ private:
     {
         if (!db_ || !ownFrames_)
             return true;
+        if (checkpoint(waitForReaders))
+            ownFrames_ = false;
+        return !ownFrames_;
+    }
+
+    // The log written into the file opened and emptied: true when it was.
+    bool checkpoint(bool waitForReaders)
+    {
         if (!waitForReaders)
             sqlite3_busy_handler(db_, nullptr, nullptr);
         // The pages are written and the disk waited on first without the
@@ -792,11 +820,11 @@ private:
         int frames = 0;
         int written = 0;
         sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &frames, &written);
-        if (sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &frames, &written) == SQLITE_OK)
-            ownFrames_ = false;
+        const bool done =
+            sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &frames, &written) == SQLITE_OK;
         if (!waitForReaders)
             setCommandTimeout(commandTimeout_);
-        return !ownFrames_;
+        return done;
     }
 
     // Switching a database still in rollback-journal mode to WAL turns this
@@ -851,16 +879,31 @@ private:
     {
         // The library checkpoints on its last connection's close, but not on
         // a file that moved: its log would stay at the path for the file now
-        // there. A file still at its path is left to the library: emptying
-        // its log here would take the write lock from the other
-        // workstations once more as this one leaves.
+        // there, so settleMoved() empties it first where it may. A file
+        // still at its path is left to the library: emptying its log here
+        // would take the write lock from the other workstations once more as
+        // this one leaves.
         executor_.reset();
-        if (db_ && opened_ && ownFrames_ && !opened_->stillThere()) {
-            // What the close would undo or end anyway goes first: the log
-            // cannot be written into the file under an open transaction or
-            // a statement still reading.
-            endOpenWork();
-            settleMovedLog();
+        if (db_ && opened_) {
+            if (!lost_ && !opened_->stillThere()) {
+                lost_ = true;
+                movedAway_ = true;
+            }
+            if (movedAway_) {
+                // What the close would undo or end anyway goes first: the
+                // log cannot be written into the file under an open
+                // transaction or a statement still reading.
+                endOpenWork();
+                settleMoved(true);
+            }
+            // The library's close writes the log into the file when this is
+            // the file's last connection, looking at the file's path only:
+            // not with another program's database in the log too (a program
+            // that opened the path while this file was away and still has
+            // it), nor after a move (the log at the path, if it is still
+            // this one, was emptied above).
+            if (movedAway_ || opened_->holderOfAnotherFile())
+                sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         }
         opened_.reset();
         if (db_)
@@ -887,12 +930,15 @@ private:
                 return;
             moved();
         } else {
-            settleLost();
+            settleLost(false);
         }
         throw lostConnection();
     }
 
-    ProviderError lostConnection() const { return lostConnectionError(database_); }
+    ProviderError lostConnection() const
+    {
+        return movedAway_ ? movedFileError(database_) : lostConnectionError(database_);
+    }
 
     template <class F> tsql::ExecResult guarded(F &&f)
     {
@@ -988,14 +1034,14 @@ private:
     bool lost_ = false;
     // The loss is the file's: it moved (or left and came back).
     bool movedAway_ = false;
+    // The file opened, "<device>:<inode>".
+    std::string openedFile_;
     std::shared_ptr<OpenRows> rows_ = std::make_shared<OpenRows>();
     // This connection committed to the log since it was last emptied.
     bool ownFrames_ = false;
-    // The log's frame count at this connection's last commit.
-    std::uint32_t logFrames_ = 0;
-    // Another program committed into the log after the move: it is not
-    // written into the file opened.
-    bool logTaken_ = false;
+    // After a move: the log was written into the file opened, or is left
+    // alone for good (settleMoved()).
+    bool logDone_ = false;
     // Set when the file moved and what was open on it ended; the rows read
     // from it hold it too. One per file opened.
     std::shared_ptr<bool> ended_ = std::make_shared<bool>(false);
@@ -1008,9 +1054,6 @@ private:
     std::shared_ptr<SqliteSession *> back_ = std::make_shared<SqliteSession *>(this);
     // The library's automatic checkpoint, kept by the commit hook.
     static constexpr int AutoCheckpointFrames = 1000;
-    // The log index's first region, and its checkpoint lock (SQLite's file format).
-    static constexpr int LogIndexRegion = 32768;
-    static constexpr int CheckpointLock = 1;
 };
 
 } // namespace
