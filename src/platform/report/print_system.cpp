@@ -296,6 +296,16 @@ int takenJob(const std::string &queue, const JobAnswer &answer, const std::strin
     throw unknownOutcome(cut, queue);
 }
 
+// The HTTP status of the server's answer, its headers read; HTTP_STATUS_ERROR
+// when the connection failed before they were all there.
+http_status_t answerStatus(http_t *http)
+{
+    http_status_t status = HTTP_STATUS_CONTINUE;
+    while (status == HTTP_STATUS_CONTINUE && httpGetState(http) != HTTP_STATE_WAITING)
+        status = httpUpdate(http);
+    return status;
+}
+
 // Sends the Print-Job request with the document after it. Whether all of it
 // went out, and the HTTP status the server may have given meanwhile
 // (HTTP_STATUS_CONTINUE when it said nothing, HTTP_STATUS_ERROR when the
@@ -321,21 +331,17 @@ Sent sendJob(http_t *http, ipp_t *request, const std::string &resource, int docu
     char buffer[32768];
     ssize_t n = 0;
     while ((n = ::read(document, buffer, sizeof buffer)) > 0)
-        if ((sent.status = cupsWriteRequestData(http, buffer, std::size_t(n))) != HTTP_STATUS_CONTINUE)
+        if ((sent.status = cupsWriteRequestData(http, buffer, std::size_t(n))) != HTTP_STATUS_CONTINUE) {
+            // A server that stops taking the document may have said why
+            // before it closed (a job larger than it takes).
+            if (sent.status == HTTP_STATUS_ERROR)
+                if (const http_status_t told = answerStatus(http); told != HTTP_STATUS_CONTINUE)
+                    sent.status = told;
             return sent;
+        }
     sent.whole = n == 0;
     sent.fileError = n < 0 ? errno : 0;
     return sent;
-}
-
-// The HTTP status of the server's answer, its headers read; HTTP_STATUS_ERROR
-// when the connection failed before they were all there.
-http_status_t answerStatus(http_t *http)
-{
-    http_status_t status = HTTP_STATUS_CONTINUE;
-    while (status == HTTP_STATUS_CONTINUE && httpGetState(http) != HTTP_STATE_WAITING)
-        status = httpUpdate(http);
-    return status;
 }
 
 // The body of the answer, as much of it as came.

@@ -128,12 +128,16 @@ struct ChildRun
 
 enum class Terminal { Own, None };
 
+// What is typed at each "Password for" on the terminal, in turn, and then
+// the end of the input (Ctrl+D: no password); none: the child is ended
+// there and then.
+using Typed = std::optional<std::vector<std::string>>;
+
 // Runs `body` in a child process: on a pseudo-terminal that is its
-// controlling terminal (each "Password for" asked there answered with
-// `typed`, or, with nothing to type, the child ended at once), or in a
-// session of its own without any terminal. Waits for its end (two minutes
-// at the most: far past any load).
-ChildRun runInChild(Terminal terminal, const std::function<int()> &body, const std::optional<std::string> &typed)
+// controlling terminal (each "Password for" asked there answered as
+// `typed` says), or in a session of its own without any terminal. Waits
+// for its end (two minutes at the most: far past any load).
+ChildRun runInChild(Terminal terminal, const std::function<int()> &body, const Typed &typed)
 {
     int master = -1;
     int pipeEnds[2] = {-1, -1};
@@ -161,7 +165,7 @@ ChildRun runInChild(Terminal terminal, const std::function<int()> &body, const s
     const int from = terminal == Terminal::Own ? master : pipeEnds[0];
     if (pipeEnds[1] >= 0)
         ::close(pipeEnds[1]);
-    std::size_t answered = 0;
+    std::size_t answered = 0, asked = 0;
     const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     for (;;) {
         pollfd fd{from, POLLIN, 0};
@@ -183,7 +187,8 @@ ChildRun runInChild(Terminal terminal, const std::function<int()> &body, const s
                 ::kill(child, SIGKILL);
                 break;
             }
-            const std::string line = *typed + "\n";
+            const std::string line = asked < typed->size() ? (*typed)[asked] + "\n" : std::string("\x04");
+            ++asked;
             if (::write(master, line.data(), line.size()) < 0)
                 break;
         }
@@ -208,7 +213,7 @@ ChildRun runInChild(Terminal terminal, const std::function<int()> &body, const s
 
 // `lp -d queue file` (as `user`) run as a user runs it: its output and end.
 ChildRun lp(Terminal terminal, const std::string &queue, const std::string &file, const std::string &user,
-            const std::optional<std::string> &typed)
+            const Typed &typed)
 {
     const std::string program = testsupport::tool("lp");
     return runInChild(
@@ -286,17 +291,22 @@ TEST_F(PrintCredentials, APasswordIsAskedInTheProgramsWindowAndPrintsAsLpDoes)
     {
         const char *name;
         std::vector<Login> logins;
-        std::optional<std::string> lpTyped; // what lp is answered on its terminal; none: no terminal
+        Typed lpTyped; // what lp is answered on its terminal; none: it has no terminal
         bool prints;
         std::string error;
         std::vector<std::string> notices; // each window's notice
     };
     const std::vector<Case> cases{
-        {"answered", {{"cajero", "secreto"}}, "secreto", true, "", {""}},
-        {"refused, then answered", {{"cajero", "malo"}, {"cajero", "secreto"}}, "secreto", true, "", {"", again}},
+        {"answered", {{"cajero", "secreto"}}, std::vector<std::string>{"secreto"}, true, "", {""}},
+        {"refused, then answered",
+         {{"cajero", "malo"}, {"cajero", "secreto"}},
+         std::vector<std::string>{"malo", "secreto"},
+         true,
+         "",
+         {"", again}},
         {"refused, then cancelled",
          {{"cajero", "malo"}, Cancel},
-         "malo",
+         std::vector<std::string>{"malo"},
          false,
          "20530 No se pudo imprimir el reporte en Clave: el servidor de impresión no aceptó el usuario y la "
          "contraseña; no se imprimió",
@@ -350,7 +360,7 @@ TEST_F(PrintCredentials, APasswordIsAskedInTheProgramsWindowAndPrintsAsLpDoes)
 TEST_F(PrintCredentials, TheAuthenticatedPolicyOverTheNetworkAsksThePasswordOnce)
 {
     const ServerNamed central(server.tcpAddress());
-    const ChildRun oracle = lp(Terminal::Own, "Firmada", pdf, "cajero", "secreto");
+    const ChildRun oracle = lp(Terminal::Own, "Firmada", pdf, "cajero", std::vector<std::string>{"secreto"});
     ASSERT_TRUE(oracle.ended && oracle.exitCode == 0) << "lp: " << oracle.output;
     std::vector<WindowShown> shown;
     answerWindows(*dialogs, {{"cajero", "secreto"}}, shown);
@@ -447,13 +457,15 @@ TEST_F(PrintSizeLimit, AJobLargerThanTheServerTakesIsToldSo)
     const ChildRun oracle = lp(Terminal::None, "Laser", large, "root", std::nullopt);
     EXPECT_NE(oracle.exitCode, 0) << oracle.output;
     EXPECT_NE(oracle.output.find("Request Entity Too Large"), std::string::npos) << oracle.output;
+    // lp's job was made before its document was refused.
+    const int before = server.jobs("Laser");
     const Outcome outcome = submit("Laser", large);
     EXPECT_EQ(outcome.error, "20530 No se pudo imprimir el reporte en Laser: el trabajo es más grande de lo que acepta "
                              "el servidor de impresión; no se imprimió");
-    EXPECT_EQ(server.jobs("Laser"), 0);
+    EXPECT_EQ(server.jobs("Laser"), before);
     const Outcome fits = submit("Laser", small);
     EXPECT_EQ(fits.error, "");
-    EXPECT_EQ(server.jobs("Laser"), 1);
+    EXPECT_EQ(server.jobs("Laser"), before + 1);
 }
 
 } // namespace
