@@ -129,6 +129,7 @@ PrintServer::~PrintServer()
         restore("PRINTER", previousPrinter_);
         restore("CUPS_SERVERROOT", previousRoot_);
         restore("CUPS_STATEDIR", previousState_);
+        restore("HOME", previousHome_);
         cupsSetServer(nullptr);
         std::error_code ec;
         fs::remove_all(folder_, ec);
@@ -194,12 +195,17 @@ bool PrintServer::start()
     ::setenv("CUPS_SERVER", (folder_ + "/cups.sock").c_str(), 1);
     ::unsetenv("LPDEST");
     ::unsetenv("PRINTER");
-    // lpoptions writes the user's options (instances) here, even as root,
-    // and libcups reads them from here; no local certificate of another
-    // server is found (an empty folder).
+    // The user's options (lpoptions: instances, a default) are written
+    // under a home of the server's own and read from there, never the
+    // workstation's or another test's; libcups reads no options or
+    // client.conf of the workstation's, and finds no local certificate of
+    // another server (an empty folder).
     previousRoot_ = variable("CUPS_SERVERROOT");
     previousState_ = variable("CUPS_STATEDIR");
+    previousHome_ = variable("HOME");
     ::setenv("CUPS_SERVERROOT", folder_.c_str(), 1);
+    fs::create_directory(folder_ + "/home");
+    ::setenv("HOME", (folder_ + "/home").c_str(), 1);
     fs::create_directory(folder_ + "/client");
     ::setenv("CUPS_STATEDIR", (folder_ + "/client").c_str(), 1);
     // libcups keeps the server it read first (per thread): an earlier test of

@@ -44,7 +44,8 @@ public:
 
     // Starts the server; false with the reason in error() when it did not
     // come up. The user's print options (lpoptions: instances) live in its
-    // folder too, never in the workstation's.
+    // folder too (HOME names a home there while it runs), never in the
+    // workstation's or another test's.
     bool start();
     const std::string &error() const { return error_; }
 
@@ -115,7 +116,8 @@ private:
     std::string folder_;
     pid_t pid_ = -1;
     int died_ = 0;
-    std::optional<std::string> previousServer_, previousLpdest_, previousPrinter_, previousRoot_, previousState_;
+    std::optional<std::string> previousServer_, previousLpdest_, previousPrinter_, previousRoot_, previousState_,
+        previousHome_;
     std::string error_;
     bool tcp_ = false;
     int port_ = 0;

@@ -196,9 +196,9 @@ TEST_F(ImpresoraComprobante, AnInstanceAndAnAuthenticatedQueueTakeTheVoucherAsLp
     ASSERT_TRUE(server.run({"lp", "-d", "Firmada", folder_ + "/nada.txt"})) << "lp did not print on Firmada";
     const std::string copiasLp = server.jobAttribute(lastJob("Laser"), "copies");
     ASSERT_EQ(copiasLp, "2");
-    for (const auto &[impresora, cola, copias] : {std::tuple<std::string, std::string, std::string>{
-                                                      "Laser/dos|", "Laser", copiasLp},
-                                                  {"Firmada|", "Firmada", "1"}}) {
+    for (const auto &[impresora, cola, copias] :
+         {std::tuple<std::string, std::string, std::string>{"Laser/dos|", "Laser", copiasLp},
+          {"Firmada|", "Firmada", "1"}}) {
         SCOPED_TRACE(impresora);
         const int antes = server.jobs(cola);
         imprimeFactura(impresora, {});

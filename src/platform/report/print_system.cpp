@@ -55,7 +55,6 @@ struct Destination
 {
     std::string name;
     std::string queue;
-    std::string instance;
     bool isDefault = false;
     // The instance's options, or the user's own for the queue, with what
     // the server tells of it; a job on it carries those it does not set.
@@ -74,11 +73,8 @@ std::vector<Destination> destinationsOf(PrintConversation &conversation)
     const int count = cupsGetDests2(http, &dests);
     for (int i = 0; i < count; ++i) {
         const cups_dest_t &d = dests[i];
-        Destination destination{d.instance ? std::string(d.name) + "/" + d.instance : std::string(d.name),
-                                d.name,
-                                d.instance ? d.instance : "",
-                                d.is_default != 0,
-                                {}};
+        Destination destination{
+            d.instance ? std::string(d.name) + "/" + d.instance : std::string(d.name), d.name, d.is_default != 0, {}};
         for (int o = 0; o < d.num_options; ++o)
             destination.options.emplace_back(d.options[o].name, d.options[o].value);
         destinations.push_back(std::move(destination));

@@ -410,9 +410,20 @@ TEST_F(PrintCredentials, NothingIsAskedOnATerminalWithOrWithoutOne)
 TEST_F(PrintCredentials, AnInstancePrintsWithItsOptionsAsLpDoes)
 {
     ASSERT_TRUE(server.run({"lpoptions", "-p", "Abierta/dos", "-o", "copies=2"})) << "lpoptions failed";
-    const std::vector<PrintQueue> queues = printQueues();
-    EXPECT_TRUE(std::any_of(queues.begin(), queues.end(), [](const PrintQueue &q) { return q.name == "Abierta/dos"; }));
-    EXPECT_TRUE(std::any_of(queues.begin(), queues.end(), [](const PrintQueue &q) { return q.name == "Abierta"; }));
+    // Made the default, the instance itself is marked, as lpstat -d says.
+    ASSERT_TRUE(server.run({"lpoptions", "-d", "Abierta/dos"})) << "lpoptions -d failed";
+    const std::optional<std::string> lpDefault = server.run({"lpstat", "-d"});
+    ASSERT_TRUE(lpDefault);
+    EXPECT_NE(lpDefault->find("Abierta/dos"), std::string::npos) << *lpDefault;
+    std::vector<std::string> listed, defaults;
+    for (const PrintQueue &q : printQueues()) {
+        listed.push_back(q.name);
+        if (q.isDefault)
+            defaults.push_back(q.name);
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Abierta", "Abierta/dos", "Clave", "Firmada"}));
+    EXPECT_EQ(defaults, std::vector<std::string>{"Abierta/dos"});
 
     const std::optional<std::string> said = server.run({"lp", "-d", "Abierta/dos", pdf});
     ASSERT_TRUE(said) << "lp did not print on the instance";
@@ -435,7 +446,7 @@ TEST_F(PrintCredentials, AnInstancePrintsWithItsOptionsAsLpDoes)
 }
 
 // A server that takes requests of 64 KiB at the most: a larger job is told
-// as such, as `lp` says "Request Entity Too Large"; a smaller one prints.
+// as such, where `lp` says "Request Entity Too Large"; a smaller one prints.
 class PrintSizeLimit : public testsupport::WithPrintServer<::testing::Test>
 {
 protected:
@@ -455,8 +466,12 @@ TEST_F(PrintSizeLimit, AJobLargerThanTheServerTakesIsToldSo)
     const std::string large = blankPdf(folder.file("grande.pdf"), 200000);
     const std::string small = blankPdf(folder.file("chica.pdf"));
     const ChildRun oracle = lp(Terminal::None, "Laser", large, "root", std::nullopt);
+    // lp sends the document in pieces and says "Request Entity Too Large",
+    // or, when the server closed before it read that, "Broken pipe".
     EXPECT_NE(oracle.exitCode, 0) << oracle.output;
-    EXPECT_NE(oracle.output.find("Request Entity Too Large"), std::string::npos) << oracle.output;
+    EXPECT_TRUE(oracle.output.find("Request Entity Too Large") != std::string::npos ||
+                oracle.output.find("Broken pipe") != std::string::npos)
+        << oracle.output;
     // lp's job was made before its document was refused.
     const int before = server.jobs("Laser");
     const Outcome outcome = submit("Laser", large);

@@ -14,6 +14,7 @@
 // made at random from a fixed seed, good and bad, against a model of the
 // list's form written here (a regular expression and the report's last
 // page).
+#include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/print_password.h"
 #include "platform/report/print_system.h"
@@ -42,9 +43,9 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <pwd.h>
 #include <random>
 #include <regex>
-#include <pwd.h>
 #include <set>
 #include <unistd.h>
 
