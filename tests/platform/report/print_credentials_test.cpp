@@ -35,6 +35,7 @@
 #include <optional>
 #include <poll.h>
 #include <pty.h>
+#include <random>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -355,6 +356,94 @@ TEST_F(PrintCredentials, APasswordIsAskedInTheProgramsWindowAndPrintsAsLpDoes)
     }
 }
 
+// Answers at random (seed 138): the right password, a wrong one, or
+// Cancel, in turns, against a model: the job prints exactly when the right
+// one comes before any Cancel, a window for each answer up to there, each
+// after a wrong one saying so; a Cancel after a wrong one is told as a
+// refused password.
+TEST_F(PrintCredentials, RandomAnswersInTheWindowPrintAsTheModelSays)
+{
+    const std::string again = "El servidor de impresión no aceptó el usuario y la contraseña. Escríbalos otra vez.";
+    const ServerNamed central(server.tcpAddress());
+    std::mt19937 random(138);
+    int jobs = 0;
+    for (int round = 0; round < 12; ++round) {
+        forgetPrintPasswords();
+        std::vector<Login> logins;
+        std::string said;
+        for (int i = 0; i < 4; ++i) {
+            const int kind = std::uniform_int_distribution<int>(0, 2)(random);
+            logins.push_back(kind == 0   ? Login{"cajero", "secreto"}
+                             : kind == 1 ? Login{"cajero", "mal" + std::to_string(i)}
+                                         : Cancel);
+            said += kind == 0 ? "right " : kind == 1 ? "wrong " : "cancel ";
+        }
+        // The model.
+        std::size_t windows = 0;
+        bool prints = false, refusedBefore = false;
+        for (const Login &login : logins) {
+            ++windows;
+            if (!login.accept)
+                break;
+            if (login.password == "secreto") {
+                prints = true;
+                break;
+            }
+            refusedBefore = true;
+        }
+        if (!prints && windows == logins.size() && logins.back().accept)
+            logins.push_back(Cancel), ++windows, said += "cancel ";
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + said);
+        std::vector<WindowShown> shown;
+        answerWindows(*dialogs, logins, shown);
+        const Outcome outcome = submit("Clave", pdf);
+        jobs += prints;
+        EXPECT_EQ(outcome.job > 0, prints) << outcome.error;
+        if (!prints) {
+            EXPECT_EQ(outcome.error, refusedBefore ? "20530 No se pudo imprimir el reporte en Clave: el servidor de "
+                                                     "impresión no aceptó el usuario y la contraseña; no se imprimió"
+                                                   : "20530 No se pudo imprimir el reporte en Clave: no se dio la "
+                                                     "contraseña que pide el servidor de impresión; no se imprimió");
+        }
+        EXPECT_EQ(server.jobs("Clave"), jobs);
+        ASSERT_EQ(shown.size(), windows);
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i].notice, i > 0 && logins[i - 1].accept ? again : "") << "window " << i;
+        // Answers the model did not reach are left over.
+        dialogs->forgetForm("frmClaveImpresion");
+    }
+}
+
+// Instances with options at random (seed 1381): copies, sides and pages per
+// sheet; the job the program sends carries each as lp's job on the same
+// instance does, as the server keeps them.
+TEST_F(PrintCredentials, RandomInstancesPrintWithTheirOptionsAsLpDoes)
+{
+    std::mt19937 random(1381);
+    const char *sides[] = {"one-sided", "two-sided-long-edge", "two-sided-short-edge"};
+    const char *numberUp[] = {"1", "2", "4"};
+    for (int round = 0; round < 8; ++round) {
+        const std::string instance = "Abierta/i" + std::to_string(round);
+        const std::string copies = std::to_string(std::uniform_int_distribution<int>(1, 4)(random));
+        const std::string side = sides[std::uniform_int_distribution<int>(0, 2)(random)];
+        const std::string up = numberUp[std::uniform_int_distribution<int>(0, 2)(random)];
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + instance + " copies=" + copies + " sides=" + side +
+                     " number-up=" + up);
+        ASSERT_TRUE(server.run(
+            {"lpoptions", "-p", instance, "-o", "copies=" + copies, "-o", "sides=" + side, "-o", "number-up=" + up}));
+        const std::optional<std::string> said = server.run({"lp", "-d", instance, pdf});
+        ASSERT_TRUE(said) << "lp did not print";
+        const std::size_t dash = said->find("Abierta-");
+        ASSERT_NE(dash, std::string::npos) << *said;
+        const int lpJob = std::atoi(said->c_str() + dash + 8);
+        const Outcome outcome = submit(instance, pdf);
+        ASSERT_EQ(outcome.error, "");
+        for (const char *attribute : {"copies", "sides", "number-up"})
+            EXPECT_EQ(server.jobAttribute(outcome.job, attribute), server.jobAttribute(lpJob, attribute)) << attribute;
+    }
+    EXPECT_TRUE(server.waitPrinted("Abierta")) << server.error();
+}
+
 // The stock "authenticated" policy over the network asks for the password
 // too (the peer's credentials are the socket's alone).
 TEST_F(PrintCredentials, TheAuthenticatedPolicyOverTheNetworkAsksThePasswordOnce)
@@ -396,10 +485,11 @@ TEST_F(PrintCredentials, NothingIsAskedOnATerminalWithOrWithoutOne)
                 std::nullopt);
             EXPECT_FALSE(program.askedOnTerminal()) << program.output;
             EXPECT_TRUE(program.ended) << program.output;
-            if (answered)
+            if (answered) {
                 EXPECT_EQ(program.exitCode, 0) << program.output;
-            else
+            } else {
                 EXPECT_NE(program.output.find("no se dio la contraseña"), std::string::npos) << program.output;
+            }
         }
     }
 }
