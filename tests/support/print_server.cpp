@@ -159,7 +159,8 @@ bool PrintServer::start()
     }
     // The print system's stock "authenticated" policy for jobs (its default
     // authentication, Basic, on the network; the peer's credentials on the
-    // socket), and one that asks every job for a user and password.
+    // socket), one that asks every job for a user and password, and one
+    // whose jobs only the user "otro" may send.
     std::ofstream(folder_ + "/cupsd.conf")
         << "Listen " << folder_ << "/cups.sock\n"
         << (tcp_ ? "Listen 127.0.0.1:" + std::to_string(port_) + "\n" : "")
@@ -171,6 +172,9 @@ bool PrintServer::start()
         << "  </Limit>\n</Policy>\n"
         << "<Policy authenticated>\n  <Limit Create-Job Print-Job Print-URI Validate-Job>\n    AuthType Default\n"
         << "    Order deny,allow\n  </Limit>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
+        << "<Policy another>\n  <Limit Create-Job Print-Job Print-URI Validate-Job Send-Document>\n"
+        << "    AuthType Default\n    Require user otro\n    Order deny,allow\n  </Limit>\n"
+        << "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
         << "<Policy password>\n  <Limit Create-Job Print-Job Print-URI Validate-Job Send-Document>\n"
         << "    AuthType Basic\n    Require valid-user\n    Order deny,allow\n  </Limit>\n"
         << "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";

@@ -56,7 +56,8 @@ public:
     bool pause(const std::string &name);                             // cupsdisable: jobs are held
     // The queue's operation policy: "authenticated" (the print system's
     // stock policy: a job needs the local peer's credentials or a password,
-    // AuthType Default) or "password" (AuthType Basic, Require valid-user).
+    // AuthType Default), "password" (AuthType Basic, Require valid-user) or
+    // "another" (only the user "otro" may print).
     bool setPolicy(const std::string &name, const std::string &policy);
 
     // The server stopped where it stands (SIGSTOP): it takes connections and

@@ -407,6 +407,9 @@ int sendUntilAnswered(PrintConversation &conversation, ipp_t *request, const std
             break;
         case HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED: // libcups's, for an answer before the document
             throw notAuthorized(conversation, queue);
+        case HTTP_STATUS_FORBIDDEN:
+            throw refused(queue, "el servidor de impresión no permite a este usuario imprimir en esa impresora; no se "
+                                 "imprimió");
         case HTTP_STATUS_REQUEST_TOO_LARGE:
             throw refused(queue, "el trabajo es más grande de lo que acepta el servidor de impresión; no se imprimió");
         default:

@@ -243,9 +243,10 @@ protected:
         WithPrintServer::SetUp();
         if (!ready())
             return;
-        for (const char *queue : {"Abierta", "Firmada", "Clave"})
+        for (const char *queue : {"Abierta", "Firmada", "Clave", "Ajena"})
             ASSERT_TRUE(server.addQueue(queue)) << queue;
         ASSERT_TRUE(server.setPolicy("Firmada", "authenticated"));
+        ASSERT_TRUE(server.setPolicy("Ajena", "another"));
         ASSERT_TRUE(server.setPolicy("Clave", "password"));
         forgetPrintPasswords();
         folder.emplace("print-credentials-");
@@ -279,6 +280,14 @@ TEST_F(PrintCredentials, OnTheSocketTheLocalCredentialsAnswerEveryPolicyAsForLp)
         EXPECT_EQ(server.jobs(queue), 2);
     }
     EXPECT_TRUE(dialogs->shown().empty());
+
+    // A queue whose jobs only another user may send: lp is refused, and so
+    // is the program, saying why.
+    const ChildRun refused = lp(Terminal::None, "Ajena", pdf, "root", std::nullopt);
+    EXPECT_NE(refused.exitCode, 0) << refused.output;
+    EXPECT_EQ(submit("Ajena", pdf).error, "20530 No se pudo imprimir el reporte en Ajena: el servidor de impresión no "
+                                          "permite a este usuario imprimir en esa impresora; no se imprimió");
+    EXPECT_EQ(server.jobs("Ajena"), 0);
 }
 
 // A central server over the network wants a user and password for the
@@ -512,7 +521,7 @@ TEST_F(PrintCredentials, AnInstancePrintsWithItsOptionsAsLpDoes)
             defaults.push_back(q.name);
     }
     std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(listed, (std::vector<std::string>{"Abierta", "Abierta/dos", "Clave", "Firmada"}));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Abierta", "Abierta/dos", "Ajena", "Clave", "Firmada"}));
     EXPECT_EQ(defaults, std::vector<std::string>{"Abierta/dos"});
 
     const std::optional<std::string> said = server.run({"lp", "-d", "Abierta/dos", pdf});
