@@ -9,6 +9,7 @@
 #include "forms/servicios_formulario.h"
 #include "platform/adodb/provider_settings.h"
 #include "platform/report/data_connector.h"
+#include "platform/report/qt/password_window.h"
 #include "platform/report/qt/preview_service.h"
 #include "platform/report/qt/print_services.h"
 #include "platform/runtime/random.h"
@@ -74,6 +75,8 @@ int main(int argc, char **argv)
     // Reports to the screen open the preview window; to the printer, the default printer.
     report::setPreviewService(std::make_unique<report::QtPreviewService>());
     report::setPrintService(std::make_unique<report::QtPrintService>());
+    // A print server's question for a password comes to a window, never to a terminal.
+    report::installPrintPasswordWindow();
     // The print-destination object prints through the report driver.
     RT_Crystal2::InstalarEnDestinoImpresion();
     // In e-mail mode the driver exports the report and hands it to the send window.

@@ -13,8 +13,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <netinet/in.h>
 #include <sstream>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -27,6 +29,28 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char *GenericPdfDriver = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
+// pam_wrapper (Debian: libpam-wrapper): PAM for one program, from a folder
+// of its own, and pam_matrix, which checks passwords against a file.
+constexpr const char *PamWrapper = "/usr/lib/x86_64-linux-gnu/libpam_wrapper.so";
+constexpr const char *PamMatrix = "/usr/lib/x86_64-linux-gnu/pam_wrapper/pam_matrix.so";
+
+// A port of 127.0.0.1 nothing listens on now; 0 when none can be had.
+int freePort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = 0;
+    if (::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+        ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    ::close(probe);
+    return port;
+}
 
 // The jobs of the queue `name` in lpstat's list of every queue's jobs: each
 // line opens with the job's id, the queue's name (written with "%" and the
@@ -81,6 +105,14 @@ std::string PrintServer::missing()
     return {};
 }
 
+std::string PrintServer::missingPasswords()
+{
+    for (const char *file : {PamWrapper, PamMatrix})
+        if (!fs::exists(file))
+            return std::string(file) + " is missing (Debian: libpam-wrapper)";
+    return {};
+}
+
 PrintServer::~PrintServer()
 {
     if (pid_ > 0) {
@@ -95,6 +127,9 @@ PrintServer::~PrintServer()
         restore("CUPS_SERVER", previousServer_);
         restore("LPDEST", previousLpdest_);
         restore("PRINTER", previousPrinter_);
+        restore("CUPS_SERVERROOT", previousRoot_);
+        restore("CUPS_STATEDIR", previousState_);
+        restore("HOME", previousHome_);
         cupsSetServer(nullptr);
         std::error_code ec;
         fs::remove_all(folder_, ec);
@@ -118,12 +153,40 @@ bool PrintServer::start()
     for (const char *sub : {"spool", "cache", "state", "out"})
         fs::create_directory(folder_ + "/" + sub);
     ::chmod((folder_ + "/out").c_str(), 0777);
-    std::ofstream(folder_ + "/cupsd.conf") << "Listen " << folder_ << "/cups.sock\n"
-                                           << "LogLevel warn\nWebInterface No\nBrowsing No\n"
-                                           << "DefaultAuthType None\n"
-                                           << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                                           << "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
-                                           << "  </Limit>\n</Policy>\n";
+    if (tcp_ && (port_ = freePort()) == 0) {
+        error_ = "no free port on 127.0.0.1";
+        return false;
+    }
+    // The print system's stock "authenticated" policy for jobs (its default
+    // authentication, Basic, on the network; the peer's credentials on the
+    // socket), one that asks every job for a user and password, and one
+    // whose jobs only the user "otro" may send.
+    std::ofstream(folder_ + "/cupsd.conf")
+        << "Listen " << folder_ << "/cups.sock\n"
+        << (tcp_ ? "Listen 127.0.0.1:" + std::to_string(port_) + "\n" : "")
+        << (maxRequest_ > 0 ? "MaxRequestSize " + std::to_string(maxRequest_) + "\n" : "")
+        << "LogLevel warn\nWebInterface No\nBrowsing No\n"
+        << "DefaultAuthType Basic\n"
+        << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+        << "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
+        << "  </Limit>\n</Policy>\n"
+        << "<Policy authenticated>\n  <Limit Create-Job Print-Job Print-URI Validate-Job>\n    AuthType Default\n"
+        << "    Order deny,allow\n  </Limit>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
+        << "<Policy another>\n  <Limit Create-Job Print-Job Print-URI Validate-Job Send-Document>\n"
+        << "    AuthType Default\n    Require user otro\n    Order deny,allow\n  </Limit>\n"
+        << "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
+        << "<Policy password>\n  <Limit Create-Job Print-Job Print-URI Validate-Job Send-Document>\n"
+        << "    AuthType Basic\n    Require valid-user\n    Order deny,allow\n  </Limit>\n"
+        << "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+    if (!users_.empty()) {
+        fs::create_directory(folder_ + "/pam");
+        std::ofstream users(folder_ + "/passwords");
+        for (const auto &[user, password] : users_)
+            users << user << ":" << password << ":cups\n";
+        std::ofstream pam(folder_ + "/pam/cups");
+        for (const char *kind : {"auth", "account", "session"})
+            pam << kind << " required " << PamMatrix << " passdb=" << folder_ << "/passwords\n";
+    }
     std::ofstream(folder_ + "/cups-files.conf")
         << "ServerRoot " << folder_ << "\nRequestRoot " << folder_ << "/spool\nCacheDir " << folder_
         << "/cache\nStateDir " << folder_ << "/state\nTempDir " << folder_ << "/spool\nErrorLog " << folder_
@@ -136,6 +199,19 @@ bool PrintServer::start()
     ::setenv("CUPS_SERVER", (folder_ + "/cups.sock").c_str(), 1);
     ::unsetenv("LPDEST");
     ::unsetenv("PRINTER");
+    // The user's options (lpoptions: instances, a default) are written
+    // under a home of the server's own and read from there, never the
+    // workstation's or another test's; libcups reads no options or
+    // client.conf of the workstation's, and finds no local certificate of
+    // another server (an empty folder).
+    previousRoot_ = variable("CUPS_SERVERROOT");
+    previousState_ = variable("CUPS_STATEDIR");
+    previousHome_ = variable("HOME");
+    ::setenv("CUPS_SERVERROOT", folder_.c_str(), 1);
+    fs::create_directory(folder_ + "/home");
+    ::setenv("HOME", (folder_ + "/home").c_str(), 1);
+    fs::create_directory(folder_ + "/client");
+    ::setenv("CUPS_STATEDIR", (folder_ + "/client").c_str(), 1);
     // libcups keeps the server it read first (per thread): an earlier test of
     // the same process had another.
     cupsSetServer(nullptr);
@@ -164,6 +240,11 @@ bool PrintServer::launch()
         if (out >= 0) {
             ::dup2(out, STDOUT_FILENO);
             ::dup2(out, STDERR_FILENO);
+        }
+        if (!users_.empty()) {
+            ::setenv("LD_PRELOAD", PamWrapper, 1);
+            ::setenv("PAM_WRAPPER", "1", 1);
+            ::setenv("PAM_WRAPPER_SERVICE_DIR", (folder_ + "/pam").c_str(), 1);
         }
         ::execv(argv[0], argv.data());
         ::_exit(127);
@@ -297,6 +378,11 @@ bool PrintServer::reject(const std::string &name, const std::string &reason)
     return run({"cupsreject", "-r", reason, name}).has_value();
 }
 
+bool PrintServer::setPolicy(const std::string &name, const std::string &policy)
+{
+    return run({"lpadmin", "-p", name, "-o", "printer-op-policy=" + policy}).has_value();
+}
+
 bool PrintServer::pause(const std::string &name)
 {
     return run({"cupsdisable", name}).has_value();
@@ -351,6 +437,27 @@ int PrintServer::completedJobs(const std::string &name)
 int PrintServer::jobs(const std::string &name)
 {
     return jobsOf(run({"lpstat", "-W", "all", "-o"}), name);
+}
+
+std::string PrintServer::jobAttribute(int job, const std::string &name)
+{
+    http_t *http = httpConnect2(socket().c_str(), 0, nullptr, AF_LOCAL, HTTP_ENCRYPTION_NEVER, 1, 60000, nullptr);
+    if (!http)
+        return {};
+    ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
+    const std::string uri = "ipp://localhost/jobs/" + std::to_string(job);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri.c_str());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ipp_t *response = cupsDoRequest(http, request, "/jobs/");
+    std::string value;
+    if (ipp_attribute_t *attribute = ippFindAttribute(response, name.c_str(), IPP_TAG_ZERO)) {
+        char text[1024];
+        ippAttributeString(attribute, text, sizeof text);
+        value = text;
+    }
+    ippDelete(response);
+    httpClose(http);
+    return value;
 }
 
 bool PrintServer::waitPrinted(const std::string &name)

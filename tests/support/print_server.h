@@ -1,6 +1,7 @@
 // A private print server for the printing tests: the system's cupsd, run in
-// the foreground by the test in a scratch folder of its own, listening only
-// on a Unix socket there. CUPS_SERVER names that socket for the test's
+// the foreground by the test in a scratch folder of its own, listening on a
+// Unix socket there (and, when asked, on a port of 127.0.0.1, as a central
+// server on the network would). CUPS_SERVER names that socket for the test's
 // process, so the program under test (and every command the helper runs)
 // reaches this server and never the workstation's. Queues are made with
 // lpadmin on the generic PDF driver with a file: device: each writes the
@@ -13,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 namespace testsupport {
@@ -29,8 +31,21 @@ public:
     // or the generic PDF driver missing.
     static std::string missing();
 
+    // Before start: the server also listens on a free port of 127.0.0.1
+    // (tcpAddress()); it checks passwords against `users` ("user" and
+    // "password") instead of the workstation's accounts (pam_wrapper's
+    // pam_matrix, loaded into it alone); it takes requests of `bytes` at the
+    // most (MaxRequestSize).
+    void listenOnTcp() { tcp_ = true; }
+    void acceptUsers(std::vector<std::pair<std::string, std::string>> users) { users_ = std::move(users); }
+    void limitRequests(long bytes) { maxRequest_ = bytes; }
+    // Why a test cannot have a server that checks passwords ("" when it can).
+    static std::string missingPasswords();
+
     // Starts the server; false with the reason in error() when it did not
-    // come up.
+    // come up. The user's print options (lpoptions: instances) live in its
+    // folder too (HOME names a home there while it runs), never in the
+    // workstation's or another test's.
     bool start();
     const std::string &error() const { return error_; }
 
@@ -39,6 +54,11 @@ public:
     bool setDefault(const std::string &name);
     bool reject(const std::string &name, const std::string &reason); // cupsreject
     bool pause(const std::string &name);                             // cupsdisable: jobs are held
+    // The queue's operation policy: "authenticated" (the print system's
+    // stock policy: a job needs the local peer's credentials or a password,
+    // AuthType Default), "password" (AuthType Basic, Require valid-user) or
+    // "another" (only the user "otro" may print).
+    bool setPolicy(const std::string &name, const std::string &policy);
 
     // The server stopped where it stands (SIGSTOP): it takes connections and
     // answers nothing, until resumed (SIGCONT).
@@ -64,6 +84,10 @@ public:
     std::string output(const std::string &name) const;
     // The Unix socket the server listens on.
     std::string socket() const { return folder_ + "/cups.sock"; }
+    // "127.0.0.1:<port>" after listenOnTcp; "" otherwise.
+    std::string tcpAddress() const { return port_ > 0 ? "127.0.0.1:" + std::to_string(port_) : std::string(); }
+    // The scratch folder of the server (a test's own files may go there).
+    const std::string &folder() const { return folder_; }
     // The jobs the queue holds that are not printed yet.
     int pendingJobs(const std::string &name);
     // Jobs the queue printed to the end.
@@ -71,6 +95,9 @@ public:
     // Every job the queue took, printed or not (read at once: a job may end
     // between two readings).
     int jobs(const std::string &name);
+    // An attribute of the job `job` as the server keeps it ("copies": "2"),
+    // asked on its socket; "" when it has none.
+    std::string jobAttribute(int job, const std::string &name);
     // Waits until every job the queue took is printed; false (with the
     // server's log in error()) when one is still there after a minute.
     bool waitPrinted(const std::string &name);
@@ -90,8 +117,13 @@ private:
     std::string folder_;
     pid_t pid_ = -1;
     int died_ = 0;
-    std::optional<std::string> previousServer_, previousLpdest_, previousPrinter_;
+    std::optional<std::string> previousServer_, previousLpdest_, previousPrinter_, previousRoot_, previousState_,
+        previousHome_;
     std::string error_;
+    bool tcp_ = false;
+    int port_ = 0;
+    std::vector<std::pair<std::string, std::string>> users_;
+    long maxRequest_ = 0;
 };
 
 // The fixture `Base` against a print server of its own: the server starts

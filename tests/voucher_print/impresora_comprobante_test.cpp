@@ -29,11 +29,14 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <random>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 namespace voucherprint {
 namespace {
@@ -169,6 +172,40 @@ TEST_F(ImpresoraComprobante, TheNamedQueuePrintsTheVouchersPages)
     ASSERT_FALSE(paginas.empty());
     EXPECT_NE(paginas[0].find("ORIGINAL"), std::string::npos) << paginas[0];
     EXPECT_EQ(lineasPorPagina(testsupport::pdftotextPages(server.output("Laser"))), lineasPorPagina(paginas));
+}
+
+// A voucher configured for an instance ("Laser/dos", copies=2 by lpoptions)
+// finds it installed and is printed there with its copies, as
+// `lp -d Laser/dos` prints; one for a queue under the print system's stock
+// "authenticated" policy prints, nothing asked (the socket's credentials).
+TEST_F(ImpresoraComprobante, AnInstanceAndAnAuthenticatedQueueTakeTheVoucherAsLpDoes)
+{
+    ASSERT_TRUE(server.addQueue("Laser") && server.addQueue("Firmada") && server.setPolicy("Firmada", "authenticated"));
+    ASSERT_TRUE(server.run({"lpoptions", "-p", "Laser/dos", "-o", "copies=2"}));
+    // The last job of the queue in the server's list ("Laser-3 root ...").
+    auto lastJob = [&](const std::string &cola) {
+        int last = 0;
+        std::stringstream lista(server.run({"lpstat", "-W", "all", "-o"}).value_or(""));
+        for (std::string linea; std::getline(lista, linea);)
+            if (linea.rfind(cola + "-", 0) == 0)
+                last = std::max(last, std::atoi(linea.c_str() + cola.size() + 1));
+        return last;
+    };
+    std::ofstream(folder_ + "/nada.txt") << "nada\n";
+    ASSERT_TRUE(server.run({"lp", "-d", "Laser/dos", folder_ + "/nada.txt"})) << "lp did not print on the instance";
+    ASSERT_TRUE(server.run({"lp", "-d", "Firmada", folder_ + "/nada.txt"})) << "lp did not print on Firmada";
+    const std::string copiasLp = server.jobAttribute(lastJob("Laser"), "copies");
+    ASSERT_EQ(copiasLp, "2");
+    for (const auto &[impresora, cola, copias] :
+         {std::tuple<std::string, std::string, std::string>{"Laser/dos|", "Laser", copiasLp},
+          {"Firmada|", "Firmada", "1"}}) {
+        SCOPED_TRACE(impresora);
+        const int antes = server.jobs(cola);
+        imprimeFactura(impresora, {});
+        esperaResultado({}, true, 0);
+        EXPECT_EQ(server.jobs(cola), antes + 1);
+        EXPECT_EQ(server.jobAttribute(lastJob(cola), "copies"), copias);
+    }
 }
 
 TEST_F(ImpresoraComprobante, AQueueInAnyLetterCaseTakesTheVoucherAndANameWithABarIsNeverCut)

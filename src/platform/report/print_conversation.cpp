@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <future>
+#include <optional>
 #include <poll.h>
 
 namespace report {
@@ -50,7 +51,7 @@ PrintServerWait setPrintServerWait(const PrintServerWait &wait)
     return before;
 }
 
-PrintConversation::PrintConversation(const PrintServerWait &wait) : wait_(wait) {}
+PrintConversation::PrintConversation(const PrintServerWait &wait) : wait_(wait), password_(*this) {}
 
 PrintConversation::~PrintConversation()
 {
@@ -64,6 +65,9 @@ http_t *PrintConversation::http()
         return http_;
     connected_ = true;
     const int connectMs = int(std::max<long long>(wait_.silence.count(), 1000));
+    // Before libcups first speaks to the server: a policy may want a
+    // password for the list of queues already.
+    password_.install();
     http_ = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connectMs, &cancelConnect_);
     if (http_)
         httpSetTimeout(http_, TickSeconds, &PrintConversation::onSilence, this);
@@ -77,6 +81,73 @@ void PrintConversation::stop()
     stopped_.store(true);
     // libcups reads the flag while it connects (no other thread writes it).
     std::atomic_ref<int>(cancelConnect_).store(1);
+    const std::lock_guard lock(mutex_);
+    changed_.notify_all();
+}
+
+bool PrintConversation::reconnect()
+{
+    if (!http_ || stopped_.load())
+        return false;
+    const int connectMs = int(std::max<long long>(wait_.silence.count(), 1000));
+    return httpReconnect2(http_, connectMs, &cancelConnect_) == 0;
+}
+
+bool PrintConversation::askOperator(const std::function<void()> &ask)
+{
+    std::unique_lock lock(mutex_);
+    if (stopped_.load())
+        return false;
+    ask_ = &ask;
+    askAnswered_ = false;
+    changed_.notify_all();
+    // Stopped while the question waits its turn, it is taken back; once the
+    // waiting thread has it, its answer is waited for (it uses `ask`).
+    changed_.wait(lock, [&] { return askAnswered_ || (ask_ && stopped_.load()); });
+    const bool answered = askAnswered_;
+    ask_ = nullptr;
+    askAnswered_ = false;
+    return answered && !stopped_.load();
+}
+
+bool PrintConversation::serveUntil(std::chrono::steady_clock::time_point until)
+{
+    std::unique_lock lock(mutex_);
+    changed_.wait_until(lock, until, [&] { return finished_ || (ask_ && !askAnswered_); });
+    if (finished_)
+        return true;
+    if (!ask_ || askAnswered_)
+        return false;
+    const std::function<void()> *ask = ask_;
+    ask_ = nullptr; // taken: a stop no longer takes it back
+    lock.unlock();
+    struct Answered
+    {
+        PrintConversation &c;
+        ~Answered()
+        {
+            const std::lock_guard relock(c.mutex_);
+            c.askAnswered_ = true;
+            c.changed_.notify_all();
+        }
+    };
+    {
+        Answered answered{*this};
+        try {
+            (*ask)();
+        } catch (...) {
+            stop();
+            throw;
+        }
+    }
+    return false;
+}
+
+void PrintConversation::finish()
+{
+    const std::lock_guard lock(mutex_);
+    finished_ = true;
+    changed_.notify_all();
 }
 
 // libcups calls this when its own wait of a tick found the connection not
@@ -193,12 +264,26 @@ void converseWithPrintServer(const std::string &doing, const std::function<void(
         throw engineError(errnum::PrintServerSilent,
                           "El servidor de impresión todavía no respondió al pedido anterior: " + doing);
     PrintConversation conversation(currentWait());
-    std::future<void> done = std::async(std::launch::async, [&] { exchange(conversation); });
-    if (done.wait_for(currentWait().notice) != std::future_status::ready) {
-        NoticeWhileWaiting notice(conversation, doing);
-        while (done.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
-            notice.serve();
+    std::future<void> done = std::async(std::launch::async, [&] {
+        struct Finish
+        {
+            PrintConversation &c;
+            ~Finish() { c.finish(); }
+        } finish{conversation};
+        exchange(conversation);
+    });
+    const auto noticeAt = std::chrono::steady_clock::now() + currentWait().notice;
+    std::optional<NoticeWhileWaiting> notice;
+    for (;;) {
+        const auto until = notice ? std::chrono::steady_clock::now() + std::chrono::milliseconds(50) : noticeAt;
+        if (conversation.serveUntil(until))
+            break;
+        if (!notice && std::chrono::steady_clock::now() >= noticeAt)
+            notice.emplace(conversation, doing);
+        if (notice)
+            notice->serve();
     }
+    notice.reset();
     done.get();
 }
 

@@ -6,18 +6,23 @@
 // minutes. Silent means that nothing moved on the connection: every byte the
 // server sends, and every byte of ours it takes, starts its silence again
 // (for a message libcups reads whole itself, such as the list of queues,
-// its parts must still come within a tick of each other).
+// its parts must still come within a tick of each other). A question the
+// exchange has for the operator (the server's password) is shown by the
+// waiting thread, the one that owns the windows.
 // Only the print system's files use it (it speaks libcups).
 #pragma once
 
 #include "platform/errors/error.h"
+#include "platform/report/print_password.h"
 #include "platform/report/print_system.h"
 
 #include <cups/cups.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 
 namespace report {
@@ -39,6 +44,22 @@ public:
     bool stoppedByOperator() const { return stopped_.load(); }
     // From the waiting thread: end the exchange.
     void stop();
+    // Connects again after the server closed or refused (a request asked
+    // again with credentials, or encrypted); false when it could not.
+    bool reconnect();
+
+    // From the exchange's thread: runs `ask` (a window) on the waiting
+    // thread, and waits for it; false, without running it, once the
+    // exchange was stopped.
+    bool askOperator(const std::function<void()> &ask);
+    // The print server's question for a password on this exchange.
+    PasswordAsk &password() { return password_; }
+
+    // From the waiting thread: serves what the exchange asks of the
+    // operator until `until`, or until the exchange ends (true).
+    bool serveUntil(std::chrono::steady_clock::time_point until);
+    // From the exchange's thread, as it ends.
+    void finish();
 
 private:
     static int onSilence(http_t *http, void *self);
@@ -54,6 +75,13 @@ private:
     std::chrono::steady_clock::time_point silentSince_{};
     std::chrono::steady_clock::time_point lastReturn_{};
     bool readyAtOnce_ = false;
+    // The exchange's questions to the operator, and its end.
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    const std::function<void()> *ask_ = nullptr;
+    bool askAnswered_ = false;
+    bool finished_ = false;
+    PasswordAsk password_;
 };
 
 // Runs `exchange` on a thread of its own and waits for it: the notice (with

@@ -7,7 +7,12 @@
 //
 // The answer is read here, not by libcups's cupsDoFileRequest, which drops
 // an answer cut short whole: a job number that came before the cut is the
-// server's word that it took the job, and is kept.
+// server's word that it took the job, and is kept. The rest of that call is
+// libcups's own: cupsSendRequest sends the request (asking for "100
+// Continue", answering credentials and encryption asked before the
+// document), and what the server asks after the document is answered as
+// cupsGetResponse answers it, with cupsDoAuthentication and a new
+// connection (sendUntilAnswered).
 #include "platform/report/print_system.h"
 
 #include "platform/errors/error.h"
@@ -24,6 +29,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <sys/stat.h>
@@ -42,26 +48,46 @@ constexpr const char *UnknownOutcomeSource = "Servidor de impresión, trabajo en
 constexpr const char *CutAfterTheJob =
     "El trabajo se envió entero y el servidor de impresión cortó la comunicación sin terminar de responder";
 
-// Every queue the server names, on the exchange's connection; empty without
-// a server to connect to.
-std::vector<PrintQueue> queuesOf(PrintConversation &conversation)
+// A queue as the server lists it, or one of its instances (the queue with
+// options of the user's own, made with lpoptions): "queue/instance", the
+// name print commands and the desktop's print dialogs take.
+struct Destination
 {
-    std::vector<PrintQueue> queues;
+    std::string name;
+    std::string queue;
+    bool isDefault = false;
+    // The instance's options, or the user's own for the queue, with what
+    // the server tells of it; a job on it carries those it does not set.
+    std::vector<std::pair<std::string, std::string>> options;
+};
+
+// Every queue and instance the server names, on the exchange's connection;
+// empty without a server to connect to.
+std::vector<Destination> destinationsOf(PrintConversation &conversation)
+{
+    std::vector<Destination> destinations;
     http_t *http = conversation.http();
     if (!http)
-        return queues;
+        return destinations;
     cups_dest_t *dests = nullptr;
     const int count = cupsGetDests2(http, &dests);
     for (int i = 0; i < count; ++i) {
         const cups_dest_t &d = dests[i];
-        auto same = std::find_if(queues.begin(), queues.end(), [&](const PrintQueue &q) { return q.name == d.name; });
-        if (same == queues.end())
-            same = queues.insert(queues.end(), PrintQueue{d.name, false});
-        // An instance (a queue with options of the user's own) made the
-        // default makes its queue the default.
-        same->isDefault = same->isDefault || d.is_default != 0;
+        Destination destination{
+            d.instance ? std::string(d.name) + "/" + d.instance : std::string(d.name), d.name, d.is_default != 0, {}};
+        for (int o = 0; o < d.num_options; ++o)
+            destination.options.emplace_back(d.options[o].name, d.options[o].value);
+        destinations.push_back(std::move(destination));
     }
     cupsFreeDests(count, dests);
+    return destinations;
+}
+
+std::vector<PrintQueue> queuesOf(const std::vector<Destination> &destinations)
+{
+    std::vector<PrintQueue> queues;
+    for (const Destination &d : destinations)
+        queues.push_back({d.name, d.isDefault});
     return queues;
 }
 
@@ -109,7 +135,7 @@ std::vector<PrintQueue> printQueues()
 {
     std::vector<PrintQueue> queues;
     converseWithPrintServer("Buscando las impresoras instaladas", [&](PrintConversation &conversation) {
-        queues = queuesOf(conversation);
+        queues = queuesOf(destinationsOf(conversation));
         if (conversation.gaveUp())
             throw silentServer(conversation, "no se pudo saber qué impresoras hay en este equipo");
     });
@@ -266,6 +292,16 @@ int takenJob(const std::string &queue, const JobAnswer &answer, const std::strin
     throw unknownOutcome(cut, queue);
 }
 
+// The HTTP status of the server's answer, its headers read; HTTP_STATUS_ERROR
+// when the connection failed before they were all there.
+http_status_t answerStatus(http_t *http)
+{
+    http_status_t status = HTTP_STATUS_CONTINUE;
+    while (status == HTTP_STATUS_CONTINUE && httpGetState(http) != HTTP_STATE_WAITING)
+        status = httpUpdate(http);
+    return status;
+}
+
 // Sends the Print-Job request with the document after it. Whether all of it
 // went out, and the HTTP status the server may have given meanwhile
 // (HTTP_STATUS_CONTINUE when it said nothing, HTTP_STATUS_ERROR when the
@@ -291,21 +327,17 @@ Sent sendJob(http_t *http, ipp_t *request, const std::string &resource, int docu
     char buffer[32768];
     ssize_t n = 0;
     while ((n = ::read(document, buffer, sizeof buffer)) > 0)
-        if ((sent.status = cupsWriteRequestData(http, buffer, std::size_t(n))) != HTTP_STATUS_CONTINUE)
+        if ((sent.status = cupsWriteRequestData(http, buffer, std::size_t(n))) != HTTP_STATUS_CONTINUE) {
+            // A server that stops taking the document may have said why
+            // before it closed (a job larger than it takes).
+            if (sent.status == HTTP_STATUS_ERROR)
+                if (const http_status_t told = answerStatus(http); told != HTTP_STATUS_CONTINUE)
+                    sent.status = told;
             return sent;
+        }
     sent.whole = n == 0;
     sent.fileError = n < 0 ? errno : 0;
     return sent;
-}
-
-// The HTTP status of the server's answer, its headers read; HTTP_STATUS_ERROR
-// when the connection failed before they were all there.
-http_status_t answerStatus(http_t *http)
-{
-    http_status_t status = HTTP_STATUS_CONTINUE;
-    while (status == HTTP_STATUS_CONTINUE && httpGetState(http) != HTTP_STATE_WAITING)
-        status = httpUpdate(http);
-    return status;
 }
 
 // The body of the answer, as much of it as came.
@@ -316,6 +348,91 @@ std::vector<unsigned char> answerBody(http_t *http)
     for (ssize_t n; (n = httpRead2(http, buffer, sizeof buffer)) > 0;)
         body.insert(body.end(), buffer, buffer + n);
     return body;
+}
+
+// Why the server took no job for want of credentials, in the operator's
+// words: the password window left, a password the server refused, or a
+// server that wants what this program cannot give.
+rt::Error notAuthorized(PrintConversation &conversation, const std::string &queue)
+{
+    const PasswordAsk &password = conversation.password();
+    if (password.refused())
+        return refused(queue, "el servidor de impresión no aceptó el usuario y la contraseña; no se imprimió");
+    if (password.cancelled())
+        return refused(queue, "no se dio la contraseña que pide el servidor de impresión; no se imprimió");
+    return refused(queue, "el servidor de impresión no autorizó el trabajo a este usuario; no se imprimió");
+}
+
+// How many times a job is sent, at most, to a server that asks for
+// credentials or encryption each time: libcups bounds its own tries, and
+// each password the operator types costs two.
+constexpr int MostRounds = 24;
+
+// Sends the job until the server answers it: a server that wants
+// credentials (its policy's answer comes only after the whole job) or an
+// encrypted connection is answered as libcups answers it, and the job sent
+// again whole, on a connection made again; the server took none of it
+// before. The job's number once the answer brings it.
+int sendUntilAnswered(PrintConversation &conversation, ipp_t *request, const std::string &resource, int document,
+                      const std::string &queue)
+{
+    http_t *http = conversation.http();
+    for (int round = 0; round < MostRounds; ++round) {
+        if (::lseek(document, 0, SEEK_SET) != 0)
+            throw refused(queue,
+                          std::string("no se pudo leer el documento del trabajo (") + std::strerror(errno) + ")");
+        const Sent sent = sendJob(http, request, resource, document);
+        if (sent.fileError != 0)
+            throw refused(queue, std::string("no se pudo leer el documento del trabajo (") +
+                                     std::strerror(sent.fileError) + ")");
+        if (conversation.gaveUp())
+            throw unknownOutcome(silenceOf(conversation), queue);
+        http_status_t status = sent.status;
+        if (status == HTTP_STATUS_CONTINUE && sent.whole)
+            status = answerStatus(http);
+        if (status == HTTP_STATUS_OK) {
+            const JobAnswer answer = readJobAnswer(answerBody(http));
+            return takenJob(queue, answer, conversation.gaveUp() ? silenceOf(conversation) : CutAfterTheJob);
+        }
+        if (conversation.gaveUp())
+            throw unknownOutcome(silenceOf(conversation), queue);
+        switch (status) {
+        case HTTP_STATUS_UNAUTHORIZED:
+            httpFlush(http);
+            if (cupsDoAuthentication(http, "POST", resource.c_str()) != 0)
+                throw notAuthorized(conversation, queue);
+            break;
+        case HTTP_STATUS_UPGRADE_REQUIRED:
+            httpFlush(http);
+            break;
+        case HTTP_STATUS_CUPS_AUTHORIZATION_CANCELED: // libcups's, for an answer before the document
+            throw notAuthorized(conversation, queue);
+        case HTTP_STATUS_FORBIDDEN:
+            throw refused(queue, "el servidor de impresión no permite a este usuario imprimir en esa impresora; no se "
+                                 "imprimió");
+        case HTTP_STATUS_REQUEST_TOO_LARGE:
+            throw refused(queue, "el trabajo es más grande de lo que acepta el servidor de impresión; no se imprimió");
+        default:
+            if (status == HTTP_STATUS_ERROR && sent.whole)
+                throw unknownOutcome(CutAfterTheJob, queue);
+            if (status == HTTP_STATUS_ERROR || status == HTTP_STATUS_CONTINUE)
+                throw cutOff(queue, "el servidor de impresión cortó la comunicación sin confirmar que tomó el trabajo; "
+                                    "no se cuenta como impreso");
+            throw refused(queue, "el servidor de impresión no tomó el trabajo (respuesta HTTP " +
+                                     std::to_string(int(status)) + ")");
+        }
+        if (!conversation.reconnect() ||
+            (status == HTTP_STATUS_UPGRADE_REQUIRED && httpEncryption(http, HTTP_ENCRYPTION_REQUIRED) != 0)) {
+            if (conversation.gaveUp() || conversation.stoppedByOperator())
+                throw silentServer(conversation, "no se imprimió el reporte en " + queue);
+            throw engineError(errnum::PrintServerSilent,
+                              "No se pudo conectar otra vez con el servidor de impresión: no se imprimió el reporte "
+                              "en " +
+                                  queue);
+        }
+    }
+    throw refused(queue, "el servidor de impresión pidió credenciales una y otra vez sin tomar el trabajo; no se "
+                         "imprimió");
 }
 
 } // namespace
@@ -344,8 +461,11 @@ std::string queueResource(const std::string &queue)
     return "/printers/" + escaped;
 }
 
-// The Print-Job request of the document for the queue at `uri`.
-ipp_t *printJobRequest(const std::string &uri, const std::string &title, const JobOptions &options)
+// The Print-Job request of the document for the queue at `uri`, with the
+// destination's own options (an instance's, the user's) where the job asks
+// for nothing else: `lp -d queue/instance` prints so.
+ipp_t *printJobRequest(const std::string &uri, const std::string &title, const JobOptions &options,
+                       const std::vector<std::pair<std::string, std::string>> &destinationOptions)
 {
     ipp_t *request = ippNewRequest(IPP_OP_PRINT_JOB);
     ipp_attribute_t *language = ippFindAttribute(request, "attributes-natural-language", IPP_TAG_LANGUAGE);
@@ -354,27 +474,45 @@ ipp_t *printJobRequest(const std::string &uri, const std::string &title, const J
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri.c_str());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, title.c_str());
-    // One list, so that a name is sent once: ours replace the dialog's. The
-    // operation's part (the document's format) goes first, as IPP wants.
+    // One list, so that a name is sent once: ours replace the dialog's, and
+    // the dialog's the destination's. The operation's part (the document's
+    // format) goes first, as IPP wants.
     int count = 0;
     cups_option_t *list = nullptr;
     for (const auto &[name, value] : options.more)
         if (!name.empty() && !value.empty())
             count = cupsAddOption(name.c_str(), value.c_str(), count, &list);
+    auto destinationHas = [&](std::initializer_list<const char *> names) {
+        return std::any_of(destinationOptions.begin(), destinationOptions.end(), [&](const auto &option) {
+            return std::any_of(names.begin(), names.end(), [&](const char *n) { return option.first == n; });
+        });
+    };
+    // A setting of ours left as it comes goes only where neither the dialog
+    // nor the destination says otherwise.
+    auto set = [&](const char *name, const std::string &value, bool asked,
+                   std::initializer_list<const char *> destinationNames) {
+        if (asked || (!cupsGetOption(name, count, list) && !destinationHas(destinationNames)))
+            count = cupsAddOption(name, value.c_str(), count, &list);
+    };
     count = cupsAddOption("document-format", "application/pdf", count, &list);
-    count = cupsAddOption("copies", std::to_string(std::max(options.copies, 1)).c_str(), count, &list);
-    count = cupsAddOption(
-        "multiple-document-handling",
-        options.collate ? "separate-documents-collated-copies" : "separate-documents-uncollated-copies", count, &list);
+    set("copies", std::to_string(std::max(options.copies, 1)), options.copies > 1, {"copies"});
+    set("multiple-document-handling",
+        options.collate ? "separate-documents-collated-copies" : "separate-documents-uncollated-copies",
+        !options.collate, {"multiple-document-handling", "collate"});
     if (options.sides != JobOptions::Sides::OneSided || cupsGetOption("sides", count, list))
         count = cupsAddOption("sides", sidesKeyword(options.sides), count, &list);
     if (options.reverse)
         count = cupsAddOption("outputorder", "reverse", count, &list);
+    bool paper = false;
     if (options.paperWidth > 0 && options.paperHeight > 0)
         if (const pwg_media_t *media = pwgMediaForSize(options.paperWidth, options.paperHeight)) {
             count = cupsRemoveOption("PageSize", count, &list);
             count = cupsAddOption("media", media->pwg, count, &list);
+            paper = true;
         }
+    for (const auto &[name, value] : destinationOptions)
+        if (!cupsGetOption(name.c_str(), count, list) && !(paper && (name == "PageSize" || name == "media")))
+            count = cupsAddOption(name.c_str(), value.c_str(), count, &list);
     cupsEncodeOptions2(request, count, list, IPP_TAG_OPERATION);
     cupsEncodeOptions2(request, count, list, IPP_TAG_JOB);
     cupsFreeOptions(count, list);
@@ -398,10 +536,10 @@ int submitPdf(const std::string &queue, const std::string &pdfPath, const std::s
         // The queue the name stands for, asked on this connection before
         // the job: a server that does not answer this gets no job to print
         // once it runs again, after the operator was told it did not.
-        const std::vector<PrintQueue> queues = queuesOf(conversation);
+        const std::vector<Destination> destinations = destinationsOf(conversation);
         if (conversation.gaveUp())
             throw silentServer(conversation, "no se imprimió el reporte en " + queue);
-        const std::vector<std::string> named = queuesNamed(queues, queue);
+        const std::vector<std::string> named = queuesNamed(queuesOf(destinations), queue);
         if (named.size() > 1) {
             std::string list;
             for (const std::string &n : named)
@@ -409,42 +547,31 @@ int submitPdf(const std::string &queue, const std::string &pdfPath, const std::s
             throw refused(queue, "ese nombre es el de varias impresoras, en otras mayúsculas y minúsculas (" + list +
                                      "); no se sabe en cuál imprimir");
         }
+        // A name the server does not list goes as it is: the server says
+        // that there is no such queue.
         const std::string target = named.empty() ? queue : named.front();
-        const std::string resource = queueResource(target);
+        const auto destination = std::find_if(destinations.begin(), destinations.end(),
+                                              [&](const Destination &d) { return d.name == target; });
+        const bool listed = destination != destinations.end();
+        const std::string resource = queueResource(listed ? destination->queue : target);
         const std::string uri = "ipp://localhost" + resource;
         if (uri.size() >= HTTP_MAX_URI)
             throw refused(target, "el nombre de la impresora no es válido");
 
-        // After the whole job, an answer the server did not finish leaves
-        // unknown whether it prints; before, the server has not got it.
-        const Request request(printJobRequest(uri, title, options), &ippDelete);
+        const Request request(
+            printJobRequest(uri, title, options,
+                            listed ? destination->options : std::vector<std::pair<std::string, std::string>>{}),
+            &ippDelete);
         const int document = ::open(pdfPath.c_str(), O_RDONLY | O_CLOEXEC);
-        const Sent sent =
-            document < 0 ? Sent{.fileError = errno} : sendJob(conversation.http(), request.get(), resource, document);
-        if (document >= 0)
-            ::close(document);
-        if (sent.fileError != 0)
-            throw refused(target, std::string("no se pudo leer el documento del trabajo (") +
-                                      std::strerror(sent.fileError) + ")");
-        if (conversation.gaveUp())
-            throw unknownOutcome(silenceOf(conversation), target);
-        http_status_t status = sent.status;
-        if (status == HTTP_STATUS_CONTINUE && sent.whole)
-            status = answerStatus(conversation.http());
-        if (status == HTTP_STATUS_OK) {
-            const JobAnswer answer = readJobAnswer(answerBody(conversation.http()));
-            job = takenJob(target, answer, conversation.gaveUp() ? silenceOf(conversation) : CutAfterTheJob);
-            return;
-        }
-        if (conversation.gaveUp())
-            throw unknownOutcome(silenceOf(conversation), target);
-        if (status == HTTP_STATUS_ERROR && sent.whole)
-            throw unknownOutcome(CutAfterTheJob, target);
-        if (status == HTTP_STATUS_ERROR || status == HTTP_STATUS_CONTINUE)
-            throw cutOff(target, "el servidor de impresión cortó la comunicación sin confirmar que tomó el trabajo; "
-                                 "no se cuenta como impreso");
-        throw refused(target, "el servidor de impresión no tomó el trabajo (respuesta HTTP " +
-                                  std::to_string(int(status)) + ")");
+        if (document < 0)
+            throw refused(target,
+                          std::string("no se pudo leer el documento del trabajo (") + std::strerror(errno) + ")");
+        struct Closed
+        {
+            int fd;
+            ~Closed() { ::close(fd); }
+        } closed{document};
+        job = sendUntilAnswered(conversation, request.get(), resource, document, target);
     });
     return job;
 }

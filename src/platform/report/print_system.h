@@ -34,8 +34,10 @@ struct PrintServerWait
 // Installs `wait`; returns the one before.
 PrintServerWait setPrintServerWait(const PrintServerWait &wait);
 
-// Every queue, the default one marked (the user's own default first, then
-// the server's). Empty when there is none or no server to connect to; error
+// Every queue and every instance of one ("queue/instance": the queue with
+// options of the user's own, made with lpoptions), as the desktop's print
+// dialogs list them, the default one marked (the user's own default first,
+// then the server's). Empty when there is none or no server to connect to; error
 // PrintServerSilent when the server does not answer (or the operator stopped
 // waiting for it).
 std::vector<PrintQueue> printQueues();
@@ -66,14 +68,23 @@ struct JobOptions
     std::vector<std::pair<std::string, std::string>> more{};
 };
 
-// Hands the PDF file to the queue `queue` (the queue of the print system
-// that name stands for, in any letter case) and returns the job's number
+// Hands the PDF file to the queue `queue` (the queue or instance of the
+// print system that name stands for, in any letter case; an instance's
+// options go with the job where `options` ask nothing else, as `lp -d`
+// sends them) and returns the job's number
 // once the print system has accepted it (a paused queue accepts and holds
 // it). Error PrintFailed with the print system's reason, in Spanish, when it
 // refuses the job, the queue does not exist or the name stands for several;
 // PrintServerSilent when the server cannot be reached or does not answer.
 // The queues are asked for first, on the same connection, so that a server
 // that has stopped answering is never handed a job it could print later.
+//
+// A server that wants credentials for the job (a policy asks them only
+// once it has the whole job) is answered as libcups answers it: the local
+// peer's credentials, or a user and password asked in the program's window
+// (print_password.h), never on a terminal; the job then goes again whole. A
+// password not given or refused, and a job larger than the server takes,
+// are PrintFailed saying so.
 //
 // The job's number is the server's word that it took the job: it counts
 // however the answer ends after it (the connection dropped, the server

@@ -14,17 +14,26 @@
 // made at random from a fixed seed, good and bad, against a model of the
 // list's form written here (a regular expression and the report's last
 // page).
+#include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
+#include "platform/report/print_password.h"
+#include "platform/report/print_system.h"
+#include "platform/report/qt/password_window.h"
 #include "platform/report/qt/preview_window.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/qt/qt_dialogs.h"
 #include "platform/ui/qt/traducciones_qt.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "report_test_support.h"
 
+#include "environment.h"
 #include "print_dialog_steps.h"
 #include "print_server.h"
+#include "scratch_folder.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -32,10 +41,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <pwd.h>
 #include <random>
 #include <regex>
 #include <set>
+#include <unistd.h>
 
 namespace report {
 namespace {
@@ -525,6 +537,95 @@ TEST_F(PrintDialogChecks, ListsAndTheOrderChosenAtRandomPrintAsTheModelSaysOrNot
     EXPECT_GT(refused, 0);
     EXPECT_GT(printed, 0);
     EXPECT_GT(reversed, 0);
+}
+
+} // namespace
+} // namespace report
+
+namespace report {
+namespace {
+
+// The real password window, on a queue whose jobs need a user and password
+// from a server over the network: the operator types them with real keys
+// and clicks "Aceptar"; the job prints, and the password never shows.
+class RealPasswordWindow : public testsupport::WithPrintServer<::testing::Test>
+{
+protected:
+    void SetUp() override
+    {
+        if (const std::string why = testsupport::PrintServer::missingPasswords(); !why.empty())
+            GTEST_SKIP() << "No print server that checks passwords: " << why;
+        server.listenOnTcp();
+        server.acceptUsers({{"cajero", "secreto"}});
+        WithPrintServer::SetUp();
+        if (!ready())
+            return;
+        ASSERT_TRUE(server.addQueue("Clave") && server.setPolicy("Clave", "password"));
+        forgetPrintPasswords();
+        previous = ui::setDialogs(std::make_unique<ui::QtDialogs>());
+        installPrintPasswordWindow();
+        central = testsupport::variable("CUPS_SERVER");
+        ::setenv("CUPS_SERVER", server.tcpAddress().c_str(), 1);
+    }
+    void TearDown() override
+    {
+        if (ready()) {
+            testsupport::restore("CUPS_SERVER", central);
+            setPantallaClave(nullptr);
+            ui::setDialogs(std::move(previous));
+            forgetPrintPasswords();
+        }
+        WithPrintServer::TearDown();
+    }
+
+    std::unique_ptr<ui::DialogService> previous;
+    std::optional<std::string> central;
+};
+
+TEST_F(RealPasswordWindow, TheOperatorTypesTheUserAndPasswordAndTheJobPrints)
+{
+    const testsupport::ScratchFolder folder("print-password-");
+    const std::string pdf = folder.file("blanca.pdf");
+    std::ofstream(pdf) << "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                          "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                          "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>endobj\n"
+                          "trailer<</Root 1 0 R>>\n%%EOF\n";
+    QString offered, title;
+    bool hidden = false;
+    testsupport::OperatorSteps steps({[&] {
+        QWidget *window = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->objectName() == QStringLiteral("frmClaveImpresion"))
+                window = w;
+        if (!window)
+            return false;
+        auto *user = window->findChild<QLineEdit *>(QStringLiteral("txtUsuario"));
+        auto *password = window->findChild<QLineEdit *>(QStringLiteral("txtClave"));
+        if (!user || !password)
+            return false;
+        title = window->windowTitle();
+        offered = user->text();
+        hidden = password->echoMode() == QLineEdit::Password;
+        user->selectAll();
+        QTest::keyClicks(user, QStringLiteral("cajero"));
+        QTest::keyClicks(password, QStringLiteral("secreto"));
+        for (QPushButton *b : window->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("Aceptar"))
+                QTest::mouseClick(b, Qt::LeftButton);
+        return true;
+    }});
+    int job = 0;
+    try {
+        job = submitPdf("Clave", pdf, "Prueba", JobOptions{});
+    } catch (const rt::Error &e) {
+        ADD_FAILURE() << e.description();
+    }
+    EXPECT_TRUE(steps.done());
+    EXPECT_GT(job, 0);
+    EXPECT_EQ(server.jobs("Clave"), 1);
+    EXPECT_EQ(title, QStringLiteral("Impresión"));
+    EXPECT_EQ(offered.toStdString(), ::getpwuid(::getuid())->pw_name);
+    EXPECT_TRUE(hidden);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "notice_operator.h"
 #include "print_relay.h"
 #include "print_server.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +39,12 @@ protected:
         ASSERT_TRUE(server.addQueue("Laser"));
         relay = std::make_unique<testsupport::PrintRelay>(server.socket());
         ASSERT_TRUE(relay->start()) << relay->error();
+        // The cuts end each job, not a silence: however slowly a loaded
+        // machine lets the server answer, the program waits for it.
+        before = setPrintServerWait({std::chrono::seconds(1), std::chrono::minutes(10)});
         // A one-page PDF of nothing: the print system takes a job before it reads it.
-        pdf = testing::TempDir() + "/blanca.pdf";
+        folder.emplace("print-outcome-");
+        pdf = folder->file("blanca.pdf");
         std::ofstream(pdf) << "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
                               "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
                               "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>endobj\n"
@@ -47,7 +52,10 @@ protected:
     }
     void TearDown() override
     {
+        if (before)
+            setPrintServerWait(*before);
         relay.reset();
+        folder.reset();
         WithPrintServer::TearDown();
     }
 
@@ -76,7 +84,16 @@ protected:
         }
     }
 
+    // What the outcome was, for a message.
+    static std::string told(const Outcome &outcome)
+    {
+        return outcome.error ? "the program said: " + outcome.error->description()
+                             : "the program counted job " + std::to_string(outcome.job);
+    }
+
     std::unique_ptr<testsupport::PrintRelay> relay;
+    std::optional<testsupport::ScratchFolder> folder;
+    std::optional<PrintServerWait> before;
     std::string pdf;
 };
 
@@ -105,7 +122,7 @@ TEST_F(PrintOutcome, AnAnswerCutShortCountsTheJobOnceItsNumberCame)
         relay->shapeNextAnswer([&](const std::string &answer) { return AnswerDelivery{.cutAt = c.cut(answer)}; });
         const Outcome outcome = submit();
         const std::vector<std::string> answers = relay->shapedAnswers();
-        ASSERT_EQ(answers.size(), std::size_t(++taken)) << "the server did not answer the job";
+        ASSERT_EQ(answers.size(), std::size_t(++taken)) << "the server did not answer the job; " << told(outcome);
         const std::string &answer = answers.back();
         ASSERT_NE(testsupport::jobIdEnd(answer), std::string::npos) << answer;
         if (c.counted) {
@@ -142,7 +159,8 @@ TEST_F(PrintOutcome, RandomCutsCountTheJobExactlyWhenItsNumberCameWhole)
         });
         const Outcome outcome = submit();
         const std::vector<std::string> answers = relay->shapedAnswers();
-        ASSERT_EQ(answers.size(), std::size_t(round + 1)) << "the server did not answer the job";
+        ASSERT_EQ(answers.size(), std::size_t(round + 1))
+            << "round " << round << ": the server did not answer the job; " << told(outcome);
         const std::string &answer = answers.back();
         const std::size_t edge = testsupport::jobIdEnd(answer);
         ASSERT_NE(edge, std::string::npos) << answer;

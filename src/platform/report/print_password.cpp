@@ -1,0 +1,185 @@
+// libcups's own answer to a server's question for a password reads it from
+// the terminal the program was started from, on the print thread, and waits
+// there for ever (or, without a terminal, gives up with a code no server
+// sent). Here its question goes to the operator's window instead.
+//
+// libcups asks again when the server refuses what it was given (after
+// giving the same once more, for a local credential it tried first): a
+// question after a password was handed on the same exchange means the
+// server refused it.
+#include "platform/report/print_password.h"
+
+#include "platform/report/print_conversation.h"
+
+#include <cups/cups.h>
+
+#include <algorithm>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+namespace report {
+
+namespace {
+
+PantallaClave &pantalla()
+{
+    static PantallaClave instalada;
+    return instalada;
+}
+
+// Overwrites a password before its memory is let go.
+void wipe(std::string &secret)
+{
+    std::fill(secret.begin(), secret.end(), '\0');
+    secret.clear();
+}
+
+// The session's passwords, one per server and user, and the last user
+// each server took.
+class SessionPasswords
+{
+public:
+    ~SessionPasswords() { forgetAll(); }
+
+    std::optional<std::string> password(const std::string &server, const std::string &user)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = passwords_.find({server, user});
+        if (found == passwords_.end())
+            return std::nullopt;
+        return found->second;
+    }
+    std::optional<std::string> lastUser(const std::string &server)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = users_.find(server);
+        if (found == users_.end())
+            return std::nullopt;
+        return found->second;
+    }
+    void keep(const std::string &server, const std::string &user, const std::string &password)
+    {
+        const std::lock_guard lock(mutex_);
+        std::string &kept = passwords_[{server, user}];
+        wipe(kept);
+        kept = password;
+        users_[server] = user;
+    }
+    void forget(const std::string &server, const std::string &user)
+    {
+        const std::lock_guard lock(mutex_);
+        const auto found = passwords_.find({server, user});
+        if (found == passwords_.end())
+            return;
+        wipe(found->second);
+        passwords_.erase(found);
+    }
+    void forgetAll()
+    {
+        const std::lock_guard lock(mutex_);
+        for (auto &[key, password] : passwords_)
+            wipe(password);
+        passwords_.clear();
+        users_.clear();
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::pair<std::string, std::string>, std::string> passwords_;
+    std::map<std::string, std::string> users_;
+};
+
+SessionPasswords &session()
+{
+    static SessionPasswords passwords;
+    return passwords;
+}
+
+// The server as the operator knows it: its name and port, or this
+// workstation for a local socket.
+std::string serverOf(http_t *http)
+{
+    char host[256] = "";
+    httpGetHostname(http, host, sizeof host);
+    if (host[0] == '/' || host[0] == '\0')
+        return "este equipo";
+    const int port = httpAddrPort(httpGetAddress(http));
+    return port > 0 ? std::string(host) + ":" + std::to_string(port) : std::string(host);
+}
+
+} // namespace
+
+VentanaClaveImpresion::~VentanaClaveImpresion()
+{
+    wipe(Clave);
+}
+
+int VentanaClaveImpresion::execModal()
+{
+    return pantalla() ? pantalla()(*this) : 0;
+}
+
+void setPantallaClave(PantallaClave p)
+{
+    pantalla() = std::move(p);
+}
+
+PasswordAsk::~PasswordAsk()
+{
+    wipe(password_);
+}
+
+void PasswordAsk::install()
+{
+    cupsSetPasswordCB2(&PasswordAsk::answer, this);
+}
+
+const char *PasswordAsk::answer(const char *, http_t *http, const char *, const char *, void *self)
+{
+    auto &ask = *static_cast<PasswordAsk *>(self);
+    const std::string server = serverOf(http);
+    if (ask.handed_) {
+        ask.refused_ = true;
+        session().forget(ask.server_, ask.user_);
+    }
+    const std::string user = session().lastUser(server).value_or(cupsUser());
+    if (!ask.handed_) {
+        if (std::optional<std::string> kept = session().password(server, user)) {
+            ask.handed_ = true;
+            ask.server_ = server;
+            ask.user_ = user;
+            wipe(ask.password_);
+            ask.password_ = std::move(*kept);
+            cupsSetUser(user.c_str());
+            return ask.password_.c_str();
+        }
+    }
+    VentanaClaveImpresion window;
+    window.Servidor = server;
+    window.Usuario = user;
+    if (ask.refused_)
+        window.Aviso = "El servidor de impresión no aceptó el usuario y la contraseña. Escríbalos otra vez.";
+    const bool shown = ask.conversation_.askOperator([&] { ui::dialogs().showModal(window); });
+    if (!shown || !window.Aceptar || window.Usuario.empty()) {
+        ask.cancelled_ = true;
+        return nullptr;
+    }
+    session().keep(server, window.Usuario, window.Clave);
+    ask.handed_ = true;
+    ask.server_ = server;
+    ask.user_ = window.Usuario;
+    wipe(ask.password_);
+    ask.password_ = window.Clave;
+    // libcups joins the user it names now with the password.
+    cupsSetUser(window.Usuario.c_str());
+    return ask.password_.c_str();
+}
+
+void forgetPrintPasswords()
+{
+    session().forgetAll();
+}
+
+} // namespace report

@@ -1,0 +1,11 @@
+// The window in which the operator gives the user and password a print
+// server asks for: the server's name, "Usuario", "Contraseña" (never shown),
+// why it is asked again, "Aceptar" and "Cancelar".
+#pragma once
+
+namespace report {
+
+// Installs the window as the print password's screen.
+void installPrintPasswordWindow();
+
+} // namespace report

@@ -1,0 +1,586 @@
+// Every queue `lp -d` prints on, the program prints on, with the same
+// options, and no print waits on a terminal. The private print server holds
+// a queue under the print system's stock "authenticated" policy and one
+// whose jobs need a user and password (checked by pam_matrix, never the
+// workstation's accounts), reached on its socket and, as a central server
+// on the network, on a port of 127.0.0.1; a printer instance with options
+// of its own; a server with a size limit. `lp` on the same queue, in the
+// same test, is the oracle: whether it prints, and the job's copies.
+//
+// The password window is answered through the dialog service. The program
+// and `lp` also run in a child process on a terminal of the test's own (a
+// pseudo-terminal) and without any terminal: libcups, left alone, asks
+// "Password for ..." on the terminal, as `lp` shows there.
+#include "platform/errors/error.h"
+#include "platform/report/engine_errors.h"
+#include "platform/report/print_password.h"
+#include "platform/report/print_system.h"
+#include "platform/ui/scripted_dialogs.h"
+
+#include "command.h"
+#include "print_server.h"
+#include "scratch_folder.h"
+
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <poll.h>
+#include <pty.h>
+#include <random>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace report {
+namespace {
+
+// A one-page PDF of nothing, `padding` bytes longer with a comment.
+std::string blankPdf(const std::string &path, std::size_t padding = 0)
+{
+    std::ofstream(path) << "%PDF-1.4\n%" << std::string(padding, 'x') << "\n"
+                        << "1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                           "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                           "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>endobj\n"
+                           "trailer<</Root 1 0 R>>\n%%EOF\n";
+    return path;
+}
+
+// CUPS_SERVER naming another address of the server while it lives.
+class ServerNamed
+{
+public:
+    explicit ServerNamed(const std::string &address) : previous_(std::getenv("CUPS_SERVER"))
+    {
+        ::setenv("CUPS_SERVER", address.c_str(), 1);
+        cupsSetServer(nullptr);
+    }
+    ~ServerNamed()
+    {
+        ::setenv("CUPS_SERVER", previous_.c_str(), 1);
+        cupsSetServer(nullptr);
+    }
+    ServerNamed(const ServerNamed &) = delete;
+    ServerNamed &operator=(const ServerNamed &) = delete;
+
+private:
+    std::string previous_;
+};
+
+// The answer of the password window: a user and password, or Cancel.
+struct Login
+{
+    std::string user, password;
+    bool accept = true;
+};
+const Login Cancel{"", "", false};
+
+// What the windows showed, each as it opened.
+struct WindowShown
+{
+    std::string server, user, notice;
+};
+
+// Answers the password windows with `logins`, in turn; what each showed.
+void answerWindows(ui::ScriptedDialogs &dialogs, const std::vector<Login> &logins, std::vector<WindowShown> &shown)
+{
+    for (const Login &login : logins)
+        dialogs.answerForm("frmClaveImpresion", [&shown, login](ui::ModalForm &form) {
+            auto &window = dynamic_cast<VentanaClaveImpresion &>(form);
+            shown.push_back({window.Servidor, window.Usuario, window.Aviso});
+            window.Usuario = login.user;
+            window.Clave = login.password;
+            window.Aceptar = login.accept;
+            return login.accept ? 1 : 0;
+        });
+}
+
+// A job handed over: its number, or the error's text.
+struct Outcome
+{
+    int job = 0;
+    std::string error;
+};
+Outcome submit(const std::string &queue, const std::string &pdf)
+{
+    try {
+        return {submitPdf(queue, pdf, "Prueba", JobOptions{}), {}};
+    } catch (const rt::Error &e) {
+        return {0, std::to_string(e.number()) + " " + e.description()};
+    }
+}
+
+// A child process run on a terminal of its own, or with none; its output,
+// whether it ended by itself, and whether a password was asked there.
+struct ChildRun
+{
+    std::string output;
+    bool ended = false;
+    int exitCode = -1;
+    bool askedOnTerminal() const { return output.find("Password for") != std::string::npos; }
+};
+
+enum class Terminal { Own, None };
+
+// What is typed at each "Password for" on the terminal, in turn, and then
+// the end of the input (Ctrl+D: no password); none: the child is ended
+// there and then.
+using Typed = std::optional<std::vector<std::string>>;
+
+// Runs `body` in a child process: on a pseudo-terminal that is its
+// controlling terminal (each "Password for" asked there answered as
+// `typed` says), or in a session of its own without any terminal. Waits
+// for its end (two minutes at the most: far past any load).
+ChildRun runInChild(Terminal terminal, const std::function<int()> &body, const Typed &typed)
+{
+    int master = -1;
+    int pipeEnds[2] = {-1, -1};
+    pid_t child = -1;
+    if (terminal == Terminal::Own) {
+        child = ::forkpty(&master, nullptr, nullptr, nullptr);
+    } else {
+        if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+            return {};
+        child = ::fork();
+    }
+    if (child == 0) {
+        if (terminal == Terminal::None) {
+            ::setsid();
+            const int none = ::open("/dev/null", O_RDONLY);
+            ::dup2(none, STDIN_FILENO);
+            ::dup2(pipeEnds[1], STDOUT_FILENO);
+            ::dup2(pipeEnds[1], STDERR_FILENO);
+        }
+        ::_exit(body());
+    }
+    ChildRun run;
+    if (child < 0)
+        return run;
+    const int from = terminal == Terminal::Own ? master : pipeEnds[0];
+    if (pipeEnds[1] >= 0)
+        ::close(pipeEnds[1]);
+    std::size_t answered = 0, asked = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    for (;;) {
+        pollfd fd{from, POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            break;
+        if (::poll(&fd, 1, int(left.count())) < 0 && errno != EINTR)
+            break;
+        char buffer[4096];
+        const ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n <= 0)
+            break; // the child's end closed it (a terminal says EIO)
+        run.output.append(buffer, std::size_t(n));
+        for (std::size_t at = 0; (at = run.output.find("Password for", at)) != std::string::npos; at += 12) {
+            if (at < answered)
+                continue;
+            answered = at + 12;
+            if (!typed) {
+                ::kill(child, SIGKILL);
+                break;
+            }
+            const std::string line = asked < typed->size() ? (*typed)[asked] + "\n" : std::string("\x04");
+            ++asked;
+            if (::write(master, line.data(), line.size()) < 0)
+                break;
+        }
+    }
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) != child) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    } else {
+        run.ended = WIFEXITED(status);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // A child that ended by itself may still be there a moment after its
+    // output closed.
+    if (!run.ended && WIFEXITED(status)) {
+        run.ended = true;
+        run.exitCode = WEXITSTATUS(status);
+    }
+    ::close(from);
+    return run;
+}
+
+// `lp -d queue file` (as `user`) run as a user runs it: its output and end.
+ChildRun lp(Terminal terminal, const std::string &queue, const std::string &file, const std::string &user,
+            const Typed &typed)
+{
+    const std::string program = testsupport::tool("lp");
+    return runInChild(
+        terminal,
+        [&] {
+            std::vector<std::string> words{program, "-U", user, "-d", queue, file};
+            std::vector<char *> argv;
+            for (std::string &w : words)
+                argv.push_back(w.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            return 127;
+        },
+        typed);
+}
+
+class PrintCredentials : public testsupport::WithPrintServer<::testing::Test>
+{
+protected:
+    void SetUp() override
+    {
+        if (const std::string why = testsupport::PrintServer::missingPasswords(); !why.empty())
+            GTEST_SKIP() << "No print server that checks passwords: " << why;
+        server.listenOnTcp();
+        server.acceptUsers({{"cajero", "secreto"}});
+        WithPrintServer::SetUp();
+        if (!ready())
+            return;
+        for (const char *queue : {"Abierta", "Firmada", "Clave", "Ajena"})
+            ASSERT_TRUE(server.addQueue(queue)) << queue;
+        ASSERT_TRUE(server.setPolicy("Firmada", "authenticated"));
+        ASSERT_TRUE(server.setPolicy("Ajena", "another"));
+        ASSERT_TRUE(server.setPolicy("Clave", "password"));
+        forgetPrintPasswords();
+        folder.emplace("print-credentials-");
+        pdf = blankPdf(folder->file("blanca.pdf"));
+    }
+    void TearDown() override
+    {
+        forgetPrintPasswords();
+        folder.reset();
+        WithPrintServer::TearDown();
+    }
+
+    std::optional<testsupport::ScratchFolder> folder;
+    std::string pdf;
+    ui::ScopedScriptedDialogs dialogs;
+};
+
+// On the workstation's own server, through its socket, the peer's
+// credentials answer both policies, for `lp` and for the program alike; no
+// password is asked.
+TEST_F(PrintCredentials, OnTheSocketTheLocalCredentialsAnswerEveryPolicyAsForLp)
+{
+    for (const char *queue : {"Firmada", "Clave"}) {
+        SCOPED_TRACE(queue);
+        const ChildRun oracle = lp(Terminal::None, queue, pdf, "root", std::nullopt);
+        ASSERT_TRUE(oracle.ended && oracle.exitCode == 0) << "lp did not print: " << oracle.output;
+        ASSERT_EQ(server.jobs(queue), 1);
+        const Outcome outcome = submit(queue, pdf);
+        EXPECT_EQ(outcome.error, "");
+        EXPECT_GT(outcome.job, 0);
+        EXPECT_EQ(server.jobs(queue), 2);
+    }
+    EXPECT_TRUE(dialogs->shown().empty());
+
+    // A queue whose jobs only another user may send: lp is refused, and so
+    // is the program, saying why.
+    const ChildRun refused = lp(Terminal::None, "Ajena", pdf, "root", std::nullopt);
+    EXPECT_NE(refused.exitCode, 0) << refused.output;
+    EXPECT_EQ(submit("Ajena", pdf).error, "20530 No se pudo imprimir el reporte en Ajena: el servidor de impresión no "
+                                          "permite a este usuario imprimir en esa impresora; no se imprimió");
+    EXPECT_EQ(server.jobs("Ajena"), 0);
+}
+
+// A central server over the network wants a user and password for the
+// queue: the program's window asks them, once for the session; a wrong
+// one is told as such and asked again; Cancel prints nothing. `lp` on a
+// terminal, answered the same, prints or not alike.
+TEST_F(PrintCredentials, APasswordIsAskedInTheProgramsWindowAndPrintsAsLpDoes)
+{
+    const std::string again = "El servidor de impresión no aceptó el usuario y la contraseña. Escríbalos otra vez.";
+    struct Case
+    {
+        const char *name;
+        std::vector<Login> logins;
+        Typed lpTyped; // what lp is answered on its terminal; none: it has no terminal
+        bool prints;
+        std::string error;
+        std::vector<std::string> notices; // each window's notice
+    };
+    const std::vector<Case> cases{
+        {"answered", {{"cajero", "secreto"}}, std::vector<std::string>{"secreto"}, true, "", {""}},
+        {"refused, then answered",
+         {{"cajero", "malo"}, {"cajero", "secreto"}},
+         std::vector<std::string>{"malo", "secreto"},
+         true,
+         "",
+         {"", again}},
+        {"refused, then cancelled",
+         {{"cajero", "malo"}, Cancel},
+         std::vector<std::string>{"malo"},
+         false,
+         "20530 No se pudo imprimir el reporte en Clave: el servidor de impresión no aceptó el usuario y la "
+         "contraseña; no se imprimió",
+         {"", again}},
+        {"cancelled",
+         {Cancel},
+         std::nullopt,
+         false,
+         "20530 No se pudo imprimir el reporte en Clave: no se dio la contraseña que pide el servidor de impresión; no "
+         "se imprimió",
+         {""}},
+    };
+    const ServerNamed central(server.tcpAddress());
+    int jobs = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetPrintPasswords();
+        const ChildRun oracle = lp(c.lpTyped ? Terminal::Own : Terminal::None, "Clave", pdf, "cajero", c.lpTyped);
+        ASSERT_TRUE(oracle.ended) << oracle.output;
+        EXPECT_EQ(oracle.exitCode == 0, c.prints) << "lp: " << oracle.output;
+        jobs += c.prints;
+        ASSERT_EQ(server.jobs("Clave"), jobs);
+
+        std::vector<WindowShown> shown;
+        answerWindows(*dialogs, c.logins, shown);
+        const Outcome outcome = submit("Clave", pdf);
+        EXPECT_EQ(outcome.error, c.error);
+        EXPECT_EQ(outcome.job > 0, c.prints);
+        jobs += c.prints;
+        EXPECT_EQ(server.jobs("Clave"), jobs);
+        ASSERT_EQ(shown.size(), c.notices.size());
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i].server, server.tcpAddress());
+            EXPECT_EQ(shown[i].user, i == 0 ? cupsUser() : "cajero");
+            EXPECT_EQ(shown[i].notice, c.notices[i]);
+        }
+        EXPECT_TRUE(dialogs->allAnswersUsed());
+        if (!c.prints)
+            continue;
+        // Once accepted, the session prints again without asking.
+        const std::size_t before = dialogs->shown().size();
+        const Outcome second = submit("Clave", pdf);
+        EXPECT_EQ(second.error, "");
+        EXPECT_EQ(server.jobs("Clave"), ++jobs);
+        EXPECT_EQ(dialogs->shown().size(), before);
+    }
+}
+
+// Answers at random (seed 138): the right password, a wrong one, or
+// Cancel, in turns, against a model: the job prints exactly when the right
+// one comes before any Cancel, a window for each answer up to there, each
+// after a wrong one saying so; a Cancel after a wrong one is told as a
+// refused password.
+TEST_F(PrintCredentials, RandomAnswersInTheWindowPrintAsTheModelSays)
+{
+    const std::string again = "El servidor de impresión no aceptó el usuario y la contraseña. Escríbalos otra vez.";
+    const ServerNamed central(server.tcpAddress());
+    std::mt19937 random(138);
+    int jobs = 0;
+    for (int round = 0; round < 12; ++round) {
+        forgetPrintPasswords();
+        std::vector<Login> logins;
+        std::string said;
+        for (int i = 0; i < 4; ++i) {
+            const int kind = std::uniform_int_distribution<int>(0, 2)(random);
+            logins.push_back(kind == 0   ? Login{"cajero", "secreto"}
+                             : kind == 1 ? Login{"cajero", "mal" + std::to_string(i)}
+                                         : Cancel);
+            said += kind == 0 ? "right " : kind == 1 ? "wrong " : "cancel ";
+        }
+        // The model.
+        std::size_t windows = 0;
+        bool prints = false, refusedBefore = false;
+        for (const Login &login : logins) {
+            ++windows;
+            if (!login.accept)
+                break;
+            if (login.password == "secreto") {
+                prints = true;
+                break;
+            }
+            refusedBefore = true;
+        }
+        if (!prints && windows == logins.size() && logins.back().accept)
+            logins.push_back(Cancel), ++windows, said += "cancel ";
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + said);
+        std::vector<WindowShown> shown;
+        answerWindows(*dialogs, logins, shown);
+        const Outcome outcome = submit("Clave", pdf);
+        jobs += prints;
+        EXPECT_EQ(outcome.job > 0, prints) << outcome.error;
+        if (!prints) {
+            EXPECT_EQ(outcome.error, refusedBefore ? "20530 No se pudo imprimir el reporte en Clave: el servidor de "
+                                                     "impresión no aceptó el usuario y la contraseña; no se imprimió"
+                                                   : "20530 No se pudo imprimir el reporte en Clave: no se dio la "
+                                                     "contraseña que pide el servidor de impresión; no se imprimió");
+        }
+        EXPECT_EQ(server.jobs("Clave"), jobs);
+        ASSERT_EQ(shown.size(), windows);
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i].notice, i > 0 && logins[i - 1].accept ? again : "") << "window " << i;
+        // Answers the model did not reach are left over.
+        dialogs->forgetForm("frmClaveImpresion");
+    }
+}
+
+// Instances with options at random (seed 1381): copies, sides and pages per
+// sheet; the job the program sends carries each as lp's job on the same
+// instance does, as the server keeps them.
+TEST_F(PrintCredentials, RandomInstancesPrintWithTheirOptionsAsLpDoes)
+{
+    std::mt19937 random(1381);
+    const char *sides[] = {"one-sided", "two-sided-long-edge", "two-sided-short-edge"};
+    const char *numberUp[] = {"1", "2", "4"};
+    for (int round = 0; round < 8; ++round) {
+        const std::string instance = "Abierta/i" + std::to_string(round);
+        const std::string copies = std::to_string(std::uniform_int_distribution<int>(1, 4)(random));
+        const std::string side = sides[std::uniform_int_distribution<int>(0, 2)(random)];
+        const std::string up = numberUp[std::uniform_int_distribution<int>(0, 2)(random)];
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + instance + " copies=" + copies + " sides=" + side +
+                     " number-up=" + up);
+        ASSERT_TRUE(server.run(
+            {"lpoptions", "-p", instance, "-o", "copies=" + copies, "-o", "sides=" + side, "-o", "number-up=" + up}));
+        const std::optional<std::string> said = server.run({"lp", "-d", instance, pdf});
+        ASSERT_TRUE(said) << "lp did not print";
+        const std::size_t dash = said->find("Abierta-");
+        ASSERT_NE(dash, std::string::npos) << *said;
+        const int lpJob = std::atoi(said->c_str() + dash + 8);
+        const Outcome outcome = submit(instance, pdf);
+        ASSERT_EQ(outcome.error, "");
+        for (const char *attribute : {"copies", "sides", "number-up"})
+            EXPECT_EQ(server.jobAttribute(outcome.job, attribute), server.jobAttribute(lpJob, attribute)) << attribute;
+    }
+    EXPECT_TRUE(server.waitPrinted("Abierta")) << server.error();
+}
+
+// The stock "authenticated" policy over the network asks for the password
+// too (the peer's credentials are the socket's alone).
+TEST_F(PrintCredentials, TheAuthenticatedPolicyOverTheNetworkAsksThePasswordOnce)
+{
+    const ServerNamed central(server.tcpAddress());
+    const ChildRun oracle = lp(Terminal::Own, "Firmada", pdf, "cajero", std::vector<std::string>{"secreto"});
+    ASSERT_TRUE(oracle.ended && oracle.exitCode == 0) << "lp: " << oracle.output;
+    std::vector<WindowShown> shown;
+    answerWindows(*dialogs, {{"cajero", "secreto"}}, shown);
+    const Outcome outcome = submit("Firmada", pdf);
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_EQ(server.jobs("Firmada"), 2);
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+// The program on a terminal, and with none: the password comes from the
+// window, nothing is asked on the terminal, and the print ends. `lp` on the
+// same terminal asks there, which the test would see.
+TEST_F(PrintCredentials, NothingIsAskedOnATerminalWithOrWithoutOne)
+{
+    const ServerNamed central(server.tcpAddress());
+    const ChildRun asks = lp(Terminal::Own, "Clave", pdf, "cajero", std::nullopt);
+    EXPECT_TRUE(asks.askedOnTerminal()) << "lp asked nothing on its terminal: " << asks.output;
+    for (const Terminal terminal : {Terminal::Own, Terminal::None}) {
+        for (const bool answered : {true, false}) {
+            SCOPED_TRACE(std::string(terminal == Terminal::Own ? "on a terminal" : "without a terminal") +
+                         (answered ? ", answered" : ", cancelled"));
+            const ChildRun program = runInChild(
+                terminal,
+                [&] {
+                    forgetPrintPasswords();
+                    std::vector<WindowShown> shown;
+                    answerWindows(*dialogs, {answered ? Login{"cajero", "secreto"} : Cancel}, shown);
+                    const Outcome outcome = submit("Clave", pdf);
+                    std::printf("[%s]\n", outcome.error.empty() ? "impreso" : outcome.error.c_str());
+                    std::fflush(stdout);
+                    return outcome.error.empty() && shown.size() == 1 ? 0 : 1;
+                },
+                std::nullopt);
+            EXPECT_FALSE(program.askedOnTerminal()) << program.output;
+            EXPECT_TRUE(program.ended) << program.output;
+            if (answered) {
+                EXPECT_EQ(program.exitCode, 0) << program.output;
+            } else {
+                EXPECT_NE(program.output.find("no se dio la contraseña"), std::string::npos) << program.output;
+            }
+        }
+    }
+}
+
+// An instance ("Abierta/dos", made by lpoptions with copies=2) is listed as
+// the desktop's print dialogs list it and prints with its options, as
+// `lp -d Abierta/dos` does; its queue alone keeps its own.
+TEST_F(PrintCredentials, AnInstancePrintsWithItsOptionsAsLpDoes)
+{
+    ASSERT_TRUE(server.run({"lpoptions", "-p", "Abierta/dos", "-o", "copies=2"})) << "lpoptions failed";
+    // Made the default, the instance itself is marked, as lpstat -d says.
+    ASSERT_TRUE(server.run({"lpoptions", "-d", "Abierta/dos"})) << "lpoptions -d failed";
+    const std::optional<std::string> lpDefault = server.run({"lpstat", "-d"});
+    ASSERT_TRUE(lpDefault);
+    EXPECT_NE(lpDefault->find("Abierta/dos"), std::string::npos) << *lpDefault;
+    std::vector<std::string> listed, defaults;
+    for (const PrintQueue &q : printQueues()) {
+        listed.push_back(q.name);
+        if (q.isDefault)
+            defaults.push_back(q.name);
+    }
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Abierta", "Abierta/dos", "Ajena", "Clave", "Firmada"}));
+    EXPECT_EQ(defaults, std::vector<std::string>{"Abierta/dos"});
+
+    const std::optional<std::string> said = server.run({"lp", "-d", "Abierta/dos", pdf});
+    ASSERT_TRUE(said) << "lp did not print on the instance";
+    const std::size_t dash = said->find("Abierta-");
+    ASSERT_NE(dash, std::string::npos) << *said;
+    const int lpJob = std::atoi(said->c_str() + dash + 8);
+    const std::string lpCopies = server.jobAttribute(lpJob, "copies");
+    EXPECT_EQ(lpCopies, "2");
+
+    for (const auto &[name, copies] : {std::pair<std::string, std::string>{"Abierta/dos", lpCopies},
+                                       std::pair<std::string, std::string>{"abierta/DOS", lpCopies},
+                                       std::pair<std::string, std::string>{"Abierta", ""}}) {
+        SCOPED_TRACE(name);
+        const Outcome outcome = submit(name, pdf);
+        ASSERT_EQ(outcome.error, "");
+        const std::string given = server.jobAttribute(outcome.job, "copies");
+        EXPECT_EQ(given.empty() ? "1" : given, copies.empty() ? "1" : copies);
+    }
+    EXPECT_TRUE(server.waitPrinted("Abierta")) << server.error();
+}
+
+// A server that takes requests of 64 KiB at the most: a larger job is told
+// as such, where `lp` says "Request Entity Too Large"; a smaller one prints.
+class PrintSizeLimit : public testsupport::WithPrintServer<::testing::Test>
+{
+protected:
+    void SetUp() override
+    {
+        server.limitRequests(65536);
+        WithPrintServer::SetUp();
+    }
+};
+
+TEST_F(PrintSizeLimit, AJobLargerThanTheServerTakesIsToldSo)
+{
+    if (!ready())
+        return;
+    ASSERT_TRUE(server.addQueue("Laser"));
+    const testsupport::ScratchFolder folder("print-size-");
+    const std::string large = blankPdf(folder.file("grande.pdf"), 200000);
+    const std::string small = blankPdf(folder.file("chica.pdf"));
+    const ChildRun oracle = lp(Terminal::None, "Laser", large, "root", std::nullopt);
+    // lp sends the document in pieces and says "Request Entity Too Large",
+    // or, when the server closed before it read that, "Broken pipe".
+    EXPECT_NE(oracle.exitCode, 0) << oracle.output;
+    EXPECT_TRUE(oracle.output.find("Request Entity Too Large") != std::string::npos ||
+                oracle.output.find("Broken pipe") != std::string::npos)
+        << oracle.output;
+    // lp's job was made before its document was refused.
+    const int before = server.jobs("Laser");
+    const Outcome outcome = submit("Laser", large);
+    EXPECT_EQ(outcome.error, "20530 No se pudo imprimir el reporte en Laser: el trabajo es más grande de lo que acepta "
+                             "el servidor de impresión; no se imprimió");
+    EXPECT_EQ(server.jobs("Laser"), before);
+    const Outcome fits = submit("Laser", small);
+    EXPECT_EQ(fits.error, "");
+    EXPECT_EQ(server.jobs("Laser"), before + 1);
+}
+
+} // namespace
+} // namespace report
