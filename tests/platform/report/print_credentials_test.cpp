@@ -545,7 +545,7 @@ TEST_F(PrintCredentials, AnInstancePrintsWithItsOptionsAsLpDoes)
 }
 
 // A server that takes requests of 64 KiB at the most: a larger job is told
-// as such, where `lp` says "Request Entity Too Large"; a smaller one prints.
+// as such, where `lp` refuses it too; a smaller one prints.
 class PrintSizeLimit : public testsupport::WithPrintServer<::testing::Test>
 {
 protected:
@@ -565,12 +565,10 @@ TEST_F(PrintSizeLimit, AJobLargerThanTheServerTakesIsToldSo)
     const std::string large = blankPdf(folder.file("grande.pdf"), 200000);
     const std::string small = blankPdf(folder.file("chica.pdf"));
     const ChildRun oracle = lp(Terminal::None, "Laser", large, "root", std::nullopt);
-    // lp sends the document in pieces and says "Request Entity Too Large",
-    // or, when the server closed before it read that, "Broken pipe".
+    // lp sends the document in pieces: it says "Request Entity Too Large",
+    // or, when the server closed before it read that, "Broken pipe" or even
+    // "Success" (the write's errno): its words race, its refusal does not.
     EXPECT_NE(oracle.exitCode, 0) << oracle.output;
-    EXPECT_TRUE(oracle.output.find("Request Entity Too Large") != std::string::npos ||
-                oracle.output.find("Broken pipe") != std::string::npos)
-        << oracle.output;
     // lp's job was made before its document was refused.
     const int before = server.jobs("Laser");
     const Outcome outcome = submit("Laser", large);
