@@ -273,7 +273,11 @@ bool appendOwnFile(const std::string &path, const std::string &bytes)
     return writeAndClose(openOwnFile(path, O_WRONLY | O_CREAT | O_APPEND), bytes);
 }
 
-bool makeOwnFolder(const std::string &path)
+namespace {
+
+// A folder of this user's made in a folder only this user may change; one
+// already there is taken only when `mayExist` and it is this user's alone.
+bool makeFolder(const std::string &path, bool mayExist)
 {
     std::string folder, name;
     if (!split(path, folder, name))
@@ -281,21 +285,24 @@ bool makeOwnFolder(const std::string &path)
     Descriptor dir(openAloneFolder(folder));
     if (dir.get() < 0)
         return false;
-    if (::mkdirat(dir.get(), name.c_str(), 0700) != 0 && errno != EEXIST)
+    if (::mkdirat(dir.get(), name.c_str(), 0700) == 0)
+        return true;
+    if (!mayExist || errno != EEXIST)
         return false;
     struct stat st = {};
     return ::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && aloneIn(st);
 }
 
+} // namespace
+
+bool makeOwnFolder(const std::string &path)
+{
+    return makeFolder(path, true);
+}
+
 bool makeNewOwnFolder(const std::string &path)
 {
-    std::string folder, name;
-    if (!split(path, folder, name))
-        return false;
-    Descriptor dir(openAloneFolder(folder));
-    if (dir.get() < 0)
-        return false;
-    return ::mkdirat(dir.get(), name.c_str(), 0700) == 0;
+    return makeFolder(path, false);
 }
 
 } // namespace platform
