@@ -3,10 +3,11 @@
 #   cmake -DBUILD=<build folder> -DREADME=<README.md> -DTESTING=<docs/testing.md>
 #         -P label_table.cmake
 #
-# The labels are read from what CMake generated for CTest in the build: the
-# LABELS of each test added directly (CTestTestfile.cmake) and those handed
-# to the discovery of each GoogleTest program (its *_include.cmake), so the
-# programs need not be built or run.
+# The labels are read from what CMake generated for CTest in the build, as
+# CTest reads it: the LABELS of each test added directly (CTestTestfile.cmake)
+# and those handed to the discovery of each GoogleTest program (the
+# *_include.cmake a CTest file includes), so the programs need not be built
+# or run.
 #
 # A table row is a line starting "| [<label>](" in the README; each label in
 # it is written [<label>](docs/testing.md#<label>), and the row's last cell says
@@ -23,17 +24,40 @@ foreach(input IN ITEMS BUILD README TESTING)
 endforeach()
 
 # The labels the build declares: LABELS "a;b" in a CTest file, and
-# TEST_PROPERTIES [==[LABELS;a]==] in a discovery script.
-file(GLOB_RECURSE declaring "${BUILD}/CTestTestfile.cmake" "${BUILD}/*_include.cmake")
+# TEST_PROPERTIES [==[LABELS;a]==] in a discovery script. Only the files CTest
+# itself reads count, from the build's top CTest file through its subdirs()
+# and include() lines: a test program removed or renamed leaves its old
+# discovery script (and a removed folder its CTest file) in the build, and
+# those declare nothing.
 set(declared "")
 set(declaration " LABELS \"([^\"]+)\"|TEST_PROPERTIES \\[==\\[LABELS;([^];]+)")
-foreach(file IN LISTS declaring)
-    file(STRINGS "${file}" lines REGEX "${declaration}")
+set(reading "${BUILD}/CTestTestfile.cmake")
+while(reading)
+    list(POP_FRONT reading file)
+    if(NOT EXISTS "${file}")
+        continue()
+    endif()
+    get_filename_component(folder "${file}" DIRECTORY)
+    file(STRINGS "${file}" lines REGEX "${declaration}|^subdirs\\(|^include\\(")
     foreach(line IN LISTS lines)
-        string(REGEX MATCH "${declaration}" found "${line}")
-        list(APPEND declared ${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+        if(line MATCHES "^subdirs\\(\"([^\"]+)\"\\)")
+            set(sub "${CMAKE_MATCH_1}")
+            if(NOT IS_ABSOLUTE "${sub}")
+                set(sub "${folder}/${sub}")
+            endif()
+            list(APPEND reading "${sub}/CTestTestfile.cmake")
+        elseif(line MATCHES "^include\\(\"([^\"]+)\"\\)")
+            set(script "${CMAKE_MATCH_1}")
+            if(NOT IS_ABSOLUTE "${script}")
+                set(script "${folder}/${script}")
+            endif()
+            list(APPEND reading "${script}")
+        else()
+            string(REGEX MATCH "${declaration}" found "${line}")
+            list(APPEND declared ${CMAKE_MATCH_1} ${CMAKE_MATCH_2})
+        endif()
     endforeach()
-endforeach()
+endwhile()
 list(REMOVE_DUPLICATES declared)
 list(SORT declared)
 if(NOT declared)
