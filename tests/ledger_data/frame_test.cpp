@@ -9,6 +9,7 @@
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "services/settings.h"
+#include "case_name.h"
 
 namespace ledgertest {
 namespace {
@@ -232,6 +233,11 @@ struct Falla
     std::int16_t tipo;
     const char *descripcion;
 };
+
+void PrintTo(const Falla &c, std::ostream *os)
+{
+    testsupport::printCase(c.tabla, os);
+}
 
 void PrintTo(const Falla &f, std::ostream *os)
 {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include "case_name.h"
 
 namespace ledgertest {
 namespace {
@@ -339,6 +340,11 @@ struct Partidas
     const char *origen, *vistas, *desde, *hasta;
     int signo; // sign of a voucher's debits less credits when it is an open voucher
 };
+
+void PrintTo(const Partidas &c, std::ostream *os)
+{
+    testsupport::printCase(c.origen, os);
+}
 
 class OpenItemsTest : public MovementsTest, public ::testing::WithParamInterface<Partidas>
 {

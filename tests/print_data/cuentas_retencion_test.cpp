@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include "case_name.h"
 
 namespace recibotest {
 namespace {
@@ -21,6 +22,11 @@ struct CasoCuentas
     long cobranza;
     std::array<const char *, 4> esperado;
 };
+
+void PrintTo(const CasoCuentas &c, std::ostream *os)
+{
+    testsupport::printCase(c.caso, os);
+}
 
 class RetentionAccounts : public ReciboTest, public ::testing::WithParamInterface<CasoCuentas>
 {

@@ -10,6 +10,7 @@
 #include "print_data/construccion_recibo.h"
 
 #include <gtest/gtest.h>
+#include "case_name.h"
 
 namespace recibotest {
 namespace {
@@ -35,6 +36,11 @@ struct Pareo
     int lineas;
     std::vector<bool> conAplicado; // per printed row
 };
+
+void PrintTo(const Pareo &c, std::ostream *os)
+{
+    testsupport::printCase(std::to_string(c.aplicados) + " aplicados, " + std::to_string(c.lineas) + " lineas", os);
+}
 
 class PairsListings : public ReciboTest, public ::testing::WithParamInterface<Pareo>
 {
@@ -140,6 +146,11 @@ struct Fuente
     const char *fecha;
     const char *importe;
 };
+
+void PrintTo(const Fuente &c, std::ostream *os)
+{
+    testsupport::printCase(c.caso, os);
+}
 
 class VoucherSources : public ReciboTest, public ::testing::WithParamInterface<Fuente>
 {

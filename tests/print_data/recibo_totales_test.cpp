@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include "case_name.h"
 
 namespace recibotest {
 namespace {
@@ -490,6 +491,11 @@ struct CasoFormulas
     std::map<std::size_t, std::string> textos;
 };
 
+void PrintTo(const CasoFormulas &c, std::ostream *os)
+{
+    testsupport::printCase(c.caso, os);
+}
+
 class FormulaTexts : public Totales, public ::testing::WithParamInterface<CasoFormulas>
 {
 };
@@ -633,6 +639,11 @@ struct CasoCabecera
     bool conCabecera;
     const char *ganancias, *iva, *ibrutos, *descuentos, *suss;
 };
+
+void PrintTo(const CasoCabecera &c, std::ostream *os)
+{
+    testsupport::printCase(c.caso, os);
+}
 
 class HeaderRetentions : public Totales, public ::testing::WithParamInterface<CasoCabecera>
 {

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include "case_name.h"
 
 namespace {
 
@@ -169,6 +170,11 @@ struct Falla
     std::string formula3;
     std::int32_t numero;
 };
+
+void PrintTo(const Falla &c, std::ostream *os)
+{
+    testsupport::printCase(c.nombre, os);
+}
 
 class DriverFailure : public Driver, public ::testing::WithParamInterface<Falla>
 {

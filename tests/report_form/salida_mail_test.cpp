@@ -32,6 +32,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include "case_name.h"
 
 namespace {
 
@@ -122,6 +123,11 @@ struct Formato
     std::int32_t tipo;
     std::string adjunto; // extension of the attachment
 };
+
+void PrintTo(const Formato &c, std::ostream *os)
+{
+    testsupport::printCase(c.nombre, os);
+}
 
 class FormatoAdjunto : public SalidaMail, public ::testing::WithParamInterface<Formato>
 {

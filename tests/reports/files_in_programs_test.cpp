@@ -21,6 +21,7 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include "case_name.h"
 
 namespace reportstest {
 namespace {
@@ -210,6 +211,11 @@ struct Informe
     std::string nombre;
     Caso caso;
 };
+
+void PrintTo(const Informe &c, std::ostream *os)
+{
+    testsupport::printCase(c.nombre, os);
+}
 
 void PrintTo(const Informe &i, std::ostream *os)
 {

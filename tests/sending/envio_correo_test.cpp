@@ -34,6 +34,7 @@
 
 #include <fstream>
 #include <memory>
+#include "case_name.h"
 
 namespace {
 
@@ -209,6 +210,11 @@ struct Punto
     std::string otro = "mail.otro.test"; // the setting "eMail_OtroServer"
 };
 
+void PrintTo(const Punto &c, std::ostream *os)
+{
+    testsupport::printCase(c.nombre, os);
+}
+
 class PuntoSmtp : public EnvioCorreo, public ::testing::WithParamInterface<Punto>
 {
 };
@@ -261,6 +267,11 @@ struct Falla
     bool silencioso;
     std::string mensaje, titulo;
 };
+
+void PrintTo(const Falla &c, std::ostream *os)
+{
+    testsupport::printCase(c.nombre, os);
+}
 
 class FallaEnvio : public EnvioCorreo, public ::testing::WithParamInterface<Falla>
 {

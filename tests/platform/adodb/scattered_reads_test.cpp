@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <vector>
+#include "case_name.h"
 
 namespace adodb::test {
 namespace {
@@ -47,6 +48,11 @@ struct Case
     const char *name;
     std::vector<std::pair<const char *, Reads>> steps;
 };
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    testsupport::printCase(c.name, os);
+}
 
 void PrintTo(const Case &c, std::ostream *out)
 {

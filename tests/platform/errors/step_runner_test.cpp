@@ -7,6 +7,7 @@
 
 #include <string>
 #include <vector>
+#include "case_name.h"
 
 namespace {
 
@@ -41,6 +42,11 @@ struct Case
     int answer;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    testsupport::printCase(c.name, os);
+}
 
 class StepRunnerAnswers : public ::testing::TestWithParam<Case>
 {

@@ -4,6 +4,7 @@
 #include "report_test_support.h"
 
 #include <gtest/gtest.h>
+#include "case_name.h"
 
 namespace report {
 namespace {
@@ -36,6 +37,11 @@ struct Malformed
     const char *name;
     const char *json;
 };
+
+void PrintTo(const Malformed &c, std::ostream *os)
+{
+    testsupport::printCase(c.name, os);
+}
 
 class DefinitionShape : public ::testing::TestWithParam<Malformed>
 {

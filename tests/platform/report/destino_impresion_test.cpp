@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include "case_name.h"
 
 using KorvelPrint2::CondicionFiltro;
 using KorvelPrint2::DestinoImpresion;
@@ -24,6 +25,11 @@ struct Caso
     std::string formula;
     bool mensaje;
 };
+
+void PrintTo(const Caso &c, std::ostream *os)
+{
+    testsupport::printCase(c.nombre, os);
+}
 
 class ArmaCondicion : public ::testing::TestWithParam<Caso>
 {

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <map>
+#include "case_name.h"
 
 namespace report {
 namespace {
@@ -269,6 +270,11 @@ struct Failure
     std::string formula;
     std::int32_t number;
 };
+
+void PrintTo(const Failure &c, std::ostream *os)
+{
+    testsupport::printCase(c.name, os);
+}
 
 class EngineFailure : public EngineRun, public ::testing::WithParamInterface<Failure>
 {

@@ -40,6 +40,11 @@ struct SelectCase
 
 void PrintTo(const SelectCase &c, std::ostream *os)
 {
+    testsupport::printCase(c.formula, os);
+}
+
+void PrintTo(const SelectCase &c, std::ostream *os)
+{
     *os << c.formula;
 }
 
@@ -267,6 +272,11 @@ struct FaultCase
     std::int32_t number;
     const char *inDescription;
 };
+
+void PrintTo(const FaultCase &c, std::ostream *os)
+{
+    testsupport::printCase(c.formula, os);
+}
 
 void PrintTo(const FaultCase &c, std::ostream *os)
 {
