@@ -2,6 +2,7 @@
 // the failure exit and the escaping of every value it embeds.
 #include "ledger_fixture.h"
 
+#include "case_name.h"
 #include "data/db_dll.h"
 #include "data/login_values.h"
 #include "ledger_data/construccion_mayores.h"
@@ -9,7 +10,6 @@
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "services/settings.h"
-#include "case_name.h"
 
 namespace ledgertest {
 namespace {

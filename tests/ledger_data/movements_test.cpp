@@ -3,12 +3,12 @@
 // over MV_ASIENTOS and MV_APLICACION in whole cents.
 #include "ledger_fixture.h"
 
+#include "case_name.h"
 #include "platform/errors/msgbox_codes.h"
 
 #include <algorithm>
 #include <map>
 #include <tuple>
-#include "case_name.h"
 
 namespace ledgertest {
 namespace {

@@ -2,13 +2,13 @@
 // TA_CUENTASIVA contents and settings, and the routine's error dialog.
 #include "recibo_fixture.h"
 
+#include "case_name.h"
 #include "platform/errors/msgbox_codes.h"
 #include "print_data/cuentas_retencion.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include "case_name.h"
 
 namespace recibotest {
 namespace {

@@ -4,13 +4,13 @@
 // route and values holding apostrophes.
 #include "recibo_fixture.h"
 
+#include "case_name.h"
 #include "data/login_values.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/currency.h"
 #include "print_data/construccion_recibo.h"
 
 #include <gtest/gtest.h>
-#include "case_name.h"
 
 namespace recibotest {
 namespace {

@@ -99,7 +99,8 @@ struct CasoImporte
 
 void PrintTo(const CasoImporte &c, std::ostream *os)
 {
-    testsupport::printCase(std::string(c.tc) + " " + c.lado + " " + c.importe + (c.aplicadosGuian ? " aplicados" : ""), os);
+    testsupport::printCase(std::string(c.tc) + " " + c.lado + " " + c.importe + (c.aplicadosGuian ? " aplicados" : ""),
+                           os);
 }
 
 class SignedAmounts : public MedioPagoStep, public ::testing::WithParamInterface<CasoImporte>

@@ -3,6 +3,7 @@
 // from the receipt's header and the formula texts of the receipt's report.
 #include "recibo_fixture.h"
 
+#include "case_name.h"
 #include "data/login_values.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <functional>
 #include <map>
-#include "case_name.h"
 
 namespace recibotest {
 namespace {

@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/exporters.h"
 #include "platform/report/rendered_document.h"
@@ -12,7 +13,6 @@
 
 #include <filesystem>
 #include <functional>
-#include "case_name.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "qt_application.h"
 #include "report_test_support.h"
 
+#include "case_name.h"
 #include "data/db_dll.h"
 #include "data/executable_name.h"
 #include "data/login_values.h"
@@ -32,7 +33,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include "case_name.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 // every cell of every row shows the HTML's text for the same cell.
 #include "ledger_reports_fixture.h"
 
+#include "case_name.h"
 #include "db/demo_fixture.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/exporters.h"
@@ -21,7 +22,6 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
-#include "case_name.h"
 
 namespace reportstest {
 namespace {

@@ -8,6 +8,7 @@
 #include "platform/mail/smtp_fixture.h"
 #include "qt_application.h"
 
+#include "case_name.h"
 #include "data/executable_name.h"
 #include "data/login_values.h"
 #include "forms/caja_texto.h"
@@ -34,7 +35,6 @@
 
 #include <fstream>
 #include <memory>
-#include "case_name.h"
 
 namespace {
 

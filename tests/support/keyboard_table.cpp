@@ -1,6 +1,8 @@
 // Plays the keyboard table's rows with QTest's real key and mouse events.
 #include "keyboard_table.h"
 
+#include "waiting.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -150,7 +152,7 @@ bool activate(QWidget &w)
 {
     w.activateWindow();
     QApplication::setActiveWindow(&w);
-    return QTest::qWaitForWindowActive(&w);
+    return QTest::qWaitForWindowActive(&w, PatienceMs);
 }
 
 // An unnamed entry of a line edit's own menu (Qt names them from 6.5 on),
@@ -211,8 +213,9 @@ MenuChoice chooseInContextMenu(QWidget &widget, const QString &action)
     const QPoint centre = widget.rect().center();
     QContextMenuEvent event(QContextMenuEvent::Keyboard, centre, widget.mapToGlobal(centre));
     QApplication::sendEvent(&widget, &event);
-    for (int i = 0; i < 2000 && (!shown || QApplication::activePopupWidget()); ++i)
-        QTest::qWait(1);
+    // The menu shows once the application has handled the event, which on a
+    // busy machine can take seconds; then it closes on the key chosen.
+    waitUntil([&] { return shown && !QApplication::activePopupWidget(); }, Patience, [] { QTest::qWait(5); });
     if (!shown)
         ADD_FAILURE() << "no context menu showed for " << action.toStdString();
     settle(0);
@@ -326,7 +329,7 @@ void runKeyboardTable(const std::function<QWidget &()> &open, const std::vector<
         QWidget &window = open();
         window.show();
         window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window)) {
+        if (!QTest::qWaitForWindowActive(&window, PatienceMs)) {
             ADD_FAILURE() << "the window did not become active";
             continue;
         }

@@ -11,6 +11,8 @@
 // manager end with it.
 #pragma once
 
+#include "waiting.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -76,7 +78,7 @@ public:
 class DesktopScript : public QObject
 {
 public:
-    explicit DesktopScript(std::chrono::seconds patience = std::chrono::seconds(30));
+    explicit DesktopScript(std::chrono::milliseconds patience = Patience);
 
     // `what` names the step in a failure.
     DesktopScript &then(std::string what, std::function<bool()> ready, std::function<void()> act);
@@ -101,13 +103,13 @@ private:
 
     std::vector<Step> steps_;
     std::size_t next_ = 0;
-    std::chrono::seconds patience_;
+    std::chrono::milliseconds patience_;
     std::chrono::steady_clock::time_point since_;
     std::vector<std::string> failures_;
     QTimer timer_;
 };
 
 // Serves the program's events until `ready` holds or `patience` is over.
-bool waitFor(const std::function<bool()> &ready, std::chrono::milliseconds patience = std::chrono::seconds(30));
+bool waitFor(const std::function<bool()> &ready, std::chrono::milliseconds patience = Patience);
 
 } // namespace testsupport

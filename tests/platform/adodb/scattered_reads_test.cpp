@@ -4,6 +4,7 @@
 // Outside every scope the connection keeps its large cache and no map.
 #include "test_database.h"
 
+#include "case_name.h"
 #include "platform/adodb/connection.h"
 #include "platform/adodb/recordset.h"
 
@@ -12,7 +13,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-#include "case_name.h"
 
 namespace adodb::test {
 namespace {

@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "platform/errors/end_program.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/errors/step_runner.h"
@@ -7,7 +8,6 @@
 
 #include <string>
 #include <vector>
-#include "case_name.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
+#include "case_name.h"
 #include "platform/errors/error.h"
 #include "platform/report/definition.h"
 #include "platform/report/engine_errors.h"
 #include "report_test_support.h"
 
 #include <gtest/gtest.h>
-#include "case_name.h"
 
 namespace report {
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/report/destino_impresion.h"
 
+#include "case_name.h"
 #include "formula/textos_al_azar.h"
 #include "platform/report/formula/named_row.h"
 #include "platform/runtime/text_collation.h"
@@ -7,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include "case_name.h"
 
 using KorvelPrint2::CondicionFiltro;
 using KorvelPrint2::DestinoImpresion;

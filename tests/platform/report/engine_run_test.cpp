@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "demo_database.h"
 #include "platform/adodb/connection.h"
 #include "platform/adodb/data_sources.h"
@@ -14,7 +15,6 @@
 
 #include <filesystem>
 #include <map>
-#include "case_name.h"
 
 namespace report {
 namespace {

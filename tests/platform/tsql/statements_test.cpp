@@ -2,10 +2,10 @@
 // through the dialect and checked by the rows they give (or leave behind).
 #include "dialect_fixture.h"
 
+#include "case_name.h"
 #include "platform/tsql/sql_error.h"
 
 #include <sqlite3.h>
-#include "case_name.h"
 
 namespace tsql::test {
 
