@@ -8,6 +8,7 @@
 #include "platform/adodb/sqlite/sqlite_database.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
+#include "scratch_folder.h"
 #include "startup/alta_pendiente.h"
 
 #include <QThread>
@@ -29,10 +30,8 @@ void EntornoAcceso::SetUp()
 {
     aplicacionAcceso();
     QCoreApplication::setApplicationName("trelvox");
-    carpeta_ = fs::temp_directory_path() / ("acceso_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(carpeta_);
-    fs::create_directories(carpeta());
+    carpeta_ = testsupport::newScratchFolder("acceso-");
+    ASSERT_FALSE(carpeta_.empty());
     anterior_ = platform::programFolder();
     for (const char *nombre : {"TEMP", "TMP", "HOME", "XDG_CONFIG_HOME"})
         entorno_.emplace_back(nombre, testsupport::variable(nombre));

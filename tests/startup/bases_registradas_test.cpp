@@ -8,6 +8,7 @@
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
 #include "platform/utility/text_encoding.h"
+#include "scratch_folder.h"
 #include "startup/archivo_bases.h"
 #include "startup/lbm_common.h"
 
@@ -27,10 +28,8 @@ class BasesRegistradas : public ::testing::Test
 protected:
     void SetUp() override
     {
-        carpeta_ = fs::temp_directory_path() / ("bases_" + std::to_string(::getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(carpeta_);
-        fs::create_directories(carpeta_);
+        carpeta_ = testsupport::newScratchFolder("bases-");
+        ASSERT_FALSE(carpeta_.empty());
         anterior_ = platform::programFolder();
         platform::setProgramFolder(carpeta_.string());
         Dll_Funciones::setClaveCodificacion("clave-de-prueba");

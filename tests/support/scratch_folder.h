@@ -11,10 +11,13 @@
 
 namespace testsupport {
 
-// A new empty folder "<TMPDIR>/<prefix>XXXXXX"; "" when none can be made.
-inline std::string newScratchFolder(const std::string &prefix)
+// A new empty folder "<TMPDIR>/<prefix>XXXXXX" (under `under` instead when
+// given); "" when none can be made.
+inline std::string newScratchFolder(const std::string &prefix, const std::string &under = {})
 {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "XXXXXX")).string();
+    const std::filesystem::path parent =
+        under.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(under);
+    std::string pattern = (parent / (prefix + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
         return {};
     return pattern;
