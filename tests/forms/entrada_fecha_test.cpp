@@ -23,11 +23,6 @@ struct Entrada
     const char *texto;
 };
 
-void PrintTo(const Entrada &c, std::ostream *os)
-{
-    testsupport::printCase(c.caso, os);
-}
-
 void PrintTo(const Entrada &e, std::ostream *os)
 {
     *os << e.caso;

@@ -2,7 +2,6 @@
 // the failure exit and the escaping of every value it embeds.
 #include "ledger_fixture.h"
 
-#include "case_name.h"
 #include "data/db_dll.h"
 #include "data/login_values.h"
 #include "ledger_data/construccion_mayores.h"
@@ -233,11 +232,6 @@ struct Falla
     std::int16_t tipo;
     const char *descripcion;
 };
-
-void PrintTo(const Falla &c, std::ostream *os)
-{
-    testsupport::printCase(c.tabla, os);
-}
 
 void PrintTo(const Falla &f, std::ostream *os)
 {

@@ -9,7 +9,6 @@
 // every cell of every row shows the HTML's text for the same cell.
 #include "ledger_reports_fixture.h"
 
-#include "case_name.h"
 #include "db/demo_fixture.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/exporters.h"
@@ -211,11 +210,6 @@ struct Informe
     std::string nombre;
     Caso caso;
 };
-
-void PrintTo(const Informe &c, std::ostream *os)
-{
-    testsupport::printCase(c.nombre, os);
-}
 
 void PrintTo(const Informe &i, std::ostream *os)
 {

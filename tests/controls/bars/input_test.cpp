@@ -410,7 +410,7 @@ protected:
         r_.conectar(*barra_);
         dobles_ = std::make_unique<testsupport::EventCount>(*barra_, QEvent::MouseButtonDblClick);
         barra_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(barra_.get(, testsupport::PatienceMs)));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(barra_.get(), testsupport::PatienceMs));
     }
 
     void hacer(Gesto g, int slot)
@@ -513,10 +513,10 @@ TEST_F(DobleClic, APressAfterAClickThatOpenedAWindowIsAClick)
         EXPECT_TRUE(QTest::qWaitForWindowActive(&vista, testsupport::PatienceMs));
         vista.hide();
         barra_->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(barra_.get(, testsupport::PatienceMs)));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(barra_.get(), testsupport::PatienceMs));
     };
     barra_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(barra_.get(, testsupport::PatienceMs)));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(barra_.get(), testsupport::PatienceMs));
     hacer(Gesto::Doble, 0);
     EXPECT_EQ(dobles_->count(), 1);
     EXPECT_FALSE(abrir);

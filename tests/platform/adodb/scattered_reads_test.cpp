@@ -4,7 +4,6 @@
 // Outside every scope the connection keeps its large cache and no map.
 #include "test_database.h"
 
-#include "case_name.h"
 #include "platform/adodb/connection.h"
 #include "platform/adodb/recordset.h"
 
@@ -48,11 +47,6 @@ struct Case
     const char *name;
     std::vector<std::pair<const char *, Reads>> steps;
 };
-
-void PrintTo(const Case &c, std::ostream *os)
-{
-    testsupport::printCase(c.name, os);
-}
 
 void PrintTo(const Case &c, std::ostream *out)
 {

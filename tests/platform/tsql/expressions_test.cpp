@@ -13,11 +13,6 @@ struct Expr
     const char *expected;
 };
 
-void PrintTo(const Expr &c, std::ostream *os)
-{
-    testsupport::printCase(c.sql, os);
-}
-
 const Expr expressions[] = {
     // The typed "+" and its precedence.
     {"SELECT '0001'+'00000123'+'A'", "000100000123A"},

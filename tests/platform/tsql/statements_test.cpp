@@ -2,7 +2,6 @@
 // through the dialect and checked by the rows they give (or leave behind).
 #include "dialect_fixture.h"
 
-#include "case_name.h"
 #include "platform/tsql/sql_error.h"
 
 #include <sqlite3.h>
@@ -19,11 +18,6 @@ struct Case
     const char *check;     // SQL Server text whose rows are compared, or "" for the statement's own rows
     const char *expected;  // rows as "a|b;c|d"
 };
-
-void PrintTo(const Case &c, std::ostream *os)
-{
-    testsupport::printCase(c.label, os);
-}
 
 // A workstation's ledger rows as the ledger builder leaves them before its updates.
 const char *const AuxRows =

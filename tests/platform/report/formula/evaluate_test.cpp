@@ -40,11 +40,6 @@ struct SelectCase
 
 void PrintTo(const SelectCase &c, std::ostream *os)
 {
-    testsupport::printCase(c.formula, os);
-}
-
-void PrintTo(const SelectCase &c, std::ostream *os)
-{
     *os << c.formula;
 }
 
@@ -272,11 +267,6 @@ struct FaultCase
     std::int32_t number;
     const char *inDescription;
 };
-
-void PrintTo(const FaultCase &c, std::ostream *os)
-{
-    testsupport::printCase(c.formula, os);
-}
 
 void PrintTo(const FaultCase &c, std::ostream *os)
 {

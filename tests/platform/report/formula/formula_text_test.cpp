@@ -24,11 +24,6 @@ struct TextCase
 
 void PrintTo(const TextCase &c, std::ostream *os)
 {
-    testsupport::printCase(c.text, os);
-}
-
-void PrintTo(const TextCase &c, std::ostream *os)
-{
     *os << c.text;
 }
 
