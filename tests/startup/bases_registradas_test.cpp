@@ -1,6 +1,7 @@
 // The registered-connections file "BASES.TXT": what the writer puts in it,
 // byte for byte, and what the readers of the login dialog make of it,
 // including files written by hand and files cut short.
+#include "environment.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/lectura_secuencial.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -34,6 +36,8 @@ protected:
         platform::setProgramFolder(carpeta_.string());
         Dll_Funciones::setClaveCodificacion("clave-de-prueba");
         // The common error dialog writes its log in the folder these name.
+        temp_ = testsupport::variable("TEMP");
+        tmp_ = testsupport::variable("TMP");
         ::setenv("TEMP", carpeta_.c_str(), 1);
         ::setenv("TMP", carpeta_.c_str(), 1);
     }
@@ -41,6 +45,8 @@ protected:
     {
         platform::setProgramFolder(anterior_);
         Dll_Funciones::setClaveCodificacion({});
+        testsupport::restore("TEMP", temp_);
+        testsupport::restore("TMP", tmp_);
         fs::remove_all(carpeta_);
     }
 
@@ -67,6 +73,7 @@ protected:
 
     fs::path carpeta_;
     std::string anterior_;
+    std::optional<std::string> temp_, tmp_;
     std::vector<std::string> errores_;
 };
 

@@ -11,12 +11,20 @@
 
 namespace testsupport {
 
+// TMPDIR, else /tmp. Not std::filesystem::temp_directory_path(): without
+// TMPDIR it reads TMP and TEMP, which the tests set as the program's own
+// temporary folder (often one they remove afterwards).
+inline std::filesystem::path scratchParent()
+{
+    const char *tmpdir = std::getenv("TMPDIR");
+    return tmpdir && *tmpdir ? std::filesystem::path(tmpdir) : std::filesystem::path("/tmp");
+}
+
 // A new empty folder "<TMPDIR>/<prefix>XXXXXX" (under `under` instead when
 // given); "" when none can be made.
 inline std::string newScratchFolder(const std::string &prefix, const std::string &under = {})
 {
-    const std::filesystem::path parent =
-        under.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(under);
+    const std::filesystem::path parent = under.empty() ? scratchParent() : std::filesystem::path(under);
     std::string pattern = (parent / (prefix + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
         return {};
