@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPoint>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
@@ -212,12 +213,17 @@ MenuChoice chooseInContextMenu(QWidget &widget, const QString &action)
     poll.start();
     const QPoint centre = widget.rect().center();
     QContextMenuEvent event(QContextMenuEvent::Keyboard, centre, widget.mapToGlobal(centre));
+    const QPointer<QWidget> window = widget.window();
     QApplication::sendEvent(&widget, &event);
-    // The menu shows once the application has handled the event, which on a
-    // busy machine can take seconds; then it closes on the key chosen.
+    // The menu shows as the event is handled and closes on the key chosen,
+    // which on a busy machine can take seconds. It had the activation
+    // meanwhile; a window manager hands it back to the window, the offscreen
+    // platform does not always, so the table does as the window manager would.
     waitUntil([&] { return shown && !QApplication::activePopupWidget(); }, Patience, [] { QTest::qWait(5); });
     if (!shown)
         ADD_FAILURE() << "no context menu showed for " << action.toStdString();
+    else if (window && window->isVisible() && !window->isActiveWindow() && !activate(*window))
+        ADD_FAILURE() << "the window did not become active again after the menu for " << action.toStdString();
     settle(0);
     return choice;
 }
