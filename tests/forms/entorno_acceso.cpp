@@ -32,6 +32,7 @@ void EntornoAcceso::SetUp()
     QCoreApplication::setApplicationName("trelvox");
     carpeta_ = testsupport::newScratchFolder("acceso-");
     ASSERT_FALSE(carpeta_.empty());
+    fs::create_directories(carpeta());
     anterior_ = platform::programFolder();
     for (const char *nombre : {"TEMP", "TMP", "HOME", "XDG_CONFIG_HOME"})
         entorno_.emplace_back(nombre, testsupport::variable(nombre));

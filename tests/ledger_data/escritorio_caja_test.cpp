@@ -76,7 +76,7 @@ TEST_F(CajaEnElEscritorio, TheBoxOfAFailedStatementStandsAboveTheBuildsNotice)
         "the build over and the window active again, its button with the focus",
         [&] { return construida && RealDesktop::active(&ventana) && boton->hasFocus(); }, [] {});
     guion.start();
-    testsupport::waitFor([&] { return guion.finished(); });
+    guion.waitToEnd();
 
     EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
     EXPECT_TRUE(resultado.HuboError);

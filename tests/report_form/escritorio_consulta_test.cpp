@@ -79,7 +79,7 @@ TEST_F(ConsultaEnElEscritorio, AFieldsLookupWindowStandsAboveTheMainWindowAndGiv
             [&] { return !QApplication::activeModalWidget() && RealDesktop::active(&v) && campo.hasFocus(); }, [] {});
     }
     guion.start();
-    testsupport::waitFor([&] { return guion.finished(); });
+    guion.waitToEnd();
 
     EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
 }
@@ -162,7 +162,7 @@ TEST_F(ConsultaEnElEscritorio, ADateFieldThatRefusesWhatWasTypedHasTheFocusAgain
             });
     }
     guion.start();
-    testsupport::waitFor([&] { return guion.finished(); });
+    guion.waitToEnd();
 
     EXPECT_TRUE(guion.failures().empty()) << guion.failures().front() << "; the focus in: " << conElFoco;
     ASSERT_EQ(cajas.size(), std::size(salidas));

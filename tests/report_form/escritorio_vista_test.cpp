@@ -112,7 +112,7 @@ TEST_F(VistaEnElEscritorio, AfterThePreviewTheKindHasTheFocusAgainAndDownAndUpMo
     guion.then(
         "Up: the kind again", [&] { return elegido->hasFocus() && elegido->isChecked(); }, [] {});
     guion.start();
-    testsupport::waitFor([&] { return guion.finished(); });
+    guion.waitToEnd();
 
     EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
     EXPECT_EQ(vistas, 0) << "the preview counted by the test's own service instead of the program's";
@@ -189,7 +189,7 @@ TEST_F(VistaEnElEscritorio, KindsWalkedByDownOverSeveralPreviewsEachShowTheKindT
             });
     }
     guion.start();
-    testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(180));
+    guion.waitToEnd();
 
     EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
     for (const std::string &pregunta : preguntas)

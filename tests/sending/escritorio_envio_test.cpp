@@ -55,7 +55,7 @@ void jugar(DesktopScript &guion, FrmEnviar &f)
 {
     guion.start();
     f.Show();
-    testsupport::waitFor([&] { return guion.finished(); });
+    guion.waitToEnd();
 }
 
 // The script ran whole, and each of the `formas` cancels was followed by the
@@ -288,7 +288,7 @@ TEST_F(EnvioEnElEscritorio, AltF4LeavesANoticeUpWhileItsWorkGoesOn)
                 EXPECT_EQ(cancelado, c.conCancelar);
             });
         guion.start();
-        testsupport::waitFor([&] { return guion.finished(); });
+        guion.waitToEnd();
         trabajo.stop();
         cartel.CartelCerrar();
         EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
@@ -417,7 +417,7 @@ TEST_F(EnvioEnElEscritorio, TheSendWindowFitsTheScreenAtOneAndAHalfWithEveryCapt
         "the send window closed by Esc", [&] { return !f.cargada() || !v.isVisible(); }, [] {});
     guion.start();
     f.Show();
-    testsupport::waitFor([&] { return guion.finished(); });
+    guion.waitToEnd();
 
     EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
     EXPECT_DOUBLE_EQ(escala, 1.5);
@@ -482,7 +482,7 @@ TEST_F(EnvioEnElEscritorio, TwentyFourLinesTypedIntoTheReportsMessageStayInSight
         "the send window closed by Esc", [&] { return !f.cargada() || !v.isVisible(); }, [] {});
     guion.start();
     f.EnviarReporte(envio, "Envío de Resumen de cuenta");
-    testsupport::waitFor([&] { return guion.finished(); });
+    guion.waitToEnd();
 
     EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
     EXPECT_LT(vista.bottom(), adjunto.top())

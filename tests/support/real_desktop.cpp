@@ -70,7 +70,7 @@ std::string output(const std::vector<std::string> &words)
     ::close(ends[1]);
     std::string text;
     if (spawned == 0) {
-        const auto deadline = Clock::now() + Patience;
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
         while (true) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
             pollfd watch{ends[0], POLLIN, 0};
@@ -334,6 +334,12 @@ void DesktopScript::start()
     next_ = 0;
     since_ = Clock::now();
     timer_.start();
+}
+
+void DesktopScript::waitToEnd()
+{
+    const auto stepsLeft = static_cast<int>(steps_.size() - std::min(next_, steps_.size())) + 1;
+    waitFor([this] { return finished(); }, patience_ * stepsLeft);
 }
 
 void DesktopScript::fail(const std::string &why)

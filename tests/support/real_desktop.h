@@ -88,6 +88,9 @@ public:
     DesktopScript &thenActive(const std::string &what, QWidget &window);
     void start();
     bool finished() const { return next_ >= steps_.size(); }
+    // Serves the program's events until the script has ended, every step done
+    // or one failed; as each step waits at most the script's patience, it ends.
+    void waitToEnd();
     const std::vector<std::string> &failures() const { return failures_; }
     // Fails the script: every window still open is closed.
     void fail(const std::string &why);
