@@ -2,8 +2,7 @@
 // the key to read ("section|key"), the rest is the file.
 #include "platform/errors/error.h"
 #include "platform/utility/dll_ini.h"
-
-#include <unistd.h>
+#include "scratch_folder.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +18,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const std::string seccion = barra == std::string::npos ? pedido : pedido.substr(0, barra);
     const std::string clave = barra == std::string::npos ? std::string("Servidor") : pedido.substr(barra + 1);
 
-    static const std::string archivo = "/tmp/trelvox-fuzz-settings-" + std::to_string(getpid()) + ".ini";
+    // The file of every input, in a folder of the run's own (under TMPDIR),
+    // removed when the run ends.
+    static const testsupport::ScratchFolder carpeta("trelvox-fuzz-settings-");
+    static const std::string archivo = carpeta.file("settings.ini");
     {
         std::ofstream out(archivo, std::ios::binary | std::ios::trunc);
         out << (linea == std::string::npos ? std::string() : text.substr(linea + 1));

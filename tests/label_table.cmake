@@ -3,10 +3,11 @@
 #   cmake -DBUILD=<build folder> -DREADME=<README.md> -DTESTING=<docs/testing.md>
 #         -P label_table.cmake
 #
-# The labels are read from what CMake generated for CTest in the build: the
-# LABELS of each test added directly (CTestTestfile.cmake) and those handed
-# to the discovery of each GoogleTest program (its *_include.cmake), so the
-# programs need not be built or run.
+# The labels are read from what CMake generated for CTest in the build, as
+# CTest reads it: the LABELS of each test added directly (CTestTestfile.cmake)
+# and those handed to the discovery of each GoogleTest program (the
+# *_include.cmake a CTest file includes), so the programs need not be built
+# or run.
 #
 # A table row is a line starting "| [<label>](" in the README; each label in
 # it is written [<label>](docs/testing.md#<label>), and the row's last cell says
@@ -23,8 +24,10 @@ foreach(input IN ITEMS BUILD README TESTING)
 endforeach()
 
 # The labels the build declares: LABELS "a;b" in a CTest file, and
-# TEST_PROPERTIES [==[LABELS;a]==] in a discovery script.
-file(GLOB_RECURSE declaring "${BUILD}/CTestTestfile.cmake" "${BUILD}/*_include.cmake")
+# TEST_PROPERTIES [==[LABELS;a]==] in a discovery script, of the files CTest
+# reads (tests/ctest_files.cmake), not the stale ones beside them.
+include(${CMAKE_CURRENT_LIST_DIR}/ctest_files.cmake)
+ctest_files("${BUILD}" declaring)
 set(declared "")
 set(declaration " LABELS \"([^\"]+)\"|TEST_PROPERTIES \\[==\\[LABELS;([^];]+)")
 foreach(file IN LISTS declaring)

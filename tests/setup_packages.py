@@ -12,10 +12,11 @@ system (Essential, or priority required). A machine that had a package
 installed by hand builds and tests fine and hides what a fresh one lacks;
 this names it.
 
-    setup_packages.py --source DIR --build DIR [--packages FILE] [--without PACKAGE]...
+    setup_packages.py --source DIR --build DIR [--packages FILE] [--without PACKAGE]... [--odbc-drivers DIR]
 
 --packages: the list to hold the build against (default: scripts/packages);
---without: the list less these packages, as if they were left out of it.
+--without: the list less these packages, as if they were left out of it;
+--odbc-drivers: the drivers registered in DIR/odbcinst.ini instead of the machine's.
 Ends 0 when every package is there, 1 naming each one that is not, 77
 (skipped) where the machine has no dpkg or apt to ask.
 """
@@ -181,6 +182,43 @@ def programs_started(tests, ours):
     return programs
 
 
+# --- The driver the program names ----------------------------------------
+
+DRIVER_SETTING = re.compile(r'\bodbcDriverSqlServer\s*=\s*"([^"]+)"')
+PROVIDER_SETTINGS = os.path.join("src", "platform", "adodb", "provider_settings.h")
+
+
+def named_driver(source):
+    """The ODBC driver the program names for SQL Server by default. (Its
+    Oracle driver comes from Oracle's own installer, no Debian package.)"""
+    with open(os.path.join(source, PROVIDER_SETTINGS), encoding="utf-8") as f:
+        m = DRIVER_SETTING.search(f.read())
+    return m.group(1) if m else None
+
+
+def registered_library(driver, drivers_folder):
+    """The library unixODBC loads for `driver` as the machine registers it
+    (/etc, whatever ODBCSYSINI the tests run with; the odbcinst.ini of
+    `drivers_folder` when given): (path, None), or (None, what is wrong)."""
+    if not shutil.which("odbcinst", path=SYSTEM_PATH):
+        return None, "this machine has no odbcinst (unixODBC's) to ask"
+    env = {k: v for k, v in os.environ.items() if k not in ("ODBCSYSINI", "ODBCINSTINI")}
+    if drivers_folder:
+        env.update(ODBCSYSINI=drivers_folder, ODBCINSTINI="odbcinst.ini")
+    answer = subprocess.run(["odbcinst", "-q", "-d", "-n", driver], capture_output=True, text=True, env=env)
+    entry = re.search(r"^\s*Driver\s*=\s*(\S.*?)\s*$", answer.stdout, re.M) if answer.returncode == 0 else None
+    if not entry:
+        return None, "it is not registered with unixODBC (scripts/setup registers it)"
+    library = entry.group(1)
+    # A name without a folder is looked for in unixODBC's folder of drivers, then as the loader would.
+    places = [library] if os.path.isabs(library) else (
+        glob.glob(f"/usr/lib/*/odbc/{library}") + [f"/usr/lib/odbc/{library}"] + glob.glob(f"/usr/lib/*/{library}"))
+    found = next((p for p in places if os.path.exists(p)), None)
+    if not found:
+        return None, f"unixODBC has it registered, but its library {library} is not on this machine"
+    return os.path.normpath(found), None
+
+
 # --- Which package holds each ------------------------------------------------
 
 def merged_usr_twin(path):
@@ -304,6 +342,7 @@ def main():
     parser.add_argument("--build", required=True)
     parser.add_argument("--packages")
     parser.add_argument("--without", action="append", default=[])
+    parser.add_argument("--odbc-drivers")
     args = parser.parse_args()
     source = os.path.realpath(args.source)
     build = os.path.realpath(args.build)
@@ -339,6 +378,16 @@ def main():
         where = ", ".join(os.path.relpath(p, source) for p in sorted(paths)[:2])
         uses.setdefault(path, f"the program {name}, started by the tests ({where})")
 
+    faults = 0
+    driver = named_driver(source)
+    if driver:
+        library, wrong = registered_library(driver, args.odbc_drivers)
+        if library:
+            uses.setdefault(library, f"the ODBC driver {driver} the program names ({PROVIDER_SETTINGS})")
+        else:
+            faults += 1
+            print(f"the ODBC driver {driver} the program names ({PROVIDER_SETTINGS}): {wrong}")
+
     holders = package_of(set(uses))
     missing = {}
     unowned = []
@@ -353,7 +402,6 @@ def main():
             continue
         missing.setdefault(" or ".join(sorted(packages)), []).append(f)
 
-    faults = 0
     for package, files in sorted(missing.items()):
         faults += 1
         print(f"{package} is used but scripts/setup does not install it (nor anything it installs): "
@@ -365,7 +413,7 @@ def main():
         faults += 1
         print(f"{f} is used but no package holds it (installed by hand?): {uses[f]}")
     if faults:
-        print(f"{faults} package(s) or file(s) missing from {packages_file}")
+        print(f"{faults} package(s), file(s) or driver(s) missing from {packages_file} or not set up")
         return 1
     print(f"{len(uses)} files and programs from {len({p for ps in holders.values() for p in ps})} packages, "
           f"all installed by scripts/setup")

@@ -5,7 +5,8 @@
 // leaves every table of the suite's and every row as it was, changes nothing
 // the second time, and creates none when one of them cannot be created. It
 // names each column the objects read that the suite's tables lack, with its
-// table (exit 1), and then creates nothing.
+// table (exit 1), and then creates nothing. Where unixODBC lacks the driver a
+// connection names, it says which driver and the package that brings it.
 #include "objetos_propios_fixture.h"
 
 #include "db/demo_fixture.h"
@@ -14,6 +15,7 @@
 #include "data/objetos_propios.h"
 #include "platform/adodb/connection.h"
 #include "platform/adodb/recordset.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -299,3 +301,47 @@ TEST_F(ComandoObjetos, WrongArgumentsAndAConnectionThatDoesNotOpenEndWithTwo)
 }
 
 } // namespace
+
+// The README's command to a SQL Server on a machine whose unixODBC lacks the
+// driver the program names: the error names the driver and the package that
+// brings it, whether the driver was never registered or its library is gone.
+// A driver no package brings is named alone. Each case runs with a driver
+// list of its own, so the machine's registrations do not count.
+TEST(ComandoObjetosSinDriver, AMissingDriverIsNamedWithThePackageThatBringsIt)
+{
+    testsupport::ScratchFolder odbc("db-objects-odbc-");
+    const std::string gone = odbc.file("gone/libtdsodbc.so");
+    const std::string freeTds = "The ODBC driver \"FreeTDS\" is not installed or not registered with unixODBC: "
+                                "install the package tdsodbc and register the driver "
+                                "(odbcinst -i -d -f /usr/share/tdsodbc/odbcinst.ini). "
+                                "[unixODBC][Driver Manager]Can't open lib '";
+    struct Caso
+    {
+        const char *nombre;
+        std::string drivers; // the odbcinst.ini of the case
+        std::string conexion, esperado;
+    };
+    const Caso casos[] = {
+        {"FreeTDS never registered", "", "'@Server=127.0.0.1,9;@DbName=EMPRESA;'",
+         freeTds + "FreeTDS' : file not found"},
+        {"FreeTDS registered, its library gone", "[FreeTDS]\nDriver=" + gone + "\n",
+         "'@Server=127.0.0.1,9;@DbName=EMPRESA;'", freeTds + gone + "' : file not found"},
+        {"named in other capitals", "", "'Driver=freetds;Server=127.0.0.1;Port=9;'",
+         "The ODBC driver \"freetds\" is not installed or not registered with unixODBC: install the package tdsodbc"},
+        {"a driver no package brings", "[SQLite3]\nDriver=" + gone + "\n",
+         "'Driver=trelvox-no-such-driver;Server=127.0.0.1;'",
+         "The ODBC driver \"trelvox-no-such-driver\" is not installed or not registered with unixODBC "
+         "(odbcinst -q -d lists the drivers it has). "
+         "[unixODBC][Driver Manager]Can't open lib 'trelvox-no-such-driver' : file not found"},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nombre);
+        std::ofstream(odbc.file("odbcinst.ini")) << c.drivers;
+        std::ofstream(odbc.file("odbc.ini")).flush();
+        const testsupport::ProgramRun r =
+            testsupport::runProgram("ODBCSYSINI='" + odbc.path() + "' ODBCINSTINI=odbcinst.ini ODBCINI='" +
+                                    odbc.file("odbc.ini") + "' '" + DB_OBJECTS_EXE + "' " + c.conexion);
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_NE(r.output.find(c.esperado), std::string::npos) << r.output;
+    }
+}

@@ -4,6 +4,7 @@
 #include "platform/adodb/sqlite/sqlite_database.h"
 #include "platform/errors/end_program.h"
 #include "platform/utility/program_folder.h"
+#include "scratch_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -32,8 +33,8 @@ INSERT INTO T VALUES (5, 'cinco', 1), (12, 'doce', 1), (30, 'treinta', 2);
 
 void DbDllTest::SetUp()
 {
-    std::string pattern = (fs::temp_directory_path() / "dbdll-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    std::string pattern = testsupport::newScratchFolder("dbdll-test-");
+    ASSERT_FALSE(pattern.empty());
     folder_ = pattern;
     platform::setProgramFolder(folder_);
     data::loginValues() = {};

@@ -23,6 +23,11 @@ struct Normalizacion
     const char *salida;
 };
 
+void PrintTo(const Normalizacion &c, std::ostream *os)
+{
+    testsupport::printCase(c.entrada, os);
+}
+
 class NormalizaLote : public ::testing::TestWithParam<Normalizacion>
 {
 };

@@ -3,6 +3,7 @@
 #include "db/demo_fixture.h"
 
 #include "data/objetos_propios.h"
+#include "scratch_folder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -108,8 +109,8 @@ std::string columnaDe(const std::string &item)
 CopiaDemo::CopiaDemo(const std::string &prefijo)
 {
     namespace fs = std::filesystem;
-    std::string patron = (fs::temp_directory_path() / (prefijo + "-XXXXXX")).string();
-    if (!mkdtemp(patron.data()))
+    std::string patron = testsupport::newScratchFolder(prefijo + "-");
+    if (patron.empty())
         throw std::runtime_error("cannot make a temporary folder");
     carpeta_ = patron;
     fs::copy_file(fs::path(demotest::demoFolder()) / "DEMO.db", archivo());

@@ -13,6 +13,7 @@
 #include "platform/adodb/connection.h"
 #include "platform/adodb/recordset.h"
 #include "platform/report/definition.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -100,8 +101,8 @@ TEST(ObjetosPropios, TheServersIndexFormsReachSqliteWithTheirColumns)
         {"CREATE INDEX IX_A ON T (A)", "A"},
         {"create index IX_A on T (A) include (B)", "A,B"},
     };
-    std::string patron = (fs::temp_directory_path() / "indices-XXXXXX").string();
-    ASSERT_NE(mkdtemp(patron.data()), nullptr);
+    std::string patron = testsupport::newScratchFolder("indices-");
+    ASSERT_FALSE(patron.empty());
     for (const Caso &c : casos) {
         std::ofstream(patron + "/IDX.db").close(); // an empty file is an empty database
         demotest::Db(patron + "/IDX.db").exec("CREATE TABLE T (A int, B int, C int, [D E] int)");
@@ -130,8 +131,8 @@ TEST(ObjetosPropios, TheServersIndexFormsReachSqliteWithTheirColumns)
 // created or read, and the check names that column alone, with its table.
 TEST(ObjetosPropios, TheColumnsTheObjectsReadAreTheOnesTheyNeed)
 {
-    std::string carpeta = (fs::temp_directory_path() / "columnas-XXXXXX").string();
-    ASSERT_NE(mkdtemp(carpeta.data()), nullptr);
+    std::string carpeta = testsupport::newScratchFolder("columnas-");
+    ASSERT_FALSE(carpeta.empty());
     const std::string archivo = carpeta + "/COL.db";
     std::ofstream(archivo).close();
     demotest::Db db(archivo);

@@ -21,6 +21,11 @@ struct Caso
     const char *salida;
 };
 
+void PrintTo(const Caso &c, std::ostream *os)
+{
+    testsupport::printCase(c.entrada, os);
+}
+
 const Caso Casos[] = {
     // A single word is a bare function name.
     {"len", "LENGTH"},

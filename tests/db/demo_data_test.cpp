@@ -8,6 +8,7 @@
 
 #include "platform/tsql/sql_error.h"
 #include "platform/utility/dll_funciones.h"
+#include "scratch_folder.h"
 
 #include <sqlite3.h>
 
@@ -210,7 +211,8 @@ std::string dump(const std::string &file)
 
 TEST(DemoGenerator, SameSeedGivesTheSameDatabaseAndAnotherSeedAnother)
 {
-    const auto base = std::filesystem::temp_directory_path() / ("trelvox-demo-seed-" + std::to_string(getpid()));
+    const testsupport::ScratchFolder scratch("trelvox-demo-seed-");
+    const std::filesystem::path base = scratch.path();
     auto make = [&](const char *name, std::uint64_t seed) {
         demodb::DemoOptions o;
         o.folder = (base / name).string();
@@ -228,7 +230,8 @@ TEST(DemoGenerator, SameSeedGivesTheSameDatabaseAndAnotherSeedAnother)
 
 TEST(DemoGenerator, ReplacesExistingDatabasesWhole)
 {
-    const auto base = std::filesystem::temp_directory_path() / ("trelvox-demo-again-" + std::to_string(getpid()));
+    const testsupport::ScratchFolder scratch("trelvox-demo-again-");
+    const std::filesystem::path base = scratch.path();
     demodb::DemoOptions o;
     o.folder = base.string();
     o.lines = 3000;

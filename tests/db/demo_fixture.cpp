@@ -3,6 +3,7 @@
 #include "demo_database.h"
 
 #include "platform/tsql/executor.h"
+#include "scratch_folder.h"
 
 #include <sqlite3.h>
 
@@ -128,7 +129,7 @@ void removeDemoFolder()
 const std::string &demoFolder()
 {
     static const std::string folder = [] {
-        const auto dir = std::filesystem::temp_directory_path() / ("trelvox-demo-db-test-" + std::to_string(getpid()));
+        const std::filesystem::path dir = testsupport::newScratchFolder("trelvox-demo-db-test-");
         demodb::DemoOptions options = chosenOptions();
         options.folder = dir.string();
         folderPath() = dir.string();

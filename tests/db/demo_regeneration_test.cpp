@@ -2,6 +2,7 @@
 // the old files (an unfinished write-ahead log) must not reach the new ones.
 #include "demo_database.h"
 #include "platform/tsql/executor.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -43,8 +44,8 @@ class DemoRegeneration : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "demo-regeneration-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        std::string pattern = testsupport::newScratchFolder("demo-regeneration-");
+        ASSERT_FALSE(pattern.empty());
         folder_ = pattern;
     }
     void TearDown() override

@@ -3,6 +3,7 @@
 // is written) and a run stopped half-way (an interrupt, a termination, a
 // crash), which leaves no half-written database and the earlier one as it was.
 #include "command.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -39,8 +40,8 @@ Salida ejecuta(const std::string &argumentos)
 
 std::string carpetaNueva(const char *nombre)
 {
-    std::string patron = (fs::temp_directory_path() / (std::string(nombre) + "-XXXXXX")).string();
-    if (!mkdtemp(patron.data()))
+    std::string patron = testsupport::newScratchFolder(std::string(nombre) + "-");
+    if (patron.empty())
         return {};
     return patron;
 }

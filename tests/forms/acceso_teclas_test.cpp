@@ -1,6 +1,7 @@
 // The login window as an operator meets it with the keyboard: keys in the
 // registered-connections list that move nowhere keep what was typed.
 #include "entorno_acceso.h"
+#include "waiting.h"
 
 #include "forms/frm_acceso.h"
 #include "platform/utility/dll_funciones.h"
@@ -50,7 +51,7 @@ TEST_F(AccesoTeclas, KeysThatMoveNowhereInTheListKeepUserAndPassword)
         frmAcceso f;
         f.show();
         f.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f, testsupport::PatienceMs));
         f.lstBases->setCurrentRow(c.filaInicial);
         f.TxtUserId->setText("juan");
         f.TxtUserPassword->setText("secreto");
@@ -68,7 +69,7 @@ TEST_F(AccesoTeclas, TabingRoundTheWholeWindowKeepsWhatWasTyped)
     frmAcceso f;
     f.show();
     f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, testsupport::PatienceMs));
     f.TxtUserId->setFocus();
     f.TxtUserId->setText("juan");
     f.TxtUserPassword->setText("secreto");

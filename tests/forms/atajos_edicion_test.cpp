@@ -10,6 +10,7 @@
 // standard deletes, cut and paste. Each runs from several states of the
 // field (caret at the end, inside, a selection).
 #include "textos_fixture.h"
+#include "waiting.h"
 
 #include "forms/caja_texto_qt.h"
 #include "forms/matriz_textos.h"
@@ -163,7 +164,7 @@ protected:
         gemelo_->setGeometry(10, 50, 200, 24);
         plano_->setGeometry(10, 90, 200, 24);
         ventana_.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&ventana_));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&ventana_, testsupport::PatienceMs));
     }
 
     void tipo(const Clase_ &c)

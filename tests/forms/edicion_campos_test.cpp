@@ -11,6 +11,7 @@
 //   lets through is the plain box's.
 // Rows first, then random steps (fixed seeds; a failure prints the steps).
 #include "textos_fixture.h"
+#include "waiting.h"
 
 #include "forms/caja_texto_qt.h"
 #include "forms/matriz_textos.h"
@@ -68,7 +69,7 @@ protected:
         plano_ = new QLineEdit(&ventana_);
         plano_->setGeometry(10, 50, 200, 24);
         ventana_.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&ventana_));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&ventana_, testsupport::PatienceMs));
         campo_->setFocus();
     }
 

@@ -8,6 +8,7 @@
 #include "platform/adodb/sqlite/sqlite_database.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
+#include "scratch_folder.h"
 #include "startup/alta_pendiente.h"
 
 #include <QThread>
@@ -29,9 +30,8 @@ void EntornoAcceso::SetUp()
 {
     aplicacionAcceso();
     QCoreApplication::setApplicationName("trelvox");
-    carpeta_ = fs::temp_directory_path() / ("acceso_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(carpeta_);
+    carpeta_ = testsupport::newScratchFolder("acceso-");
+    ASSERT_FALSE(carpeta_.empty());
     fs::create_directories(carpeta());
     anterior_ = platform::programFolder();
     for (const char *nombre : {"TEMP", "TMP", "HOME", "XDG_CONFIG_HOME"})

@@ -2,6 +2,7 @@
 // main buttons, the Enter key and the placeholders, and the window as the
 // data-access object shows it through the dialog service.
 #include "entorno_acceso.h"
+#include "waiting.h"
 
 #include "data/db_dll.h"
 #include "data/login_values.h"
@@ -223,7 +224,7 @@ TEST_F(FrmAcceso, EnterMovesTheFocusDownToConectarWithoutPressingIt)
     frmAcceso f;
     f.show();
     f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, testsupport::PatienceMs));
     f.TxtUserId->setFocus();
     QWidget *esperado[] = {f.TxtUserPassword, f.TxtDbName, f.TxtServidor, f.bcAceptar};
     for (QWidget *siguiente : esperado) {
@@ -242,7 +243,7 @@ TEST_F(FrmAcceso, AnEmptiedBoxShowsItsPlaceholderSelectedAndTypingReplacesIt)
     frmAcceso f;
     f.show();
     f.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f, testsupport::PatienceMs));
     f.TxtDbName->setFocus();
     f.TxtDbName->setText("   ");
     EXPECT_EQ(t(f.TxtDbName), "ingrese el nombre de la base de datos");

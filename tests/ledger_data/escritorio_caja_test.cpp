@@ -5,6 +5,7 @@
 // Once answered, the build ends and the focus is back on the button that
 // started it.
 #include "ledger_fixture.h"
+#include "waiting.h"
 
 #include "forms/dll_display.h"
 #include "forms/lbf_ctrl_display.h"
@@ -75,7 +76,7 @@ TEST_F(CajaEnElEscritorio, TheBoxOfAFailedStatementStandsAboveTheBuildsNotice)
         "the build over and the window active again, its button with the focus",
         [&] { return construida && RealDesktop::active(&ventana) && boton->hasFocus(); }, [] {});
     guion.start();
-    testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(60));
+    guion.waitToEnd();
 
     EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
     EXPECT_TRUE(resultado.HuboError);

@@ -3,6 +3,7 @@
 // over MV_ASIENTOS and MV_APLICACION in whole cents.
 #include "ledger_fixture.h"
 
+#include "case_name.h"
 #include "platform/errors/msgbox_codes.h"
 
 #include <algorithm>
@@ -339,6 +340,11 @@ struct Partidas
     const char *origen, *vistas, *desde, *hasta;
     int signo; // sign of a voucher's debits less credits when it is an open voucher
 };
+
+void PrintTo(const Partidas &c, std::ostream *os)
+{
+    testsupport::printCase(c.origen, os);
+}
 
 class OpenItemsTest : public MovementsTest, public ::testing::WithParamInterface<Partidas>
 {

@@ -2,6 +2,7 @@
 // TA_CUENTASIVA contents and settings, and the routine's error dialog.
 #include "recibo_fixture.h"
 
+#include "case_name.h"
 #include "platform/errors/msgbox_codes.h"
 #include "print_data/cuentas_retencion.h"
 
@@ -21,6 +22,11 @@ struct CasoCuentas
     long cobranza;
     std::array<const char *, 4> esperado;
 };
+
+void PrintTo(const CasoCuentas &c, std::ostream *os)
+{
+    testsupport::printCase(c.caso, os);
+}
 
 class RetentionAccounts : public ReciboTest, public ::testing::WithParamInterface<CasoCuentas>
 {

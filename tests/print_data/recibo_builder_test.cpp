@@ -4,6 +4,7 @@
 // route and values holding apostrophes.
 #include "recibo_fixture.h"
 
+#include "case_name.h"
 #include "data/login_values.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/currency.h"
@@ -35,6 +36,11 @@ struct Pareo
     int lineas;
     std::vector<bool> conAplicado; // per printed row
 };
+
+void PrintTo(const Pareo &c, std::ostream *os)
+{
+    testsupport::printCase(std::to_string(c.aplicados) + " aplicados, " + std::to_string(c.lineas) + " lineas", os);
+}
 
 class PairsListings : public ReciboTest, public ::testing::WithParamInterface<Pareo>
 {
@@ -140,6 +146,11 @@ struct Fuente
     const char *fecha;
     const char *importe;
 };
+
+void PrintTo(const Fuente &c, std::ostream *os)
+{
+    testsupport::printCase(c.caso, os);
+}
 
 class VoucherSources : public ReciboTest, public ::testing::WithParamInterface<Fuente>
 {

@@ -97,6 +97,12 @@ struct CasoImporte
     const char *total;
 };
 
+void PrintTo(const CasoImporte &c, std::ostream *os)
+{
+    testsupport::printCase(std::string(c.tc) + " " + c.lado + " " + c.importe + (c.aplicadosGuian ? " aplicados" : ""),
+                           os);
+}
+
 class SignedAmounts : public MedioPagoStep, public ::testing::WithParamInterface<CasoImporte>
 {
 };

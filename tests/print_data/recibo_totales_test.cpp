@@ -3,6 +3,7 @@
 // from the receipt's header and the formula texts of the receipt's report.
 #include "recibo_fixture.h"
 
+#include "case_name.h"
 #include "data/login_values.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
@@ -490,6 +491,11 @@ struct CasoFormulas
     std::map<std::size_t, std::string> textos;
 };
 
+void PrintTo(const CasoFormulas &c, std::ostream *os)
+{
+    testsupport::printCase(c.caso, os);
+}
+
 class FormulaTexts : public Totales, public ::testing::WithParamInterface<CasoFormulas>
 {
 };
@@ -633,6 +639,11 @@ struct CasoCabecera
     bool conCabecera;
     const char *ganancias, *iva, *ibrutos, *descuentos, *suss;
 };
+
+void PrintTo(const CasoCabecera &c, std::ostream *os)
+{
+    testsupport::printCase(c.caso, os);
+}
 
 class HeaderRetentions : public Totales, public ::testing::WithParamInterface<CasoCabecera>
 {

@@ -5,6 +5,7 @@
 // only once the sending has ended, or been cancelled on its notice, and the
 // sending log holds the sending's row either way.
 #include "acciones_fixture.h"
+#include "waiting.h"
 
 #include "platform/mail/smtp_fixture.h"
 
@@ -108,7 +109,7 @@ void CierreDuranteEnvio::cerrarDuranteElEnvio(bool silencioso, const std::string
     Rp_Trelvox &v = ventana(5);
     v.show();
     v.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v, testsupport::PatienceMs));
 
     // Once the mail waits for the server: the main window active again, Esc
     // pressed there, then its close box; the program must still run.

@@ -27,6 +27,7 @@
 //   into the field, Down and Enter the first row listed; Tab leaves both and
 //   the field keeps its own text.
 #include "filtros_fixture.h"
+#include "waiting.h"
 
 #include "controls/lookup/busqueda_codigo_qt.h"
 #include "controls/lookup/controles_busqueda.h"
@@ -126,7 +127,7 @@ void CodigoAlAzar::recorrer(int indice, bool numerico, unsigned semilla)
     campo(numerico ? "VENDEDOR_DESDE" : "CUENTA_DESDE").setText(numerico ? "2" : "110301306");
     v.show();
     v.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v, testsupport::PatienceMs));
 
     const QString nombre = QString("txtfields(%1)").arg(indice);
     auto *campoQt = static_cast<QLineEdit *>(testsupport::findWidget(v, nombre));

@@ -3,6 +3,7 @@
 // "SucursalCuenta") undo and redo what was typed as a plain text box does;
 // a seller field takes no paste; the date fields keep no Undo or Redo.
 #include "filtros_fixture.h"
+#include "waiting.h"
 
 #include "keyboard_table.h"
 #include "teclas_fecha.h"
@@ -55,7 +56,7 @@ protected:
         auto &v = static_cast<Rp_Trelvox &>(abrir());
         v.show();
         v.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&v, testsupport::PatienceMs));
         return v;
     }
     void cerrar()
@@ -139,7 +140,7 @@ TEST_F(EdicionVentana, EachFieldsMenuOffersWhatItsMaskKeeps)
     QWidget &v = abrir();
     v.show();
     v.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v, testsupport::PatienceMs));
     for (const Caso &c : casos) {
         SCOPED_TRACE(std::string(c.campo) + " " + c.accion);
         QWidget *w = testsupport::findWidget(v, c.campo);
@@ -185,14 +186,14 @@ TEST_F(EdicionVentana, WordAndLineDeletesLeaveADateFieldAsItWas)
     Rp_Trelvox &v = static_cast<Rp_Trelvox &>(abrir());
     v.show();
     v.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v, testsupport::PatienceMs));
     for (const char *nombre : {"FECHA_DESDE", "FECHA_HASTA"}) {
         QLineEdit *fecha = v.CampoQt(nombre);
         ASSERT_NE(fecha, nullptr);
         for (const QKeyCombination &tecla : teclas)
             for (const Lugar &l : lugares) {
                 fecha->setFocus();
-                ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&v, testsupport::PatienceMs));
                 fecha->setText("31/03/2026");
                 fecha->setCursorPosition(l.caret - l.seleccion);
                 if (l.seleccion > 0)

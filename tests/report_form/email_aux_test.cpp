@@ -1,6 +1,7 @@
 // The temporary file name of an export for sending: the folder chosen from
 // TEMP and TMP, the time-of-day name, the extension's point and the removal
 // of an earlier file of that name.
+#include "scratch_folder.h"
 #include "sending/email_aux.h"
 
 #include <gtest/gtest.h>
@@ -23,10 +24,10 @@ protected:
         for (const char *n : {"TEMP", "TMP"})
             if (const char *v = std::getenv(n))
                 previos_.emplace_back(n, v);
-        std::string a = (fs::temp_directory_path() / "email-aux-a-XXXXXX").string();
-        std::string b = (fs::temp_directory_path() / "email-aux-b-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(a.data()));
-        ASSERT_TRUE(mkdtemp(b.data()));
+        std::string a = testsupport::newScratchFolder("email-aux-a-");
+        std::string b = testsupport::newScratchFolder("email-aux-b-");
+        ASSERT_FALSE(a.empty());
+        ASSERT_FALSE(b.empty());
         temp_ = a;
         tmp_ = b;
     }

@@ -14,6 +14,7 @@
 // on one window object, so what one leaves (the automatic box, the last
 // message) reaches the next as it does in a run of the program.
 #include "salida_mail_fixture.h"
+#include "waiting.h"
 
 #include "correo_leido.h"
 #include "impresion_grabada.h"
@@ -150,7 +151,7 @@ protected:
         QWidget &v = f.ventana();
         v.show();
         v.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&v, testsupport::PatienceMs));
         play(v, eventos);
         QApplication::processEvents();
     }

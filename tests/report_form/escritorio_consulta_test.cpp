@@ -6,6 +6,7 @@
 // says so in a box and, once it is answered, has the focus again with its text
 // selected.
 #include "filtros_fixture.h"
+#include "waiting.h"
 
 #include "report_form/rp_trelvox.h"
 #include "report_form/ventanas_filtros.h"
@@ -78,7 +79,7 @@ TEST_F(ConsultaEnElEscritorio, AFieldsLookupWindowStandsAboveTheMainWindowAndGiv
             [&] { return !QApplication::activeModalWidget() && RealDesktop::active(&v) && campo.hasFocus(); }, [] {});
     }
     guion.start();
-    testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(60));
+    guion.waitToEnd();
 
     EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
 }
@@ -161,7 +162,7 @@ TEST_F(ConsultaEnElEscritorio, ADateFieldThatRefusesWhatWasTypedHasTheFocusAgain
             });
     }
     guion.start();
-    testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(60));
+    guion.waitToEnd();
 
     EXPECT_TRUE(guion.failures().empty()) << guion.failures().front() << "; the focus in: " << conElFoco;
     ASSERT_EQ(cajas.size(), std::size(salidas));

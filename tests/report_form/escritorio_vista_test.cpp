@@ -5,6 +5,7 @@
 // Up move among the kinds at once, without a click. And a kind chosen with
 // Down has the focus after its own preview, so that Down walks on from it.
 #include "acciones_fixture.h"
+#include "waiting.h"
 
 #include "controls/bars/barra_widget.h"
 #include "platform/report/qt/preview_service.h"
@@ -111,7 +112,7 @@ TEST_F(VistaEnElEscritorio, AfterThePreviewTheKindHasTheFocusAgainAndDownAndUpMo
     guion.then(
         "Up: the kind again", [&] { return elegido->hasFocus() && elegido->isChecked(); }, [] {});
     guion.start();
-    testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(120));
+    guion.waitToEnd();
 
     EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
     EXPECT_EQ(vistas, 0) << "the preview counted by the test's own service instead of the program's";
@@ -188,7 +189,7 @@ TEST_F(VistaEnElEscritorio, KindsWalkedByDownOverSeveralPreviewsEachShowTheKindT
             });
     }
     guion.start();
-    testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(180));
+    guion.waitToEnd();
 
     EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
     for (const std::string &pregunta : preguntas)

@@ -40,6 +40,7 @@
 //   selected; leaving only blanks and slashes empties the field.
 // The fixed seed's failure prints the steps that led to it.
 #include "filtros_fixture.h"
+#include "waiting.h"
 
 #include "keyboard_table.h"
 #include "pasos_al_azar.h"
@@ -290,7 +291,7 @@ TEST_F(FechaAlAzar, TheDateFieldEditsAsItsRulesSay)
     campo("FECHA_HASTA").setText("31/03/2026");
     v.show();
     v.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v, testsupport::PatienceMs));
     auto *campoQt = static_cast<QLineEdit *>(testsupport::findWidget(v, kCampo));
     auto *siguiente = testsupport::findWidget(v, kSiguiente);
     ASSERT_TRUE(campoQt && siguiente);

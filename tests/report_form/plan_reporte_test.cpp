@@ -17,6 +17,7 @@
 #include "report_form/frm_rt_crystal2.h"
 #include "report_form/rt_crystal2.h"
 #include "report_form/salida_mail.h"
+#include "scratch_folder.h"
 #include "services/settings.h"
 
 #include <unistd.h>
@@ -237,8 +238,8 @@ protected:
         carpetaAntes_ = platform::programFolder();
         platform::setProgramFolder(CarpetaPrograma);
         // The e-mail export's folders go under a folder of this test.
-        temporal_ = (fs::temp_directory_path() / ("trelvox-plan-" + std::to_string(getpid()))).string();
-        fs::create_directories(temporal_);
+        temporal_ = testsupport::newScratchFolder("trelvox-plan-");
+        ASSERT_FALSE(temporal_.empty());
         for (const char *v : {"TEMP", "TMP"}) {
             const char *antes = std::getenv(v);
             entorno_.emplace_back(v, antes ? std::optional<std::string>(antes) : std::nullopt);

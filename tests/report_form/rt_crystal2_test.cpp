@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/exporters.h"
 #include "platform/report/rendered_document.h"
@@ -169,6 +170,11 @@ struct Falla
     std::string formula3;
     std::int32_t numero;
 };
+
+void PrintTo(const Falla &c, std::ostream *os)
+{
+    testsupport::printCase(c.nombre, os);
+}
 
 class DriverFailure : public Driver, public ::testing::WithParamInterface<Falla>
 {

@@ -4,6 +4,7 @@
 // its own recipients (read back from the server), and a failed sending leaves
 // nothing that the next report would go to.
 #include "salida_mail_fixture.h"
+#include "waiting.h"
 
 #include "keyboard_table.h"
 #include "platform/mail/smtp_fixture.h"
@@ -80,7 +81,7 @@ TEST_F(SalidaMailFallida, EachAutomaticReportGoesToItsOwnRecipientsWhateverFaile
         QWidget &v = FrmEnviar::instancia().ventana();
         v.show();
         v.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&v, testsupport::PatienceMs));
         play(v, {click("txtfields(1)"), type("c1@estudio.example;c2@estudio.example;c3@estudio.example", 0),
                  click("ChkAutomatico"), key(Qt::Key_F2)});
         return 0;

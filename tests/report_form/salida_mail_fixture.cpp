@@ -1,4 +1,5 @@
 #include "salida_mail_fixture.h"
+#include "waiting.h"
 
 #include "platform/mail/smtp_fixture.h"
 
@@ -63,7 +64,7 @@ void SalidaMailServidor::alMostrar(std::vector<testsupport::KeyboardEvent> event
         QWidget &v = envios::FrmEnviar::instancia().ventana();
         v.show();
         v.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&v, testsupport::PatienceMs));
         testsupport::play(v, eventos);
         return 0;
     });

@@ -7,6 +7,7 @@
 #include "qt_application.h"
 #include "report_test_support.h"
 
+#include "case_name.h"
 #include "data/db_dll.h"
 #include "data/executable_name.h"
 #include "data/login_values.h"
@@ -122,6 +123,11 @@ struct Formato
     std::int32_t tipo;
     std::string adjunto; // extension of the attachment
 };
+
+void PrintTo(const Formato &c, std::ostream *os)
+{
+    testsupport::printCase(c.nombre, os);
+}
 
 class FormatoAdjunto : public SalidaMail, public ::testing::WithParamInterface<Formato>
 {

@@ -10,6 +10,7 @@
 // - no master table gained a row without the add question answered Yes.
 // A fixed seed; a failure prints the steps that led to it.
 #include "filtros_fixture.h"
+#include "waiting.h"
 
 #include "controls/lookup/busqueda_codigo_qt.h"
 #include "platform/errors/msgbox_codes.h"
@@ -240,7 +241,7 @@ TEST_F(TecladoAlAzar, DatesAndCodesHoldWhatIsTypedClickedOrChosen)
     campo("CUENTA_DESDE").setText("110301306");
     v.show();
     v.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v, testsupport::PatienceMs));
 
     std::set<QDate> permitidas;
     permitir(permitidas, QDate(2026, 3, 1));

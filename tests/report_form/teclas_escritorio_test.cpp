@@ -7,6 +7,7 @@
 #include "en_el_escritorio.h"
 #include "filtros_fixture.h"
 #include "teclas_fecha.h"
+#include "waiting.h"
 
 #include <QApplication>
 #include <QKeySequence>
@@ -29,7 +30,7 @@ protected:
         Rp_Trelvox &v = cargar("V");
         v.show();
         v.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&v));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&v, testsupport::PatienceMs));
         return v;
     }
 };

@@ -7,6 +7,7 @@
 // is refused with its box, and no box or log row says sent while something
 // given was left out.
 #include "envio_fixture.h"
+#include "waiting.h"
 
 #include "impresion_grabada.h"
 #include "keyboard_table.h"
@@ -126,7 +127,7 @@ TEST_F(DireccionesAdjuntos, ARecipientWithATabBesideItGoesWithTheOthers)
         QWidget &v = f.ventana();
         v.show();
         v.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v, testsupport::PatienceMs));
         play(v, eventos);
     };
 

@@ -4,6 +4,7 @@
 // "Cancelar" ends the session; the box then says whether the message may have
 // gone out.
 #include "envio_fixture.h"
+#include "waiting.h"
 
 #include "platform/mail/smtp_fixture.h"
 
@@ -86,7 +87,7 @@ TEST_F(EnvioCancelado, TheWindowPaintsWhileTheServerIsSlowAndCancelOnTheNoticeEn
         f.campo("Asunto").setText("Resumen de cuenta");
         v.show();
         v.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&v, testsupport::PatienceMs));
         testsupport::EventCount pinturas(v, QEvent::Paint);
 
         // Once the sending waits: the window is asked to paint again, Esc
@@ -175,7 +176,7 @@ TEST_F(EnvioCancelado, ACancelledSendingsRowCarriesTheTimeOfTheCancel)
     f.campo("Para").setText("cliente@x.test");
     f.campo("Asunto").setText("Resumen de cuenta");
     v.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v, testsupport::PatienceMs));
 
     std::unique_ptr<ui::DialogService> previo =
         ui::setDialogs(std::make_unique<CajaLeida>(*dialogs_, std::chrono::milliseconds(3000)));

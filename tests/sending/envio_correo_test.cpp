@@ -8,6 +8,7 @@
 #include "platform/mail/smtp_fixture.h"
 #include "qt_application.h"
 
+#include "case_name.h"
 #include "data/executable_name.h"
 #include "data/login_values.h"
 #include "forms/caja_texto.h"
@@ -209,6 +210,11 @@ struct Punto
     std::string otro = "mail.otro.test"; // the setting "eMail_OtroServer"
 };
 
+void PrintTo(const Punto &c, std::ostream *os)
+{
+    testsupport::printCase(c.nombre, os);
+}
+
 class PuntoSmtp : public EnvioCorreo, public ::testing::WithParamInterface<Punto>
 {
 };
@@ -261,6 +267,11 @@ struct Falla
     bool silencioso;
     std::string mensaje, titulo;
 };
+
+void PrintTo(const Falla &c, std::ostream *os)
+{
+    testsupport::printCase(c.nombre, os);
+}
 
 class FallaEnvio : public EnvioCorreo, public ::testing::WithParamInterface<Falla>
 {

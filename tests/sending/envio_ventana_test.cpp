@@ -3,6 +3,7 @@
 // routes get and by the publisher, which is given the sending and never the
 // window; the unload drops what was the window's and keeps the voucher.
 #include "envio_fixture.h"
+#include "waiting.h"
 
 #include "keyboard_table.h"
 
@@ -97,7 +98,7 @@ TEST_F(EnvioVentana, WhatTheUserTypesIsWrittenIntoTheSendingAndTheUnloadKeepsOnl
     QWidget &v = f.ventana();
     v.show();
     v.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&v, testsupport::PatienceMs));
     play(v,
          {click("txtfields(1)"), key(Qt::Key_A, Qt::ControlModifier), type("c@x.test; d@x.test"), click("txtfields(2)"),
           key(Qt::Key_End), type(" de mayo"), click("txtAttach"), key(Qt::Key_End), type(";/d/tres.xls")});

@@ -6,6 +6,7 @@
 // and the next sending goes to its own recipient through the local SMTP
 // test server. And the window fits that screen with every caption whole.
 #include "envio_fixture.h"
+#include "waiting.h"
 
 #include "platform/mail/smtp_fixture.h"
 
@@ -54,7 +55,7 @@ void jugar(DesktopScript &guion, FrmEnviar &f)
 {
     guion.start();
     f.Show();
-    testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(10));
+    guion.waitToEnd();
 }
 
 // The script ran whole, and each of the `formas` cancels was followed by the
@@ -290,7 +291,7 @@ TEST_F(EnvioEnElEscritorio, AltF4LeavesANoticeUpWhileItsWorkGoesOn)
                 EXPECT_EQ(cancelado, c.conCancelar);
             });
         guion.start();
-        testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(40));
+        guion.waitToEnd();
         trabajo.stop();
         cartel.CartelCerrar();
         EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
@@ -419,7 +420,7 @@ TEST_F(EnvioEnElEscritorio, TheSendWindowFitsTheScreenAtOneAndAHalfWithEveryCapt
         "the send window closed by Esc", [&] { return !f.cargada() || !v.isVisible(); }, [] {});
     guion.start();
     f.Show();
-    testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(10));
+    guion.waitToEnd();
 
     EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
     EXPECT_DOUBLE_EQ(escala, 1.5);
@@ -484,7 +485,7 @@ TEST_F(EnvioEnElEscritorio, TwentyFourLinesTypedIntoTheReportsMessageStayInSight
         "the send window closed by Esc", [&] { return !f.cargada() || !v.isVisible(); }, [] {});
     guion.start();
     f.EnviarReporte(envio, "Envío de Resumen de cuenta");
-    testsupport::waitFor([&] { return guion.finished(); }, std::chrono::seconds(30));
+    guion.waitToEnd();
 
     EXPECT_TRUE(guion.failures().empty()) << guion.failures().front();
     EXPECT_LT(vista.bottom(), adjunto.top())

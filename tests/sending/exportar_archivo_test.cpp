@@ -8,6 +8,7 @@
 #include "platform/report/exporters.h"
 #include "platform/report/rendered_document.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "scratch_folder.h"
 #include "sending/email_aux.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +39,8 @@ protected:
     void SetUp() override
     {
         testsupport::qtApplication();
-        std::string pattern = (fs::temp_directory_path() / "exportar-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        std::string pattern = testsupport::newScratchFolder("exportar-");
+        ASSERT_FALSE(pattern.empty());
         folder_ = pattern;
         origen_ = folder_ + "/101530.RPT";
         report::exportDocument(documento(), origen_, report::exportcode::SavedReport);

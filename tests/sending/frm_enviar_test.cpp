@@ -1,6 +1,7 @@
 // The send window: the driver's sequence and the load, the bar, the keys,
 // the close, and the outcome messages with their log rows.
 #include "envio_fixture.h"
+#include "waiting.h"
 
 #include "event_count.h"
 #include "qt_application.h"
@@ -158,7 +159,7 @@ TEST_F(FrmEnviarTest, ADoubleClickOnAMethodIsOneClick)
     FrmEnviar &f = comoElDriver();
     envios::VentanaEnviar &v = f.ventana();
     v.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&v, testsupport::PatienceMs));
     bars::UtilKorvel &bar = f.UtilKorvel1();
     testsupport::EventCount dobles(bar, QEvent::MouseButtonDblClick);
     const auto dobleClic = [&](const char *item) {

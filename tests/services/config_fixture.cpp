@@ -7,6 +7,7 @@
 #include "platform/tsql/executor.h"
 #include "platform/utility/program_folder.h"
 #include "schema_text.h"
+#include "scratch_folder.h"
 #include "services/config_cache.h"
 #include "services/config_store.h"
 #include "services/estadisticas.h"
@@ -85,8 +86,8 @@ struct Plantillas
     std::string carpeta;
     Plantillas()
     {
-        std::string pattern = (fs::temp_directory_path() / "config-plantillas-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        std::string pattern = testsupport::newScratchFolder("config-plantillas-");
+        if (pattern.empty())
             throw std::runtime_error("cannot make a temporary folder");
         carpeta = pattern;
         // Templates only: no need to wait for the disk after every CREATE.
@@ -113,8 +114,8 @@ const std::string &plantillas()
 
 void ConfigTest::SetUp()
 {
-    std::string pattern = (fs::temp_directory_path() / "config-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    std::string pattern = testsupport::newScratchFolder("config-test-");
+    ASSERT_FALSE(pattern.empty());
     folder_ = pattern;
     platform::setProgramFolder(folder_);
     data::loginValues() = {};

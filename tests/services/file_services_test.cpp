@@ -2,6 +2,7 @@
 // a file with its program.
 #include "platform/utility/dll_equipo.h"
 #include "platform/utility/program_folder.h"
+#include "scratch_folder.h"
 #include "services/file_services.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +20,8 @@ class FileServicesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "file-services-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        std::string pattern = testsupport::newScratchFolder("file-services-");
+        ASSERT_FALSE(pattern.empty());
         folder_ = pattern;
         platform::setProgramFolder(folder_ + "/programa");
     }

@@ -3,6 +3,7 @@
 #include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/dates.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "scratch_folder.h"
 #include "services/maneja_error.h"
 
 #include <gtest/gtest.h>
@@ -49,8 +50,8 @@ class ManejaErrorTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "maneja-error-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        std::string pattern = testsupport::newScratchFolder("maneja-error-");
+        ASSERT_FALSE(pattern.empty());
         folder_ = pattern;
         fs::create_directory(folder_ + "/temp");
         fs::create_directory(folder_ + "/tmp");

@@ -1,6 +1,7 @@
 // The registered-connections file "BASES.TXT": what the writer puts in it,
 // byte for byte, and what the readers of the login dialog make of it,
 // including files written by hand and files cut short.
+#include "environment.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/lectura_secuencial.h"
@@ -8,6 +9,7 @@
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
 #include "platform/utility/text_encoding.h"
+#include "scratch_folder.h"
 #include "startup/archivo_bases.h"
 #include "startup/lbm_common.h"
 
@@ -17,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -27,14 +30,14 @@ class BasesRegistradas : public ::testing::Test
 protected:
     void SetUp() override
     {
-        carpeta_ = fs::temp_directory_path() / ("bases_" + std::to_string(::getpid()) + "_" +
-                                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(carpeta_);
-        fs::create_directories(carpeta_);
+        carpeta_ = testsupport::newScratchFolder("bases-");
+        ASSERT_FALSE(carpeta_.empty());
         anterior_ = platform::programFolder();
         platform::setProgramFolder(carpeta_.string());
         Dll_Funciones::setClaveCodificacion("clave-de-prueba");
         // The common error dialog writes its log in the folder these name.
+        temp_ = testsupport::variable("TEMP");
+        tmp_ = testsupport::variable("TMP");
         ::setenv("TEMP", carpeta_.c_str(), 1);
         ::setenv("TMP", carpeta_.c_str(), 1);
     }
@@ -42,6 +45,8 @@ protected:
     {
         platform::setProgramFolder(anterior_);
         Dll_Funciones::setClaveCodificacion({});
+        testsupport::restore("TEMP", temp_);
+        testsupport::restore("TMP", tmp_);
         fs::remove_all(carpeta_);
     }
 
@@ -68,6 +73,7 @@ protected:
 
     fs::path carpeta_;
     std::string anterior_;
+    std::optional<std::string> temp_, tmp_;
     std::vector<std::string> errores_;
 };
 

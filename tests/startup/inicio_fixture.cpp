@@ -15,6 +15,7 @@
 #include "startup/verifica_conexion.h"
 
 #include "environment.h"
+#include "scratch_folder.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -33,8 +34,8 @@ struct Plantilla
     std::string carpeta;
     Plantilla()
     {
-        std::string pattern = (fs::temp_directory_path() / "inicio-plantilla-XXXXXX").string();
-        if (!mkdtemp(pattern.data()))
+        std::string pattern = testsupport::newScratchFolder("inicio-plantilla-");
+        if (pattern.empty())
             throw std::runtime_error("cannot make a temporary folder");
         carpeta = pattern;
         // The stored passwords are encoded with the key of the program folder's ini: none here.
@@ -63,8 +64,8 @@ const std::string &plantilla()
 void InicioTest::SetUp()
 {
     const std::string origen = plantilla();
-    std::string pattern = (fs::temp_directory_path() / "inicio-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    std::string pattern = testsupport::newScratchFolder("inicio-test-");
+    ASSERT_FALSE(pattern.empty());
     folder_ = pattern;
     fs::copy_file(fs::path(origen) / "DEMO.db", fs::path(folder_) / "DEMO.db");
     fs::copy_file(fs::path(origen) / "KV_ESTADISTICAS.db", fs::path(folder_) / "KV_ESTADISTICAS.db");

@@ -4,8 +4,11 @@
 // and `ctest -R` could not find a case again.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cctype>
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -33,6 +36,16 @@ inline std::string caseName(std::string_view text, std::ptrdiff_t index = -1)
     if (name.empty() || name.back() == '_')
         name += "empty";
     return name;
+}
+
+// A parameter as GoogleTest prints it in a program's own listing
+// (--gtest_list_tests) and in a failure: the text its case is named by,
+// quoted and escaped as GoogleTest prints a string. Each parameter struct
+// has its PrintTo beside it, handing this its text:
+//   void PrintTo(const Caso &c, std::ostream *os) { testsupport::printCase(c.nombre, os); }
+inline void printCase(std::string_view text, std::ostream *os)
+{
+    *os << ::testing::PrintToString(std::string(text));
 }
 
 } // namespace testsupport

@@ -5,7 +5,7 @@ namespace testsupport {
 bool HttpsTestServer::start(const std::string &root)
 {
     // Making the key pair takes longer than an FTP server's start.
-    return server_.start(supportFolder() + "/https_server.py", {root}, std::chrono::seconds(20));
+    return server_.start(supportFolder() + "/https_server.py", {root});
 }
 
 } // namespace testsupport

@@ -1,6 +1,8 @@
 // Plays the keyboard table's rows with QTest's real key and mouse events.
 #include "keyboard_table.h"
 
+#include "waiting.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPoint>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextEdit>
@@ -150,7 +153,7 @@ bool activate(QWidget &w)
 {
     w.activateWindow();
     QApplication::setActiveWindow(&w);
-    return QTest::qWaitForWindowActive(&w);
+    return QTest::qWaitForWindowActive(&w, PatienceMs);
 }
 
 // An unnamed entry of a line edit's own menu (Qt names them from 6.5 on),
@@ -210,11 +213,17 @@ MenuChoice chooseInContextMenu(QWidget &widget, const QString &action)
     poll.start();
     const QPoint centre = widget.rect().center();
     QContextMenuEvent event(QContextMenuEvent::Keyboard, centre, widget.mapToGlobal(centre));
+    const QPointer<QWidget> window = widget.window();
     QApplication::sendEvent(&widget, &event);
-    for (int i = 0; i < 2000 && (!shown || QApplication::activePopupWidget()); ++i)
-        QTest::qWait(1);
+    // The menu shows as the event is handled and closes on the key chosen,
+    // which on a busy machine can take seconds. It had the activation
+    // meanwhile; a window manager hands it back to the window, the offscreen
+    // platform does not always, so the table does as the window manager would.
+    waitUntil([&] { return shown && !QApplication::activePopupWidget(); }, Patience, [] { QTest::qWait(5); });
     if (!shown)
         ADD_FAILURE() << "no context menu showed for " << action.toStdString();
+    else if (window && window->isVisible() && !window->isActiveWindow() && !activate(*window))
+        ADD_FAILURE() << "the window did not become active again after the menu for " << action.toStdString();
     settle(0);
     return choice;
 }
@@ -326,7 +335,7 @@ void runKeyboardTable(const std::function<QWidget &()> &open, const std::vector<
         QWidget &window = open();
         window.show();
         window.activateWindow();
-        if (!QTest::qWaitForWindowActive(&window)) {
+        if (!QTest::qWaitForWindowActive(&window, PatienceMs)) {
             ADD_FAILURE() << "the window did not become active";
             continue;
         }

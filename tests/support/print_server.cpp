@@ -2,6 +2,7 @@
 
 #include "command.h"
 #include "environment.h"
+#include "waiting.h"
 
 #include <cups/cups.h>
 
@@ -80,17 +81,11 @@ int jobsOf(const std::optional<std::string> &list, const std::string &name)
     return count;
 }
 
-// Waits for `done`, a minute at the most (a loaded machine is slow, a
-// working server is quick): the tests never depend on how long it took.
-template <typename Done> bool waitFor(Done done)
+// Waits for `done` (a loaded machine is slow, a working server is quick):
+// the tests never depend on how long it took.
+bool waitFor(const std::function<bool()> &done)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
+    return waitUntil(done);
 }
 
 } // namespace

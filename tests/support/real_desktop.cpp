@@ -188,13 +188,9 @@ struct Desktop
         // The window manager reads no settings of the person running the tests.
         folder = makeTemporaryFolder("real-desktop");
         manager.pid = startChild({"env", "XDG_CONFIG_HOME=" + folder, "openbox", "--sm-disable"});
-        const auto deadline = Clock::now() + std::chrono::seconds(30);
-        while (windowIds(output({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"})).empty()) {
-            if (Clock::now() > deadline) {
-                failure = "openbox did not start on display :" + number;
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (!waitUntil([] { return !windowIds(output({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"})).empty(); })) {
+            failure = "openbox did not start on display :" + number;
+            return;
         }
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         ::setenv("QT_SCALE_FACTOR", "1.5", 1);
@@ -308,7 +304,7 @@ QPoint RealDesktop::onScreen(const QWidget &widget, QPoint point)
     return QPoint(qRound(global.x() * scale), qRound(global.y() * scale));
 }
 
-DesktopScript::DesktopScript(std::chrono::seconds patience) : patience_(patience)
+DesktopScript::DesktopScript(std::chrono::milliseconds patience) : patience_(patience)
 {
     timer_.setInterval(50);
     QObject::connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
@@ -338,6 +334,12 @@ void DesktopScript::start()
     next_ = 0;
     since_ = Clock::now();
     timer_.start();
+}
+
+void DesktopScript::waitToEnd()
+{
+    const auto stepsLeft = static_cast<int>(steps_.size() - std::min(next_, steps_.size())) + 1;
+    waitFor([this] { return finished(); }, patience_ * stepsLeft);
 }
 
 void DesktopScript::fail(const std::string &why)
@@ -371,13 +373,7 @@ void DesktopScript::tick()
 
 bool waitFor(const std::function<bool()> &ready, std::chrono::milliseconds patience)
 {
-    const auto deadline = Clock::now() + patience;
-    while (!ready()) {
-        if (Clock::now() > deadline)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
+    return waitUntil(ready, patience, [] { QTest::qWait(20); });
 }
 
 } // namespace testsupport

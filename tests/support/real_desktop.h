@@ -11,6 +11,8 @@
 // manager end with it.
 #pragma once
 
+#include "waiting.h"
+
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -76,7 +78,7 @@ public:
 class DesktopScript : public QObject
 {
 public:
-    explicit DesktopScript(std::chrono::seconds patience = std::chrono::seconds(30));
+    explicit DesktopScript(std::chrono::milliseconds patience = Patience);
 
     // `what` names the step in a failure.
     DesktopScript &then(std::string what, std::function<bool()> ready, std::function<void()> act);
@@ -86,6 +88,9 @@ public:
     DesktopScript &thenActive(const std::string &what, QWidget &window);
     void start();
     bool finished() const { return next_ >= steps_.size(); }
+    // Serves the program's events until the script has ended, every step done
+    // or one failed; as each step waits at most the script's patience, it ends.
+    void waitToEnd();
     const std::vector<std::string> &failures() const { return failures_; }
     // Fails the script: every window still open is closed.
     void fail(const std::string &why);
@@ -101,13 +106,13 @@ private:
 
     std::vector<Step> steps_;
     std::size_t next_ = 0;
-    std::chrono::seconds patience_;
+    std::chrono::milliseconds patience_;
     std::chrono::steady_clock::time_point since_;
     std::vector<std::string> failures_;
     QTimer timer_;
 };
 
 // Serves the program's events until `ready` holds or `patience` is over.
-bool waitFor(const std::function<bool()> &ready, std::chrono::milliseconds patience = std::chrono::seconds(30));
+bool waitFor(const std::function<bool()> &ready, std::chrono::milliseconds patience = Patience);
 
 } // namespace testsupport

@@ -11,21 +11,23 @@
 
 namespace testsupport {
 
-// TMPDIR, else /tmp. Never TMP or TEMP, which std::filesystem's temporary
-// folder falls back to without TMPDIR: the program's tests point those at a
-// folder of one test's own, removed at its end, and a folder made there for
-// the whole process (the shared SMTP test server's, started by the first test
-// that mails) went with it, so that a later test's mail was never saved.
-inline std::string scratchRoot()
+// TMPDIR, else /tmp. Not std::filesystem::temp_directory_path(): without
+// TMPDIR it reads TMP and TEMP, which the tests set as the program's own
+// temporary folder, often one test's own, removed at its end: a folder made
+// there for the whole process (the shared SMTP test server's, started by the
+// first test that mails) went with it, and a later test's mail was never saved.
+inline std::filesystem::path scratchParent()
 {
     const char *tmpdir = std::getenv("TMPDIR");
-    return tmpdir && *tmpdir ? tmpdir : "/tmp";
+    return tmpdir && *tmpdir ? std::filesystem::path(tmpdir) : std::filesystem::path("/tmp");
 }
 
-// A new empty folder "<TMPDIR>/<prefix>XXXXXX"; "" when none can be made.
-inline std::string newScratchFolder(const std::string &prefix)
+// A new empty folder "<TMPDIR>/<prefix>XXXXXX" (under `under` instead when
+// given); "" when none can be made.
+inline std::string newScratchFolder(const std::string &prefix, const std::string &under = {})
 {
-    std::string pattern = (std::filesystem::path(scratchRoot()) / (prefix + "XXXXXX")).string();
+    const std::filesystem::path parent = under.empty() ? scratchParent() : std::filesystem::path(under);
+    std::string pattern = (parent / (prefix + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
         return {};
     return pattern;

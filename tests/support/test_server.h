@@ -4,6 +4,8 @@
 // the values and ends the child by its own process id when it goes.
 #pragma once
 
+#include "waiting.h"
+
 #include <chrono>
 #include <map>
 #include <string>
@@ -25,7 +27,7 @@ public:
     // The wait is long because a loaded machine takes seconds to start Python
     // and import the server module; a server that is ready returns at once.
     bool start(const std::string &script, const std::vector<std::string> &arguments,
-               std::chrono::milliseconds wait = std::chrono::seconds(30));
+               std::chrono::milliseconds wait = Patience);
     void stop();
 
     bool running() const { return pid_ > 0; }

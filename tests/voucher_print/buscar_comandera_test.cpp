@@ -2,6 +2,7 @@
 
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/program_folder.h"
+#include "scratch_folder.h"
 #include "voucher_print/buscar_comandera.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,8 @@ class BuscarComanderaTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "comanderas-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        std::string pattern = testsupport::newScratchFolder("comanderas-");
+        ASSERT_FALSE(pattern.empty());
         folder_ = pattern;
         platform::setProgramFolder(folder_);
         setenv("COMPUTERNAME", "PC-CAJA1", 1);

@@ -1,6 +1,7 @@
 // Pointer, click and keyboard: the host's events, hover, focus, and errors of
 // the host's handlers.
 #include "controls/bars/barra_widget.h"
+#include "waiting.h"
 
 #include "entorno_barras.h"
 #include "event_count.h"
@@ -409,7 +410,7 @@ protected:
         r_.conectar(*barra_);
         dobles_ = std::make_unique<testsupport::EventCount>(*barra_, QEvent::MouseButtonDblClick);
         barra_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(barra_.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(barra_.get(), testsupport::PatienceMs));
     }
 
     void hacer(Gesto g, int slot)
@@ -509,13 +510,13 @@ TEST_F(DobleClic, APressAfterAClickThatOpenedAWindowIsAClick)
         vista.resize(200, 100);
         vista.show();
         vista.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&vista));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&vista, testsupport::PatienceMs));
         vista.hide();
         barra_->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(barra_.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(barra_.get(), testsupport::PatienceMs));
     };
     barra_->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(barra_.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(barra_.get(), testsupport::PatienceMs));
     hacer(Gesto::Doble, 0);
     EXPECT_EQ(dobles_->count(), 1);
     EXPECT_FALSE(abrir);

@@ -36,6 +36,11 @@ struct TargetCase
     const char *expect; // the SQLite file, or a piece of the ODBC text
 };
 
+void PrintTo(const TargetCase &c, std::ostream *os)
+{
+    testsupport::printCase(c.text, os);
+}
+
 class ResolveTarget : public ::testing::TestWithParam<TargetCase>
 {
 };

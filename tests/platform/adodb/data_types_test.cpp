@@ -17,6 +17,11 @@ struct DeclaredCase
     int scale;
 };
 
+void PrintTo(const DeclaredCase &c, std::ostream *os)
+{
+    testsupport::printCase(c.declared, os);
+}
+
 class DeclaredType : public ::testing::TestWithParam<DeclaredCase>
 {
 };

@@ -12,6 +12,11 @@ struct SourceCase
     std::vector<std::string> table; // empty: not a single table
 };
 
+void PrintTo(const SourceCase &c, std::ostream *os)
+{
+    testsupport::printCase(c.sql, os);
+}
+
 class SingleSourceTable : public ::testing::TestWithParam<SourceCase>
 {
 };

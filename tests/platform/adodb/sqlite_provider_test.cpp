@@ -8,6 +8,7 @@
 #include "platform/adodb/sqlite/sqlite_database.h"
 #include "platform/errors/error.h"
 #include "platform/tsql/procedure_registry.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -191,7 +192,8 @@ TEST(SqliteProvider, WhatTakesTheFileAwayIsSeenAtTheNextStatement)
         std::function<void(const TestDatabase &)> takeAway;
         std::function<void(const TestDatabase &)> putBack;
     };
-    const fs::path link = fs::temp_directory_path() / ("trelvox-enlace-" + std::to_string(::getpid()));
+    const testsupport::ScratchFolder links("sqlite-enlace-");
+    const fs::path link = links.file("enlace");
     const std::vector<Away> aways = {
         {"renamed in its folder", [](const TestDatabase &db) { fs::rename(db.file(), db.file() + ".aparte"); },
          [](const TestDatabase &db) { fs::rename(db.file() + ".aparte", db.file()); }},
@@ -207,7 +209,7 @@ TEST(SqliteProvider, WhatTakesTheFileAwayIsSeenAtTheNextStatement)
         {"reached through a link pointed elsewhere",
          [&](const TestDatabase &) {
              fs::remove(link);
-             fs::create_directory_symlink(fs::temp_directory_path(), link);
+             fs::create_directory_symlink(links.path(), link);
          },
          [](const TestDatabase &) {}},
     };
@@ -252,7 +254,6 @@ TEST(SqliteProvider, WhatTakesTheFileAwayIsSeenAtTheNextStatement)
             away.putBack(db);
         }
     }
-    fs::remove(link);
 }
 
 // A streamed statement that fails on a row, and a caller that goes on moving

@@ -4,6 +4,7 @@
 #include "platform/adodb/recordset.h"
 #include "platform/adodb/sqlite/sqlite_database.h"
 #include "platform/errors/error.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -68,11 +69,9 @@ bool prepareOdbc()
 TestDatabase::TestDatabase(const std::string &script, const std::string &name, const std::string &under) : name_(name)
 {
     namespace fs = std::filesystem;
-    std::string pattern =
-        ((under.empty() ? fs::temp_directory_path() : fs::path(under)) / "adodb-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    folder_ = testsupport::newScratchFolder("adodb-test-", under);
+    if (folder_.empty())
         throw std::runtime_error("cannot make a temporary folder");
-    folder_ = pattern;
     file_ = (fs::path(folder_) / (name + ".db")).string();
     sqlite::createDatabase(file_, script);
 }

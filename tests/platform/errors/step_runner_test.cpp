@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "platform/errors/end_program.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/errors/step_runner.h"
@@ -41,6 +42,11 @@ struct Case
     int answer;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const Case &c, std::ostream *os)
+{
+    testsupport::printCase(c.name, os);
+}
 
 class StepRunnerAnswers : public ::testing::TestWithParam<Case>
 {

@@ -8,6 +8,7 @@
 #include "demo_database.h"
 #include "platform/adodb/data_sources.h"
 #include "platform/errors/error.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,8 @@ class ConexionPerdida : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (fs::temp_directory_path() / "conexion-perdida-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        std::string pattern = testsupport::newScratchFolder("conexion-perdida-");
+        ASSERT_FALSE(pattern.empty());
         folder_ = pattern;
         demodb::DemoOptions o;
         o.folder = folder_.string();

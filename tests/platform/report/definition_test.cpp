@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "platform/errors/error.h"
 #include "platform/report/definition.h"
 #include "platform/report/engine_errors.h"
@@ -36,6 +37,11 @@ struct Malformed
     const char *name;
     const char *json;
 };
+
+void PrintTo(const Malformed &c, std::ostream *os)
+{
+    testsupport::printCase(c.name, os);
+}
 
 class DefinitionShape : public ::testing::TestWithParam<Malformed>
 {

@@ -1,5 +1,6 @@
 #include "platform/report/destino_impresion.h"
 
+#include "case_name.h"
 #include "formula/textos_al_azar.h"
 #include "platform/report/formula/named_row.h"
 #include "platform/runtime/text_collation.h"
@@ -24,6 +25,11 @@ struct Caso
     std::string formula;
     bool mensaje;
 };
+
+void PrintTo(const Caso &c, std::ostream *os)
+{
+    testsupport::printCase(c.nombre, os);
+}
 
 class ArmaCondicion : public ::testing::TestWithParam<Caso>
 {

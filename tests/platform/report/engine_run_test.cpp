@@ -1,3 +1,4 @@
+#include "case_name.h"
 #include "demo_database.h"
 #include "platform/adodb/connection.h"
 #include "platform/adodb/data_sources.h"
@@ -269,6 +270,11 @@ struct Failure
     std::string formula;
     std::int32_t number;
 };
+
+void PrintTo(const Failure &c, std::ostream *os)
+{
+    testsupport::printCase(c.name, os);
+}
 
 class EngineFailure : public EngineRun, public ::testing::WithParamInterface<Failure>
 {

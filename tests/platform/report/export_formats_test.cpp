@@ -7,6 +7,7 @@
 #include "platform/report/exporters.h"
 #include "platform/report/report_control.h"
 #include "report_test_support.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -33,8 +34,8 @@ protected:
 
     void SetUp() override
     {
-        folder = (fs::temp_directory_path() / ("report-formats-" + std::to_string(::getpid()))).string();
-        fs::create_directories(folder);
+        folder = testsupport::newScratchFolder("report-formats-");
+        ASSERT_FALSE(folder.empty());
     }
     void TearDown() override { fs::remove_all(folder); }
 

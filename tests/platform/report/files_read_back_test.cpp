@@ -15,6 +15,7 @@
 #include "platform/runtime/decimal.h"
 #include "read_back.h"
 #include "report_test_support.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -34,8 +35,8 @@ protected:
 
     void SetUp() override
     {
-        folder = (fs::temp_directory_path() / ("report-read-back-" + std::to_string(::getpid()))).string();
-        fs::create_directories(folder);
+        folder = testsupport::newScratchFolder("report-read-back-");
+        ASSERT_FALSE(folder.empty());
     }
     void TearDown() override { fs::remove_all(folder); }
 };

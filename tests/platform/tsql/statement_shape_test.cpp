@@ -6,6 +6,7 @@
 
 #include "platform/tsql/sql_error.h"
 #include "platform/tsql/translation_cache.h"
+#include "scratch_folder.h"
 
 #include <sqlite3.h>
 
@@ -230,8 +231,8 @@ TEST_F(ShapeTest, ASchemaChangeReachesTheShapesStatements)
 // prepared again: from then on no kept statement reports the old columns.
 TEST(ShapeSchema, AnotherConnectionsChangeIsSeenAfterOneStatement)
 {
-    const std::string file = ::testing::TempDir() + "shape_schema_" + std::to_string(::getpid()) + ".db";
-    std::remove(file.c_str());
+    const testsupport::ScratchFolder folder("shape-schema-");
+    const std::string file = folder.file("shape_schema.db");
     sqlite3 *mine = nullptr, *other = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &mine), SQLITE_OK);
     ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
@@ -241,7 +242,7 @@ TEST(ShapeSchema, AnotherConnectionsChangeIsSeenAfterOneStatement)
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     {
-        Executor exec(mine, ::testing::TempDir());
+        Executor exec(mine, folder.path());
         auto columns = [&](const std::string &text) {
             ExecResult r = exec.execute(text);
             return sqlite3_column_count(r.rows.get());
@@ -264,7 +265,6 @@ TEST(ShapeSchema, AnotherConnectionsChangeIsSeenAfterOneStatement)
     }
     sqlite3_close(mine);
     sqlite3_close(other);
-    std::remove(file.c_str());
 }
 
 // The program sends texts of ever new shapes too (a report's one-off

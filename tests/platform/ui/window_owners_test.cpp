@@ -5,6 +5,7 @@
 // window manager to help; the real-desktop label meets the same windows under
 // openbox.
 #include "platform/ui/qt/window_owners.h"
+#include "waiting.h"
 
 #include "qt_application.h"
 
@@ -57,7 +58,7 @@ protected:
         capa->addWidget(barra_);
         principal_.show();
         principal_.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&principal_));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&principal_, testsupport::PatienceMs));
     }
 
     // A notice as the program shows one: a frameless dialog that stays.
@@ -73,7 +74,7 @@ protected:
     static void mientrasAbierta(QDialog &modal, const std::function<void()> &dentro)
     {
         QTimer::singleShot(0, &modal, [&] {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&modal));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&modal, testsupport::PatienceMs));
             dentro();
             modal.reject();
         });
@@ -178,7 +179,7 @@ TEST_F(DuenosDeVentanas, AClosingWindowGivesTheFocusBackToTheOperatorsField)
         vista.setWindowTitle("vista previa");
         vista.setFocusPolicy(Qt::StrongFocus);
         mientrasAbierta(vista, [&] {
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&vista));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&vista, testsupport::PatienceMs));
             c.durante();
         });
         c.despues();

@@ -1,6 +1,7 @@
 #include "platform/utility/dll_equipo.h"
 #include "platform/utility/dll_ini.h"
 #include "platform/utility/program_folder.h"
+#include "scratch_folder.h"
 #include "services/separador_decimal.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,8 @@ class ProgramFolderFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        dir = fs::temp_directory_path() / ("trelvox_util_" + std::to_string(::getpid()) + "_" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        dir = testsupport::newScratchFolder("trelvox-util-");
+        ASSERT_FALSE(dir.empty());
         platform::setProgramFolder(dir.string());
     }
     void TearDown() override

@@ -1,6 +1,7 @@
 #include "own_files_fixture.h"
 
 #include "platform/utility/instance_lock.h"
+#include "scratch_folder.h"
 #include "test_server.h"
 
 #include <cstdlib>
@@ -26,8 +27,8 @@ Escena::Escena()
         const char *valor = std::getenv(nombre);
         entorno_[nombre] = valor ? std::optional<std::string>(valor) : std::nullopt;
     }
-    std::string plantilla = (fs::temp_directory_path() / "trelvox-propios-XXXXXX").string();
-    if (!::mkdtemp(plantilla.data()))
+    std::string plantilla = testsupport::newScratchFolder("trelvox-propios-");
+    if (plantilla.empty())
         throw std::runtime_error("no test folder: " + plantilla);
     base_ = fs::canonical(plantilla).string();
     victima_ = base_ + "/victima";

@@ -2,6 +2,7 @@
 // folder, checked against the real file system (the file a name makes is
 // the one entry the folder gains, and nothing appears beside the folder).
 #include "platform/utility/safe_file_name.h"
+#include "scratch_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -75,9 +76,9 @@ TEST(SafeFileName, KeepsOrdinaryNamesAndReplacesWhatCouldLeaveOrHide)
 // ordinary characters keeps its name.
 TEST(SafeFileName, RandomValuesMakeOneFileInTheirFolder)
 {
-    const fs::path base = fs::temp_directory_path() / ("safe-file-name-" + std::to_string(::getpid()));
+    const testsupport::ScratchFolder scratch("safe-file-name-");
+    const fs::path base = scratch.path();
     const fs::path carpeta = base / "E-MAILS";
-    fs::remove_all(base);
     fs::create_directories(carpeta);
     const std::vector<std::string> comunes{"A", "z", "1", " ", "-", "é", "ñ", "_", "O'B"};
     const std::vector<std::string> otras{"/",
@@ -144,7 +145,6 @@ TEST(SafeFileName, RandomValuesMakeOneFileInTheirFolder)
             if (e.path().filename() != "E-MAILS")
                 fs::remove_all(e.path());
     }
-    fs::remove_all(base);
 }
 
 } // namespace

@@ -6,6 +6,10 @@
 #include <sqlext.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 namespace adodb::detail {
 
 namespace {
@@ -52,7 +56,49 @@ std::int32_t numberFor(const std::string &state, int nativeError, DiagContext co
     return nativeError ? numberForNative(nativeError) : errnum::ErrorsInCommand;
 }
 
+// The Debian packages of the drivers the program names, with the entry each
+// package registers its driver by under that name.
+struct DriverPackage
+{
+    const char *driver, *package, *entry;
+};
+constexpr DriverPackage KnownDrivers[] = {
+    {"FreeTDS", "tdsodbc", "/usr/share/tdsodbc/odbcinst.ini"},
+    {"SQLite3", "libsqliteodbc", "/usr/share/sqliteodbc/unixodbc.ini"},
+};
+
+// unixODBC finds a driver's section without regard to case.
+bool sameDriver(const std::string &a, const char *b)
+{
+    const std::string_view other(b);
+    return a.size() == other.size() && std::equal(a.begin(), a.end(), other.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
 } // namespace
+
+ProviderError withMissingDriver(ProviderError error, const std::string &driver)
+{
+    std::vector<Error> records = error.records();
+    const bool missing = std::any_of(records.begin(), records.end(), [](const Error &e) {
+        return has(e.description(), "[Driver Manager]Can't open lib ");
+    });
+    if (!missing || driver.empty())
+        return error;
+    std::string text = "The ODBC driver \"" + driver + "\" is not installed or not registered with unixODBC";
+    const auto known = std::find_if(std::begin(KnownDrivers), std::end(KnownDrivers),
+                                    [&](const DriverPackage &d) { return sameDriver(driver, d.driver); });
+    if (known != std::end(KnownDrivers))
+        text += std::string(": install the package ") + known->package +
+                " and register the driver (odbcinst -i -d -f " + known->entry + ")";
+    else
+        text += " (odbcinst -q -d lists the drivers it has)";
+    const Error &first = records.front();
+    records.front() =
+        Error(first.number(), first.nativeError(), first.sqlState(), text + ". " + first.description(), first.source());
+    return ProviderError(std::move(records));
+}
 
 ProviderError odbcError(SQLSMALLINT handleType, SQLHANDLE handle, DiagContext context, bool sqliteEngine)
 {

@@ -15,4 +15,11 @@ enum class DiagContext { Connect, Statement };
 // Reads every diagnostic record of `handle`. `sqliteEngine`: the DBMS is SQLite.
 ProviderError odbcError(SQLSMALLINT handleType, SQLHANDLE handle, DiagContext context, bool sqliteEngine);
 
+// A connection the driver manager could not start because the driver the
+// text names (`driver`) is not there, unregistered or its library gone: the
+// first record names the driver and, for a driver the program names, the
+// package that brings it, before the manager's own words. Other errors pass
+// unchanged.
+ProviderError withMissingDriver(ProviderError error, const std::string &driver);
+
 } // namespace adodb::detail

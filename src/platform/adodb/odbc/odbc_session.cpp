@@ -3,6 +3,7 @@
 // connection (SQL Server's) gets the pending rows of a stream read into
 // memory before the next statement runs.
 #include "platform/adodb/ado_error.h"
+#include "platform/adodb/connection_text.h"
 #include "platform/adodb/data_types.h"
 #include "platform/adodb/odbc/odbc_diag.h"
 #include "platform/adodb/provider_factory.h"
@@ -283,7 +284,8 @@ public:
         SQLRETURN rc = SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR *>(text.data()), SQL_NTS, nullptr, 0,
                                         nullptr, SQL_DRIVER_NOPROMPT);
         if (!SQL_SUCCEEDED(rc)) {
-            ProviderError e = odbcError(SQL_HANDLE_DBC, dbc_, DiagContext::Connect, false);
+            ProviderError e = withMissingDriver(odbcError(SQL_HANDLE_DBC, dbc_, DiagContext::Connect, false),
+                                                ConnectionText::parse(target.odbcText).value({"DRIVER"}));
             SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
             dbc_ = SQL_NULL_HDBC;
             throw e;

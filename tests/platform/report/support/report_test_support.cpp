@@ -4,6 +4,7 @@
 #include "platform/adodb/data_sources.h"
 #include "platform/report/report_control.h"
 #include "platform/utility/program_folder.h"
+#include "scratch_folder.h"
 
 #include <QGuiApplication>
 
@@ -19,8 +20,8 @@ namespace fs = std::filesystem;
 namespace {
 std::string makeTempFolder(const char *prefix)
 {
-    std::string pattern = (fs::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data()))
+    std::string pattern = testsupport::newScratchFolder(std::string(prefix) + "-");
+    if (pattern.empty())
         throw std::runtime_error("cannot make a temporary folder");
     return pattern;
 }
