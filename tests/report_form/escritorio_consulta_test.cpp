@@ -111,6 +111,24 @@ TEST_F(ConsultaEnElEscritorio, ADateFieldThatRefusesWhatWasTypedHasTheFocusAgain
     guion.thenActive("the main window", v);
     for (const Salida &s : salidas) {
         const std::string por = std::string(" (left by ") + s.que + ")";
+        if (&s != &salidas[0]) {
+            // "Desde" still has the focus and the date it refused: a date it
+            // takes, and Tab, so that the click below gives it the focus anew
+            // (a click in the field that has it would only move the caret).
+            guion.then(
+                "\"Desde\" with the focus before" + por, [&] { return desde.hasFocus(); },
+                [] {
+                    for (const char *tecla : {"0", "1", "0", "1", "2", "0", "2", "6", "Tab"})
+                        RealDesktop::key(tecla);
+                });
+            guion.then(
+                "\"Desde\" left with a date it takes" + por,
+                [&] {
+                    return !desde.hasFocus() && !QApplication::activeModalWidget() &&
+                           desde.text().startsWith("01/01/2026");
+                },
+                [] {});
+        }
         guion.then(
             "the main window, active, no window over it" + por,
             [&] { return RealDesktop::active(&v) && !QApplication::activeModalWidget(); },

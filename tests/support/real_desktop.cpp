@@ -283,7 +283,16 @@ void RealDesktop::click(const QWidget &widget)
 void RealDesktop::click(const QWidget &widget, QPoint point)
 {
     const QPoint at = onScreen(widget, point);
-    output({"xdotool", "mousemove", "--sync", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
+    // "mousemove --sync" waits for the pointer to move, so to where it already
+    // stands it never returns and the click never comes; and a press without
+    // a move into the window is not always seen there. A step aside first.
+    const std::string where = output({"xdotool", "getmouselocation", "--shell"});
+    const QPoint aside = at + QPoint(1, 0);
+    const bool atAside = where.rfind("X=" + std::to_string(aside.x()) + "\n", 0) == 0 &&
+                         where.find("\nY=" + std::to_string(aside.y()) + "\n") != std::string::npos;
+    const QPoint first = atAside ? at - QPoint(1, 0) : aside;
+    output({"xdotool", "mousemove", "--sync", std::to_string(first.x()), std::to_string(first.y()), "mousemove",
+            "--sync", std::to_string(at.x()), std::to_string(at.y()), "click", "1"});
 }
 
 XWindow RealDesktop::id(const QWidget &window)
