@@ -78,7 +78,9 @@ std::optional<bool> hasOpen(pid_t pid, dev_t device, ino_t inode)
 }
 
 // Whether `pid` is ending: the kernel closes its files one by one, the
-// database (opened first) before the log's index.
+// database (opened first) before the log's index. One already gone (its
+// status no longer readable, or a zombie) holds nothing either: it may have
+// been reaped between the reading of its files and this one.
 bool ending(pid_t pid)
 {
     constexpr unsigned long Exiting = 0x4; // the kernel's PF_EXITING
@@ -87,12 +89,15 @@ bool ending(pid_t pid)
     std::getline(stat, line);
     const std::size_t afterName = line.rfind(')');
     if (afterName == std::string::npos)
-        return false;
+        return true;
     std::istringstream fields(line.substr(afterName + 1));
+    std::string state;
+    if (!(fields >> state) || state == "Z" || state == "X" || state == "x")
+        return true;
     std::string field;
     unsigned long flags = 0;
-    // state, ppid, pgrp, session, tty, tpgid, then the flags
-    for (int i = 0; i < 6 && fields >> field; ++i) {
+    // ppid, pgrp, session, tty, tpgid, then the flags
+    for (int i = 0; i < 5 && fields >> field; ++i) {
     }
     return fields >> flags && (flags & Exiting) != 0;
 }
