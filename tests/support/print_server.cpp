@@ -475,4 +475,14 @@ std::vector<std::string> pdftotextPages(const std::string &path)
     return pages;
 }
 
+std::string blankPdf(const std::string &path, std::size_t padding)
+{
+    std::ofstream(path) << "%PDF-1.4\n%" << std::string(padding, 'x') << "\n"
+                        << "1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+                           "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
+                           "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>endobj\n"
+                           "trailer<</Root 1 0 R>>\n%%EOF\n";
+    return path;
+}
+
 } // namespace testsupport

@@ -154,6 +154,25 @@ private:
     bool ready_ = false;
 };
 
+// A server over TCP that checks passwords (the user "cajero", password
+// "secreto"); the test skipped, told, where it cannot be made.
+template <typename Base> class WithPasswordPrintServer : public WithPrintServer<Base>
+{
+protected:
+    void SetUp() override
+    {
+        if (const std::string why = PrintServer::missingPasswords(); !why.empty())
+            GTEST_SKIP() << "No print server that checks passwords: " << why;
+        this->server.listenOnTcp();
+        this->server.acceptUsers({{"cajero", "secreto"}});
+        WithPrintServer<Base>::SetUp();
+    }
+};
+
+// A one-page PDF of nothing at `path`, `padding` bytes longer with a
+// comment: the print system takes a job before it reads it.
+std::string blankPdf(const std::string &path, std::size_t padding = 0);
+
 // The text of each page of a PDF as pdftotext reads it (an oracle apart from
 // the program's own writer); empty when the file cannot be read.
 std::vector<std::string> pdftotextPages(const std::string &path);

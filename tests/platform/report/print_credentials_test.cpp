@@ -42,16 +42,7 @@
 namespace report {
 namespace {
 
-// A one-page PDF of nothing, `padding` bytes longer with a comment.
-std::string blankPdf(const std::string &path, std::size_t padding = 0)
-{
-    std::ofstream(path) << "%PDF-1.4\n%" << std::string(padding, 'x') << "\n"
-                        << "1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
-                           "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
-                           "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>endobj\n"
-                           "trailer<</Root 1 0 R>>\n%%EOF\n";
-    return path;
-}
+using testsupport::blankPdf;
 
 // CUPS_SERVER naming another address of the server while it lives.
 class ServerNamed
@@ -231,16 +222,12 @@ ChildRun lp(Terminal terminal, const std::string &queue, const std::string &file
         typed);
 }
 
-class PrintCredentials : public testsupport::WithPrintServer<::testing::Test>
+class PrintCredentials : public testsupport::WithPasswordPrintServer<::testing::Test>
 {
 protected:
     void SetUp() override
     {
-        if (const std::string why = testsupport::PrintServer::missingPasswords(); !why.empty())
-            GTEST_SKIP() << "No print server that checks passwords: " << why;
-        server.listenOnTcp();
-        server.acceptUsers({{"cajero", "secreto"}});
-        WithPrintServer::SetUp();
+        WithPasswordPrintServer::SetUp();
         if (!ready())
             return;
         for (const char *queue : {"Abierta", "Firmada", "Clave", "Ajena"})

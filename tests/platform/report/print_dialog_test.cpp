@@ -548,16 +548,12 @@ namespace {
 // The real password window, on a queue whose jobs need a user and password
 // from a server over the network: the operator types them with real keys
 // and clicks "Aceptar"; the job prints, and the password never shows.
-class RealPasswordWindow : public testsupport::WithPrintServer<::testing::Test>
+class RealPasswordWindow : public testsupport::WithPasswordPrintServer<::testing::Test>
 {
 protected:
     void SetUp() override
     {
-        if (const std::string why = testsupport::PrintServer::missingPasswords(); !why.empty())
-            GTEST_SKIP() << "No print server that checks passwords: " << why;
-        server.listenOnTcp();
-        server.acceptUsers({{"cajero", "secreto"}});
-        WithPrintServer::SetUp();
+        WithPasswordPrintServer::SetUp();
         if (!ready())
             return;
         ASSERT_TRUE(server.addQueue("Clave") && server.setPolicy("Clave", "password"));
@@ -585,11 +581,7 @@ protected:
 TEST_F(RealPasswordWindow, TheOperatorTypesTheUserAndPasswordAndTheJobPrints)
 {
     const testsupport::ScratchFolder folder("print-password-");
-    const std::string pdf = folder.file("blanca.pdf");
-    std::ofstream(pdf) << "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
-                          "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
-                          "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>endobj\n"
-                          "trailer<</Root 1 0 R>>\n%%EOF\n";
+    const std::string pdf = testsupport::blankPdf(folder.file("blanca.pdf"));
     QString offered, title;
     bool hidden = false;
     testsupport::OperatorSteps steps({[&] {

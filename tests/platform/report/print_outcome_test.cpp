@@ -42,13 +42,8 @@ protected:
         // The cuts end each job, not a silence: however slowly a loaded
         // machine lets the server answer, the program waits for it.
         before = setPrintServerWait({std::chrono::seconds(1), std::chrono::minutes(10)});
-        // A one-page PDF of nothing: the print system takes a job before it reads it.
         folder.emplace("print-outcome-");
-        pdf = folder->file("blanca.pdf");
-        std::ofstream(pdf) << "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
-                              "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
-                              "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>endobj\n"
-                              "trailer<</Root 1 0 R>>\n%%EOF\n";
+        pdf = testsupport::blankPdf(folder->file("blanca.pdf"));
     }
     void TearDown() override
     {

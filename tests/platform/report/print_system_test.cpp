@@ -49,24 +49,13 @@ std::vector<std::string> printRequests(const std::string &log)
 
 using PrintSystem = testsupport::WithPrintServer<::testing::Test>;
 
-// A one-page PDF of nothing: the print system takes a job before it reads it.
-std::string blankPdf(const std::string &folder)
-{
-    const std::string path = folder + "/blanca.pdf";
-    std::ofstream(path) << "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
-                           "2 0 obj<</Type/Pages/Kids[3 0 R]/Count 1>>endobj\n"
-                           "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]>>endobj\n"
-                           "trailer<</Root 1 0 R>>\n%%EOF\n";
-    return path;
-}
-
 TEST_F(PrintSystem, AJobGoesToTheQueueNamedAndANameThatIsNoQueueIsRefused)
 {
     const std::vector<std::string> queues{"Laser", "HP.Laser-2", "admin"};
     for (const std::string &q : queues)
         ASSERT_TRUE(server.addQueue(q)) << q;
     const testsupport::ScratchFolder scratch("print-system-");
-    const std::string pdf = blankPdf(scratch.path());
+    const std::string pdf = testsupport::blankPdf(scratch.path() + "/blanca.pdf");
 
     // Names that hold a queue's name and more, each part of an address.
     std::vector<std::string> names{"Laser?x=1",
@@ -166,7 +155,7 @@ TEST_F(PrintSystem, AQueueNamedInAnyLetterCaseTakesTheJobAndAnotherNameNone)
     for (const std::string &q : queues)
         ASSERT_TRUE(server.addQueue(q)) << q;
     const testsupport::ScratchFolder scratch("print-system-");
-    const std::string pdf = blankPdf(scratch.path());
+    const std::string pdf = testsupport::blankPdf(scratch.path() + "/blanca.pdf");
     std::map<std::string, int> expected;
     std::mt19937 random(117);
     for (int round = 0; round < 24; ++round) {
@@ -211,7 +200,7 @@ TEST_F(PrintSystem, AServerThatDoesNotAnswerIsToldAsSuchWithTheNoticeMeanwhileAn
 {
     ASSERT_TRUE(server.addQueue("Laser") && server.setDefault("Laser"));
     const testsupport::ScratchFolder scratch("print-system-");
-    const std::string pdf = blankPdf(scratch.path());
+    const std::string pdf = testsupport::blankPdf(scratch.path() + "/blanca.pdf");
     ASSERT_TRUE(server.freeze());
     struct Caso
     {
