@@ -8,14 +8,18 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace adodb::test {
@@ -23,6 +27,7 @@ namespace {
 
 constexpr int Workstations = 4;
 constexpr int RowsEach = 25;
+constexpr int PaddingFiles = 800;
 
 std::string journalMode(const std::string &file)
 {
@@ -116,6 +121,87 @@ TEST(Workstations, FourProgramsOpenAndWriteANewDatabaseAtOnceWithoutALockError)
         cn.close();
         EXPECT_EQ(journalMode(db.file()), "wal");
     }
+}
+
+// One workstation opening the database, writing a row and closing it again
+// and again, with short random pauses (its own seed): beside others doing the
+// same, each open looks for a program holding the log with another file and
+// meets the others mid-close. Its exit status is what went wrong.
+[[noreturn]] void comingAndGoing(int start, const std::string &text, int id, unsigned seed, int cycles)
+{
+    char go = 0;
+    if (read(start, &go, 1) != 1)
+        _exit(10);
+    // Many files open before the database's, as a long-running program has:
+    // another program's look through them takes long enough for this one to
+    // close its connection while it looks.
+    for (int i = 0; i < PaddingFiles; ++i)
+        if (::open("/dev/null", O_RDONLY) < 0)
+            _exit(11);
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> pause(0, 2000); // microseconds
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        try {
+            Connection cn;
+            cn.open(text);
+            cn.execute("INSERT INTO movimientos (puesto, orden) VALUES (" + std::to_string(id) + ", " +
+                       std::to_string(cycle) + ")");
+            std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+            cn.close();
+        } catch (const std::exception &e) {
+            std::fprintf(stderr, "workstation %d (seed %u), cycle %d: %s\n", id, seed, cycle, e.what());
+            _exit(1);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
+    }
+    _exit(0);
+}
+
+// Workstations that open and close the database all the time are never
+// taken for a program that holds its log with another file: each open reads
+// who holds the log while the others close and open again, and one that
+// closed between two readings of its open files looked, for a moment, like
+// one holding the log without the database. Every row told written is there.
+TEST(Workstations, OnesClosingAndOpeningAgainAreNeverTakenForAnotherFilesHolder)
+{
+    constexpr int Cycles = 40;
+    TestDatabase db("PRAGMA journal_mode=WAL; CREATE TABLE movimientos (puesto INTEGER, orden INTEGER);");
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    std::vector<pid_t> children;
+    for (int id = 1; id <= Workstations; ++id) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeEnds[1]);
+            comingAndGoing(pipeEnds[0], db.sqliteText(), id, 139000U + static_cast<unsigned>(id), Cycles);
+        }
+        children.push_back(child);
+    }
+    close(pipeEnds[0]);
+    // One more keeps the database open throughout, so the log and its index
+    // stay at the path and every open meets the others' locks on them. Opened
+    // after the forks: a workstation would otherwise have its files too.
+    Connection keeper;
+    keeper.open(db.sqliteText());
+    const std::string go(Workstations, 'g');
+    ASSERT_EQ(write(pipeEnds[1], go.data(), go.size()), static_cast<ssize_t>(go.size()));
+    close(pipeEnds[1]);
+
+    int failed = 0;
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            ++failed;
+    }
+    EXPECT_EQ(failed, 0) << "the workstations' messages are above";
+
+    Recordset rs;
+    rs.open("SELECT count(*) AS filas FROM movimientos", keeper);
+    EXPECT_EQ(rs["filas"].value().toLong(), Workstations * Cycles);
+    rs.close();
+    keeper.close();
 }
 
 } // namespace

@@ -77,6 +77,22 @@ std::optional<bool> hasOpen(pid_t pid, dev_t device, ino_t inode)
     return found;
 }
 
+// Whether `pid` holds the index without the database open. A program opens
+// the database before the index and closes the index before the database,
+// so one that closed its connection between two readings of its open files
+// (seen with the index, then without the database) or closed it and opened
+// it again is not taken for one holding the index with another file: the
+// files are read as index, database, index, database, and a change in
+// between shows in one of them. One that holds the index with another
+// file keeps both open for as long as it has it open.
+bool holdsIndexWithout(pid_t pid, dev_t indexDevice, ino_t indexInode, dev_t databaseDevice, ino_t databaseInode)
+{
+    for (int look = 0; look < 2; ++look)
+        if (hasOpen(pid, indexDevice, indexInode) != true || hasOpen(pid, databaseDevice, databaseInode) != false)
+            return false;
+    return true;
+}
+
 // Whether `pid` is ending: the kernel closes its files one by one, the
 // database (opened first) before the log's index. One already gone (its
 // status no longer readable, or a zombie) holds nothing either: it may have
@@ -123,11 +139,11 @@ std::optional<LogHolder> holderOfAnotherFile(dev_t indexDevice, ino_t indexInode
             onIndex.insert(lock->pid);
     // The database file itself is locked only during a transaction: whether
     // the holder has it open is read from its open files. A process ending
-    // (or closing) is listed with its lock for a moment after its files were
-    // closed, the database before the index: it is leaving, not joining.
+    // is listed with its lock for a moment after the kernel closed its
+    // files in their order, the database maybe before the index: it is
+    // leaving, not joining.
     for (const pid_t pid : onIndex)
-        if (hasOpen(pid, indexDevice, indexInode) == true && hasOpen(pid, databaseDevice, databaseInode) == false &&
-            !ending(pid))
+        if (holdsIndexWithout(pid, indexDevice, indexInode, databaseDevice, databaseInode) && !ending(pid))
             return LogHolder{pid, programOf(pid)};
     return std::nullopt;
 }
