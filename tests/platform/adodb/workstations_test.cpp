@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <random>
 #include <string>
 #include <thread>
@@ -43,13 +44,62 @@ std::string journalMode(const std::string &file)
     return mode;
 }
 
-// One workstation: waits for the start signal, opens the database as the
-// program does and writes its rows. Its exit status is what went wrong.
-[[noreturn]] void workstation(int start, const std::string &text, int id)
+// Forks the workstations (numbered from 1), lets them all go at one moment,
+// once `beforeStart` ran in the test's own process, and waits for them:
+// how many ended with another status than 0. A workstation runs
+// `work(id)`, which ends its process.
+int runWorkstations(const std::function<void(int)> &work, const std::function<void()> &beforeStart = {})
 {
-    char go = 0;
-    if (read(start, &go, 1) != 1)
-        _exit(10);
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) {
+        ADD_FAILURE() << "no pipe for the start signal";
+        return Workstations;
+    }
+    std::vector<pid_t> children;
+    for (int id = 1; id <= Workstations; ++id) {
+        const pid_t child = fork();
+        if (child == 0) {
+            close(pipeEnds[1]);
+            char go = 0;
+            if (read(pipeEnds[0], &go, 1) != 1)
+                _exit(10);
+            work(id);
+            _exit(0);
+        }
+        if (child > 0)
+            children.push_back(child);
+    }
+    close(pipeEnds[0]);
+    // Closing the pipe without a signal ends the workstations forked when one
+    // could not be, or when the test's own preparation failed.
+    bool prepared = true;
+    if (beforeStart) {
+        try {
+            beforeStart();
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "before the start: " << e.what();
+            prepared = false;
+        }
+    }
+    if (prepared && children.size() == static_cast<std::size_t>(Workstations)) {
+        const std::string go(Workstations, 'g');
+        EXPECT_EQ(write(pipeEnds[1], go.data(), go.size()), static_cast<ssize_t>(go.size()));
+    }
+    close(pipeEnds[1]);
+    int failed = Workstations - static_cast<int>(children.size());
+    for (pid_t child : children) {
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            ++failed;
+    }
+    return failed;
+}
+
+// One workstation: opens the database as the program does and writes its
+// rows. Its exit status is what went wrong.
+[[noreturn]] void workstation(const std::string &text, int id)
+{
     try {
         Connection cn;
         cn.open(text);
@@ -85,30 +135,7 @@ TEST(Workstations, FourProgramsOpenAndWriteANewDatabaseAtOnceWithoutALockError)
                         "CREATE TABLE movimientos (puesto INTEGER, orden INTEGER);");
         ASSERT_EQ(journalMode(db.file()), "delete");
 
-        int pipeEnds[2];
-        ASSERT_EQ(pipe(pipeEnds), 0);
-        std::vector<pid_t> children;
-        for (int id = 1; id <= Workstations; ++id) {
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                close(pipeEnds[1]);
-                workstation(pipeEnds[0], db.sqliteText(), id);
-            }
-            children.push_back(child);
-        }
-        close(pipeEnds[0]);
-        const std::string go(Workstations, 'g');
-        ASSERT_EQ(write(pipeEnds[1], go.data(), go.size()), static_cast<ssize_t>(go.size()));
-        close(pipeEnds[1]);
-
-        int failed = 0;
-        for (pid_t child : children) {
-            int status = 0;
-            waitpid(child, &status, 0);
-            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-                ++failed;
-        }
+        const int failed = runWorkstations([&](int id) { workstation(db.sqliteText(), id); });
         EXPECT_EQ(failed, 0) << "round " << round;
 
         Connection cn;
@@ -127,11 +154,8 @@ TEST(Workstations, FourProgramsOpenAndWriteANewDatabaseAtOnceWithoutALockError)
 // and again, with short random pauses (its own seed): beside others doing the
 // same, each open looks for a program holding the log with another file and
 // meets the others mid-close. Its exit status is what went wrong.
-[[noreturn]] void comingAndGoing(int start, const std::string &text, int id, unsigned seed, int cycles)
+[[noreturn]] void comingAndGoing(const std::string &text, int id, unsigned seed, int cycles)
 {
-    char go = 0;
-    if (read(start, &go, 1) != 1)
-        _exit(10);
     // Many files open before the database's, as a long-running program has:
     // another program's look through them takes long enough for this one to
     // close its connection while it looks.
@@ -166,35 +190,13 @@ TEST(Workstations, OnesClosingAndOpeningAgainAreNeverTakenForAnotherFilesHolder)
 {
     constexpr int Cycles = 40;
     TestDatabase db("PRAGMA journal_mode=WAL; CREATE TABLE movimientos (puesto INTEGER, orden INTEGER);");
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    std::vector<pid_t> children;
-    for (int id = 1; id <= Workstations; ++id) {
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(pipeEnds[1]);
-            comingAndGoing(pipeEnds[0], db.sqliteText(), id, 139000U + static_cast<unsigned>(id), Cycles);
-        }
-        children.push_back(child);
-    }
-    close(pipeEnds[0]);
     // One more keeps the database open throughout, so the log and its index
     // stay at the path and every open meets the others' locks on them. Opened
     // after the forks: a workstation would otherwise have its files too.
     Connection keeper;
-    keeper.open(db.sqliteText());
-    const std::string go(Workstations, 'g');
-    ASSERT_EQ(write(pipeEnds[1], go.data(), go.size()), static_cast<ssize_t>(go.size()));
-    close(pipeEnds[1]);
-
-    int failed = 0;
-    for (pid_t child : children) {
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            ++failed;
-    }
+    const int failed = runWorkstations(
+        [&](int id) { comingAndGoing(db.sqliteText(), id, 139000U + static_cast<unsigned>(id), Cycles); },
+        [&] { keeper.open(db.sqliteText()); });
     EXPECT_EQ(failed, 0) << "the workstations' messages are above";
 
     Recordset rs;
