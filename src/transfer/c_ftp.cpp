@@ -414,6 +414,11 @@ cFTP::Nuevo cFTP::FTPUploadFileNuevo(const std::string &sLocal, const std::strin
     };
     const auto limite = std::chrono::steady_clock::now() + EsperaReserva;
     std::vector<std::string> nombres;
+    // The name is stored after two listings in a row found it free, the
+    // second asked for once the first came whole: one listing read while
+    // another client stored the name and let its claim go can show neither
+    // (reserva_nombre.h).
+    bool libreUnaVez = false;
     for (;;) {
         if (!retenida) {
             // Claimed only when the folder shows neither the name nor another claim of it.
@@ -439,7 +444,12 @@ cFTP::Nuevo cFTP::FTPUploadFileNuevo(const std::string &sLocal, const std::strin
             soltar();
             return Nuevo::Fallo;
         }
-        switch (retenida ? reserva::Mirar(nombres, nombre, propia) : reserva::Estado::Ceder) {
+        const reserva::Estado estado = retenida ? reserva::Mirar(nombres, nombre, propia) : reserva::Estado::Ceder;
+        const bool confirmada = estado == reserva::Estado::Libre && libreUnaVez;
+        libreUnaVez = estado == reserva::Estado::Libre;
+        if (estado == reserva::Estado::Libre && !confirmada)
+            continue; // listed again at once
+        switch (estado) {
         case reserva::Estado::SinVer:
             soltar();
             ultimaFalla_ = ftp::Failure::Other;

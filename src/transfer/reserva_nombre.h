@@ -3,12 +3,20 @@
 // "subiendo-<hash>-<id>": the hash (64-bit FNV-1a of the name) says which
 // name it claims, the id (64 random bits) whose claim it is. A client
 // stores its claim, then lists the folder; it may store the name only when
-// that listing shows its own claim, no other claim of the name and no entry
-// of the name. Two clients can never both see that: whichever listed first
-// had stored its claim before, and keeps it until its file is stored, so
-// the later one's listing shows that claim or the file. This holds on any
-// server that lists what it stored, whatever its MKD, RNTO or SIZE answer,
-// since no command has to be refused for the claim to hold.
+// two listings in a row, the second asked for once the first came whole,
+// show its own claim, no other claim of the name and no entry of the name.
+// One listing is not enough: a server reads a folder's names, then each
+// entry's facts as it sends them, leaving out an entry gone by then, so a
+// listing read while another client stored the name and let its claim go
+// can show neither. A listing does show every entry that was there
+// throughout. Two clients can never both store the name: each keeps its
+// claim from before its first listing until its file is stored; take the
+// one whose claim came first. The other's first listing began after that
+// claim was there: if the claim was still there when it ended, it shows;
+// if it went before, the file was stored before, and the other's second
+// listing, begun after, shows the file. This holds on any server that lists
+// what it stored, whatever its MKD, RNTO or SIZE answer, since no command
+// has to be refused for the claim to hold.
 #pragma once
 
 #include <string>

@@ -20,6 +20,10 @@ behaves otherwise:
   make folders on demand.
 - "lista-corta": listings give a folder's first three names only, as
   servers that cap a listing's entries do.
+- "lista-demorada": MLSD reads the folder's names at once and each entry's
+  facts a moment later (LISTING_DELAY seconds), leaving out an entry gone
+  by then, as a server sending a large folder does: a listing is no
+  snapshot of the folder.
 """
 import errno
 import logging
@@ -29,7 +33,7 @@ import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import BufferedIteratorProducer, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 arguments = sys.argv[1:]
@@ -69,6 +73,7 @@ class Filesystem(AbstractedFS):
 
 
 COMMAND_LOG = os.environ.get("FTP_COMMAND_LOG")
+LISTING_DELAY = 0.15
 
 
 class Handler(FTPHandler):
@@ -107,7 +112,29 @@ class Handler(FTPHandler):
         if self._canned(path) or self._marked(path, NO_MLSD):
             self.respond("502 Command not implemented.")
             return
+        if self._quirk("lista-demorada") and self.fs.isdir(path):
+            return self._delayed_mlsd(path)
         return super().ftp_MLSD(path)
+
+    def _delayed_mlsd(self, path):
+        try:
+            listing = self.run_as_current_user(self.fs.listdir, path)
+        except OSError as err:
+            self.respond("550 %s." % err.strerror)
+            return
+        perms = self.authorizer.get_perms(self.username)
+        facts = self._current_facts
+
+        def send():
+            # The client may have gone meanwhile: nothing is left to send to.
+            if not self.connected:
+                return
+            iterator = self.fs.format_mlsx(path, listing, perms, facts)
+            self.push_dtp_data(BufferedIteratorProducer(iterator), isproducer=True, cmd="MLSD")
+
+        # The other connections go on meanwhile: the server is not held.
+        self.ioloop.call_later(LISTING_DELAY, send)
+        return path
 
     def ftp_LIST(self, path):
         canned = self._canned(path)

@@ -27,6 +27,7 @@ public:
             {FtpCuentaMkdExistente, "mkd-existente"},
             {FtpCuentaPeculiar, "solo-subida,mkd-existente"},
             {FtpCuentaListaCorta, "lista-corta"},
+            {FtpCuentaListaDemorada, "lista-demorada"},
         };
         std::vector<std::string> argumentos;
         for (const auto &[cuenta, rasgos] : peculiares)

@@ -28,11 +28,14 @@ constexpr FtpCuenta FtpCuentasExtra[] = {
 // --peculiar): one that may list and store but not read, answered 550 to
 // SIZE of a file it holds (an upload-only account); one whose MKD of an
 // existing folder succeeds; one with both; one whose listings give a
-// folder's first three names only.
+// folder's first three names only; one whose listings read each entry's
+// facts a moment after the folder's names, as a server sending a large
+// folder does.
 constexpr FtpCuenta FtpCuentaSoloSubida{"solo-subida", "Cl4ve-solo-4410"};
 constexpr FtpCuenta FtpCuentaMkdExistente{"mkd-existente", "Cl4ve-mkd-4411"};
 constexpr FtpCuenta FtpCuentaPeculiar{"peculiar", "Cl4ve-peculiar-4412"};
 constexpr FtpCuenta FtpCuentaListaCorta{"lista-corta", "Cl4ve-corta-4413"};
+constexpr FtpCuenta FtpCuentaListaDemorada{"lista-demorada", "Cl4ve-demorada-4414"};
 
 struct FtpTestServer
 {

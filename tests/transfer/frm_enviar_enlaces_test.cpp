@@ -1116,9 +1116,10 @@ TEST_F(NombresSubidaTest, ANameWithBlanksAtItsEndsIsPublishedWholeOrRefused)
 // first suffixes (chosen by a fixed seed). Each round must leave one file
 // and one link per workstation, each serving its own upload's bytes, the
 // other recipient's files as they were, and no claim behind: no upload
-// fails while the server can take it. Run on the plain account and on one
+// fails while the server can take it. Run on the plain account, on one
 // that may not read (SIZE of a file it holds answers 550) and whose MKD of
-// an existing folder succeeds.
+// an existing folder succeeds, and on one whose listings read each entry's
+// facts a moment after the folder's names.
 constexpr int RondasCarrera = 20;
 constexpr unsigned SemillaCarrera = 141;
 
@@ -1127,6 +1128,7 @@ struct Carrera
     int puestos;
     testsupport::FtpCuenta cuenta;
     const char *nombre;
+    int rondas = RondasCarrera;
 };
 
 const Carrera Carreras[] = {
@@ -1135,6 +1137,10 @@ const Carrera Carreras[] = {
     {5, {testsupport::FtpUser, testsupport::FtpPassword}, "five_workstations"},
     {3, testsupport::FtpCuentaPeculiar, "three_upload_only_lax_MKD"},
     {5, testsupport::FtpCuentaPeculiar, "five_upload_only_lax_MKD"},
+    // Each entry's facts read a moment after the folder's names: a listing
+    // read while another workstation stored the name and let its claim go
+    // showed neither, and two workstations took one name.
+    {3, testsupport::FtpCuentaListaDemorada, "three_slow_listing", 8},
 };
 
 void PrintTo(const Carrera &carrera, std::ostream *os)
@@ -1194,7 +1200,7 @@ TEST_P(CarreraTest, WorkstationsStampingOneNameInOneSecondEachGetTheirOwnFileAnd
                 EXPECT_TRUE(testsupport::meet("ronda-" + std::to_string(ronda))) << "round " << ronda;
             }}};
         std::ofstream enlaces(carpeta + "/enlaces-" + puesto, std::ios::binary);
-        for (ronda = 0; ronda < RondasCarrera; ++ronda) {
+        for (ronda = 0; ronda < carrera.rondas; ++ronda) {
             reunido = false;
             std::string archivo =
                 original("doc.pdf", "puesto " + std::string(puesto) + " ronda " + std::to_string(ronda));
@@ -1229,11 +1235,11 @@ TEST_P(CarreraTest, WorkstationsStampingOneNameInOneSecondEachGetTheirOwnFileAnd
         std::ifstream in(carpeta + "/enlaces-" + std::to_string(numero));
         for (std::string linea; std::getline(in, linea);)
             lineas.push_back(linea);
-        ASSERT_EQ(lineas.size(), static_cast<std::size_t>(RondasCarrera)) << "workstation " << numero;
+        ASSERT_EQ(lineas.size(), static_cast<std::size_t>(carrera.rondas)) << "workstation " << numero;
         enlaces.push_back(lineas);
     }
     const std::string mes = FtpTestServer::root() + "/Clientes/C1/" + mesDeHoy();
-    for (int ronda = 0; ronda < RondasCarrera; ++ronda) {
+    for (int ronda = 0; ronda < carrera.rondas; ++ronda) {
         const std::string caso = "round " + std::to_string(ronda) + " (seed " + std::to_string(SemillaCarrera) + ")";
         std::set<std::string> distintos;
         std::multiset<std::string> subidos;
