@@ -68,6 +68,11 @@ protected:
         campo_->setGeometry(10, 10, 200, 24);
         plano_ = new QLineEdit(&ventana_);
         plano_->setGeometry(10, 50, 200, 24);
+        // Qt drops the selection of a line edit without the focus when its
+        // window becomes active again, as it does after a context menu on a
+        // busy machine; the field has the focus and keeps its own. The plain
+        // box stands for the field's editing, so it never hears of it.
+        plano_->installEventFilter(&sinActivacion_);
         ventana_.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&ventana_, testsupport::PatienceMs));
         campo_->setFocus();
@@ -187,6 +192,10 @@ protected:
         return p;
     }
 
+    struct SinActivacion : QObject
+    {
+        bool eventFilter(QObject *, QEvent *e) override { return e->type() == QEvent::WindowActivate; }
+    } sinActivacion_;
     QWidget ventana_;
     forms::MatrizTextos matriz_;
     QLineEdit *campo_ = nullptr;
