@@ -10,9 +10,11 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -158,8 +160,19 @@ TEST(Workstations, FourProgramsOpenAndWriteANewDatabaseAtOnceWithoutALockError)
 {
     // Many files open before the database's, as a long-running program has:
     // another program's look through them takes long enough for this one to
-    // close its connection while it looks.
-    for (int i = 0; i < PaddingFiles; ++i)
+    // close its connection while it looks. As many as the limit of open
+    // files leaves room for (raised up to the hard one), a hundred kept for
+    // the database's and the program's own.
+    rlimit limite{};
+    int relleno = PaddingFiles;
+    if (::getrlimit(RLIMIT_NOFILE, &limite) == 0) {
+        if (limite.rlim_cur < PaddingFiles + 100U) {
+            limite.rlim_cur = std::min<rlim_t>(limite.rlim_max, PaddingFiles + 100U);
+            ::setrlimit(RLIMIT_NOFILE, &limite);
+        }
+        relleno = static_cast<int>(std::min<rlim_t>(PaddingFiles, limite.rlim_cur > 100 ? limite.rlim_cur - 100 : 0));
+    }
+    for (int i = 0; i < relleno; ++i)
         if (::open("/dev/null", O_RDONLY) < 0)
             _exit(11);
     std::mt19937 random(seed);
