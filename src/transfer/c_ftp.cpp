@@ -159,6 +159,8 @@ void cFTP::CloseConnection()
 {
     sesion_.close();
     carpeta_.clear();
+    sinMlsd_ = false;
+    topeListado_ = 0;
 }
 
 bool cFTP::OpenConnection(const std::string &sServer, const std::string &sUser, const std::string &sPassword,
@@ -354,21 +356,29 @@ bool cFTP::FTPUploadFile(const std::string &sLocal, const std::string &sRemote)
     return true;
 }
 
-bool cFTP::nombresEn(const std::string &carpeta, std::vector<std::string> &nombres)
+bool cFTP::nombresEn(const std::string &carpeta, std::vector<std::string> &nombres, bool &entera)
 {
     nombres.clear();
     std::string texto;
-    ftp::Result resultado = sesion_.list(carpeta, "MLSD", texto);
-    if (resultado.ok()) {
-        for (const auto &entrada : listado_ftp::LeerMlsd(texto))
-            nombres.push_back(entrada.nombre);
-        return true;
+    ftp::Result resultado;
+    if (!sinMlsd_) {
+        resultado = sesion_.list(carpeta, "MLSD", texto);
+        if (resultado.ok()) {
+            for (const auto &entrada : listado_ftp::LeerMlsd(texto))
+                nombres.push_back(entrada.nombre);
+            entera = !listado_ftp::Recortado(sesion_.replies(), nombres.size(), topeListado_);
+            return true;
+        }
+        // No MLSD there: not asked again in this session.
+        sinMlsd_ =
+            resultado.failure == ftp::Failure::Refused && resultado.replyCode >= 500 && resultado.replyCode <= 504;
     }
-    if (resultado.failure == ftp::Failure::Refused && resultado.replyCode >= 500 && resultado.replyCode <= 504) {
-        // No MLSD there: NLST gives the bare names, which LIST's lines would only suggest.
+    if (sinMlsd_) {
+        // NLST gives the bare names, which LIST's lines would only suggest.
         resultado = sesion_.list(carpeta, "NLST", texto);
         if (resultado.ok()) {
             nombres = listado_ftp::LeerNlst(texto);
+            entera = !listado_ftp::Recortado(sesion_.replies(), nombres.size(), topeListado_);
             return true;
         }
     }
@@ -401,82 +411,72 @@ cFTP::Nuevo cFTP::FTPUploadFileNuevo(const std::string &sLocal, const std::strin
     const std::size_t barra = ruta.rfind('/');
     const std::string carpeta = barra == 0 ? "/" : ruta.substr(0, barra);
     const std::string nombre = ruta.substr(barra + 1);
-    // A claim of this client's own, kept while it looks again: the name is
-    // judged only by the folder's listing, never by an answer (a SIZE or
-    // MKD refused) that could mean something else.
-    const std::string propia = reserva::Nueva(nombre);
-    const std::string rutaPropia = (carpeta == "/" ? "" : carpeta) + "/" + propia;
+    // The decision is the claim's own (reserva_nombre.h); here the server is
+    // asked what it says and told what was decided.
+    reserva::Reserva reserva(nombre);
+    const std::string rutaPropia = (carpeta == "/" ? "" : carpeta) + "/" + reserva.Propia();
     bool retenida = false;
     const auto soltar = [&] {
         if (retenida)
             sesion_.commands({"DELE " + rutaPropia});
         retenida = false;
     };
+    const auto fallar = [&](const ftp::Result &resultado) {
+        soltar();
+        registrar(resultado, "FtpFindFirstFile");
+        return Nuevo::Fallo;
+    };
+    const auto noSeSabe = [&](const std::string &porque) {
+        soltar();
+        ultimaFalla_ = ftp::Failure::Other;
+        RegistrarErrorFTP(OtroError, "FtpFindFirstFile", porque + ": whether " + nombre + " is free cannot be known.");
+        return Nuevo::Fallo;
+    };
     const auto limite = std::chrono::steady_clock::now() + EsperaReserva;
-    std::vector<std::string> nombres;
-    // The name is stored after two listings in a row found it free, the
-    // second asked for once the first came whole: one listing read while
-    // another client stored the name and let its claim go can show neither
-    // (reserva_nombre.h).
-    bool libreUnaVez = false;
     for (;;) {
-        if (!retenida) {
-            // Claimed only when the folder shows neither the name nor another claim of it.
-            if (!nombresEn(carpeta, nombres))
+        reserva::Vista vista;
+        if (const ftp::Result dicho = sesion_.exists(ruta, vista.existe); !dicho.ok())
+            return fallar(dicho);
+        if (!vista.existe && reserva.PideListado()) {
+            if (!nombresEn(carpeta, vista.nombres, vista.entera)) {
+                soltar();
                 return Nuevo::Fallo;
-            const reserva::Estado antes = reserva::Mirar(nombres, nombre, {});
-            if (antes == reserva::Estado::Tomado)
-                return Nuevo::Ocupado;
-            if (antes == reserva::Estado::Libre) {
-                const ftp::Result guardada =
-                    sesion_.upload(rutaPropia, 0, [](char *, std::size_t) { return std::size_t{0}; });
-                if (!guardada.ok()) {
-                    registrar(guardada, "FtpOpenFile:PutFile");
-                    return Nuevo::Fallo;
-                }
-                retenida = true;
-                if (!nombresEn(carpeta, nombres)) {
-                    soltar();
-                    return Nuevo::Fallo;
-                }
             }
-        } else if (!nombresEn(carpeta, nombres)) {
-            soltar();
-            return Nuevo::Fallo;
+            vista.listada = true;
         }
-        const reserva::Estado estado = retenida ? reserva::Mirar(nombres, nombre, propia) : reserva::Estado::Ceder;
-        const bool confirmada = estado == reserva::Estado::Libre && libreUnaVez;
-        libreUnaVez = estado == reserva::Estado::Libre;
-        if (estado == reserva::Estado::Libre && !confirmada)
-            continue; // listed again at once
-        switch (estado) {
-        case reserva::Estado::SinVer:
-            soltar();
-            ultimaFalla_ = ftp::Failure::Other;
-            RegistrarErrorFTP(OtroError, "FtpFindFirstFile",
-                              "The folder's listing does not show the files stored in it: whether " + nombre +
-                                  " is free cannot be known.");
-            return Nuevo::Fallo;
-        case reserva::Estado::Tomado:
-            soltar();
-            return Nuevo::Ocupado;
-        case reserva::Estado::Libre: {
+        switch (reserva.Ver(vista, std::chrono::steady_clock::now() >= limite)) {
+        case reserva::Paso::Reclamar: {
+            const ftp::Result guardada =
+                sesion_.upload(rutaPropia, 0, [](char *, std::size_t) { return std::size_t{0}; });
+            if (!guardada.ok()) {
+                registrar(guardada, "FtpOpenFile:PutFile");
+                return Nuevo::Fallo;
+            }
+            retenida = true;
+            continue;
+        }
+        case reserva::Paso::MirarOtraVez:
+            continue;
+        case reserva::Paso::Guardar: {
             // Held: whoever claims the name now sees this claim, and then the file.
             const bool guardado = FTPUploadFile(sLocal, remoto);
             soltar();
             return guardado ? Nuevo::Guardado : Nuevo::Fallo;
         }
-        case reserva::Estado::Ceder:
+        case reserva::Paso::Ceder:
             soltar();
             break;
-        case reserva::Estado::Esperar:
+        case reserva::Paso::Esperar:
             break;
-        }
-        // Another client is storing the name: its file soon takes it, or its claim goes.
-        if (std::chrono::steady_clock::now() >= limite) {
+        case reserva::Paso::Ocupado:
             soltar();
             return Nuevo::Ocupado;
+        case reserva::Paso::SinVer:
+            return noSeSabe("The folder's listing does not show the files stored in it");
+        case reserva::Paso::Recortado:
+            return noSeSabe("The folder's listing was cut short");
         }
+        // Another client is storing the name: its file soon takes it, or its claim goes.
         pausaReserva();
     }
 }

@@ -61,14 +61,16 @@ public:
                         const rt::Variant &sPort);
     bool FTPUploadFile(const std::string &sLocal, const std::string &sRemote);
     // Stores `sRemote` as FTPUploadFile does, only as a new file: it is
-    // stored only when the folder's listing shows neither the name nor
-    // another client's claim of it, while this client's claim is there
-    // (reserva_nombre.h), so no file is replaced and no two clients store
-    // one name. A name another client is storing is looked at again for a
-    // few seconds. Ocupado: the name is taken, by an entry or by another
-    // client storing it (nothing is recorded); Fallo: recorded as
-    // FTPUploadFile records, also when the listing fails or does not show
-    // the claim just stored (nothing then says whether the name is free).
+    // stored only when no answer of the server says the name is there (an
+    // entry of the folder's listing, SIZE or MDTM of the name) and the
+    // listing, whole, shows no other client's claim of it, while this
+    // client's claim is there (reserva_nombre.h), so no file is replaced and
+    // no two clients store one name. A name another client is storing is
+    // looked at again for a few seconds. Ocupado: the name is taken, by an
+    // entry or by another client storing it (nothing is recorded); Fallo:
+    // recorded as FTPUploadFile records, also when the listing fails, is cut
+    // short or does not show the claim just stored (nothing then says
+    // whether the name is free).
     enum class Nuevo { Guardado, Ocupado, Fallo };
     Nuevo FTPUploadFileNuevo(const std::string &sLocal, const std::string &sRemote);
     std::string MuestraMB(std::int32_t sum, std::int32_t size) const;
@@ -97,8 +99,9 @@ private:
     bool comandos(const std::vector<std::string> &lineas, const std::string &rutina);
     bool listar(const std::string &comando, std::string &texto, ftp::Result &resultado);
     // The names in the absolute folder `carpeta`, exactly as the server
-    // lists them (MLSD, else NLST); false, recorded, when it lists none.
-    bool nombresEn(const std::string &carpeta, std::vector<std::string> &nombres);
+    // lists them (MLSD, else NLST), and whether the listing came whole;
+    // false, recorded, when it lists none.
+    bool nombresEn(const std::string &carpeta, std::vector<std::string> &nombres, bool &entera);
     // A short random pause before a claimed name is looked at again.
     void pausaReserva();
 
@@ -107,6 +110,10 @@ private:
     ftp::FtpSession sesion_;
     bool pasivo_ = false;
     std::string carpeta_;
+    // Learned from the server in this session: MLSD refused (NLST is asked
+    // at once), and the cap of its listings ("226 Output truncated to <n>").
+    bool sinMlsd_ = false;
+    std::size_t topeListado_ = 0;
     std::string ultimoError_;
     ftp::Failure ultimaFalla_ = ftp::Failure::None;
     std::unique_ptr<cDirList> lista_;

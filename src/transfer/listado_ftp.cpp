@@ -254,6 +254,31 @@ std::vector<std::string> LeerNlst(const std::string &texto)
     return out;
 }
 
+bool Recortado(const std::vector<std::string> &respuestas, std::size_t entradas, std::size_t &tope)
+{
+    bool cortado = false;
+    for (const auto &respuesta : respuestas) {
+        std::string texto = respuesta;
+        for (auto &c : texto)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const auto donde = texto.find("truncat");
+        if (donde == std::string::npos)
+            continue;
+        cortado = true;
+        // "... truncated to <n> ...": the server's cap.
+        const auto a = texto.find(" to ", donde);
+        if (a == std::string::npos)
+            continue;
+        std::size_t tam = 0;
+        for (std::size_t i = a + 4;
+             i < texto.size() && std::isdigit(static_cast<unsigned char>(texto[i])) && tam < std::size_t{1} << 40; ++i)
+            tam = tam * 10 + static_cast<std::size_t>(texto[i] - '0');
+        if (tam > 0)
+            tope = tam;
+    }
+    return cortado || (tope > 0 && entradas >= tope);
+}
+
 std::optional<Entrada> LeerLineaList(const std::string &linea, std::chrono::year_month_day hoy)
 {
     if (linea.empty())

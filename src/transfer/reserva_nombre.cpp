@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <random>
+#include <utility>
 
 namespace reserva {
 
@@ -72,6 +73,61 @@ Estado Mirar(const std::vector<std::string> &nombres, const std::string &nombre,
     if (!otras)
         return Estado::Libre;
     return superada ? Estado::Ceder : Estado::Esperar;
+}
+
+Reserva::Reserva(std::string nombre, std::string propia)
+    : nombre_(std::move(nombre)), propia_(propia.empty() ? Nueva(nombre_) : std::move(propia))
+{
+}
+
+Paso Reserva::Ver(const Vista &vista, bool vencido)
+{
+    const auto terminar = [this](Paso paso) {
+        retenida_ = false;
+        libres_ = 0;
+        return paso;
+    };
+    if (vista.existe)
+        return terminar(Paso::Ocupado);
+    if (!PideListado()) {
+        // Nothing says the name is there: claim it, and let the listings judge.
+        retenida_ = true;
+        libres_ = 0;
+        return Paso::Reclamar;
+    }
+    if (!vista.listada)
+        return terminar(Paso::SinVer);
+    if (!vista.entera)
+        return terminar(Paso::Recortado);
+    const Estado estado = Mirar(vista.nombres, nombre_, retenida_ ? propia_ : std::string());
+    switch (estado) {
+    case Estado::SinVer:
+        return terminar(Paso::SinVer);
+    case Estado::Tomado:
+        return terminar(Paso::Ocupado);
+    case Estado::Libre:
+        if (!retenida_) {
+            // The claim let go for is gone: claim again.
+            cedida_ = false;
+            retenida_ = true;
+            libres_ = 0;
+            return Paso::Reclamar;
+        }
+        // Two listings in a row, the second asked for once the first came whole.
+        return ++libres_ >= 2 ? Paso::Guardar : Paso::MirarOtraVez;
+    case Estado::Esperar:
+        libres_ = 0;
+        return vencido ? terminar(Paso::Ocupado) : Paso::Esperar;
+    case Estado::Ceder:
+        libres_ = 0;
+        if (vencido)
+            return terminar(Paso::Ocupado);
+        const bool soltar = retenida_;
+        retenida_ = false;
+        cedida_ = true;
+        return soltar ? Paso::Ceder : Paso::Esperar;
+    }
+    return terminar(Paso::SinVer);
 }
 
 } // namespace reserva

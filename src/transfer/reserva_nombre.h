@@ -17,6 +17,15 @@
 // listing, begun after, shows the file. This holds on any server that lists
 // what it stored, whatever its MKD, RNTO or SIZE answer, since no command
 // has to be refused for the claim to hold.
+//
+// A listing only ever says a name is free by leaving it out, and a listing
+// may leave out what is there: one cut short at the server's cap, one that
+// hides names beginning with ".", one in another encoding (a Latin-1
+// server lists the client's UTF-8 bytes as other characters). So the name
+// is taken when any answer says it is there (an entry of the listing, or
+// SIZE or MDTM of the exact name answering 213), and free only when the
+// listing came whole and no answer says it is there. `Reserva` holds that
+// decision, the two listings in a row included, apart from any server.
 #pragma once
 
 #include <string>
@@ -43,5 +52,49 @@ enum class Estado {
 // none is held). Of two claims, the greater id keeps its place, so that
 // clients meeting at once do not all let go.
 Estado Mirar(const std::vector<std::string> &nombres, const std::string &nombre, const std::string &propia);
+
+// One look at the folder: the answers on the exact name, and a listing
+// when one was asked for (Reserva::PideListado).
+struct Vista
+{
+    bool existe = false;  // SIZE or MDTM of the exact name answered 213
+    bool listada = false; // the folder (or the claims and the name) was listed
+    bool entera = true;   // the listing came whole: no reply said it was cut, its count is not at the server's cap
+    std::vector<std::string> nombres; // its entries, each exactly as the server gave it
+};
+
+enum class Paso {
+    Reclamar,     // store the claim, then look again at once
+    MirarOtraVez, // look again at once (the first of two free listings)
+    Guardar,      // store the file, the claim held; then let the claim go
+    Ceder,        // let the claim go, pause, look again
+    Esperar,      // keep what is held, pause, look again
+    Ocupado,      // the name is taken: let any claim go; the next name may be tried
+    SinVer,       // the listing does not show the claim just stored: let it go and fail
+    Recortado,    // the listing was cut short: let any claim go and fail
+};
+
+// The claim of one name by one client, from its first look to its last.
+// Without a claim held only the answers on the exact name are asked for,
+// unless this client let its claim go for another one, which it then waits
+// to see gone before it claims again.
+class Reserva
+{
+public:
+    explicit Reserva(std::string nombre, std::string propia = {});
+    const std::string &Propia() const { return propia_; }
+    // Whether the next look must list the folder.
+    bool PideListado() const { return retenida_ || cedida_; }
+    // The next step after `vista`; `vencido` once the wait for another
+    // client's claim ran out (the name then counts as taken).
+    Paso Ver(const Vista &vista, bool vencido);
+
+private:
+    std::string nombre_;
+    std::string propia_;
+    bool retenida_ = false; // the claim is stored (Reclamar said so, nothing let it go)
+    bool cedida_ = false;   // let go for another claim
+    int libres_ = 0;        // listings in a row that found the name free with the claim held
+};
 
 } // namespace reserva

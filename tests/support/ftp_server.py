@@ -24,6 +24,16 @@ behaves otherwise:
   facts a moment later (LISTING_DELAY seconds), leaving out an entry gone
   by then, as a server sending a large folder does: a listing is no
   snapshot of the folder.
+- "sin-puntos": no MLSD (502), and NLST and LIST leave out names beginning
+  with ".", as servers that hide dot files from listings do; SIZE and MDTM
+  still answer for such a name.
+- "latin1": a server whose disk is Latin-1 and that stores a name as the
+  client's bytes: listings show each name's bytes read as Latin-1 (a UTF-8
+  "€" listed as three other characters), while every command on the exact
+  bytes finds the file.
+- "lista-truncada": listings give a folder's last TRUNCATED_AT names (in
+  reverse order) and, when more were there, end with "226 Output truncated
+  to <n> matches", as servers that cap a listing's entries say.
 """
 import errno
 import logging
@@ -64,12 +74,31 @@ CANNED = ".listado"
 NO_MLSD = ".sin-mlsd"
 
 
+TRUNCATED_AT = 4
+
+
 class Filesystem(AbstractedFS):
     def listdir(self, path):
         names = [name for name in super().listdir(path) if name != NO_MLSD]
-        if "lista-corta" in quirks.get(self.cmd_channel.username, ()):
+        user_quirks = quirks.get(self.cmd_channel.username, ())
+        if "lista-corta" in user_quirks:
             names = sorted(names)[:3]
+        if "sin-puntos" in user_quirks:
+            names = [name for name in names if not name.startswith(".")]
+        if "lista-truncada" in user_quirks and len(names) > TRUNCATED_AT:
+            names = sorted(names, reverse=True)[:TRUNCATED_AT]
+            self.cmd_channel.listing_cut = TRUNCATED_AT
         return names
+
+
+class Latin1Producer:
+    """A listing's bytes as a Latin-1 server lists them: each byte one character."""
+
+    def __init__(self, producer):
+        self.producer = producer
+
+    def more(self):
+        return self.producer.more().decode("latin-1").encode("utf-8")
 
 
 COMMAND_LOG = os.environ.get("FTP_COMMAND_LOG")
@@ -77,6 +106,22 @@ LISTING_DELAY = 0.15
 
 
 class Handler(FTPHandler):
+    listing_cut = 0
+
+    def respond(self, resp, logfun=logging.debug):
+        if self.listing_cut and resp.startswith("226 "):
+            resp = "226 Output truncated to %d matches" % self.listing_cut
+            self.listing_cut = 0
+        return super().respond(resp, logfun)
+
+    def push_dtp_data(self, data, isproducer=False, file=None, cmd=None):
+        if self._quirk("latin1") and cmd in ("LIST", "NLST", "MLSD"):
+            if isproducer:
+                data = Latin1Producer(data)
+            else:
+                data = data.decode("latin-1").encode("utf-8")
+        return super().push_dtp_data(data, isproducer, file, cmd)
+
     def pre_process_command(self, line, cmd, arg):
         if COMMAND_LOG:
             shown = "PASS ******" if cmd == "PASS" else line
@@ -109,7 +154,7 @@ class Handler(FTPHandler):
         return self._marked(path, CANNED)
 
     def ftp_MLSD(self, path):
-        if self._canned(path) or self._marked(path, NO_MLSD):
+        if self._canned(path) or self._marked(path, NO_MLSD) or self._quirk("sin-puntos"):
             self.respond("502 Command not implemented.")
             return
         if self._quirk("lista-demorada") and self.fs.isdir(path):
@@ -135,6 +180,12 @@ class Handler(FTPHandler):
         # The other connections go on meanwhile: the server is not held.
         self.ioloop.call_later(LISTING_DELAY, send)
         return path
+
+    def ftp_MLST(self, path):
+        if self._quirk("sin-puntos"):
+            self.respond("502 Command not implemented.")
+            return
+        return super().ftp_MLST(path)
 
     def ftp_LIST(self, path):
         canned = self._canned(path)

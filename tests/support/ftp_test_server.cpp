@@ -28,6 +28,9 @@ public:
             {FtpCuentaPeculiar, "solo-subida,mkd-existente"},
             {FtpCuentaListaCorta, "lista-corta"},
             {FtpCuentaListaDemorada, "lista-demorada"},
+            {FtpCuentaSinPuntos, "sin-puntos"},
+            {FtpCuentaLatin1, "latin1"},
+            {FtpCuentaListaTruncada, "lista-truncada"},
         };
         std::vector<std::string> argumentos;
         for (const auto &[cuenta, rasgos] : peculiares)

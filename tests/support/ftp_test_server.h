@@ -36,6 +36,14 @@ constexpr FtpCuenta FtpCuentaMkdExistente{"mkd-existente", "Cl4ve-mkd-4411"};
 constexpr FtpCuenta FtpCuentaPeculiar{"peculiar", "Cl4ve-peculiar-4412"};
 constexpr FtpCuenta FtpCuentaListaCorta{"lista-corta", "Cl4ve-corta-4413"};
 constexpr FtpCuenta FtpCuentaListaDemorada{"lista-demorada", "Cl4ve-demorada-4414"};
+// Accounts whose listings leave out what is there, while SIZE and MDTM of
+// the exact name still answer: one without MLSD whose NLST hides names
+// beginning with "."; one that lists the client's UTF-8 bytes read as
+// Latin-1; one that cuts a listing at four names and says so ("226 Output
+// truncated to 4 matches").
+constexpr FtpCuenta FtpCuentaSinPuntos{"sin-puntos", "Cl4ve-puntos-4415"};
+constexpr FtpCuenta FtpCuentaLatin1{"latin1", "Cl4ve-latin1-4416"};
+constexpr FtpCuenta FtpCuentaListaTruncada{"lista-truncada", "Cl4ve-truncada-4417"};
 
 struct FtpTestServer
 {

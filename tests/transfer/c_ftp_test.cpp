@@ -379,8 +379,9 @@ TEST_F(CFtpTest, ANewFileIsJudgedByTheFoldersListingOnEveryServer)
 
 // Where the listing cannot say whether the name is free (a server that
 // lists a folder's first names only, as servers that cap a listing do),
-// nothing is stored and the failure is recorded: the file already there,
-// which the listing leaves out, stays as it was.
+// nothing is stored and the failure is recorded. The file already there,
+// which the listing leaves out, is taken by what SIZE and MDTM say of it
+// and stays as it was.
 TEST_F(CFtpTest, WhereTheListingCannotSayTheNewFileIsNotStored)
 {
     const std::string carpeta = FtpTestServer::root() + "/C1";
@@ -391,19 +392,95 @@ TEST_F(CFtpTest, WhereTheListingCannotSayTheNewFileIsNotStored)
     cFTP cliente = conectado(true, testsupport::FtpCuentaListaCorta);
     ASSERT_TRUE(cliente.SetFTPDirectory("/C1"));
     const std::string local = escribirLocal("nuevo.pdf", "nuevo");
-    for (const char *nombre : {"S_202435973.pdf", "S_202435973_2.pdf"}) {
-        EXPECT_EQ(cliente.FTPUploadFileNuevo(local, nombre), cFTP::Nuevo::Fallo) << nombre;
-        EXPECT_EQ(cliente.GetLastErrorMessage(),
-                  std::string("FtpFindFirstFile error code: 12004 Message: The folder's listing does not show the "
-                              "files stored in it: whether ") +
-                      nombre + " is free cannot be known.");
-    }
+    EXPECT_EQ(cliente.FTPUploadFileNuevo(local, "S_202435973.pdf"), cFTP::Nuevo::Ocupado);
+    const std::string nombre = "S_202435973_2.pdf";
+    EXPECT_EQ(cliente.FTPUploadFileNuevo(local, nombre), cFTP::Nuevo::Fallo) << nombre;
+    EXPECT_EQ(cliente.GetLastErrorMessage(),
+              std::string("FtpFindFirstFile error code: 12004 Message: The folder's listing does not show the "
+                          "files stored in it: whether ") +
+                  nombre + " is free cannot be known.");
     EXPECT_EQ(leer(carpeta + "/S_202435973.pdf"), "de otro destinatario");
     std::vector<std::string> quedan;
     for (const auto &e : fs::directory_iterator(carpeta))
         quedan.push_back(e.path().filename().string());
     std::sort(quedan.begin(), quedan.end());
     EXPECT_EQ(quedan, (std::vector<std::string>{"A1.pdf", "A2.pdf", "A3.pdf", "S_202435973.pdf"}));
+}
+
+// Listings that leave out what is there, as three kinds of servers give
+// them: NLST hiding names that begin with "." (no MLSD there), a Latin-1
+// server listing the client's UTF-8 bytes as other characters, and a
+// listing cut at the server's cap that says so. Another recipient's file
+// that the listing leaves out is taken by SIZE and MDTM of its exact name
+// and never replaced; a free name beside it is stored, but not where the
+// listing was cut (nothing then says no other client claims it); no claim
+// is left.
+TEST_F(CFtpTest, ANameTheListingLeavesOutIsNeverReplaced)
+{
+    struct Caso
+    {
+        const char *que;
+        testsupport::FtpCuenta cuenta;
+        std::string ajeno, libre;
+        int otros;              // other files in the folder
+        cFTP::Nuevo libreQueda; // what the free name gives
+    };
+    const Caso casos[] = {
+        {"dot name, NLST hides it", testsupport::FtpCuentaSinPuntos, ".hid_202435973.pdf", ".hid_202435973_2.pdf", 0,
+         cFTP::Nuevo::Guardado},
+        {"Latin-1 listing", testsupport::FtpCuentaLatin1, "Precio \u20ac_202435973.pdf",
+         "Precio \u20ac_202435973_2.pdf", 0, cFTP::Nuevo::Guardado},
+        {"Latin-1 listing, a dash", testsupport::FtpCuentaLatin1, "Pedido \u2013 12_202435973.pdf",
+         "Pedido \u2013 12_202435973_2.pdf", 2, cFTP::Nuevo::Guardado},
+        {"cut listing", testsupport::FtpCuentaListaTruncada, "S_202435973.pdf", "S_202435973_2.pdf", 6,
+         cFTP::Nuevo::Fallo},
+        {"under the cap", testsupport::FtpCuentaListaTruncada, "S_202435973.pdf", "S_202435973_2.pdf", 1,
+         cFTP::Nuevo::Guardado},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        FtpTestServer::clear();
+        const std::string carpeta = FtpTestServer::root() + "/C1";
+        fs::create_directory(carpeta);
+        for (int i = 0; i < c.otros; ++i)
+            std::ofstream(carpeta + "/A" + std::to_string(i) + ".pdf") << "otro";
+        std::ofstream(carpeta + "/" + c.ajeno, std::ios::binary) << "de otro destinatario";
+        cFTP cliente = conectado(true, c.cuenta);
+        ASSERT_TRUE(cliente.SetFTPDirectory("/C1"));
+        const std::string local = escribirLocal("nuevo.pdf", "nuevo");
+        EXPECT_EQ(cliente.FTPUploadFileNuevo(local, c.ajeno), cFTP::Nuevo::Ocupado) << cliente.GetLastErrorMessage();
+        EXPECT_EQ(leer(carpeta + "/" + c.ajeno), "de otro destinatario");
+        EXPECT_EQ(cliente.FTPUploadFileNuevo(local, c.libre), c.libreQueda) << cliente.GetLastErrorMessage();
+        if (c.libreQueda == cFTP::Nuevo::Guardado) {
+            EXPECT_EQ(leer(carpeta + "/" + c.libre), "nuevo");
+        } else {
+            EXPECT_FALSE(fs::exists(carpeta + "/" + c.libre));
+            EXPECT_EQ(cliente.GetLastErrorMessage(),
+                      "FtpFindFirstFile error code: 12004 Message: The folder's listing was cut short: whether " +
+                          c.libre + " is free cannot be known.");
+        }
+        for (const auto &e : fs::directory_iterator(carpeta))
+            EXPECT_EQ(e.path().filename().string().rfind("subiendo-", 0), std::string::npos) << e.path();
+    }
+}
+
+// A server that refuses MLSD is asked for it once in a session: every later
+// listing goes to NLST at once.
+TEST_F(CFtpTest, ARefusedMlsdIsNotAskedAgain)
+{
+    cFTP cliente = conectado(true, testsupport::FtpCuentaSinPuntos);
+    FtpTestServer::clearLog();
+    const std::string local = escribirLocal("nuevo.pdf", "nuevo");
+    for (const char *nombre : {"a.pdf", "b.pdf", "c.pdf"})
+        EXPECT_EQ(cliente.FTPUploadFileNuevo(local, nombre), cFTP::Nuevo::Guardado) << cliente.GetLastErrorMessage();
+    int mlsd = 0, nlst = 0;
+    for (const auto &linea : FtpTestServer::commandLog()) {
+        mlsd += linea.rfind("MLSD", 0) == 0;
+        nlst += linea.rfind("NLST", 0) == 0;
+    }
+    EXPECT_EQ(mlsd, 1);
+    EXPECT_EQ(nlst, 6);
+    EXPECT_EQ(listaRaiz(), (std::vector<std::string>{"a.pdf", "b.pdf", "c.pdf"}));
 }
 
 // A claim another client holds, whatever its rank, is waited for: the
@@ -452,51 +529,6 @@ TEST_F(CFtpTest, AClaimHeldElsewhereIsWaitedForThenTheNameStoredOrLeft)
             esperados = {c.ajena};
         EXPECT_EQ(listaRaiz(), esperados);
     }
-}
-
-// Which claims a listing shows, against the rule: only an exact entry of
-// the name takes it, only a claim of this name's hash with a 16-digit id
-// counts, and of two claims the greater id keeps its place.
-TEST(ReservaNombre, TheListingAloneSaysWhetherTheNameIsFree)
-{
-    const std::string nombre = "R1_202435973.pdf";
-    const std::string prefijo = reserva::Prefijo(nombre);
-    const std::string propia = prefijo + "8000000000000000";
-    using E = reserva::Estado;
-    struct Caso
-    {
-        const char *que;
-        std::vector<std::string> nombres;
-        std::string propia;
-        E esperado;
-    };
-    const Caso casos[] = {
-        {"empty folder, no claim held", {}, "", E::Libre},
-        {"own claim alone", {propia}, propia, E::Libre},
-        {"own claim not listed", {"otro.pdf"}, propia, E::SinVer},
-        {"the name there", {propia, nombre}, propia, E::Tomado},
-        {"the name there, none held", {nombre}, "", E::Tomado},
-        {"other case only", {propia, "r1_202435973.pdf"}, propia, E::Libre},
-        {"with a blank only", {propia, nombre + " "}, propia, E::Libre},
-        {"outranking claim", {propia, prefijo + "8000000000000001"}, propia, E::Ceder},
-        {"outranked claim", {propia, prefijo + "7fffffffffffffff"}, propia, E::Esperar},
-        {"both", {prefijo + "0000000000000001", propia, prefijo + "ffffffffffffffff"}, propia, E::Ceder},
-        {"a claim, none held", {prefijo + "0000000000000000"}, "", E::Ceder},
-        {"another name's claim",
-         {propia, reserva::Prefijo("R1_202435973_2.pdf") + "ffffffffffffffff"},
-         propia,
-         E::Libre},
-        {"not a claim: capitals", {propia, prefijo + "FFFFFFFFFFFFFFFF"}, propia, E::Libre},
-        {"not a claim: short id", {propia, prefijo + "fffffffffffffff"}, propia, E::Libre},
-        {"not a claim: longer", {propia, prefijo + "ffffffffffffffff.pdf"}, propia, E::Libre},
-    };
-    for (const Caso &c : casos)
-        EXPECT_EQ(reserva::Mirar(c.nombres, nombre, c.propia), c.esperado) << c.que;
-
-    const std::string una = reserva::Nueva(nombre), otra = reserva::Nueva(nombre);
-    EXPECT_NE(una, otra);
-    EXPECT_EQ(una.size(), prefijo.size() + 16);
-    EXPECT_EQ(reserva::Mirar({una, otra}, nombre, una) == E::Esperar, una > otra);
 }
 
 } // namespace

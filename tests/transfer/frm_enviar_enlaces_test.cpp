@@ -1109,6 +1109,46 @@ TEST_F(NombresSubidaTest, ANameWithBlanksAtItsEndsIsPublishedWholeOrRefused)
     EXPECT_EQ(arbol(FtpTestServer::root() + "/" + carpeta).size(), 5u);
 }
 
+// Another recipient's document under a name the folder's listing leaves
+// out: a dot name on a server whose NLST hides such names, and names with
+// "€" and "–" on a Latin-1 server that lists the program's UTF-8 bytes as
+// other characters. Two stamped uploads of that name each get a file and a
+// link of their own, each link serving its own upload, and the other
+// recipient's document stays as it was.
+TEST_F(EnlacesTest, AStampedNameTheListingLeavesOutIsNeverReplacedNorItsLinkShared)
+{
+    struct Caso
+    {
+        testsupport::FtpCuenta cuenta;
+        std::string nombre;
+    };
+    const Caso casos[] = {
+        {testsupport::FtpCuentaSinPuntos, ".hid"},
+        {testsupport::FtpCuentaLatin1, "Precio \u20ac"},
+        {testsupport::FtpCuentaLatin1, "Pedido \u2013 12"},
+    };
+    const std::string carpeta = "Clientes/C1/" + mesDeHoy() + "/";
+    for (const Caso &c : casos) {
+        const std::string caso = std::string(c.cuenta.usuario) + ", \"" + c.nombre + "\"";
+        FtpTestServer::clear();
+        ini("Servidor=127.0.0.1\r\nPuerto=" + std::to_string(FtpTestServer::port()) +
+            "\r\nUsuario=" + c.cuenta.usuario + "\r\nPassword=" + Dll_Funciones().CodificaClave(c.cuenta.password) +
+            "\r\nUrlWeb=" + https_->url() + "\r\nCertificadosCA=" + https_->certificate() + "\r\n");
+        const std::string ajeno = c.nombre + "_202435973.pdf";
+        escribir(fs::path(FtpTestServer::root()) / (carpeta + ajeno), "de otro destinatario");
+        std::vector<std::string> enlaces;
+        for (const char *bytes : {"primera", "segunda"}) {
+            subir(original("doc.pdf", bytes), c.nombre, "pdf");
+            enlaces.push_back(link());
+            EXPECT_EQ(fetched(link()), bytes) << caso << ": " << link();
+        }
+        EXPECT_EQ(enlaces[0], https_->url() + "/" + carpeta + http::encodePath(c.nombre + "_202435973_2.pdf")) << caso;
+        EXPECT_EQ(enlaces[1], https_->url() + "/" + carpeta + http::encodePath(c.nombre + "_202435973_3.pdf")) << caso;
+        EXPECT_EQ(servido(carpeta + ajeno), "de otro destinatario") << caso;
+        EXPECT_TRUE(dialogs_->shown().empty()) << caso;
+    }
+}
+
 // Workstations that stamp one name in one second: each is a process of its
 // own (this test program run again, as a workstation), all read the same
 // stamp and meet before any stores, then all publish at once. Before each

@@ -9,13 +9,29 @@
 
 namespace ftp {
 
+namespace {
+
+// The server's reply lines of one request.
+struct Replies
+{
+    std::string last;
+    std::vector<std::string> all;
+};
+
+} // namespace
+
 struct FtpSession::Handle
 {
     CURL *curl = nullptr;
+    // The easy handle runs inside a multi handle of its own, which keeps the
+    // control connection between requests (see perform()).
+    CURLM *multi = nullptr;
     char errorText[CURL_ERROR_SIZE] = {};
-    std::string lastReply;
+    Replies replies;
     ~Handle()
     {
+        if (multi)
+            curl_multi_cleanup(multi);
         if (curl)
             curl_easy_cleanup(curl);
     }
@@ -26,12 +42,14 @@ namespace {
 // Every server answer passes here, as libcurl hands reply lines to the header callback.
 size_t keepReply(char *data, size_t size, size_t count, void *user)
 {
-    auto *reply = static_cast<std::string *>(user);
+    auto *replies = static_cast<Replies *>(user);
     std::string line(data, size * count);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
-    if (line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0])))
-        *reply = line;
+    if (line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0]))) {
+        replies->last = line;
+        replies->all.push_back(line);
+    }
     return size * count;
 }
 
@@ -97,12 +115,53 @@ bool movesUrl(std::string_view host)
     return host.find_first_of("/\\@?# \t") != std::string_view::npos;
 }
 
+// The longest wait for the sockets libcurl watches before it is asked to
+// go on anyway: only a net under the second call below.
+constexpr int LongestWaitMs = 100;
+
+// One request of `h` run to its end inside the session's multi handle. After
+// the server's passive answer libcurl sets the data connection up, but opens
+// it only on its next call, and meanwhile watches the control connection
+// alone, where nothing comes: curl_easy_perform waited out its one-second
+// poll there before most transfers (a listing or a STOR that takes 2 ms
+// locally took 1 s). So each round calls libcurl twice before it waits.
+CURLcode runRequest(CURLM *multi, CURL *h)
+{
+    if (curl_multi_add_handle(multi, h) != CURLM_OK)
+        return curl_easy_perform(h);
+    int running = 1;
+    while (running) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+            break;
+        if (running && curl_multi_perform(multi, &running) != CURLM_OK)
+            break;
+        if (!running)
+            break;
+        long timeout = -1;
+        curl_multi_timeout(multi, &timeout);
+        const int wait = timeout < 0 || timeout > LongestWaitMs ? LongestWaitMs : static_cast<int>(timeout);
+        if (curl_multi_poll(multi, nullptr, 0, wait, nullptr) != CURLM_OK)
+            break;
+    }
+    CURLcode code = CURLE_OK;
+    int left = 0;
+    bool done = false;
+    while (CURLMsg *message = curl_multi_info_read(multi, &left))
+        if (message->msg == CURLMSG_DONE && message->easy_handle == h) {
+            code = message->data.result;
+            done = true;
+        }
+    curl_multi_remove_handle(multi, h);
+    return done ? code : CURLE_FAILED_INIT;
+}
+
 // The options of one request back to their defaults, so that the next
 // request never inherits them.
 void resetRequestOptions(CURL *h)
 {
     curl_easy_setopt(h, CURLOPT_QUOTE, nullptr);
     curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
+    curl_easy_setopt(h, CURLOPT_FILETIME, 0L);
     curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, nullptr);
     curl_easy_setopt(h, CURLOPT_READFUNCTION, nullptr);
@@ -160,6 +219,12 @@ std::string FtpSession::urlPath(const std::string &absolutePath, bool folder)
     return out;
 }
 
+const std::vector<std::string> &FtpSession::replies() const
+{
+    static const std::vector<std::string> none;
+    return handle_ ? handle_->replies.all : none;
+}
+
 void FtpSession::close()
 {
     handle_.reset();
@@ -172,7 +237,8 @@ Result FtpSession::login(const Settings &settings)
     settings_ = settings;
     handle_ = std::make_unique<Handle>();
     handle_->curl = curl_easy_init();
-    if (!handle_->curl) {
+    handle_->multi = curl_multi_init();
+    if (!handle_->curl || !handle_->multi) {
         handle_.reset();
         return {Failure::Other, "libcurl could not start a session", {}, 0};
     }
@@ -252,16 +318,16 @@ Result FtpSession::perform(const Request &request)
     }
     curl_easy_setopt(h, CURLOPT_TRANSFERTEXT, binary_ ? 0L : 1L);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, keepReply);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &handle_->lastReply);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &handle_->replies);
     handle_->errorText[0] = '\0';
-    handle_->lastReply.clear();
+    handle_->replies = {};
 
-    const CURLcode code = curl_easy_perform(h);
+    const CURLcode code = runRequest(handle_->multi, h);
     resetRequestOptions(h);
     curl_slist_free_all(quote);
 
     Result result;
-    result.reply = handle_->lastReply;
+    result.reply = handle_->replies.last;
     result.replyCode = result.reply.size() >= 3 ? std::atoi(result.reply.substr(0, 3).c_str()) : 0;
     result.failure = failureOf(code, result.replyCode);
     if (code != CURLE_OK)
@@ -293,6 +359,27 @@ Result FtpSession::size(const std::string &path, std::int64_t &bytes)
         curl_easy_getinfo(handle_->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
         bytes = length;
     }
+    return result;
+}
+
+Result FtpSession::exists(const std::string &path, bool &exists)
+{
+    exists = false;
+    if (!connected_ || !handle_)
+        return {Failure::NotConnected, "Not connected", {}, 0};
+    // libcurl asks MDTM and SIZE itself (in binary, as SIZE needs) and keeps
+    // its connection after a refusal of either; a quote command refused would
+    // close it.
+    curl_easy_setopt(handle_->curl, CURLOPT_NOBODY, 1L);
+    curl_easy_setopt(handle_->curl, CURLOPT_FILETIME, 1L);
+    const bool binary = binary_;
+    binary_ = true;
+    Result result = perform({path, false});
+    binary_ = binary;
+    for (const auto &line : handle_->replies.all)
+        exists = exists || line.rfind("213", 0) == 0;
+    if (result.failure == Failure::Refused)
+        result = {};
     return result;
 }
 

@@ -94,6 +94,8 @@ public:
     bool connected() const { return connected_; }
     // The server's folder after login ("/" when it named none).
     const std::string &entryPath() const { return entryPath_; }
+    // Every reply line of the last request, in order, without line ends.
+    const std::vector<std::string> &replies() const;
 
     // ASCII or binary, for the next transfers.
     void setBinary(bool binary) { binary_ = binary; }
@@ -102,6 +104,11 @@ public:
     Result commands(const std::vector<std::string> &lines);
     // SIZE of an absolute path; Failure::Refused with reply code 550 for a missing file.
     Result size(const std::string &path, std::int64_t &bytes);
+    // MDTM and SIZE of an absolute path: `exists` is whether either answered
+    // 213, the server's own word that the name is there. A refusal says
+    // nothing (a missing file, or one the account may not read), so it is
+    // no failure of the call; the connection stays.
+    Result exists(const std::string &path, bool &exists);
     Result upload(const std::string &path, std::int64_t bytes, const Reader &reader);
     Result download(const std::string &path, const Writer &writer);
     // `command` ("MLSD", "LIST") on the absolute folder `path`; the listing text into `text`.
