@@ -161,6 +161,7 @@ void cFTP::CloseConnection()
     carpeta_.clear();
     sinMlsd_ = false;
     topeListado_ = 0;
+    patron_ = Patron::Sin;
 }
 
 bool cFTP::OpenConnection(const std::string &sServer, const std::string &sUser, const std::string &sPassword,
@@ -386,6 +387,19 @@ bool cFTP::nombresEn(const std::string &carpeta, std::vector<std::string> &nombr
     return false;
 }
 
+bool cFTP::reservasEn(const std::string &carpeta, const std::string &prefijo, std::vector<std::string> &nombres,
+                      bool &entera)
+{
+    nombres.clear();
+    std::string texto;
+    const ftp::Result resultado = sesion_.list((carpeta == "/" ? "" : carpeta) + "/" + prefijo + "*", "NLST", texto);
+    if (!resultado.ok())
+        return false;
+    nombres = listado_ftp::LeerNlst(texto);
+    entera = !listado_ftp::Recortado(sesion_.replies(), nombres.size(), topeListado_);
+    return true;
+}
+
 void cFTP::pausaReserva()
 {
     static std::mt19937 azar{std::random_device{}()};
@@ -414,6 +428,7 @@ cFTP::Nuevo cFTP::FTPUploadFileNuevo(const std::string &sLocal, const std::strin
     // The decision is the claim's own (reserva_nombre.h); here the server is
     // asked what it says and told what was decided.
     reserva::Reserva reserva(nombre);
+    const std::string prefijo = reserva::Prefijo(nombre);
     const std::string rutaPropia = (carpeta == "/" ? "" : carpeta) + "/" + reserva.Propia();
     bool retenida = false;
     const auto soltar = [&] {
@@ -435,14 +450,37 @@ cFTP::Nuevo cFTP::FTPUploadFileNuevo(const std::string &sLocal, const std::strin
     const auto limite = std::chrono::steady_clock::now() + EsperaReserva;
     for (;;) {
         reserva::Vista vista;
-        if (const ftp::Result dicho = sesion_.exists(ruta, vista.existe); !dicho.ok())
-            return fallar(dicho);
+        if (reserva.PideExacta()) {
+            if (const ftp::Result dicho = sesion_.exists(ruta, vista.existe); !dicho.ok())
+                return fallar(dicho);
+            vista.preguntada = true;
+        }
         if (!vista.existe && reserva.PideListado()) {
-            if (!nombresEn(carpeta, vista.nombres, vista.entera)) {
-                soltar();
-                return Nuevo::Fallo;
+            if (patron_ == Patron::Sin && retenida) {
+                // Asked once a session: whether the server lists a pattern and answers on a file it holds.
+                bool exactaDePropia = false;
+                const bool listadas = reservasEn(carpeta, prefijo, vista.nombres, vista.entera);
+                const ftp::Result dicho = sesion_.exists(rutaPropia, exactaDePropia);
+                if (!dicho.ok())
+                    return fallar(dicho);
+                patron_ = listadas && reserva::BastanLasReservas(vista.nombres, reserva.Propia(), exactaDePropia)
+                              ? Patron::Si
+                              : Patron::No;
+                vista.listada = patron_ == Patron::Si;
+            } else if (patron_ == Patron::Si) {
+                vista.listada = reservasEn(carpeta, prefijo, vista.nombres, vista.entera);
+                if (!vista.listada) {
+                    // Listed before, not now: the folder's listing says it.
+                    patron_ = Patron::No;
+                }
             }
-            vista.listada = true;
+            if (!vista.listada) {
+                if (!nombresEn(carpeta, vista.nombres, vista.entera)) {
+                    soltar();
+                    return Nuevo::Fallo;
+                }
+                vista.listada = true;
+            }
         }
         switch (reserva.Ver(vista, std::chrono::steady_clock::now() >= limite)) {
         case reserva::Paso::Reclamar: {

@@ -114,6 +114,12 @@ private:
     // at once), and the cap of its listings ("226 Output truncated to <n>").
     bool sinMlsd_ = false;
     std::size_t topeListado_ = 0;
+    // Whether a new name's claims may be listed alone (reserva::BastanLasReservas):
+    // not asked yet, no, yes.
+    enum class Patron { Sin, No, Si } patron_ = Patron::Sin;
+    // The claims of a new name listed alone (NLST of "<prefix>*" in `carpeta`).
+    bool reservasEn(const std::string &carpeta, const std::string &prefijo, std::vector<std::string> &nombres,
+                    bool &entera);
     std::string ultimoError_;
     ftp::Failure ultimaFalla_ = ftp::Failure::None;
     std::unique_ptr<cDirList> lista_;

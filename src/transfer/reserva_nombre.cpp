@@ -75,6 +75,11 @@ Estado Mirar(const std::vector<std::string> &nombres, const std::string &nombre,
     return superada ? Estado::Ceder : Estado::Esperar;
 }
 
+bool BastanLasReservas(const std::vector<std::string> &listadas, const std::string &propia, bool exactaDePropia)
+{
+    return exactaDePropia && std::find(listadas.begin(), listadas.end(), propia) != listadas.end();
+}
+
 Reserva::Reserva(std::string nombre, std::string propia)
     : nombre_(std::move(nombre)), propia_(propia.empty() ? Nueva(nombre_) : std::move(propia))
 {
@@ -113,8 +118,12 @@ Paso Reserva::Ver(const Vista &vista, bool vencido)
             libres_ = 0;
             return Paso::Reclamar;
         }
-        // Two listings in a row, the second asked for once the first came whole.
-        return ++libres_ >= 2 ? Paso::Guardar : Paso::MirarOtraVez;
+        // Two listings in a row, the second asked for once the first came
+        // whole, and SIZE and MDTM asked after the first.
+        if (++libres_ >= 2 && vista.preguntada)
+            return Paso::Guardar;
+        libres_ = 1;
+        return Paso::MirarOtraVez;
     case Estado::Esperar:
         libres_ = 0;
         return vencido ? terminar(Paso::Ocupado) : Paso::Esperar;

@@ -53,13 +53,23 @@ enum class Estado {
 // clients meeting at once do not all let go.
 Estado Mirar(const std::vector<std::string> &nombres, const std::string &nombre, const std::string &propia);
 
-// One look at the folder: the answers on the exact name, and a listing
-// when one was asked for (Reserva::PideListado).
+// Whether a listing of the claims of a name alone (NLST of "<prefix>*", on
+// a server that lists a pattern) may stand for the folder's listing:
+// `listadas`, that listing, shows this client's claim `propia`, and SIZE or
+// MDTM answered 213 for that claim (`exactaDePropia`). The listing then
+// shows every claim of the name, and the answers on the name say what the
+// folder's listing would of it: the look that may be the second free one
+// asks them, begun after the first listing ended.
+bool BastanLasReservas(const std::vector<std::string> &listadas, const std::string &propia, bool exactaDePropia);
+
+// One look at the folder: the answers on the exact name and a listing, each
+// when it was asked for (Reserva::PideExacta, Reserva::PideListado).
 struct Vista
 {
-    bool existe = false;  // SIZE or MDTM of the exact name answered 213
-    bool listada = false; // the folder (or the claims and the name) was listed
-    bool entera = true;   // the listing came whole: no reply said it was cut, its count is not at the server's cap
+    bool preguntada = false; // SIZE and MDTM of the exact name were asked
+    bool existe = false;     // and one of them answered 213
+    bool listada = false;    // the folder (or the claims and the name) was listed
+    bool entera = true;      // the listing came whole: no reply said it was cut, its count is not at the server's cap
     std::vector<std::string> nombres; // its entries, each exactly as the server gave it
 };
 
@@ -75,9 +85,12 @@ enum class Paso {
 };
 
 // The claim of one name by one client, from its first look to its last.
-// Without a claim held only the answers on the exact name are asked for,
-// unless this client let its claim go for another one, which it then waits
-// to see gone before it claims again.
+// The name is claimed at once, unless this client let its claim go for
+// another one, which it then waits to see gone. With the claim held each
+// look lists the folder, and the look that may be the second free one in a
+// row asks SIZE and MDTM of the name too: it begins after the first listing
+// ended, so it finds a file another client stored meanwhile even where the
+// listings never show that name, and a file that was there all along.
 class Reserva
 {
 public:
@@ -85,6 +98,8 @@ public:
     const std::string &Propia() const { return propia_; }
     // Whether the next look must list the folder.
     bool PideListado() const { return retenida_ || cedida_; }
+    // Whether the next look must ask SIZE and MDTM of the name.
+    bool PideExacta() const { return retenida_ && libres_ >= 1; }
     // The next step after `vista`; `vencido` once the wait for another
     // client's claim ran out (the name then counts as taken).
     Paso Ver(const Vista &vista, bool vencido);

@@ -23,7 +23,14 @@ behaves otherwise:
 - "lista-demorada": MLSD reads the folder's names at once and each entry's
   facts a moment later (LISTING_DELAY seconds), leaving out an entry gone
   by then, as a server sending a large folder does: a listing is no
-  snapshot of the folder.
+  snapshot of the folder. It lists no pattern (below).
+
+NLST of a path whose last part holds "*", "?" or "[" and names no entry
+lists the names of its folder that match it (letter case counted), as most
+servers do; an empty listing when none does. In a folder that holds a
+".sin-patron" file (never listed) NLST takes such a path as a name only, as
+servers that list no pattern do.
+
 - "sin-puntos": no MLSD (502), and NLST and LIST leave out names beginning
   with ".", as servers that hide dot files from listings do; SIZE and MDTM
   still answer for such a name.
@@ -36,6 +43,7 @@ behaves otherwise:
   to <n> matches", as servers that cap a listing's entries say.
 """
 import errno
+import fnmatch
 import logging
 import os
 import socket
@@ -72,6 +80,7 @@ CANNED = ".listado"
 # MLSD but lists its real entries with LIST ("ls -l", symbolic links as
 # "name -> target"). The marker itself is never listed.
 NO_MLSD = ".sin-mlsd"
+NO_PATTERN = ".sin-patron"
 
 
 TRUNCATED_AT = 4
@@ -79,7 +88,7 @@ TRUNCATED_AT = 4
 
 class Filesystem(AbstractedFS):
     def listdir(self, path):
-        names = [name for name in super().listdir(path) if name != NO_MLSD]
+        names = [name for name in super().listdir(path) if name not in (NO_MLSD, NO_PATTERN)]
         user_quirks = quirks.get(self.cmd_channel.username, ())
         if "lista-corta" in user_quirks:
             names = sorted(names)[:3]
@@ -186,6 +195,25 @@ class Handler(FTPHandler):
             self.respond("502 Command not implemented.")
             return
         return super().ftp_MLST(path)
+
+    def ftp_NLST(self, path):
+        pattern = os.path.basename(path)
+        if (
+            not self._quirk("lista-demorada")
+            and not self._marked(path, NO_PATTERN)
+            and any(c in pattern for c in "*?[")
+            and not os.path.lexists(path)
+        ):
+            try:
+                names = self.run_as_current_user(self.fs.listdir, os.path.dirname(path))
+            except OSError as err:
+                self.respond("550 %s." % err.strerror)
+                return
+            matched = sorted(n for n in names if fnmatch.fnmatchcase(n, pattern))
+            data = "".join(n + "\r\n" for n in matched)
+            self.push_dtp_data(data.encode("utf8", self.unicode_errors), cmd="NLST")
+            return path
+        return super().ftp_NLST(path)
 
     def ftp_LIST(self, path):
         canned = self._canned(path)

@@ -379,9 +379,8 @@ TEST_F(CFtpTest, ANewFileIsJudgedByTheFoldersListingOnEveryServer)
 
 // Where the listing cannot say whether the name is free (a server that
 // lists a folder's first names only, as servers that cap a listing do),
-// nothing is stored and the failure is recorded. The file already there,
-// which the listing leaves out, is taken by what SIZE and MDTM say of it
-// and stays as it was.
+// nothing is stored and the failure is recorded: the file already there,
+// which the listing leaves out, stays as it was.
 TEST_F(CFtpTest, WhereTheListingCannotSayTheNewFileIsNotStored)
 {
     const std::string carpeta = FtpTestServer::root() + "/C1";
@@ -392,13 +391,13 @@ TEST_F(CFtpTest, WhereTheListingCannotSayTheNewFileIsNotStored)
     cFTP cliente = conectado(true, testsupport::FtpCuentaListaCorta);
     ASSERT_TRUE(cliente.SetFTPDirectory("/C1"));
     const std::string local = escribirLocal("nuevo.pdf", "nuevo");
-    EXPECT_EQ(cliente.FTPUploadFileNuevo(local, "S_202435973.pdf"), cFTP::Nuevo::Ocupado);
-    const std::string nombre = "S_202435973_2.pdf";
-    EXPECT_EQ(cliente.FTPUploadFileNuevo(local, nombre), cFTP::Nuevo::Fallo) << nombre;
-    EXPECT_EQ(cliente.GetLastErrorMessage(),
-              std::string("FtpFindFirstFile error code: 12004 Message: The folder's listing does not show the "
-                          "files stored in it: whether ") +
-                  nombre + " is free cannot be known.");
+    for (const char *nombre : {"S_202435973.pdf", "S_202435973_2.pdf"}) {
+        EXPECT_EQ(cliente.FTPUploadFileNuevo(local, nombre), cFTP::Nuevo::Fallo) << nombre;
+        EXPECT_EQ(cliente.GetLastErrorMessage(),
+                  std::string("FtpFindFirstFile error code: 12004 Message: The folder's listing does not show the "
+                              "files stored in it: whether ") +
+                      nombre + " is free cannot be known.");
+    }
     EXPECT_EQ(leer(carpeta + "/S_202435973.pdf"), "de otro destinatario");
     std::vector<std::string> quedan;
     for (const auto &e : fs::directory_iterator(carpeta))
@@ -424,6 +423,7 @@ TEST_F(CFtpTest, ANameTheListingLeavesOutIsNeverReplaced)
         std::string ajeno, libre;
         int otros;              // other files in the folder
         cFTP::Nuevo libreQueda; // what the free name gives
+        cFTP::Nuevo ajenoQueda = cFTP::Nuevo::Ocupado;
     };
     const Caso casos[] = {
         {"dot name, NLST hides it", testsupport::FtpCuentaSinPuntos, ".hid_202435973.pdf", ".hid_202435973_2.pdf", 0,
@@ -433,7 +433,7 @@ TEST_F(CFtpTest, ANameTheListingLeavesOutIsNeverReplaced)
         {"Latin-1 listing, a dash", testsupport::FtpCuentaLatin1, "Pedido \u2013 12_202435973.pdf",
          "Pedido \u2013 12_202435973_2.pdf", 2, cFTP::Nuevo::Guardado},
         {"cut listing", testsupport::FtpCuentaListaTruncada, "S_202435973.pdf", "S_202435973_2.pdf", 6,
-         cFTP::Nuevo::Fallo},
+         cFTP::Nuevo::Fallo, cFTP::Nuevo::Fallo},
         {"under the cap", testsupport::FtpCuentaListaTruncada, "S_202435973.pdf", "S_202435973_2.pdf", 1,
          cFTP::Nuevo::Guardado},
     };
@@ -448,7 +448,7 @@ TEST_F(CFtpTest, ANameTheListingLeavesOutIsNeverReplaced)
         cFTP cliente = conectado(true, c.cuenta);
         ASSERT_TRUE(cliente.SetFTPDirectory("/C1"));
         const std::string local = escribirLocal("nuevo.pdf", "nuevo");
-        EXPECT_EQ(cliente.FTPUploadFileNuevo(local, c.ajeno), cFTP::Nuevo::Ocupado) << cliente.GetLastErrorMessage();
+        EXPECT_EQ(cliente.FTPUploadFileNuevo(local, c.ajeno), c.ajenoQueda) << cliente.GetLastErrorMessage();
         EXPECT_EQ(leer(carpeta + "/" + c.ajeno), "de otro destinatario");
         EXPECT_EQ(cliente.FTPUploadFileNuevo(local, c.libre), c.libreQueda) << cliente.GetLastErrorMessage();
         if (c.libreQueda == cFTP::Nuevo::Guardado) {
@@ -464,23 +464,58 @@ TEST_F(CFtpTest, ANameTheListingLeavesOutIsNeverReplaced)
     }
 }
 
-// A server that refuses MLSD is asked for it once in a session: every later
-// listing goes to NLST at once.
-TEST_F(CFtpTest, ARefusedMlsdIsNotAskedAgain)
+// A server that refuses MLSD is asked for it once in a session, and one
+// that lists no pattern is asked for one once: every later listing goes to
+// NLST of the whole folder at once. Where the server lists a pattern, a new
+// name lists its claims alone, never the whole folder. Nothing refused
+// closes the connection.
+TEST_F(CFtpTest, WhatTheServerRefusesIsAskedOnceASession)
 {
-    cFTP cliente = conectado(true, testsupport::FtpCuentaSinPuntos);
-    FtpTestServer::clearLog();
-    const std::string local = escribirLocal("nuevo.pdf", "nuevo");
-    for (const char *nombre : {"a.pdf", "b.pdf", "c.pdf"})
-        EXPECT_EQ(cliente.FTPUploadFileNuevo(local, nombre), cFTP::Nuevo::Guardado) << cliente.GetLastErrorMessage();
-    int mlsd = 0, nlst = 0;
-    for (const auto &linea : FtpTestServer::commandLog()) {
-        mlsd += linea.rfind("MLSD", 0) == 0;
-        nlst += linea.rfind("NLST", 0) == 0;
+    struct Caso
+    {
+        const char *que;
+        bool patron;
+        int mlsd, patrones, nlst;
+    };
+    const Caso casos[] = {
+        {"no MLSD, no pattern", false, 1, 1, 6},
+        {"no MLSD, a pattern", true, 0, 6, 0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        FtpTestServer::clear();
+        fs::create_directory(FtpTestServer::root() + "/C1");
+        std::ofstream(FtpTestServer::root() + "/C1/.sin-mlsd");
+        if (!c.patron)
+            std::ofstream(FtpTestServer::root() + "/C1/.sin-patron");
+        cFTP cliente = conectado();
+        ASSERT_TRUE(cliente.SetFTPDirectory("/C1"));
+        FtpTestServer::clearLog();
+        const std::string local = escribirLocal("nuevo.pdf", "nuevo");
+        for (const char *nombre : {"a.pdf", "b.pdf", "c.pdf"})
+            EXPECT_EQ(cliente.FTPUploadFileNuevo(local, nombre), cFTP::Nuevo::Guardado)
+                << cliente.GetLastErrorMessage();
+        int mlsd = 0, patrones = 0, nlst = 0, logins = 0;
+        for (const auto &linea : FtpTestServer::commandLog()) {
+            mlsd += linea.rfind("MLSD", 0) == 0;
+            const bool listado = linea.rfind("NLST", 0) == 0;
+            patrones += listado && linea.find("subiendo-") != std::string::npos;
+            nlst += listado && linea.find("subiendo-") == std::string::npos;
+            logins += linea.rfind("USER ", 0) == 0;
+        }
+        EXPECT_EQ(mlsd, c.mlsd);
+        EXPECT_EQ(patrones, c.patrones);
+        EXPECT_EQ(nlst, c.nlst);
+        EXPECT_EQ(logins, 0);
+        std::vector<std::string> quedan;
+        for (const auto &e : fs::directory_iterator(FtpTestServer::root() + "/C1"))
+            quedan.push_back(e.path().filename().string());
+        std::sort(quedan.begin(), quedan.end());
+        std::vector<std::string> esperados{".sin-mlsd", "a.pdf", "b.pdf", "c.pdf"};
+        if (!c.patron)
+            esperados.insert(esperados.begin() + 1, ".sin-patron");
+        EXPECT_EQ(quedan, esperados);
     }
-    EXPECT_EQ(mlsd, 1);
-    EXPECT_EQ(nlst, 6);
-    EXPECT_EQ(listaRaiz(), (std::vector<std::string>{"a.pdf", "b.pdf", "c.pdf"}));
 }
 
 // A claim another client holds, whatever its rank, is waited for: the

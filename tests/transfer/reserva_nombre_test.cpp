@@ -60,6 +60,18 @@ TEST(ReservaNombre, TheListingAloneSaysWhetherTheNameIsFree)
     EXPECT_EQ(reserva::Mirar({una, otra}, nombre, una) == E::Esperar, una > otra);
 }
 
+// The claims listed alone stand for the folder's listing only where that
+// listing showed this client's claim and SIZE or MDTM answered for it.
+TEST(ReservaNombre, TheClaimsListedAloneStandForTheFolderOnlyWhereTheNameIsAnswered)
+{
+    const std::string propia = reserva::Prefijo("a.pdf") + "8000000000000000";
+    const std::string otra = reserva::Prefijo("a.pdf") + "0000000000000001";
+    EXPECT_TRUE(reserva::BastanLasReservas({otra, propia}, propia, true));
+    EXPECT_FALSE(reserva::BastanLasReservas({otra, propia}, propia, false)); // an upload-only account
+    EXPECT_FALSE(reserva::BastanLasReservas({}, propia, true));              // no pattern: nothing, or a refusal
+    EXPECT_FALSE(reserva::BastanLasReservas({otra}, propia, true));
+}
+
 // What one client does, look after look: the steps a claim takes for what
 // the server answers. "existe" is SIZE or MDTM of the name answering 213;
 // a listing is whole unless it says it was cut.
@@ -75,17 +87,24 @@ TEST(ReservaNombre, EachLookGivesTheNextStep)
         P paso;
         bool vencido = false;
     };
+    const reserva::Vista nada;
     const auto exacta = [](bool existe) {
         reserva::Vista v;
+        v.preguntada = true;
         v.existe = existe;
         return v;
     };
-    const auto listado = [](std::vector<std::string> nombres, bool entera = true) {
+    const auto listado = [](std::vector<std::string> nombres, bool entera = true, bool preguntada = false) {
         reserva::Vista v;
+        v.preguntada = preguntada;
         v.listada = true;
         v.entera = entera;
         v.nombres = std::move(nombres);
         return v;
+    };
+    // The look that may be the second free one: SIZE and MDTM asked, saying nothing.
+    const auto segundo = [&](std::vector<std::string> nombres, bool entera = true) {
+        return listado(std::move(nombres), entera, true);
     };
     struct Caso
     {
@@ -93,44 +112,40 @@ TEST(ReservaNombre, EachLookGivesTheNextStep)
         std::vector<Mirada> miradas;
     };
     const Caso casos[] = {
-        {"free: claimed, then two listings in a row",
-         {{exacta(false), P::Reclamar}, {listado({propia}), P::MirarOtraVez}, {listado({propia}), P::Guardar}}},
-        {"SIZE or MDTM says it is there: nothing claimed", {{exacta(true), P::Ocupado}}},
-        {"listed after the claim", {{exacta(false), P::Reclamar}, {listado({propia, nombre}), P::Ocupado}}},
-        {"the listing hides it, SIZE says it on the second look",
-         {{exacta(false), P::Reclamar}, {listado({propia}), P::MirarOtraVez}, {exacta(true), P::Ocupado}}},
-        {"a listing cut short", {{exacta(false), P::Reclamar}, {listado({propia, "A.pdf"}, false), P::Recortado}}},
+        {"free: claimed at once, then two listings in a row, SIZE and MDTM asked in the second",
+         {{nada, P::Reclamar}, {listado({propia}), P::MirarOtraVez}, {segundo({propia}), P::Guardar}}},
+        {"listed after the claim", {{nada, P::Reclamar}, {listado({propia, nombre}), P::Ocupado}}},
+        {"the listings hide it, SIZE or MDTM says it",
+         {{nada, P::Reclamar}, {listado({propia}), P::MirarOtraVez}, {exacta(true), P::Ocupado}}},
+        {"a listing cut short", {{nada, P::Reclamar}, {listado({propia, "A.pdf"}, false), P::Recortado}}},
         {"cut on the second listing",
-         {{exacta(false), P::Reclamar},
-          {listado({propia}), P::MirarOtraVez},
-          {listado({propia}, false), P::Recortado}}},
-        {"the claim just stored not listed", {{exacta(false), P::Reclamar}, {listado({"A.pdf"}), P::SinVer}}},
+         {{nada, P::Reclamar}, {listado({propia}), P::MirarOtraVez}, {segundo({propia}, false), P::Recortado}}},
+        {"the claim just stored not listed", {{nada, P::Reclamar}, {listado({"A.pdf"}), P::SinVer}}},
         {"an outranked claim between two free listings: two in a row again",
-         {{exacta(false), P::Reclamar},
+         {{nada, P::Reclamar},
           {listado({propia}), P::MirarOtraVez},
-          {listado({propia, menor}), P::Esperar},
+          {segundo({propia, menor}), P::Esperar},
           {listado({propia}), P::MirarOtraVez},
-          {listado({propia}), P::Guardar}}},
+          {segundo({propia}), P::Guardar}}},
         {"an outranking claim: let go, wait to see it gone, claim again",
-         {{exacta(false), P::Reclamar},
+         {{nada, P::Reclamar},
           {listado({propia, mayor}), P::Ceder},
           {listado({mayor}), P::Esperar},
           {listado({}), P::Reclamar},
           {listado({propia}), P::MirarOtraVez},
-          {listado({propia}), P::Guardar}}},
+          {segundo({propia}), P::Guardar}}},
         {"the other one stored its file meanwhile",
-         {{exacta(false), P::Reclamar}, {listado({propia, mayor}), P::Ceder}, {exacta(true), P::Ocupado}}},
+         {{nada, P::Reclamar}, {listado({propia, mayor}), P::Ceder}, {listado({nombre}), P::Ocupado}}},
         {"a claim that never goes",
-         {{exacta(false), P::Reclamar},
-          {listado({propia, menor}), P::Esperar},
-          {listado({propia, menor}), P::Ocupado, true}}},
+         {{nada, P::Reclamar}, {listado({propia, menor}), P::Esperar}, {listado({propia, menor}), P::Ocupado, true}}},
         {"let go, and the wait runs out",
-         {{exacta(false), P::Reclamar}, {listado({propia, mayor}), P::Ceder}, {listado({mayor}), P::Ocupado, true}}},
+         {{nada, P::Reclamar}, {listado({propia, mayor}), P::Ceder}, {listado({mayor}), P::Ocupado, true}}},
     };
     for (const Caso &c : casos) {
         reserva::Reserva r(nombre, propia);
         int n = 0;
         for (const Mirada &m : c.miradas) {
+            EXPECT_EQ(r.PideExacta(), m.vista.preguntada) << c.que << ", look " << n;
             // A look whose SIZE or MDTM said the name is there needs no listing.
             if (!m.vista.existe) {
                 EXPECT_EQ(r.PideListado(), m.vista.listada) << c.que << ", look " << n;
@@ -149,8 +164,8 @@ TEST(ReservaNombre, EachLookGivesTheNextStep)
 // was there, exactly once when it was free, and no claim is left. Run on a
 // server that lists the name and answers SIZE, one that lists it but whose
 // SIZE and MDTM say nothing (an upload-only account), one whose listings
-// never show it (a dot name hidden, another encoding) but whose SIZE
-// answers, and one whose listings are cut short.
+// never show it (a dot name hidden, another encoding, or the claims listed
+// alone) but whose SIZE answers, and one whose listings are cut short.
 struct Servidor
 {
     const char *que;
@@ -227,7 +242,8 @@ private:
         switch (c.fase) {
         case Fase::Exacta:
             c.vista = {};
-            c.vista.existe = servidor_.tamanoDice && carpeta_.count(nombre_) > 0;
+            c.vista.preguntada = c.reserva.PideExacta();
+            c.vista.existe = c.vista.preguntada && servidor_.tamanoDice && carpeta_.count(nombre_) > 0;
             c.fase = !c.vista.existe && c.reserva.PideListado() ? Fase::Nombres : Fase::Decidir;
             return;
         case Fase::Nombres:
