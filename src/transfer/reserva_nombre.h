@@ -1,5 +1,6 @@
 // The claim of a new file's name in a remote folder, judged from the
-// folder's listing alone. A claim is an empty file beside the name,
+// folder's listings and the server's answers on the name (below). A claim
+// is an empty file beside the name,
 // "subiendo-<hash>-<id>": the hash (64-bit FNV-1a of the name) says which
 // name it claims, the id (64 random bits) whose claim it is. A client
 // stores its claim, then lists the folder; it may store the name only when
@@ -14,9 +15,10 @@
 // one whose claim came first. The other's first listing began after that
 // claim was there: if the claim was still there when it ended, it shows;
 // if it went before, the file was stored before, and the other's second
-// listing, begun after, shows the file. This holds on any server that lists
-// what it stored, whatever its MKD, RNTO or SIZE answer, since no command
-// has to be refused for the claim to hold.
+// look, begun after, finds the file (its listing, or its SIZE or MDTM where
+// listings never show that name). This holds on any server that lists
+// what it stored, whatever its MKD or RNTO answer, since no command has to
+// be refused for the claim to hold.
 //
 // A listing only ever says a name is free by leaving it out, and a listing
 // may leave out what is there: one cut short at the server's cap, one that
