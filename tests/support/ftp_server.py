@@ -14,8 +14,8 @@ test can see which commands reached the server.
 A user named with --peculiar stands for a server, or an account, that
 behaves otherwise:
 - "solo-subida": an account that may list, store, make folders and delete,
-  but not read; SIZE of a file answers 550, as servers answer for a file
-  the account may not read.
+  but not read; SIZE and MDTM of a file answer 550, as servers answer for a
+  file the account may not read.
 - "mkd-existente": MKD of a folder that exists succeeds, as on servers that
   make folders on demand.
 - "lista-corta": listings give a folder's first three names only, as
@@ -146,6 +146,12 @@ class Handler(FTPHandler):
             self.respond("550 Could not get file size.")
             return
         return super().ftp_SIZE(path)
+
+    def ftp_MDTM(self, path):
+        if self._quirk("solo-subida") and os.path.isfile(path):
+            self.respond("550 Could not get file modification time.")
+            return
+        return super().ftp_MDTM(path)
 
     def ftp_MKD(self, path):
         if self._quirk("mkd-existente") and os.path.isdir(path):

@@ -26,7 +26,7 @@ constexpr FtpCuenta FtpCuentasExtra[] = {
 
 // Accounts of the same server that stand for other servers (ftp_server.py's
 // --peculiar): one that may list and store but not read, answered 550 to
-// SIZE of a file it holds (an upload-only account); one whose MKD of an
+// SIZE and MDTM of a file it holds (an upload-only account); one whose MKD of an
 // existing folder succeeds; one with both; one whose listings give a
 // folder's first three names only; one whose listings read each entry's
 // facts a moment after the folder's names, as a server sending a large

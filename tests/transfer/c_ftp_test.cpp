@@ -318,9 +318,10 @@ TEST_F(CFtpTest, ANewFileIsStoredOnlyUnderANameNobodyHolds)
     EXPECT_EQ(listaRaiz(), (std::vector<std::string>{"doc.pdf", "doc_2.pdf"}));
 }
 
-// The name is judged by the folder's listing alone, on every server the
-// test server can stand for: an upload-only account whose SIZE of a file
-// it holds answers 550, a server whose MKD of an existing folder succeeds,
+// The name is judged by the folder's listing where nothing else answers,
+// on every server the test server can stand for: an upload-only account
+// whose SIZE and MDTM of a file it holds answer 550 (the whole folder is
+// listed there), a server whose MKD of an existing folder succeeds,
 // a folder without MLSD (NLST), and names that differ from a file's only
 // by case or a blank. A file there is never replaced; a free name is
 // stored; no claim is left.
@@ -334,7 +335,7 @@ TEST_F(CFtpTest, ANewFileIsJudgedByTheFoldersListingOnEveryServer)
     };
     const Servidor servidores[] = {
         {"plain", {testsupport::FtpUser, testsupport::FtpPassword}, false},
-        {"upload-only, SIZE 550", testsupport::FtpCuentaSoloSubida, false},
+        {"upload-only, SIZE and MDTM 550", testsupport::FtpCuentaSoloSubida, false},
         {"MKD of an existing folder succeeds", testsupport::FtpCuentaMkdExistente, false},
         {"no MLSD", {testsupport::FtpUser, testsupport::FtpPassword}, true},
         {"upload-only without MLSD", testsupport::FtpCuentaPeculiar, true},

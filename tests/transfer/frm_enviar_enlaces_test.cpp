@@ -1157,7 +1157,7 @@ TEST_F(EnlacesTest, AStampedNameTheListingLeavesOutIsNeverReplacedNorItsLinkShar
 // and one link per workstation, each serving its own upload's bytes, the
 // other recipient's files as they were, and no claim behind: no upload
 // fails while the server can take it. Run on the plain account, on one
-// that may not read (SIZE of a file it holds answers 550) and whose MKD of
+// that may not read (SIZE and MDTM of a file it holds answer 550) and whose MKD of
 // an existing folder succeeds, and on one whose listings read each entry's
 // facts a moment after the folder's names.
 constexpr int RondasCarrera = 20;
