@@ -20,6 +20,8 @@
 #include "several_programs.h"
 
 #include "platform/errors/msgbox_codes.h"
+#include "platform/report/destino_impresion.h"
+#include "report_form/rt_crystal2.h"
 #include "platform/utility/env_temp_folder.h"
 #include "sending/frm_enviar.h"
 
@@ -60,6 +62,19 @@ protected:
     }
 
 private:
+    // The report, its heading `titulo`.
+    static void imprimir(const std::string &titulo)
+    {
+        std::string nombre = "RP_PRUEBA", seleccion = "{MV_ASIENTOS.FECHA} <= Date(2024,01,31)";
+        std::string conexion = report::test::Workspace::connectionText();
+        std::string s1, s2, s3, s4, s5, caption = "Resumen";
+        std::vector<std::string> orden;
+        const rt::Variant destino = std::int32_t(KorvelPrint2::DestinoImpresion::CodigoCorreo());
+        RT_Crystal2::ImprimirReporte(nombre, orden, seleccion, conexion, rt::Variant("empresa = 'Andina'"),
+                                     rt::Variant("NOMBREREP = '" + titulo + "'"), rt::Variant("Parametros = ''"),
+                                     rt::Variant(""), rt::Variant(""), s1, s2, s3, s4, destino, false, -1, caption, s5);
+    }
+
     void enElProceso(sendingtest::Bloqueo bloqueo)
     {
         const std::string temporal = testsupport::sharedFolder() + "/temporal/";
