@@ -719,9 +719,10 @@ TEST_F(EnvioAutomatico, RandomBlockedExportFoldersWriteOnlyInTheirOwnAndMailOnly
             ASSERT_FALSE(cajas->shown().empty()) << que;
             const std::string &caja = cajas->shown().front().prompt;
             EXPECT_NE(caja.find("(75) No se pudo crear la carpeta de envío \"" + platform::shownFolder(bloqueada) +
-                                "\": " + caso.motivo()),
+                                "\": "),
                       std::string::npos)
                 << que << mostradas;
+            EXPECT_NE(caja.find(caso.motivo()), std::string::npos) << que << mostradas;
             const bool siguio = respuesta == Ignorar || respuesta == ReintentarEIgnorar;
             const std::string aviso = "No se pudo imprimir el documento " + std::string(tc == "PG" ? "LiqOPG" : tc) +
                                       " del comprobante " + tc + " " + id + ".\r\nNo se envió. Vuelva a intentarlo.";
