@@ -21,8 +21,8 @@
 
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/destino_impresion.h"
-#include "report_form/rt_crystal2.h"
 #include "platform/utility/env_temp_folder.h"
+#include "report_form/rt_crystal2.h"
 #include "sending/frm_enviar.h"
 
 #include <QJsonArray>

@@ -10,9 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/mount.h>
@@ -96,7 +96,7 @@ std::string CasoBloqueo::motivo() const
 
 std::vector<CasoBloqueo> casosBloqueo()
 {
-    return {{Bloqueo::SoloLectura, 0},  {Bloqueo::ArchivoEnMedio, 0}, {Bloqueo::ArchivoEnMedio, 1},
+    return {{Bloqueo::SoloLectura, 0},    {Bloqueo::ArchivoEnMedio, 0}, {Bloqueo::ArchivoEnMedio, 1},
             {Bloqueo::ArchivoEnMedio, 2}, {Bloqueo::VolumenLleno, 0},   {Bloqueo::VolumenLleno, 1},
             {Bloqueo::VolumenLleno, 2},   {Bloqueo::VolumenLleno, 3}};
 }
@@ -143,10 +143,10 @@ std::string bloquear(const CasoBloqueo &caso, const std::string &temporal)
             EXPECT_EQ(::statvfs(temporal.c_str(), &st), 0);
             // A bind mount's remount keeps the flags the mount under it has.
             unsigned long banderas = MS_BIND | MS_REMOUNT | MS_RDONLY;
-            for (const auto &[st_flag, ms] : {std::pair{ST_NOSUID, MS_NOSUID}, std::pair{ST_NODEV, MS_NODEV},
-                                              std::pair{ST_NOEXEC, MS_NOEXEC}, std::pair{ST_NOATIME, MS_NOATIME},
-                                              std::pair{ST_NODIRATIME, MS_NODIRATIME},
-                                              std::pair{ST_RELATIME, MS_RELATIME}})
+            for (const auto &[st_flag, ms] :
+                 {std::pair{ST_NOSUID, MS_NOSUID}, std::pair{ST_NODEV, MS_NODEV}, std::pair{ST_NOEXEC, MS_NOEXEC},
+                  std::pair{ST_NOATIME, MS_NOATIME}, std::pair{ST_NODIRATIME, MS_NODIRATIME},
+                  std::pair{ST_RELATIME, MS_RELATIME}})
                 if (st.f_flag & st_flag)
                     banderas |= ms;
             EXPECT_EQ(::mount(temporal.c_str(), temporal.c_str(), nullptr, MS_BIND, nullptr), 0)

@@ -15,8 +15,7 @@
 
 namespace sendingtest {
 
-enum class Bloqueo
-{
+enum class Bloqueo {
     SoloLectura,    // the temporary folder read-only
     ArchivoEnMedio, // a plain file where a folder of the export goes
     VolumenLleno,   // no room left on the temporary folder's volume

@@ -4,9 +4,9 @@
 // special mail.
 #include "envio_fixture.h"
 
-#include "componente_grabado.h"
 #include "cajas_con_accion.h"
 #include "carpeta_bloqueada.h"
+#include "componente_grabado.h"
 #include "impresion_grabada.h"
 #include "platform/mail/smtp_fixture.h"
 
@@ -620,8 +620,7 @@ TEST_F(EnvioAutomatico, RandomBlockedExportFoldersWriteOnlyInTheirOwnAndMailOnly
         if (c.bloqueo == sendingtest::Bloqueo::ArchivoEnMedio ||
             (c.bloqueo == sendingtest::Bloqueo::SoloLectura && ::geteuid() != 0))
             bloqueos.push_back(c);
-    enum Respuesta
-    {
+    enum Respuesta {
         Abortar,
         Ignorar,
         ReintentarArreglado,
@@ -718,9 +717,9 @@ TEST_F(EnvioAutomatico, RandomBlockedExportFoldersWriteOnlyInTheirOwnAndMailOnly
         if (bloqueado) {
             ASSERT_FALSE(cajas->shown().empty()) << que;
             const std::string &caja = cajas->shown().front().prompt;
-            EXPECT_NE(caja.find("(75) No se pudo crear la carpeta de envío \"" + platform::shownFolder(bloqueada) +
-                                "\": "),
-                      std::string::npos)
+            EXPECT_NE(
+                caja.find("(75) No se pudo crear la carpeta de envío \"" + platform::shownFolder(bloqueada) + "\": "),
+                std::string::npos)
                 << que << mostradas;
             EXPECT_NE(caja.find(caso.motivo()), std::string::npos) << que << mostradas;
             const bool siguio = respuesta == Ignorar || respuesta == ReintentarEIgnorar;

@@ -704,9 +704,8 @@ private:
         ::setenv("TEMP", temporal.c_str(), 1);
         ::setenv("TMP", temporal.c_str(), 1);
         const std::string trabajo = fs::current_path().string();
-        const sendingtest::ArchivosDelOperador operador(trabajo,
-                                                        {"F1_FC1.PDF", "F1_FC1.RPT", "F1_FC1.pdf", "F1_FC.htm", "F1.htm",
-                                                         "F11.PDF", "F11.RPT"});
+        const sendingtest::ArchivosDelOperador operador(
+            trabajo, {"F1_FC1.PDF", "F1_FC1.RPT", "F1_FC1.pdf", "F1_FC.htm", "F1.htm", "F11.PDF", "F11.RPT"});
         definicion("FC");
         int n = 0;
         for (const sendingtest::CasoBloqueo &caso : sendingtest::casosBloqueo()) {
@@ -805,8 +804,8 @@ private:
         } catch (const rt::Error &e) {
             dicho = std::to_string(e.number()) + " " + e.description();
         }
-        EXPECT_EQ(dicho.rfind("75 No se pudo crear la carpeta de envío \"" + platform::shownFolder(bloqueada) + "\"", 0),
-                  0u)
+        EXPECT_EQ(
+            dicho.rfind("75 No se pudo crear la carpeta de envío \"" + platform::shownFolder(bloqueada) + "\"", 0), 0u)
             << dicho;
         EXPECT_NE(dicho.find(caso.motivo()), std::string::npos) << dicho;
         EXPECT_TRUE(subidos.empty());
