@@ -161,6 +161,11 @@ void CarpetaEnvio::Crear()
                              "\": " + platform::folderNotMadeReason(error) + ". Corríjalo y vuelva a intentarlo.",
                          "trelvox");
     };
+    // The user's own folder inside a shared temporary folder may be had only
+    // now (it could not be made on a full volume, mended since): the date
+    // and time stay as built.
+    base_ = platform::envTemporaryFolder();
+    ruta_ = base_ + "E-MAILS/ENVIOS/" + fecha_ + "/" + hora_ + "/";
     // A folder whose path cannot hold the report's file is named, not
     // taken for a full disk.
     platform::checkTemporaryFolder(base_);

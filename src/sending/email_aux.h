@@ -40,9 +40,11 @@ public:
     // user's (later files must go in), and the time's level new for this
     // sending, "_2", "_3"... after the time when a sending of the same
     // second has its own: what the sending finds in it is what it wrote.
-    // Raises 75 naming the folder that could not be made and the system's
-    // reason (read-only, no space left, a file in its place...); the path
-    // then stays as built, and the folder is not this sending's.
+    // The temporary folder is looked up again (the user's own folder in a
+    // shared one may be had only once the operator mended it), the date and
+    // time stay as built. Raises 75 naming the folder that could not be made
+    // and the system's reason (read-only, no space left, a file in its
+    // place...); the path then stays, and the folder is not this sending's.
     void Crear();
     // Both: a new sending's folder, made; its path.
     static std::string Nueva();
