@@ -190,8 +190,11 @@ void CarpetaEnvio::Crear()
             propia_ = true;
             return;
         }
-        if (errno != EEXIST)
-            throw noCreada(propia, errno);
+        if (errno != EEXIST) {
+            const int error = errno;
+            ruta_ = propia;
+            throw noCreada(propia, error);
+        }
     }
     throw noCreada(carpeta + hora_ + "_" + std::to_string(SalidasPorSegundo) + "/", EEXIST);
 }
