@@ -5,9 +5,12 @@
 #include "data/login_values.h"
 #include "platform/adodb/recordset.h"
 #include "platform/errors/error.h"
+#include "platform/errors/msgbox_codes.h"
 #include "platform/errors/step_runner.h"
 #include "platform/runtime/strings.h"
+#include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/env_temp_folder.h"
 #include "sending/cuenta_correo.h"
 #include "sending/email_aux.h"
 #include "sending/envio.h"
@@ -67,17 +70,30 @@ void SalidaPorMail(RT_Crystal2::EnvioPorMail &Envio)
     rt::StepRunner run([](const rt::Error &e) { return RT_Crystal2::CajaError(e); });
     const std::string programa = rt::Trim(data::executableName());
 
-    std::string carpeta;
-    run([&] { carpeta = eMailAux::CarpetaEnvio(); });
+    // The path first: Ignore on the folder's box goes on with it.
+    eMailAux::CarpetaEnvio carpeta;
+    run([&] { carpeta = eMailAux::CarpetaEnvio::Armar(); });
+    run([&] { carpeta.Crear(); });
     std::string nombre;
     run([&] { nombre = eMailAux::NombreArchivoEnvio(); });
+    const std::string base = carpeta.Ruta() + nombre + ".";
     run([&] {
         const envios::FormatoAdjunto formato = envios::FormatoAdjunto::DeAjustes();
-        RT_Crystal2::CrystalAsignarValor("PrintFileName", rt::Variant(formato.ArchivoImpreso(carpeta + nombre + ".")));
+        RT_Crystal2::CrystalAsignarValor("PrintFileName", rt::Variant(formato.ArchivoImpreso(base)));
         RT_Crystal2::CrystalAsignarValor("PrintFileType", rt::Variant(std::int32_t(formato.CodigoImpreso())));
     });
     if (!run)
         return;
+    // A folder this sending did not make may be another sending's, or be
+    // made by one later: the report is not written into it, and a file of
+    // its name there is not this report. Nothing goes, and the operator is
+    // told why.
+    if (!carpeta.Propia()) {
+        ui::dialogs().msgBox("No se pudo crear la carpeta de envío \"" + platform::shownFolder(carpeta.Ruta()) +
+                                 "\" del reporte.\r\nNo se envió. Vuelva a intentarlo.",
+                             vb::OKOnly + vb::Exclamation, "Aviso");
+        return;
+    }
     bool corrio = false;
     run([&] { corrio = Envio.EjecutarReporte(); });
     if (!run || !corrio)
@@ -86,8 +102,8 @@ void SalidaPorMail(RT_Crystal2::EnvioPorMail &Envio)
     std::string adjunto;
     run([&] {
         const envios::FormatoAdjunto formato = envios::FormatoAdjunto::DeAjustes();
-        adjunto = formato.ArchivoAdjunto(carpeta + nombre + ".");
-        formato.Convertir(carpeta + nombre + ".");
+        adjunto = formato.ArchivoAdjunto(base);
+        formato.Convertir(base);
     });
     if (!run)
         return;

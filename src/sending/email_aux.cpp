@@ -141,22 +141,42 @@ void escribirClasificaciones(std::ostream &archivo)
 
 } // namespace
 
-std::string CarpetaEnvio()
+CarpetaEnvio CarpetaEnvio::Armar()
 {
     const rt::RegionalSettings &regional = rt::regional();
-    const std::string fecha = rt::Replace(rt::formatDate(rt::Date(), regional.shortDate), "/", "-");
-    const std::string hora = rt::Replace(rt::formatDate(rt::Time(), regional.longTime), ":", ".");
-    std::string carpeta = platform::envTemporaryFolder();
+    CarpetaEnvio c;
+    c.fecha_ = rt::Replace(rt::formatDate(rt::Date(), regional.shortDate), "/", "-");
+    c.hora_ = rt::Replace(rt::formatDate(rt::Time(), regional.longTime), ":", ".");
+    c.base_ = platform::envTemporaryFolder();
+    c.ruta_ = c.base_ + "E-MAILS/ENVIOS/" + c.fecha_ + "/" + c.hora_ + "/";
+    return c;
+}
+
+void CarpetaEnvio::Crear()
+{
+    propia_ = false;
+    const auto noCreada = [](const std::string &carpeta, int error) {
+        return rt::Error(ErrorAccesoRuta,
+                         "No se pudo crear la carpeta de envío \"" + platform::shownFolder(carpeta) +
+                             "\": " + platform::folderNotMadeReason(error) + ". Corríjalo y vuelva a intentarlo.",
+                         "trelvox");
+    };
+    // The user's own folder inside a shared temporary folder may be had only
+    // now (it could not be made on a full volume, mended since): the date
+    // and time stay as built.
+    base_ = platform::envTemporaryFolder();
+    ruta_ = base_ + "E-MAILS/ENVIOS/" + fecha_ + "/" + hora_ + "/";
     // A folder whose path cannot hold the report's file is named, not
     // taken for a full disk.
-    platform::checkTemporaryFolder(carpeta);
+    platform::checkTemporaryFolder(base_);
     // Each level is the user's own: a folder of that name made by somebody
     // else (or a link) would let him read and replace the report before it
     // is sent.
-    for (const std::string &nivel : {std::string("E-MAILS"), std::string("ENVIOS"), fecha}) {
+    std::string carpeta = base_;
+    for (const std::string &nivel : {std::string("E-MAILS"), std::string("ENVIOS"), fecha_}) {
         carpeta += nivel + "/";
         if (!platform::makeOwnFolder(carpeta))
-            throw rt::Error::runtime(ErrorAccesoRuta);
+            throw noCreada(carpeta, errno);
     }
     // The time's folder is this sending's alone: another sending in the same
     // second (this program's, or another workstation's of the same user with
@@ -164,13 +184,26 @@ std::string CarpetaEnvio()
     // send its documents in this one's mail. So it is made new, never taken
     // as found: when that second's folder is there, the next free "_<n>".
     for (int n = 1; n <= SalidasPorSegundo; ++n) {
-        const std::string propia = carpeta + hora + (n == 1 ? std::string() : "_" + std::to_string(n)) + "/";
-        if (platform::makeNewOwnFolder(propia))
-            return propia;
-        if (errno != EEXIST)
-            break;
+        const std::string propia = carpeta + hora_ + (n == 1 ? std::string() : "_" + std::to_string(n)) + "/";
+        if (platform::makeNewOwnFolder(propia)) {
+            ruta_ = propia;
+            propia_ = true;
+            return;
+        }
+        if (errno != EEXIST) {
+            const int error = errno;
+            ruta_ = propia;
+            throw noCreada(propia, error);
+        }
     }
-    throw rt::Error::runtime(ErrorAccesoRuta);
+    throw noCreada(carpeta + hora_ + "_" + std::to_string(SalidasPorSegundo) + "/", EEXIST);
+}
+
+std::string CarpetaEnvio::Nueva()
+{
+    CarpetaEnvio c = Armar();
+    c.Crear();
+    return c.Ruta();
 }
 
 std::string NombreArchivoEnvio()

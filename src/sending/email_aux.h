@@ -23,13 +23,41 @@ std::string NombreArchivoTemporal(const std::string &Prefijo, std::string &Exten
 std::string NombreArchivoTemporal(const std::string &Prefijo, const std::string &Extension);
 
 // The folder of one sending's exports: the temporary folder,
-// "E-MAILS/ENVIOS/", today's short date with "-" for "/" (made when missing),
-// and the time with "." for ":" (the regional forms, never the host's),
-// ended by "/". The time's folder is made new for this sending, "_2", "_3"...
-// after the time when a sending of the same second has its own: what the
-// sending finds in it is what it wrote. The levels are plain folders of the
-// user's (later files must go in).
-std::string CarpetaEnvio();
+// "E-MAILS/ENVIOS/", today's short date with "-" for "/", and the time with
+// "." for ":" (the regional forms, never the host's), ended by "/". Its path
+// is built first and made after, so that a sending whose folder could not be
+// made (the operator answered Ignore) still has its path, and knows that the
+// folder is not its own: nothing of it may be written there, nor anywhere
+// else (an empty path used to send every file into the working folder).
+class CarpetaEnvio
+{
+public:
+    // No folder yet: nothing may be written.
+    CarpetaEnvio() = default;
+    // The path of a new sending's folder for this moment; nothing is made.
+    static CarpetaEnvio Armar();
+    // Makes the folder: each level when missing, a plain folder of the
+    // user's (later files must go in), and the time's level new for this
+    // sending, "_2", "_3"... after the time when a sending of the same
+    // second has its own: what the sending finds in it is what it wrote.
+    // The temporary folder is looked up again (the user's own folder in a
+    // shared one may be had only once the operator mended it), the date and
+    // time stay as built. Raises 75 naming the folder that could not be made
+    // and the system's reason (read-only, no space left, a file in its
+    // place...); the path then stays, and the folder is not this sending's.
+    void Crear();
+    // Both: a new sending's folder, made; its path.
+    static std::string Nueva();
+
+    // The path, ended by "/"; empty before it was built.
+    const std::string &Ruta() const { return ruta_; }
+    // Whether Crear made it for this sending: only then may it write there.
+    bool Propia() const { return propia_; }
+
+private:
+    std::string base_, fecha_, hora_, ruta_;
+    bool propia_ = false;
+};
 // The base name of a sending's files: the current time as hhnnss.
 std::string NombreArchivoEnvio();
 // The report engine's type code of an attachment format

@@ -409,7 +409,7 @@ void FrmEnviar::Form_Load()
         // Named by the time, in a folder of this window's own: in the shared
         // temporary folder a report converted in the same second by another
         // program (two workstations with one TMP) replaced this one's PDF.
-        const std::string pdf = eMailAux::CarpetaEnvio() + eMailAux::NombreArchivoEnvio() + ".PDF";
+        const std::string pdf = eMailAux::CarpetaEnvio::Nueva() + eMailAux::NombreArchivoEnvio() + ".PDF";
         eMailAux::ConvertirReporte(adjunto, pdf, report::exportcode::Pdf);
         v.txtAttach->setText(q(pdf));
     });

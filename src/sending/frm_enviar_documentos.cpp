@@ -99,7 +99,7 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
 {
     DestinoImpresion &destino = DestinoImpresion::instance();
     const Dll_Funciones funciones;
-    std::string carpeta;
+    eMailAux::CarpetaEnvio carpeta;
     // The voucher printing adds the caller's formulas after its own and
     // wants at least one, empty when there is nothing to add; a receipt or
     // payment order puts its report's formulas here.
@@ -123,7 +123,7 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
     // keeps a file of its own.
     std::vector<std::string> nombresTomados;
     const auto baseNueva = [&] {
-        const std::string nombre = carpeta + nombreArchivo();
+        const std::string nombre = carpeta.Ruta() + nombreArchivo();
         for (int n = 1;; ++n) {
             const std::string base = nombre + std::to_string(n) + ".";
             if (std::find(nombresTomados.begin(), nombresTomados.end(), rt::UCase(base)) == nombresTomados.end()) {
@@ -133,7 +133,7 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         }
     };
     const auto nombraHtml = [&] {
-        docs.ArchivoHtml = carpeta + nombreArchivo() + ".htm";
+        docs.ArchivoHtml = carpeta.Ruta() + nombreArchivo() + ".htm";
         destino.AsignaPropiedad("PrintFileName", rt::Variant(docs.ArchivoHtml));
         destino.AsignaPropiedad("PrintFileType", rt::Variant(std::int32_t(report::exportcode::Html)));
     };
@@ -143,6 +143,17 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
     const auto imprimir = [&](const std::string &tipoImpresion, const std::string &documento, std::string &sel,
                               const std::string &copias) {
         std::string adjunto;
+        const bool aArchivo = !PorPantalla;
+        const auto noImpreso = [&] {
+            impreso = false;
+            AvisoNoImpreso(run, documento, tipoImpresion, IdComprobante);
+            return std::string();
+        };
+        // A folder this sending did not make (its make failed and the
+        // operator went on) may be another sending's, or be made by one
+        // later: nothing is printed into it, and nothing goes anywhere else.
+        if (aArchivo && !carpeta.Propia())
+            return noImpreso();
         // One copy of the document, with the voucher's own conditions added
         // to the selection the caller keeps.
         const auto unaImpresion = [&] {
@@ -162,7 +173,6 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         const std::string base = baseNueva();
         // Whatever stands under these names was not written by this print:
         // nothing may travel in place of a print that failed.
-        const bool aArchivo = !PorPantalla;
         bool despejado = true;
         run([&] {
             destino.AsignaPropiedad("PrintFileName", rt::Variant(formato.ArchivoImpreso(base)));
@@ -173,11 +183,6 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         });
         if (despejado)
             run(unaImpresion);
-        const auto noImpreso = [&] {
-            impreso = false;
-            AvisoNoImpreso(run, documento, tipoImpresion, IdComprobante);
-            return std::string();
-        };
         if (aArchivo && !(despejado && FormatoAdjunto::Escrito(formato.ArchivoImpreso(base))))
             return noImpreso();
         run([&] {
@@ -196,7 +201,9 @@ bool FrmEnviar::DocumentosComprobante(rt::StepRunner &run, std::string &Cuenta, 
         if (rt::Trim(Cuenta).empty())
             Cuenta = IdComprobante;
     });
-    run([&] { carpeta = eMailAux::CarpetaEnvio(); });
+    // The path first: Ignore on the folder's box goes on with it.
+    run([&] { carpeta = eMailAux::CarpetaEnvio::Armar(); });
+    run([&] { carpeta.Crear(); });
     run(nombraHtml);
     run([&] { destino.Destino = PorPantalla ? DestinoImpresion::CodigoPantalla() : DestinoImpresion::CodigoCorreo(); });
     run([&] {

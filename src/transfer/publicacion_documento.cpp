@@ -55,7 +55,7 @@ envios::Envio FrmEnviarEnlaces::publicar(const envios::Envio &envio, const Venta
         // The sending's own export folder, as the automatic mailing's: a link
         // made in the same second by another workstation whose temporary
         // folder is the same writes files of the same names.
-        const std::string carpeta = eMailAux::CarpetaEnvio();
+        const std::string carpeta = eMailAux::CarpetaEnvio::Nueva();
         Archivo = carpeta + nombreArchivo + ".htm";
         destino.AsignaPropiedad("PrintFileName", Archivo);
         destino.AsignaPropiedad("PrintFileType", std::int32_t(report::exportcode::Html));

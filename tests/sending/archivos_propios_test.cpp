@@ -87,7 +87,7 @@ protected:
             {"exported report",
              [] {
                  // The report engine writes the export by its path, as any program would.
-                 const std::string ruta = eMailAux::CarpetaEnvio() + eMailAux::NombreArchivoEnvio() + ".pdf";
+                 const std::string ruta = eMailAux::CarpetaEnvio::Nueva() + eMailAux::NombreArchivoEnvio() + ".pdf";
                  std::ofstream(ruta, std::ios::binary) << "%PDF-1.4 del usuario";
                  return ruta;
              }},

@@ -158,7 +158,7 @@ TEST_F(ArchivosTrabajo, ATemporaryFolderThatCannotHoldAPathIsNamed)
             EXPECT_NE(dicho.find(c.nombrado), std::string::npos) << dicho;
             EXPECT_EQ(dicho.find("disco lleno"), std::string::npos) << dicho;
         };
-        probar("the report's export folder", [] { eMailAux::CarpetaEnvio(); });
+        probar("the report's export folder", [] { eMailAux::CarpetaEnvio::Nueva(); });
         probar("a temporary file", [] { eMailAux::NombreArchivoTemporal("", "PDF"); });
         probar("the Outlook route's body file", [] { envios::outlook::TempFilePath("cuerpo", "html"); });
         if (std::string(c.que) != "bytes that are not UTF-8")

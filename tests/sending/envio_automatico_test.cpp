@@ -4,6 +4,8 @@
 // special mail.
 #include "envio_fixture.h"
 
+#include "cajas_con_accion.h"
+#include "carpeta_bloqueada.h"
 #include "componente_grabado.h"
 #include "impresion_grabada.h"
 #include "platform/mail/smtp_fixture.h"
@@ -19,6 +21,7 @@
 #include "platform/runtime/dates.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/strings.h"
+#include "platform/utility/env_temp_folder.h"
 #include "sending/email_aux.h"
 #include "sending/frm_enviar.h"
 #include "sending/servicios_comprobante.h"
@@ -35,6 +38,7 @@
 #include <random>
 #include <regex>
 #include <set>
+#include <unistd.h>
 
 namespace {
 
@@ -113,7 +117,7 @@ TEST_F(EnvioAutomatico, EachSendingMakesAnExportFolderOfItsOwn)
 {
     std::set<std::string> carpetas;
     for (int i = 0; i < 6; ++i) {
-        const std::string carpeta = eMailAux::CarpetaEnvio();
+        const std::string carpeta = eMailAux::CarpetaEnvio::Nueva();
         EXPECT_TRUE(fs::is_directory(carpeta) && fs::is_empty(carpeta)) << carpeta;
         std::ofstream(carpeta + "C1_FC1.PDF") << "sending " << i;
         carpetas.insert(carpeta);
@@ -573,6 +577,163 @@ TEST_F(EnvioAutomatico, RandomRunsOfNamesThatReadAlikeMailEachVoucherItsOwnDocum
     }
     EXPECT_EQ(principal().scalar("SELECT count(*) FROM v_ma_emailmov WHERE status = 'OK'"),
               std::to_string(60 - fallan.size()));
+}
+
+// Random mailings of invoices, receipts and payments with their
+// certificates (seed 146), each with its export folder free or kept from
+// being made (a file in place of one of its folders, or, for a user other
+// than root, a read-only temporary folder), the folder's box answered
+// Abort, Ignore, Retry after mending, or Retry without mending and then
+// Abort or Ignore; the process's working folder holds files of the names
+// the mailing writes. Against a model of each round: the mail goes only
+// when the folder was made; every file printed lies in a folder this
+// round made; the working folder is never touched; each mail carries its
+// own voucher; a blocked round that went on is told. Ignore used to go on
+// with no folder, printing into the working folder and mailing it.
+TEST_F(EnvioAutomatico, RandomBlockedExportFoldersWriteOnlyInTheirOwnAndMailOnlyWhatTheyWrote)
+{
+    std::vector<std::string> leidos;
+    envios::setFabricaCorreo([&] { return std::make_unique<AdjuntosLeidos>(correo_, leidos); });
+    ajuste("email_server", "Gmail");
+    ajuste("email_usuario", "cuenta@x.test");
+    // Read back as text: each document names its voucher.
+    ajuste("eMail_formatoadjunto", "HTML");
+    definicion("FC CB PG", "1");
+    contacto("uno@x.test");
+    // The temporary folder is the user's alone, so that the export goes right into it.
+    fs::permissions(temporal(), fs::perms::owner_all);
+    const std::string trabajo = temporal() + "trabajo";
+    fs::create_directory(trabajo);
+    const sendingtest::ArchivosDelOperador operador(
+        trabajo, {"C1_FC1.RPT", "C1_FC1.PDF", "C1_FC.htm", "C1_CB1.PDF", "C1_PG1.PDF", "C1_IBR1.PDF", "C1_GAN1.PDF"});
+    const fs::path antes = fs::current_path();
+    fs::current_path(trabajo);
+    struct Vuelta
+    {
+        fs::path a;
+        ~Vuelta() { fs::current_path(a); }
+    } vuelta{antes};
+
+    const std::string base = temporal();
+    std::vector<sendingtest::CasoBloqueo> bloqueos;
+    for (const sendingtest::CasoBloqueo &c : sendingtest::casosBloqueo())
+        if (c.bloqueo == sendingtest::Bloqueo::ArchivoEnMedio ||
+            (c.bloqueo == sendingtest::Bloqueo::SoloLectura && ::geteuid() != 0))
+            bloqueos.push_back(c);
+    enum Respuesta {
+        Abortar,
+        Ignorar,
+        ReintentarArreglado,
+        ReintentarYAbortar,
+        ReintentarEIgnorar,
+    };
+    const char *nombres[] = {"Abort", "Ignore", "Retry after mending", "Retry unmended, then Abort",
+                             "Retry unmended, then Ignore"};
+    const char *tipos[] = {"FC", "CB", "PG"};
+    int enviadas = 0;
+    std::mt19937 azar(146);
+    for (int ronda = 0; ronda < 40; ++ronda) {
+        const std::string tc = tipos[azar() % 3];
+        const bool bloqueado = azar() % 4 != 0;
+        const sendingtest::CasoBloqueo caso = bloqueos[azar() % bloqueos.size()];
+        const Respuesta respuesta = Respuesta(azar() % 5);
+        const std::string n = std::to_string(ronda);
+        const std::string id = "0009" + std::string(8 - n.size(), '0') + n + "A";
+        const std::string que = "round " + n + " (seed 146): " + tc + " " + id + ", " +
+                                (bloqueado ? caso.nombre() + ", " + nombres[respuesta] : std::string("free"));
+        if (tc == "PG")
+            principal().exec("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, FECHA, "
+                             "TC, SUCURSAL, NUMERO, LETRA, CUENTA, [DEBE-HABER], IMPORTE, LIVA_Ret_IBtos, "
+                             "LIVA_Ret_Ganancias) VALUES (1, 1, " +
+                             std::to_string(100 + ronda) + ", 1, '2024-01-05', 'PG', '0009', '" + id.substr(4, 8) +
+                             "', 'A', 'C1', 'D', 100, 3, 4)");
+        std::string bloqueada;
+        if (bloqueado)
+            bloqueada = sendingtest::bloquear(caso, base);
+        // The folders there before the mailing: none of them may be written in.
+        std::set<std::string> previas;
+        std::error_code ec;
+        for (const auto &e : fs::recursive_directory_iterator(base + "E-MAILS", ec))
+            previas.insert(e.path().string());
+        impresiones_.clear();
+        leidos.clear();
+        const std::size_t enviados = std::count(correo_.llamadas.begin(), correo_.llamadas.end(), "Enviar");
+        int cajasCarpeta = 0;
+        dialogs_->clearShown();
+        testsupport::CajasConAccionInstaladas cajas;
+        cajas->alMostrar = [&](const std::string &titulo, const std::string &) {
+            if (titulo.find("VerificaeMail") == std::string::npos) {
+                cajas->answerFor(titulo, vb::OK);
+                return;
+            }
+            ++cajasCarpeta;
+            int codigo = vb::Abort;
+            switch (respuesta) {
+            case Abortar:
+                codigo = vb::Abort;
+                break;
+            case Ignorar:
+                codigo = vb::Ignore;
+                break;
+            case ReintentarArreglado:
+                if (cajasCarpeta == 1)
+                    sendingtest::desbloquear(caso, base);
+                codigo = cajasCarpeta == 1 ? vb::Retry : vb::Abort;
+                break;
+            case ReintentarYAbortar:
+            case ReintentarEIgnorar:
+                codigo = cajasCarpeta == 1 ? vb::Retry : respuesta == ReintentarYAbortar ? vb::Abort : vb::Ignore;
+                break;
+            }
+            cajas->answerFor(titulo, codigo);
+        };
+
+        std::string cuenta = "C1", tipo = tc, fijo;
+        rt::Variant idc = id;
+        bool pantalla = false, forzar = false;
+        FrmEnviar::instancia().VerificaeMail(cuenta, tipo, idc, pantalla, forzar, fijo);
+        sendingtest::desbloquear(caso, base);
+
+        const bool sale = !bloqueado || respuesta == ReintentarArreglado;
+        std::string mostradas;
+        for (const ui::ShownBox &b : cajas->shown())
+            mostradas += "\n    " + b.title + ": " + b.prompt;
+        const std::size_t ahora = std::count(correo_.llamadas.begin(), correo_.llamadas.end(), "Enviar");
+        EXPECT_EQ(ahora, enviados + (sale ? 1 : 0)) << que << mostradas;
+        enviadas += sale ? 1 : 0;
+        EXPECT_EQ(operador.cambios(), "") << que;
+        for (const Impresion &i : impresiones_) {
+            const std::string carpeta = fs::path(i.archivo).parent_path().string();
+            EXPECT_EQ(i.archivo.rfind(base + "E-MAILS/ENVIOS/", 0), 0u) << que << ": " << i.archivo;
+            EXPECT_FALSE(previas.count(carpeta)) << que << ": printed into an earlier folder " << i.archivo;
+        }
+        if (!sale) {
+            EXPECT_TRUE(impresiones_.empty()) << que;
+        } else {
+            ASSERT_FALSE(leidos.empty()) << que << mostradas;
+            for (const std::string &texto : leidos)
+                EXPECT_NE(texto.find(id), std::string::npos) << que << "\n" << texto;
+        }
+        if (bloqueado) {
+            ASSERT_FALSE(cajas->shown().empty()) << que;
+            const std::string &caja = cajas->shown().front().prompt;
+            EXPECT_NE(
+                caja.find("(75) No se pudo crear la carpeta de envío \"" + platform::shownFolder(bloqueada) + "\": "),
+                std::string::npos)
+                << que << mostradas;
+            EXPECT_NE(caja.find(caso.motivo()), std::string::npos) << que << mostradas;
+            const bool siguio = respuesta == Ignorar || respuesta == ReintentarEIgnorar;
+            const std::string aviso = "No se pudo imprimir el documento " + std::string(tc == "PG" ? "LiqOPG" : tc) +
+                                      " del comprobante " + tc + " " + id + ".\r\nNo se envió. Vuelva a intentarlo.";
+            EXPECT_EQ(cajas->shown().back().prompt == aviso, siguio) << que << mostradas;
+            EXPECT_EQ(cajasCarpeta, respuesta == Abortar || respuesta == Ignorar ? 1 : 2 - (sale ? 1 : 0))
+                << que << mostradas;
+        }
+        FrmEnviar::instancia().Unload();
+    }
+    // Both ways came up often.
+    EXPECT_GT(enviadas, 10);
+    EXPECT_LT(enviadas, 30);
 }
 
 TEST(ColorARGB, RedIsInTheLowByte)

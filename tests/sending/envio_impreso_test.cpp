@@ -8,15 +8,19 @@
 // with the certificate of their own tax; a form mended while its box waits;
 // two workstations (processes of their own) mailing in one second; the
 // Outlook companion (a recording script) and the document link with
-// accounts holding ";" and ",".
+// accounts holding ";" and ","; an export folder that cannot be made,
+// answered each way, and two programs in one working folder answering
+// Ignore.
 #include "impresion_real.h"
 
 #include "cajas_con_accion.h"
+#include "carpeta_bloqueada.h"
 #include "command.h"
 #include "platform/mail/smtp_fixture.h"
 #include "scratch_folder.h"
 #include "several_programs.h"
 
+#include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/report/exporters.h"
@@ -24,6 +28,7 @@
 #include "platform/runtime/format.h"
 #include "platform/runtime/regional.h"
 #include "platform/runtime/strings.h"
+#include "platform/utility/env_temp_folder.h"
 #include "platform/utility/own_files.h"
 #include "sending/email_aux.h"
 #include "sending/frm_enviar.h"
@@ -313,7 +318,7 @@ TEST_F(EnvioImpreso, APaymentOfATaxKindCarriesItsSettlementBesideTheCertificateO
 }
 
 // The folder the mailing exports to `segundos` from now (the one
-// eMailAux::CarpetaEnvio makes at that moment), made now.
+// eMailAux::CarpetaEnvio::Crear makes at that moment), made now.
 std::string carpetaEnvio(const std::string &temporal, int segundos)
 {
     const rt::RegionalSettings &regional = rt::regional();
@@ -656,6 +661,279 @@ TEST_F(EnvioImpreso, TheDocumentLinkPublishesAndMailsTheFileOfAnAccountWithASepa
         EXPECT_EQ(leidos[0].nombre, "CLI_0011.PDF");
         nombraComprobante(leidos[0], c);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The voucher mailing and the document link with an export folder that
+// cannot be made, in a process started in the operator's working folder
+// (carpeta_bloqueada.h), where files of the names the mailing writes stand.
+// Each case is answered Abort, Ignore, and Retry after the operator mended
+// it while the box waited: the box names the folder and the cause; Abort
+// and Ignore mail nothing and are told so (Ignore went on with no folder
+// and wrote every document into the working folder, deleting or replacing
+// the operator's files there and mailing them, told sent); Retry mails the
+// voucher's own document; the working folder stays as it was.
+class EnvioImpresoBloqueado : public EnvioImpreso
+{
+protected:
+    void casos(sendingtest::Bloqueo bloqueo)
+    {
+        if (testsupport::programNumber()) {
+            enElProceso(bloqueo);
+            return;
+        }
+        if (const std::string imposible = sendingtest::bloqueoImposible(bloqueo); !imposible.empty())
+            GTEST_SKIP() << imposible;
+        const testsupport::ScratchFolder escena("bloqueo-");
+        const std::string trabajo = escena.file("trabajo"), temporal = escena.file("temporal");
+        fs::create_directory(trabajo);
+        fs::create_directory(temporal);
+        fs::permissions(temporal, fs::perms::owner_all);
+        const std::vector<testsupport::ProgramEnd> fin =
+            testsupport::runPrograms(escena.path(), 1, sendingtest::inicioBloqueo(bloqueo, temporal, trabajo));
+        EXPECT_TRUE(fin[0].ok) << fin[0].output;
+    }
+
+private:
+    void enElProceso(sendingtest::Bloqueo bloqueo)
+    {
+        const std::string temporal = testsupport::sharedFolder() + "/temporal/";
+        ::setenv("TEMP", temporal.c_str(), 1);
+        ::setenv("TMP", temporal.c_str(), 1);
+        const std::string trabajo = fs::current_path().string();
+        const sendingtest::ArchivosDelOperador operador(
+            trabajo, {"F1_FC1.PDF", "F1_FC1.RPT", "F1_FC1.pdf", "F1_FC.htm", "F1.htm", "F11.PDF", "F11.RPT"});
+        definicion("FC");
+        int n = 0;
+        for (const sendingtest::CasoBloqueo &caso : sendingtest::casosBloqueo()) {
+            if (caso.bloqueo != bloqueo)
+                continue;
+            for (const int respuesta : {vb::Abort, vb::Ignore, vb::Retry}) {
+                const std::string m = std::to_string(++n);
+                const Comprobante c{"FC", "00060000" + std::string(4 - m.size(), '0') + m + "A", "F1", "f1@x.test"};
+                const std::string que = caso.nombre() + ", answered " +
+                                        (respuesta == vb::Abort    ? "Abort"
+                                         : respuesta == vb::Ignore ? "Ignore"
+                                                                   : "Retry after mending it");
+                SCOPED_TRACE(que);
+                alta(c);
+                const std::size_t antes = guardados(), filas = estados().size();
+                const std::string bloqueada = sendingtest::bloquear(caso, temporal);
+                testsupport::CajasConAccionInstaladas cajas;
+                cajas->alMostrar = [&](const std::string &titulo, const std::string &) {
+                    if (titulo.find("VerificaeMail") == std::string::npos) {
+                        cajas->answerFor(titulo, vb::OK);
+                        return;
+                    }
+                    // Mended while the box waits; a box again after that is a failure.
+                    const bool primera = ++cajas->esperas == 1;
+                    if (respuesta == vb::Retry && primera)
+                        sendingtest::desbloquear(caso, temporal);
+                    cajas->answerFor(titulo, primera ? respuesta : vb::Abort);
+                };
+
+                enviar(c, false);
+                sendingtest::desbloquear(caso, temporal);
+
+                const std::vector<ui::ShownBox> &vistas = cajas->shown();
+                ASSERT_FALSE(vistas.empty());
+                // The folder and the cause, in the box's own form.
+                const std::string &caja = vistas.front().prompt;
+                EXPECT_NE(vistas.front().title.find("VerificaeMail"), std::string::npos) << mostradas(vistas);
+                EXPECT_EQ(caja.rfind("Ha ocurrido el Siguiente Error (75) No se pudo crear la carpeta de envío \"", 0),
+                          0u)
+                    << caja;
+                if (caso.nivel < 3) {
+                    EXPECT_NE(caja.find("\"" + platform::shownFolder(bloqueada) + "\""), std::string::npos) << caja;
+                }
+                EXPECT_NE(caja.find(caso.motivo()), std::string::npos) << caja;
+                EXPECT_EQ(cajas->esperas, 1) << mostradas(vistas);
+
+                const std::vector<QJsonObject> nuevos = correos(antes);
+                const std::vector<std::string> todas = estados();
+                const std::vector<std::string> filasNuevas(todas.begin() + std::ptrdiff_t(filas), todas.end());
+                if (respuesta == vb::Retry) {
+                    ASSERT_EQ(nuevos.size(), 1u) << mostradas(vistas);
+                    const std::vector<Pdf> leidos = pdfs(nuevos[0]);
+                    ASSERT_EQ(leidos.size(), 1u);
+                    EXPECT_EQ(leidos[0].nombre, "F1_FC1.PDF");
+                    nombraComprobante(leidos[0], c);
+                    EXPECT_EQ(vistas.back().prompt, "Mensaje Enviado correctamente") << mostradas(vistas);
+                    EXPECT_EQ(filasNuevas, std::vector<std::string>{"F1|" + c.id + "|OK"});
+                } else {
+                    EXPECT_TRUE(nuevos.empty()) << mostradas(vistas);
+                    EXPECT_TRUE(filasNuevas.empty());
+                    if (respuesta == vb::Abort) {
+                        EXPECT_EQ(vistas.size(), 1u) << mostradas(vistas);
+                    } else {
+                        ASSERT_EQ(vistas.size(), 2u) << mostradas(vistas);
+                        EXPECT_EQ(vistas[1].prompt, "No se pudo imprimir el documento FC del comprobante FC " + c.id +
+                                                        ".\r\nNo se envió. Vuelva a intentarlo.");
+                    }
+                }
+                EXPECT_EQ(operador.cambios(), "");
+                FrmEnviar::instancia().Unload();
+            }
+            if (caso.nivel == 0)
+                enlace(caso, temporal, operador);
+        }
+    }
+
+    // The document link: the folder's error reaches its caller, nothing
+    // is printed or published; mended, the link is made from the folder.
+    void enlace(const sendingtest::CasoBloqueo &caso, const std::string &temporal,
+                const sendingtest::ArchivosDelOperador &operador)
+    {
+        SCOPED_TRACE("the document link, " + caso.nombre());
+        std::vector<std::string> subidos;
+        envios::setPublicacionAdjuntos(std::make_unique<EnlacesGrabados>(subidos));
+        const Comprobante c{"FC", "000700000001A", "F1", "enlace@x.test"};
+        alta(c);
+        testsupport::CajasConAccionInstaladas cajas;
+        FrmEnviar &f = sendingtest::ventanaDeFactura(c.contacto);
+        sendingtest::ponerComprobante(c.tc, c.id, c.cuenta);
+        const std::string bloqueada = sendingtest::bloquear(caso, temporal);
+        std::string suc = c.id.substr(0, 4), nro = c.id.substr(4, 8), letra = c.id.substr(12), archivo, adjunto;
+        bool cambiar = false;
+        std::string dicho;
+        try {
+            f.ObtenerLink(suc, nro, letra, cambiar, archivo, adjunto);
+        } catch (const rt::Error &e) {
+            dicho = std::to_string(e.number()) + " " + e.description();
+        }
+        EXPECT_EQ(
+            dicho.rfind("75 No se pudo crear la carpeta de envío \"" + platform::shownFolder(bloqueada) + "\"", 0), 0u)
+            << dicho;
+        EXPECT_NE(dicho.find(caso.motivo()), std::string::npos) << dicho;
+        EXPECT_TRUE(subidos.empty());
+        EXPECT_EQ(operador.cambios(), "");
+
+        sendingtest::desbloquear(caso, temporal);
+        archivo.clear();
+        f.ObtenerLink(suc, nro, letra, cambiar, archivo, adjunto);
+        ASSERT_EQ(subidos, std::vector<std::string>{adjunto});
+        EXPECT_EQ(adjunto.rfind(temporal + "E-MAILS/ENVIOS/", 0), 0u) << adjunto;
+        nombraComprobante({adjunto, textoPdf(adjunto)}, c);
+        EXPECT_EQ(operador.cambios(), "");
+        f.Unload();
+        envios::setPublicacionAdjuntos(nullptr);
+    }
+};
+
+TEST_F(EnvioImpresoBloqueado, AReadOnlyTemporaryFolderWritesNothingElsewhereAndMailsNothingNotWritten)
+{
+    casos(sendingtest::Bloqueo::SoloLectura);
+}
+
+TEST_F(EnvioImpresoBloqueado, AFileInPlaceOfAnExportFolderWritesNothingElsewhereAndMailsNothingNotWritten)
+{
+    casos(sendingtest::Bloqueo::ArchivoEnMedio);
+}
+
+TEST_F(EnvioImpresoBloqueado, AFullVolumeWritesNothingElsewhereAndMailsNothingNotWritten)
+{
+    casos(sendingtest::Bloqueo::VolumenLleno);
+}
+
+// Two programs started in one working folder mail vouchers of one account
+// in the same second, each with its own temporary folder blocked (a file in
+// place of "E-MAILS") or free, drawn for each round, every box answered
+// Ignore. They meet before each round and again where each writes (the
+// print, or the folder's box). Old fault: both went on into the working
+// folder, wrote files of the same names, and mails carried the other
+// program's invoice, each told sent and logged "OK". Every mail carries its
+// own voucher, a blocked program mails nothing and says so.
+constexpr int RondasIgnorar = 8;
+
+TEST_F(EnvioImpreso, TwoProgramsInOneWorkingFolderAnsweringIgnoreMailOnlyTheirOwnVouchers)
+{
+    if (const std::optional<int> programa = testsupport::programNumber()) {
+        const std::string bloqueada = testsupport::sharedFolder() + "/bloqueada/";
+        const std::string libre = testsupport::sharedFolder() + "/libre/";
+        definicion("FC");
+        std::mt19937 sorteo(146);
+        int ronda = 0;
+        std::array<bool, 2> bloqueado{};
+        auto real = DestinoImpresion::setImpresor(nullptr);
+        DestinoImpresion::setImpresor([&](DestinoImpresion::Impresion &p) {
+            const KorvelPrint2::Entrega entrega = real(p);
+            for (const auto &[propiedad, valor] : p.PropiedadesCorreo)
+                if (propiedad == "PrintFileType" && valor.toLong() != report::exportcode::Html) {
+                    EXPECT_TRUE(testsupport::meet("paso-" + std::to_string(ronda))) << "round " << ronda;
+                }
+            return entrega;
+        });
+        for (ronda = 0; ronda < RondasIgnorar; ++ronda) {
+            for (bool &b : bloqueado)
+                b = sorteo() % 3 != 0;
+            const std::string temporal = bloqueado[std::size_t(*programa)] ? bloqueada : libre;
+            ::setenv("TEMP", temporal.c_str(), 1);
+            ::setenv("TMP", temporal.c_str(), 1);
+            const std::string n = std::to_string(ronda);
+            const auto comprobante = [&](int p) {
+                return Comprobante{"FC", "000" + std::to_string(8 + p) + "0000000" + n + "A", "F1",
+                                   "programa" + std::to_string(p) + "@x.test"};
+            };
+            const Comprobante propio = comprobante(*programa), otro = comprobante(1 - *programa);
+            const std::string caso = "round " + n + " (seed 146): " + propio.id + (bloqueado[0] ? ", 0 blocked" : "") +
+                                     (bloqueado[1] ? ", 1 blocked" : "");
+            alta(propio);
+            testsupport::CajasConAccionInstaladas cajas;
+            cajas->alMostrar = [&](const std::string &titulo, const std::string &) {
+                if (titulo.find("VerificaeMail") == std::string::npos) {
+                    cajas->answerFor(titulo, vb::OK);
+                    return;
+                }
+                if (++cajas->esperas == 1) {
+                    EXPECT_TRUE(testsupport::meet("paso-" + std::to_string(ronda))) << caso;
+                }
+                cajas->answerFor(titulo, vb::Ignore);
+            };
+            const std::size_t antes = guardados(), filas = estados().size();
+            ASSERT_TRUE(testsupport::meet("ronda-" + n)) << caso;
+
+            enviar(propio, false);
+
+            const std::vector<QJsonObject> nuevos = correos(antes);
+            if (bloqueado[std::size_t(*programa)]) {
+                EXPECT_TRUE(nuevos.empty()) << caso << mostradas(cajas->shown());
+                EXPECT_EQ(estados().size(), filas) << caso;
+                ASSERT_FALSE(cajas->shown().empty()) << caso;
+                EXPECT_EQ(cajas->shown().back().prompt, "No se pudo imprimir el documento FC del comprobante FC " +
+                                                            propio.id + ".\r\nNo se envió. Vuelva a intentarlo.")
+                    << caso;
+            } else {
+                ASSERT_EQ(nuevos.size(), 1u) << caso << mostradas(cajas->shown());
+                const std::vector<Pdf> leidos = pdfs(nuevos[0]);
+                ASSERT_EQ(leidos.size(), 1u) << caso;
+                EXPECT_NE(leidos[0].texto.find(propio.id), std::string::npos) << caso << ":\n" << leidos[0].texto;
+                EXPECT_EQ(leidos[0].texto.find(otro.id), std::string::npos) << caso << ":\n" << leidos[0].texto;
+                EXPECT_EQ(estados().back(), "F1|" + propio.id + "|OK") << caso;
+            }
+            FrmEnviar::instancia().Unload();
+        }
+        DestinoImpresion::setImpresor(std::move(real));
+        return;
+    }
+
+    const testsupport::ScratchFolder compartida("ignorar-");
+    const std::string trabajo = compartida.file("trabajo");
+    for (const char *carpeta : {"trabajo", "bloqueada", "libre"}) {
+        fs::create_directory(compartida.file(carpeta));
+        fs::permissions(compartida.file(carpeta), fs::perms::owner_all);
+    }
+    std::ofstream(compartida.file("bloqueada/E-MAILS")) << "no es una carpeta";
+    const sendingtest::ArchivosDelOperador operador(trabajo, {"F1_FC1.PDF", "F1_FC1.RPT", "F1_FC.htm"});
+    testsupport::ProgramSetting inicio;
+    inicio.workingFolder = trabajo;
+    const std::vector<testsupport::ProgramEnd> fines = testsupport::runPrograms(compartida.path(), 2, inicio);
+    for (int programa = 0; programa < 2; ++programa)
+        EXPECT_TRUE(fines[std::size_t(programa)].ok) << "program " << programa << ":\n"
+                                                     << fines[std::size_t(programa)].output;
+    EXPECT_EQ(operador.cambios(), "");
 }
 
 } // namespace

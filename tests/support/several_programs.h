@@ -26,9 +26,31 @@ struct ProgramEnd
     std::string output;
 };
 
+// What the processes are given besides: the working folder they start in,
+// and a mount namespace of their own (inside a user namespace that keeps
+// the user's own ids when the test is not root), with small volumes of
+// their own mounted, made before each becomes the test program again. A
+// root process may then mount and unmount in it itself; another user's
+// may not (what it may do ends with the start of the test program).
+struct ProgramSetting
+{
+    std::string workingFolder;  // "" the test's own
+    bool privateMounts = false; // a mount namespace of its own
+    struct Volume
+    {
+        std::string folder, options; // a tmpfs over `folder`, with its options
+    };
+    std::vector<Volume> volumes; // each needs privateMounts
+};
+
 // Runs the current test again as `count` processes (programNumber() 0 to
 // count - 1, sharedFolder() `folder`), and waits for all of them.
-std::vector<ProgramEnd> runPrograms(const std::string &folder, int count = 2);
+std::vector<ProgramEnd> runPrograms(const std::string &folder, int count = 2, const ProgramSetting &setting = {});
+
+// Why no process of this test can have mounts of its own on this machine
+// (no mount or user namespace, or no tmpfs in it), tried by one; "" when it
+// can.
+std::string privateMountsRefused();
 
 // Marks this process's arrival at `point` in the shared folder and waits for
 // every other one's mark there: true when all came, false after a minute (a

@@ -8,6 +8,7 @@
 #include "platform/utility/program_folder.h"
 #include "platform/utility/text_encoding.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 
@@ -25,9 +26,9 @@ namespace {
 // folder, "E-MAILS/ENVIOS/", a date and a time, and a file name.
 constexpr std::size_t RoomForWorkingFiles = 128;
 
-// The folder as a message can show it: bytes that are not UTF-8 as \xNN,
-// a very long one cut in the middle.
-std::string shown(const std::string &folder)
+} // namespace
+
+std::string shownFolder(const std::string &folder)
 {
     std::string out;
     for (std::size_t i = 0; i < folder.size(); ++i) {
@@ -50,11 +51,39 @@ std::string shown(const std::string &folder)
     return out;
 }
 
-} // namespace
+std::string folderNotMadeReason(int error)
+{
+    switch (error) {
+    case EROFS:
+        return "el disco que la contiene es de solo lectura";
+    case EACCES:
+        return "la carpeta que la contiene es de solo lectura para este usuario (no tiene permiso de escritura)";
+    case ENOSPC:
+        return "no queda espacio libre en el disco";
+    case EDQUOT:
+        return "el usuario no tiene más espacio en el disco (su cuota está agotada)";
+    case ENOTDIR:
+        return "hay un archivo en su lugar, o en el de una carpeta de su ruta";
+    case EEXIST:
+        return "ya hay otras con ese nombre";
+    case EPERM:
+        return "ella o la carpeta que la contiene es de otro usuario, o otros usuarios pueden escribir en ella";
+    case ENOENT:
+        return "la carpeta que la contiene no existe";
+    case ELOOP:
+        return "hay un enlace en su lugar";
+    case EMLINK:
+        return "la carpeta que la contiene no admite más carpetas";
+    case EIO:
+        return "el disco dio un error de lectura o escritura";
+    default:
+        return "el sistema dio el error número " + std::to_string(error);
+    }
+}
 
 std::string temporaryFolderProblem(const std::string &folder)
 {
-    const std::string start = "La carpeta temporal \"" + shown(folder) + "\" (TEMP o TMP) no puede usarse: ";
+    const std::string start = "La carpeta temporal \"" + shownFolder(folder) + "\" (TEMP o TMP) no puede usarse: ";
     const std::string end = ". Indique otra carpeta en TEMP o TMP y vuelva a intentarlo.";
     if (!isValidUtf8(folder))
         return start + "su nombre tiene caracteres que no son UTF-8" + end;

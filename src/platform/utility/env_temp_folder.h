@@ -22,4 +22,11 @@ std::string temporaryFolderProblem(const std::string &folder);
 // Raises rt::Error 75 with that text when there is one.
 void checkTemporaryFolder(const std::string &folder);
 
+// A folder as a message shows it: bytes that are not UTF-8 as \xNN, a very
+// long one cut in the middle.
+std::string shownFolder(const std::string &folder);
+// Why a working folder could not be made, in the operator's words, from the
+// system's error number (errno after makeOwnFolder or makeNewOwnFolder).
+std::string folderNotMadeReason(int error);
+
 } // namespace platform

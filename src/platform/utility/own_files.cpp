@@ -290,7 +290,14 @@ bool makeFolder(const std::string &path, bool mayExist)
     if (!mayExist || errno != EEXIST)
         return false;
     struct stat st = {};
-    return ::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && aloneIn(st);
+    if (::fstatat(dir.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (aloneIn(st))
+        return true;
+    // Why it cannot be taken: a file or link in its place, or a folder of
+    // somebody else's (or one others may write into).
+    errno = S_ISLNK(st.st_mode) ? ELOOP : S_ISDIR(st.st_mode) ? EPERM : ENOTDIR;
+    return false;
 }
 
 } // namespace

@@ -48,7 +48,8 @@ bool appendOwnFile(const std::string &path, const std::string &bytes);
 
 // Makes the folder `path` (mode 0700) inside a folder of the user's alone,
 // or checks the one that is there: true when it is then a real folder of the
-// user's that nobody else may write into.
+// user's that nobody else may write into. False otherwise, errno telling why
+// (ENOTDIR a file in its place, ELOOP a link, EPERM a folder not his alone).
 bool makeOwnFolder(const std::string &path);
 // Makes the folder `path` (mode 0700) inside a folder of the user's alone,
 // only when nothing is there yet: true when this call made it, so that it is
