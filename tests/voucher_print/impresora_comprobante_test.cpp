@@ -275,14 +275,20 @@ TEST_F(ClaseConClave, AClassWithAPasswordOfItsOwnTakesTheVoucherOnlyWithIt)
         });
     };
     ventana(false);
-    imprimeFactura("oficinas|", {vb::Cancel, vb::Cancel});
+    imprimeFactura("oficinas|", {vb::Abort, vb::Cancel});
+    // The password window, the driver's box saying why, the printer's box.
+    ASSERT_EQ(dialogs_->shown().size(), 3u) << dialogs_->last().prompt;
+    EXPECT_EQ(dialogs_->shown()[1].prompt, "Ha ocurrido el siguiente error: 20530 No se pudo imprimir el reporte en "
+                                           "oficinas: no se dio la contraseña que pide el servidor de impresión; no se "
+                                           "imprimió ContErr% = 0");
     EXPECT_EQ(ventanas, 1);
     EXPECT_EQ(DestinoImpresion::instance().ValorFormato, 7);
     EXPECT_EQ(server.jobs("oficinas"), 0);
 
     ventana(true);
     imprimeFactura("oficinas|", {});
-    esperaResultado({}, true, 0);
+    EXPECT_EQ(dialogs_->shown().size(), 1u) << dialogs_->last().prompt; // the password window alone
+    EXPECT_EQ(DestinoImpresion::instance().ValorFormato, 30);
     EXPECT_EQ(ventanas, 2);
     EXPECT_EQ(server.jobs("oficinas"), 1);
 }
