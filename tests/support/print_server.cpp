@@ -152,6 +152,9 @@ bool PrintServer::start()
         error_ = "no free port on 127.0.0.1";
         return false;
     }
+    // Every policy shows every job's values (its owner, its name) to every
+    // user, so that a test run by any user reads the jobs it checks.
+    constexpr const char *OpenJobs = "  JobPrivateValues none\n";
     // The print system's stock "authenticated" policy for jobs (its default
     // authentication, Basic, on the network; the peer's credentials on the
     // socket), one that asks every job for a user and password, and one
@@ -164,16 +167,20 @@ bool PrintServer::start()
         << "DefaultAuthType Basic\n"
         << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
         << extra_ << "<Policy default>\n"
+        << OpenJobs
         << (protectList_ ? "  <Limit CUPS-Get-Printers CUPS-Get-Classes CUPS-Get-Default>\n    AuthType Basic\n"
                            "    Require valid-user\n    Order deny,allow\n  </Limit>\n"
                          : "")
         << "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
-        << "<Policy authenticated>\n  <Limit Create-Job Print-Job Print-URI Validate-Job>\n    AuthType Default\n"
+        << "<Policy authenticated>\n"
+        << OpenJobs << "  <Limit Create-Job Print-Job Print-URI Validate-Job>\n    AuthType Default\n"
         << "    Order deny,allow\n  </Limit>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
-        << "<Policy another>\n  <Limit Create-Job Print-Job Print-URI Validate-Job Send-Document>\n"
+        << "<Policy another>\n"
+        << OpenJobs << "  <Limit Create-Job Print-Job Print-URI Validate-Job Send-Document>\n"
         << "    AuthType Default\n    Require user otro\n    Order deny,allow\n  </Limit>\n"
         << "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
-        << "<Policy password>\n  <Limit Create-Job Print-Job Print-URI Validate-Job Send-Document>\n"
+        << "<Policy password>\n"
+        << OpenJobs << "  <Limit Create-Job Print-Job Print-URI Validate-Job Send-Document>\n"
         << "    AuthType Basic\n    Require valid-user\n    Order deny,allow\n  </Limit>\n"
         << "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
     if (!users_.empty()) {
