@@ -36,6 +36,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <poll.h>
 #include <pty.h>
@@ -626,6 +627,51 @@ TEST_F(ClassCredentials, AClassUnderItsOwnLocationIsMetAsLpMeetsIt)
         EXPECT_EQ(server.jobAttribute(printed.job, "job-originating-user-name"), "cajero");
         jobs += 2;
         EXPECT_EQ(server.jobs("oficinas"), jobs);
+    }
+}
+
+// Every kind of destination over the network, each with the password given
+// and with Cancel, in an order shuffled from seed 147 (what one round leaves
+// on the server, the next meets): a queue, an instance of it, an open class,
+// the class under its own <Location>, an instance of that class, and a
+// queue under the "password" policy. The program prints exactly where
+// `lp -d` on the same destination, answered alike on its terminal (or left
+// without one), prints, and asks exactly where lp asks.
+TEST_F(ClassCredentials, EveryDestinationPrintsAndAsksWhereLpDoes)
+{
+    ASSERT_TRUE(server.addClass("libre", {"Uno", "Dos"}));
+    ASSERT_TRUE(server.run({"lpoptions", "-p", "Uno/dos", "-o", "copies=2"}));
+    ASSERT_TRUE(server.run({"lpoptions", "-p", "oficinas/dos", "-o", "copies=2"}));
+    const ServerNamed central(server.tcpAddress());
+    const char *destinations[] = {"Uno", "Uno/dos", "libre", "oficinas", "oficinas/dos", "Clave"};
+    std::vector<std::pair<std::string, bool>> rounds;
+    for (const char *destination : destinations)
+        for (const bool gives : {true, false})
+            rounds.emplace_back(destination, gives);
+    std::mt19937 random(147);
+    std::shuffle(rounds.begin(), rounds.end(), random);
+    std::map<std::string, int> jobs;
+    for (std::size_t round = 0; round < rounds.size(); ++round) {
+        const auto &[destination, gives] = rounds[round];
+        const std::string queue = destination.substr(0, destination.find('/'));
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + destination + (gives ? ", password given" : ", Cancel"));
+        forgetPrintPasswords();
+        const ChildRun oracle =
+            gives ? lp(Terminal::Own, destination, pdf, "cajero", std::vector<std::string>{"secreto", "secreto"})
+                  : lp(Terminal::None, destination, pdf, runningUser(), std::nullopt);
+        ASSERT_TRUE(oracle.ended) << oracle.output;
+        const bool lpPrints = oracle.exitCode == 0;
+        jobs[queue] += lpPrints;
+        ASSERT_EQ(server.jobs(queue), jobs[queue]) << oracle.output;
+        std::vector<WindowShown> shown;
+        answerWindows(*dialogs, {gives ? Login{"cajero", "secreto"} : Cancel}, shown);
+        const Outcome outcome = submit(destination, pdf);
+        EXPECT_EQ(outcome.job > 0, lpPrints) << "lp: " << oracle.output << "; the program: " << outcome.error;
+        // Asked exactly where lp was asked on its terminal.
+        EXPECT_EQ(shown.size(), std::size_t(gives ? oracle.askedOnTerminal() : !lpPrints));
+        jobs[queue] += outcome.job > 0;
+        EXPECT_EQ(server.jobs(queue), jobs[queue]);
+        dialogs->forgetForm("frmClaveImpresion");
     }
 }
 
