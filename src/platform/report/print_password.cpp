@@ -131,6 +131,7 @@ struct ThreadAsk
     std::optional<unsigned long> cancelled; // the session's count of passwords kept then
     std::string server, user;
     std::string password; // the one handed, held while libcups reads it
+    ~ThreadAsk() { wipe(password); }
 };
 
 const char *answerOnThisThread(const char *, http_t *http, const char *, const char *, void *)
