@@ -34,6 +34,7 @@
 #include "print_dialog_steps.h"
 #include "print_server.h"
 #include "scratch_folder.h"
+#include "waiting.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -663,7 +665,7 @@ TEST_F(RealPasswordWindow, TheNoticesCancelarEndsTheWaitWhileThePasswordWindowIs
     const testsupport::ScratchFolder folder("print-password-");
     const std::string pdf = testsupport::blankPdf(folder.file("blanca.pdf"));
     bool clicked = false, stuck = false;
-    int ticksAfterClick = 0;
+    std::chrono::steady_clock::time_point clickedAt;
     testsupport::OperatorSteps steps({[&] {
                                           QWidget *password = passwordWindow();
                                           QWidget *notice = nullptr;
@@ -679,6 +681,7 @@ TEST_F(RealPasswordWindow, TheNoticesCancelarEndsTheWaitWhileThePasswordWindowIs
                                           QTest::mouseClick(notice->windowHandle(), Qt::LeftButton, {},
                                                             cancel->mapTo(notice, cancel->rect().center()));
                                           clicked = true;
+                                          clickedAt = std::chrono::steady_clock::now();
                                           return true;
                                       },
                                       [&] {
@@ -687,7 +690,7 @@ TEST_F(RealPasswordWindow, TheNoticesCancelarEndsTheWaitWhileThePasswordWindowIs
                                               return true;
                                           // A click that did not get through leaves the window up: it is
                                           // closed by its own "Cancelar", and the test fails.
-                                          if (++ticksAfterClick < 500)
+                                          if (std::chrono::steady_clock::now() - clickedAt < testsupport::Patience)
                                               return false;
                                           stuck = true;
                                           static_cast<QDialog *>(password)->reject();
