@@ -11,6 +11,7 @@
 
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/pdf_writer.h"
+#include "platform/report/print_password.h"
 #include "platform/report/print_system.h"
 #include "platform/report/qt/preview_service.h"
 #include "platform/report/qt/preview_window.h"
@@ -28,9 +29,13 @@
 #include <QApplication>
 #include <QToolButton>
 
+#include <cups/cups.h>
+
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -252,6 +257,77 @@ TEST_F(ImpresoraReporte, WithPrintersButNoDefaultTheOperatorChoosesOne)
     EXPECT_EQ(dialogs->shown().size(), 1u);
     for (const char *cola : {"A", "B", "C"})
         EXPECT_EQ(server.jobs(cola), std::string(cola) == "B" ? 1 : 0) << cola;
+}
+
+// "Impresora" on a central server that gives its list of printers only for
+// a user and password: Cancel in the password window is told as that, in
+// the driver's box, once, never as a workstation without printers, and
+// nothing is printed; the password given, the report prints.
+class ImpresoraListaConClave : public ImpresoraReporte
+{
+protected:
+    void SetUp() override
+    {
+        if (const std::string why = testsupport::PrintServer::missingPasswords(); !why.empty())
+            GTEST_SKIP() << "No print server that checks passwords: " << why;
+        server.listenOnTcp();
+        server.acceptUsers({{"cajero", "secreto"}});
+        server.protectList();
+        ImpresoraReporte::SetUp();
+        if (!ready() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(server.addQueue("PDF") && server.setDefault("PDF"));
+        central_ = std::getenv("CUPS_SERVER");
+        ::setenv("CUPS_SERVER", server.tcpAddress().c_str(), 1);
+        cupsSetServer(nullptr);
+        report::forgetPrintPasswords();
+    }
+    void TearDown() override
+    {
+        if (central_) {
+            ::setenv("CUPS_SERVER", central_->c_str(), 1);
+            cupsSetServer(nullptr);
+        }
+        report::forgetPrintPasswords();
+        ImpresoraReporte::TearDown();
+    }
+    // The password window answered: the user and password, or Cancel.
+    void ventanaDeClave(bool acepta)
+    {
+        dialogs->answerForm("frmClaveImpresion", [this, acepta](ui::ModalForm &form) {
+            auto &ventana = dynamic_cast<report::VentanaClaveImpresion &>(form);
+            ++ventanas;
+            ventana.Usuario = "cajero";
+            ventana.Clave = "secreto";
+            ventana.Aceptar = acepta;
+            return acepta ? 1 : 0;
+        });
+    }
+    int ventanas = 0;
+
+private:
+    std::optional<std::string> central_;
+};
+
+TEST_F(ImpresoraListaConClave, CancelOnTheListsPasswordIsToldAsSuchAndNothingPrints)
+{
+    Rp_Trelvox &v = ventana(0);
+    ventanaDeClave(false);
+    dialogs->answer(vb::Abort);
+    v.TBarRep1_click("Impresora");
+    EXPECT_EQ(ventanas, 1);
+    EXPECT_EQ(dialogs->last().prompt,
+              "Ha ocurrido el siguiente error: 20530 No se pudo saber qué impresoras hay: el servidor de impresión "
+              "pide usuario y contraseña para dar la lista de sus impresoras y no se dieron; no se imprimió nada "
+              "ContErr% = 0");
+    EXPECT_EQ(server.jobs("PDF"), 0);
+
+    dialogs->clearShown();
+    ventanaDeClave(true);
+    v.TBarRep1_click("Impresora");
+    EXPECT_EQ(ventanas, 2);
+    ASSERT_EQ(dialogs->shown().size(), 1u) << dialogs->last().prompt; // the password window alone
+    EXPECT_EQ(server.jobs("PDF"), 1);
 }
 
 TEST_F(ImpresoraReporte, AStoppedPrintServerShowsTheNoticeThenSaysItDoesNotAnswer)

@@ -36,23 +36,6 @@ constexpr const char *PamWrapper = "/usr/lib/x86_64-linux-gnu/libpam_wrapper.so"
 constexpr const char *PamMatrix = "/usr/lib/x86_64-linux-gnu/pam_wrapper/pam_matrix.so";
 
 // A port of 127.0.0.1 nothing listens on now; 0 when none can be had.
-int freePort()
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (probe < 0)
-        return 0;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    int port = 0;
-    if (::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
-        ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &size) == 0)
-        port = ntohs(address.sin_port);
-    ::close(probe);
-    return port;
-}
-
 // The jobs of the queue `name` in lpstat's list of every queue's jobs: each
 // line opens with the job's id, the queue's name (written with "%" and the
 // code of each byte that is not ASCII or not plain) and "-" its number.
@@ -89,6 +72,23 @@ bool waitFor(const std::function<bool()> &done)
 }
 
 } // namespace
+
+int freePort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (probe < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = 0;
+    if (::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+        ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    ::close(probe);
+    return port;
+}
 
 std::string PrintServer::missing()
 {
@@ -152,6 +152,9 @@ bool PrintServer::start()
         error_ = "no free port on 127.0.0.1";
         return false;
     }
+    // Every policy shows every job's values (its owner, its name) to every
+    // user, so that a test run by any user reads the jobs it checks.
+    constexpr const char *OpenJobs = "  JobPrivateValues none\n";
     // The print system's stock "authenticated" policy for jobs (its default
     // authentication, Basic, on the network; the peer's credentials on the
     // socket), one that asks every job for a user and password, and one
@@ -163,14 +166,21 @@ bool PrintServer::start()
         << "LogLevel warn\nWebInterface No\nBrowsing No\n"
         << "DefaultAuthType Basic\n"
         << "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-        << "<Policy default>\n  <Limit All>\n    Order deny,allow\n"
-        << "  </Limit>\n</Policy>\n"
-        << "<Policy authenticated>\n  <Limit Create-Job Print-Job Print-URI Validate-Job>\n    AuthType Default\n"
+        << extra_ << "<Policy default>\n"
+        << OpenJobs
+        << (protectList_ ? "  <Limit CUPS-Get-Printers CUPS-Get-Classes CUPS-Get-Default>\n    AuthType Basic\n"
+                           "    Require valid-user\n    Order deny,allow\n  </Limit>\n"
+                         : "")
+        << "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
+        << "<Policy authenticated>\n"
+        << OpenJobs << "  <Limit Create-Job Print-Job Print-URI Validate-Job>\n    AuthType Default\n"
         << "    Order deny,allow\n  </Limit>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
-        << "<Policy another>\n  <Limit Create-Job Print-Job Print-URI Validate-Job Send-Document>\n"
+        << "<Policy another>\n"
+        << OpenJobs << "  <Limit Create-Job Print-Job Print-URI Validate-Job Send-Document>\n"
         << "    AuthType Default\n    Require user otro\n    Order deny,allow\n  </Limit>\n"
         << "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
-        << "<Policy password>\n  <Limit Create-Job Print-Job Print-URI Validate-Job Send-Document>\n"
+        << "<Policy password>\n"
+        << OpenJobs << "  <Limit Create-Job Print-Job Print-URI Validate-Job Send-Document>\n"
         << "    AuthType Basic\n    Require valid-user\n    Order deny,allow\n  </Limit>\n"
         << "  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
     if (!users_.empty()) {
@@ -361,6 +371,14 @@ std::optional<std::string> PrintServer::run(const std::vector<std::string> &comm
 bool PrintServer::addQueue(const std::string &name)
 {
     return run({"lpadmin", "-p", name, "-E", "-v", "file://" + output(name), "-P", GenericPdfDriver}).has_value();
+}
+
+bool PrintServer::addClass(const std::string &name, const std::vector<std::string> &members)
+{
+    for (const std::string &member : members)
+        if (!run({"lpadmin", "-p", member, "-c", name}))
+            return false;
+    return run({"cupsenable", name}) && run({"cupsaccept", name});
 }
 
 bool PrintServer::setDefault(const std::string &name)

@@ -39,6 +39,12 @@ public:
     void listenOnTcp() { tcp_ = true; }
     void acceptUsers(std::vector<std::pair<std::string, std::string>> users) { users_ = std::move(users); }
     void limitRequests(long bytes) { maxRequest_ = bytes; }
+    // Lines of the server's configuration besides its own (a <Location> of
+    // a class's own, say).
+    void configure(const std::string &lines) { extra_ += lines; }
+    // The list of printers (and the default) given only for a user and
+    // password (AuthType Basic, Require valid-user).
+    void protectList() { protectList_ = true; }
     // Why a test cannot have a server that checks passwords ("" when it can).
     static std::string missingPasswords();
 
@@ -52,6 +58,8 @@ public:
     // A queue that accepts and prints jobs into output(name).
     bool addQueue(const std::string &name);
     bool setDefault(const std::string &name);
+    // A class of those queues, accepting jobs.
+    bool addClass(const std::string &name, const std::vector<std::string> &members);
     bool reject(const std::string &name, const std::string &reason); // cupsreject
     bool pause(const std::string &name);                             // cupsdisable: jobs are held
     // The queue's operation policy: "authenticated" (the print system's
@@ -124,6 +132,8 @@ private:
     int port_ = 0;
     std::vector<std::pair<std::string, std::string>> users_;
     long maxRequest_ = 0;
+    std::string extra_;
+    bool protectList_ = false;
 };
 
 // The fixture `Base` against a print server of its own: the server starts
@@ -168,6 +178,9 @@ protected:
         WithPrintServer<Base>::SetUp();
     }
 };
+
+// A port of 127.0.0.1 free a moment ago; 0 when none could be found.
+int freePort();
 
 // A one-page PDF of nothing at `path`, `padding` bytes longer with a
 // comment: the print system takes a job before it reads it.

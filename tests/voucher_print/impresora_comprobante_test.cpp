@@ -20,6 +20,7 @@
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/report/pdf_writer.h"
+#include "platform/report/print_password.h"
 #include "platform/report/print_system.h"
 #include "platform/report/qt/print_services.h"
 #include "report_form/frm_rt_crystal2.h"
@@ -30,6 +31,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cups/cups.h>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -66,6 +68,9 @@ class ImpresoraComprobante : public testsupport::WithPrintServer<ImprimirTest>
 protected:
     void SetUp() override
     {
+        prepara();
+        if (IsSkipped())
+            return;
         WithPrintServer::SetUp();
         if (!ready())
             return;
@@ -73,6 +78,8 @@ protected:
         ModGlobal::setImpresoras(nullptr);
         report::setPrintService(std::make_unique<report::QtPrintService>());
     }
+    // The server's own settings, before it starts.
+    virtual void prepara() {}
 
     // The invoice printed with the configured printer text `impresora`
     // ("name|port"), the boxes answered `respuestas` in turn, from
@@ -206,6 +213,84 @@ TEST_F(ImpresoraComprobante, AnInstanceAndAnAuthenticatedQueueTakeTheVoucherAsLp
         EXPECT_EQ(server.jobs(cola), antes + 1);
         EXPECT_EQ(server.jobAttribute(lastJob(cola), "copies"), copias);
     }
+}
+
+// A voucher configured for a class under a <Location> of its own that wants
+// a user and password, on a central server over the network: the password
+// is asked in the program's window, as `lp -d oficinas` asks it; Cancel
+// there prints nothing and the voucher is not marked printed (lp without
+// the password is refused alike); given, the class takes the voucher as
+// that user.
+class ClaseConClave : public ImpresoraComprobante
+{
+protected:
+    void prepara() override
+    {
+        if (const std::string why = testsupport::PrintServer::missingPasswords(); !why.empty())
+            GTEST_SKIP() << "No print server that checks passwords: " << why;
+        server.listenOnTcp();
+        server.acceptUsers({{"cajero", "secreto"}});
+        server.configure("<Location /classes/oficinas>\n  AuthType Basic\n  Require valid-user\n  Order allow,deny\n"
+                         "  Allow all\n</Location>\n");
+    }
+    void TearDown() override
+    {
+        if (central_) {
+            ::setenv("CUPS_SERVER", central_->c_str(), 1);
+            cupsSetServer(nullptr);
+        }
+        report::forgetPrintPasswords();
+        ImpresoraComprobante::TearDown();
+    }
+    // Jobs from here on go to the server over the network.
+    void sobreLaRed()
+    {
+        central_ = std::getenv("CUPS_SERVER");
+        ::setenv("CUPS_SERVER", server.tcpAddress().c_str(), 1);
+        cupsSetServer(nullptr);
+    }
+
+private:
+    std::optional<std::string> central_;
+};
+
+TEST_F(ClaseConClave, AClassWithAPasswordOfItsOwnTakesTheVoucherOnlyWithIt)
+{
+    ASSERT_TRUE(server.addQueue("Uno") && server.addQueue("Dos") && server.addClass("oficinas", {"Uno", "Dos"}));
+    report::forgetPrintPasswords();
+    sobreLaRed();
+    std::ofstream(folder_ + "/nada.txt") << "nada\n";
+    EXPECT_FALSE(server.run({"lp", "-d", "oficinas", folder_ + "/nada.txt"})) << "lp printed without the password";
+    EXPECT_EQ(server.jobs("oficinas"), 0);
+
+    int ventanas = 0;
+    auto ventana = [&](bool acepta) {
+        dialogs_->answerForm("frmClaveImpresion", [&ventanas, acepta](ui::ModalForm &form) {
+            auto &clave = dynamic_cast<report::VentanaClaveImpresion &>(form);
+            ++ventanas;
+            clave.Usuario = "cajero";
+            clave.Clave = "secreto";
+            clave.Aceptar = acepta;
+            return acepta ? 1 : 0;
+        });
+    };
+    ventana(false);
+    imprimeFactura("oficinas|", {vb::Abort, vb::Cancel});
+    // The password window, the driver's box saying why, the printer's box.
+    ASSERT_EQ(dialogs_->shown().size(), 3u) << dialogs_->last().prompt;
+    EXPECT_EQ(dialogs_->shown()[1].prompt, "Ha ocurrido el siguiente error: 20530 No se pudo imprimir el reporte en "
+                                           "oficinas: no se dio la contraseña que pide el servidor de impresión; no se "
+                                           "imprimió ContErr% = 0");
+    EXPECT_EQ(ventanas, 1);
+    EXPECT_EQ(DestinoImpresion::instance().ValorFormato, 7);
+    EXPECT_EQ(server.jobs("oficinas"), 0);
+
+    ventana(true);
+    imprimeFactura("oficinas|", {});
+    EXPECT_EQ(dialogs_->shown().size(), 1u) << dialogs_->last().prompt; // the password window alone
+    EXPECT_EQ(DestinoImpresion::instance().ValorFormato, 30);
+    EXPECT_EQ(ventanas, 2);
+    EXPECT_EQ(server.jobs("oficinas"), 1);
 }
 
 TEST_F(ImpresoraComprobante, AQueueInAnyLetterCaseTakesTheVoucherAndANameWithABarIsNeverCut)

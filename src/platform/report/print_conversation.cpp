@@ -143,6 +143,13 @@ bool PrintConversation::serveUntil(std::chrono::steady_clock::time_point until)
     return false;
 }
 
+bool PrintConversation::keepAsking()
+{
+    if (whileAsking_ && !stopped_.load())
+        whileAsking_();
+    return !stopped_.load();
+}
+
 void PrintConversation::finish()
 {
     const std::lock_guard lock(mutex_);
@@ -274,6 +281,14 @@ void converseWithPrintServer(const std::string &doing, const std::function<void(
     });
     const auto noticeAt = std::chrono::steady_clock::now() + currentWait().notice;
     std::optional<NoticeWhileWaiting> notice;
+    // A question for the operator (the password window) is part of the
+    // wait: the notice comes up and its "Cancelar" ends the wait as well.
+    conversation.whileAsking([&] {
+        if (!notice && std::chrono::steady_clock::now() >= noticeAt)
+            notice.emplace(conversation, doing);
+        if (notice)
+            notice->serve();
+    });
     for (;;) {
         const auto until = notice ? std::chrono::steady_clock::now() + std::chrono::milliseconds(50) : noticeAt;
         if (conversation.serveUntil(until))

@@ -54,6 +54,13 @@ public:
     bool askOperator(const std::function<void()> &ask);
     // The print server's question for a password on this exchange.
     PasswordAsk &password() { return password_; }
+    // From the waiting thread, every moment while a question is up: the
+    // wait goes on around it (the notice comes up, its "Cancelar" is
+    // heard); false once the exchange was stopped.
+    bool keepAsking();
+    void whileAsking(std::function<void()> serve) { whileAsking_ = std::move(serve); }
+    // The flag libcups reads while it connects: set when the exchange stops.
+    int *cancelFlag() { return &cancelConnect_; }
 
     // From the waiting thread: serves what the exchange asks of the
     // operator until `until`, or until the exchange ends (true).
@@ -81,6 +88,7 @@ private:
     const std::function<void()> *ask_ = nullptr;
     bool askAnswered_ = false;
     bool finished_ = false;
+    std::function<void()> whileAsking_;
     PasswordAsk password_;
 };
 

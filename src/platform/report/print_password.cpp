@@ -66,6 +66,13 @@ public:
         wipe(kept);
         kept = password;
         users_[server] = user;
+        ++kept_;
+    }
+    // How many passwords were kept so far: a later one is another answer.
+    unsigned long keptCount()
+    {
+        const std::lock_guard lock(mutex_);
+        return kept_;
     }
     void forget(const std::string &server, const std::string &user)
     {
@@ -89,6 +96,7 @@ private:
     std::mutex mutex_;
     std::map<std::pair<std::string, std::string>, std::string> passwords_;
     std::map<std::string, std::string> users_;
+    unsigned long kept_ = 0;
 };
 
 SessionPasswords &session()
@@ -107,6 +115,70 @@ std::string serverOf(http_t *http)
         return "este equipo";
     const int port = httpAddrPort(httpGetAddress(http));
     return port > 0 ? std::string(host) + ":" + std::to_string(port) : std::string(host);
+}
+
+constexpr const char *RefusedNotice =
+    "El servidor de impresión no aceptó el usuario y la contraseña. Escríbalos otra vez.";
+
+// The questions of the windows' thread, on its connection (libcups's own,
+// kept for the thread): what was handed there, and whether the operator
+// said no.
+struct ThreadAsk
+{
+    http_t *http = nullptr;
+    bool handed = false;
+    bool refused = false;
+    std::optional<unsigned long> cancelled; // the session's count of passwords kept then
+    std::string server, user;
+    std::string password; // the one handed, held while libcups reads it
+    ~ThreadAsk() { wipe(password); }
+};
+
+const char *answerOnThisThread(const char *, http_t *http, const char *, const char *, void *)
+{
+    thread_local ThreadAsk ask;
+    if (ask.http != http) {
+        wipe(ask.password);
+        ask = ThreadAsk{};
+        ask.http = http;
+    }
+    const std::string server = serverOf(http);
+    // Asked again on the connection a password went on: the server refused it.
+    if (ask.handed) {
+        ask.handed = false;
+        ask.refused = true;
+        session().forget(ask.server, ask.user);
+    }
+    auto hand = [&](const std::string &user, const std::string &password) {
+        ask.handed = true;
+        ask.server = server;
+        ask.user = user;
+        wipe(ask.password);
+        ask.password = password;
+        cupsSetUser(user.c_str());
+        return ask.password.c_str();
+    };
+    const std::string user = session().lastUser(server).value_or(cupsUser());
+    if (std::optional<std::string> kept = session().password(server, user)) {
+        const char *handed = hand(user, *kept);
+        wipe(*kept);
+        return handed;
+    }
+    // "Cancelar" holds on this connection until another password is kept.
+    if (ask.cancelled && *ask.cancelled == session().keptCount())
+        return nullptr;
+    VentanaClaveImpresion window;
+    window.Servidor = server;
+    window.Usuario = user;
+    if (ask.refused)
+        window.Aviso = RefusedNotice;
+    ui::dialogs().showModal(window);
+    if (!window.Aceptar || window.Usuario.empty()) {
+        ask.cancelled = session().keptCount();
+        return nullptr;
+    }
+    session().keep(server, window.Usuario, window.Clave);
+    return hand(window.Usuario, window.Clave);
 }
 
 } // namespace
@@ -139,6 +211,10 @@ void PasswordAsk::install()
 const char *PasswordAsk::answer(const char *, http_t *http, const char *, const char *, void *self)
 {
     auto &ask = *static_cast<PasswordAsk *>(self);
+    // libcups asks again for each request of the exchange (the list of
+    // printers asks twice): the operator already said no.
+    if (ask.cancelled_)
+        return nullptr;
     const std::string server = serverOf(http);
     if (ask.handed_) {
         ask.refused_ = true;
@@ -160,7 +236,16 @@ const char *PasswordAsk::answer(const char *, http_t *http, const char *, const 
     window.Servidor = server;
     window.Usuario = user;
     if (ask.refused_)
-        window.Aviso = "El servidor de impresión no aceptó el usuario y la contraseña. Escríbalos otra vez.";
+        window.Aviso = RefusedNotice;
+    window.Sigue = [&ask] {
+        try {
+            return ask.conversation_.keepAsking();
+        } catch (...) {
+            // A notice that would not open: the wait ends, as with its "Cancelar".
+            ask.conversation_.stop();
+            return false;
+        }
+    };
     const bool shown = ask.conversation_.askOperator([&] { ui::dialogs().showModal(window); });
     if (!shown || !window.Aceptar || window.Usuario.empty()) {
         ask.cancelled_ = true;
@@ -175,6 +260,11 @@ const char *PasswordAsk::answer(const char *, http_t *http, const char *, const 
     // libcups joins the user it names now with the password.
     cupsSetUser(window.Usuario.c_str());
     return ask.password_.c_str();
+}
+
+void installPasswordAnswer()
+{
+    cupsSetPasswordCB2(&answerOnThisThread, nullptr);
 }
 
 void forgetPrintPasswords()

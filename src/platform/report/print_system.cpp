@@ -59,6 +59,10 @@ struct Destination
     // The instance's options, or the user's own for the queue, with what
     // the server tells of it; a job on it carries those it does not set.
     std::vector<std::pair<std::string, std::string>> options;
+    // The destination's own address ("printer-uri-supported": a class is
+    // under /classes/, where its own policy stands); "" for a printer the
+    // print library found on the network and has no queue for yet.
+    std::string uri;
 };
 
 // Every queue and instance the server names, on the exchange's connection;
@@ -73,14 +77,49 @@ std::vector<Destination> destinationsOf(PrintConversation &conversation)
     const int count = cupsGetDests2(http, &dests);
     for (int i = 0; i < count; ++i) {
         const cups_dest_t &d = dests[i];
-        Destination destination{
-            d.instance ? std::string(d.name) + "/" + d.instance : std::string(d.name), d.name, d.is_default != 0, {}};
+        Destination destination{d.instance ? std::string(d.name) + "/" + d.instance : std::string(d.name),
+                                d.name,
+                                d.is_default != 0,
+                                {},
+                                {}};
         for (int o = 0; o < d.num_options; ++o)
             destination.options.emplace_back(d.options[o].name, d.options[o].value);
+        if (const char *uri = cupsGetOption("printer-uri-supported", d.num_options, d.options))
+            destination.uri = uri;
         destinations.push_back(std::move(destination));
     }
     cupsFreeDests(count, dests);
     return destinations;
+}
+
+// Why the server gave no list of its printers, when it wants credentials
+// for it: the password window left, a password refused, or a user it does
+// not show its printers to. Nothing when the list came or nothing asked.
+std::optional<std::string> listRefusal(PrintConversation &conversation)
+{
+    const PasswordAsk &password = conversation.password();
+    if (password.cancelled())
+        return "el servidor de impresión pide usuario y contraseña para dar la lista de sus impresoras y no se dieron";
+    if (password.refused())
+        return "el servidor de impresión pide usuario y contraseña para dar la lista de sus impresoras y no aceptó los "
+               "que se dieron";
+    switch (cupsLastError()) {
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+        return "el servidor de impresión pide usuario y contraseña para dar la lista de sus impresoras";
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+        return "el servidor de impresión no da la lista de sus impresoras a este usuario";
+    default:
+        return std::nullopt;
+    }
+}
+
+// The list's refusal in the operator's words: nothing was printed.
+rt::Error listRefused(const std::string &why)
+{
+    std::string text = "No se pudo saber qué impresoras hay: " + why + "; no se imprimió nada";
+    return engineError(errnum::PrintFailed, text);
 }
 
 std::vector<PrintQueue> queuesOf(const std::vector<Destination> &destinations)
@@ -138,8 +177,19 @@ std::vector<PrintQueue> printQueues()
         queues = queuesOf(destinationsOf(conversation));
         if (conversation.gaveUp())
             throw silentServer(conversation, "no se pudo saber qué impresoras hay en este equipo");
+        // A refusal is no workstation without printers.
+        if (queues.empty())
+            if (const std::optional<std::string> why = listRefusal(conversation))
+                throw listRefused(*why);
     });
     return queues;
+}
+
+void readyThisThreadForQtPrinting()
+{
+    installPasswordAnswer();
+    cups_dest_t *dests = nullptr;
+    cupsFreeDests(cupsGetDests2(CUPS_HTTP_DEFAULT, &dests), dests);
 }
 
 bool cutOffByServer(const rt::Error &error)
@@ -461,6 +511,45 @@ std::string queueResource(const std::string &queue)
     return "/printers/" + escaped;
 }
 
+// The path of the destination's address, where the request goes.
+std::string resourceOf(const std::string &uri, const std::string &queue)
+{
+    char scheme[32], userpass[256], host[HTTP_MAX_HOST], resource[HTTP_MAX_URI];
+    int port = 0;
+    if (httpSeparateURI(HTTP_URI_CODING_ALL, uri.c_str(), scheme, sizeof scheme, userpass, sizeof userpass, host,
+                        sizeof host, &port, resource, sizeof resource) < HTTP_URI_STATUS_OK)
+        throw refused(queue, "el servidor de impresión dio una dirección de la impresora que no se entiende");
+    return resource;
+}
+
+// A printer the print library found on the network without a queue (a
+// temporary destination, a driverless printer): the library makes its queue
+// on the server, as it does for `lp -d`, and gives its address.
+std::string queueMadeFor(const Destination &destination, PrintConversation &conversation, const std::string &queue)
+{
+    cups_dest_t dest{};
+    dest.name = const_cast<char *>(destination.queue.c_str());
+    const std::size_t slash = destination.name.find('/');
+    const std::string instance = slash == std::string::npos ? std::string() : destination.name.substr(slash + 1);
+    dest.instance = instance.empty() ? nullptr : const_cast<char *>(instance.c_str());
+    for (const auto &[name, value] : destination.options)
+        dest.num_options = cupsAddOption(name.c_str(), value.c_str(), dest.num_options, &dest.options);
+    char resource[HTTP_MAX_URI] = "";
+    http_t *made = cupsConnectDest(&dest, CUPS_DEST_FLAGS_NONE, 30000, conversation.cancelFlag(), resource,
+                                   sizeof resource, nullptr, nullptr);
+    const char *uri = cupsGetOption("printer-uri-supported", dest.num_options, dest.options);
+    std::string address = uri ? uri : "";
+    if (made)
+        httpClose(made);
+    cupsFreeOptions(dest.num_options, dest.options);
+    if (conversation.gaveUp() || conversation.stoppedByOperator())
+        throw silentServer(conversation, "no se imprimió el reporte en " + queue);
+    if (address.empty())
+        throw refused(queue, std::string("el servidor de impresión no pudo preparar la impresora (") +
+                                 cupsLastErrorString() + ")");
+    return address;
+}
+
 // The Print-Job request of the document for the queue at `uri`, with the
 // destination's own options (an instance's, the user's) where the job asks
 // for nothing else: `lp -d queue/instance` prints so.
@@ -539,6 +628,10 @@ int submitPdf(const std::string &queue, const std::string &pdfPath, const std::s
         const std::vector<Destination> destinations = destinationsOf(conversation);
         if (conversation.gaveUp())
             throw silentServer(conversation, "no se imprimió el reporte en " + queue);
+        // The operator, asked for the list's password, said no (or the
+        // server refused it): the job is not sent to be asked again.
+        if (destinations.empty() && (conversation.password().cancelled() || conversation.password().refused()))
+            throw listRefused(*listRefusal(conversation));
         const std::vector<std::string> named = queuesNamed(queuesOf(destinations), queue);
         if (named.size() > 1) {
             std::string list;
@@ -553,8 +646,21 @@ int submitPdf(const std::string &queue, const std::string &pdfPath, const std::s
         const auto destination = std::find_if(destinations.begin(), destinations.end(),
                                               [&](const Destination &d) { return d.name == target; });
         const bool listed = destination != destinations.end();
-        const std::string resource = queueResource(listed ? destination->queue : target);
-        const std::string uri = "ipp://localhost" + resource;
+        // The destination as the print library addresses it, as `lp -d`
+        // does: its own address (a class's under /classes/, where the
+        // class's own policy and settings stand), the queue the library
+        // makes for a printer it found on the network; a name the server
+        // does not list, under /printers/.
+        std::string uri = listed ? destination->uri : std::string();
+        if (listed && uri.empty())
+            uri = queueMadeFor(*destination, conversation, target);
+        std::string resource;
+        if (uri.empty()) {
+            resource = queueResource(listed ? destination->queue : target);
+            uri = "ipp://localhost" + resource;
+        } else {
+            resource = resourceOf(uri, target);
+        }
         if (uri.size() >= HTTP_MAX_URI)
             throw refused(target, "el nombre de la impresora no es válido");
 

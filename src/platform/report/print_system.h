@@ -42,6 +42,14 @@ PrintServerWait setPrintServerWait(const PrintServerWait &wait);
 // waiting for it).
 std::vector<PrintQueue> printQueues();
 
+// Before Qt's print support asks the print system on the windows' thread:
+// it speaks through libcups's own connection of that thread, and as it
+// first starts it installs a password window of its own (in English) there.
+// The program's answer is installed on this thread and that connection made
+// to carry the session's credentials now (asked of a server that answered
+// printQueues() a moment ago), so that Qt's window is never asked.
+void readyThisThreadForQtPrinting();
+
 // Whether two queue names are the same name in any letter case: compared
 // with Unicode's full case folding, on their canonical decomposition ("H7Ñ"
 // and "h7ñ", "STRASSE" and "Straße").

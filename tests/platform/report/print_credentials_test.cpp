@@ -4,8 +4,11 @@
 // whose jobs need a user and password (checked by pam_matrix, never the
 // workstation's accounts), reached on its socket and, as a central server
 // on the network, on a port of 127.0.0.1; a printer instance with options
-// of its own; a server with a size limit. `lp` on the same queue, in the
-// same test, is the oracle: whether it prints, and the job's copies.
+// of its own; a class under a <Location> of its own; a server that gives
+// its list of printers only for a password; a server with a size limit.
+// `lp` on the same queue, in the same test, is the oracle: whether it
+// prints, and the job's copies. `lp` runs as the user running the test,
+// whom the server knows on its socket by the socket's peer.
 //
 // The password window is answered through the dialog service. The program
 // and `lp` also run in a child process on a terminal of the test's own (a
@@ -30,11 +33,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <poll.h>
 #include <pty.h>
+#include <pwd.h>
 #include <random>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,6 +70,13 @@ public:
 private:
     std::string previous_;
 };
+
+// The user running the test, as the server knows the peer of its socket.
+std::string runningUser()
+{
+    const passwd *entry = ::getpwuid(::getuid());
+    return entry ? entry->pw_name : cupsUser();
+}
 
 // The answer of the password window: a user and password, or Cancel.
 struct Login
@@ -252,13 +265,13 @@ protected:
 };
 
 // On the workstation's own server, through its socket, the peer's
-// credentials answer both policies, for `lp` and for the program alike; no
-// password is asked.
+// credentials (of the user running the test) answer both policies, for
+// `lp` and for the program alike; no password is asked.
 TEST_F(PrintCredentials, OnTheSocketTheLocalCredentialsAnswerEveryPolicyAsForLp)
 {
     for (const char *queue : {"Firmada", "Clave"}) {
         SCOPED_TRACE(queue);
-        const ChildRun oracle = lp(Terminal::None, queue, pdf, "root", std::nullopt);
+        const ChildRun oracle = lp(Terminal::None, queue, pdf, runningUser(), std::nullopt);
         ASSERT_TRUE(oracle.ended && oracle.exitCode == 0) << "lp did not print: " << oracle.output;
         ASSERT_EQ(server.jobs(queue), 1);
         const Outcome outcome = submit(queue, pdf);
@@ -270,7 +283,7 @@ TEST_F(PrintCredentials, OnTheSocketTheLocalCredentialsAnswerEveryPolicyAsForLp)
 
     // A queue whose jobs only another user may send: lp is refused, and so
     // is the program, saying why.
-    const ChildRun refused = lp(Terminal::None, "Ajena", pdf, "root", std::nullopt);
+    const ChildRun refused = lp(Terminal::None, "Ajena", pdf, runningUser(), std::nullopt);
     EXPECT_NE(refused.exitCode, 0) << refused.output;
     EXPECT_EQ(submit("Ajena", pdf).error, "20530 No se pudo imprimir el reporte en Ajena: el servidor de impresión no "
                                           "permite a este usuario imprimir en esa impresora; no se imprimió");
@@ -531,6 +544,245 @@ TEST_F(PrintCredentials, AnInstancePrintsWithItsOptionsAsLpDoes)
     EXPECT_TRUE(server.waitPrinted("Abierta")) << server.error();
 }
 
+// A password the server refused is forgotten: after a wrong one and
+// Cancel, the next job asks again in a window that says nothing of a
+// refusal, and nothing is sent for it before (a password kept would have
+// gone first, been refused, and the window would say so).
+TEST_F(PrintCredentials, ARefusedPasswordIsNeverSentAgain)
+{
+    const ServerNamed central(server.tcpAddress());
+    std::vector<WindowShown> first;
+    answerWindows(*dialogs, {{"cajero", "malo"}, Cancel}, first);
+    EXPECT_EQ(submit("Clave", pdf).error, "20530 No se pudo imprimir el reporte en Clave: el servidor de impresión "
+                                          "no aceptó el usuario y la contraseña; no se imprimió");
+    EXPECT_EQ(first.size(), 2u);
+    std::vector<WindowShown> second;
+    answerWindows(*dialogs, {{"cajero", "secreto"}}, second);
+    const Outcome outcome = submit("Clave", pdf);
+    EXPECT_EQ(outcome.error, "");
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(second[0].notice, "");
+    EXPECT_EQ(server.jobs("Clave"), 1);
+    EXPECT_EQ(server.jobAttribute(outcome.job, "job-originating-user-name"), "cajero");
+}
+
+// A class of two printers under a <Location> of its own that wants a user
+// and password: the program meets it as `lp -d` does, at the class's own
+// address, on the socket and over the network: refused where lp is refused
+// (no password given), asked where lp asks, printing as the user who gave
+// the password where lp prints.
+class ClassCredentials : public PrintCredentials
+{
+protected:
+    void SetUp() override
+    {
+        server.configure("<Location /classes/oficinas>\n  AuthType Basic\n  Require valid-user\n  Order allow,deny\n"
+                         "  Allow all\n</Location>\n");
+        PrintCredentials::SetUp();
+        if (!ready() || HasFatalFailure())
+            return;
+        ASSERT_TRUE(server.addQueue("Uno") && server.addQueue("Dos"));
+        ASSERT_TRUE(server.addClass("oficinas", {"Uno", "Dos"})) << "the class was not made";
+    }
+};
+
+TEST_F(ClassCredentials, AClassUnderItsOwnLocationIsMetAsLpMeetsIt)
+{
+    int jobs = 0;
+    for (const bool overTcp : {false, true}) {
+        SCOPED_TRACE(overTcp ? "over the network" : "on the socket");
+        std::optional<ServerNamed> central;
+        if (overTcp)
+            central.emplace(server.tcpAddress());
+        // No password given: lp without a terminal, the program's window cancelled.
+        const ChildRun oracle = lp(Terminal::None, "oficinas", pdf, runningUser(), std::nullopt);
+        ASSERT_TRUE(oracle.ended) << oracle.output;
+        const bool lpPrints = oracle.exitCode == 0;
+        jobs += lpPrints;
+        ASSERT_EQ(server.jobs("oficinas"), jobs) << oracle.output;
+        std::vector<WindowShown> shown;
+        answerWindows(*dialogs, {Cancel}, shown);
+        const Outcome outcome = submit("oficinas", pdf);
+        EXPECT_EQ(outcome.job > 0, lpPrints) << "lp: " << oracle.output << "; the program: " << outcome.error;
+        jobs += outcome.job > 0;
+        EXPECT_EQ(server.jobs("oficinas"), jobs);
+        if (!lpPrints) {
+            EXPECT_EQ(shown.size(), 1u);
+            EXPECT_EQ(outcome.error, "20530 No se pudo imprimir el reporte en oficinas: no se dio la contraseña que "
+                                     "pide el servidor de impresión; no se imprimió");
+        }
+        dialogs->forgetForm("frmClaveImpresion");
+        if (!overTcp)
+            continue;
+        // The password given: both print, the program's job as that user.
+        const ChildRun answered =
+            lp(Terminal::Own, "oficinas", pdf, "cajero", std::vector<std::string>{"secreto", "secreto"});
+        ASSERT_TRUE(answered.ended && answered.exitCode == 0) << "lp: " << answered.output;
+        EXPECT_TRUE(answered.askedOnTerminal()) << answered.output;
+        std::vector<WindowShown> asked;
+        answerWindows(*dialogs, {{"cajero", "secreto"}}, asked);
+        const Outcome printed = submit("oficinas", pdf);
+        EXPECT_EQ(printed.error, "");
+        EXPECT_EQ(asked.size(), 1u);
+        EXPECT_EQ(server.jobAttribute(printed.job, "job-originating-user-name"), "cajero");
+        jobs += 2;
+        EXPECT_EQ(server.jobs("oficinas"), jobs);
+    }
+}
+
+// Every kind of destination over the network, each with the password given
+// and with Cancel, in an order shuffled from seed 147 (what one round leaves
+// on the server, the next meets): a queue, an instance of it, an open class,
+// the class under its own <Location>, an instance of that class, and a
+// queue under the "password" policy. The program prints exactly where
+// `lp -d` on the same destination, answered alike on its terminal (or left
+// without one), prints, and asks exactly where lp asks.
+TEST_F(ClassCredentials, EveryDestinationPrintsAndAsksWhereLpDoes)
+{
+    ASSERT_TRUE(server.addClass("libre", {"Uno", "Dos"}));
+    ASSERT_TRUE(server.run({"lpoptions", "-p", "Uno/dos", "-o", "copies=2"}));
+    ASSERT_TRUE(server.run({"lpoptions", "-p", "oficinas/dos", "-o", "copies=2"}));
+    const ServerNamed central(server.tcpAddress());
+    const char *destinations[] = {"Uno", "Uno/dos", "libre", "oficinas", "oficinas/dos", "Clave"};
+    std::vector<std::pair<std::string, bool>> rounds;
+    for (const char *destination : destinations)
+        for (const bool gives : {true, false})
+            rounds.emplace_back(destination, gives);
+    std::mt19937 random(147);
+    std::shuffle(rounds.begin(), rounds.end(), random);
+    std::map<std::string, int> jobs;
+    for (std::size_t round = 0; round < rounds.size(); ++round) {
+        const auto &[destination, gives] = rounds[round];
+        const std::string queue = destination.substr(0, destination.find('/'));
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + destination + (gives ? ", password given" : ", Cancel"));
+        forgetPrintPasswords();
+        const ChildRun oracle =
+            gives ? lp(Terminal::Own, destination, pdf, "cajero", std::vector<std::string>{"secreto", "secreto"})
+                  : lp(Terminal::None, destination, pdf, runningUser(), std::nullopt);
+        ASSERT_TRUE(oracle.ended) << oracle.output;
+        const bool lpPrints = oracle.exitCode == 0;
+        jobs[queue] += lpPrints;
+        ASSERT_EQ(server.jobs(queue), jobs[queue]) << oracle.output;
+        std::vector<WindowShown> shown;
+        answerWindows(*dialogs, {gives ? Login{"cajero", "secreto"} : Cancel}, shown);
+        const Outcome outcome = submit(destination, pdf);
+        EXPECT_EQ(outcome.job > 0, lpPrints) << "lp: " << oracle.output << "; the program: " << outcome.error;
+        // Asked exactly where lp was asked on its terminal.
+        EXPECT_EQ(shown.size(), std::size_t(gives ? oracle.askedOnTerminal() : !lpPrints));
+        jobs[queue] += outcome.job > 0;
+        EXPECT_EQ(server.jobs(queue), jobs[queue]);
+        dialogs->forgetForm("frmClaveImpresion");
+    }
+}
+
+// A server that gives its list of printers only for a user and password:
+// Cancel in the window is told as that, once (the window does not come
+// back), never as a workstation without printers, and nothing is printed;
+// the password given, the list comes and a job prints without asking
+// again.
+class ListCredentials : public PrintCredentials
+{
+protected:
+    void SetUp() override
+    {
+        server.protectList();
+        PrintCredentials::SetUp();
+    }
+};
+
+TEST_F(ListCredentials, ACancelledPasswordForTheListIsToldOnceAndPrintsNothing)
+{
+    const ServerNamed central(server.tcpAddress());
+    const std::string cancelled = "20530 No se pudo saber qué impresoras hay: el servidor de impresión pide usuario y "
+                                  "contraseña para dar la lista de sus impresoras y no se dieron; no se imprimió nada";
+    {
+        std::vector<WindowShown> shown;
+        answerWindows(*dialogs, {Cancel}, shown);
+        std::string error;
+        try {
+            const std::vector<PrintQueue> queues = printQueues();
+            error = "listed " + std::to_string(queues.size()) + " queues";
+        } catch (const rt::Error &e) {
+            error = std::to_string(e.number()) + " " + e.description();
+        }
+        EXPECT_EQ(error, cancelled);
+        EXPECT_EQ(shown.size(), 1u);
+    }
+    {
+        std::vector<WindowShown> shown;
+        answerWindows(*dialogs, {Cancel}, shown);
+        EXPECT_EQ(submit("Abierta", pdf).error, cancelled);
+        EXPECT_EQ(shown.size(), 1u);
+        EXPECT_EQ(server.jobs("Abierta"), 0);
+    }
+    std::vector<WindowShown> shown;
+    answerWindows(*dialogs, {{"cajero", "secreto"}}, shown);
+    std::vector<std::string> names;
+    for (const PrintQueue &q : printQueues())
+        names.push_back(q.name);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Abierta"), names.end());
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(submit("Abierta", pdf).error, "");
+    EXPECT_EQ(server.jobs("Abierta"), 1);
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+// A printer the print library finds on the network without a queue (a
+// temporary destination, a driverless printer announced by DNS-SD): the
+// library makes its queue, as for `lp -d`, and the job prints there.
+TEST_F(PrintCredentials, ATemporaryDestinationGetsItsQueueAsForLp)
+{
+    if (!std::filesystem::exists("/run/avahi-daemon/socket"))
+        GTEST_SKIP() << "no DNS-SD service runs on this machine (avahi-daemon): the print library finds no printer on "
+                        "the network without a queue, so there is no temporary destination to print on";
+    const std::string program = testsupport::tool("ippeveprinter");
+    if (program.empty())
+        GTEST_SKIP() << "ippeveprinter is not installed (Debian: cups-ipp-utils): no driverless printer to announce";
+    const std::string name = "Temporal" + std::to_string(::getpid());
+    const int port = testsupport::freePort();
+    ASSERT_GT(port, 0);
+    const pid_t printer = ::fork();
+    if (printer == 0) {
+        const int none = ::open("/dev/null", O_RDWR);
+        ::dup2(none, STDOUT_FILENO);
+        ::dup2(none, STDERR_FILENO);
+        std::vector<std::string> words{program, "-p", std::to_string(port), "-f", "application/pdf",
+                                       "-k",    "-d", folder->path(),       name};
+        std::vector<char *> argv;
+        for (std::string &w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ASSERT_GT(printer, 0);
+    struct Ended
+    {
+        pid_t pid;
+        ~Ended()
+        {
+            ::kill(pid, SIGTERM);
+            ::waitpid(pid, nullptr, 0);
+        }
+    } ended{printer};
+    bool listed = false;
+    for (int tries = 0; tries < 240 && !listed; ++tries) {
+        for (const PrintQueue &q : printQueues())
+            listed = listed || q.name == name;
+        if (!listed)
+            ::usleep(250000);
+    }
+    if (!listed)
+        GTEST_SKIP() << "the print library did not find the printer announced on the network (DNS-SD) within a minute";
+    const Outcome outcome = submit(name, pdf);
+    EXPECT_EQ(outcome.error, "");
+    EXPECT_GT(outcome.job, 0);
+    // The queue the library made is one the server lists now, as lp finds it.
+    EXPECT_TRUE(server.run({"lpstat", "-p", name})) << "no queue was made for " << name;
+    const ChildRun oracle = lp(Terminal::None, name, pdf, runningUser(), std::nullopt);
+    EXPECT_EQ(oracle.exitCode, 0) << oracle.output;
+}
+
 // A server that takes requests of 64 KiB at the most: a larger job is told
 // as such, where `lp` refuses it too; a smaller one prints.
 class PrintSizeLimit : public testsupport::WithPrintServer<::testing::Test>
@@ -551,7 +803,7 @@ TEST_F(PrintSizeLimit, AJobLargerThanTheServerTakesIsToldSo)
     const testsupport::ScratchFolder folder("print-size-");
     const std::string large = blankPdf(folder.file("grande.pdf"), 200000);
     const std::string small = blankPdf(folder.file("chica.pdf"));
-    const ChildRun oracle = lp(Terminal::None, "Laser", large, "root", std::nullopt);
+    const ChildRun oracle = lp(Terminal::None, "Laser", large, runningUser(), std::nullopt);
     // lp sends the document in pieces: it says "Request Entity Too Large",
     // or, when the server closed before it read that, "Broken pipe" or even
     // "Success" (the write's errno): its words race, its refusal does not.

@@ -14,15 +14,19 @@
 // made at random from a fixed seed, good and bad, against a model of the
 // list's form written here (a regular expression and the report's last
 // page).
+#include "forms/dll_display.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/print_password.h"
 #include "platform/report/print_system.h"
 #include "platform/report/qt/password_window.h"
 #include "platform/report/qt/preview_window.h"
+#include "platform/report/qt/print_dialog.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/notice_display.h"
 #include "platform/ui/qt/qt_dialogs.h"
 #include "platform/ui/qt/traducciones_qt.h"
+#include "platform/ui/qt/window_owners.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "report_test_support.h"
 
@@ -30,8 +34,11 @@
 #include "print_dialog_steps.h"
 #include "print_server.h"
 #include "scratch_folder.h"
+#include "waiting.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -40,6 +47,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -618,6 +626,152 @@ TEST_F(RealPasswordWindow, TheOperatorTypesTheUserAndPasswordAndTheJobPrints)
     EXPECT_EQ(title, QStringLiteral("Impresión"));
     EXPECT_EQ(offered.toStdString(), ::getpwuid(::getuid())->pw_name);
     EXPECT_TRUE(hidden);
+}
+
+// The password window as it shows: its user and password typed, "Aceptar".
+bool typeInPasswordWindow(QWidget &window, const QString &user, const QString &password)
+{
+    auto *userBox = window.findChild<QLineEdit *>(QStringLiteral("txtUsuario"));
+    auto *passwordBox = window.findChild<QLineEdit *>(QStringLiteral("txtClave"));
+    if (!userBox || !passwordBox)
+        return false;
+    userBox->selectAll();
+    QTest::keyClicks(userBox, user);
+    QTest::keyClicks(passwordBox, password);
+    for (QPushButton *b : window.findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("Aceptar"))
+            QTest::mouseClick(b, Qt::LeftButton);
+    return true;
+}
+
+QWidget *passwordWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QStringLiteral("frmClaveImpresion"))
+            return w;
+    return nullptr;
+}
+
+// The notice's "Cancelar" ends the wait while the password window is up
+// over it: clicked as the pointer clicks (through Qt's modality, which
+// drops a click on a window a modal one shuts out), the password window
+// closes, the print ends told, and nothing prints.
+TEST_F(RealPasswordWindow, TheNoticesCancelarEndsTheWaitWhileThePasswordWindowIsUp)
+{
+    ui::installWindowOwners();
+    std::unique_ptr<ui::NoticeDisplay> previousNotice = ui::setNoticeDisplay(std::make_unique<Dll_Display>());
+    // The notice at once: the password window opens over it.
+    const PrintServerWait previousWait = setPrintServerWait({std::chrono::milliseconds(0), std::chrono::seconds(60)});
+    const testsupport::ScratchFolder folder("print-password-");
+    const std::string pdf = testsupport::blankPdf(folder.file("blanca.pdf"));
+    bool clicked = false, stuck = false;
+    std::chrono::steady_clock::time_point clickedAt;
+    testsupport::OperatorSteps steps({[&] {
+                                          QWidget *password = passwordWindow();
+                                          QWidget *notice = nullptr;
+                                          for (QWidget *w : QApplication::topLevelWidgets())
+                                              if (w->isVisible() &&
+                                                  w->objectName() == QStringLiteral("Lbf_CtrlDisplay"))
+                                                  notice = w;
+                                          if (!password || !notice || !notice->windowHandle())
+                                              return false;
+                                          auto *cancel = notice->findChild<QPushButton *>("CmdDisplayCancelar");
+                                          if (!cancel || !cancel->isVisible())
+                                              return false;
+                                          QTest::mouseClick(notice->windowHandle(), Qt::LeftButton, {},
+                                                            cancel->mapTo(notice, cancel->rect().center()));
+                                          clicked = true;
+                                          clickedAt = std::chrono::steady_clock::now();
+                                          return true;
+                                      },
+                                      [&] {
+                                          QWidget *password = passwordWindow();
+                                          if (!password)
+                                              return true;
+                                          // A click that did not get through leaves the window up: it is
+                                          // closed by its own "Cancelar", and the test fails.
+                                          if (std::chrono::steady_clock::now() - clickedAt < testsupport::Patience)
+                                              return false;
+                                          stuck = true;
+                                          static_cast<QDialog *>(password)->reject();
+                                          return true;
+                                      }});
+    std::string error;
+    try {
+        submitPdf("Clave", pdf, "Prueba", JobOptions{});
+    } catch (const rt::Error &e) {
+        error = std::to_string(e.number()) + " " + e.description();
+    }
+    setPrintServerWait(previousWait);
+    ui::setNoticeDisplay(std::move(previousNotice));
+    // The print may end before the steps look again for the window gone.
+    EXPECT_TRUE(clicked);
+    EXPECT_FALSE(stuck) << "the notice's Cancelar did not reach the notice while the password window was up";
+    EXPECT_EQ(error, "20530 No se pudo imprimir el reporte en Clave: no se dio la contraseña que pide el servidor de "
+                     "impresión; no se imprimió");
+    EXPECT_EQ(passwordWindow(), nullptr);
+    EXPECT_EQ(server.jobs("Clave"), 0);
+}
+
+// A server that gives its printers only for a password, and the preview's
+// "Imprimir...": the password is asked once, in the program's window, and
+// Qt's print dialog lists the server's printers without asking again in a
+// window of its own.
+class ProtectedPrinterList : public RealPasswordWindow
+{
+protected:
+    void SetUp() override
+    {
+        server.protectList();
+        RealPasswordWindow::SetUp();
+        if (ready() && !HasFatalFailure()) {
+            ASSERT_TRUE(server.addQueue("Abierta"));
+        }
+    }
+};
+
+TEST_F(ProtectedPrinterList, ThePrintDialogAsksThePasswordOnceInTheProgramsWindow)
+{
+    LedgerPreview ledger;
+    std::set<QWidget *> passwordWindows;
+    std::vector<QString> others; // any other window asking a password (Qt's "Authentication Needed")
+    QStringList printers;
+    testsupport::OperatorSteps steps({[&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (!w->isVisible() || !w->inherits("QDialog") || w->inherits("QPrintDialog"))
+                continue;
+            if (w->objectName() == QStringLiteral("frmClaveImpresion")) {
+                if (passwordWindows.insert(w).second)
+                    typeInPasswordWindow(*w, QStringLiteral("cajero"), QStringLiteral("secreto"));
+                continue;
+            }
+            for (const QLineEdit *box : w->findChildren<QLineEdit *>())
+                if (box->echoMode() == QLineEdit::Password) {
+                    others.push_back(w->windowTitle());
+                    static_cast<QDialog *>(w)->reject();
+                    break;
+                }
+        }
+        QWidget *dialog = testsupport::visibleWindow("QPrintDialog");
+        if (!dialog)
+            return false;
+        if (auto *list = dialog->findChild<QComboBox *>(QStringLiteral("printers")))
+            for (int i = 0; i < list->count(); ++i)
+                printers << list->itemText(i);
+        static_cast<QDialog *>(dialog)->reject();
+        return true;
+    }});
+    bool printed = true;
+    try {
+        printed = printWithDialog(ledger.doc, ledger.window.get());
+    } catch (const rt::Error &e) {
+        ADD_FAILURE() << e.description();
+    }
+    EXPECT_TRUE(steps.done());
+    EXPECT_FALSE(printed);
+    EXPECT_EQ(passwordWindows.size(), 1u);
+    EXPECT_TRUE(others.empty()) << "another window asked: " << others.front().toStdString();
+    EXPECT_TRUE(printers.contains(QStringLiteral("Abierta"))) << printers.join(", ").toStdString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/report/qt/password_window.h"
 
 #include "platform/report/print_password.h"
+#include "platform/ui/qt/window_owners.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -9,12 +10,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace report {
 
 void installPrintPasswordWindow()
 {
+    // Qt's print dialog asks libcups for the printers on this thread.
+    installPasswordAnswer();
     setPantallaClave([](VentanaClaveImpresion &datos) {
         QDialog ventana(QApplication::activeWindow());
         ventana.setObjectName("frmClaveImpresion");
@@ -49,7 +53,19 @@ void installPrintPasswordWindow()
         QObject::connect(botones, &QDialogButtonBox::accepted, &ventana, &QDialog::accept);
         QObject::connect(botones, &QDialogButtonBox::rejected, &ventana, &QDialog::reject);
         (usuario->text().isEmpty() ? usuario : clave)->setFocus();
+        // Asked while the program waits on the print server: the notice of
+        // that wait stays in reach beside it, and its "Cancelar" closes it.
+        ui::leaveWaitInReach(ventana);
+        QTimer espera;
+        if (datos.Sigue) {
+            QObject::connect(&espera, &QTimer::timeout, &ventana, [&] {
+                if (ventana.isVisible() && !datos.Sigue())
+                    ventana.reject();
+            });
+            espera.start(50);
+        }
         const int resultado = ventana.exec();
+        espera.stop();
         datos.Aceptar = resultado == QDialog::Accepted;
         if (datos.Aceptar) {
             datos.Usuario = usuario->text().trimmed().toStdString();

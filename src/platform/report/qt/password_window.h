@@ -5,7 +5,9 @@
 
 namespace report {
 
-// Installs the window as the print password's screen.
+// Installs the window as the print password's screen, and as the answer to
+// libcups's questions on the calling thread (the windows' thread: Qt's
+// print dialog lists printers there). Before any print dialog is made.
 void installPrintPasswordWindow();
 
 } // namespace report
