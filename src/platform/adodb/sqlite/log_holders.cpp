@@ -1,6 +1,7 @@
 #include "platform/adodb/sqlite/log_holders.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,7 +53,20 @@ struct Registry
 
 Registry &registry()
 {
-    static Registry *r = new Registry; // outlives every connection, also at exit
+    // Outlives every connection, also at exit. A process forked from this one
+    // holds none of its locks: the connections listed are this one's, and
+    // are other processes' to the child. Their descriptors stay listed: the
+    // child's own connection to one of those files shares it, and its close
+    // waits for both.
+    static Registry *r = [] {
+        auto *made = new Registry;
+        ::pthread_atfork([] { registry().lock.lock(); }, [] { registry().lock.unlock(); },
+                         [] {
+                             registry().lock.unlock();
+                             registry().connections.clear();
+                         });
+        return made;
+    }();
     return *r;
 }
 
