@@ -375,10 +375,11 @@ TEST(LogHolders, TheCloseLeavesALogAnotherFilesProgramIsOn)
 // One round: workstation 1 (a process of its own) has written `rows` rows
 // when a backup is renamed over the file; workstation 2 tries to open the
 // path again and again without a pause; workstation 1 meets the move after
-// `pause` microseconds and closes. "" when every row workstation 1 was told
+// `pause` microseconds, at a statement or at its close (`meetAtClose`), and
+// closes. "" when every row workstation 1 was told
 // written is in its own file and not in the backup, workstation 2's row in
 // the backup only, and both files whole.
-std::string refusedOpenerBesideAClose(int rows, int pause)
+std::string refusedOpenerBesideAClose(int rows, int pause, bool meetAtClose)
 {
     TestDatabase db(SalesSchema, "DEMO");
     const std::string backup = db.folder() + "/respaldo.db";
@@ -406,11 +407,12 @@ std::string refusedOpenerBesideAClose(int rows, int pause)
             std::ofstream{ready};
             waitFor(go);
             std::this_thread::sleep_for(std::chrono::microseconds(pause));
-            try {
-                insertRow(cn, rows + 1);
-                out << "W " << rows + 1 << '\n' << std::flush;
-            } catch (const rt::Error &) {
-            }
+            if (!meetAtClose)
+                try {
+                    insertRow(cn, rows + 1);
+                    out << "W " << rows + 1 << '\n' << std::flush;
+                } catch (const rt::Error &) {
+                }
             cn.close();
         } catch (const std::exception &e) {
             out << "E " << e.what() << '\n';
@@ -493,9 +495,11 @@ TEST(LogHolders, ARefusedOpenerTryingAgainNeverMakesAClosingWorkstationLeaveItsL
     for (int round = 0; round < 30; ++round) {
         const int rows = std::uniform_int_distribution<int>(1, 60)(rng);
         const int pause = std::uniform_int_distribution<int>(0, 3000)(rng);
+        const bool meetAtClose = std::bernoulli_distribution(0.5)(rng);
         SCOPED_TRACE("seed " + std::to_string(Seed) + ", round " + std::to_string(round) + ": " + std::to_string(rows) +
-                     " rows, the move met after " + std::to_string(pause) + " us");
-        EXPECT_EQ(refusedOpenerBesideAClose(rows, pause), "");
+                     " rows, the move met after " + std::to_string(pause) + " us " +
+                     (meetAtClose ? "at the close" : "at a statement"));
+        EXPECT_EQ(refusedOpenerBesideAClose(rows, pause, meetAtClose), "");
     }
 }
 
