@@ -387,5 +387,115 @@ TEST(MovedDatabase, AwayAndBackWhileTheShellOpenedTheCopyKeepsTheOtherProgramsLa
     }
 }
 
+// The restore the README gives for a database with workstations open: the
+// shell's `.restore` of a backup into the open file, through its own log.
+// Two workstations write a row every millisecond or so before, during and
+// after it: neither meets an error nor a lost connection, the file holds the
+// backup's rows and every row told written after the restore ended, every
+// row in it was told written, and `PRAGMA quick_check` is "ok".
+TEST(MovedDatabase, TheShellsRestoreIntoTheOpenFileKeepsEveryWorkstationWorking)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    TestDatabase db(SalesSchema, "DEMO");
+    const std::string backup = db.folder() + "/respaldo.db";
+    fs::copy_file(db.file(), backup);
+    ASSERT_EQ(shell(backup, "UPDATE clientes SET nombre = 'respaldo'; INSERT INTO notas (texto, orden) VALUES "
+                            "('respaldo', 1)"),
+              "");
+    const std::string restored = db.folder() + "/restaurada";
+    std::vector<pid_t> children;
+    std::vector<std::string> reports;
+    for (int w = 1; w <= 2; ++w) {
+        reports.push_back(db.folder() + "/puesto" + std::to_string(w) + ".txt");
+        const pid_t child = ::fork();
+        if (child == 0) {
+            std::ofstream out(reports.back());
+            try {
+                Connection cn;
+                cn.open(db.sqliteText());
+                // Until 100 rows after the restore ended.
+                long after = 0;
+                for (long id = w * 100000L; after < 100 && id < w * 100000L + 50000; ++id) {
+                    if (fs::exists(restored))
+                        ++after;
+                    try {
+                        insertRow(cn, id);
+                        out << "W " << id << '\n' << std::flush;
+                    } catch (const rt::Error &e) {
+                        out << "R " << id << ' ' << nativeOf(cn) << '\n' << std::flush;
+                    }
+                    std::this_thread::sleep_for(std::chrono::microseconds(800));
+                }
+                cn.close();
+            } catch (const std::exception &e) {
+                out << "E " << e.what() << '\n';
+            }
+            out.flush();
+            ::_exit(0);
+        }
+        children.push_back(child);
+    }
+    for (const std::string &report : reports)
+        for (int turn = 0; turn < 6000; ++turn) {
+            std::error_code ec;
+            if (fs::file_size(report, ec) > 500 && !ec)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    // The shell gives up on a workstation's write lock after a few tries:
+    // run again, as the operator would.
+    std::string said = "not run";
+    for (int attempt = 0; attempt < 20 && !said.empty(); ++attempt)
+        said = shell(db.file(), ".restore " + backup);
+    EXPECT_EQ(said, "");
+    std::set<long> lastBefore;
+    for (const std::string &report : reports) {
+        std::ifstream in(report);
+        std::string kind;
+        long id = 0, last = 0;
+        while (in >> kind >> id)
+            last = id;
+        lastBefore.insert(last);
+    }
+    std::ofstream{restored};
+    for (const pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+    std::string failures;
+    std::set<long> written;
+    std::set<long> after;
+    for (std::size_t w = 0; w < reports.size(); ++w) {
+        std::ifstream in(reports[w]);
+        std::string kind;
+        while (in >> kind) {
+            std::string rest;
+            if (kind != "W") {
+                std::getline(in, rest);
+                failures += "workstation " + std::to_string(w + 1) + ": " + kind + rest + "; ";
+                continue;
+            }
+            long id = 0;
+            in >> id;
+            written.insert(id);
+            if (id > *std::next(lastBefore.begin(), static_cast<long>(w)))
+                after.insert(id);
+        }
+    }
+    EXPECT_EQ(failures, "");
+    EXPECT_EQ(shell(db.file(), "PRAGMA quick_check; SELECT COUNT(*) FROM clientes WHERE nombre = 'respaldo'; "
+                               "SELECT COUNT(*) FROM notas WHERE texto = 'respaldo'"),
+              "ok|3|1");
+    const std::set<long> inFile = rowsIn(db.file());
+    for (const long id : after)
+        if (!inFile.contains(id))
+            failures += "row " + std::to_string(id) + " told written after the restore is not in the file; ";
+    for (const long id : inFile)
+        if (id != 1 && !written.contains(id))
+            failures += "row " + std::to_string(id) + " in the file was never told written; ";
+    EXPECT_EQ(failures, "");
+}
+
 } // namespace
 } // namespace adodb::test

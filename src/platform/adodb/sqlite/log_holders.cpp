@@ -1,155 +1,328 @@
 #include "platform/adodb/sqlite/log_holders.h"
 
-#include <dirent.h>
+#include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
+#include <map>
+#include <mutex>
 #include <set>
-#include <sstream>
+#include <thread>
+#include <utility>
 
 namespace adodb::sqlite {
 
 namespace {
 
-struct Lock
+// The library's lock bytes (its unix file layer): on the database file, the
+// pending byte, held for writing by a program about to write the whole file
+// and for reading for a moment by one taking its shared lock, which keeps
+// new shared locks off while held for writing; the shared range after the
+// reserved byte, read-locked by every open connection in WAL mode. On the
+// log's index, its lock bytes from 120, the last (128) read-locked by every
+// connection that has the index open.
+constexpr off_t PendingByte = 0x40000000;
+constexpr off_t SharedFirst = PendingByte + 2;
+constexpr off_t SharedSize = 510;
+constexpr off_t IndexLocksFirst = 120;
+constexpr off_t IndexLocksSize = 9;
+
+using Key = std::pair<dev_t, ino_t>;
+
+// A descriptor of a file the library may hold locks on.
+struct Kept
 {
-    pid_t pid = 0;
-    unsigned major = 0;
-    unsigned minor = 0;
-    unsigned long long inode = 0;
+    Key key;
+    int fd = -1;
+    ~Kept() { ::close(fd); }
 };
 
-// One line of the kernel's list of file locks: "<n>: POSIX ADVISORY READ
-// <pid> <major>:<minor>:<inode> <start> <end>" (major and minor in hex). A
-// waiter ("<n>: -> ...") holds nothing and is left out, as is a lock with
-// no process (an open file description's lock, pid -1).
-std::optional<Lock> readLock(const std::string &line)
+// The process's descriptors and connections. Descriptors are let go only
+// under the lock: a connection opening the same file at that moment either
+// shares the descriptor or finds it closed before its library locks the file.
+struct Registry
 {
-    std::istringstream in(line);
-    std::string number, kind, mode, access, pid, file;
-    if (!(in >> number >> kind) || kind == "->")
+    std::mutex lock;
+    std::map<Key, std::weak_ptr<Kept>> kept;
+    std::set<const ConnectionFiles::State *> connections;
+};
+
+Registry &registry()
+{
+    // Outlives every connection, also at exit. A process forked from this one
+    // holds none of its locks: the connections listed are this one's, and
+    // are other processes' to the child. Their descriptors stay listed: the
+    // child's own connection to one of those files shares it, and its close
+    // waits for both.
+    static Registry *r = [] {
+        auto *made = new Registry;
+        ::pthread_atfork([] { registry().lock.lock(); }, [] { registry().lock.unlock(); },
+                         [] {
+                             registry().lock.unlock();
+                             registry().connections.clear();
+                         });
+        return made;
+    }();
+    return *r;
+}
+
+std::optional<Key> keyOf(const std::string &path)
+{
+    struct stat st
+    {
+    };
+    if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
-    if (!(in >> mode >> access >> pid >> file))
-        return std::nullopt;
-    Lock lock;
-    char colon1 = 0, colon2 = 0;
-    std::istringstream id(file);
-    if (!(id >> std::hex >> lock.major >> colon1 >> lock.minor >> colon2 >> std::dec >> lock.inode) || colon1 != ':' ||
-        colon2 != ':')
-        return std::nullopt;
-    try {
-        lock.pid = static_cast<pid_t>(std::stol(pid));
-    } catch (const std::exception &) {
-        return std::nullopt;
+    return Key{st.st_dev, st.st_ino};
+}
+
+// The process's descriptor of the file `path` names, or a new one. The new
+// one must name the file `expected` (the path may change between); null
+// otherwise or when it cannot be opened.
+std::shared_ptr<Kept> keep(Registry &r, const std::string &path, const Key &expected, int flags)
+{
+    if (const auto found = r.kept.find(expected); found != r.kept.end())
+        if (std::shared_ptr<Kept> kept = found->second.lock())
+            return kept;
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC);
+    if (fd < 0 && (flags & O_ACCMODE) == O_RDWR)
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || Key{st.st_dev, st.st_ino} != expected) {
+        // Nothing of this process is on that file: it was in no list.
+        ::close(fd);
+        return nullptr;
     }
-    if (lock.pid <= 0)
-        return std::nullopt;
+    auto kept = std::make_shared<Kept>();
+    kept->key = expected;
+    kept->fd = fd;
+    r.kept[expected] = kept;
+    return kept;
+}
+
+// The first lock another process holds on `size` bytes from `first` (none:
+// F_UNLCK). The kernel leaves this process's own out.
+struct flock heldBy(int fd, off_t first, off_t size)
+{
+    struct flock lock
+    {
+    };
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = first;
+    lock.l_len = size;
+    if (::fcntl(fd, F_GETLK, &lock) != 0)
+        lock.l_type = F_UNLCK;
     return lock;
 }
 
-bool on(const Lock &lock, dev_t device, ino_t inode)
-{
-    return lock.inode == inode && lock.major == ::major(device) && lock.minor == ::minor(device);
-}
+// The pending byte locked (F_WRLCK) or let go (F_UNLCK). Busy: another
+// process holds it, for a moment.
+enum class Pending { Taken, Busy, Refused };
 
-// Whether `pid` has the file open: true, false, or nothing when its open
-// files cannot be read (another user's process).
-std::optional<bool> hasOpen(pid_t pid, dev_t device, ino_t inode)
+Pending setPending(int fd, short type)
 {
-    const std::string folder = "/proc/" + std::to_string(pid) + "/fd";
-    DIR *fds = ::opendir(folder.c_str());
-    if (!fds)
-        return std::nullopt;
-    bool found = false;
-    while (const dirent *entry = ::readdir(fds)) {
-        if (entry->d_name[0] == '.')
-            continue;
-        struct stat st
-        {
-        };
-        if (::stat((folder + "/" + entry->d_name).c_str(), &st) == 0 && st.st_dev == device && st.st_ino == inode) {
-            found = true;
-            break;
-        }
-    }
-    ::closedir(fds);
-    return found;
-}
-
-// Whether `pid` holds the index without the database open. A program opens
-// the database before the index and closes the index before the database,
-// so one that closed its connection between two readings of its open files
-// (seen with the index, then without the database) or closed it and opened
-// it again is not taken for one holding the index with another file: the
-// files are read as index, database, index, database, and a change in
-// between shows in one of them. One that holds the index with another
-// file keeps both open for as long as it has it open.
-bool holdsIndexWithout(pid_t pid, dev_t indexDevice, ino_t indexInode, dev_t databaseDevice, ino_t databaseInode)
-{
-    for (int look = 0; look < 2; ++look)
-        if (hasOpen(pid, indexDevice, indexInode) != true || hasOpen(pid, databaseDevice, databaseInode) != false)
-            return false;
-    return true;
-}
-
-// Whether `pid` is ending: the kernel closes its files one by one, the
-// database (opened first) before the log's index. One already gone (its
-// status no longer readable, or a zombie) holds nothing either: it may have
-// been reaped between the reading of its files and this one.
-bool ending(pid_t pid)
-{
-    constexpr unsigned long Exiting = 0x4; // the kernel's PF_EXITING
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    const std::size_t afterName = line.rfind(')');
-    if (afterName == std::string::npos)
-        return true;
-    std::istringstream fields(line.substr(afterName + 1));
-    std::string state;
-    if (!(fields >> state) || state == "Z" || state == "X" || state == "x")
-        return true;
-    std::string field;
-    unsigned long flags = 0;
-    // ppid, pgrp, session, tty, tpgid, then the flags
-    for (int i = 0; i < 5 && fields >> field; ++i) {
-    }
-    return fields >> flags && (flags & Exiting) != 0;
+    struct flock lock
+    {
+    };
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = PendingByte;
+    lock.l_len = 1;
+    if (::fcntl(fd, F_SETLK, &lock) == 0)
+        return Pending::Taken;
+    return errno == EAGAIN || errno == EACCES ? Pending::Busy : Pending::Refused;
 }
 
 std::string programOf(pid_t pid)
 {
+    if (pid <= 0)
+        return {};
     std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
     std::string name;
     std::getline(comm, name);
     return name;
 }
 
+LogHolder holder(const struct flock &lock)
+{
+    return LogHolder{lock.l_pid, programOf(lock.l_pid)};
+}
+
+LogHolder thisProcess()
+{
+    return LogHolder{::getpid(), programOf(::getpid())};
+}
+
 } // namespace
 
-std::optional<LogHolder> holderOfAnotherFile(dev_t indexDevice, ino_t indexInode, dev_t databaseDevice,
-                                             ino_t databaseInode)
+struct ConnectionFiles::State
 {
-    std::ifstream locks("/proc/locks");
-    std::set<pid_t> onIndex;
-    std::string line;
-    while (std::getline(locks, line))
-        if (const std::optional<Lock> lock = readLock(line); lock && on(*lock, indexDevice, indexInode))
-            onIndex.insert(lock->pid);
-    // The database file itself is locked only during a transaction: whether
-    // the holder has it open is read from its open files. A process ending
-    // is listed with its lock for a moment after the kernel closed its
-    // files in their order, the database maybe before the index: it is
-    // leaving, not joining.
-    for (const pid_t pid : onIndex)
-        if (holdsIndexWithout(pid, indexDevice, indexInode, databaseDevice, databaseInode) && !ending(pid))
-            return LogHolder{pid, programOf(pid)};
-    return std::nullopt;
+    std::string indexPath;
+    std::shared_ptr<Kept> database;
+    std::shared_ptr<Kept> index;
+};
+
+namespace {
+
+// Another connection of this process on the index `index` with another file
+// than `database`.
+bool ownOnIndexWithAnotherFile(const Registry &r, const ConnectionFiles::State *self, const Key &index,
+                               const Key &database)
+{
+    for (const ConnectionFiles::State *other : r.connections)
+        if (other != self && other->index && other->index->key == index && other->database->key != database)
+            return true;
+    return false;
+}
+
+bool ownOnFile(const Registry &r, const ConnectionFiles::State *self, const Key &database)
+{
+    for (const ConnectionFiles::State *other : r.connections)
+        if (other != self && other->database->key == database)
+            return true;
+    return false;
+}
+
+// The question itself: the file first, then the index. A process on this
+// file takes its lock on the file before the one on the index and gives it
+// up after, so one seen on the index was seen on the file, unless it began
+// on the file between the two looks: the caller holds new holders off.
+std::optional<LogHolder> indexHeldWithoutFile(int databaseFd, int indexFd)
+{
+    const bool fileHeld = heldBy(databaseFd, SharedFirst, SharedSize).l_type != F_UNLCK;
+    const struct flock index = heldBy(indexFd, IndexLocksFirst, IndexLocksSize);
+    if (index.l_type == F_UNLCK || fileHeld)
+        return std::nullopt;
+    return holder(index);
+}
+
+// The question, asked plainly first. A program opening the file between
+// the two looks seems to hold the index without it, so a holder found is
+// asked about again with new holders of the file kept off for the moment of
+// the look: the library's pending byte held for writing (SQLite's own way of
+// keeping new readers off) makes a program taking its shared lock wait (its
+// busy handler) those microseconds out. Another process holds the byte
+// itself for a moment only: waited for up to `wait`, the registry's lock let
+// go meanwhile. A connection of this process that began on the file
+// meanwhile holds it: none then. This process's own locks beside the byte
+// are the same owner's: it keeps off other processes only.
+std::optional<LogHolder> anotherFilesHolder(Registry &r, std::unique_lock<std::mutex> &guard,
+                                            const ConnectionFiles::State *self, const Key &database, int databaseFd,
+                                            int indexFd, std::chrono::milliseconds wait)
+{
+    if (!indexHeldWithoutFile(databaseFd, indexFd))
+        return std::nullopt;
+    const auto until = std::chrono::steady_clock::now() + wait;
+    Pending pending = setPending(databaseFd, F_WRLCK);
+    for (auto pause = std::chrono::microseconds(50);
+         pending == Pending::Busy && std::chrono::steady_clock::now() < until;
+         pause = std::min(2 * pause, std::chrono::microseconds(5000))) {
+        guard.unlock();
+        std::this_thread::sleep_for(pause);
+        guard.lock();
+        if (ownOnFile(r, self, database))
+            return std::nullopt;
+        pending = setPending(databaseFd, F_WRLCK);
+    }
+    std::optional<LogHolder> holder;
+    if (!ownOnFile(r, self, database))
+        holder = indexHeldWithoutFile(databaseFd, indexFd);
+    if (pending == Pending::Taken)
+        setPending(databaseFd, F_UNLCK);
+    return holder;
+}
+
+} // namespace
+
+ConnectionFiles::ConnectionFiles(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+std::unique_ptr<ConnectionFiles> ConnectionFiles::claim(const std::string &path, std::chrono::milliseconds wait,
+                                                        std::optional<LogHolder> &refusedBy)
+{
+    refusedBy.reset();
+    Registry &r = registry();
+    // Declared first, let go last: a descriptor this call took and does not
+    // keep is closed under it.
+    std::unique_lock guard(r.lock);
+    const std::optional<Key> database = keyOf(path);
+    if (!database)
+        return nullptr;
+    auto s = std::make_unique<State>();
+    s->indexPath = path + "-shm";
+    s->database = keep(r, path, *database, O_RDWR);
+    if (!s->database)
+        return nullptr;
+    const std::optional<Key> index = keyOf(s->indexPath);
+    if (index && ownOnIndexWithAnotherFile(r, nullptr, *index, *database)) {
+        refusedBy = thisProcess();
+        return nullptr;
+    }
+    std::shared_ptr<Kept> indexFile;
+    // This process holds the file (the index at the path is then this
+    // file's), or no index: nothing to ask.
+    if (index && !ownOnFile(r, nullptr, *database))
+        indexFile = keep(r, s->indexPath, *index, O_RDONLY);
+    if (indexFile)
+        refusedBy = anotherFilesHolder(r, guard, nullptr, *database, s->database->fd, indexFile->fd, wait);
+    if (refusedBy)
+        return nullptr;
+    r.connections.insert(s.get());
+    return std::unique_ptr<ConnectionFiles>(new ConnectionFiles(std::move(s)));
+}
+
+ConnectionFiles::~ConnectionFiles()
+{
+    Registry &r = registry();
+    const std::lock_guard guard(r.lock);
+    r.connections.erase(state_.get());
+    state_->index.reset();
+    state_->database.reset();
+    std::erase_if(r.kept, [](const auto &entry) { return entry.second.expired(); });
+}
+
+dev_t ConnectionFiles::device() const
+{
+    return state_->database->key.first;
+}
+
+ino_t ConnectionFiles::inode() const
+{
+    return state_->database->key.second;
+}
+
+void ConnectionFiles::indexOpened()
+{
+    Registry &r = registry();
+    const std::lock_guard guard(r.lock);
+    if (const std::optional<Key> index = keyOf(state_->indexPath))
+        state_->index = keep(r, state_->indexPath, *index, O_RDONLY);
+}
+
+std::optional<LogHolder> ConnectionFiles::anotherFileOnLog(std::chrono::milliseconds wait) const
+{
+    Registry &r = registry();
+    std::unique_lock guard(r.lock);
+    const State &s = *state_;
+    if (!s.index)
+        return std::nullopt;
+    if (ownOnIndexWithAnotherFile(r, &s, s.index->key, s.database->key))
+        return thisProcess();
+    return anotherFilesHolder(r, guard, &s, s.database->key, s.database->fd, s.index->fd, wait);
 }
 
 std::string describe(const LogHolder &holder)
 {
+    if (holder.pid <= 0)
+        return "a process not visible from this one (another user's or container's)";
     return "process " + std::to_string(holder.pid) + (holder.program.empty() ? "" : " (" + holder.program + ")");
 }
 

@@ -1,14 +1,26 @@
-// Who else holds a database's log. Every SQLite program in WAL mode holds a
-// read lock on the log's index (the "-shm" beside the path) for as long as it
-// has the database open. A program holding the index at a path without the
-// file this connection opened among its open files has another database
-// open with that log: a file put in place of this one, or
-// this one's old file, opened through the same path. Its pages and this
-// file's would meet in one log.
+// Whose log it is, read from the locks the database itself holds. Every
+// SQLite connection in WAL mode keeps a read lock on its database file (the
+// library's shared byte range) for as long as it is open, taken before it
+// opens the log, and a read lock on its log's index (the "-shm" beside the
+// path: the byte that tells the index is in use), given up before the one
+// on the file. The kernel answers a question about a lock (F_GETLK) whoever
+// holds it, of any user, container or pid namespace. An index held while
+// no other process holds the database file is held by a connection of
+// another file: one put in place of this one, or this one's old file,
+// opened through the same path. Its pages and this file's would meet in one
+// log. The kernel tells a process nothing of its own locks: the connections
+// of this process answer from its own list of them.
+//
+// The rule that closing any descriptor of a file drops every lock the
+// process holds on it is kept by one list of descriptors per process: a
+// descriptor of a file the library may hold locks on is closed only once no
+// connection of this process has that file (docs/adodb.md).
 #pragma once
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,19 +28,53 @@ namespace adodb::sqlite {
 
 struct LogHolder
 {
-    pid_t pid = 0;
+    pid_t pid = 0;       // 0: a process not visible from this one's pid namespace
     std::string program; // its command name, "" when it cannot be read
 };
 
-// The first process, this one included, that holds a lock on the log's
-// index (device and inode) without having the database file open: it has
-// another database open with this log. None when there is no such process,
-// the system does not list its locks, or the process's open files cannot
-// be read (another user's).
-std::optional<LogHolder> holderOfAnotherFile(dev_t indexDevice, ino_t indexInode, dev_t databaseDevice,
-                                             ino_t databaseInode);
-
 // "process <pid> (<program>)", as a message names it.
 std::string describe(const LogHolder &holder);
+
+// The database file and log index of one connection of this process, from
+// before the library opens the file until after it closed it.
+class ConnectionFiles
+{
+public:
+    // Looked at before the library opens `path`, so that a connection
+    // refused holds nothing of the log: none (and `refusedBy` set) when the
+    // log's index beside the path is held by a connection of another file;
+    // none and `refusedBy` empty when the path names no file that can be
+    // opened. A program opening or closing the file meanwhile is not taken
+    // for one of another file: new holders of the file are held off
+    // (SQLite's own pending lock) for the moment of the look, waited for up
+    // to `wait` where one is under way.
+    static std::unique_ptr<ConnectionFiles> claim(const std::string &path, std::chrono::milliseconds wait,
+                                                  std::optional<LogHolder> &refusedBy);
+    // Once the library closed the connection.
+    ~ConnectionFiles();
+    ConnectionFiles(const ConnectionFiles &) = delete;
+    ConnectionFiles &operator=(const ConnectionFiles &) = delete;
+
+    // The database file looked at (device and inode).
+    dev_t device() const;
+    ino_t inode() const;
+
+    // The library opened the log's index beside the path (its first
+    // statement): the index is the one at the path now.
+    void indexOpened();
+
+    // A connection of another file on this connection's log: a process
+    // holding the index while no other process holds this file, or another
+    // connection of this process holding it with another file. None when
+    // the index is not known. A program opening the file meanwhile is held
+    // off as at the claim, waited for up to `wait`.
+    std::optional<LogHolder> anotherFileOnLog(std::chrono::milliseconds wait) const;
+
+    struct State;
+
+private:
+    explicit ConnectionFiles(std::unique_ptr<State> state);
+    std::unique_ptr<State> state_;
+};
 
 } // namespace adodb::sqlite

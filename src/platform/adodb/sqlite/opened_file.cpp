@@ -1,6 +1,5 @@
 #include "platform/adodb/sqlite/opened_file.h"
 
-#include "platform/adodb/sqlite/log_holders.h"
 #include "platform/adodb/sqlite/readiness_ring.h"
 
 #include <fcntl.h>
@@ -261,14 +260,6 @@ bool OpenedFile::stillThere()
     }
     known_ = sameFile() && sameLogs();
     return known_;
-}
-
-std::optional<LogHolder> OpenedFile::holderOfAnotherFile() const
-{
-    for (const Log &log : logs_)
-        if (log.path.ends_with("-shm"))
-            return sqlite::holderOfAnotherFile(log.identity.device, log.identity.inode, device_, inode_);
-    return std::nullopt;
 }
 
 bool OpenedFile::sameFile() const

@@ -15,7 +15,6 @@
 namespace adodb::sqlite {
 
 class ReadinessRing;
-struct LogHolder;
 
 class OpenedFile
 {
@@ -55,10 +54,6 @@ public:
     // True while the log and its index at the path are the ones taken at
     // the open (whatever the path names now).
     bool logStillThere() const { return sameLogs(); }
-
-    // A process holding the log's index without the file opened: it has
-    // another database open with this log (docs/adodb.md).
-    std::optional<LogHolder> holderOfAnotherFile() const;
 
     // The device and inode `path` names now (`known` false when none).
     static Identity of(const std::string &path);

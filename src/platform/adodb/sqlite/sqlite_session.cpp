@@ -19,6 +19,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -479,7 +480,8 @@ public:
     }
 
 private:
-    void openFile(const std::string &wanted, const std::string &name, const std::string &sameFileAs = {})
+    void openFile(const std::string &wanted, const std::string &name, const std::string &sameFileAs = {},
+                  int attempt = 0)
     {
         std::filesystem::path file = findFile(wanted);
         if (file.empty())
@@ -507,11 +509,26 @@ private:
         // before the library's first use in the process.
         static const bool uncounted = (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0), true);
         (void)uncounted;
+        // A workstation opening a database put in place of one that others
+        // still have open would join their log (it lies beside the path) and
+        // their pages and its own would meet in it: asked before the library
+        // touches the log, so that a refused opener holds nothing of it.
+        std::optional<sqlite::LogHolder> refusedBy;
+        files_ = sqlite::ConnectionFiles::claim(file.string(), waitTime(), refusedBy);
+        if (refusedBy)
+            throw cannotOpen(name,
+                             "its log " + file.string() + "-shm is held by " + sqlite::describe(*refusedBy) +
+                                 ", which has another database open with it (the database was moved or replaced "
+                                 "while programs had it open)",
+                             "3051");
+        if (!files_)
+            throw cannotOpen(name, "the file " + file.string() + " cannot be opened", "3051");
         sqlite3 *db = nullptr;
         int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK) {
             std::string message = db ? sqlite3_errmsg(db) : "out of memory";
             sqlite3_close_v2(db);
+            files_.reset();
             throw cannotOpen(name, message, "3051");
         }
         db_ = db;
@@ -535,6 +552,8 @@ private:
             closeFile();
             throw cannotOpen(name, text, "3051");
         }
+        // The statement above opened the log's index.
+        files_->indexOpened();
         applyReads(); // the page cache's size too
         // A check run: SQLite hands back the rows of a statement without ORDER
         // BY in the other order, as another server might; a result that
@@ -562,25 +581,25 @@ private:
         logDone_ = false;
         ended_ = std::make_shared<bool>(false);
         const sqlite::OpenedFile::Identity identity = openedIdentity();
-        openedFile_ = identity.known ? identityText(identity) : std::string();
+        // The path named another file when the library opened it than when
+        // it was looked at: looked at again.
+        if (!identity.known || identity.device != files_->device() || identity.inode != files_->inode()) {
+            closeFile();
+            if (attempt < 3)
+                return openFile(wanted, name, sameFileAs, attempt + 1);
+            throw cannotOpen(name, "the file " + file.string() + " kept changing while it was opened", "3051");
+        }
+        openedFile_ = identityText(identity);
         opened_ = std::make_unique<sqlite::OpenedFile>(file_, identity);
         lost_ = false;
         movedAway_ = false;
-        // A workstation opening a database put in place of one that others
-        // still have open would join their log (it lies beside the path) and
-        // their pages and its own would meet in it. Looked at once this
-        // connection holds its own locks, so a program joining later is
-        // seen by its own look.
-        if (const std::optional<sqlite::LogHolder> holder = opened_->holderOfAnotherFile()) {
-            const std::string why = "its log " + file_ + "-shm is held by " + sqlite::describe(*holder) +
-                                    ", which has another database open with it (the database was moved or replaced "
-                                    "while programs had it open)";
-            lost_ = true;
-            movedAway_ = true;
-            logDone_ = true;
-            closeFile();
-            throw cannotOpen(name, why, "3051");
-        }
+        logLeft_.clear();
+    }
+
+    // How long a lock of another workstation is waited for.
+    std::chrono::milliseconds waitTime() const
+    {
+        return commandTimeout_ <= 0 ? std::chrono::milliseconds(INT_MAX) : std::chrono::seconds(commandTimeout_);
     }
 
     // The file the library has open, by the name it opened it under (links
@@ -763,8 +782,16 @@ private:
     {
         if (logDone_ || !db_)
             return true;
-        if (!opened_ || !opened_->logStillThere() || opened_->holderOfAnotherFile()) {
+        if (!opened_ || !opened_->logStillThere()) {
             logDone_ = true;
+            return true;
+        }
+        if (const std::optional<sqlite::LogHolder> holder =
+                files_ ? files_->anotherFileOnLog(waitTime()) : std::nullopt) {
+            logDone_ = true;
+            logLeft_ = "its log " + file_ +
+                       "-wal was left as it was, not written into the file: " + sqlite::describe(*holder) +
+                       " has another database open with it";
             return true;
         }
         logDone_ = checkpoint(waitForReaders);
@@ -902,13 +929,26 @@ private:
             // that opened the path while this file was away and still has
             // it), nor after a move (the log at the path, if it is still
             // this one, was emptied above).
-            if (movedAway_ || opened_->holderOfAnotherFile())
+            const std::optional<sqlite::LogHolder> holder =
+                movedAway_ || !files_ ? std::nullopt : files_->anotherFileOnLog(waitTime());
+            if (holder)
+                std::fprintf(stderr,
+                             "The log %s-wal was left as it was at the close, not written into the database: %s has "
+                             "another database open with it.\n",
+                             file_.c_str(), sqlite::describe(*holder).c_str());
+            if (movedAway_ || holder)
                 sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         }
+        // A connection given up while it opened (not the file looked at, not
+        // a database) wrote nothing: the log is not its to write.
+        if (db_ && !opened_)
+            sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         opened_.reset();
         if (db_)
             sqlite3_close_v2(db_);
         db_ = nullptr;
+        // Only once the library let go of its locks on the files.
+        files_.reset();
     }
 
     ProviderError cannotOpen(const std::string &name, const std::string &why, const char *jetState) const
@@ -937,7 +977,11 @@ private:
 
     ProviderError lostConnection() const
     {
-        return movedAway_ ? movedFileError(database_) : lostConnectionError(database_);
+        if (!movedAway_)
+            return lostConnectionError(database_);
+        if (logLeft_.empty())
+            return movedFileError(database_);
+        return sqlError(native::LostConnection, std::string(movedFileError(database_).what()) + " " + logLeft_ + ".");
     }
 
     template <class F> tsql::ExecResult guarded(F &&f)
@@ -1031,6 +1075,8 @@ private:
     // SQLite's own default: a build's reads go through it, not kept.
     static constexpr int SmallCacheKiB = 2000;
     std::unique_ptr<sqlite::OpenedFile> opened_;
+    // The file and log index the library has, as the process lists them.
+    std::unique_ptr<sqlite::ConnectionFiles> files_;
     bool lost_ = false;
     // The loss is the file's: it moved (or left and came back).
     bool movedAway_ = false;
@@ -1042,6 +1088,8 @@ private:
     // After a move: the log was written into the file opened, or is left
     // alone for good (settleMoved()).
     bool logDone_ = false;
+    // Why the log was left alone after a move, told with the loss.
+    std::string logLeft_;
     // Set when the file moved and what was open on it ended; the rows read
     // from it hold it too. One per file opened.
     std::shared_ptr<bool> ended_ = std::make_shared<bool>(false);

@@ -1,0 +1,563 @@
+// Whose log it is, read from the locks on the database file and its log's
+// index, met as a shared machine meets it: a workstation of another Unix
+// user, or one in a container (a pid namespace of its own, its /proc hiding
+// other users' processes), opening the path once a backup was renamed over
+// the file; a second connection of the same program; a program that took
+// the log with another file while the file was away and back; a refused
+// opener trying again and again beside a workstation that meets the move
+// and closes; and a program opening and closing the same file, whose every
+// open must be let in.
+#include "test_database.h"
+
+#include "other_program.h"
+
+#include "platform/adodb/connection.h"
+#include "platform/adodb/errors.h"
+#include "platform/adodb/recordset.h"
+#include "platform/errors/error.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace adodb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The second user of the machine, made by the test when it runs as root and
+// the user is not there yet (left for later runs: nothing of the machine's
+// is removed).
+constexpr const char *OtherUser = "trelvox-otro145";
+
+void insertRow(Connection &cn, long id)
+{
+    cn.execute("INSERT INTO notas (texto, orden) VALUES ('fila', " + std::to_string(id) + ")");
+}
+
+std::set<long> rowsIn(const std::string &file)
+{
+    std::set<long> rows;
+    std::istringstream in(shell(file, "SELECT orden FROM notas"));
+    std::string one;
+    while (std::getline(in, one, '|'))
+        if (!one.empty())
+            rows.insert(std::stol(one));
+    return rows;
+}
+
+// The other user's ids, or why there is none.
+struct User
+{
+    uid_t uid = 0;
+    gid_t gid = 0;
+    std::string whyNot;
+};
+
+User otherUser()
+{
+    if (::geteuid() != 0)
+        return {0, 0, "a second Unix user can only be made and taken on by root"};
+    if (!::getpwnam(OtherUser)) {
+        const std::string command = std::string("useradd --system --no-create-home --shell /usr/sbin/nologin ") +
+                                    OtherUser + " >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0 && !::getpwnam(OtherUser))
+            return {0, 0, std::string("useradd could not make the user ") + OtherUser};
+    }
+    const passwd *user = ::getpwnam(OtherUser);
+    if (!user)
+        return {0, 0, std::string("no user ") + OtherUser};
+    return {user->pw_uid, user->pw_gid, ""};
+}
+
+// A folder every user may write in (a group folder of a shared terminal
+// server), with a sales database "DEMO" in it that every user may write.
+class SharedFolder
+{
+public:
+    SharedFolder()
+    {
+        std::string pattern = "/tmp/trelvox-compartida-XXXXXX";
+        if (::mkdtemp(pattern.data()))
+            folder_ = pattern;
+        fs::permissions(folder_, fs::perms::all);
+        db_ = std::make_unique<TestDatabase>(SalesSchema, "DEMO", folder_);
+        fs::permissions(db_->folder(), fs::perms::all);
+        fs::permissions(db_->file(), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                         fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+        backup_ = db_->folder() + "/respaldo.db";
+        fs::copy_file(db_->file(), backup_);
+        fs::permissions(backup_, fs::status(db_->file()).permissions());
+        kept_ = db_->folder() + "/abierto.db";
+        fs::create_hard_link(db_->file(), kept_);
+    }
+    ~SharedFolder()
+    {
+        db_.reset();
+        std::error_code ignored;
+        fs::remove_all(folder_, ignored);
+    }
+
+    const TestDatabase &db() const { return *db_; }
+    // The backup put in place of the file, and the file opened under a
+    // second name.
+    const std::string &backup() const { return backup_; }
+    const std::string &kept() const { return kept_; }
+
+private:
+    std::string folder_;
+    std::unique_ptr<TestDatabase> db_;
+    std::string backup_;
+    std::string kept_;
+};
+
+// Where the other workstation runs.
+struct Setting
+{
+    const char *name;
+    bool otherUser;
+    bool pidNamespace; // and a /proc of its own, as a container has
+    bool hidePids;     // /proc mounted hidepid=2
+};
+
+// Runs `body` in a process set up as `s` says and hands back what it
+// returned, or why it could not run ("SKIP ..." where the machine does not
+// allow the setting).
+std::string runAs(const Setting &s, const User &user, const std::function<std::string()> &body)
+{
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0)
+        return "no pipe";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        const auto answer = [&](const std::string &text) {
+            const ssize_t written = ::write(pipeEnds[1], text.data(), text.size());
+            ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
+        };
+        if (s.pidNamespace || s.hidePids) {
+            const int flags = CLONE_NEWNS | (s.pidNamespace ? CLONE_NEWPID : 0);
+            if (::unshare(flags) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+                answer("SKIP no mount or pid namespace can be made here");
+            // The first process made after the pid namespace is its first.
+            if (s.pidNamespace) {
+                const pid_t inside = ::fork();
+                if (inside != 0) {
+                    int status = 0;
+                    ::waitpid(inside, &status, 0);
+                    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 1);
+                }
+            }
+            if (::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC,
+                        s.hidePids ? "hidepid=2" : nullptr) != 0)
+                answer("SKIP /proc cannot be mounted anew here");
+        }
+        if (s.otherUser && (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0))
+            answer("SKIP cannot become " + std::string(OtherUser));
+        try {
+            answer(body());
+        } catch (const std::exception &e) {
+            answer(std::string("exception: ") + e.what());
+        }
+    }
+    ::close(pipeEnds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; child > 0 && (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeEnds[0]);
+    int status = 0;
+    if (child > 0)
+        ::waitpid(child, &status, 0);
+    return text.empty() ? "the process told nothing" : text;
+}
+
+// Opens the database and, when let in, writes 300 rows numbered from
+// `first`: "opened <rows told written>", or the refusal's words.
+std::string openAndWrite(const std::string &text, long first)
+{
+    Connection cn;
+    try {
+        cn.open(text);
+    } catch (const rt::Error &e) {
+        return "refused: " + std::string(cn.errors().count() > 0 ? cn.errors()[0].description() : e.what());
+    }
+    int written = 0;
+    for (long id = first; id < first + 300; ++id)
+        try {
+            insertRow(cn, id);
+            ++written;
+        } catch (const rt::Error &) {
+            break;
+        }
+    cn.close();
+    return "opened " + std::to_string(written);
+}
+
+// A workstation (this process) has the file open with rows in its log; a
+// backup is renamed over it; another workstation in setting `s` opens the
+// path: refused, whoever it runs as; the first meets the move and closes
+// with its rows in its own file; the other then opens the backup. "" when
+// all of that holds.
+std::string anotherWorkstationOpensTheReplacedPath(const Setting &s, const User &user)
+{
+    SharedFolder shared;
+    std::string failures;
+    Connection cn;
+    cn.open(shared.db().sqliteText());
+    for (long id = 1; id <= 50; ++id)
+        insertRow(cn, id);
+    fs::rename(shared.backup(), shared.db().file());
+    const std::string first = runAs(s, user, [&] { return openAndWrite(shared.db().sqliteText(), 100000); });
+    if (first.starts_with("SKIP"))
+        return first;
+    if (first.find("another database open with it") == std::string::npos)
+        failures += "the other workstation was not refused: " + first + "; ";
+    try {
+        insertRow(cn, 51);
+        failures += "the workstation did not meet the move; ";
+    } catch (const rt::Error &) {
+    }
+    cn.close();
+    const std::string later = runAs(s, user, [&] { return openAndWrite(shared.db().sqliteText(), 200000); });
+    if (later != "opened 300")
+        failures += "once the workstation closed, the other one: " + later + "; ";
+    const std::set<long> inKept = rowsIn(shared.kept());
+    const std::set<long> atPath = rowsIn(shared.db().file());
+    for (long id = 1; id <= 50; ++id)
+        if (!inKept.contains(id) || atPath.contains(id))
+            failures += "row " + std::to_string(id) + " told written is not in its own file only; ";
+    for (const long id : inKept)
+        if (id > 50)
+            failures += "row " + std::to_string(id) + " of the other workstation is in the first one's file; ";
+    if (atPath.size() != (first.starts_with("opened") ? 600U : 300U))
+        failures += "the backup holds " + std::to_string(atPath.size()) + " rows; ";
+    for (const std::string &file : {shared.kept(), shared.db().file()})
+        if (const std::string check = shell(file, "PRAGMA quick_check"); check != "ok")
+            failures += file + ": " + check + "; ";
+    return failures;
+}
+
+TEST(LogHolders, AWorkstationOfAnotherUserOrContainerNeverJoinsTheReplacedFilesLog)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    const User user = otherUser();
+    const Setting settings[] = {
+        {"another user", true, false, false},
+        {"another user, /proc hidepid=2", true, false, true},
+        {"a pid namespace with a /proc of its own", false, true, false},
+        {"another user in a pid namespace, /proc hidepid=2", true, true, true},
+    };
+    int ran = 0;
+    std::string skipped;
+    for (const Setting &s : settings) {
+        SCOPED_TRACE(s.name);
+        if (s.otherUser && !user.whyNot.empty()) {
+            skipped += std::string(s.name) + ": " + user.whyNot + "; ";
+            continue;
+        }
+        const std::string failures = anotherWorkstationOpensTheReplacedPath(s, user);
+        if (failures.starts_with("SKIP")) {
+            skipped += std::string(s.name) + ": " + failures.substr(5) + "; ";
+            continue;
+        }
+        ++ran;
+        EXPECT_EQ(failures, "");
+    }
+    if (ran == 0)
+        GTEST_SKIP() << skipped;
+    if (!skipped.empty())
+        std::printf("not run: %s\n", skipped.c_str());
+}
+
+// A second connection of the same program into the file put in place, while
+// its first still holds the old file's log: refused, naming this program;
+// the first's close writes its rows into its own file only.
+TEST(LogHolders, ASecondConnectionOfTheSameProgramNeverJoinsTheOldFilesLog)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    const std::string failures = inChildProcess([] {
+        SharedFolder shared;
+        std::string failures;
+        Connection first;
+        first.open(shared.db().sqliteText());
+        for (long id = 1; id <= 20; ++id)
+            insertRow(first, id);
+        fs::rename(shared.backup(), shared.db().file());
+        Connection second;
+        try {
+            second.open(shared.db().sqliteText());
+            insertRow(second, 1000);
+            second.close();
+            failures += "the second connection was let in; ";
+        } catch (const rt::Error &e) {
+            const std::string why = second.errors().count() > 0 ? second.errors()[0].description() : e.what();
+            if (why.find("process " + std::to_string(::getpid())) == std::string::npos)
+                failures += "the refusal does not name this program: " + why + "; ";
+        }
+        first.close();
+        const std::set<long> inKept = rowsIn(shared.kept());
+        if (inKept.size() != 20 || inKept.contains(1000))
+            failures += "the first file holds " + std::to_string(inKept.size()) + " rows; ";
+        if (!rowsIn(shared.db().file()).empty())
+            failures += "rows went into the backup; ";
+        for (const std::string &file : {shared.kept(), shared.db().file()})
+            if (const std::string check = shell(file, "PRAGMA quick_check"); check != "ok")
+                failures += file + ": " + check + "; ";
+        return failures;
+    });
+    EXPECT_EQ(failures, "");
+}
+
+// The file moved away, a copy put at the path and opened by another program
+// (the shell, which checks nothing) that commits rows and stays, the file
+// put back: the log now holds that program's pages of the copy. The
+// workstation, which never saw the path change, must not write them into
+// its file at its close (without the close's guard: the other program's
+// rows in it, or a malformed file).
+TEST(LogHolders, TheCloseLeavesALogAnotherFilesProgramIsOn)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    TestDatabase db(SalesSchema, "DEMO");
+    const std::string aside = db.folder() + "/aparte.db";
+    const std::string copy = db.folder() + "/copia.db";
+    Connection cn;
+    cn.open(db.sqliteText());
+    for (long id = 1; id <= 40; ++id)
+        insertRow(cn, id);
+    fs::rename(db.file(), aside);
+    fs::copy_file(aside, db.file());
+    Reader other(db.file(), "DELETE FROM notas; WITH RECURSIVE n(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM n "
+                            "WHERE v < 400) INSERT INTO notas (texto, orden) SELECT 'otro programa', v FROM n; "
+                            "UPDATE clientes SET nombre = 'otro'; COMMIT; BEGIN; SELECT COUNT(*) FROM notas;");
+    ASSERT_TRUE(other.reading());
+    fs::rename(db.file(), copy);
+    fs::rename(aside, db.file());
+    cn.close();
+    // The file read under a second name, with no log of its own: a reader of
+    // the path would join the other program's log (the shell looks at
+    // nothing), and that program, on a file that moved, leaves its log at
+    // the path as it ends.
+    const std::string kept = db.folder() + "/abierto.db";
+    fs::create_hard_link(db.file(), kept);
+    EXPECT_EQ(shell(kept, "PRAGMA quick_check; SELECT COUNT(*) FROM notas WHERE texto = 'otro programa'; "
+                          "SELECT COUNT(*) FROM clientes WHERE nombre = 'otro'"),
+              "ok|0|0");
+    other.end();
+}
+
+// One round: workstation 1 (a process of its own) has written `rows` rows
+// when a backup is renamed over the file; workstation 2 tries to open the
+// path again and again without a pause; workstation 1 meets the move after
+// `pause` microseconds, at a statement or at its close (`meetAtClose`), and
+// closes. "" when every row workstation 1 was told
+// written is in its own file and not in the backup, workstation 2's row in
+// the backup only, and both files whole.
+std::string refusedOpenerBesideAClose(int rows, int pause, bool meetAtClose)
+{
+    TestDatabase db(SalesSchema, "DEMO");
+    const std::string backup = db.folder() + "/respaldo.db";
+    fs::copy_file(db.file(), backup);
+    const std::string kept = db.folder() + "/abierto.db";
+    fs::create_hard_link(db.file(), kept);
+    const std::string ready = db.folder() + "/listo";
+    const std::string go = db.folder() + "/ya";
+    const std::string report1 = db.folder() + "/puesto1.txt";
+    const std::string report2 = db.folder() + "/puesto2.txt";
+    const auto waitFor = [](const std::string &marker) {
+        for (int turn = 0; turn < 60000 && !fs::exists(marker); ++turn)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    };
+    const pid_t first = ::fork();
+    if (first == 0) {
+        std::ofstream out(report1);
+        try {
+            Connection cn;
+            cn.open(db.sqliteText());
+            for (long id = 1; id <= rows; ++id) {
+                insertRow(cn, id);
+                out << "W " << id << '\n' << std::flush;
+            }
+            std::ofstream{ready};
+            waitFor(go);
+            std::this_thread::sleep_for(std::chrono::microseconds(pause));
+            if (!meetAtClose)
+                try {
+                    insertRow(cn, rows + 1);
+                    out << "W " << rows + 1 << '\n' << std::flush;
+                } catch (const rt::Error &) {
+                }
+            cn.close();
+        } catch (const std::exception &e) {
+            out << "E " << e.what() << '\n';
+        }
+        out.flush();
+        ::_exit(0);
+    }
+    waitFor(ready);
+    fs::rename(backup, db.file());
+    const pid_t second = ::fork();
+    if (second == 0) {
+        std::ofstream out(report2);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        while (std::chrono::steady_clock::now() < until) {
+            Connection cn;
+            try {
+                cn.open(db.sqliteText());
+            } catch (const rt::Error &) {
+                continue;
+            }
+            try {
+                insertRow(cn, 777777);
+                out << "W 777777\n";
+                cn.close();
+            } catch (const std::exception &e) {
+                out << "E " << e.what() << '\n';
+            }
+            break;
+        }
+        out.flush();
+        ::_exit(0);
+    }
+    std::ofstream{go};
+    for (const pid_t child : {first, second}) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }
+    std::string failures;
+    std::set<long> told1;
+    bool told2 = false;
+    for (const auto &[report, told] : {std::pair{report1, 1}, std::pair{report2, 2}}) {
+        std::ifstream in(report);
+        std::string kind;
+        while (in >> kind) {
+            if (kind == "W") {
+                long id = 0;
+                in >> id;
+                if (told == 1)
+                    told1.insert(id);
+                else
+                    told2 = true;
+            } else {
+                std::string rest;
+                std::getline(in, rest);
+                failures += "workstation " + std::to_string(told) + ": " + kind + rest + "; ";
+            }
+        }
+    }
+    if (!told2)
+        failures += "workstation 2 never wrote its row; ";
+    const std::set<long> inKept = rowsIn(kept);
+    const std::set<long> atPath = rowsIn(db.file());
+    for (const long id : told1)
+        if (!inKept.contains(id) || atPath.contains(id))
+            failures += "row " + std::to_string(id) + " of workstation 1 is not in its own file only; ";
+    if (inKept.contains(777777) || (told2 && !atPath.contains(777777)))
+        failures += "workstation 2's row is not in the backup only; ";
+    for (const std::string &file : {kept, db.file()})
+        if (const std::string check = shell(file, "PRAGMA quick_check"); check != "ok")
+            failures += file + ": " + check + "; ";
+    return failures;
+}
+
+TEST(LogHolders, ARefusedOpenerTryingAgainNeverMakesAClosingWorkstationLeaveItsLog)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    constexpr unsigned Seed = 145;
+    std::mt19937 rng(Seed);
+    for (int round = 0; round < 30; ++round) {
+        const int rows = std::uniform_int_distribution<int>(1, 60)(rng);
+        const int pause = std::uniform_int_distribution<int>(0, 3000)(rng);
+        const bool meetAtClose = std::bernoulli_distribution(0.5)(rng);
+        SCOPED_TRACE("seed " + std::to_string(Seed) + ", round " + std::to_string(round) + ": " + std::to_string(rows) +
+                     " rows, the move met after " + std::to_string(pause) + " us " +
+                     (meetAtClose ? "at the close" : "at a statement"));
+        EXPECT_EQ(refusedOpenerBesideAClose(rows, pause, meetAtClose), "");
+    }
+}
+
+// Files opened until `count` are open or the limit of open files (raised up
+// to the hard one) leaves a hundred, as a long-running program has.
+void openFiles(int count)
+{
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < static_cast<rlim_t>(count) + 100) {
+        limit.rlim_cur = std::min<rlim_t>(limit.rlim_max, static_cast<rlim_t>(count) + 100);
+        ::setrlimit(RLIMIT_NOFILE, &limit);
+    }
+    for (int i = 0; i < count; ++i) {
+        const int fd = ::open("/dev/null", O_RDONLY);
+        if (fd < 0 || fd + 100 >= static_cast<int>(limit.rlim_cur))
+            break;
+    }
+}
+
+// No open of the file is refused beside another program opening and closing
+// the same file all the time (800 files open): its lock on the file comes
+// before its lock on the index, and goes after.
+TEST(LogHolders, OpensBesideAProgramOpeningAndClosingTheSameFileAreNeverRefused)
+{
+    constexpr int Opens = 5000;
+    TestDatabase db(SalesSchema, "DEMO");
+    const std::string stop = db.folder() + "/basta";
+    const pid_t other = ::fork();
+    if (other == 0) {
+        openFiles(800);
+        while (!fs::exists(stop)) {
+            try {
+                Connection cn;
+                cn.open(db.sqliteText());
+                cn.close();
+            } catch (const std::exception &e) {
+                std::fprintf(stderr, "the other program: %s\n", e.what());
+            }
+        }
+        ::_exit(0);
+    }
+    int refused = 0;
+    std::string first;
+    for (int i = 0; i < Opens; ++i) {
+        Connection cn;
+        try {
+            cn.open(db.sqliteText());
+            cn.close();
+        } catch (const rt::Error &e) {
+            if (++refused == 1)
+                first = cn.errors().count() > 0 ? cn.errors()[0].description() : e.what();
+        }
+    }
+    std::ofstream{stop};
+    int status = 0;
+    ::waitpid(other, &status, 0);
+    EXPECT_EQ(refused, 0) << first;
+}
+
+} // namespace
+} // namespace adodb::test
