@@ -115,6 +115,9 @@ endforeach()
 # each written `<program>` in the "- Programs:" item of the section of every
 # label it runs under.
 file(READ "${TESTING}" testing_text)
+# The build folder as a regular expression: its characters taken as they stand.
+get_filename_component(build_folder "${BUILD}" ABSOLUTE)
+string(REGEX REPLACE "([][+.*?()^$|\\])" "\\\\\\1" build_pattern "${build_folder}")
 set(programs "")
 foreach(file IN LISTS declaring)
     file(READ "${file}" text)
@@ -125,7 +128,7 @@ foreach(file IN LISTS declaring)
         endif()
     endif()
     # add_test([=[name]=] "<build>/tests/x_test" ...) then its LABELS "a;b".
-    string(REGEX MATCHALL "add_test\\(\\[=\\[[^]]+\\]=\\] \"${BUILD}/[^\"]+\"" direct "${text}")
+    string(REGEX MATCHALL "add_test\\(\\[=\\[[^]]+\\]=\\] \"${build_pattern}/[^\"]+\"" direct "${text}")
     foreach(call IN LISTS direct)
         string(REGEX REPLACE "^add_test\\(\\[=\\[([^]]+)\\]=\\] \"([^\"]+)\"$" "\\1" name "${call}")
         string(REGEX REPLACE "^add_test\\(\\[=\\[([^]]+)\\]=\\] \"([^\"]+)\"$" "\\2" path "${call}")
