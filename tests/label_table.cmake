@@ -9,6 +9,9 @@
 # *_include.cmake a CTest file includes), so the programs need not be built
 # or run.
 #
+# Each section's "- Programs:" item names every program whose tests carry
+# its label (below).
+#
 # A table row is a line starting "| [<label>](" in the README; each label in
 # it is written [<label>](docs/testing.md#<label>), and the row's last cell says
 # in at most 80 characters what the labels cover. A label's section of
@@ -105,9 +108,89 @@ foreach(label IN LISTS declared)
     endif()
 endforeach()
 
+# The programs of each label, named in its section: every GoogleTest program
+# whose tests CTest discovers (TEST_EXECUTABLE in a discovery script, with
+# the labels handed to it) and every program of the build a test runs
+# directly (add_test's command in the build folder, with its test's LABELS),
+# each written `<program>` in the "- Programs:" item of the section of every
+# label it runs under.
+file(READ "${TESTING}" testing_text)
+# The build folder as a regular expression: its characters taken as they stand.
+get_filename_component(build_folder "${BUILD}" ABSOLUTE)
+string(REGEX REPLACE "([][+.*?()^$|\\])" "\\\\\\1" build_pattern "${build_folder}")
+set(programs "")
+foreach(file IN LISTS declaring)
+    file(READ "${file}" text)
+    if(text MATCHES "TEST_EXECUTABLE \\[==\\[([^]]+)\\]==\\]")
+        get_filename_component(program "${CMAKE_MATCH_1}" NAME)
+        if(text MATCHES "TEST_PROPERTIES \\[==\\[LABELS;([^];]+)")
+            list(APPEND programs "${program}|${CMAKE_MATCH_1}")
+        endif()
+    endif()
+    # add_test([=[name]=] "<build>/tests/x_test" ...) then its LABELS "a;b".
+    string(REGEX MATCHALL "add_test\\(\\[=\\[[^]]+\\]=\\] \"${build_pattern}/[^\"]+\"" direct "${text}")
+    foreach(call IN LISTS direct)
+        string(REGEX REPLACE "^add_test\\(\\[=\\[([^]]+)\\]=\\] \"([^\"]+)\"$" "\\1" name "${call}")
+        string(REGEX REPLACE "^add_test\\(\\[=\\[([^]]+)\\]=\\] \"([^\"]+)\"$" "\\2" path "${call}")
+        get_filename_component(program "${path}" NAME)
+        string(FIND "${text}" "set_tests_properties([=[${name}]=] PROPERTIES" at)
+        if(at LESS 0)
+            continue()
+        endif()
+        string(SUBSTRING "${text}" ${at} -1 properties)
+        if(properties MATCHES "^[^\n]* LABELS \"([^\"]+)\"")
+            string(REPLACE ";" "," labels "${CMAKE_MATCH_1}")
+            list(APPEND programs "${program}|${labels}")
+        endif()
+    endforeach()
+endforeach()
+list(REMOVE_DUPLICATES programs)
+foreach(entry IN LISTS programs)
+    string(REGEX REPLACE "^([^|]+)\\|(.*)$" "\\1" program "${entry}")
+    string(REGEX REPLACE "^([^|]+)\\|(.*)$" "\\2" labels "${entry}")
+    string(REPLACE "," ";" labels "${labels}")
+    foreach(label IN LISTS labels)
+        # The section: from its heading to the next heading of any level.
+        set(at -1)
+        foreach(heading IN ITEMS "\n### ${label}\n" "\n### `${label}`\n")
+            if(at LESS 0)
+                string(FIND "${testing_text}" "${heading}" at)
+                string(LENGTH "${heading}" skip)
+            endif()
+        endforeach()
+        if(at LESS 0)
+            continue() # no section at all: named above
+        endif()
+        math(EXPR at "${at} + ${skip}")
+        string(SUBSTRING "${testing_text}" ${at} -1 section)
+        string(FIND "${section}" "\n#" end)
+        if(end GREATER_EQUAL 0)
+            string(SUBSTRING "${section}" 0 ${end} section)
+        endif()
+        # Its list of programs: the item "- Programs:" up to the next item.
+        string(FIND "${section}" "\n- Programs:" list_at)
+        set(list "")
+        if(list_at GREATER_EQUAL 0)
+            math(EXPR list_at "${list_at} + 1")
+            string(SUBSTRING "${section}" ${list_at} -1 list)
+            string(FIND "${list}" "\n- " list_end)
+            if(list_end GREATER_EQUAL 0)
+                string(SUBSTRING "${list}" 0 ${list_end} list)
+            endif()
+        endif()
+        string(FIND "${list}" "`${program}`" named)
+        if(named LESS 0)
+            fault("docs/testing.md: the program `${program}` runs tests of the label `${label}` but its section "
+                  "does not name it, add it to the section's \"- Programs:\" line")
+        endif()
+    endforeach()
+endforeach()
+
 if(faults)
     list(JOIN faults "\n  " text)
     message(FATAL_ERROR "the table of test labels is not the build's:\n  ${text}")
 endif()
 list(LENGTH declared count)
-message(STATUS "${count} labels, each with its row in the README and its section in docs/testing.md")
+list(LENGTH programs program_count)
+message(STATUS "${count} labels, each with its row in the README and its section in docs/testing.md; "
+               "${program_count} programs, each in its label's list of programs")

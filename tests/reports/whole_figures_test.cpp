@@ -5,8 +5,13 @@
 //
 // The same runs show the operator that they are working: with the program's
 // notice window installed, a picture of it is taken ten times a second, and
-// no second of a run passes without one showing the notice, from the
-// work-table builder's steps to the report's own statement, sort and pages.
+// no second of the program's own work passes without one showing the notice,
+// from the work-table builder's steps to the report's own statement, sort and
+// pages. A second is the program's: between two pictures, the time the
+// clock on the wall shows or the processor time the test process was given,
+// whichever is less. A machine too busy to run the program for a while leaves
+// the wall's seconds without pictures; that is no notice the program failed
+// to serve, while a statement that computes for seconds without serving it is.
 //
 // 100,000 lines is about the smallest ledger on which both checks still see
 // what they guard. With the columns left at the definitions' widths, four of
@@ -36,29 +41,73 @@
 #include <QPixmap>
 #include <QTimer>
 
+#include <algorithm>
+#include <ctime>
+#include <optional>
+
 namespace reportstest {
 namespace {
 
 const bool grande = (demotest::setDemoOptions(100000), true);
 
-// The longest a run may go without its notice on the screen.
+// The longest a run may go without its notice on the screen, in the
+// program's own time.
 constexpr qint64 MaxSinAviso = 1000;
+
+// A moment of a run: milliseconds from its start on the wall's clock and in
+// processor time given to this process.
+struct Momento
+{
+    qint64 muro = 0;
+    qint64 cpu = 0;
+};
+
+qint64 cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Both clocks, started together.
+class Reloj
+{
+public:
+    void start()
+    {
+        muro_.start();
+        cpu_ = cpuMs();
+    }
+    Momento ahora() const { return {muro_.elapsed(), cpuMs() - cpu_}; }
+
+private:
+    QElapsedTimer muro_;
+    qint64 cpu_ = 0;
+};
+
+// The program's own time from one moment to a later one: what the wall shows,
+// unless the process was given less of the processor meanwhile (a busy
+// machine); more of it (several threads at once) never lengthens it.
+qint64 tiempoPropio(const Momento &desde, const Momento &hasta)
+{
+    return std::min(hasta.muro - desde.muro, hasta.cpu - desde.cpu);
+}
 
 // The preview the fixture reads the document from, noting when it opened: what
 // the request does after that runs while the operator reads the report.
 class VistaCronometrada : public report::test::RecordingPreview
 {
 public:
-    VistaCronometrada(const QElapsedTimer &reloj, qint64 &al) : reloj_(reloj), al_(al) {}
+    VistaCronometrada(const Reloj &reloj, std::optional<Momento> &al) : reloj_(reloj), al_(al) {}
     void show(const report::RenderedDocument &document, const report::PreviewOptions &options) override
     {
-        al_ = reloj_.elapsed();
+        al_ = reloj_.ahora();
         RecordingPreview::show(document, options);
     }
 
 private:
-    const QElapsedTimer &reloj_;
-    qint64 &al_;
+    const Reloj &reloj_;
+    std::optional<Momento> &al_;
 };
 
 class CifrasEnteras : public LedgerReportsTest
@@ -79,11 +128,10 @@ protected:
     }
 
     // The moments, from the start of the request, at which a picture of the
-    // screen showed the notice, and how long the request took to show the
-    // report.
-    const report::RenderedDocument &ejecutaMirando(std::vector<qint64> &vistas, qint64 &duracion)
+    // screen showed the notice, and the moment the request showed the report.
+    const report::RenderedDocument &ejecutaMirando(std::vector<Momento> &vistas, Momento &fin)
     {
-        QElapsedTimer reloj;
+        Reloj reloj;
         QTimer temporizador;
         temporizador.setInterval(100);
         QObject::connect(&temporizador, &QTimer::timeout, [&] {
@@ -93,16 +141,16 @@ protected:
                 return;
             const QPixmap imagen = ventana->grab();
             if (!imagen.isNull() && !ventana->LblCtrol[0]->text().isEmpty())
-                vistas.push_back(reloj.elapsed());
+                vistas.push_back(reloj.ahora());
         });
-        qint64 vista = -1;
+        std::optional<Momento> vista;
         auto anterior = report::setPreviewService(std::make_unique<VistaCronometrada>(reloj, vista));
         reloj.start();
         temporizador.start();
         const report::RenderedDocument &doc = ejecuta(true);
         temporizador.stop();
         report::setPreviewService(std::move(anterior));
-        duracion = vista >= 0 ? vista : reloj.elapsed();
+        fin = vista ? *vista : reloj.ahora();
         return doc;
     }
 
@@ -116,22 +164,24 @@ protected:
             dialogs->alwaysAnswerFor("Aviso al operador", vb::Abort);
             if (!c.conProforma)
                 dialogs->alwaysAnswerFor("Atención", vb::No);
-            std::vector<qint64> vistas;
-            qint64 duracion = 0;
-            const report::RenderedDocument &doc = ejecutaMirando(vistas, duracion);
-            if (duracion > MaxSinAviso) {
-                qint64 antes = 0, hueco = 0, desde = 0;
-                vistas.push_back(duracion);
-                for (qint64 v : vistas) {
-                    if (v - antes > hueco) {
-                        hueco = v - antes;
-                        desde = antes;
-                    }
-                    antes = v;
+            std::vector<Momento> vistas;
+            Momento fin;
+            const report::RenderedDocument &doc = ejecutaMirando(vistas, fin);
+            Momento antes, desde, hasta;
+            qint64 hueco = 0;
+            vistas.push_back(fin);
+            for (const Momento &v : vistas) {
+                if (tiempoPropio(antes, v) > hueco) {
+                    hueco = tiempoPropio(antes, v);
+                    desde = antes;
+                    hasta = v;
                 }
-                EXPECT_LE(hueco, MaxSinAviso) << "a run of " << duracion << " ms showed no notice from " << desde
-                                              << " ms to " << desde + hueco << " ms";
+                antes = v;
             }
+            EXPECT_LE(hueco, MaxSinAviso)
+                << "a run of " << fin.muro << " ms (" << fin.cpu << " ms of processor time) showed no notice from "
+                << desde.muro << " ms to " << hasta.muro << " ms, " << hueco << " ms of the program's own time ("
+                << hasta.cpu - desde.cpu << " ms of processor time)";
             ASSERT_FALSE(doc.pages.empty());
             int cortados = 0;
             for (std::size_t p = 0; p < doc.pages.size(); ++p)
