@@ -16,7 +16,6 @@
 #include "carpeta_bloqueada.h"
 #include "command.h"
 #include "platform/mail/smtp_fixture.h"
-#include "scratch_folder.h"
 #include "several_programs.h"
 
 #include "platform/errors/msgbox_codes.h"
@@ -49,32 +48,10 @@ protected:
             enElProceso(bloqueo);
             return;
         }
-        if (const std::string imposible = sendingtest::bloqueoImposible(bloqueo); !imposible.empty())
-            GTEST_SKIP() << imposible;
-        const testsupport::ScratchFolder escena("bloqueo-");
-        const std::string trabajo = escena.file("trabajo"), temporal = escena.file("temporal");
-        fs::create_directory(trabajo);
-        fs::create_directory(temporal);
-        fs::permissions(temporal, fs::perms::owner_all);
-        const std::vector<testsupport::ProgramEnd> fin =
-            testsupport::runPrograms(escena.path(), 1, sendingtest::inicioBloqueo(bloqueo, temporal, trabajo));
-        EXPECT_TRUE(fin[0].ok) << fin[0].output;
+        sendingtest::correrEnSuProceso(bloqueo);
     }
 
 private:
-    // The report, its heading `titulo`.
-    static void imprimir(const std::string &titulo)
-    {
-        std::string nombre = "RP_PRUEBA", seleccion = "{MV_ASIENTOS.FECHA} <= Date(2024,01,31)";
-        std::string conexion = report::test::Workspace::connectionText();
-        std::string s1, s2, s3, s4, s5, caption = "Resumen";
-        std::vector<std::string> orden;
-        const rt::Variant destino = std::int32_t(KorvelPrint2::DestinoImpresion::CodigoCorreo());
-        RT_Crystal2::ImprimirReporte(nombre, orden, seleccion, conexion, rt::Variant("empresa = 'Andina'"),
-                                     rt::Variant("NOMBREREP = '" + titulo + "'"), rt::Variant("Parametros = ''"),
-                                     rt::Variant(""), rt::Variant(""), s1, s2, s3, s4, destino, false, -1, caption, s5);
-    }
-
     void enElProceso(sendingtest::Bloqueo bloqueo)
     {
         const std::string temporal = testsupport::sharedFolder() + "/temporal/";
@@ -117,7 +94,7 @@ private:
                     cajas->answerFor(caja, primera ? respuesta : vb::Abort);
                 };
 
-                imprimir(titulo);
+                imprimir("Resumen", titulo);
                 sendingtest::desbloquear(caso, temporal);
 
                 const std::vector<ui::ShownBox> &vistas = cajas->shown();

@@ -36,19 +36,6 @@ constexpr int RondasDosProgramas = 8;
 
 class SalidaMailDosProgramas : public sendingtest::SalidaMailServidor
 {
-protected:
-    // The report, its heading naming the program and the round.
-    static void imprimir(const std::string &titulo)
-    {
-        std::string nombre = "RP_PRUEBA", seleccion = "{MV_ASIENTOS.FECHA} <= Date(2024,01,31)";
-        std::string conexion = report::test::Workspace::connectionText();
-        std::string s1, s2, s3, s4, s5, caption = "Resumen";
-        std::vector<std::string> orden;
-        const rt::Variant destino = std::int32_t(KorvelPrint2::DestinoImpresion::CodigoCorreo());
-        RT_Crystal2::ImprimirReporte(nombre, orden, seleccion, conexion, rt::Variant("empresa = 'Andina'"),
-                                     rt::Variant("NOMBREREP = '" + titulo + "'"), rt::Variant("Parametros = ''"),
-                                     rt::Variant(""), rt::Variant(""), s1, s2, s3, s4, destino, false, -1, caption, s5);
-    }
 };
 
 std::string titulo(int programa, int ronda)
@@ -93,7 +80,7 @@ TEST_F(SalidaMailDosProgramas, TwoProgramsMailingAReportInOneSecondEachMailTheir
             const std::size_t antes = servidor.saved().size();
             ASSERT_TRUE(testsupport::meet("ronda-" + std::to_string(ronda))) << caso;
 
-            imprimir(titulo(*programa, ronda));
+            imprimir("Resumen", titulo(*programa, ronda));
 
             const std::vector<QJsonObject> todos = servidor.saved();
             ASSERT_EQ(todos.size(), antes + 1) << caso;

@@ -46,7 +46,7 @@ void SalidaMailServidor::TearDown()
     frm_RT_Crystal2::unload();
 }
 
-void SalidaMailServidor::imprimir(const std::string &titulo)
+void SalidaMailServidor::imprimir(const std::string &titulo, const std::string &encabezado)
 {
     std::string nombre = "RP_PRUEBA", seleccion = "{MV_ASIENTOS.FECHA} <= Date(2024,01,31)";
     std::string conexion = report::test::Workspace::connectionText();
@@ -54,8 +54,8 @@ void SalidaMailServidor::imprimir(const std::string &titulo)
     std::vector<std::string> orden;
     const rt::Variant destino = std::int32_t(KorvelPrint2::DestinoImpresion::CodigoCorreo());
     RT_Crystal2::ImprimirReporte(nombre, orden, seleccion, conexion, rt::Variant("empresa = 'Andina'"),
-                                 rt::Variant("NOMBREREP = 'Mayor'"), rt::Variant("Parametros = ''"), rt::Variant(""),
-                                 rt::Variant(""), s1, s2, s3, s4, destino, false, -1, caption, s5);
+                                 rt::Variant("NOMBREREP = '" + encabezado + "'"), rt::Variant("Parametros = ''"),
+                                 rt::Variant(""), rt::Variant(""), s1, s2, s3, s4, destino, false, -1, caption, s5);
 }
 
 void SalidaMailServidor::alMostrar(std::vector<testsupport::KeyboardEvent> eventos)

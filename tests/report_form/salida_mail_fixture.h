@@ -20,8 +20,9 @@ protected:
     static void SetUpTestSuite();
     void SetUp() override;
     void TearDown() override;
-    // Runs "RP_PRUEBA" to the e-mail destination under the caption `titulo`.
-    void imprimir(const std::string &titulo);
+    // Runs "RP_PRUEBA" to the e-mail destination under the caption `titulo`,
+    // the report's heading `encabezado`.
+    static void imprimir(const std::string &titulo, const std::string &encabezado = "Mayor");
     // The next time the send window is shown modally: the person's keys and
     // clicks on it, shown and active.
     void alMostrar(std::vector<testsupport::KeyboardEvent> eventos);

@@ -2,6 +2,8 @@
 
 #include "sending_fixture.h"
 
+#include "scratch_folder.h"
+
 #include "platform/runtime/dates.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/regional.h"
@@ -126,6 +128,20 @@ std::string bloqueoImposible(Bloqueo bloqueo)
                                              : "root writes into a folder without write permission, so a read-only "
                                                "folder needs a read-only mount, in a mount namespace") +
            std::string(", and here ") + motivo;
+}
+
+void correrEnSuProceso(Bloqueo bloqueo)
+{
+    if (const std::string imposible = bloqueoImposible(bloqueo); !imposible.empty())
+        GTEST_SKIP() << imposible;
+    const testsupport::ScratchFolder escena("bloqueo-");
+    const std::string trabajo = escena.file("trabajo"), temporal = escena.file("temporal");
+    fs::create_directory(trabajo);
+    fs::create_directory(temporal);
+    fs::permissions(temporal, fs::perms::owner_all);
+    const std::vector<testsupport::ProgramEnd> fin =
+        testsupport::runPrograms(escena.path(), 1, inicioBloqueo(bloqueo, temporal, trabajo));
+    EXPECT_TRUE(fin[0].ok) << fin[0].output;
 }
 
 std::string bloquear(const CasoBloqueo &caso, const std::string &temporal)

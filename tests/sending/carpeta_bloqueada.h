@@ -41,6 +41,11 @@ std::vector<CasoBloqueo> casosBloqueo();
 testsupport::ProgramSetting inicioBloqueo(Bloqueo bloqueo, const std::string &temporal, const std::string &trabajo);
 // Why the cases of `bloqueo` cannot run on this machine; "" when they can.
 std::string bloqueoImposible(Bloqueo bloqueo);
+// From the test: the cases of `bloqueo` in a process of their own, started
+// in a working folder and with a temporary folder of a scratch folder made
+// for them; the test skipped, saying why, where the machine cannot block
+// that way.
+void correrEnSuProceso(Bloqueo bloqueo);
 
 // In the process: the case made in `temporal` (today's levels above the one
 // blocked are made first); the folder the sending cannot make, with its

@@ -685,16 +685,7 @@ protected:
             enElProceso(bloqueo);
             return;
         }
-        if (const std::string imposible = sendingtest::bloqueoImposible(bloqueo); !imposible.empty())
-            GTEST_SKIP() << imposible;
-        const testsupport::ScratchFolder escena("bloqueo-");
-        const std::string trabajo = escena.file("trabajo"), temporal = escena.file("temporal");
-        fs::create_directory(trabajo);
-        fs::create_directory(temporal);
-        fs::permissions(temporal, fs::perms::owner_all);
-        const std::vector<testsupport::ProgramEnd> fin =
-            testsupport::runPrograms(escena.path(), 1, sendingtest::inicioBloqueo(bloqueo, temporal, trabajo));
-        EXPECT_TRUE(fin[0].ok) << fin[0].output;
+        sendingtest::correrEnSuProceso(bloqueo);
     }
 
 private:
