@@ -44,19 +44,12 @@ class SalidaMailBloqueada : public sendingtest::SalidaMailServidor
 protected:
     void casos(sendingtest::Bloqueo bloqueo)
     {
-        if (testsupport::programNumber()) {
-            enElProceso(bloqueo);
-            return;
-        }
-        sendingtest::correrEnSuProceso(bloqueo);
+        sendingtest::casosEnSuProceso(bloqueo, [&](const std::string &temporal) { enElProceso(bloqueo, temporal); });
     }
 
 private:
-    void enElProceso(sendingtest::Bloqueo bloqueo)
+    void enElProceso(sendingtest::Bloqueo bloqueo, const std::string &temporal)
     {
-        const std::string temporal = testsupport::sharedFolder() + "/temporal/";
-        ::setenv("TEMP", temporal.c_str(), 1);
-        ::setenv("TMP", temporal.c_str(), 1);
         const std::string trabajo = fs::current_path().string();
         cuentaLocal(mailtest::User, mailtest::Password, mailtest::SmtpServer::instance().plain());
         ajuste("email_de", "ventas@x.test");
@@ -68,10 +61,7 @@ private:
             if (caso.bloqueo != bloqueo)
                 continue;
             for (const int respuesta : {vb::Abort, vb::Ignore, vb::Retry}) {
-                const std::string que = caso.nombre() + ", answered " +
-                                        (respuesta == vb::Abort    ? "Abort"
-                                         : respuesta == vb::Ignore ? "Ignore"
-                                                                   : "Retry after mending it");
+                const std::string que = caso.nombre() + ", answered " + sendingtest::respuestaDicha(respuesta);
                 SCOPED_TRACE(que);
                 const std::string titulo = "Mayor numero " + std::to_string(++n);
                 // Sent at once, as after a sending with "ENVIO AUTOMATICO" ticked.

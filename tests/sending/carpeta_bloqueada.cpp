@@ -4,6 +4,7 @@
 
 #include "scratch_folder.h"
 
+#include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/dates.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/regional.h"
@@ -130,8 +131,15 @@ std::string bloqueoImposible(Bloqueo bloqueo)
            std::string(", and here ") + motivo;
 }
 
-void correrEnSuProceso(Bloqueo bloqueo)
+void casosEnSuProceso(Bloqueo bloqueo, const std::function<void(const std::string &temporal)> &enElProceso)
 {
+    if (testsupport::programNumber()) {
+        const std::string temporal = testsupport::sharedFolder() + "/temporal/";
+        ::setenv("TEMP", temporal.c_str(), 1);
+        ::setenv("TMP", temporal.c_str(), 1);
+        enElProceso(temporal);
+        return;
+    }
     if (const std::string imposible = bloqueoImposible(bloqueo); !imposible.empty())
         GTEST_SKIP() << imposible;
     const testsupport::ScratchFolder escena("bloqueo-");
@@ -142,6 +150,11 @@ void correrEnSuProceso(Bloqueo bloqueo)
     const std::vector<testsupport::ProgramEnd> fin =
         testsupport::runPrograms(escena.path(), 1, inicioBloqueo(bloqueo, temporal, trabajo));
     EXPECT_TRUE(fin[0].ok) << fin[0].output;
+}
+
+std::string respuestaDicha(int respuesta)
+{
+    return respuesta == vb::Abort ? "Abort" : respuesta == vb::Ignore ? "Ignore" : "Retry after mending it";
 }
 
 std::string bloquear(const CasoBloqueo &caso, const std::string &temporal)

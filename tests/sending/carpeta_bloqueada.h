@@ -9,6 +9,7 @@
 
 #include "several_programs.h"
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,11 +42,13 @@ std::vector<CasoBloqueo> casosBloqueo();
 testsupport::ProgramSetting inicioBloqueo(Bloqueo bloqueo, const std::string &temporal, const std::string &trabajo);
 // Why the cases of `bloqueo` cannot run on this machine; "" when they can.
 std::string bloqueoImposible(Bloqueo bloqueo);
-// From the test: the cases of `bloqueo` in a process of their own, started
-// in a working folder and with a temporary folder of a scratch folder made
-// for them; the test skipped, saying why, where the machine cannot block
-// that way.
-void correrEnSuProceso(Bloqueo bloqueo);
+// The cases of `bloqueo`, run by `enElProceso` in a process of their own,
+// started in a working folder of a scratch folder made for them, TEMP and
+// TMP naming the temporary folder it is given (with its final "/"); the
+// test skipped, saying why, where the machine cannot block that way.
+void casosEnSuProceso(Bloqueo bloqueo, const std::function<void(const std::string &temporal)> &enElProceso);
+// How a case was answered, as a failure names it.
+std::string respuestaDicha(int respuesta);
 
 // In the process: the case made in `temporal` (today's levels above the one
 // blocked are made first); the folder the sending cannot make, with its

@@ -681,19 +681,12 @@ class EnvioImpresoBloqueado : public EnvioImpreso
 protected:
     void casos(sendingtest::Bloqueo bloqueo)
     {
-        if (testsupport::programNumber()) {
-            enElProceso(bloqueo);
-            return;
-        }
-        sendingtest::correrEnSuProceso(bloqueo);
+        sendingtest::casosEnSuProceso(bloqueo, [&](const std::string &temporal) { enElProceso(bloqueo, temporal); });
     }
 
 private:
-    void enElProceso(sendingtest::Bloqueo bloqueo)
+    void enElProceso(sendingtest::Bloqueo bloqueo, const std::string &temporal)
     {
-        const std::string temporal = testsupport::sharedFolder() + "/temporal/";
-        ::setenv("TEMP", temporal.c_str(), 1);
-        ::setenv("TMP", temporal.c_str(), 1);
         const std::string trabajo = fs::current_path().string();
         const sendingtest::ArchivosDelOperador operador(
             trabajo, {"F1_FC1.PDF", "F1_FC1.RPT", "F1_FC1.pdf", "F1_FC.htm", "F1.htm", "F11.PDF", "F11.RPT"});
@@ -705,10 +698,7 @@ private:
             for (const int respuesta : {vb::Abort, vb::Ignore, vb::Retry}) {
                 const std::string m = std::to_string(++n);
                 const Comprobante c{"FC", "00060000" + std::string(4 - m.size(), '0') + m + "A", "F1", "f1@x.test"};
-                const std::string que = caso.nombre() + ", answered " +
-                                        (respuesta == vb::Abort    ? "Abort"
-                                         : respuesta == vb::Ignore ? "Ignore"
-                                                                   : "Retry after mending it");
+                const std::string que = caso.nombre() + ", answered " + sendingtest::respuestaDicha(respuesta);
                 SCOPED_TRACE(que);
                 alta(c);
                 const std::size_t antes = guardados(), filas = estados().size();
