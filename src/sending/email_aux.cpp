@@ -147,9 +147,14 @@ CarpetaEnvio CarpetaEnvio::Armar()
     CarpetaEnvio c;
     c.fecha_ = rt::Replace(rt::formatDate(rt::Date(), regional.shortDate), "/", "-");
     c.hora_ = rt::Replace(rt::formatDate(rt::Time(), regional.longTime), ":", ".");
-    c.base_ = platform::envTemporaryFolder();
-    c.ruta_ = c.base_ + "E-MAILS/ENVIOS/" + c.fecha_ + "/" + c.hora_ + "/";
+    c.situar();
     return c;
+}
+
+void CarpetaEnvio::situar()
+{
+    base_ = platform::envTemporaryFolder();
+    ruta_ = base_ + "E-MAILS/ENVIOS/" + fecha_ + "/" + hora_ + "/";
 }
 
 void CarpetaEnvio::Crear()
@@ -164,8 +169,7 @@ void CarpetaEnvio::Crear()
     // The user's own folder inside a shared temporary folder may be had only
     // now (it could not be made on a full volume, mended since): the date
     // and time stay as built.
-    base_ = platform::envTemporaryFolder();
-    ruta_ = base_ + "E-MAILS/ENVIOS/" + fecha_ + "/" + hora_ + "/";
+    situar();
     // A folder whose path cannot hold the report's file is named, not
     // taken for a full disk.
     platform::checkTemporaryFolder(base_);

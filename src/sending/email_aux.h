@@ -55,6 +55,8 @@ public:
     bool Propia() const { return propia_; }
 
 private:
+    // The temporary folder as it is now, and the path under it.
+    void situar();
     std::string base_, fecha_, hora_, ruta_;
     bool propia_ = false;
 };
