@@ -213,7 +213,7 @@ bool cFTP::DeleteFTPFile(const std::string &sRemote)
 std::string cFTP::GetFTPDirectory()
 {
     if (!sesion_.connected()) {
-        registrar({ftp::Failure::NotConnected, {}, {}, 0}, "FtpGetCurrentDirectory");
+        registrar(sesion_.whyNotConnected(), "FtpGetCurrentDirectory");
         return {};
     }
     return carpeta_;
@@ -285,6 +285,19 @@ std::string cFTP::MuestraMB(std::int32_t sum, std::int32_t size) const
 
 bool cFTP::FTPUploadFile(const std::string &sLocal, const std::string &sRemote)
 {
+    bool empezado = false;
+    if (subir(sLocal, sRemote, empezado))
+        return true;
+    // A kept name is stored over whatever was there: what the server keeps
+    // of a transfer that broke is no longer the file it had.
+    if (empezado)
+        ultimoError_ += " The server may hold part of the file under " + rt::Trim(sRemote) + ".";
+    return false;
+}
+
+bool cFTP::subir(const std::string &sLocal, const std::string &sRemote, bool &empezado)
+{
+    empezado = false;
     const std::string local = rt::Trim(sLocal);
     const std::string remoto = rt::Trim(sRemote);
     if (local.empty() || remoto.empty())
@@ -302,7 +315,7 @@ bool cFTP::FTPUploadFile(const std::string &sLocal, const std::string &sRemote)
         return false;
     }
     if (!sesion_.connected()) {
-        registrar({ftp::Failure::NotConnected, {}, {}, 0}, "FtpOpenFile:PutFile");
+        registrar(sesion_.whyNotConnected(), "FtpOpenFile:PutFile");
         return false;
     }
     std::int32_t total = static_cast<std::int32_t>(largo);
@@ -341,6 +354,7 @@ bool cFTP::FTPUploadFile(const std::string &sLocal, const std::string &sRemote)
         return n;
     });
     if (!resultado.ok()) {
+        empezado = resultado.storeBegan;
         if (errorLectura != 0)
             RegistrarErrorFTP(errorLectura, "FTPUploadFile", std::strerror(errorLectura));
         else if (entregados == 0 && resultado.failure == ftp::Failure::Refused)
@@ -400,6 +414,26 @@ bool cFTP::reservasEn(const std::string &carpeta, const std::string &prefijo, st
     return true;
 }
 
+std::string cFTP::textoDe(const ftp::Result &resultado)
+{
+    std::string texto = resultado.reply.empty() ? resultado.text : resultado.reply;
+    if (texto.empty() || texto.back() != '.')
+        texto += '.';
+    return texto;
+}
+
+ftp::Result cFTP::borrarPropio(const std::string &ruta)
+{
+    if (!sesion_.connected() && !sesion_.settings().host.empty()) {
+        // The server ended the session (a 421): a file this client left
+        // under a name it claimed is still its own to remove.
+        const ftp::Settings datos = sesion_.settings();
+        if (const ftp::Result entrada = sesion_.login(datos); !entrada.ok())
+            return entrada;
+    }
+    return sesion_.commands({"DELE " + ruta});
+}
+
 void cFTP::pausaReserva()
 {
     static std::mt19937 azar{std::random_device{}()};
@@ -419,7 +453,7 @@ cFTP::Nuevo cFTP::FTPUploadFileNuevo(const std::string &sLocal, const std::strin
     if (rt::Trim(sLocal).empty() || remoto.empty() || !resolver(remoto, "FtpOpenFile:PutFile", ruta))
         return Nuevo::Fallo;
     if (!sesion_.connected()) {
-        registrar({ftp::Failure::NotConnected, {}, {}, 0}, "FtpOpenFile:PutFile");
+        registrar(sesion_.whyNotConnected(), "FtpOpenFile:PutFile");
         return Nuevo::Fallo;
     }
     const std::size_t barra = ruta.rfind('/');
@@ -433,7 +467,7 @@ cFTP::Nuevo cFTP::FTPUploadFileNuevo(const std::string &sLocal, const std::strin
     bool retenida = false;
     const auto soltar = [&] {
         if (retenida)
-            sesion_.commands({"DELE " + rutaPropia});
+            borrarPropio(rutaPropia);
         retenida = false;
     };
     const auto fallar = [&](const ftp::Result &resultado) {
@@ -497,7 +531,18 @@ cFTP::Nuevo cFTP::FTPUploadFileNuevo(const std::string &sLocal, const std::strin
             continue;
         case reserva::Paso::Guardar: {
             // Held: whoever claims the name now sees this claim, and then the file.
-            const bool guardado = FTPUploadFile(sLocal, remoto);
+            bool empezado = false;
+            const bool guardado = subir(sLocal, remoto, empezado);
+            if (!guardado && empezado) {
+                // Whatever the server holds under the name is the part this
+                // client sent: the claim still keeps every other client off
+                // it, so it goes before the claim does.
+                const std::string motivo = ultimoError_;
+                const ftp::Result quitado = borrarPropio(ruta);
+                if (!quitado.ok())
+                    ultimoError_ =
+                        motivo + " The part sent could not be removed from " + remoto + ": " + textoDe(quitado);
+            }
             soltar();
             return guardado ? Nuevo::Guardado : Nuevo::Fallo;
         }
@@ -639,7 +684,7 @@ bool cFTP::SimpleFTPGetFile(const std::string &sLocal, const std::string &sRemot
     if (!resolver(sRemote, "SimpleFtpGetFile", ruta))
         return false;
     if (!sesion_.connected()) {
-        registrar({ftp::Failure::NotConnected, {}, {}, 0}, "SimpleFtpGetFile");
+        registrar(sesion_.whyNotConnected(), "SimpleFtpGetFile");
         return false;
     }
     std::ofstream archivo(sLocal, std::ios::binary | std::ios::trunc);

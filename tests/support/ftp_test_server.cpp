@@ -22,6 +22,8 @@ public:
         root = makeTemporaryFolder("ftp-root-");
         logFolder = makeTemporaryFolder("ftp-log-");
         ::setenv("FTP_COMMAND_LOG", commandLog().c_str(), 1);
+        ::setenv("FTP_MISBEHAVIOUR", misbehaviour().c_str(), 1);
+        ::setenv("FTP_EVENT_LOG", eventLog().c_str(), 1);
         const std::pair<FtpCuenta, const char *> peculiares[] = {
             {FtpCuentaSoloSubida, "solo-subida"},
             {FtpCuentaMkdExistente, "mkd-existente"},
@@ -56,6 +58,8 @@ public:
     }
 
     std::string commandLog() const { return logFolder + "/commands.log"; }
+    std::string misbehaviour() const { return logFolder + "/misbehaviour"; }
+    std::string eventLog() const { return logFolder + "/events.log"; }
 
     TestServer server;
     std::string root;
@@ -89,6 +93,28 @@ void FtpTestServer::clear()
     for (const auto &entry : std::filesystem::directory_iterator(root()))
         std::filesystem::remove_all(entry.path());
     clearLog();
+    misbehave("");
+}
+
+void FtpTestServer::misbehave(const std::string &lines)
+{
+    // Written whole under another name, then moved into place: the server
+    // never reads half of it.
+    const std::string path = environment()->misbehaviour();
+    {
+        std::ofstream(path + ".new", std::ios::trunc) << lines;
+    }
+    std::filesystem::rename(path + ".new", path);
+    std::ofstream(environment()->eventLog(), std::ios::trunc);
+}
+
+std::vector<std::string> FtpTestServer::events()
+{
+    std::vector<std::string> lines;
+    std::ifstream log(environment()->eventLog());
+    for (std::string line; std::getline(log, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 void FtpTestServer::clearLog()

@@ -3,13 +3,17 @@
 #include "ftp_test_server.h"
 #include "platform/ftp/ftp_session.h"
 #include "test_server.h"
+#include "waiting.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -294,6 +298,150 @@ TEST_F(FtpSessionTest, RandomValuesAgainstAModelOfTheRule)
         EXPECT_EQ(rootEntries(), std::vector<std::string>{folder});
         EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string &l) { return l.rfind("MKD ", 0) == 0; }),
                   1);
+    }
+}
+
+// Whether the server's event log holds `line` (it writes one when it
+// closes an idle session on its own).
+bool serverDid(const std::string &line)
+{
+    return testsupport::waitUntil([&] {
+        const auto events = FtpTestServer::events();
+        return std::find(events.begin(), events.end(), line) != events.end();
+    });
+}
+
+std::int64_t logins()
+{
+    const auto log = FtpTestServer::commandLog();
+    return std::count_if(log.begin(), log.end(), [](const std::string &l) { return l.rfind("USER ", 0) == 0; });
+}
+
+// `bytes` bytes handed to an upload, whatever it asks for.
+ftp::FtpSession::Reader bytesOf(std::size_t bytes)
+{
+    auto sent = std::make_shared<std::size_t>(0);
+    return [sent, bytes](char *buffer, std::size_t room) {
+        const std::size_t n = std::min(room, bytes - *sent);
+        std::memset(buffer, 'x', n);
+        *sent += n;
+        return n;
+    };
+}
+
+// A server's refusal is told as such with its own line, whatever libcurl
+// calls it (a 421, "closing the connection", is an operation timed out to
+// libcurl): at the greeting, at the login, to a command, and the line an
+// idle session is told before the server closes it. A session the server
+// ended stays ended: every later request is told how, and nothing logs in
+// again behind the caller's back.
+TEST_F(FtpSessionTest, AServersRefusalIsToldInItsOwnWordsWhateverLibcurlCallsIt)
+{
+    const std::string full = "421 1 users (the maximum) are already logged in, sorry";
+    struct Case
+    {
+        const char *misbehaviour;
+        bool loginFails;
+        const char *event; // what the server does on its own before the request
+        ftp::Failure failure;
+        std::string reply;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"banner 421 1 users (the maximum) are already logged in, sorry", true, "", ftp::Failure::Refused, full, ""},
+        {"reply PASS 421 1 users (the maximum) are already logged in, sorry", true, "", ftp::Failure::Refused, full,
+         ""},
+        {"reply PASS 530 Login incorrect.", true, "", ftp::Failure::Refused, "530 Login incorrect.", ""},
+        {"idle 1", false, "421 Timeout.", ftp::Failure::Refused, "421 Timeout.", ""},
+        {"idle-drop 1", false, "closed", ftp::Failure::Other, "", "The server closed the connection."},
+        {"reply MKD 421 Service not available, closing control connection.", false, "", ftp::Failure::Refused,
+         "421 Service not available, closing control connection.", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.misbehaviour);
+        FtpTestServer::clear();
+        FtpTestServer::misbehave(c.misbehaviour);
+        ftp::FtpSession session;
+        const ftp::Result login = session.login(settings());
+        if (c.loginFails) {
+            EXPECT_EQ(login.failure, c.failure);
+            EXPECT_EQ(login.reply, c.reply);
+            EXPECT_FALSE(session.connected());
+            continue;
+        }
+        ASSERT_TRUE(login.ok()) << login.text;
+        if (*c.event) {
+            ASSERT_TRUE(serverDid(c.event));
+        }
+        const std::int64_t loggedIn = logins();
+        const ftp::Result made = session.commands({"MKD /hecha"});
+        EXPECT_EQ(made.failure, c.failure);
+        EXPECT_EQ(made.reply, c.reply);
+        if (!c.text.empty()) {
+            EXPECT_EQ(made.text, c.text);
+        }
+        EXPECT_FALSE(session.connected());
+        const ftp::Result again = session.upload("/otra.bin", 3, bytesOf(3));
+        EXPECT_EQ(again.failure, c.failure);
+        EXPECT_EQ(again.reply, c.reply);
+        EXPECT_EQ(logins(), loggedIn);
+        EXPECT_EQ(rootEntries(), std::vector<std::string>{});
+        // A new login is the caller's: it works.
+        FtpTestServer::misbehave("");
+        ASSERT_TRUE(session.login(settings()).ok());
+        EXPECT_TRUE(session.commands({"MKD /hecha"}).ok());
+    }
+}
+
+// A STOR that breaks: the server's answer when it gave one (a data
+// connection cut after part of the file, "426 ..."; a refusal after every
+// byte), a time-out only when no answer came, and whether the server may
+// hold part of the file (not when it refused the STOR outright).
+TEST_F(FtpSessionTest, AStorThatBreaksIsToldAsTheServerEndedIt)
+{
+    struct Case
+    {
+        const char *misbehaviour;
+        ftp::Failure failure;
+        std::string reply; // "": no reply of the server's is the failure's
+        bool began;
+        std::int64_t left; // bytes the server keeps under the name, -1: no file
+    };
+    const Case cases[] = {
+        {"stor-cut 65536", ftp::Failure::Refused, "426 Connection closed; transfer aborted.", true, 65536},
+        {"stor-reply 452 Insufficient storage space.", ftp::Failure::Refused, "452 Insufficient storage space.", true,
+         300000},
+        {"reply STOR 553 Could not create file.", ftp::Failure::Refused, "553 Could not create file.", false, -1},
+        {"stor-drop", ftp::Failure::Other, "", true, 300000},
+        {"stor-silent", ftp::Failure::TimedOut, "", true, 300000},
+        {"stor-stall 65536", ftp::Failure::TimedOut, "", true, 65536},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.misbehaviour);
+        FtpTestServer::clear();
+        FtpTestServer::misbehave(c.misbehaviour);
+        ftp::FtpSession session;
+        ftp::Settings quick = settings();
+        // The time-outs of these cases, shortened: what is told matters, not when.
+        quick.idleTimeout = std::chrono::seconds(2);
+        ASSERT_TRUE(session.login(quick).ok());
+        session.setBinary(true);
+        const ftp::Result sent = session.upload("/doc.pdf", 300000, bytesOf(300000));
+        EXPECT_EQ(sent.failure, c.failure) << sent.text << " " << sent.reply;
+        if (!c.reply.empty()) {
+            EXPECT_EQ(sent.reply, c.reply);
+        }
+        EXPECT_EQ(sent.storeBegan, c.began);
+        const std::string file = FtpTestServer::root() + "/doc.pdf";
+        if (c.left < 0) {
+            EXPECT_FALSE(std::filesystem::exists(file));
+        } else {
+            // The server writes what it took as it comes: wait for its last bytes.
+            EXPECT_TRUE(testsupport::waitUntil([&] {
+                std::error_code e;
+                return static_cast<std::int64_t>(std::filesystem::file_size(file, e)) == c.left;
+            })) << std::filesystem::file_size(file);
+        }
     }
 }
 
