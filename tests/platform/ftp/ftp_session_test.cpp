@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -441,6 +443,185 @@ TEST_F(FtpSessionTest, AStorThatBreaksIsToldAsTheServerEndedIt)
                 std::error_code e;
                 return static_cast<std::int64_t>(std::filesystem::file_size(file, e)) == c.left;
             })) << std::filesystem::file_size(file);
+        }
+    }
+}
+
+// A model of what each misbehaviour must be told as, written from what the
+// server does, not from the session's code: a final reply of 4xx or 5xx is
+// the server's refusal in its words; silence is a time-out; a connection
+// closed unanswered is neither. A 421 or an idle session closed ends the
+// session for good. Each round a random operation meets a random
+// misbehaviour at a random step of its own on the real test server.
+struct Expected
+{
+    bool atLogin = false;
+    ftp::Failure failure = ftp::Failure::None;
+    std::string reply; // the server's line told; "" when no reply is the failure's
+    bool ended = false;
+    bool began = false; // an upload: the server may hold part of the file
+};
+
+struct Operation
+{
+    const char *name;
+    std::vector<const char *> commands; // the commands it sends that a server may misbehave on
+    bool upload;
+};
+
+Expected model(const std::string &misbehaviour, const Operation &operation)
+{
+    std::istringstream words(misbehaviour);
+    std::string kind, command;
+    words >> kind;
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    if (kind == "reply" || kind == "silent" || kind == "drop")
+        command = rest.substr(0, rest.find(' '));
+    const std::string reply = kind == "reply" ? rest.substr(rest.find(' ') + 1) : kind == "banner" ? rest : "";
+    const bool login = kind == "banner" || kind == "silent-banner" || command == "PASS";
+    Expected e;
+    e.atLogin = login;
+    const bool stor = command == "STOR";
+    if (kind == "none")
+        return e;
+    if (kind == "reply" || kind == "banner") {
+        e.failure = ftp::Failure::Refused;
+        e.reply = reply;
+        e.ended = reply.rfind("421", 0) == 0;
+        return e;
+    }
+    if (kind == "silent" || kind == "silent-banner") {
+        e.failure = ftp::Failure::TimedOut;
+        e.began = stor;
+        return e;
+    }
+    if (kind == "drop") {
+        e.failure = ftp::Failure::Other;
+        e.began = stor;
+        return e;
+    }
+    if (kind == "idle") {
+        e = {false, ftp::Failure::Refused, "421 Timeout.", true, false};
+        return e;
+    }
+    if (kind == "idle-drop") {
+        e = {false, ftp::Failure::Other, "", true, false};
+        return e;
+    }
+    // The STOR's own misbehaviours, after the server began it.
+    e.began = operation.upload;
+    if (kind == "stor-cut")
+        e.reply = "426 Connection closed; transfer aborted.";
+    else if (kind == "stor-reply")
+        e.reply = rest;
+    e.failure = !e.reply.empty()      ? ftp::Failure::Refused
+                : kind == "stor-drop" ? ftp::Failure::Other
+                                      : ftp::Failure::TimedOut;
+    return e;
+}
+
+TEST_F(FtpSessionTest, RandomMisbehavioursAreToldAsTheModelSays)
+{
+    const Operation operations[] = {
+        {"folder made", {"MKD"}, false},
+        {"folder listed", {"EPSV", "MLSD"}, false},
+        {"file stored", {"EPSV", "STOR"}, true},
+        {"file measured", {"SIZE"}, false},
+    };
+    const std::vector<std::string> refusals{"421 Service not available, closing control connection.",
+                                            "550 Permission denied.", "451 Requested action aborted."};
+    std::mt19937 random(154);
+    const auto pick = [&](auto &list) -> decltype(auto) {
+        return list[std::uniform_int_distribution<std::size_t>(0, std::size(list) - 1)(random)];
+    };
+    for (int round = 0; round < 36; ++round) {
+        const Operation &operation = pick(operations);
+        const char *command = pick(operation.commands);
+        // A refusal of the operation's own command, the case most servers
+        // give, is drawn more often.
+        std::vector<std::string> kinds{"none",      "banner", "silent-banner", "login-reply", "silent PASS",
+                                       "drop PASS", "idle",   "idle-drop",     "reply",       "reply",
+                                       "reply",     "silent", "drop"};
+        if (operation.upload)
+            kinds.insert(kinds.end(), {"stor-cut 65536", "stor-reply 452 Insufficient storage space.", "stor-drop",
+                                       "stor-silent", "stor-stall 65536"});
+        std::string misbehaviour = pick(kinds);
+        std::string refusal = pick(refusals);
+        // libcurl asks PASV where EPSV is refused, and takes a SIZE it is
+        // refused other than with 550 as no size: only what ends the
+        // request is drawn there.
+        if (std::string(command) == "EPSV")
+            refusal = refusals[0];
+        if (std::string(command) == "SIZE" && refusal.rfind("421", 0) != 0)
+            refusal = "550 Could not get file size.";
+        if (misbehaviour == "banner")
+            misbehaviour = "banner 421 1 users (the maximum) are already logged in, sorry";
+        else if (misbehaviour == "login-reply")
+            misbehaviour = "reply PASS " + pick(refusals);
+        else if (misbehaviour == "reply")
+            misbehaviour = "reply " + std::string(command) + " " + refusal;
+        else if (misbehaviour == "silent" || misbehaviour == "drop")
+            misbehaviour += " " + std::string(command);
+        else if (misbehaviour == "idle" || misbehaviour == "idle-drop")
+            misbehaviour += " 1";
+        const Expected expected = model(misbehaviour, operation);
+        SCOPED_TRACE("seed 154, round " + std::to_string(round) + ": " + operation.name + ", server: " + misbehaviour);
+
+        FtpTestServer::clear();
+        // What meets the login is asked for before it, the rest after it.
+        const bool idle = misbehaviour.rfind("idle", 0) == 0;
+        const std::string asked = misbehaviour == "none" ? "" : misbehaviour;
+        if (expected.atLogin || idle)
+            FtpTestServer::misbehave(asked);
+        ftp::FtpSession session;
+        ftp::Settings quick = settings();
+        quick.idleTimeout = std::chrono::seconds(2);
+        quick.connectTimeout = std::chrono::seconds(2);
+        const ftp::Result login = session.login(quick);
+        if (expected.atLogin) {
+            EXPECT_EQ(login.failure, expected.failure) << login.text;
+            EXPECT_EQ(login.reply.empty() || expected.failure != ftp::Failure::Refused ? "" : login.reply,
+                      expected.reply);
+            EXPECT_FALSE(session.connected());
+            continue;
+        }
+        ASSERT_TRUE(login.ok()) << login.text;
+        if (!idle)
+            FtpTestServer::misbehave(asked);
+        if (misbehaviour.rfind("idle ", 0) == 0) {
+            ASSERT_TRUE(serverDid("421 Timeout."));
+        } else if (misbehaviour.rfind("idle-drop", 0) == 0) {
+            ASSERT_TRUE(serverDid("closed"));
+        }
+        session.setBinary(true);
+        const std::int64_t loggedIn = logins();
+        ftp::Result result;
+        std::string listing;
+        std::int64_t size = 0;
+        std::filesystem::create_directory(FtpTestServer::root() + "/carpeta");
+        std::ofstream(FtpTestServer::root() + "/carpeta/medida.bin") << "12345";
+        if (std::string(operation.name) == "folder made")
+            result = session.commands({"MKD /nueva"});
+        else if (std::string(operation.name) == "folder listed")
+            result = session.list("/carpeta", "MLSD", listing);
+        else if (operation.upload)
+            result = session.upload("/carpeta/doc.pdf", 300000, bytesOf(300000));
+        else
+            result = session.size("/carpeta/medida.bin", size);
+        EXPECT_EQ(result.failure, expected.failure) << result.text << " / " << result.reply;
+        if (expected.failure == ftp::Failure::Refused) {
+            EXPECT_EQ(result.reply, expected.reply);
+        }
+        if (operation.upload) {
+            EXPECT_EQ(result.storeBegan, expected.began);
+        }
+        EXPECT_EQ(!session.connected(), expected.ended);
+        if (expected.ended) {
+            const ftp::Result next = session.commands({"NOOP"});
+            EXPECT_EQ(next.failure, expected.failure);
+            EXPECT_EQ(next.reply, result.reply);
+            EXPECT_EQ(logins(), loggedIn);
         }
     }
 }
