@@ -175,6 +175,7 @@ bool cFTP::OpenConnection(const std::string &sServer, const std::string &sUser, 
     datos.user = sUser;
     datos.password = sPassword;
     datos.passive = pasivo_;
+    datos.idleTimeout = EsperaInactiva;
     const ftp::Result resultado = sesion_.login(datos);
     if (!resultado.ok()) {
         registrar(resultado, "InternetConnect");
@@ -424,14 +425,17 @@ std::string cFTP::textoDe(const ftp::Result &resultado)
 
 ftp::Result cFTP::borrarPropio(const std::string &ruta)
 {
+    ftp::Result borrado = sesion_.commands({"DELE " + ruta});
     if (!sesion_.connected() && !sesion_.settings().host.empty()) {
-        // The server ended the session (a 421): a file this client left
-        // under a name it claimed is still its own to remove.
+        // The server ended the session (a 421, the connection closed): a
+        // file this client left under a name it claimed is still its own
+        // to remove.
         const ftp::Settings datos = sesion_.settings();
-        if (const ftp::Result entrada = sesion_.login(datos); !entrada.ok())
-            return entrada;
+        borrado = sesion_.login(datos);
+        if (borrado.ok())
+            borrado = sesion_.commands({"DELE " + ruta});
     }
-    return sesion_.commands({"DELE " + ruta});
+    return borrado;
 }
 
 void cFTP::pausaReserva()

@@ -18,6 +18,7 @@
 #include "platform/runtime/variant.h"
 #include "transfer/c_dir_list.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +39,9 @@ public:
     rt::Variant pProxyName;
     rt::Variant pProxyPass;
     bool OcultarMsg = false;
+    // How long an answer or a transfer may stay idle before the call fails
+    // as timed out; taken by the next OpenConnection.
+    std::chrono::seconds EsperaInactiva{60};
 
     // FileTransferProgress(lCurrentBytes, lTotalBytes).
     std::function<void(std::int32_t &lCurrentBytes, std::int32_t &lTotalBytes)> FileTransferProgress;
