@@ -287,12 +287,15 @@ std::string cFTP::MuestraMB(std::int32_t sum, std::int32_t size) const
 bool cFTP::FTPUploadFile(const std::string &sLocal, const std::string &sRemote)
 {
     bool empezado = false;
+    parte_ = false;
     if (subir(sLocal, sRemote, empezado))
         return true;
     // A kept name is stored over whatever was there: what the server keeps
     // of a transfer that broke is no longer the file it had.
-    if (empezado)
+    if (empezado) {
+        parte_ = true;
         ultimoError_ += " The server may hold part of the file under " + rt::Trim(sRemote) + ".";
+    }
     return false;
 }
 
@@ -452,6 +455,7 @@ void cFTP::pausaReserva()
 
 cFTP::Nuevo cFTP::FTPUploadFileNuevo(const std::string &sLocal, const std::string &sRemote)
 {
+    parte_ = false;
     const std::string remoto = rt::Trim(sRemote);
     std::string ruta;
     if (rt::Trim(sLocal).empty() || remoto.empty() || !resolver(remoto, "FtpOpenFile:PutFile", ruta))

@@ -98,6 +98,10 @@ public:
     void SetModePassive() { pasivo_ = true; }
 
     bool Conectado() const { return sesion_.connected(); }
+    // Whether the last upload failed with part of its file possibly left on
+    // the server under its name: a kept name's STOR that broke, or a claimed
+    // name's whose removal the server refused.
+    bool ParteEnServidor() const { return parte_; }
 
 private:
     void RegistrarErrorFTP(std::int32_t codigo, const std::string &rutina, const std::string &texto);
@@ -138,4 +142,5 @@ private:
     std::string ultimoError_;
     ftp::Failure ultimaFalla_ = ftp::Failure::None;
     std::unique_ptr<cDirList> lista_;
+    bool parte_ = false;
 };
