@@ -547,9 +547,11 @@ cFTP::Nuevo cFTP::FTPUploadFileNuevo(const std::string &sLocal, const std::strin
                 // it, so it goes before the claim does.
                 const std::string motivo = ultimoError_;
                 const ftp::Result quitado = borrarPropio(ruta);
-                if (!quitado.ok())
+                if (!quitado.ok()) {
+                    parte_ = true;
                     ultimoError_ =
                         motivo + " The part sent could not be removed from " + remoto + ": " + textoDe(quitado);
+                }
             }
             soltar();
             return guardado ? Nuevo::Guardado : Nuevo::Fallo;

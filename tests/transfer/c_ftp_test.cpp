@@ -667,6 +667,7 @@ TEST_F(CFtpTest, AStoreThatBreaksLeavesNothingUnderAClaimedNameAndIsToldUnderAKe
             std::string texto;
             if (estampado) {
                 EXPECT_EQ(cliente.FTPUploadFileNuevo(local, "doc.pdf"), cFTP::Nuevo::Fallo);
+                EXPECT_EQ(cliente.ParteEnServidor(), !c.borrado.empty());
                 texto = cliente.GetLastErrorMessage();
                 if (c.borrado.empty()) {
                     EXPECT_FALSE(fs::exists(archivo)) << texto;
@@ -682,6 +683,7 @@ TEST_F(CFtpTest, AStoreThatBreaksLeavesNothingUnderAClaimedNameAndIsToldUnderAKe
                 }
             } else {
                 EXPECT_FALSE(cliente.FTPUploadFile(local, "doc.pdf"));
+                EXPECT_TRUE(cliente.ParteEnServidor());
                 texto = cliente.GetLastErrorMessage();
                 const std::string nota = " The server may hold part of the file under doc.pdf.";
                 ASSERT_GE(texto.size(), nota.size());
