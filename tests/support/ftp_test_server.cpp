@@ -1,7 +1,9 @@
 #include "ftp_test_server.h"
 
 #include "test_server.h"
+#include "waiting.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -73,6 +75,16 @@ FtpServerEnvironment *environment()
     return shared;
 }
 
+// The lines of a log the server writes.
+std::vector<std::string> linesOf(const std::string &path)
+{
+    std::vector<std::string> lines;
+    std::ifstream log(path);
+    for (std::string line; std::getline(log, line);)
+        lines.push_back(line);
+    return lines;
+}
+
 // Registered before main runs the tests.
 [[maybe_unused]] const auto registered = environment();
 
@@ -110,11 +122,15 @@ void FtpTestServer::misbehave(const std::string &lines)
 
 std::vector<std::string> FtpTestServer::events()
 {
-    std::vector<std::string> lines;
-    std::ifstream log(environment()->eventLog());
-    for (std::string line; std::getline(log, line);)
-        lines.push_back(line);
-    return lines;
+    return linesOf(environment()->eventLog());
+}
+
+bool FtpTestServer::waitForEvent(const std::string &line)
+{
+    return waitUntil([&] {
+        const auto done = events();
+        return std::find(done.begin(), done.end(), line) != done.end();
+    });
 }
 
 void FtpTestServer::clearLog()
@@ -124,11 +140,7 @@ void FtpTestServer::clearLog()
 
 std::vector<std::string> FtpTestServer::commandLog()
 {
-    std::vector<std::string> lines;
-    std::ifstream log(environment()->commandLog());
-    for (std::string line; std::getline(log, line);)
-        lines.push_back(line);
-    return lines;
+    return linesOf(environment()->commandLog());
 }
 
 } // namespace testsupport

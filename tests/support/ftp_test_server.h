@@ -62,6 +62,8 @@ struct FtpTestServer
     // What the server did on its own (ftp_server.py's event log: "421
     // Timeout." when it closed an idle session), one line each.
     static std::vector<std::string> events();
+    // Waits until the event log holds `line` (testsupport::waitUntil's bound).
+    static bool waitForEvent(const std::string &line);
     // Every command line the server received since the last clear, in
     // order, its control characters escaped as Python writes them (a CR as
     // a backslash and "r"), so that one line of the log is one command.

@@ -601,10 +601,7 @@ TEST_F(CFtpTest, AServersRefusalIsItsOwnLineAndASessionItClosedIsToldSo)
     FtpTestServer::misbehave("idle 1");
     cFTP cliente = conectado();
     const std::string local = escribirLocal("doc.pdf", bytes(3000));
-    ASSERT_TRUE(testsupport::waitUntil([] {
-        const auto hechos = FtpTestServer::events();
-        return std::find(hechos.begin(), hechos.end(), "421 Timeout.") != hechos.end();
-    }));
+    ASSERT_TRUE(FtpTestServer::waitForEvent("421 Timeout."));
     const std::int64_t logins = entradas(FtpTestServer::commandLog(), "USER ");
     EXPECT_FALSE(cliente.FTPUploadFile(local, "doc.pdf"));
     EXPECT_EQ(cliente.GetLastErrorMessage(), "421 Timeout.");

@@ -370,10 +370,7 @@ TEST_F(MainFtpTest, ASessionTheServerClosedIsToldAndConnectedAgainByTheOperator)
     testsupport::FtpTestServer::misbehave("idle 1");
     const std::string local = escribirLocal("subir.bin", std::string(1000, 'z'));
     auto ventana = conectada();
-    ASSERT_TRUE(testsupport::waitUntil([] {
-        const auto hechos = testsupport::FtpTestServer::events();
-        return std::find(hechos.begin(), hechos.end(), "421 Timeout.") != hechos.end();
-    }));
+    ASSERT_TRUE(testsupport::FtpTestServer::waitForEvent("421 Timeout."));
     const auto logins = [] {
         const auto log = testsupport::FtpTestServer::commandLog();
         return std::count_if(log.begin(), log.end(), [](const std::string &l) { return l.rfind("USER ", 0) == 0; });

@@ -303,16 +303,6 @@ TEST_F(FtpSessionTest, RandomValuesAgainstAModelOfTheRule)
     }
 }
 
-// Whether the server's event log holds `line` (it writes one when it
-// closes an idle session on its own).
-bool serverDid(const std::string &line)
-{
-    return testsupport::waitUntil([&] {
-        const auto events = FtpTestServer::events();
-        return std::find(events.begin(), events.end(), line) != events.end();
-    });
-}
-
 std::int64_t logins()
 {
     const auto log = FtpTestServer::commandLog();
@@ -373,7 +363,7 @@ TEST_F(FtpSessionTest, AServersRefusalIsToldInItsOwnWordsWhateverLibcurlCallsIt)
         }
         ASSERT_TRUE(login.ok()) << login.text;
         if (*c.event) {
-            ASSERT_TRUE(serverDid(c.event));
+            ASSERT_TRUE(FtpTestServer::waitForEvent(c.event));
         }
         const std::int64_t loggedIn = logins();
         const ftp::Result made = session.commands({"MKD /hecha"});
@@ -590,9 +580,9 @@ TEST_F(FtpSessionTest, RandomMisbehavioursAreToldAsTheModelSays)
         if (!idle)
             FtpTestServer::misbehave(asked);
         if (misbehaviour.rfind("idle ", 0) == 0) {
-            ASSERT_TRUE(serverDid("421 Timeout."));
+            ASSERT_TRUE(FtpTestServer::waitForEvent("421 Timeout."));
         } else if (misbehaviour.rfind("idle-drop", 0) == 0) {
-            ASSERT_TRUE(serverDid("closed"));
+            ASSERT_TRUE(FtpTestServer::waitForEvent("closed"));
         }
         session.setBinary(true);
         const std::int64_t loggedIn = logins();
