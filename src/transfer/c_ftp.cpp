@@ -175,6 +175,7 @@ bool cFTP::OpenConnection(const std::string &sServer, const std::string &sUser, 
     datos.user = sUser;
     datos.password = sPassword;
     datos.passive = pasivo_;
+    datos.idleTimeout = EsperaInactiva;
     const ftp::Result resultado = sesion_.login(datos);
     if (!resultado.ok()) {
         registrar(resultado, "InternetConnect");
@@ -213,7 +214,7 @@ bool cFTP::DeleteFTPFile(const std::string &sRemote)
 std::string cFTP::GetFTPDirectory()
 {
     if (!sesion_.connected()) {
-        registrar({ftp::Failure::NotConnected, {}, {}, 0}, "FtpGetCurrentDirectory");
+        registrar(sesion_.whyNotConnected(), "FtpGetCurrentDirectory");
         return {};
     }
     return carpeta_;
@@ -285,6 +286,22 @@ std::string cFTP::MuestraMB(std::int32_t sum, std::int32_t size) const
 
 bool cFTP::FTPUploadFile(const std::string &sLocal, const std::string &sRemote)
 {
+    bool empezado = false;
+    parte_ = false;
+    if (subir(sLocal, sRemote, empezado))
+        return true;
+    // A kept name is stored over whatever was there: what the server keeps
+    // of a transfer that broke is no longer the file it had.
+    if (empezado) {
+        parte_ = true;
+        ultimoError_ += " The server may hold part of the file under " + rt::Trim(sRemote) + ".";
+    }
+    return false;
+}
+
+bool cFTP::subir(const std::string &sLocal, const std::string &sRemote, bool &empezado)
+{
+    empezado = false;
     const std::string local = rt::Trim(sLocal);
     const std::string remoto = rt::Trim(sRemote);
     if (local.empty() || remoto.empty())
@@ -302,7 +319,7 @@ bool cFTP::FTPUploadFile(const std::string &sLocal, const std::string &sRemote)
         return false;
     }
     if (!sesion_.connected()) {
-        registrar({ftp::Failure::NotConnected, {}, {}, 0}, "FtpOpenFile:PutFile");
+        registrar(sesion_.whyNotConnected(), "FtpOpenFile:PutFile");
         return false;
     }
     std::int32_t total = static_cast<std::int32_t>(largo);
@@ -341,6 +358,7 @@ bool cFTP::FTPUploadFile(const std::string &sLocal, const std::string &sRemote)
         return n;
     });
     if (!resultado.ok()) {
+        empezado = resultado.storeBegan;
         if (errorLectura != 0)
             RegistrarErrorFTP(errorLectura, "FTPUploadFile", std::strerror(errorLectura));
         else if (entregados == 0 && resultado.failure == ftp::Failure::Refused)
@@ -400,6 +418,29 @@ bool cFTP::reservasEn(const std::string &carpeta, const std::string &prefijo, st
     return true;
 }
 
+std::string cFTP::textoDe(const ftp::Result &resultado)
+{
+    std::string texto = resultado.reply.empty() ? resultado.text : resultado.reply;
+    if (texto.empty() || texto.back() != '.')
+        texto += '.';
+    return texto;
+}
+
+ftp::Result cFTP::borrarPropio(const std::string &ruta)
+{
+    ftp::Result borrado = sesion_.commands({"DELE " + ruta});
+    if (!sesion_.connected() && !sesion_.settings().host.empty()) {
+        // The server ended the session (a 421, the connection closed): a
+        // file this client left under a name it claimed is still its own
+        // to remove.
+        const ftp::Settings datos = sesion_.settings();
+        borrado = sesion_.login(datos);
+        if (borrado.ok())
+            borrado = sesion_.commands({"DELE " + ruta});
+    }
+    return borrado;
+}
+
 void cFTP::pausaReserva()
 {
     static std::mt19937 azar{std::random_device{}()};
@@ -414,12 +455,13 @@ void cFTP::pausaReserva()
 
 cFTP::Nuevo cFTP::FTPUploadFileNuevo(const std::string &sLocal, const std::string &sRemote)
 {
+    parte_ = false;
     const std::string remoto = rt::Trim(sRemote);
     std::string ruta;
     if (rt::Trim(sLocal).empty() || remoto.empty() || !resolver(remoto, "FtpOpenFile:PutFile", ruta))
         return Nuevo::Fallo;
     if (!sesion_.connected()) {
-        registrar({ftp::Failure::NotConnected, {}, {}, 0}, "FtpOpenFile:PutFile");
+        registrar(sesion_.whyNotConnected(), "FtpOpenFile:PutFile");
         return Nuevo::Fallo;
     }
     const std::size_t barra = ruta.rfind('/');
@@ -433,7 +475,7 @@ cFTP::Nuevo cFTP::FTPUploadFileNuevo(const std::string &sLocal, const std::strin
     bool retenida = false;
     const auto soltar = [&] {
         if (retenida)
-            sesion_.commands({"DELE " + rutaPropia});
+            borrarPropio(rutaPropia);
         retenida = false;
     };
     const auto fallar = [&](const ftp::Result &resultado) {
@@ -497,7 +539,20 @@ cFTP::Nuevo cFTP::FTPUploadFileNuevo(const std::string &sLocal, const std::strin
             continue;
         case reserva::Paso::Guardar: {
             // Held: whoever claims the name now sees this claim, and then the file.
-            const bool guardado = FTPUploadFile(sLocal, remoto);
+            bool empezado = false;
+            const bool guardado = subir(sLocal, remoto, empezado);
+            if (!guardado && empezado) {
+                // Whatever the server holds under the name is the part this
+                // client sent: the claim still keeps every other client off
+                // it, so it goes before the claim does.
+                const std::string motivo = ultimoError_;
+                const ftp::Result quitado = borrarPropio(ruta);
+                if (!quitado.ok()) {
+                    parte_ = true;
+                    ultimoError_ =
+                        motivo + " The part sent could not be removed from " + remoto + ": " + textoDe(quitado);
+                }
+            }
             soltar();
             return guardado ? Nuevo::Guardado : Nuevo::Fallo;
         }
@@ -639,7 +694,7 @@ bool cFTP::SimpleFTPGetFile(const std::string &sLocal, const std::string &sRemot
     if (!resolver(sRemote, "SimpleFtpGetFile", ruta))
         return false;
     if (!sesion_.connected()) {
-        registrar({ftp::Failure::NotConnected, {}, {}, 0}, "SimpleFtpGetFile");
+        registrar(sesion_.whyNotConnected(), "SimpleFtpGetFile");
         return false;
     }
     std::ofstream archivo(sLocal, std::ios::binary | std::ios::trunc);

@@ -18,6 +18,7 @@
 #include "platform/runtime/variant.h"
 #include "transfer/c_dir_list.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -38,6 +39,9 @@ public:
     rt::Variant pProxyName;
     rt::Variant pProxyPass;
     bool OcultarMsg = false;
+    // How long an answer or a transfer may stay idle before the call fails
+    // as timed out; taken by the next OpenConnection.
+    std::chrono::seconds EsperaInactiva{60};
 
     // FileTransferProgress(lCurrentBytes, lTotalBytes).
     std::function<void(std::int32_t &lCurrentBytes, std::int32_t &lTotalBytes)> FileTransferProgress;
@@ -59,6 +63,8 @@ public:
     // CInt: a text that is no number raises 13, above 32767 raises 6.
     bool OpenConnection(const std::string &sServer, const std::string &sUser, const std::string &sPassword,
                         const rt::Variant &sPort);
+    // A failure after the STOR went out adds to the last error text that
+    // the server may hold part of the file under that name.
     bool FTPUploadFile(const std::string &sLocal, const std::string &sRemote);
     // Stores `sRemote` as FTPUploadFile does, only as a new file: it is
     // stored only when no answer of the server says the name is there (an
@@ -70,7 +76,9 @@ public:
     // entry or by another client storing it (nothing is recorded); Fallo:
     // recorded as FTPUploadFile records, also when the listing fails, is cut
     // short or does not show the claim just stored (nothing then says
-    // whether the name is free).
+    // whether the name is free). A file whose STOR broke is removed from
+    // the name it claimed (logging in again if the server ended the
+    // session); a refused removal is added to the last error text.
     enum class Nuevo { Guardado, Ocupado, Fallo };
     Nuevo FTPUploadFileNuevo(const std::string &sLocal, const std::string &sRemote);
     std::string MuestraMB(std::int32_t sum, std::int32_t size) const;
@@ -90,9 +98,20 @@ public:
     void SetModePassive() { pasivo_ = true; }
 
     bool Conectado() const { return sesion_.connected(); }
+    // Whether the last upload failed with part of its file possibly left on
+    // the server under its name: a kept name's STOR that broke, or a claimed
+    // name's whose removal the server refused.
+    bool ParteEnServidor() const { return parte_; }
 
 private:
     void RegistrarErrorFTP(std::int32_t codigo, const std::string &rutina, const std::string &texto);
+    // FTPUploadFile's transfer; `empezado`, on a failure, whether it came
+    // after the STOR went out unrefused (the server may hold part of the file).
+    bool subir(const std::string &sLocal, const std::string &sRemote, bool &empezado);
+    // DELE of a file or claim this client stored under a name it claimed.
+    ftp::Result borrarPropio(const std::string &ruta);
+    // The server's line of a failure, else the FTP layer's text, ending in ".".
+    static std::string textoDe(const ftp::Result &resultado);
     void registrar(const ftp::Result &resultado, const std::string &rutina);
     // The absolute path of `nombre`; false (recorded under `rutina`) for a name with CR, LF or NUL.
     bool resolver(const std::string &nombre, const std::string &rutina, std::string &ruta);
@@ -123,4 +142,5 @@ private:
     std::string ultimoError_;
     ftp::Failure ultimaFalla_ = ftp::Failure::None;
     std::unique_ptr<cDirList> lista_;
+    bool parte_ = false;
 };

@@ -262,6 +262,7 @@ std::optional<std::string> FrmEnviarEnlaces::uploadAdjuntoWeb(bool silencioso, s
     });
     bool estado = true;
     std::string guardado;
+    bool parte = false;
     paso([&] {
         if (!carpeta.valida())
             return;
@@ -283,6 +284,7 @@ std::optional<std::string> FrmEnviarEnlaces::uploadAdjuntoWeb(bool silencioso, s
         // recipient's document. Kept names replace on purpose.
         trabajo.NUEVOS = estampado;
         trabajo.alGuardar = [&](const std::string &, const std::string &guardadoComo) { guardado = guardadoComo; };
+        trabajo.alQuedarParte = [&](const std::string &) { parte = true; };
         std::string carpetaComandos = carpeta.comandos();
         servicios_.ejecutarFTP(trabajo, estado, carpetaComandos);
     });
@@ -296,6 +298,10 @@ std::optional<std::string> FrmEnviarEnlaces::uploadAdjuntoWeb(bool silencioso, s
         // A file served under that name proves nothing on its own: an older
         // one may be there. The job must have sent the line as well.
         link = servido && !estado ? direccion : "** Error al subir el archivo " + nombreSubida;
+        // A transfer that broke under a kept name has replaced what the
+        // server had there: a link sent before may now serve part of a file.
+        if (parte && !(servido && !estado))
+            *link += ": el servidor puede tener parte del archivo bajo ese nombre";
     });
     return link;
 }

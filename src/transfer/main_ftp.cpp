@@ -30,10 +30,14 @@ struct Registro
 // Why the window is not connected, in words that say what to do: a wrong
 // user or password is the operator's to mend, a server that does not answer
 // is not. The text starts as it always did.
-std::string MotivoSinConexion(ftp::Failure falla, const std::string &servidor)
+std::string MotivoSinConexion(ftp::Failure falla, const std::string &servidor, const std::string &respuesta)
 {
     switch (falla) {
     case ftp::Failure::Refused:
+        // 530 is the refused login; any other answer (a server at its
+        // user limit, "421 ...") says why in the server's own words.
+        if (respuesta.rfind("530", 0) != 0)
+            return "No se pudo conectar: el servidor " + servidor + " respondió \"" + respuesta + "\".";
         return "No se pudo conectar: el servidor rechazó el usuario o la contraseña. Verifíquelos y vuelva a "
                "intentar.";
     case ftp::Failure::HostNotFound:
@@ -150,8 +154,8 @@ void MainFTP::cmdConnect_Click()
 {
     atrapar([this] {
         if (!mFTP.OpenConnection(txtServer, txtUser, txtPassword, rt::Variant(Puerto))) {
-            ui::dialogs().msgBox(MotivoSinConexion(mFTP.UltimaFalla(), txtServer), vb::OKOnly + vb::Critical,
-                                 "Aviso al Operador");
+            ui::dialogs().msgBox(MotivoSinConexion(mFTP.UltimaFalla(), txtServer, mFTP.GetLastErrorMessage()),
+                                 vb::OKOnly + vb::Critical, "Aviso al Operador");
             return;
         }
         mFTP.SetFTPDirectory("/");

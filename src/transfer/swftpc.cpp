@@ -164,6 +164,7 @@ void SubirComandos(Corrida &c, rt::StepRunner &paso, bool &estado, const std::st
         paso([&] { subido = SubirLinea(c, linea); });
         if (subido)
             estado = false;
+        bool guardada = subido;
         if (!subido && paso) {
             paso([&] {
                 c.ventanas.Caption("||FTP Subiendo||");
@@ -176,12 +177,15 @@ void SubirComandos(Corrida &c, rt::StepRunner &paso, bool &estado, const std::st
                     c.ventanas.LblInfo("** REINTENTANDO  " + linea);
                     if (SubirLinea(c, linea)) {
                         estado = false;
+                        guardada = true;
                         c.ventanas.LblInfo("** OK  " + linea);
                     }
                 });
             }
             paso([&] { c.ubicar(0); });
         }
+        if (!guardada && c.alQuedarParte && c.cliente.ParteEnServidor())
+            c.alQuedarParte(linea);
         paso([&] { c.dejarCorrer(); });
         if (!paso)
             return;

@@ -32,6 +32,9 @@ struct Trabajo
     bool NUEVOS = false;
     // Told each line stored and the name it was stored under.
     std::function<void(const std::string &linea, const std::string &guardadoComo)> alGuardar;
+    // Told each line not stored whose last attempt may have left part of
+    // its file on the server under its name (cFTP::ParteEnServidor).
+    std::function<void(const std::string &linea)> alQuedarParte;
 };
 
 // `estado` becomes true at the start and false once a command-file line has

@@ -41,6 +41,31 @@ servers that list no pattern do.
 - "lista-truncada": listings give a folder's last TRUNCATED_AT names (in
   reverse order) and, when more were there, end with "226 Output truncated
   to <n> matches", as servers that cap a listing's entries say.
+
+With FTP_MISBEHAVIOUR naming a file, the server misbehaves as that file
+says, read anew at each step, so that a test can stand for a server that
+refuses, stalls or drops what others do not. One misbehaviour a line:
+- "banner <reply>": the greeting is <reply>; one that is not a 2xx ends
+  the connection after it (a server at its user limit: "421 ...").
+- "silent-banner": no greeting at all.
+- "reply <COMMAND> <reply>": the command is answered <reply> and not run;
+  a 421 ends the connection after it, as servers that close say.
+- "silent <COMMAND>": the command is never answered.
+- "drop <COMMAND>": the control connection is closed, unanswered.
+- "idle <seconds>": a session idle that long is told "421 Timeout." and
+  closed (a server's idle session time-out); FTP_EVENT_LOG gets the line.
+- "idle-drop <seconds>": a session idle that long is closed without a
+  word; FTP_EVENT_LOG gets "closed".
+- "stor-cut <bytes>": a STOR's data connection is closed after <bytes>
+  bytes, which stay in the file, answered "426 Connection closed; transfer
+  aborted.".
+- "stor-stall <bytes>": a STOR's data connection is no longer read after
+  <bytes> bytes.
+- "stor-silent": a STOR takes every byte and is never answered.
+- "stor-drop": a STOR takes every byte, then the control connection is
+  closed unanswered.
+- "stor-reply <reply>": a STOR takes every byte and is answered <reply>.
+The STOR misbehaviours spare a STOR of no bytes (a claim of a new name).
 """
 import errno
 import fnmatch
@@ -51,7 +76,8 @@ import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.filesystems import AbstractedFS
-from pyftpdlib.handlers import BufferedIteratorProducer, FTPHandler
+from pyftpdlib.handlers import BufferedIteratorProducer, DTPHandler, FTPHandler
+from pyftpdlib.ioloop import RetryError
 from pyftpdlib.servers import FTPServer
 
 arguments = sys.argv[1:]
@@ -111,11 +137,126 @@ class Latin1Producer:
 
 
 COMMAND_LOG = os.environ.get("FTP_COMMAND_LOG")
+MISBEHAVIOUR = os.environ.get("FTP_MISBEHAVIOUR")
+EVENT_LOG = os.environ.get("FTP_EVENT_LOG")
 LISTING_DELAY = 0.15
+
+
+def misbehaviour():
+    """The misbehaviours the test asks for now: (word, rest of the line)."""
+    if not MISBEHAVIOUR:
+        return []
+    try:
+        with open(MISBEHAVIOUR, encoding="utf-8") as source:
+            lines = source.read().splitlines()
+    except OSError:
+        return []
+    out = []
+    for line in lines:
+        word, _, rest = line.strip().partition(" ")
+        if word:
+            out.append((word, rest.strip()))
+    return out
+
+
+def asked(word):
+    """The rest of the first line of `word`, or None."""
+    for found, rest in misbehaviour():
+        if found == word:
+            return rest
+    return None
+
+
+def event(line):
+    if EVENT_LOG:
+        with open(EVENT_LOG, "a", encoding="utf-8") as log:
+            log.write(line + "\n")
+
+
+class DataChannel(DTPHandler):
+    """A data connection that misbehaves in a STOR as the test asks."""
+
+    def _storing(self):
+        return self.receive and self.cmd == "STOR"
+
+    def handle_read(self):
+        cut = asked("stor-cut") if self._storing() else None
+        stall = asked("stor-stall") if self._storing() else None
+        if cut is None and stall is None:
+            return super().handle_read()
+        limit = int(cut if cut is not None else stall)
+        try:
+            chunk = self.recv(max(min(self.ac_in_buffer_size, limit - self.tot_bytes_received), 1))
+        except RetryError:
+            return
+        except OSError:
+            return self.handle_error()
+        if not chunk:
+            self.transfer_finished = True
+            return
+        self.tot_bytes_received += len(chunk)
+        self.file_obj.write(chunk)
+        self.file_obj.flush()
+        if self.tot_bytes_received < limit:
+            return
+        if cut is not None:
+            self._resp = ("426 Connection closed; transfer aborted.", logging.debug)
+            self.close()
+        else:
+            # Read no more: the client's bytes wait in the socket's buffers.
+            self.ioloop.modify(self._fileno, 0)
+
+    handle_read_event = handle_read
+
+    def close(self):
+        if self._closed or not self._storing() or not self.transfer_finished or not self.tot_bytes_received:
+            return super().close()
+        handler = self.cmd_channel
+        if asked("stor-silent") is not None:
+            self._resp = None
+        elif asked("stor-drop") is not None:
+            self._resp = None
+            super().close()
+            handler.close()
+            return
+        elif asked("stor-reply") is not None:
+            self._resp = (asked("stor-reply"), logging.debug)
+        return super().close()
 
 
 class Handler(FTPHandler):
     listing_cut = 0
+    dtp_handler = DataChannel
+
+    def handle(self):
+        banner = asked("banner")
+        if asked("silent-banner") is not None:
+            return
+        if banner is not None:
+            self.respond(banner)
+            if not banner.startswith("2"):
+                self.close_when_done()
+            return
+        idle = asked("idle")
+        if idle is None:
+            idle = asked("idle-drop")
+            self.closes_silently = idle is not None
+        if idle is not None:
+            self.timeout = float(idle)
+            self._idler = self.ioloop.call_later(self.timeout, self.handle_timeout, _errback=self.handle_error)
+        return super().handle()
+
+    closes_silently = False
+
+    def handle_timeout(self):
+        if self.closes_silently:
+            event("closed")
+            self.close()
+            return
+        # What a server with an idle session time-out says before it closes.
+        event("421 Timeout.")
+        self.respond("421 Timeout.")
+        self.close_when_done()
 
     def respond(self, resp, logfun=logging.debug):
         if self.listing_cut and resp.startswith("226 "):
@@ -136,6 +277,20 @@ class Handler(FTPHandler):
             shown = "PASS ******" if cmd == "PASS" else line
             with open(COMMAND_LOG, "a", encoding="utf-8", errors="backslashreplace") as log:
                 log.write(repr(shown)[1:-1] + "\n")
+        for word, rest in misbehaviour():
+            command, _, reply = rest.partition(" ")
+            if command.upper() != cmd:
+                continue
+            if word == "reply":
+                self.respond(reply)
+                if reply.startswith("421"):
+                    self.close_when_done()
+                return
+            if word == "silent":
+                return
+            if word == "drop":
+                self.close()
+                return
         return super().pre_process_command(line, cmd, arg)
 
     def _quirk(self, name):

@@ -1,7 +1,9 @@
 #include "ftp_test_server.h"
 
 #include "test_server.h"
+#include "waiting.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +24,8 @@ public:
         root = makeTemporaryFolder("ftp-root-");
         logFolder = makeTemporaryFolder("ftp-log-");
         ::setenv("FTP_COMMAND_LOG", commandLog().c_str(), 1);
+        ::setenv("FTP_MISBEHAVIOUR", misbehaviour().c_str(), 1);
+        ::setenv("FTP_EVENT_LOG", eventLog().c_str(), 1);
         const std::pair<FtpCuenta, const char *> peculiares[] = {
             {FtpCuentaSoloSubida, "solo-subida"},
             {FtpCuentaMkdExistente, "mkd-existente"},
@@ -56,6 +60,8 @@ public:
     }
 
     std::string commandLog() const { return logFolder + "/commands.log"; }
+    std::string misbehaviour() const { return logFolder + "/misbehaviour"; }
+    std::string eventLog() const { return logFolder + "/events.log"; }
 
     TestServer server;
     std::string root;
@@ -67,6 +73,16 @@ FtpServerEnvironment *environment()
     static auto *shared =
         static_cast<FtpServerEnvironment *>(::testing::AddGlobalTestEnvironment(new FtpServerEnvironment));
     return shared;
+}
+
+// The lines of a log the server writes.
+std::vector<std::string> linesOf(const std::string &path)
+{
+    std::vector<std::string> lines;
+    std::ifstream log(path);
+    for (std::string line; std::getline(log, line);)
+        lines.push_back(line);
+    return lines;
 }
 
 // Registered before main runs the tests.
@@ -89,6 +105,32 @@ void FtpTestServer::clear()
     for (const auto &entry : std::filesystem::directory_iterator(root()))
         std::filesystem::remove_all(entry.path());
     clearLog();
+    misbehave("");
+}
+
+void FtpTestServer::misbehave(const std::string &lines)
+{
+    // Written whole under another name, then moved into place: the server
+    // never reads half of it.
+    const std::string path = environment()->misbehaviour();
+    {
+        std::ofstream(path + ".new", std::ios::trunc) << lines;
+    }
+    std::filesystem::rename(path + ".new", path);
+    std::ofstream(environment()->eventLog(), std::ios::trunc);
+}
+
+std::vector<std::string> FtpTestServer::events()
+{
+    return linesOf(environment()->eventLog());
+}
+
+bool FtpTestServer::waitForEvent(const std::string &line)
+{
+    return waitUntil([&] {
+        const auto done = events();
+        return std::find(done.begin(), done.end(), line) != done.end();
+    });
 }
 
 void FtpTestServer::clearLog()
@@ -98,11 +140,7 @@ void FtpTestServer::clearLog()
 
 std::vector<std::string> FtpTestServer::commandLog()
 {
-    std::vector<std::string> lines;
-    std::ifstream log(environment()->commandLog());
-    for (std::string line; std::getline(log, line);)
-        lines.push_back(line);
-    return lines;
+    return linesOf(environment()->commandLog());
 }
 
 } // namespace testsupport

@@ -54,6 +54,16 @@ struct FtpTestServer
     static void clear();
     // Empties the command log alone.
     static void clearLog();
+    // Has the server misbehave as `lines` say, from its next step on (one
+    // misbehaviour a line, as ftp_server.py lists them: "banner 421 ...",
+    // "reply PASS 421 ...", "idle 0.3", "stor-cut 65536"...); "" for none.
+    // clear() ends them too.
+    static void misbehave(const std::string &lines);
+    // What the server did on its own (ftp_server.py's event log: "421
+    // Timeout." when it closed an idle session), one line each.
+    static std::vector<std::string> events();
+    // Waits until the event log holds `line` (testsupport::waitUntil's bound).
+    static bool waitForEvent(const std::string &line);
     // Every command line the server received since the last clear, in
     // order, its control characters escaped as Python writes them (a CR as
     // a backslash and "r"), so that one line of the log is one command.

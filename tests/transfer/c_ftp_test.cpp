@@ -6,6 +6,7 @@
 #include "platform/errors/error.h"
 #include "platform/runtime/variant.h"
 #include "transfer/reserva_nombre.h"
+#include "waiting.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -565,6 +566,177 @@ TEST_F(CFtpTest, AClaimHeldElsewhereIsWaitedForThenTheNameStoredOrLeft)
             esperados = {c.ajena};
         EXPECT_EQ(listaRaiz(), esperados);
     }
+}
+
+} // namespace
+
+namespace {
+
+std::int64_t entradas(const std::vector<std::string> &log, const char *comando)
+{
+    return std::count_if(log.begin(), log.end(), [&](const std::string &l) { return l.rfind(comando, 0) == 0; });
+}
+
+// A server's refusal is its own line, whatever the FTP library calls it: a
+// server at its user limit answering "421 ..." at the greeting or the login
+// (the line also goes to the status window), and an idle session the
+// server closed with "421 Timeout.", told as such at the next call and at
+// every one after it, with no new login behind the operator's back, until
+// the client connects again.
+TEST_F(CFtpTest, AServersRefusalIsItsOwnLineAndASessionItClosedIsToldSo)
+{
+    const std::string lleno = "421 1 users (the maximum) are already logged in, sorry";
+    for (const std::string conducta : {"banner " + lleno, "reply PASS " + lleno}) {
+        SCOPED_TRACE(conducta);
+        FtpTestServer::misbehave(conducta);
+        ventanas.llamadas.clear();
+        cFTP cliente(ventanas, {});
+        EXPECT_FALSE(cliente.OpenConnection("127.0.0.1", testsupport::FtpUser, testsupport::FtpPassword,
+                                            rt::Variant(FtpTestServer::port())));
+        EXPECT_EQ(cliente.GetLastErrorMessage(), lleno);
+        EXPECT_EQ(cliente.UltimaFalla(), ftp::Failure::Refused);
+        EXPECT_EQ(ventanas.llamadas, std::vector<std::string>{"lblArchivo=" + lleno});
+    }
+
+    FtpTestServer::misbehave("idle 1");
+    cFTP cliente = conectado();
+    const std::string local = escribirLocal("doc.pdf", bytes(3000));
+    ASSERT_TRUE(FtpTestServer::waitForEvent("421 Timeout."));
+    const std::int64_t logins = entradas(FtpTestServer::commandLog(), "USER ");
+    EXPECT_FALSE(cliente.FTPUploadFile(local, "doc.pdf"));
+    EXPECT_EQ(cliente.GetLastErrorMessage(), "421 Timeout.");
+    EXPECT_FALSE(cliente.Conectado());
+    EXPECT_EQ(cliente.GetDirectoryListing("*.*"), nullptr);
+    EXPECT_EQ(cliente.GetLastErrorMessage(), "421 Timeout.");
+    EXPECT_FALSE(cliente.FTPUploadFile(local, "doc.pdf"));
+    EXPECT_EQ(cliente.GetLastErrorMessage(), "421 Timeout.");
+    EXPECT_EQ(entradas(FtpTestServer::commandLog(), "USER "), logins);
+    EXPECT_FALSE(fs::exists(FtpTestServer::root() + "/doc.pdf"));
+    // Connected again by the caller, the client works.
+    FtpTestServer::misbehave("");
+    ASSERT_TRUE(cliente.OpenConnection("127.0.0.1", testsupport::FtpUser, testsupport::FtpPassword,
+                                       rt::Variant(FtpTestServer::port())));
+    EXPECT_TRUE(cliente.FTPUploadFile(local, "doc.pdf")) << cliente.GetLastErrorMessage();
+    EXPECT_EQ(leer(FtpTestServer::root() + "/doc.pdf"), bytes(3000));
+}
+
+// A STOR that breaks after part of the file went out: a data connection
+// cut after 65,536 bytes, every byte taken and then a refusal, a 421, the
+// control connection closed or no answer at all. A stamped name's file was
+// started under a name the client claimed, so it is removed (logging in
+// again where the server ended the session), and a removal the server
+// refuses is told; a kept name's failure says what the server may hold.
+TEST_F(CFtpTest, AStoreThatBreaksLeavesNothingUnderAClaimedNameAndIsToldUnderAKeptOne)
+{
+    struct Caso
+    {
+        std::string conducta;
+        std::string motivo;     // the failure's text ("": it starts with `prefijo`)
+        std::string prefijo;    // the failure's text starts so
+        std::int64_t queda = 0; // bytes the server holds after the kept name's failure
+        std::string borrado;    // how the removal of the stamped name's file failed ("": removed)
+    };
+    const std::string cortada = "426 Connection closed; transfer aborted.";
+    const Caso casos[] = {
+        {"stor-cut 65536", cortada, "", 65536},
+        {"stor-reply 452 Insufficient storage space.", "452 Insufficient storage space.", "", 300000},
+        {"stor-reply 421 Data connection timed out.", "421 Data connection timed out.", "", 300000},
+        {"stor-drop", "", "InternetWriteFile2 error code: 12004 Message: ", 300000},
+        {"stor-silent", "", "InternetWriteFile2 error code: 12002 Message: ", 300000},
+        {"stor-cut 65536\nreply DELE 550 Permission denied.", cortada, "", 65536, "550 Permission denied."},
+    };
+    const std::string local = escribirLocal("doc.pdf", bytes(300000));
+    for (const Caso &c : casos) {
+        for (const bool estampado : {true, false}) {
+            SCOPED_TRACE(c.conducta + (estampado ? ", stamped" : ", kept"));
+            FtpTestServer::clear();
+            fs::create_directory(FtpTestServer::root() + "/C1");
+            cFTP cliente(ventanas, {});
+            cliente.SetTransferBinary();
+            cliente.SetModePassive();
+            // The time-out of the STOR never answered, shortened: what is told matters, not when.
+            cliente.EsperaInactiva = std::chrono::seconds(2);
+            ASSERT_TRUE(cliente.OpenConnection("127.0.0.1", testsupport::FtpUser, testsupport::FtpPassword,
+                                               rt::Variant(FtpTestServer::port())));
+            ASSERT_TRUE(cliente.SetFTPDirectory("/C1"));
+            FtpTestServer::misbehave(c.conducta);
+            const std::string archivo = FtpTestServer::root() + "/C1/doc.pdf";
+            std::string texto;
+            if (estampado) {
+                EXPECT_EQ(cliente.FTPUploadFileNuevo(local, "doc.pdf"), cFTP::Nuevo::Fallo);
+                EXPECT_EQ(cliente.ParteEnServidor(), !c.borrado.empty());
+                texto = cliente.GetLastErrorMessage();
+                if (c.borrado.empty()) {
+                    EXPECT_FALSE(fs::exists(archivo)) << texto;
+                    std::vector<std::string> quedan;
+                    for (const auto &e : fs::directory_iterator(FtpTestServer::root() + "/C1"))
+                        quedan.push_back(e.path().filename().string());
+                    EXPECT_EQ(quedan, std::vector<std::string>{});
+                } else {
+                    const std::string nota = " The part sent could not be removed from doc.pdf: " + c.borrado;
+                    ASSERT_GE(texto.size(), nota.size());
+                    EXPECT_EQ(texto.substr(texto.size() - nota.size()), nota);
+                    texto.erase(texto.size() - nota.size());
+                }
+            } else {
+                EXPECT_FALSE(cliente.FTPUploadFile(local, "doc.pdf"));
+                EXPECT_TRUE(cliente.ParteEnServidor());
+                texto = cliente.GetLastErrorMessage();
+                const std::string nota = " The server may hold part of the file under doc.pdf.";
+                ASSERT_GE(texto.size(), nota.size());
+                EXPECT_EQ(texto.substr(texto.size() - nota.size()), nota);
+                texto.erase(texto.size() - nota.size());
+                EXPECT_TRUE(testsupport::waitUntil([&] {
+                    std::error_code e;
+                    return static_cast<std::int64_t>(fs::file_size(archivo, e)) == c.queda;
+                }));
+            }
+            if (!c.motivo.empty()) {
+                EXPECT_EQ(texto, c.motivo);
+            } else {
+                EXPECT_EQ(texto.rfind(c.prefijo, 0), 0u) << texto;
+            }
+        }
+    }
+}
+
+// The cap of a server's listings, learned from its "226 Output truncated
+// to <n> matches" in one folder, judges the next listing of the session: a
+// folder listed whole with exactly that many entries may have been cut as
+// well, so no name there is taken as free. In a session that learned no
+// cap, the same folder's free name is stored.
+TEST_F(CFtpTest, AListingAtTheCapLearnedInTheSessionIsJudgedCut)
+{
+    const std::string raiz = FtpTestServer::root();
+    fs::create_directory(raiz + "/Grande");
+    for (int i = 0; i < 6; ++i)
+        std::ofstream(raiz + "/Grande/A" + std::to_string(i) + ".pdf") << "otro";
+    // Three files and the claim: the server's cap of four, and no word of a cut.
+    fs::create_directory(raiz + "/Justa");
+    for (int i = 0; i < 3; ++i)
+        std::ofstream(raiz + "/Justa/B" + std::to_string(i) + ".pdf") << "otro";
+    // Listed whole there: NLST of a pattern is a name only.
+    std::ofstream(raiz + "/Justa/.sin-patron");
+    const std::string local = escribirLocal("nuevo.pdf", "nuevo");
+    const std::string cortado = "FtpFindFirstFile error code: 12004 Message: The folder's listing was cut short: "
+                                "whether nuevo.pdf is free cannot be known.";
+    {
+        cFTP cliente = conectado(true, testsupport::FtpCuentaListaTruncada);
+        ASSERT_TRUE(cliente.SetFTPDirectory("/Grande"));
+        EXPECT_EQ(cliente.FTPUploadFileNuevo(local, "nuevo.pdf"), cFTP::Nuevo::Fallo);
+        EXPECT_EQ(cliente.GetLastErrorMessage(), cortado);
+        ASSERT_TRUE(cliente.SetFTPDirectory("/Justa"));
+        EXPECT_EQ(cliente.FTPUploadFileNuevo(local, "nuevo.pdf"), cFTP::Nuevo::Fallo);
+        EXPECT_EQ(cliente.GetLastErrorMessage(), cortado);
+        EXPECT_FALSE(fs::exists(raiz + "/Justa/nuevo.pdf"));
+    }
+    cFTP cliente = conectado(true, testsupport::FtpCuentaListaTruncada);
+    ASSERT_TRUE(cliente.SetFTPDirectory("/Justa"));
+    EXPECT_EQ(cliente.FTPUploadFileNuevo(local, "nuevo.pdf"), cFTP::Nuevo::Guardado) << cliente.GetLastErrorMessage();
+    EXPECT_EQ(leer(raiz + "/Justa/nuevo.pdf"), "nuevo");
+    for (const char *carpeta : {"/Grande", "/Justa"})
+        for (const auto &e : fs::directory_iterator(raiz + carpeta))
+            EXPECT_EQ(e.path().filename().string().rfind("subiendo-", 0), std::string::npos) << e.path();
 }
 
 } // namespace

@@ -402,6 +402,37 @@ TEST_F(EnlacesTest, AFileTheCheckCannotConfirmIsReportedAsAFailure)
     fs::remove_all(otraRaiz);
 }
 
+// A STOR the server breaks after part of the file (its data connection cut
+// after 65,536 of 300,000 bytes) or never answers with 226 (the control
+// connection closed once every byte came), at the first attempt and at the
+// job's one retry: a stamped name keeps no part of the file and no claim;
+// a kept name's failure says that the server may hold part of the file
+// under that name, whose older file is gone.
+TEST_F(EnlacesTest, AnUploadTheServerBreaksLeavesNoPartUnderAStampedNameAndSaysSoUnderAKeptOne)
+{
+    const std::string mes = "Clientes/C1/" + mesDeHoy();
+    const std::string contenido(300000, 'p');
+    for (const std::string conducta : {"stor-cut 65536", "stor-drop"}) {
+        SCOPED_TRACE(conducta);
+        FtpTestServer::clear();
+        escribir(fs::path(FtpTestServer::root()) / "Clientes/C1/CONTRATOS/FC0001.pdf", "viejo");
+        fs::create_directories(fs::path(FtpTestServer::root()) / mes);
+        FtpTestServer::misbehave(conducta);
+
+        subir(original("factura.pdf", contenido), "FC0001", "pdf");
+        EXPECT_EQ(link(), "** Error al subir el archivo FC0001_202435973.pdf");
+        std::vector<std::string> quedan;
+        for (const auto &e : fs::directory_iterator(fs::path(FtpTestServer::root()) / mes))
+            quedan.push_back(e.path().filename().string());
+        EXPECT_EQ(quedan, std::vector<std::string>{});
+
+        subir(original("contrato.pdf", contenido), "FC0001", "pdf", false, true, false);
+        EXPECT_EQ(link(), "** Error al subir el archivo FC0001.pdf: el servidor puede tener parte del archivo bajo "
+                          "ese nombre");
+        EXPECT_NE(servido("Clientes/C1/CONTRATOS/FC0001.pdf"), "viejo");
+    }
+}
+
 TEST_F(EnlacesTest, ExistenceCheckTakesOnlyTwoHundreds)
 {
     escribir(fs::path(FtpTestServer::root()) / "Clientes/C1/a.pdf", "x");

@@ -6,6 +6,9 @@
 #include "platform/runtime/date_text.h"
 #include "platform/utility/dll_funciones.h"
 
+#include "waiting.h"
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -90,7 +93,8 @@ TEST_F(MainFtpTest, AttributeTextMarksEachFlagInItsPlace)
     }
 }
 
-// A refused password and a server that does not answer are told apart.
+// A refused password, a server that does not answer and one that refuses
+// every login for now ("421 ...") are told apart.
 TEST_F(MainFtpTest, AFailedConnectionSaysWhyAndKeepsNothing)
 {
     struct Caso
@@ -99,6 +103,7 @@ TEST_F(MainFtpTest, AFailedConnectionSaysWhyAndKeepsNothing)
         const char *clave;
         int puerto; // 0: the test server's
         const char *aviso;
+        const char *conducta = ""; // how the test server misbehaves
     };
     const Caso casos[] = {
         {"wrong password", "otra", 0,
@@ -106,9 +111,14 @@ TEST_F(MainFtpTest, AFailedConnectionSaysWhyAndKeepsNothing)
         {"server down", testsupport::FtpPassword, 1,
          "No se pudo conectar: el servidor 127.0.0.1 no responde (está apagado, sin red o con el puerto cerrado). "
          "Intente más tarde."},
+        {"server at its user limit", testsupport::FtpPassword, 0,
+         "No se pudo conectar: el servidor 127.0.0.1 respondió \"421 1 users (the maximum) are already logged in, "
+         "sorry\".",
+         "banner 421 1 users (the maximum) are already logged in, sorry"},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.que);
+        testsupport::FtpTestServer::misbehave(c.conducta);
         auto ventana = cargada();
         ventana->txtServer = "127.0.0.1";
         ventana->txtUser = testsupport::FtpUser;
@@ -349,6 +359,43 @@ TEST_F(MainFtpTest, DisconnectingClearsTheList)
     EXPECT_TRUE(ventana->lv.empty());
     EXPECT_EQ(ventana->Caption, "No Conectado");
     EXPECT_FALSE(ventana->Cliente().Conectado());
+}
+
+// A session the server closed while the window stood idle ("421 Timeout.",
+// a server's idle session time-out) is told in the server's words at the
+// operator's next action, and at each one after it: nothing logs in again
+// behind the operator, who connects again.
+TEST_F(MainFtpTest, ASessionTheServerClosedIsToldAndConnectedAgainByTheOperator)
+{
+    testsupport::FtpTestServer::misbehave("idle 1");
+    const std::string local = escribirLocal("subir.bin", std::string(1000, 'z'));
+    auto ventana = conectada();
+    ASSERT_TRUE(testsupport::FtpTestServer::waitForEvent("421 Timeout."));
+    const auto logins = [] {
+        const auto log = testsupport::FtpTestServer::commandLog();
+        return std::count_if(log.begin(), log.end(), [](const std::string &l) { return l.rfind("USER ", 0) == 0; });
+    };
+    const auto antes = logins();
+    for (int vez = 0; vez < 2; ++vez) {
+        dialogos->clearShown();
+        dialogos->answerText(local).answer(vb::OK);
+        ventana->cmdUpload_Click();
+        EXPECT_EQ(dialogos->last().prompt, "421 Timeout.");
+    }
+    dialogos->answerText("nueva").answer(vb::OK);
+    ventana->cmdCreateDir_Click();
+    EXPECT_EQ(dialogos->last().prompt, "421 Timeout.");
+    EXPECT_EQ(logins(), antes);
+    EXPECT_FALSE(fs::exists(remoto("subir.bin")));
+
+    testsupport::FtpTestServer::misbehave("");
+    ventana->cmdConnect_Click();
+    ASSERT_TRUE(ventana->Cliente().Conectado());
+    dialogos->answerText(local).answer(vb::OK);
+    ventana->cmdUpload_Click();
+    EXPECT_TRUE(empiezaYTermina(dialogos->last().prompt, "Subida de archivos completa en ", " segundos."))
+        << dialogos->last().prompt;
+    EXPECT_EQ(testsupport::readWholeFile(remoto("subir.bin")), std::string(1000, 'z'));
 }
 
 } // namespace

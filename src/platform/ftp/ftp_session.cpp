@@ -3,20 +3,54 @@
 #include "platform/http/url_path.h"
 
 #include <curl/curl.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace ftp {
 
 namespace {
 
-// The server's reply lines of one request.
+// The server's reply lines of one request, and where the exchange stood
+// when it ended: whether the last command sent had its final reply.
 struct Replies
 {
     std::string last;
     std::vector<std::string> all;
+    std::string command;     // the last command's verb (never its argument: a PASS holds the password)
+    bool answered = false;   // the last command (or the connection, for the greeting) had its final reply
+    bool storeSent = false;  // a STOR went out
+    bool storeBegan = false; // ...and was not refused outright: the server may hold part of a file
+    // The control connection's socket while libcurl keeps it, so that what
+    // the server said on its own is read before the next request, and its
+    // last words when libcurl closes it in the middle of an exchange.
+    curl_socket_t control = CURL_SOCKET_BAD;
+
+    // A reply line from the server (a final one has a blank or nothing after its code).
+    void take(const std::string &line);
 };
+
+bool isFinal(const std::string &line)
+{
+    return line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0])) &&
+           std::isdigit(static_cast<unsigned char>(line[1])) && std::isdigit(static_cast<unsigned char>(line[2])) &&
+           (line.size() == 3 || line[3] == ' ');
+}
+
+void Replies::take(const std::string &line)
+{
+    if (!isFinal(line) || line[0] == '1')
+        return;
+    answered = true;
+    // A STOR answered at once with a refusal opened no file.
+    if (command == "STOR" && (line[0] == '4' || line[0] == '5'))
+        storeBegan = storeBegan && !all.empty() && all.back().size() >= 1 && all.back()[0] == '1';
+}
 
 } // namespace
 
@@ -47,10 +81,119 @@ size_t keepReply(char *data, size_t size, size_t count, void *user)
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
         line.pop_back();
     if (line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0]))) {
+        replies->take(line);
         replies->last = line;
         replies->all.push_back(line);
     }
     return size * count;
+}
+
+// libcurl's account of the exchange, which runs only to follow it: which
+// command went last, so that a reply is known to answer it. Nothing of it
+// is kept or shown but the command's verb.
+int watchExchange(CURL *, curl_infotype type, char *data, size_t size, void *user)
+{
+    if (type != CURLINFO_HEADER_OUT)
+        return 0;
+    auto *replies = static_cast<Replies *>(user);
+    std::string verb(data, size);
+    verb = verb.substr(0, verb.find_first_of(" \r\n"));
+    for (auto &c : verb)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    replies->command = verb;
+    replies->answered = false;
+    if (verb == "STOR" || verb == "APPE") {
+        replies->storeSent = true;
+        replies->storeBegan = true;
+    }
+    return 0;
+}
+
+// The last final reply line in `text`, or "".
+std::string lastFinalLine(const std::string &text)
+{
+    std::string found;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            break;
+        std::string line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (isFinal(line))
+            found = line;
+        at = end + 1;
+    }
+    return found;
+}
+
+// How long the server's last words are waited for when libcurl closes the
+// control connection before the final reply of its command came (it does
+// after a data connection broke: a server that cut a STOR says why there).
+constexpr auto LastWordsWait = std::chrono::milliseconds(1000);
+
+// libcurl closes every socket of the session here. The control connection,
+// closed while its last command waits for its final reply, is read first:
+// the server's answer, when it gave one, is the failure's own word.
+int closeSocket(void *user, curl_socket_t socket)
+{
+    auto *watched = static_cast<Replies *>(user);
+    if (watched && socket == watched->control) {
+        watched->control = CURL_SOCKET_BAD;
+        Replies &replies = *watched;
+        if (!replies.answered && !replies.command.empty()) {
+            std::string text;
+            const auto until = std::chrono::steady_clock::now() + LastWordsWait;
+            for (;;) {
+                const auto left =
+                    std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+                pollfd ready{socket, POLLIN, 0};
+                if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+                    break;
+                char buffer[1024];
+                const ssize_t got = ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT);
+                if (got <= 0)
+                    break;
+                text.append(buffer, static_cast<std::size_t>(got));
+                if (!lastFinalLine(text).empty())
+                    break;
+            }
+            if (const std::string line = lastFinalLine(text); !line.empty()) {
+                replies.take(line);
+                replies.last = line;
+                replies.all.push_back(line);
+            }
+        }
+    }
+    return ::close(socket);
+}
+
+// Whether the server ended the session on its own since the last request:
+// its words waiting unasked on the control connection ("421 Timeout.",
+// what a server with an idle session time-out says before it closes), or
+// the connection closed. Then `why` tells it. Nothing is read: libcurl
+// would take a waiting reply as the answer to its next command.
+bool endedByServer(curl_socket_t socket, Result &why)
+{
+    if (socket == CURL_SOCKET_BAD)
+        return false;
+    pollfd ready{socket, POLLIN, 0};
+    if (::poll(&ready, 1, 0) <= 0)
+        return false;
+    char buffer[2048];
+    const ssize_t got = ::recv(socket, buffer, sizeof buffer, MSG_PEEK | MSG_DONTWAIT);
+    if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR))
+        return false;
+    if (got <= 0) {
+        why = {Failure::Other, "The server closed the connection.", {}, 0};
+        return true;
+    }
+    const std::string line = lastFinalLine(std::string(buffer, static_cast<std::size_t>(got)));
+    if (line.empty() || (line[0] != '4' && line[0] != '5'))
+        return false;
+    why = {Failure::Refused, {}, line, std::atoi(line.substr(0, 3).c_str())};
+    return true;
 }
 
 // What libcurl hands outside a transfer (the sizes it reports as headers) goes nowhere.
@@ -82,29 +225,36 @@ size_t writeData(char *data, size_t size, size_t count, void *user)
     return (*transfer->writer)(data, size * count) ? size * count : 0;
 }
 
-Failure failureOf(CURLcode code, int replyCode)
+// What failed, decided by what the server said rather than by libcurl's
+// name for it: a refusal that answers the last command is the server's,
+// whatever libcurl calls it (a 421, "closing the connection", is an
+// operation timed out to libcurl); a time-out only when that command's
+// answer never came.
+Failure failureOf(CURLcode code, const Replies &replies, int replyCode)
 {
     switch (code) {
     case CURLE_OK:
         return Failure::None;
+    case CURLE_ABORTED_BY_CALLBACK:
+    case CURLE_READ_ERROR:
+    case CURLE_WRITE_ERROR:
+        // The program's own side stopped it (a local file, the caller).
+        return Failure::Other;
+    default:
+        break;
+    }
+    if (replies.answered && replyCode >= 400 && replyCode < 600)
+        return Failure::Refused;
+    switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
         return Failure::HostNotFound;
     case CURLE_COULDNT_CONNECT:
         return Failure::CannotConnect;
     case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
         return Failure::TimedOut;
-    case CURLE_LOGIN_DENIED:
-    case CURLE_REMOTE_ACCESS_DENIED:
-    case CURLE_QUOTE_ERROR:
-    case CURLE_UPLOAD_FAILED:
-    case CURLE_REMOTE_FILE_NOT_FOUND:
-    case CURLE_FTP_COULDNT_RETR_FILE:
-        return Failure::Refused;
     default:
-        return replyCode >= 400 && code != CURLE_ABORTED_BY_CALLBACK && code != CURLE_WRITE_ERROR &&
-                       code != CURLE_READ_ERROR
-                   ? Failure::Refused
-                   : Failure::Other;
+        return Failure::Other;
     }
 }
 
@@ -125,8 +275,12 @@ constexpr int LongestWaitMs = 100;
 // alone, where nothing comes: curl_easy_perform waited out its one-second
 // poll there before most transfers (a listing or a STOR that takes 2 ms
 // locally took 1 s). So each round calls libcurl twice before it waits.
-CURLcode runRequest(CURLM *multi, CURL *h)
+//
+// `control` gets the control connection libcurl keeps afterwards, if any:
+// asked while the handle is still in the multi handle, which holds it.
+CURLcode runRequest(CURLM *multi, CURL *h, curl_socket_t &control)
 {
+    control = CURL_SOCKET_BAD;
     if (curl_multi_add_handle(multi, h) != CURLM_OK)
         return curl_easy_perform(h);
     int running = 1;
@@ -151,6 +305,8 @@ CURLcode runRequest(CURLM *multi, CURL *h)
             code = message->data.result;
             done = true;
         }
+    if (curl_easy_getinfo(h, CURLINFO_ACTIVESOCKET, &control) != CURLE_OK)
+        control = CURL_SOCKET_BAD;
     curl_multi_remove_handle(multi, h);
     return done ? code : CURLE_FAILED_INIT;
 }
@@ -227,8 +383,12 @@ const std::vector<std::string> &FtpSession::replies() const
 
 void FtpSession::close()
 {
+    if (handle_)
+        // Closed by the program: no last words to wait for.
+        handle_->replies.control = CURL_SOCKET_BAD;
     handle_.reset();
     connected_ = false;
+    ended_.reset();
 }
 
 Result FtpSession::login(const Settings &settings)
@@ -283,11 +443,19 @@ Result FtpSession::refusal(const Request &request) const
 Result FtpSession::perform(const Request &request)
 {
     if (!connected_ || !handle_)
-        return {Failure::NotConnected, "Not connected", {}, 0};
+        return whyNotConnected();
     CURL *h = handle_->curl;
     if (Result refused = refusal(request); !refused.ok()) {
         resetRequestOptions(h);
         return refused;
+    }
+    // A session the server ended is told as it ended, and not logged in
+    // again behind the caller's back: libcurl would make a new connection.
+    if (Result why; endedByServer(handle_->replies.control, why)) {
+        resetRequestOptions(h);
+        end(why);
+        handle_.reset();
+        return why;
     }
     const std::string url =
         "ftp://" + settings_.host + ":" + std::to_string(settings_.port) + "/" + urlPath(request.path, request.folder);
@@ -299,7 +467,14 @@ Result FtpSession::perform(const Request &request)
     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, request.custom ? request.custom->c_str() : nullptr);
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
-    curl_easy_setopt(h, CURLOPT_VERBOSE, 0L);
+    // The exchange is followed through libcurl's debug callback, which runs
+    // only with VERBOSE on; it keeps the commands' verbs alone, and nothing
+    // goes to any output.
+    curl_easy_setopt(h, CURLOPT_DEBUGFUNCTION, watchExchange);
+    curl_easy_setopt(h, CURLOPT_DEBUGDATA, &handle_->replies);
+    curl_easy_setopt(h, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETFUNCTION, closeSocket);
+    curl_easy_setopt(h, CURLOPT_CLOSESOCKETDATA, &handle_->replies);
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, handle_->errorText);
     curl_easy_setopt(h, CURLOPT_USERNAME, settings_.user.c_str());
@@ -320,25 +495,49 @@ Result FtpSession::perform(const Request &request)
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, keepReply);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &handle_->replies);
     handle_->errorText[0] = '\0';
+    const curl_socket_t control = handle_->replies.control;
     handle_->replies = {};
+    handle_->replies.control = control;
 
-    const CURLcode code = runRequest(handle_->multi, h);
+    // The control connection libcurl keeps afterwards, if any (a new one
+    // after it closed its own, as it does after a refused quote command).
+    curl_socket_t kept = CURL_SOCKET_BAD;
+    const CURLcode code = runRequest(handle_->multi, h, kept);
     resetRequestOptions(h);
     curl_slist_free_all(quote);
+    handle_->replies.control = kept;
 
+    const Replies &replies = handle_->replies;
     Result result;
-    result.reply = handle_->replies.last;
+    result.reply = replies.last;
     result.replyCode = result.reply.size() >= 3 ? std::atoi(result.reply.substr(0, 3).c_str()) : 0;
-    result.failure = failureOf(code, result.replyCode);
+    result.failure = failureOf(code, replies, result.replyCode);
+    result.storeBegan = code != CURLE_OK && replies.storeBegan;
     if (code != CURLE_OK)
         result.text = handle_->errorText[0] ? handle_->errorText : curl_easy_strerror(code);
+    // 421 closes the control connection: the session is over.
+    if (result.failure == Failure::Refused && result.replyCode == 421)
+        end(result);
     return result;
+}
+
+void FtpSession::end(const Result &why)
+{
+    connected_ = false;
+    ended_ = why;
+}
+
+Result FtpSession::whyNotConnected() const
+{
+    if (ended_)
+        return *ended_;
+    return {Failure::NotConnected, "Not connected", {}, 0};
 }
 
 Result FtpSession::commands(const std::vector<std::string> &lines)
 {
     if (!connected_ || !handle_)
-        return {Failure::NotConnected, "Not connected", {}, 0};
+        return whyNotConnected();
     curl_easy_setopt(handle_->curl, CURLOPT_NOBODY, 1L);
     return perform({"/", true, &lines});
 }
@@ -347,7 +546,7 @@ Result FtpSession::size(const std::string &path, std::int64_t &bytes)
 {
     bytes = -1;
     if (!connected_ || !handle_)
-        return {Failure::NotConnected, "Not connected", {}, 0};
+        return whyNotConnected();
     curl_easy_setopt(handle_->curl, CURLOPT_NOBODY, 1L);
     // SIZE counts bytes: servers refuse it, or answer another count, in ASCII mode.
     const bool binary = binary_;
@@ -366,7 +565,7 @@ Result FtpSession::exists(const std::string &path, bool &exists)
 {
     exists = false;
     if (!connected_ || !handle_)
-        return {Failure::NotConnected, "Not connected", {}, 0};
+        return whyNotConnected();
     // libcurl asks MDTM and SIZE itself (in binary, as SIZE needs) and keeps
     // its connection after a refusal of either; a quote command refused would
     // close it.
@@ -376,8 +575,9 @@ Result FtpSession::exists(const std::string &path, bool &exists)
     binary_ = true;
     Result result = perform({path, false});
     binary_ = binary;
-    for (const auto &line : handle_->replies.all)
-        exists = exists || line.rfind("213", 0) == 0;
+    if (handle_)
+        for (const auto &line : handle_->replies.all)
+            exists = exists || line.rfind("213", 0) == 0;
     if (result.failure == Failure::Refused)
         result = {};
     return result;
@@ -386,7 +586,7 @@ Result FtpSession::exists(const std::string &path, bool &exists)
 Result FtpSession::upload(const std::string &path, std::int64_t bytes, const Reader &reader)
 {
     if (!connected_ || !handle_)
-        return {Failure::NotConnected, "Not connected", {}, 0};
+        return whyNotConnected();
     Transfer transfer;
     transfer.reader = &reader;
     curl_easy_setopt(handle_->curl, CURLOPT_UPLOAD, 1L);
@@ -399,7 +599,7 @@ Result FtpSession::upload(const std::string &path, std::int64_t bytes, const Rea
 Result FtpSession::download(const std::string &path, const Writer &writer)
 {
     if (!connected_ || !handle_)
-        return {Failure::NotConnected, "Not connected", {}, 0};
+        return whyNotConnected();
     Transfer transfer;
     transfer.writer = &writer;
     curl_easy_setopt(handle_->curl, CURLOPT_WRITEFUNCTION, writeData);
@@ -411,7 +611,7 @@ Result FtpSession::list(const std::string &path, const std::string &command, std
 {
     text.clear();
     if (!connected_ || !handle_)
-        return {Failure::NotConnected, "Not connected", {}, 0};
+        return whyNotConnected();
     Transfer transfer;
     transfer.text = &text;
     curl_easy_setopt(handle_->curl, CURLOPT_WRITEFUNCTION, writeData);

@@ -13,14 +13,20 @@
 // login and the quote commands as they are given. A host is one host: a
 // "/", "\", "@", "?", "#" or a blank in it would move the URL's path.
 //
-// No password reaches the URL, an error text or any output: libcurl runs
-// without verbose output, and the credentials go as options of their own.
+// No password reaches the URL, an error text or any output: libcurl's
+// account of the exchange goes to a callback that keeps the commands' verbs
+// alone, and the credentials go as options of their own.
+//
+// A failure is told by what the server said: a refusal answering the last
+// command is Failure::Refused with the server's line, whatever libcurl
+// calls it; TimedOut only when that command's answer never came.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +50,9 @@ struct Result
     std::string text;  // libcurl's text of the failure
     std::string reply; // the server's last reply line, without its line end
     int replyCode = 0; // its three-digit code
+    // A failed upload whose STOR went out and was not refused outright: the
+    // server may hold part of the file.
+    bool storeBegan = false;
 
     bool ok() const { return failure == Failure::None; }
 };
@@ -90,8 +99,16 @@ public:
 
     // Closes any connection, then connects and logs in at once.
     Result login(const Settings &settings);
+    // The settings of the last login.
+    const Settings &settings() const { return settings_; }
     void close();
+    // False once the server ended the session (a 421, or the connection
+    // closed while idle): no request makes a new connection then, each is
+    // answered with how it ended, until the next login.
     bool connected() const { return connected_; }
+    // Why a request cannot be made: how the server ended the session, or
+    // Failure::NotConnected.
+    Result whyNotConnected() const;
     // The server's folder after login ("/" when it named none).
     const std::string &entryPath() const { return entryPath_; }
     // Every reply line of the last request, in order, without line ends.
@@ -131,10 +148,12 @@ private:
     };
     Result refusal(const Request &request) const;
     Result perform(const Request &request);
+    void end(const Result &why);
 
     std::unique_ptr<Handle> handle_;
     Settings settings_;
     bool connected_ = false;
+    std::optional<Result> ended_;
     bool binary_ = false;
     std::string entryPath_ = "/";
 };

@@ -3,13 +3,19 @@
 #include "ftp_test_server.h"
 #include "platform/ftp/ftp_session.h"
 #include "test_server.h"
+#include "waiting.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
 #include <random>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -294,6 +300,319 @@ TEST_F(FtpSessionTest, RandomValuesAgainstAModelOfTheRule)
         EXPECT_EQ(rootEntries(), std::vector<std::string>{folder});
         EXPECT_EQ(std::count_if(log.begin(), log.end(), [](const std::string &l) { return l.rfind("MKD ", 0) == 0; }),
                   1);
+    }
+}
+
+std::int64_t logins()
+{
+    const auto log = FtpTestServer::commandLog();
+    return std::count_if(log.begin(), log.end(), [](const std::string &l) { return l.rfind("USER ", 0) == 0; });
+}
+
+// `bytes` bytes handed to an upload, whatever it asks for.
+ftp::FtpSession::Reader bytesOf(std::size_t bytes)
+{
+    auto sent = std::make_shared<std::size_t>(0);
+    return [sent, bytes](char *buffer, std::size_t room) {
+        const std::size_t n = std::min(room, bytes - *sent);
+        std::memset(buffer, 'x', n);
+        *sent += n;
+        return n;
+    };
+}
+
+// A server's refusal is told as such with its own line, whatever libcurl
+// calls it (a 421, "closing the connection", is an operation timed out to
+// libcurl): at the greeting, at the login, to a command, and the line an
+// idle session is told before the server closes it. A session the server
+// ended stays ended: every later request is told how, and nothing logs in
+// again behind the caller's back.
+TEST_F(FtpSessionTest, AServersRefusalIsToldInItsOwnWordsWhateverLibcurlCallsIt)
+{
+    const std::string full = "421 1 users (the maximum) are already logged in, sorry";
+    struct Case
+    {
+        const char *misbehaviour;
+        bool loginFails;
+        const char *event; // what the server does on its own before the request
+        ftp::Failure failure;
+        std::string reply;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"banner 421 1 users (the maximum) are already logged in, sorry", true, "", ftp::Failure::Refused, full, ""},
+        {"reply PASS 421 1 users (the maximum) are already logged in, sorry", true, "", ftp::Failure::Refused, full,
+         ""},
+        {"reply PASS 530 Login incorrect.", true, "", ftp::Failure::Refused, "530 Login incorrect.", ""},
+        {"idle 1", false, "421 Timeout.", ftp::Failure::Refused, "421 Timeout.", ""},
+        {"idle-drop 1", false, "closed", ftp::Failure::Other, "", "The server closed the connection."},
+        {"reply MKD 421 Service not available, closing control connection.", false, "", ftp::Failure::Refused,
+         "421 Service not available, closing control connection.", ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.misbehaviour);
+        FtpTestServer::clear();
+        FtpTestServer::misbehave(c.misbehaviour);
+        ftp::FtpSession session;
+        const ftp::Result login = session.login(settings());
+        if (c.loginFails) {
+            EXPECT_EQ(login.failure, c.failure);
+            EXPECT_EQ(login.reply, c.reply);
+            EXPECT_FALSE(session.connected());
+            continue;
+        }
+        ASSERT_TRUE(login.ok()) << login.text;
+        if (*c.event) {
+            ASSERT_TRUE(FtpTestServer::waitForEvent(c.event));
+        }
+        const std::int64_t loggedIn = logins();
+        const ftp::Result made = session.commands({"MKD /hecha"});
+        EXPECT_EQ(made.failure, c.failure);
+        EXPECT_EQ(made.reply, c.reply);
+        if (!c.text.empty()) {
+            EXPECT_EQ(made.text, c.text);
+        }
+        EXPECT_FALSE(session.connected());
+        const ftp::Result again = session.upload("/otra.bin", 3, bytesOf(3));
+        EXPECT_EQ(again.failure, c.failure);
+        EXPECT_EQ(again.reply, c.reply);
+        EXPECT_EQ(logins(), loggedIn);
+        EXPECT_EQ(rootEntries(), std::vector<std::string>{});
+        // A new login is the caller's: it works.
+        FtpTestServer::misbehave("");
+        ASSERT_TRUE(session.login(settings()).ok());
+        EXPECT_TRUE(session.commands({"MKD /hecha"}).ok());
+    }
+}
+
+// A STOR that breaks: the server's answer when it gave one (a data
+// connection cut after part of the file, "426 ..."; a refusal after every
+// byte), a time-out only when no answer came, and whether the server may
+// hold part of the file (not when it refused the STOR outright).
+TEST_F(FtpSessionTest, AStorThatBreaksIsToldAsTheServerEndedIt)
+{
+    struct Case
+    {
+        const char *misbehaviour;
+        ftp::Failure failure;
+        std::string reply; // "": no reply of the server's is the failure's
+        bool began;
+        std::int64_t left; // bytes the server keeps under the name, -1: no file
+    };
+    const Case cases[] = {
+        {"stor-cut 65536", ftp::Failure::Refused, "426 Connection closed; transfer aborted.", true, 65536},
+        {"stor-reply 452 Insufficient storage space.", ftp::Failure::Refused, "452 Insufficient storage space.", true,
+         300000},
+        {"reply STOR 553 Could not create file.", ftp::Failure::Refused, "553 Could not create file.", false, -1},
+        {"stor-drop", ftp::Failure::Other, "", true, 300000},
+        {"stor-silent", ftp::Failure::TimedOut, "", true, 300000},
+        {"stor-stall 65536", ftp::Failure::TimedOut, "", true, 65536},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.misbehaviour);
+        FtpTestServer::clear();
+        FtpTestServer::misbehave(c.misbehaviour);
+        ftp::FtpSession session;
+        ftp::Settings quick = settings();
+        // The time-outs of these cases, shortened: what is told matters, not when.
+        quick.idleTimeout = std::chrono::seconds(2);
+        ASSERT_TRUE(session.login(quick).ok());
+        session.setBinary(true);
+        const ftp::Result sent = session.upload("/doc.pdf", 300000, bytesOf(300000));
+        EXPECT_EQ(sent.failure, c.failure) << sent.text << " " << sent.reply;
+        if (!c.reply.empty()) {
+            EXPECT_EQ(sent.reply, c.reply);
+        }
+        EXPECT_EQ(sent.storeBegan, c.began);
+        const std::string file = FtpTestServer::root() + "/doc.pdf";
+        if (c.left < 0) {
+            EXPECT_FALSE(std::filesystem::exists(file));
+        } else {
+            // The server writes what it took as it comes: wait for its last bytes.
+            EXPECT_TRUE(testsupport::waitUntil([&] {
+                std::error_code e;
+                return static_cast<std::int64_t>(std::filesystem::file_size(file, e)) == c.left;
+            })) << std::filesystem::file_size(file);
+        }
+    }
+}
+
+// A model of what each misbehaviour must be told as, written from what the
+// server does, not from the session's code: a final reply of 4xx or 5xx is
+// the server's refusal in its words; silence is a time-out; a connection
+// closed unanswered is neither. A 421 or an idle session closed ends the
+// session for good. Each round a random operation meets a random
+// misbehaviour at a random step of its own on the real test server.
+struct Expected
+{
+    bool atLogin = false;
+    ftp::Failure failure = ftp::Failure::None;
+    std::string reply; // the server's line told; "" when no reply is the failure's
+    bool ended = false;
+    bool began = false; // an upload: the server may hold part of the file
+};
+
+struct Operation
+{
+    const char *name;
+    std::vector<const char *> commands; // the commands it sends that a server may misbehave on
+    bool upload;
+};
+
+Expected model(const std::string &misbehaviour, const Operation &operation)
+{
+    std::istringstream words(misbehaviour);
+    std::string kind, command;
+    words >> kind;
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    if (kind == "reply" || kind == "silent" || kind == "drop")
+        command = rest.substr(0, rest.find(' '));
+    const std::string reply = kind == "reply" ? rest.substr(rest.find(' ') + 1) : kind == "banner" ? rest : "";
+    const bool login = kind == "banner" || kind == "silent-banner" || command == "PASS";
+    Expected e;
+    e.atLogin = login;
+    const bool stor = command == "STOR";
+    if (kind == "none")
+        return e;
+    if (kind == "reply" || kind == "banner") {
+        e.failure = ftp::Failure::Refused;
+        e.reply = reply;
+        e.ended = reply.rfind("421", 0) == 0;
+        return e;
+    }
+    if (kind == "silent" || kind == "silent-banner") {
+        e.failure = ftp::Failure::TimedOut;
+        e.began = stor;
+        return e;
+    }
+    if (kind == "drop") {
+        e.failure = ftp::Failure::Other;
+        e.began = stor;
+        return e;
+    }
+    if (kind == "idle") {
+        e = {false, ftp::Failure::Refused, "421 Timeout.", true, false};
+        return e;
+    }
+    if (kind == "idle-drop") {
+        e = {false, ftp::Failure::Other, "", true, false};
+        return e;
+    }
+    // The STOR's own misbehaviours, after the server began it.
+    e.began = operation.upload;
+    if (kind == "stor-cut")
+        e.reply = "426 Connection closed; transfer aborted.";
+    else if (kind == "stor-reply")
+        e.reply = rest;
+    e.failure = !e.reply.empty()      ? ftp::Failure::Refused
+                : kind == "stor-drop" ? ftp::Failure::Other
+                                      : ftp::Failure::TimedOut;
+    return e;
+}
+
+TEST_F(FtpSessionTest, RandomMisbehavioursAreToldAsTheModelSays)
+{
+    const Operation operations[] = {
+        {"folder made", {"MKD"}, false},
+        {"folder listed", {"EPSV", "MLSD"}, false},
+        {"file stored", {"EPSV", "STOR"}, true},
+        {"file measured", {"SIZE"}, false},
+    };
+    const std::vector<std::string> refusals{"421 Service not available, closing control connection.",
+                                            "550 Permission denied.", "451 Requested action aborted."};
+    std::mt19937 random(154);
+    const auto pick = [&](auto &list) -> decltype(auto) {
+        return list[std::uniform_int_distribution<std::size_t>(0, std::size(list) - 1)(random)];
+    };
+    for (int round = 0; round < 36; ++round) {
+        const Operation &operation = pick(operations);
+        const char *command = pick(operation.commands);
+        // A refusal of the operation's own command, the case most servers
+        // give, is drawn more often.
+        std::vector<std::string> kinds{"none",      "banner", "silent-banner", "login-reply", "silent PASS",
+                                       "drop PASS", "idle",   "idle-drop",     "reply",       "reply",
+                                       "reply",     "silent", "drop"};
+        if (operation.upload)
+            kinds.insert(kinds.end(), {"stor-cut 65536", "stor-reply 452 Insufficient storage space.", "stor-drop",
+                                       "stor-silent", "stor-stall 65536"});
+        std::string misbehaviour = pick(kinds);
+        std::string refusal = pick(refusals);
+        // libcurl asks PASV where EPSV is refused, and takes a SIZE it is
+        // refused other than with 550 as no size: only what ends the
+        // request is drawn there.
+        if (std::string(command) == "EPSV")
+            refusal = refusals[0];
+        if (std::string(command) == "SIZE" && refusal.rfind("421", 0) != 0)
+            refusal = "550 Could not get file size.";
+        if (misbehaviour == "banner")
+            misbehaviour = "banner 421 1 users (the maximum) are already logged in, sorry";
+        else if (misbehaviour == "login-reply")
+            misbehaviour = "reply PASS " + pick(refusals);
+        else if (misbehaviour == "reply")
+            misbehaviour = "reply " + std::string(command) + " " + refusal;
+        else if (misbehaviour == "silent" || misbehaviour == "drop")
+            misbehaviour += " " + std::string(command);
+        else if (misbehaviour == "idle" || misbehaviour == "idle-drop")
+            misbehaviour += " 1";
+        const Expected expected = model(misbehaviour, operation);
+        SCOPED_TRACE("seed 154, round " + std::to_string(round) + ": " + operation.name + ", server: " + misbehaviour);
+
+        FtpTestServer::clear();
+        // What meets the login is asked for before it, the rest after it.
+        const bool idle = misbehaviour.rfind("idle", 0) == 0;
+        const std::string asked = misbehaviour == "none" ? "" : misbehaviour;
+        if (expected.atLogin || idle)
+            FtpTestServer::misbehave(asked);
+        ftp::FtpSession session;
+        ftp::Settings quick = settings();
+        quick.idleTimeout = std::chrono::seconds(2);
+        quick.connectTimeout = std::chrono::seconds(2);
+        const ftp::Result login = session.login(quick);
+        if (expected.atLogin) {
+            EXPECT_EQ(login.failure, expected.failure) << login.text;
+            EXPECT_EQ(login.reply.empty() || expected.failure != ftp::Failure::Refused ? "" : login.reply,
+                      expected.reply);
+            EXPECT_FALSE(session.connected());
+            continue;
+        }
+        ASSERT_TRUE(login.ok()) << login.text;
+        if (!idle)
+            FtpTestServer::misbehave(asked);
+        if (misbehaviour.rfind("idle ", 0) == 0) {
+            ASSERT_TRUE(FtpTestServer::waitForEvent("421 Timeout."));
+        } else if (misbehaviour.rfind("idle-drop", 0) == 0) {
+            ASSERT_TRUE(FtpTestServer::waitForEvent("closed"));
+        }
+        session.setBinary(true);
+        const std::int64_t loggedIn = logins();
+        ftp::Result result;
+        std::string listing;
+        std::int64_t size = 0;
+        std::filesystem::create_directory(FtpTestServer::root() + "/carpeta");
+        std::ofstream(FtpTestServer::root() + "/carpeta/medida.bin") << "12345";
+        if (std::string(operation.name) == "folder made")
+            result = session.commands({"MKD /nueva"});
+        else if (std::string(operation.name) == "folder listed")
+            result = session.list("/carpeta", "MLSD", listing);
+        else if (operation.upload)
+            result = session.upload("/carpeta/doc.pdf", 300000, bytesOf(300000));
+        else
+            result = session.size("/carpeta/medida.bin", size);
+        EXPECT_EQ(result.failure, expected.failure) << result.text << " / " << result.reply;
+        if (expected.failure == ftp::Failure::Refused) {
+            EXPECT_EQ(result.reply, expected.reply);
+        }
+        if (operation.upload) {
+            EXPECT_EQ(result.storeBegan, expected.began);
+        }
+        EXPECT_EQ(!session.connected(), expected.ended);
+        if (expected.ended) {
+            const ftp::Result next = session.commands({"NOOP"});
+            EXPECT_EQ(next.failure, expected.failure);
+            EXPECT_EQ(next.reply, result.reply);
+            EXPECT_EQ(logins(), loggedIn);
+        }
     }
 }
 
