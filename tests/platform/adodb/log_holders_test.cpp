@@ -485,11 +485,75 @@ TEST(LogHolders, ThroughALinkToTheFileOrALinkedFolderTheReplacedFileIsRefused)
 
 // The work table's fill reads another database of the folder through a
 // four-part name, which the connection attaches. That database replaced by
-// a backup while another program still has the old file and its log: the
-// statement is refused with a clear error before the library touches the
-// file, nothing is written into either file or the connection's own, and
-// the connection goes on.
+// a backup while another program still has the old file and its log, before
+// the statement or right after the look let it in (the look's own pause for
+// tests, before the library opens the file): the statement is refused with
+// a clear error, nothing is written into either file or the connection's
+// own, and the connection goes on.
+std::string renamedOver;
+std::string renamedFrom;
+
 TEST(LogHolders, AnAttachedDatabaseReplacedBesideAHolderIsRefusedAndNothingIsWritten)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    for (const bool afterTheLook : {false, true}) {
+        SCOPED_TRACE(afterTheLook ? "replaced right after the look" : "replaced before the statement");
+        TestDatabase db(SalesSchema, "DEMO");
+        const std::string further = db.folder() + "/OTRA.db";
+        sqlite::createDatabase(further,
+                               std::string(SalesSchema) + "; INSERT INTO notas (texto, orden) VALUES ('de otra', 1);");
+        const std::string backup = db.folder() + "/respaldo.db";
+        fs::copy_file(further, backup);
+        EXPECT_EQ(shell(backup, "UPDATE notas SET texto = 'respaldo', orden = 2"), "");
+        const std::string backupKept = db.folder() + "/respaldo-vinculo.db";
+        fs::create_hard_link(backup, backupKept);
+        const std::string kept = db.folder() + "/otra-abierta.db";
+        fs::create_hard_link(further, kept);
+        const std::string fill = "INSERT INTO notas (texto, orden) SELECT texto, orden FROM [SR].OTRA.dbo.notas";
+        Connection cn;
+        cn.open(db.sqliteText());
+        {
+            Reader other(further, "INSERT INTO notas (texto, orden) VALUES ('en su registro', 3); COMMIT; BEGIN; "
+                                  "SELECT COUNT(*) FROM notas;");
+            ASSERT_TRUE(other.reading());
+            renamedFrom = backup;
+            renamedOver = further;
+            if (afterTheLook)
+                sqlite::setLookPause([](sqlite::LookMoment moment) {
+                    if (moment == sqlite::LookMoment::BeforeOpen && fs::exists(renamedFrom))
+                        fs::rename(renamedFrom, renamedOver);
+                });
+            else
+                fs::rename(backup, further);
+            try {
+                cn.execute(fill);
+                ADD_FAILURE() << "the replaced database was attached";
+            } catch (const rt::Error &) {
+                ASSERT_GT(cn.errors().count(), 0);
+                const std::string why = cn.errors()[0].description();
+                EXPECT_EQ(cn.errors()[0].nativeError(), native::CannotOpenDatabase) << why;
+                EXPECT_NE(why.find("Cannot open database \"OTRA\""), std::string::npos) << why;
+                EXPECT_NE(why.find("another database open with it"), std::string::npos) << why;
+            }
+            sqlite::setLookPause(nullptr);
+            EXPECT_FALSE(fs::exists(backup)) << "the backup was never renamed over the database";
+            EXPECT_EQ(cn.execute("SELECT COUNT(*) AS n FROM notas")["n"].value().toLong(), 0);
+            other.end();
+        }
+        EXPECT_EQ(rowsIn(backupKept), std::set<long>{2});
+        EXPECT_EQ(rowsIn(kept), std::set<long>{1});
+        cn.close();
+        EXPECT_EQ(rowsIn(db.file()), std::set<long>{});
+    }
+}
+
+// An attached database's close decides from the same facts as the
+// connection's own: the further database moved away and back while another
+// program opened a copy at its path, committed into its log and stays. The
+// close leaves that log (the other program's pages would otherwise be
+// written into the further database) and says so, naming that database.
+TEST(LogHolders, AnAttachedDatabasesCloseLeavesALogAnotherFilesProgramIsOn)
 {
     if (!haveShell())
         GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
@@ -497,38 +561,23 @@ TEST(LogHolders, AnAttachedDatabaseReplacedBesideAHolderIsRefusedAndNothingIsWri
     const std::string further = db.folder() + "/OTRA.db";
     sqlite::createDatabase(further,
                            std::string(SalesSchema) + "; INSERT INTO notas (texto, orden) VALUES ('de otra', 1);");
-    const std::string backup = db.folder() + "/respaldo.db";
-    fs::copy_file(further, backup);
-    EXPECT_EQ(shell(backup, "UPDATE notas SET texto = 'respaldo', orden = 2"), "");
-    const std::string backupKept = db.folder() + "/respaldo-vinculo.db";
-    fs::create_hard_link(backup, backupKept);
     const std::string kept = db.folder() + "/otra-abierta.db";
     fs::create_hard_link(further, kept);
-    const std::string fill = "INSERT INTO notas (texto, orden) SELECT texto, orden FROM [SR].OTRA.dbo.notas";
     Connection cn;
     cn.open(db.sqliteText());
-    {
-        Reader other(further, "INSERT INTO notas (texto, orden) VALUES ('en su registro', 3); COMMIT; BEGIN; "
-                              "SELECT COUNT(*) FROM notas;");
-        ASSERT_TRUE(other.reading());
-        fs::rename(backup, further);
-        try {
-            cn.execute(fill);
-            ADD_FAILURE() << "the replaced database was attached";
-        } catch (const rt::Error &) {
-            ASSERT_GT(cn.errors().count(), 0);
-            const std::string why = cn.errors()[0].description();
-            EXPECT_EQ(cn.errors()[0].nativeError(), native::CannotOpenDatabase) << why;
-            EXPECT_NE(why.find("Cannot open database \"OTRA\""), std::string::npos) << why;
-            EXPECT_NE(why.find("another database open with it"), std::string::npos) << why;
-        }
-        EXPECT_EQ(cn.execute("SELECT COUNT(*) AS n FROM notas")["n"].value().toLong(), 0);
-        other.end();
-    }
-    EXPECT_EQ(rowsIn(backupKept), std::set<long>{2});
-    EXPECT_EQ(rowsIn(kept), std::set<long>{1});
-    cn.close();
-    EXPECT_EQ(rowsIn(db.file()), std::set<long>{});
+    cn.execute("INSERT INTO notas (texto, orden) SELECT texto, orden FROM [SR].OTRA.dbo.notas");
+    const std::string aside = db.folder() + "/otra-aparte.db";
+    fs::rename(further, aside);
+    fs::copy_file(aside, further);
+    Reader other(further, "UPDATE notas SET texto = 'otro programa'; COMMIT; BEGIN; SELECT COUNT(*) FROM notas;");
+    ASSERT_TRUE(other.reading());
+    fs::rename(further, db.folder() + "/otra-copia.db");
+    fs::rename(aside, further);
+    EXPECT_THROW(cn.close(), rt::Error);
+    EXPECT_EQ(cn.leftLogs(), std::vector<std::string>{further});
+    EXPECT_EQ(shell(kept, "PRAGMA quick_check; SELECT COUNT(*) FROM notas WHERE texto = 'otro programa'"), "ok|0");
+    EXPECT_EQ(rowsIn(db.file()), std::set<long>{1});
+    other.end();
 }
 
 // One round: workstation 1 (a process of its own) has written `rows` rows
