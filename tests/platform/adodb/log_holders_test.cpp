@@ -580,6 +580,74 @@ TEST(LogHolders, AnAttachedDatabasesCloseLeavesALogAnotherFilesProgramIsOn)
     other.end();
 }
 
+// The log's indexes this process maps now, by the names the kernel gives.
+std::set<std::string> mappedIndexes()
+{
+    std::set<std::string> found;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.ends_with("-shm"))
+            found.insert(line.substr(line.find('/')));
+    return found;
+}
+
+// The index the look asks about is the one the library maps, whatever way
+// the folder text takes to the file: folders and files reached through
+// links (relative, absolute, chained), ".." after a link, "." segments.
+// Paths drawn at random (seed 153); the oracle is the kernel's own account
+// of what the process maps.
+TEST(LogHolders, TheLookAsksAboutTheIndexTheLibraryMapsWhateverThePath)
+{
+    constexpr unsigned Seed = 153;
+    std::mt19937 rng(Seed);
+    TestDatabase db(SalesSchema, "DEMO");
+    const std::string f = db.folder();
+    fs::create_directories(f + "/real/sub");
+    fs::create_directories(f + "/x");
+    fs::rename(db.file(), f + "/real/sub/DEMO.db");
+    fs::create_symlink("DEMO.db", f + "/real/sub/ENLACE.db");
+    fs::create_symlink("ENLACE.db", f + "/real/sub/CADENA.db");
+    fs::create_directory_symlink("real", f + "/l1");
+    fs::create_directory_symlink(f + "/real/sub", f + "/l2");
+    fs::create_directory_symlink("l1/sub", f + "/l3");
+    fs::create_directory_symlink("../l1", f + "/x/l4");
+    const std::vector<std::string> folders = {"real/sub",      "l1/sub",   "l2",         "l3",       "x/../l2",
+                                              "l1/sub/../sub", "x/l4/sub", "x/l4/../l3", "l3/../sub"};
+    const std::vector<std::string> names = {"DEMO", "ENLACE", "CADENA"};
+    const std::string real = fs::canonical(f + "/real/sub/DEMO.db").string();
+    std::size_t opened = 0;
+    for (int round = 0; round < 40; ++round) {
+        std::string folder = f;
+        for (std::string part = folders[rng() % folders.size()]; !part.empty();) {
+            const std::size_t slash = part.find('/');
+            folder += "/" + part.substr(0, slash);
+            part = slash == std::string::npos ? "" : part.substr(slash + 1);
+            if (rng() % 4 == 0)
+                folder += "/.";
+        }
+        const std::string name = names[rng() % names.size()];
+        SCOPED_TRACE("seed " + std::to_string(Seed) + ", round " + std::to_string(round) + ": " + folder + "/" + name +
+                     ".db");
+        std::error_code missing;
+        if (!fs::exists(folder + "/" + name + ".db", missing))
+            continue; // a ".." the kernel takes after the link names no such file
+        std::optional<sqlite::LogHolder> refusedBy;
+        const auto look =
+            sqlite::ConnectionFiles::claim(folder + "/" + name + ".db", std::chrono::seconds(5), refusedBy);
+        ASSERT_TRUE(look);
+        EXPECT_EQ(look->name(), real);
+        Connection cn;
+        cn.open("Provider=SQLOLEDB;Server=sqlite:" + folder + ";Database=" + name + ";");
+        insertRow(cn, round);
+        ++opened;
+        EXPECT_EQ(mappedIndexes(), std::set<std::string>{real + "-shm"});
+        cn.close();
+    }
+    EXPECT_GT(opened, 20U);
+    EXPECT_EQ(rowsIn(real).size(), opened) << "rows written through every path";
+}
+
 // One round: workstation 1 (a process of its own) has written `rows` rows
 // when a backup is renamed over the file; workstation 2 tries to open the
 // path again and again without a pause, its first try made while
