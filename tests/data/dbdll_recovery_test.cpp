@@ -453,10 +453,8 @@ std::unique_ptr<adodb::test::Reader> anotherProgramOnTheLog(const std::string &f
 {
     namespace fs = std::filesystem;
     const std::string aside = file + ".aparte";
-    fs::rename(file, aside);
-    fs::copy_file(aside, file);
-    auto other = std::make_unique<adodb::test::Reader>(file, "UPDATE T SET D = 'otro'; COMMIT; BEGIN; "
-                                                             "SELECT COUNT(*) FROM T;");
+    std::unique_ptr<adodb::test::Reader> other = adodb::test::anotherProgramOnACopy(
+        file, aside, "UPDATE T SET D = 'otro'; COMMIT; BEGIN; SELECT COUNT(*) FROM T;");
     fs::rename(file, file + ".copia");
     fs::rename(aside, file);
     return other;

@@ -57,6 +57,12 @@ namespace fs = std::filesystem;
 // is removed).
 constexpr const char *OtherUser = "trelvox-otro145";
 
+// What another program on a copy of the file commits: the notes replaced
+// by 400 of its own.
+const std::string FourHundredOtherRows = "DELETE FROM notas; WITH RECURSIVE n(v) AS (SELECT 1 UNION ALL SELECT v + 1 "
+                                         "FROM n WHERE v < 400) INSERT INTO notas (texto, orden) SELECT "
+                                         "'otro programa', v FROM n; ";
+
 void insertRow(Connection &cn, long id)
 {
     cn.execute("INSERT INTO notas (texto, orden) VALUES ('fila', " + std::to_string(id) + ")");
@@ -355,12 +361,11 @@ TEST(LogHolders, TheCloseLeavesALogAnotherFilesProgramIsOn)
     cn.open(db.sqliteText());
     for (long id = 1; id <= 40; ++id)
         insertRow(cn, id);
-    fs::rename(db.file(), aside);
-    fs::copy_file(aside, db.file());
-    Reader other(db.file(), "DELETE FROM notas; WITH RECURSIVE n(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM n "
-                            "WHERE v < 400) INSERT INTO notas (texto, orden) SELECT 'otro programa', v FROM n; "
-                            "UPDATE clientes SET nombre = 'otro'; COMMIT; BEGIN; SELECT COUNT(*) FROM notas;");
-    ASSERT_TRUE(other.reading());
+    const std::unique_ptr<Reader> other =
+        anotherProgramOnACopy(db.file(), aside,
+                              FourHundredOtherRows + "UPDATE clientes SET nombre = 'otro'; COMMIT; BEGIN; "
+                                                     "SELECT COUNT(*) FROM notas;");
+    ASSERT_TRUE(other->reading());
     fs::rename(db.file(), copy);
     fs::rename(aside, db.file());
     // Closed all the same, and told: the workstation's last rows are not in
@@ -388,7 +393,7 @@ TEST(LogHolders, TheCloseLeavesALogAnotherFilesProgramIsOn)
     // reads it: the log left is applied to the file (the other program, on a
     // file that moved, left it there too). What the file then holds is
     // whole, and the workstation's rows that are not in it were told.
-    other.end();
+    other->end();
     const std::string afterwards =
         shell(db.file(), "PRAGMA quick_check; SELECT COUNT(*) FROM notas WHERE texto = 'fila'");
     EXPECT_TRUE(afterwards.starts_with("ok|")) << afterwards;
@@ -413,12 +418,9 @@ TEST(LogHolders, AMovedFilesSettleLeavesALogAnotherFilesProgramIsOn)
     cn.setCommandTimeout(1);
     for (long id = 1; id <= 40; ++id)
         insertRow(cn, id);
-    fs::rename(db.file(), aside);
-    fs::copy_file(aside, db.file());
-    Reader other(db.file(), "DELETE FROM notas; WITH RECURSIVE n(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM n "
-                            "WHERE v < 400) INSERT INTO notas (texto, orden) SELECT 'otro programa', v FROM n; "
-                            "COMMIT; BEGIN; SELECT COUNT(*) FROM notas;");
-    ASSERT_TRUE(other.reading());
+    const std::unique_ptr<Reader> other =
+        anotherProgramOnACopy(db.file(), aside, FourHundredOtherRows + "COMMIT; BEGIN; SELECT COUNT(*) FROM notas;");
+    ASSERT_TRUE(other->reading());
     try {
         insertRow(cn, 41);
         ADD_FAILURE() << "the workstation did not meet the move";
@@ -431,7 +433,7 @@ TEST(LogHolders, AMovedFilesSettleLeavesALogAnotherFilesProgramIsOn)
     EXPECT_THROW(cn.close(), rt::Error);
     EXPECT_EQ(cn.leftLogs(), std::vector<std::string>{db.file()});
     EXPECT_EQ(shell(aside, "PRAGMA quick_check; SELECT COUNT(*) FROM notas WHERE texto = 'otro programa'"), "ok|0");
-    other.end();
+    other->end();
 }
 
 // The database of the program's folder is a symbolic link to the real
@@ -567,17 +569,16 @@ TEST(LogHolders, AnAttachedDatabasesCloseLeavesALogAnotherFilesProgramIsOn)
     cn.open(db.sqliteText());
     cn.execute("INSERT INTO notas (texto, orden) SELECT texto, orden FROM [SR].OTRA.dbo.notas");
     const std::string aside = db.folder() + "/otra-aparte.db";
-    fs::rename(further, aside);
-    fs::copy_file(aside, further);
-    Reader other(further, "UPDATE notas SET texto = 'otro programa'; COMMIT; BEGIN; SELECT COUNT(*) FROM notas;");
-    ASSERT_TRUE(other.reading());
+    const std::unique_ptr<Reader> other = anotherProgramOnACopy(
+        further, aside, "UPDATE notas SET texto = 'otro programa'; COMMIT; BEGIN; SELECT COUNT(*) FROM notas;");
+    ASSERT_TRUE(other->reading());
     fs::rename(further, db.folder() + "/otra-copia.db");
     fs::rename(aside, further);
     EXPECT_THROW(cn.close(), rt::Error);
     EXPECT_EQ(cn.leftLogs(), std::vector<std::string>{further});
     EXPECT_EQ(shell(kept, "PRAGMA quick_check; SELECT COUNT(*) FROM notas WHERE texto = 'otro programa'"), "ok|0");
     EXPECT_EQ(rowsIn(db.file()), std::set<long>{1});
-    other.end();
+    other->end();
 }
 
 // The log's indexes this process maps now, by the names the kernel gives.
