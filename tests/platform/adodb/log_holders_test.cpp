@@ -581,6 +581,45 @@ TEST(LogHolders, AnAttachedDatabasesCloseLeavesALogAnotherFilesProgramIsOn)
     other->end();
 }
 
+// An attached database moved under the connection decides its close as the
+// connection's own after a move: the rows written into it through the
+// connection go into the file attached, and nothing is left at its path for
+// the backup renamed there. Met at the close, or at the next statement that
+// names it (which then attaches the file at the path anew, through the look).
+TEST(LogHolders, AnAttachedDatabaseMovedUnderTheConnectionKeepsItsRowsInItsOwnFile)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    for (const bool atAStatement : {false, true}) {
+        SCOPED_TRACE(atAStatement ? "met at a statement" : "met at the close");
+        TestDatabase db(SalesSchema, "DEMO");
+        const std::string further = db.folder() + "/OTRA.db";
+        sqlite::createDatabase(further, SalesSchema);
+        const std::string backup = db.folder() + "/respaldo.db";
+        fs::copy_file(further, backup);
+        const std::string kept = db.folder() + "/otra-abierta.db";
+        fs::create_hard_link(further, kept);
+        Connection cn;
+        cn.open(db.sqliteText());
+        for (long id = 1; id <= 20; ++id)
+            cn.execute("INSERT INTO [SR].OTRA.dbo.notas (texto, orden) VALUES ('fila', " + std::to_string(id) + ")");
+        fs::rename(backup, further);
+        if (atAStatement) {
+            cn.execute("INSERT INTO notas (texto, orden) SELECT texto, orden FROM [SR].OTRA.dbo.notas");
+            EXPECT_EQ(cn.execute("SELECT COUNT(*) AS n FROM notas")["n"].value().toLong(), 0)
+                << "the moved file was read after the move";
+        }
+        EXPECT_NO_THROW(cn.close());
+        std::set<long> expected;
+        for (long id = 1; id <= 20; ++id)
+            expected.insert(id);
+        EXPECT_EQ(rowsIn(kept), expected);
+        EXPECT_EQ(rowsIn(further), std::set<long>{});
+        for (const std::string &file : {kept, further})
+            EXPECT_EQ(shell(file, "PRAGMA quick_check"), "ok") << file;
+    }
+}
+
 // The log's indexes this process maps now, by the names the kernel gives.
 std::set<std::string> mappedIndexes()
 {

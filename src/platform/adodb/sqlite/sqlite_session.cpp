@@ -998,7 +998,12 @@ private:
         if (file.empty()) {
             if (found == attached_.end() || found->opened->stillThere())
                 return true;
-            settleAttached(*found);
+            // Not let go inside a transaction: tried again at the next
+            // statement that names it.
+            if (!settleAttached(*found))
+                throw tsql::SqlError(native::CannotOpenDatabase, SQLITE_CANTOPEN,
+                                     "Cannot use database \"" + database + "\": the file " + found->file +
+                                         " was moved or replaced while the program had it open.");
             attached_.erase(found);
             return false;
         }
@@ -1043,8 +1048,9 @@ private:
     // file's connection is on it or it is no longer the log attached, and
     // the database is let go without the library's checkpoint; still at its
     // path, it is left to the library's close unless another file's
-    // connection is on its log. A log left is told.
-    void settleAttached(const AttachedFile &attached)
+    // connection is on its log. A log left is told. False when it could not
+    // be let go (a transaction open).
+    bool settleAttached(const AttachedFile &attached)
     {
         std::optional<std::string> left;
         bool leave = true;
@@ -1069,19 +1075,22 @@ private:
         } else {
             leave = false;
         }
-        if (leave)
-            detachLeavingLog(attached.database);
+        if (leave && !detachLeavingLog(attached.database))
+            return false;
         if (left)
             left_.push_back({attached.file, *left});
+        return true;
     }
 
     // Lets an attached database go without the library's checkpoint: its
     // log is not this connection's to write.
-    void detachLeavingLog(const std::string &database)
+    bool detachLeavingLog(const std::string &database)
     {
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        sqlite3_exec(db_, ("DETACH DATABASE " + tsql::quoted(database, '"')).c_str(), nullptr, nullptr, nullptr);
+        const int rc =
+            sqlite3_exec(db_, ("DETACH DATABASE " + tsql::quoted(database, '"')).c_str(), nullptr, nullptr, nullptr);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        return rc == SQLITE_OK;
     }
 
     // Why a database is not opened beside the log another file's connection
