@@ -59,7 +59,7 @@ public:
     // Looked at before the library opens `path` (its library name: every
     // link followed), so that a connection
     // refused holds nothing of the log: none (and `refusedBy` set) when the
-    // log's index beside the path is held by a connection of another file;
+    // log's index beside that name is held by a connection of another file;
     // none and `refusedBy` empty when the path names no file that can be
     // opened. A program opening or closing the file meanwhile is not taken
     // for one of another file: new holders of the file are held off
