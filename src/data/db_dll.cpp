@@ -7,6 +7,7 @@
 #include "data/login_form.h"
 #include "data/login_values.h"
 #include "data/provider_names.h"
+#include "platform/errors/end_program.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/conversions.h"
@@ -27,7 +28,18 @@ constexpr const char *EjemploInstancia = "INSTANCIA";
 } // namespace
 
 DB_Dll::DB_Dll() = default;
-DB_Dll::~DB_Dll() = default;
+// The program's end closes the connection: a close that left a database's
+// last rows out of its file is told then too.
+DB_Dll::~DB_Dll()
+{
+    if (gCnn.state() != adodb::ObjectState::Open)
+        return;
+    try {
+        CierraConexion();
+    } catch (...) {
+        // A box that cannot be shown at the end changes nothing.
+    }
+}
 
 DB_Dll &DB_Dll::shared()
 {
@@ -128,10 +140,8 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const std::st
             // the list may still describe an earlier failure.
             if (e.number() == adodb::errnum::ObjectOpen && !cerradaUnaVez) {
                 cerradaUnaVez = true;
-                try {
-                    gCnn.close();
-                } catch (const rt::Error &) {
-                }
+                if (CierraConexion())
+                    rt::EndProgram();
                 continue;
             }
             // Callers read gOpenFlag to learn whether the connection is open, so

@@ -190,6 +190,11 @@ private:
     // program had it open: one box says so and what to do, and the program
     // ends (it must not go on in the file put there).
     [[noreturn]] void TerminaPorBaseReemplazada() const;
+    // Closes the connection, a failure passed over as every close here is;
+    // true when the close had to leave a database's log at its path (its
+    // last rows not in the file): one box has said so.
+    bool CierraConexion();
+    void AvisaRegistroDejado() const;
 
     void ArmaCadenaConexion();
     void DecideAdministrador(bool ValidaAdmin, bool MuestraError);

@@ -62,12 +62,10 @@ bool DB_Dll::ReintentaConectar()
         std::string texto;
         if (existe) {
             texto = gConnString;
-            if (gCnn.state() != adodb::ObjectState::Closed) {
-                try {
-                    gCnn.close();
-                } catch (const rt::Error &) {
-                }
-            }
+            // A close that left the file's last rows out of it ends the
+            // program as a file replaced does: its box has told the operator.
+            if (gCnn.state() != adodb::ObjectState::Closed && CierraConexion())
+                rt::EndProgram();
             if (texto.empty())
                 texto = gCnn.connectionString();
         }
@@ -99,6 +97,32 @@ void DB_Dll::TerminaPorBaseReemplazada() const
                               CRLF + "Cierre el programa en todas las terminales y luego vuelva a abrirlo." + CRLF;
     ui::dialogs().msgBox(texto, vb::OKOnly + vb::Critical, "AVISO AL OPERADOR");
     rt::EndProgram();
+}
+
+bool DB_Dll::CierraConexion()
+{
+    try {
+        gCnn.close();
+    } catch (const rt::Error &) {
+    }
+    if (gCnn.leftLogs().empty())
+        return false;
+    AvisaRegistroDejado();
+    return true;
+}
+
+void DB_Dll::AvisaRegistroDejado() const
+{
+    std::string archivos;
+    for (const std::string &archivo : gCnn.leftLogs())
+        archivos += (archivos.empty() ? "" : ", ") + archivo;
+    const std::string texto = CRLF + "La base de datos " + gDBName + " (Servidor " + gServidor + ")" + CRLF +
+                              "se cerró sin sus últimas filas: no están en el archivo " + archivos + "." + CRLF +
+                              "Quedaron en su registro de cambios, que otro programa tiene abierto con otra base de "
+                              "datos o no dejó escribir en él." +
+                              CRLF + CRLF + "Cierre el programa en todas las terminales y luego vuelva a abrirlo." +
+                              CRLF;
+    ui::dialogs().msgBox(texto, vb::OKOnly + vb::Critical, "AVISO AL OPERADOR");
 }
 
 bool DB_Dll::AsegurarConexion()

@@ -8,8 +8,11 @@
 #include "platform/errors/end_program.h"
 #include "platform/errors/msgbox_codes.h"
 
+#include "other_program.h"
+
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -439,6 +442,63 @@ TEST_F(RecoveryTest, AFileReplacedUnderTheConnectionIsNeverReopenedAndOneBoxEnds
                                   "Cierre el programa en todas las terminales y luego vuelva a abrirlo." + CRLF);
         EXPECT_FALSE(db.gOpenFlag);
         EXPECT_TRUE(db.gCnn.fileReplaced());
+    }
+}
+
+// The file moved away and back while another program (one that looks at
+// nothing, the shell) opened a copy at the path, committed into the log
+// and still has it: the connection's close must leave the log, and the
+// file's last rows are not in it.
+std::unique_ptr<adodb::test::Reader> anotherProgramOnTheLog(const std::string &file)
+{
+    namespace fs = std::filesystem;
+    const std::string aside = file + ".aparte";
+    std::unique_ptr<adodb::test::Reader> other = adodb::test::anotherProgramOnACopy(
+        file, aside, "UPDATE T SET D = 'otro'; COMMIT; BEGIN; SELECT COUNT(*) FROM T;");
+    fs::rename(file, file + ".copia");
+    fs::rename(aside, file);
+    return other;
+}
+
+// A close that leaves the log is told to the operator in one box naming the
+// file, at the recovery's reopening (which then ends the program, as a file
+// replaced does) and at the program's end.
+TEST_F(RecoveryTest, ACloseThatLeavesTheLogIsToldToTheOperator)
+{
+    if (!adodb::test::haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    const std::string file = base_ + "/prueba.db";
+    for (const bool atTheEnd : {false, true}) {
+        SCOPED_TRACE(atTheEnd ? "the program's end" : "the recovery's reopening");
+        auto db = std::make_unique<DB_Dll>();
+        openBase(*db);
+        db->gDBName = "prueba";
+        db->gServidor = "SERVIDOR1";
+        db->EjecutaConsultaSQL("UPDATE T SET D = 'mio' WHERE C = 5");
+        const std::unique_ptr<adodb::test::Reader> other = anotherProgramOnTheLog(file);
+        ASSERT_TRUE(other->reading());
+        const std::size_t before = dialogs_->shown().size();
+        dialogs_->answer(vb::OK);
+        if (atTheEnd)
+            db.reset();
+        else
+            EXPECT_THROW(db->ReintentaConectar(), rt::ProgramEnded);
+        ASSERT_EQ(dialogs_->shown().size(), before + 1);
+        const ui::ShownBox &box = dialogs_->last();
+        EXPECT_EQ(box.title, "AVISO AL OPERADOR");
+        EXPECT_EQ(box.style, vb::OKOnly + vb::Critical);
+        EXPECT_EQ(box.prompt, CRLF + "La base de datos prueba (Servidor SERVIDOR1)" + CRLF +
+                                  "se cerró sin sus últimas filas: no están en el archivo " + file + "." + CRLF +
+                                  "Quedaron en su registro de cambios, que otro programa tiene abierto con otra "
+                                  "base de datos o no dejó escribir en él." +
+                                  CRLF + CRLF + "Cierre el programa en todas las terminales y luego vuelva a abrirlo." +
+                                  CRLF);
+        other->end();
+        db.reset();
+        std::filesystem::remove(file);
+        std::filesystem::remove(file + "-wal");
+        std::filesystem::remove(file + "-shm");
+        std::filesystem::rename(file + ".copia", file);
     }
 }
 

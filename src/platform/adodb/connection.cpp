@@ -36,6 +36,7 @@ void Connection::open(const std::string &connectionString, const std::string &us
     if (!d_->lostFile.empty() && text == d_->lostText && target.kind == detail::ProviderKind::SQLite)
         target.sameFileAs = d_->lostFile;
     d_->fileReplaced = false;
+    d_->leftLogs.clear();
     try {
         d_->session = d_->call([&] {
             return target.kind == detail::ProviderKind::SQLite
@@ -78,7 +79,27 @@ void Connection::close()
         }
     }
     d_->transactionLevel = 0;
+    const std::vector<detail::LeftLog> left = d_->session->close();
     d_->session.reset();
+    d_->leftLogs.clear();
+    for (const detail::LeftLog &log : left)
+        d_->leftLogs.push_back(log.file);
+    // Closed all the same; the rows told written that are not in their file
+    // are the caller's to tell.
+    if (!left.empty())
+        d_->call([&]() -> void {
+            std::string text;
+            for (const detail::LeftLog &log : left)
+                text += (text.empty() ? "" : " ") + std::string("The database file ") + log.file +
+                        " was closed without its last rows: " + log.why + ".";
+            throw detail::ProviderError(errnum::Unspecified, native::LostConnection,
+                                        sqlStateForNative(native::LostConnection), text, "SQLite");
+        });
+}
+
+std::vector<std::string> Connection::leftLogs() const
+{
+    return d_->leftLogs;
 }
 
 ObjectState Connection::state() const

@@ -35,7 +35,10 @@ public:
     // when open already; a provider failure fills errors() and raises its number.
     void open(const std::string &connectionString = {}, const std::string &user = {}, const std::string &password = {},
               long options = -1);
-    // Closes the connection and every recordset open on it. Throws 3704 when closed.
+    // Closes the connection and every recordset open on it. Throws 3704 when
+    // closed. A close that had to leave a database's log at its path, its
+    // last rows not written into the file, closes all the same and then
+    // raises a lost connection (native 11) naming it: leftLogs().
     void close();
     ObjectState state() const;
 
@@ -92,6 +95,11 @@ public:
     // left its path (a backup restored, a copy renamed over it): the
     // program must not go on in it (docs/adodb.md).
     bool fileReplaced() const;
+
+    // Not ADO's: the database files whose log the last close left at their
+    // path, their last rows not in them (the operator must hear of it);
+    // empty when it left none, and from the next open on.
+    std::vector<std::string> leftLogs() const;
 
     bool operator==(const Connection &other) const { return d_ == other.d_; }
 

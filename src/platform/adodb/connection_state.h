@@ -44,6 +44,8 @@ struct ConnectionState
     std::string lostFile;
     std::string lostText;
     bool fileReplaced = false;
+    // The database files whose log the last close left (Connection::leftLogs).
+    std::vector<std::string> leftLogs;
     std::vector<ConnectionDependent *> dependents;
 
     ~ConnectionState() { closeDependents(); }

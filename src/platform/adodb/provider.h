@@ -85,11 +85,23 @@ struct ColumnEntry
     int scale = 0;
 };
 
+// A database whose log a close left at its path, not written into the file:
+// the file's last rows are not in it.
+struct LeftLog
+{
+    std::string file; // the database file, as the program named it
+    std::string why;  // what was left and why, in the provider's words
+};
+
 // An open provider connection.
 class Session
 {
 public:
     virtual ~Session() = default;
+
+    // Closes the connection's files (the destructor then has nothing left to
+    // do): the databases whose log it had to leave.
+    virtual std::vector<LeftLog> close() { return {}; }
 
     virtual Dialect dialect() const = 0;
 

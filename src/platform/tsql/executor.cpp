@@ -564,11 +564,16 @@ void Executor::runProcedure(const std::string &name, const Values &args, Run &ru
 
 void Executor::attach(const std::string &database)
 {
-    if (sqlite3_db_filename(db_, database.c_str()))
-        return; // attached earlier on this connection
+    // Attached earlier on this connection (and still the file attached).
+    if (sqlite3_db_filename(db_, database.c_str()) && (!attacher_ || attacher_(database, {})))
+        return;
     const auto file = databaseFile(folder_, database);
     if (file.empty())
         throw SqlError(native::LostConnection, SQLITE_CANTOPEN, "Database '" + database + "' does not exist.");
+    if (attacher_) {
+        attacher_(database, file.string());
+        return;
+    }
     StmtPtr stmt = prepare("ATTACH DATABASE ?1 AS \"" + database + "\"");
     const std::string path = file.string();
     sqlite3_bind_text(stmt.get(), 1, path.c_str(), int(path.size()), SQLITE_TRANSIENT);

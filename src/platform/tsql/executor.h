@@ -9,6 +9,7 @@
 #include "platform/tsql/procedure_registry.h"
 #include "platform/tsql/value.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -65,6 +66,16 @@ public:
     // Runs procedure `name` with `args` (a stored-procedure command).
     ExecResult callProcedure(const std::string &name, const Values &args);
 
+    // Attaches another database a statement names ("<folder>/<name>.db") as
+    // `database`, in place of a plain ATTACH: the connection's owner looks
+    // at the file before the library touches it. Called before each
+    // statement that names the database, also once it is attached (`file`
+    // then empty): false when the owner let it go (it left its path), and
+    // it is attached anew. Throws SqlError when the database must not be
+    // used.
+    using Attacher = std::function<bool(const std::string &database, const std::string &file)>;
+    void setAttacher(Attacher attacher) { attacher_ = std::move(attacher); }
+
     // SQLite text, not translated, prepared through the statement cache (the
     // data layer writes a recordset's rows with the same insert per row).
     // Null when SQLite refuses it: the error is the connection's.
@@ -94,6 +105,7 @@ private:
     sqlite3 *db_;
     std::string folder_;
     ProcedureRegistry *procs_;
+    Attacher attacher_;
     int nesting_ = 0; // BEGIN TRANSACTIONs inside the one SQLite transaction
     // Prepared statements kept by their text: a statement run again (a
     // command per row, the same query per voucher) skips SQLite's parse and plan.

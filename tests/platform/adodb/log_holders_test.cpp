@@ -14,10 +14,14 @@
 #include "platform/adodb/connection.h"
 #include "platform/adodb/errors.h"
 #include "platform/adodb/recordset.h"
+#include "platform/adodb/sqlite/log_holders.h"
+#include "platform/adodb/sqlite/sqlite_database.h"
 #include "platform/errors/error.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <csignal>
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
@@ -52,6 +56,12 @@ namespace fs = std::filesystem;
 // the user is not there yet (left for later runs: nothing of the machine's
 // is removed).
 constexpr const char *OtherUser = "trelvox-otro145";
+
+// What another program on a copy of the file commits: the notes replaced
+// by 400 of its own.
+const std::string FourHundredOtherRows = "DELETE FROM notas; WITH RECURSIVE n(v) AS (SELECT 1 UNION ALL SELECT v + 1 "
+                                         "FROM n WHERE v < 400) INSERT INTO notas (texto, orden) SELECT "
+                                         "'otro programa', v FROM n; ";
 
 void insertRow(Connection &cn, long id)
 {
@@ -351,34 +361,342 @@ TEST(LogHolders, TheCloseLeavesALogAnotherFilesProgramIsOn)
     cn.open(db.sqliteText());
     for (long id = 1; id <= 40; ++id)
         insertRow(cn, id);
-    fs::rename(db.file(), aside);
-    fs::copy_file(aside, db.file());
-    Reader other(db.file(), "DELETE FROM notas; WITH RECURSIVE n(v) AS (SELECT 1 UNION ALL SELECT v + 1 FROM n "
-                            "WHERE v < 400) INSERT INTO notas (texto, orden) SELECT 'otro programa', v FROM n; "
-                            "UPDATE clientes SET nombre = 'otro'; COMMIT; BEGIN; SELECT COUNT(*) FROM notas;");
-    ASSERT_TRUE(other.reading());
+    const std::unique_ptr<Reader> other =
+        anotherProgramOnACopy(db.file(), aside,
+                              FourHundredOtherRows + "UPDATE clientes SET nombre = 'otro'; COMMIT; BEGIN; "
+                                                     "SELECT COUNT(*) FROM notas;");
+    ASSERT_TRUE(other->reading());
     fs::rename(db.file(), copy);
     fs::rename(aside, db.file());
-    cn.close();
-    // The file read under a second name, with no log of its own: a reader of
-    // the path would join the other program's log (the shell looks at
-    // nothing), and that program, on a file that moved, leaves its log at
-    // the path as it ends.
+    // Closed all the same, and told: the workstation's last rows are not in
+    // its file.
+    try {
+        cn.close();
+        ADD_FAILURE() << "the close that left its log raised nothing";
+    } catch (const rt::Error &) {
+        ASSERT_GT(cn.errors().count(), 0);
+        EXPECT_EQ(cn.errors()[0].nativeError(), native::LostConnection);
+        EXPECT_NE(cn.errors()[0].description().find("closed without its last rows"), std::string::npos)
+            << cn.errors()[0].description();
+    }
+    EXPECT_EQ(cn.state(), ObjectState::Closed);
+    EXPECT_EQ(cn.leftLogs(), std::vector<std::string>{db.file()});
+    // The file itself, with no log (read under a second name: a reader of
+    // the path would join the other program's log, the shell looks at
+    // nothing), holds nothing of the other program's.
     const std::string kept = db.folder() + "/abierto.db";
     fs::create_hard_link(db.file(), kept);
     EXPECT_EQ(shell(kept, "PRAGMA quick_check; SELECT COUNT(*) FROM notas WHERE texto = 'otro programa'; "
                           "SELECT COUNT(*) FROM clientes WHERE nombre = 'otro'"),
               "ok|0|0");
-    other.end();
+    // Once the other program ended, the path is read as the next program
+    // reads it: the log left is applied to the file (the other program, on a
+    // file that moved, left it there too). What the file then holds is
+    // whole, and the workstation's rows that are not in it were told.
+    other->end();
+    const std::string afterwards =
+        shell(db.file(), "PRAGMA quick_check; SELECT COUNT(*) FROM notas WHERE texto = 'fila'");
+    EXPECT_TRUE(afterwards.starts_with("ok|")) << afterwards;
+    if (afterwards != "ok|40")
+        EXPECT_FALSE(cn.leftLogs().empty()) << "rows lost untold: " << afterwards;
+}
+
+// The same after a move: the file moved away and a copy put at the path,
+// which another program opens (joining the log, as the shell looks at
+// nothing), where it commits 400 rows and stays. The workstation meets the
+// move at its next statement: its log is not written into its own file
+// (the other program's pages are in it), and both the statement and the
+// close say so.
+TEST(LogHolders, AMovedFilesSettleLeavesALogAnotherFilesProgramIsOn)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    TestDatabase db(SalesSchema, "DEMO");
+    const std::string aside = db.folder() + "/aparte.db";
+    Connection cn;
+    cn.open(db.sqliteText());
+    cn.setCommandTimeout(1);
+    for (long id = 1; id <= 40; ++id)
+        insertRow(cn, id);
+    const std::unique_ptr<Reader> other =
+        anotherProgramOnACopy(db.file(), aside, FourHundredOtherRows + "COMMIT; BEGIN; SELECT COUNT(*) FROM notas;");
+    ASSERT_TRUE(other->reading());
+    try {
+        insertRow(cn, 41);
+        ADD_FAILURE() << "the workstation did not meet the move";
+    } catch (const rt::Error &) {
+        ASSERT_GT(cn.errors().count(), 0);
+        EXPECT_NE(cn.errors()[0].description().find("was left as it was"), std::string::npos)
+            << cn.errors()[0].description();
+    }
+    EXPECT_EQ(shell(aside, "PRAGMA quick_check; SELECT COUNT(*) FROM notas WHERE texto = 'otro programa'"), "ok|0");
+    EXPECT_THROW(cn.close(), rt::Error);
+    EXPECT_EQ(cn.leftLogs(), std::vector<std::string>{db.file()});
+    EXPECT_EQ(shell(aside, "PRAGMA quick_check; SELECT COUNT(*) FROM notas WHERE texto = 'otro programa'"), "ok|0");
+    other->end();
+}
+
+// The database of the program's folder is a symbolic link to the real
+// file, or the folder is reached through a linked folder: the library keeps
+// the log and its index beside the real file. A backup renamed over the
+// real file while another program (the shell) still has the old file and
+// its log: the workstation opening through the link is refused as through
+// the real folder, and nothing is written anywhere.
+TEST(LogHolders, ThroughALinkToTheFileOrALinkedFolderTheReplacedFileIsRefused)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    struct Case
+    {
+        const char *name;
+        bool linkToTheFile; // otherwise a linked folder
+    };
+    for (const Case &c : {Case{"a link to the file", true}, Case{"a linked folder", false}}) {
+        SCOPED_TRACE(c.name);
+        TestDatabase db(SalesSchema, "DEMO");
+        const std::string backup = db.folder() + "/respaldo.db";
+        fs::copy_file(db.file(), backup);
+        const std::string backupKept = db.folder() + "/respaldo-vinculo.db";
+        fs::create_hard_link(backup, backupKept);
+        const std::string kept = db.folder() + "/abierto.db";
+        fs::create_hard_link(db.file(), kept);
+        std::string folder = db.folder() + "/programa";
+        if (c.linkToTheFile) {
+            fs::create_directory(folder);
+            fs::create_symlink("../DEMO.db", folder + "/DEMO.db");
+        } else {
+            fs::create_directory_symlink(".", folder);
+        }
+        Reader other(db.file(), "INSERT INTO notas (texto, orden) VALUES ('otro programa', 5); COMMIT; BEGIN; "
+                                "SELECT COUNT(*) FROM notas;");
+        ASSERT_TRUE(other.reading());
+        fs::rename(backup, db.file());
+        const std::string told =
+            openAndWrite("Provider=SQLOLEDB;Server=sqlite:" + folder + ";Database=DEMO;Connect Timeout=5;", 1);
+        EXPECT_NE(told.find("another database open with it"), std::string::npos) << told;
+        EXPECT_NE(told.find(db.file() + "-shm"), std::string::npos) << "the real file's index is not named: " << told;
+        other.end();
+        if (c.linkToTheFile)
+            EXPECT_FALSE(fs::exists(folder + "/DEMO.db-wal")) << "a log was made beside the link";
+        EXPECT_TRUE(rowsIn(backupKept).empty());
+        EXPECT_TRUE(rowsIn(kept).empty());
+        for (const std::string &file : {kept, backupKept})
+            EXPECT_EQ(shell(file, "PRAGMA quick_check"), "ok") << file;
+    }
+}
+
+// The work table's fill reads another database of the folder through a
+// four-part name, which the connection attaches. That database replaced by
+// a backup while another program still has the old file and its log, before
+// the statement or right after the look let it in (the look's own pause for
+// tests, before the library opens the file): the statement is refused with
+// a clear error, nothing is written into either file or the connection's
+// own, and the connection goes on.
+std::string renamedOver;
+std::string renamedFrom;
+
+TEST(LogHolders, AnAttachedDatabaseReplacedBesideAHolderIsRefusedAndNothingIsWritten)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    for (const bool afterTheLook : {false, true}) {
+        SCOPED_TRACE(afterTheLook ? "replaced right after the look" : "replaced before the statement");
+        TestDatabase db(SalesSchema, "DEMO");
+        const std::string further = db.folder() + "/OTRA.db";
+        sqlite::createDatabase(further,
+                               std::string(SalesSchema) + "; INSERT INTO notas (texto, orden) VALUES ('de otra', 1);");
+        const std::string backup = db.folder() + "/respaldo.db";
+        fs::copy_file(further, backup);
+        EXPECT_EQ(shell(backup, "UPDATE notas SET texto = 'respaldo', orden = 2"), "");
+        const std::string backupKept = db.folder() + "/respaldo-vinculo.db";
+        fs::create_hard_link(backup, backupKept);
+        const std::string kept = db.folder() + "/otra-abierta.db";
+        fs::create_hard_link(further, kept);
+        const std::string fill = "INSERT INTO notas (texto, orden) SELECT texto, orden FROM [SR].OTRA.dbo.notas";
+        Connection cn;
+        cn.open(db.sqliteText());
+        {
+            Reader other(further, "INSERT INTO notas (texto, orden) VALUES ('en su registro', 3); COMMIT; BEGIN; "
+                                  "SELECT COUNT(*) FROM notas;");
+            ASSERT_TRUE(other.reading());
+            renamedFrom = backup;
+            renamedOver = further;
+            if (afterTheLook)
+                sqlite::setLookPause([](sqlite::LookMoment moment) {
+                    if (moment == sqlite::LookMoment::BeforeOpen && fs::exists(renamedFrom))
+                        fs::rename(renamedFrom, renamedOver);
+                });
+            else
+                fs::rename(backup, further);
+            try {
+                cn.execute(fill);
+                ADD_FAILURE() << "the replaced database was attached";
+            } catch (const rt::Error &) {
+                ASSERT_GT(cn.errors().count(), 0);
+                const std::string why = cn.errors()[0].description();
+                EXPECT_EQ(cn.errors()[0].nativeError(), native::CannotOpenDatabase) << why;
+                EXPECT_NE(why.find("Cannot open database \"OTRA\""), std::string::npos) << why;
+                EXPECT_NE(why.find("another database open with it"), std::string::npos) << why;
+            }
+            sqlite::setLookPause(nullptr);
+            EXPECT_FALSE(fs::exists(backup)) << "the backup was never renamed over the database";
+            EXPECT_EQ(cn.execute("SELECT COUNT(*) AS n FROM notas")["n"].value().toLong(), 0);
+            other.end();
+        }
+        EXPECT_EQ(rowsIn(backupKept), std::set<long>{2});
+        EXPECT_EQ(rowsIn(kept), std::set<long>{1});
+        cn.close();
+        EXPECT_EQ(rowsIn(db.file()), std::set<long>{});
+    }
+}
+
+// An attached database's close decides from the same facts as the
+// connection's own: the further database moved away and back while another
+// program opened a copy at its path, committed into its log and stays. The
+// close leaves that log (the other program's pages would otherwise be
+// written into the further database) and says so, naming that database.
+TEST(LogHolders, AnAttachedDatabasesCloseLeavesALogAnotherFilesProgramIsOn)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    TestDatabase db(SalesSchema, "DEMO");
+    const std::string further = db.folder() + "/OTRA.db";
+    sqlite::createDatabase(further,
+                           std::string(SalesSchema) + "; INSERT INTO notas (texto, orden) VALUES ('de otra', 1);");
+    const std::string kept = db.folder() + "/otra-abierta.db";
+    fs::create_hard_link(further, kept);
+    Connection cn;
+    cn.open(db.sqliteText());
+    cn.execute("INSERT INTO notas (texto, orden) SELECT texto, orden FROM [SR].OTRA.dbo.notas");
+    const std::string aside = db.folder() + "/otra-aparte.db";
+    const std::unique_ptr<Reader> other = anotherProgramOnACopy(
+        further, aside, "UPDATE notas SET texto = 'otro programa'; COMMIT; BEGIN; SELECT COUNT(*) FROM notas;");
+    ASSERT_TRUE(other->reading());
+    fs::rename(further, db.folder() + "/otra-copia.db");
+    fs::rename(aside, further);
+    EXPECT_THROW(cn.close(), rt::Error);
+    EXPECT_EQ(cn.leftLogs(), std::vector<std::string>{further});
+    EXPECT_EQ(shell(kept, "PRAGMA quick_check; SELECT COUNT(*) FROM notas WHERE texto = 'otro programa'"), "ok|0");
+    EXPECT_EQ(rowsIn(db.file()), std::set<long>{1});
+    other->end();
+}
+
+// An attached database moved under the connection decides its close as the
+// connection's own after a move: the rows written into it through the
+// connection go into the file attached, and nothing is left at its path for
+// the backup renamed there. Met at the close, or at the next statement that
+// names it (which then attaches the file at the path anew, through the look).
+TEST(LogHolders, AnAttachedDatabaseMovedUnderTheConnectionKeepsItsRowsInItsOwnFile)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    for (const bool atAStatement : {false, true}) {
+        SCOPED_TRACE(atAStatement ? "met at a statement" : "met at the close");
+        TestDatabase db(SalesSchema, "DEMO");
+        const std::string further = db.folder() + "/OTRA.db";
+        sqlite::createDatabase(further, SalesSchema);
+        const std::string backup = db.folder() + "/respaldo.db";
+        fs::copy_file(further, backup);
+        const std::string kept = db.folder() + "/otra-abierta.db";
+        fs::create_hard_link(further, kept);
+        Connection cn;
+        cn.open(db.sqliteText());
+        for (long id = 1; id <= 20; ++id)
+            cn.execute("INSERT INTO [SR].OTRA.dbo.notas (texto, orden) VALUES ('fila', " + std::to_string(id) + ")");
+        fs::rename(backup, further);
+        if (atAStatement) {
+            cn.execute("INSERT INTO notas (texto, orden) SELECT texto, orden FROM [SR].OTRA.dbo.notas");
+            EXPECT_EQ(cn.execute("SELECT COUNT(*) AS n FROM notas")["n"].value().toLong(), 0)
+                << "the moved file was read after the move";
+        }
+        EXPECT_NO_THROW(cn.close());
+        std::set<long> expected;
+        for (long id = 1; id <= 20; ++id)
+            expected.insert(id);
+        EXPECT_EQ(rowsIn(kept), expected);
+        EXPECT_EQ(rowsIn(further), std::set<long>{});
+        for (const std::string &file : {kept, further})
+            EXPECT_EQ(shell(file, "PRAGMA quick_check"), "ok") << file;
+    }
+}
+
+// The log's indexes this process maps now, by the names the kernel gives.
+std::set<std::string> mappedIndexes()
+{
+    std::set<std::string> found;
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line))
+        if (line.ends_with("-shm"))
+            found.insert(line.substr(line.find('/')));
+    return found;
+}
+
+// The index the look asks about is the one the library maps, whatever way
+// the folder text takes to the file: folders and files reached through
+// links (relative, absolute, chained), ".." after a link, "." segments.
+// Paths drawn at random (seed 153); the oracle is the kernel's own account
+// of what the process maps.
+TEST(LogHolders, TheLookAsksAboutTheIndexTheLibraryMapsWhateverThePath)
+{
+    constexpr unsigned Seed = 153;
+    std::mt19937 rng(Seed);
+    TestDatabase db(SalesSchema, "DEMO");
+    const std::string f = db.folder();
+    fs::create_directories(f + "/real/sub");
+    fs::create_directories(f + "/x");
+    fs::rename(db.file(), f + "/real/sub/DEMO.db");
+    fs::create_symlink("DEMO.db", f + "/real/sub/ENLACE.db");
+    fs::create_symlink("ENLACE.db", f + "/real/sub/CADENA.db");
+    fs::create_directory_symlink("real", f + "/l1");
+    fs::create_directory_symlink(f + "/real/sub", f + "/l2");
+    fs::create_directory_symlink("l1/sub", f + "/l3");
+    fs::create_directory_symlink("../l1", f + "/x/l4");
+    const std::vector<std::string> folders = {"real/sub",      "l1/sub",   "l2",         "l3",       "x/../l2",
+                                              "l1/sub/../sub", "x/l4/sub", "x/l4/../l3", "l3/../sub"};
+    const std::vector<std::string> names = {"DEMO", "ENLACE", "CADENA"};
+    const std::string real = fs::canonical(f + "/real/sub/DEMO.db").string();
+    std::size_t opened = 0;
+    for (int round = 0; round < 40; ++round) {
+        std::string folder = f;
+        for (std::string part = folders[rng() % folders.size()]; !part.empty();) {
+            const std::size_t slash = part.find('/');
+            folder += "/" + part.substr(0, slash);
+            part = slash == std::string::npos ? "" : part.substr(slash + 1);
+            if (rng() % 4 == 0)
+                folder += "/.";
+        }
+        const std::string name = names[rng() % names.size()];
+        SCOPED_TRACE("seed " + std::to_string(Seed) + ", round " + std::to_string(round) + ": " + folder + "/" + name +
+                     ".db");
+        std::error_code missing;
+        if (!fs::exists(folder + "/" + name + ".db", missing))
+            continue; // a ".." the kernel takes after the link names no such file
+        std::optional<sqlite::LogHolder> refusedBy;
+        const auto look =
+            sqlite::ConnectionFiles::claim(folder + "/" + name + ".db", std::chrono::seconds(5), refusedBy);
+        ASSERT_TRUE(look);
+        EXPECT_EQ(look->name(), real);
+        Connection cn;
+        cn.open("Provider=SQLOLEDB;Server=sqlite:" + folder + ";Database=" + name + ";");
+        insertRow(cn, round);
+        ++opened;
+        EXPECT_EQ(mappedIndexes(), std::set<std::string>{real + "-shm"});
+        cn.close();
+    }
+    EXPECT_GT(opened, 20U);
+    EXPECT_EQ(rowsIn(real).size(), opened) << "rows written through every path";
 }
 
 // One round: workstation 1 (a process of its own) has written `rows` rows
 // when a backup is renamed over the file; workstation 2 tries to open the
-// path again and again without a pause; workstation 1 meets the move after
-// `pause` microseconds, at a statement or at its close (`meetAtClose`), and
-// closes. "" when every row workstation 1 was told
-// written is in its own file and not in the backup, workstation 2's row in
-// the backup only, and both files whole.
+// path again and again without a pause, its first try made while
+// workstation 1 still holds the old file's log; then workstation 1 meets
+// the move after `pause` microseconds, at a statement or at its close
+// (`meetAtClose`), and closes. "" when workstation 2 was refused as beside
+// another database's log (at least its first try), every row workstation 1
+// was told written is in its own file and not in the backup, workstation
+// 2's row in the backup only, and both files whole.
 std::string refusedOpenerBesideAClose(int rows, int pause, bool meetAtClose)
 {
     TestDatabase db(SalesSchema, "DEMO");
@@ -422,17 +740,28 @@ std::string refusedOpenerBesideAClose(int rows, int pause, bool meetAtClose)
     }
     waitFor(ready);
     fs::rename(backup, db.file());
+    const std::string firstTried = db.folder() + "/probado";
     const pid_t second = ::fork();
     if (second == 0) {
         std::ofstream out(report2);
         const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+        int refused = 0;
         while (std::chrono::steady_clock::now() < until) {
             Connection cn;
             try {
                 cn.open(db.sqliteText());
-            } catch (const rt::Error &) {
+            } catch (const rt::Error &e) {
+                // Each refusal counted; the first, met while workstation 1
+                // still holds the old file's log, told with its words.
+                if (++refused == 1) {
+                    out << "T " << (cn.errors().count() > 0 ? cn.errors()[0].description() : e.what()) << '\n';
+                    std::ofstream{firstTried};
+                }
                 continue;
             }
+            out << "N " << refused << '\n';
+            if (refused == 0)
+                std::ofstream{firstTried};
             try {
                 insertRow(cn, 777777);
                 out << "W 777777\n";
@@ -445,6 +774,8 @@ std::string refusedOpenerBesideAClose(int rows, int pause, bool meetAtClose)
         out.flush();
         ::_exit(0);
     }
+    // Workstation 1 meets the move only after workstation 2 tried once.
+    waitFor(firstTried);
     std::ofstream{go};
     for (const pid_t child : {first, second}) {
         int status = 0;
@@ -453,11 +784,17 @@ std::string refusedOpenerBesideAClose(int rows, int pause, bool meetAtClose)
     std::string failures;
     std::set<long> told1;
     bool told2 = false;
+    int refusals = -1;
+    std::string refusal;
     for (const auto &[report, told] : {std::pair{report1, 1}, std::pair{report2, 2}}) {
         std::ifstream in(report);
         std::string kind;
         while (in >> kind) {
-            if (kind == "W") {
+            if (kind == "N") {
+                in >> refusals;
+            } else if (kind == "T") {
+                std::getline(in, refusal);
+            } else if (kind == "W") {
                 long id = 0;
                 in >> id;
                 if (told == 1)
@@ -473,6 +810,11 @@ std::string refusedOpenerBesideAClose(int rows, int pause, bool meetAtClose)
     }
     if (!told2)
         failures += "workstation 2 never wrote its row; ";
+    // Its first open came while workstation 1 held the old file's log.
+    if (refusals < 1)
+        failures += "workstation 2 was refused " + std::to_string(refusals) + " times; ";
+    else if (refusal.find("another database open with it") == std::string::npos)
+        failures += "workstation 2's refusal: " + refusal + "; ";
     const std::set<long> inKept = rowsIn(kept);
     const std::set<long> atPath = rowsIn(db.file());
     for (const long id : told1)
@@ -519,9 +861,36 @@ void openFiles(int count)
     }
 }
 
+// A program of the library's own kind opening the file, reading it and
+// closing, again and again until `stop` exists, keeping the log and its
+// index at the path as it closes (the library's persistent log), as a
+// program killed or one that keeps them would: the look then always finds
+// an index to ask about. Its failed opens and reads, counted.
+int openAndCloseKeepingTheIndex(const std::string &file, const std::string &stop)
+{
+    int failed = 0;
+    while (!fs::exists(stop)) {
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            ++failed;
+            sqlite3_close_v2(db);
+            continue;
+        }
+        sqlite3_busy_timeout(db, 5000);
+        int keep = 1;
+        sqlite3_file_control(db, "main", SQLITE_FCNTL_PERSIST_WAL, &keep);
+        if (sqlite3_exec(db, "SELECT COUNT(*) FROM notas", nullptr, nullptr, nullptr) != SQLITE_OK)
+            ++failed;
+        sqlite3_close_v2(db);
+    }
+    return failed;
+}
+
 // No open of the file is refused beside another program opening and closing
-// the same file all the time (800 files open): its lock on the file comes
-// before its lock on the index, and goes after.
+// the same file all the time (800 files open), its log's index kept at the
+// path between its opens: its lock on the file comes before its lock on the
+// index, and goes after, and a look that finds the index held without the
+// file asks again with new holders kept off.
 TEST(LogHolders, OpensBesideAProgramOpeningAndClosingTheSameFileAreNeverRefused)
 {
     constexpr int Opens = 5000;
@@ -530,16 +899,7 @@ TEST(LogHolders, OpensBesideAProgramOpeningAndClosingTheSameFileAreNeverRefused)
     const pid_t other = ::fork();
     if (other == 0) {
         openFiles(800);
-        while (!fs::exists(stop)) {
-            try {
-                Connection cn;
-                cn.open(db.sqliteText());
-                cn.close();
-            } catch (const std::exception &e) {
-                std::fprintf(stderr, "the other program: %s\n", e.what());
-            }
-        }
-        ::_exit(0);
+        ::_exit(std::min(openAndCloseKeepingTheIndex(db.file(), stop), 100));
     }
     int refused = 0;
     std::string first;
@@ -557,6 +917,132 @@ TEST(LogHolders, OpensBesideAProgramOpeningAndClosingTheSameFileAreNeverRefused)
     int status = 0;
     ::waitpid(other, &status, 0);
     EXPECT_EQ(refused, 0) << first;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other program's opens or reads that failed";
+}
+
+// The race of a look made visible: each look waits 20 ms between its
+// question about the file and the one about the index (the look's own
+// pause for tests), a moment in which another workstation opening the
+// file takes both. A workstation killed left the log's index at the path;
+// workstations then open the file at once, a few milliseconds apart: none
+// is refused (each is on the same file as the others).
+TEST(LogHolders, FirstOpensAfterAWorkstationWasKilledAreNeverRefused)
+{
+    constexpr int Rounds = 4;
+    constexpr int Openers = 6;
+    for (int round = 0; round < Rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TestDatabase db(SalesSchema, "DEMO");
+        const pid_t killed = ::fork();
+        if (killed == 0) {
+            Connection cn;
+            cn.open(db.sqliteText());
+            insertRow(cn, 1);
+            ::kill(::getpid(), SIGKILL);
+        }
+        int status = 0;
+        ::waitpid(killed, &status, 0);
+        ASSERT_TRUE(fs::exists(db.file() + "-shm")) << "the killed workstation left no index";
+        const std::string go = db.folder() + "/ya";
+        std::vector<pid_t> openers;
+        for (int n = 0; n < Openers; ++n) {
+            const pid_t opener = ::fork();
+            if (opener == 0) {
+                sqlite::setLookPause([](sqlite::LookMoment moment) {
+                    if (moment == sqlite::LookMoment::BetweenFileAndIndex)
+                        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                });
+                while (!fs::exists(go))
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                std::this_thread::sleep_for(std::chrono::milliseconds(4 * n));
+                Connection cn;
+                try {
+                    cn.open(db.sqliteText());
+                    insertRow(cn, 100 + n);
+                    cn.close();
+                } catch (const rt::Error &) {
+                    ::_exit(1);
+                }
+                ::_exit(0);
+            }
+            openers.push_back(opener);
+        }
+        std::ofstream{go};
+        int refused = 0;
+        for (const pid_t opener : openers) {
+            ::waitpid(opener, &status, 0);
+            if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+                ++refused;
+        }
+        EXPECT_EQ(refused, 0);
+        EXPECT_EQ(rowsIn(db.file()).size(), static_cast<std::size_t>(Openers) + 1);
+    }
+}
+
+// A backup renamed over the path right after the look let the workstation
+// in (the look's own pause for tests, before the library opens the file),
+// while another workstation of this program holds the old file and its
+// log: the file the library opened is not the one looked at, so it is
+// looked at again and refused; nothing of the newcomer is written, and the
+// other workstation's rows stay in its own file.
+TEST(LogHolders, ABackupRenamedOverThePathRightAfterTheLookIsNeverJoinedToTheOldLog)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    const std::string failures = inChildProcess([] {
+        TestDatabase db(SalesSchema, "DEMO");
+        static std::string backup;
+        static std::string path;
+        backup = db.folder() + "/respaldo.db";
+        path = db.file();
+        fs::copy_file(db.file(), backup);
+        const std::string kept = db.folder() + "/abierto.db";
+        fs::create_hard_link(db.file(), kept);
+        std::string failures;
+        Connection first;
+        first.open(db.sqliteText());
+        for (long id = 1; id <= 30; ++id)
+            insertRow(first, id);
+        sqlite::setLookPause([](sqlite::LookMoment moment) {
+            if (moment == sqlite::LookMoment::BeforeOpen && fs::exists(backup))
+                fs::rename(backup, path);
+        });
+        Connection second;
+        try {
+            second.open(db.sqliteText());
+            insertRow(second, 1000);
+            second.close();
+            failures += "the workstation was let into the backup beside the old file's log; ";
+        } catch (const rt::Error &e) {
+            const std::string why = second.errors().count() > 0 ? second.errors()[0].description() : e.what();
+            if (why.find("another database open with it") == std::string::npos)
+                failures += "the refusal: " + why + "; ";
+        }
+        sqlite::setLookPause(nullptr);
+        try {
+            insertRow(first, 31);
+            failures += "the first workstation did not meet the move; ";
+        } catch (const rt::Error &) {
+        }
+        try {
+            first.close();
+        } catch (const rt::Error &e) {
+            failures += std::string("the first workstation's close: ") + e.what() + "; ";
+        }
+        std::set<long> expected;
+        for (long id = 1; id <= 30; ++id)
+            expected.insert(id);
+        if (rowsIn(kept) != expected)
+            failures += "the first workstation's file holds " + std::to_string(rowsIn(kept).size()) + " rows; ";
+        if (!rowsIn(db.file()).empty())
+            failures += "rows went into the backup; ";
+        for (const std::string &file : {kept, db.file()})
+            if (const std::string check = shell(file, "PRAGMA quick_check"); check != "ok")
+                failures += file + ": " + check + "; ";
+        return failures;
+    });
+    EXPECT_EQ(failures, "");
 }
 
 } // namespace

@@ -122,6 +122,13 @@ void Reader::end()
     ::waitpid(pid_, &status, 0);
 }
 
+std::unique_ptr<Reader> anotherProgramOnACopy(const std::string &file, const std::string &aside, const std::string &sql)
+{
+    std::filesystem::rename(file, aside);
+    std::filesystem::copy_file(aside, file);
+    return std::make_unique<Reader>(file, sql);
+}
+
 void Reader::say(const std::string &text) const
 {
     if (::write(input_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))

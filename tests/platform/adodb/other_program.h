@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <memory>
 #include <string>
 
 namespace adodb::test {
@@ -38,5 +39,12 @@ private:
     pid_t pid_ = -1;
     int input_ = -1;
 };
+
+// The database file moved to `aside` and a copy of it put at its path,
+// which another program that looks at nothing (the shell) opens, joining
+// the log the file's own connections hold there, runs `sql` in (its
+// statements after BEGIN) and stays reading.
+std::unique_ptr<Reader> anotherProgramOnACopy(const std::string &file, const std::string &aside,
+                                              const std::string &sql);
 
 } // namespace adodb::test

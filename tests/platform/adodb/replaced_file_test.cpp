@@ -972,7 +972,14 @@ TEST(SqliteProvider, TheQuietSecondAfterAMoveWritesNoOtherProgramsPageIntoTheFil
         if (reader)
             reader->end();
         EXPECT_FALSE(insertNote(cn, 2, failures)) << "a row after the move reported written";
-        cn.close();
+        // The log another file's program was on is left, and the close says
+        // so.
+        try {
+            cn.close();
+            EXPECT_FALSE(shellStays) << "the log left was not told";
+        } catch (const rt::Error &) {
+            EXPECT_EQ(cn.leftLogs(), std::vector<std::string>{db.file()});
+        }
         EXPECT_EQ(shell(kept, "PRAGMA quick_check; SELECT COUNT(*) FROM notas WHERE orden = 0"), "ok|0");
         EXPECT_EQ(shell(db.file(), "PRAGMA quick_check; SELECT COUNT(*) FROM notas WHERE orden = 0"), "ok|1");
     }

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fstream>
 #include <map>
@@ -13,10 +15,13 @@
 #include <set>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace adodb::sqlite {
 
 namespace {
+
+std::atomic<void (*)(LookMoment)> pauseForTests{nullptr};
 
 // The library's lock bytes (its unix file layer): on the database file, the
 // pending byte, held for writing by a program about to write the whole file
@@ -166,6 +171,7 @@ LogHolder thisProcess()
 
 struct ConnectionFiles::State
 {
+    std::string name;
     std::string indexPath;
     std::shared_ptr<Kept> database;
     std::shared_ptr<Kept> index;
@@ -199,6 +205,7 @@ bool ownOnFile(const Registry &r, const ConnectionFiles::State *self, const Key 
 std::optional<LogHolder> indexHeldWithoutFile(int databaseFd, int indexFd)
 {
     const bool fileHeld = heldBy(databaseFd, SharedFirst, SharedSize).l_type != F_UNLCK;
+    lookPause(LookMoment::BetweenFileAndIndex);
     const struct flock index = heldBy(indexFd, IndexLocksFirst, IndexLocksSize);
     if (index.l_type == F_UNLCK || fileHeld)
         return std::nullopt;
@@ -249,16 +256,23 @@ std::unique_ptr<ConnectionFiles> ConnectionFiles::claim(const std::string &path,
                                                         std::optional<LogHolder> &refusedBy)
 {
     refusedBy.reset();
+    // The log lies beside the file's name as the library resolves it: a
+    // link to the file, or a linked folder, puts it beside the real file,
+    // not beside the link.
+    std::string name = libraryName(path);
+    if (name.empty())
+        return nullptr;
     Registry &r = registry();
     // Declared first, let go last: a descriptor this call took and does not
     // keep is closed under it.
     std::unique_lock guard(r.lock);
-    const std::optional<Key> database = keyOf(path);
+    const std::optional<Key> database = keyOf(name);
     if (!database)
         return nullptr;
     auto s = std::make_unique<State>();
-    s->indexPath = path + "-shm";
-    s->database = keep(r, path, *database, O_RDWR);
+    s->name = std::move(name);
+    s->indexPath = s->name + "-shm";
+    s->database = keep(r, s->name, *database, O_RDWR);
     if (!s->database)
         return nullptr;
     const std::optional<Key> index = keyOf(s->indexPath);
@@ -299,6 +313,16 @@ ino_t ConnectionFiles::inode() const
     return state_->database->key.second;
 }
 
+const std::string &ConnectionFiles::name() const
+{
+    return state_->name;
+}
+
+bool ConnectionFiles::isTheFileOpened(const char *opened, bool moved) const
+{
+    return !moved && opened && state_->name == opened && keyOf(opened) == state_->database->key;
+}
+
 void ConnectionFiles::indexOpened()
 {
     Registry &r = registry();
@@ -317,6 +341,40 @@ std::optional<LogHolder> ConnectionFiles::anotherFileOnLog(std::chrono::millisec
     if (ownOnIndexWithAnotherFile(r, &s, s.index->key, s.database->key))
         return thisProcess();
     return anotherFilesHolder(r, guard, &s, s.database->key, s.database->fd, s.index->fd, wait);
+}
+
+bool ConnectionFiles::othersOnFile() const
+{
+    Registry &r = registry();
+    const std::lock_guard guard(r.lock);
+    const State &s = *state_;
+    return ownOnFile(r, &s, s.database->key) || heldBy(s.database->fd, SharedFirst, SharedSize).l_type != F_UNLCK;
+}
+
+std::string libraryName(const std::string &path)
+{
+    // The library's own resolution (its file layer's full-path call), so
+    // that the look and the library meet at one name whatever the version
+    // of the library does with links.
+    sqlite3_vfs *vfs = sqlite3_vfs_find(nullptr);
+    if (!vfs || !vfs->xFullPathname || path.empty())
+        return {};
+    std::vector<char> full(static_cast<std::size_t>(vfs->mxPathname) + 1);
+    // SQLITE_OK_SYMLINK where a link was followed.
+    if ((vfs->xFullPathname(vfs, path.c_str(), static_cast<int>(full.size()), full.data()) & 0xFF) != SQLITE_OK)
+        return {};
+    return full.data();
+}
+
+void setLookPause(void (*pause)(LookMoment))
+{
+    pauseForTests.store(pause);
+}
+
+void lookPause(LookMoment moment)
+{
+    if (void (*pause)(LookMoment) = pauseForTests.load(std::memory_order_relaxed))
+        pause(moment);
 }
 
 std::string describe(const LogHolder &holder)

@@ -35,14 +35,31 @@ struct LogHolder
 // "process <pid> (<program>)", as a message names it.
 std::string describe(const LogHolder &holder);
 
+// The name the library opens `path` under: absolute, every symbolic link
+// followed, in the file's name and in its folders, and ".." taken after
+// the link before it, as the library's own file layer resolves it; its log
+// and the log's index are that name with "-wal" and "-shm". "" when it
+// cannot be made.
+std::string libraryName(const std::string &path);
+
+// Tests only: the moments where a look can be held up, to reach a race that
+// otherwise lasts microseconds. None is set in the program.
+enum class LookMoment {
+    BetweenFileAndIndex, // a look asked about the file, not yet about the index
+    BeforeOpen,          // a look let the connection in; the library opens the file next
+};
+void setLookPause(void (*pause)(LookMoment));
+void lookPause(LookMoment moment);
+
 // The database file and log index of one connection of this process, from
 // before the library opens the file until after it closed it.
 class ConnectionFiles
 {
 public:
-    // Looked at before the library opens `path`, so that a connection
+    // Looked at before the library opens `path` (its library name: every
+    // link followed), so that a connection
     // refused holds nothing of the log: none (and `refusedBy` set) when the
-    // log's index beside the path is held by a connection of another file;
+    // log's index beside that name is held by a connection of another file;
     // none and `refusedBy` empty when the path names no file that can be
     // opened. A program opening or closing the file meanwhile is not taken
     // for one of another file: new holders of the file are held off
@@ -55,12 +72,22 @@ public:
     ConnectionFiles(const ConnectionFiles &) = delete;
     ConnectionFiles &operator=(const ConnectionFiles &) = delete;
 
-    // The database file looked at (device and inode).
+    // The database file looked at (device and inode), and its name as the
+    // library resolves it (the name to hand the library).
     dev_t device() const;
     ino_t inode() const;
+    const std::string &name() const;
 
-    // The library opened the log's index beside the path (its first
-    // statement): the index is the one at the path now.
+    // True when the library opened the file looked at: the name it resolved
+    // (`opened`) is the one looked at and names that file now, and its own
+    // check of its descriptor against that name found no move (`moved`
+    // false). Asked right after the open, before any statement reads the
+    // log: a file renamed over the path after the look is not opened in
+    // place of the one looked at.
+    bool isTheFileOpened(const char *opened, bool moved) const;
+
+    // The library opened the log's index beside the file's name (its first
+    // statement): the index is the one there now.
     void indexOpened();
 
     // A connection of another file on this connection's log: a process
@@ -69,6 +96,10 @@ public:
     // the index is not known. A program opening the file meanwhile is held
     // off as at the claim, waited for up to `wait`.
     std::optional<LogHolder> anotherFileOnLog(std::chrono::milliseconds wait) const;
+
+    // Another connection has this file open, of another process or of this
+    // one: what it wrote to the log is its own to write into the file.
+    bool othersOnFile() const;
 
     struct State;
 

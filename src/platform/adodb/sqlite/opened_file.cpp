@@ -66,6 +66,34 @@ constexpr std::size_t MountsWatch = 1;
 // the path (watchTheWay). Where notices cannot be had (the system's limit of
 // watchers reached, a folder on the way that may not be read, no mount
 // table to read) every question is a `stat`, as it always was.
+namespace {
+
+// `path` with the links at its end followed, its folders as written: the
+// library puts the log beside the file a link points at, and the kernel
+// follows a linked folder at each look by itself. A relative path stays
+// relative, so that renaming the working folder leaves it naming the log.
+std::string besideTheFile(std::string path)
+{
+    namespace fs = std::filesystem;
+    for (int links = 0; links < MaxLinks; ++links) {
+        struct stat st
+        {
+        };
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            break;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
+            break;
+        target.resize(static_cast<std::size_t>(n));
+        const fs::path folder = fs::path(path).parent_path();
+        path = fs::path(target).is_absolute() || folder.empty() ? target : (folder / target).string();
+    }
+    return path;
+}
+
+} // namespace
+
 OpenedFile::OpenedFile(const std::string &path, Identity opened)
 {
     if (path.empty() || !opened.known)
@@ -85,11 +113,13 @@ OpenedFile::OpenedFile(const std::string &path, Identity opened)
         ring_ = ReadinessRing::open({{notices_, POLLIN}, {mounts_, POLLPRI}});
     else
         dropNotices();
-    // The log and its index where they are now, beside the path, as the
-    // next program to open the path finds them. One that cannot be read is
-    // left out.
+    // The log and its index where they are now, beside the file (a link to
+    // the file keeps them beside the file it points at), as the next
+    // program to open the path finds them. One that cannot be read is left
+    // out.
+    const std::string file = besideTheFile(path_);
     for (const char *suffix : {"-wal", "-shm"}) {
-        const std::string log = path_ + suffix;
+        const std::string log = file + suffix;
         struct stat st
         {
         };

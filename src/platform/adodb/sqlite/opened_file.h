@@ -32,8 +32,9 @@ public:
     // passes is watched), a relative one from the process's working folder,
     // which moves with its folder; `opened`: the file the library opened
     // (not known: every question answers false). The library's log and its
-    // index beside the path ("-wal", "-shm") are taken as they are now:
-    // they must stay the ones at those names.
+    // index beside the file ("-wal", "-shm": beside the path, or beside what
+    // a link at its end points at) are taken as they are now: they must stay
+    // the ones at those names.
     OpenedFile(const std::string &path, Identity opened);
     ~OpenedFile();
     OpenedFile(const OpenedFile &) = delete;
@@ -51,8 +52,8 @@ public:
     // the one the next program at the path opens.
     bool stillThere();
 
-    // True while the log and its index at the path are the ones taken at
-    // the open (whatever the path names now).
+    // True while the log and its index beside the file are the ones taken
+    // at the open (whatever the path names now).
     bool logStillThere() const { return sameLogs(); }
 
     // The device and inode `path` names now (`known` false when none).

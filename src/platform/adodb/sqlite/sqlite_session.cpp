@@ -24,6 +24,7 @@
 #include <deque>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 namespace adodb::detail {
 
@@ -302,7 +303,20 @@ public:
         openFile(target.file, target.database, target.sameFileAs);
     }
 
-    ~SqliteSession() override { closeFile(); }
+    ~SqliteSession() override
+    {
+        closeFile();
+        // Closed without close(): nobody is left to tell the operator.
+        for (const LeftLog &log : left_)
+            std::fprintf(stderr, "The database %s was closed without its last rows: %s.\n", log.file.c_str(),
+                         log.why.c_str());
+    }
+
+    std::vector<LeftLog> close() override
+    {
+        closeFile();
+        return std::exchange(left_, {});
+    }
 
     Dialect dialect() const override { return Dialect::SQLite; }
 
@@ -480,6 +494,16 @@ public:
     }
 
 private:
+    // A database a statement attached, and what is known of it as of the
+    // connection's own file.
+    struct AttachedFile
+    {
+        std::string database; // attached as
+        std::string file;     // as the folder holds it
+        std::unique_ptr<sqlite::ConnectionFiles> files;
+        std::unique_ptr<sqlite::OpenedFile> opened;
+    };
+
     void openFile(const std::string &wanted, const std::string &name, const std::string &sameFileAs = {},
                   int attempt = 0)
     {
@@ -510,26 +534,39 @@ private:
         static const bool uncounted = (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0), true);
         (void)uncounted;
         // A workstation opening a database put in place of one that others
-        // still have open would join their log (it lies beside the path) and
-        // their pages and its own would meet in it: asked before the library
-        // touches the log, so that a refused opener holds nothing of it.
+        // still have open would join their log (it lies beside the file's
+        // name, every link followed) and their pages and its own would meet
+        // in it: asked before the library touches the log, so that a
+        // refused opener holds nothing of it.
         std::optional<sqlite::LogHolder> refusedBy;
         files_ = sqlite::ConnectionFiles::claim(file.string(), waitTime(), refusedBy);
         if (refusedBy)
-            throw cannotOpen(name,
-                             "its log " + file.string() + "-shm is held by " + sqlite::describe(*refusedBy) +
-                                 ", which has another database open with it (the database was moved or replaced "
-                                 "while programs had it open)",
-                             "3051");
+            throw cannotOpen(name, refusal(file.string(), *refusedBy), "3051");
         if (!files_)
             throw cannotOpen(name, "the file " + file.string() + " cannot be opened", "3051");
+        sqlite::lookPause(sqlite::LookMoment::BeforeOpen);
         sqlite3 *db = nullptr;
-        int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        int rc = sqlite3_open_v2(files_->name().c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK) {
             std::string message = db ? sqlite3_errmsg(db) : "out of memory";
             sqlite3_close_v2(db);
             files_.reset();
             throw cannotOpen(name, message, "3051");
+        }
+        // The file the library opened must be the one looked at: one renamed
+        // over the path after the look would join the log of the file looked
+        // at. Compared before any statement reads the log; the library has
+        // read nothing yet, and its close writes nothing. Looked at again.
+        int moved = 0;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+            moved = 1;
+        if (!files_->isTheFileOpened(sqlite3_db_filename(db, "main"), moved != 0)) {
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            sqlite3_close_v2(db);
+            files_.reset();
+            if (attempt < 3)
+                return openFile(wanted, name, sameFileAs, attempt + 1);
+            throw cannotOpen(name, "the file " + file.string() + " kept changing while it was opened", "3051");
         }
         db_ = db;
         // The wait for another workstation's lock comes first.
@@ -574,21 +611,15 @@ private:
         static const bool suiteProcedures = (tsql::registerSuiteProcedures(), true);
         (void)suiteProcedures;
         executor_ = std::make_unique<tsql::Executor>(db_, folder_);
+        executor_->setAttacher(
+            [this](const std::string &database, const std::string &file) { return attach(database, file); });
         file_ = file.string();
         database_ = name;
         sqlite3_wal_hook(db_, &SqliteSession::committed, this);
         ownFrames_ = false;
         logDone_ = false;
         ended_ = std::make_shared<bool>(false);
-        const sqlite::OpenedFile::Identity identity = openedIdentity();
-        // The path named another file when the library opened it than when
-        // it was looked at: looked at again.
-        if (!identity.known || identity.device != files_->device() || identity.inode != files_->inode()) {
-            closeFile();
-            if (attempt < 3)
-                return openFile(wanted, name, sameFileAs, attempt + 1);
-            throw cannotOpen(name, "the file " + file.string() + " kept changing while it was opened", "3051");
-        }
+        const sqlite::OpenedFile::Identity identity{files_->device(), files_->inode(), true};
         openedFile_ = identityText(identity);
         opened_ = std::make_unique<sqlite::OpenedFile>(file_, identity);
         lost_ = false;
@@ -602,22 +633,10 @@ private:
         return commandTimeout_ <= 0 ? std::chrono::milliseconds(INT_MAX) : std::chrono::seconds(commandTimeout_);
     }
 
-    // The file the library has open, by the name it opened it under (links
-    // and ".." resolved as it resolved them), checked against what its own
-    // descriptor showed when it opened it.
+    // A file as the connection's loss remembers it, "<device>:<inode>".
     static std::string identityText(const sqlite::OpenedFile::Identity &identity)
     {
         return std::to_string(identity.device) + ":" + std::to_string(identity.inode);
-    }
-
-    sqlite::OpenedFile::Identity openedIdentity() const
-    {
-        const char *name = sqlite3_db_filename(db_, "main");
-        sqlite::OpenedFile::Identity identity = sqlite::OpenedFile::of(name ? name : "");
-        int moved = 0;
-        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved)
-            identity.known = false;
-        return identity;
     }
 
     // After each commit that wrote to the log (the library's own hook,
@@ -789,9 +808,7 @@ private:
         if (const std::optional<sqlite::LogHolder> holder =
                 files_ ? files_->anotherFileOnLog(waitTime()) : std::nullopt) {
             logDone_ = true;
-            logLeft_ = "its log " + file_ +
-                       "-wal was left as it was, not written into the file: " + sqlite::describe(*holder) +
-                       " has another database open with it";
+            logLeft_ = logLeftFor(files_->name(), *holder);
             return true;
         }
         logDone_ = checkpoint(waitForReaders);
@@ -911,6 +928,11 @@ private:
         // would take the write lock from the other workstations once more as
         // this one leaves.
         executor_.reset();
+        // Each attached database decides its close from the same facts,
+        // before the library's close reaches it.
+        if (db_)
+            for (const AttachedFile &attached : attached_)
+                settleAttached(attached);
         if (db_ && opened_) {
             if (!lost_ && !opened_->stillThere()) {
                 lost_ = true;
@@ -922,6 +944,14 @@ private:
                 // transaction or a statement still reading.
                 endOpenWork();
                 settleMoved(true);
+                // Rows of its own that nobody will write into the file (no
+                // other connection has it open), or a log left: told.
+                if (!logDone_ && ownFrames_ && files_ && !files_->othersOnFile())
+                    logLeft_ = "its log " + files_->name() +
+                               "-wal could not be written into the file: another program kept reading an earlier "
+                               "state of it past the wait";
+                if (!logLeft_.empty())
+                    left_.push_back({file_, logLeft_});
             }
             // The library's close writes the log into the file when this is
             // the file's last connection, looking at the file's path only:
@@ -932,10 +962,7 @@ private:
             const std::optional<sqlite::LogHolder> holder =
                 movedAway_ || !files_ ? std::nullopt : files_->anotherFileOnLog(waitTime());
             if (holder)
-                std::fprintf(stderr,
-                             "The log %s-wal was left as it was at the close, not written into the database: %s has "
-                             "another database open with it.\n",
-                             file_.c_str(), sqlite::describe(*holder).c_str());
+                left_.push_back({file_, logLeftFor(files_->name(), *holder)});
             if (movedAway_ || holder)
                 sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         }
@@ -948,7 +975,132 @@ private:
             sqlite3_close_v2(db_);
         db_ = nullptr;
         // Only once the library let go of its locks on the files.
+        attached_.clear();
         files_.reset();
+    }
+
+    static std::string logLeftFor(const std::string &name, const sqlite::LogHolder &holder)
+    {
+        return "its log " + name + "-wal was left as it was, not written into the file: " + sqlite::describe(holder) +
+               " has another database open with it";
+    }
+
+    // A database a statement names, attached with the same look as the
+    // connection's own file: asked before the library touches it, the file
+    // the library opened compared with the one looked at, and at every
+    // later statement that names it, whether it is still at its path. One
+    // that left its path has its log settled as the connection's own after
+    // a move and is let go (false): it is attached anew, through the look.
+    bool attach(const std::string &database, const std::string &file, int attempt = 0)
+    {
+        const auto found = std::find_if(attached_.begin(), attached_.end(),
+                                        [&](const AttachedFile &a) { return a.database == database; });
+        if (file.empty()) {
+            if (found == attached_.end() || found->opened->stillThere())
+                return true;
+            // Not let go inside a transaction: tried again at the next
+            // statement that names it.
+            if (!settleAttached(*found))
+                throw tsql::SqlError(native::CannotOpenDatabase, SQLITE_CANTOPEN,
+                                     "Cannot use database \"" + database + "\": the file " + found->file +
+                                         " was moved or replaced while the program had it open.");
+            attached_.erase(found);
+            return false;
+        }
+        const auto cannotAttach = [&](const std::string &why) {
+            return tsql::SqlError(native::CannotOpenDatabase, SQLITE_CANTOPEN,
+                                  "Cannot open database \"" + database + "\": " + why + ".");
+        };
+        std::optional<sqlite::LogHolder> refusedBy;
+        std::unique_ptr<sqlite::ConnectionFiles> files = sqlite::ConnectionFiles::claim(file, waitTime(), refusedBy);
+        if (refusedBy)
+            throw cannotAttach(refusal(file, *refusedBy));
+        if (!files)
+            throw cannotAttach("the file " + file + " cannot be opened");
+        sqlite::lookPause(sqlite::LookMoment::BeforeOpen);
+        Stmt stmt = prepare("ATTACH DATABASE ?1 AS " + tsql::quoted(database, '"'));
+        sqlite3_bind_text(stmt.get(), 1, files->name().c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt.get()) != SQLITE_DONE)
+            throw cannotAttach(sqlite3_errmsg(db_));
+        stmt.reset();
+        // Attaching reads the file's schema: compared right after.
+        int moved = 0;
+        if (sqlite3_file_control(db_, database.c_str(), SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+            moved = 1;
+        if (!files->isTheFileOpened(sqlite3_db_filename(db_, database.c_str()), moved != 0)) {
+            detachLeavingLog(database);
+            files.reset();
+            if (attempt < 3)
+                return attach(database, file, attempt + 1);
+            throw cannotAttach("the file " + file + " kept changing while it was opened");
+        }
+        files->indexOpened();
+        AttachedFile attached{database, file, nullptr, nullptr};
+        attached.opened = std::make_unique<sqlite::OpenedFile>(
+            file, sqlite::OpenedFile::Identity{files->device(), files->inode(), true});
+        attached.files = std::move(files);
+        attached_.push_back(std::move(attached));
+        return true;
+    }
+
+    // An attached database's close, decided as the connection's own: after
+    // a move its log is written into the file attached, unless another
+    // file's connection is on it or it is no longer the log attached, and
+    // the database is let go without the library's checkpoint; still at its
+    // path, it is left to the library's close unless another file's
+    // connection is on its log. A log left is told. False when it could not
+    // be let go (a transaction open).
+    bool settleAttached(const AttachedFile &attached)
+    {
+        std::optional<std::string> left;
+        bool leave = true;
+        const std::string &name = attached.files->name();
+        if (!attached.opened->stillThere()) {
+            if (!attached.opened->logStillThere()) {
+                // Another program had the path and took the log with it.
+            } else if (const std::optional<sqlite::LogHolder> holder = attached.files->anotherFileOnLog(waitTime())) {
+                left = logLeftFor(name, *holder);
+            } else {
+                int frames = 0;
+                int written = 0;
+                if (sqlite3_wal_checkpoint_v2(db_, attached.database.c_str(), SQLITE_CHECKPOINT_TRUNCATE, &frames,
+                                              &written) != SQLITE_OK &&
+                    frames > 0 && !attached.files->othersOnFile())
+                    left = "its log " + name +
+                           "-wal could not be written into the file: another program kept reading an earlier state "
+                           "of it past the wait";
+            }
+        } else if (const std::optional<sqlite::LogHolder> holder = attached.files->anotherFileOnLog(waitTime())) {
+            left = logLeftFor(name, *holder);
+        } else {
+            leave = false;
+        }
+        if (leave && !detachLeavingLog(attached.database))
+            return false;
+        if (left)
+            left_.push_back({attached.file, *left});
+        return true;
+    }
+
+    // Lets an attached database go without the library's checkpoint: its
+    // log is not this connection's to write.
+    bool detachLeavingLog(const std::string &database)
+    {
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        const int rc =
+            sqlite3_exec(db_, ("DETACH DATABASE " + tsql::quoted(database, '"')).c_str(), nullptr, nullptr, nullptr);
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        return rc == SQLITE_OK;
+    }
+
+    // Why a database is not opened beside the log another file's connection
+    // holds (its log and index lie beside the file's real name).
+    static std::string refusal(const std::string &file, const sqlite::LogHolder &holder)
+    {
+        const std::string real = sqlite::libraryName(file);
+        return "its log " + (real.empty() ? file : real) + "-shm is held by " + sqlite::describe(holder) +
+               ", which has another database open with it (the database was moved or replaced while programs had it "
+               "open)";
     }
 
     ProviderError cannotOpen(const std::string &name, const std::string &why, const char *jetState) const
@@ -1077,6 +1229,11 @@ private:
     std::unique_ptr<sqlite::OpenedFile> opened_;
     // The file and log index the library has, as the process lists them.
     std::unique_ptr<sqlite::ConnectionFiles> files_;
+    // The databases statements attached, each looked at as the connection's
+    // own file.
+    std::vector<AttachedFile> attached_;
+    // The databases whose log a close left, told by close().
+    std::vector<LeftLog> left_;
     bool lost_ = false;
     // The loss is the file's: it moved (or left and came back).
     bool movedAway_ = false;
