@@ -230,17 +230,27 @@ struct Desktop
     {
         if (name == managerName && manager.pid > 0)
             return "";
+        // The one before is gone from the X server (its window that names it
+        // destroyed) before the next one starts, which takes over from any
+        // still there all the same.
+        const std::vector<XWindow> before = windowIds(output({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}));
         manager.end();
+        if (!before.empty() &&
+            !waitUntil([&] {
+                return output({"xprop", "-id", std::to_string(before.front()), "_NET_WM_NAME"}).find('=') ==
+                       std::string::npos;
+            }))
+            return managerName + " did not end on display " + display;
         managerName.clear();
         if (name == "openbox") {
-            manager.pid = startChild({"env", "XDG_CONFIG_HOME=" + folder, "openbox", "--sm-disable"});
+            manager.pid = startChild({"env", "XDG_CONFIG_HOME=" + folder, "openbox", "--sm-disable", "--replace"});
         } else if (name == "xfwm4") {
             const fs::path settings = fs::path(folder) / "xfce4" / "xfconf" / "xfce-perchannel-xml";
             fs::create_directories(settings);
             std::ofstream(settings / "xfwm4.xml") << Xfwm4Settings;
             manager.pid = startChild({"env", "XDG_CONFIG_HOME=" + folder, "XDG_CACHE_HOME=" + folder,
                                       "NO_AT_BRIDGE=1", "dbus-run-session", "--", "xfwm4", "--compositor=off",
-                                      "--sm-client-disable"});
+                                      "--sm-client-disable", "--replace"});
         } else {
             return "no window manager " + name;
         }

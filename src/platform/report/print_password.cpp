@@ -186,13 +186,28 @@ struct ThreadAsk
     ~ThreadAsk() { wipe(password); }
 };
 
+// The mark of a connection the windows' thread has answered on. libcups
+// makes a new connection for each printer description it fetches there and
+// frees it after, so the next one may stand at the same address: a question
+// on it is no refusal of what went on the one before, whose password the
+// server took. A connection keeps its cookie while it lives (libcups sends
+// it along), and a new one has none.
+constexpr const char *AnsweredMark = "trelvox-clave=1";
+
+bool answeredOn(http_t *http)
+{
+    const char *cookie = httpGetCookie(http);
+    return cookie && std::strcmp(cookie, AnsweredMark) == 0;
+}
+
 const char *answerOnThisThread(const char *, http_t *http, const char *, const char *, void *)
 {
     thread_local ThreadAsk ask;
-    if (ask.http != http) {
+    if (ask.http != http || !answeredOn(http)) {
         wipe(ask.password);
         ask = ThreadAsk{};
         ask.http = http;
+        httpSetCookie(http, AnsweredMark);
     }
     const std::string server = keyOf(http);
     // Asked again on the connection a password went on: the server refused it.
