@@ -1,9 +1,12 @@
 #include "real_desktop.h"
 
+#include "on_the_desktop.h"
+
 #include "test_server.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -18,6 +21,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
@@ -235,8 +239,7 @@ struct Desktop
         // still there all the same.
         const std::vector<XWindow> before = windowIds(output({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}));
         manager.end();
-        if (!before.empty() &&
-            !waitUntil([&] {
+        if (!before.empty() && !waitUntil([&] {
                 return output({"xprop", "-id", std::to_string(before.front()), "_NET_WM_NAME"}).find('=') ==
                        std::string::npos;
             }))
@@ -248,9 +251,9 @@ struct Desktop
             const fs::path settings = fs::path(folder) / "xfce4" / "xfconf" / "xfce-perchannel-xml";
             fs::create_directories(settings);
             std::ofstream(settings / "xfwm4.xml") << Xfwm4Settings;
-            manager.pid = startChild({"env", "XDG_CONFIG_HOME=" + folder, "XDG_CACHE_HOME=" + folder,
-                                      "NO_AT_BRIDGE=1", "dbus-run-session", "--", "xfwm4", "--compositor=off",
-                                      "--sm-client-disable", "--replace"});
+            manager.pid =
+                startChild({"env", "XDG_CONFIG_HOME=" + folder, "XDG_CACHE_HOME=" + folder, "NO_AT_BRIDGE=1",
+                            "dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable", "--replace"});
         } else {
             return "no window manager " + name;
         }
@@ -481,6 +484,40 @@ void DesktopScript::tick()
 bool waitFor(const std::function<bool()> &ready, std::chrono::milliseconds patience)
 {
     return waitUntil(ready, patience, [] { QTest::qWait(20); });
+}
+
+QWidget *printPasswordWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QStringLiteral("frmClaveImpresion"))
+            return w;
+    return nullptr;
+}
+
+bool printPasswordWindowReady()
+{
+    QWidget *window = printPasswordWindow();
+    auto *user = window ? window->findChild<QLineEdit *>(QStringLiteral("txtUsuario")) : nullptr;
+    return user && RealDesktop::active(window) && user->hasFocus();
+}
+
+void typeUserAndPassword(const std::string &user, const std::string &password)
+{
+    RealDesktop::type(user);
+    RealDesktop::key("Tab");
+    RealDesktop::type(password);
+    RealDesktop::key("Return");
+}
+
+void answerPasswordAfter(DesktopScript &script, std::chrono::milliseconds pause, const std::string &user,
+                         const std::string &password)
+{
+    auto shown = std::make_shared<Clock::time_point>();
+    script.then("the password window, active, the focus in Usuario", printPasswordWindowReady,
+                [shown] { *shown = Clock::now(); });
+    script.then(
+        "the operator's pause", [shown, pause] { return Clock::now() - *shown >= pause; },
+        [user, password] { typeUserAndPassword(user, password); });
 }
 
 } // namespace testsupport

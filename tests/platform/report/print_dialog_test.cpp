@@ -714,7 +714,18 @@ TEST_F(ProtectedPrinterList, ThePrintDialogAsksThePasswordOnceInTheProgramsWindo
 // refused one went again and again without a window (hundreds of requests a
 // second, for ever); a watcher on the server's log then forgets the session's
 // passwords itself, which ends the loop, and the test fails.
-TEST_F(ProtectedPrinterList, ARefusedPasswordForTheListIsForgottenOnTheWindowsThread)
+class RefusedListPassword : public ProtectedPrinterList
+{
+protected:
+    void SetUp() override
+    {
+        // Every request in the server's log, those refused included.
+        server.configure("AccessLogLevel all\n");
+        ProtectedPrinterList::SetUp();
+    }
+};
+
+TEST_F(RefusedListPassword, ARefusedPasswordForTheListIsForgottenOnTheWindowsThread)
 {
     auto scripted = std::make_unique<ui::ScriptedDialogs>();
     ui::ScriptedDialogs &dialogs = *scripted;

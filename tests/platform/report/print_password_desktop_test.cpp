@@ -24,10 +24,9 @@
 #include "report_test_support.h"
 
 #include "environment.h"
+#include "on_the_desktop.h"
 #include "print_dialog_steps.h"
 #include "print_server.h"
-#include "qt_application.h"
-#include "real_desktop.h"
 #include "scratch_folder.h"
 
 #include <QApplication>
@@ -62,10 +61,9 @@ QWidget *shownWindow(const char *objectName)
     return nullptr;
 }
 
-QWidget *passwordWindow()
-{
-    return shownWindow("frmClaveImpresion");
-}
+using testsupport::printPasswordWindow;
+using testsupport::printPasswordWindowReady;
+using testsupport::typeUserAndPassword;
 
 QWidget *notice()
 {
@@ -79,15 +77,6 @@ QPushButton *buttonOf(QWidget *window, const QString &text)
             if (b->text() == text && b->isVisible())
                 return b;
     return nullptr;
-}
-
-// The password window up, the active window for the window manager and for
-// Qt, with the focus in "Usuario": what the operator types goes there.
-bool readyForTheOperator()
-{
-    QWidget *window = passwordWindow();
-    auto *user = window ? window->findChild<QLineEdit *>(QStringLiteral("txtUsuario")) : nullptr;
-    return user && RealDesktop::active(window) && user->hasFocus();
 }
 
 // Every window that shows while the password window is up, and every window
@@ -115,7 +104,7 @@ protected:
             if (notice())
                 noticeOverPassword = true;
         } else if (w->objectName() == QStringLiteral("Lbf_CtrlDisplay")) {
-            if (passwordWindow())
+            if (printPasswordWindow())
                 noticeOverPassword = true;
             else if (passwordWindows == 0)
                 noticeBeforePassword = true;
@@ -139,8 +128,8 @@ protected:
 struct Typing
 {
     const char *manager;
-    bool noticeFirst;                  // the notice shows before the server asks
-    std::chrono::milliseconds pause;   // from the window showing to the operator's first key
+    bool noticeFirst;                // the notice shows before the server asks
+    std::chrono::milliseconds pause; // from the window showing to the operator's first key
 };
 
 std::string nameOf(const Typing &c)
@@ -151,23 +140,18 @@ std::string nameOf(const Typing &c)
 
 // The desktop, the program's windows as `main` sets them up, and a central
 // print server that checks passwords.
-class PasswordOnTheDesktop : public testsupport::WithPasswordPrintServer<::testing::Test>
+class PasswordOnTheDesktop : public testsupport::WithPasswordPrintServer<testsupport::OnTheDesktop<::testing::Test>>
 {
 protected:
     void SetUp() override
     {
-        if (const std::string missing = RealDesktop::missingPrograms(); !missing.empty())
-            GTEST_SKIP() << "A real desktop needs " << missing << ", which this machine lacks (scripts/setup "
-                            "installs them)";
         if (const std::string missing = RealDesktop::missingForManager(manager()); !missing.empty())
             GTEST_SKIP() << "The window manager " << manager() << " needs " << missing
                          << ", which this machine lacks (scripts/setup installs them)";
-        ASSERT_EQ(RealDesktop::start(), "");
-        testsupport::qtApplication();
-        ASSERT_EQ(RealDesktop::useManager(manager()), "");
         WithPasswordPrintServer::SetUp();
-        if (!ready())
+        if (!ready() || HasFatalFailure())
             return;
+        ASSERT_EQ(RealDesktop::useManager(manager()), "");
         ASSERT_TRUE(server.addQueue("Clave") && server.setPolicy("Clave", "password") && server.setDefault("Clave"));
         forgetPrintPasswords();
         previousWait = setPrintServerWait({1s, 60s});
@@ -203,6 +187,14 @@ protected:
         std::string error;
         bool done = false;
     };
+    // The operator's first steps: the window active, a click on "Imprimir".
+    static void clickPrint(DesktopScript &script, Operator &op)
+    {
+        script.thenActive("the operator's window", op.window);
+        script.then(
+            "the operator's window, active", [&op] { return RealDesktop::active(&op.window); },
+            [&op] { RealDesktop::click(*op.print); });
+    }
     std::unique_ptr<Operator> operatorWindow()
     {
         auto op = std::make_unique<Operator>();
@@ -252,28 +244,21 @@ TEST_P(PasswordTyped, TheOperatorsTypingGoesIntoThePasswordWindowAndTheJobPrints
     std::unique_ptr<Operator> op = operatorWindow();
     std::chrono::steady_clock::time_point shownAt;
     DesktopScript script;
-    script.thenActive("the operator's window", op->window);
-    script.then(
-        "the operator's window, active", [&] { return RealDesktop::active(&op->window); },
-        [&] { RealDesktop::click(*op->print); });
-    script.then("the password window, active, the focus in Usuario", readyForTheOperator,
+    clickPrint(script, *op);
+    script.then("the password window, active, the focus in Usuario", printPasswordWindowReady,
                 [&] { shownAt = std::chrono::steady_clock::now(); });
     script.then(
         "the operator's pause", [&] { return std::chrono::steady_clock::now() - shownAt >= c.pause; },
-        [] {
-            RealDesktop::type("cajero");
-            RealDesktop::key("Tab");
-            RealDesktop::type("secreto");
-            RealDesktop::key("Return");
-        });
+        [] { typeUserAndPassword("cajero", "secreto"); });
     script.then(
         "the print ended", [&] { return op->done; }, [] {});
     script.start();
     script.waitToEnd();
 
     EXPECT_TRUE(script.failures().empty()) << script.failures().front();
-    if (c.noticeFirst)
+    if (c.noticeFirst) {
         EXPECT_TRUE(watcher.noticeBeforePassword) << "the server asked before the notice showed";
+    }
     EXPECT_FALSE(watcher.noticeOverPassword) << "the notice showed while the password window was up";
     EXPECT_EQ(watcher.passwordWindows, 1);
     EXPECT_EQ(op->error, "");
@@ -284,13 +269,14 @@ TEST_P(PasswordTyped, TheOperatorsTypingGoesIntoThePasswordWindowAndTheJobPrints
     EXPECT_EQ(notice(), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    TwoWindowManagers, PasswordTyped,
-    ::testing::Values(Typing{"openbox", false, 0ms}, Typing{"openbox", false, 1500ms}, Typing{"openbox", false, 3s},
-                      Typing{"openbox", true, 0ms}, Typing{"openbox", true, 1500ms}, Typing{"openbox", true, 3s},
-                      Typing{"xfwm4", false, 0ms}, Typing{"xfwm4", false, 1500ms}, Typing{"xfwm4", false, 3s},
-                      Typing{"xfwm4", true, 0ms}, Typing{"xfwm4", true, 1500ms}, Typing{"xfwm4", true, 3s}),
-    [](const ::testing::TestParamInfo<Typing> &info) { return nameOf(info.param); });
+INSTANTIATE_TEST_SUITE_P(TwoWindowManagers, PasswordTyped,
+                         ::testing::Values(Typing{"openbox", false, 0ms}, Typing{"openbox", false, 1500ms},
+                                           Typing{"openbox", false, 3s}, Typing{"openbox", true, 0ms},
+                                           Typing{"openbox", true, 1500ms}, Typing{"openbox", true, 3s},
+                                           Typing{"xfwm4", false, 0ms}, Typing{"xfwm4", false, 1500ms},
+                                           Typing{"xfwm4", false, 3s}, Typing{"xfwm4", true, 0ms},
+                                           Typing{"xfwm4", true, 1500ms}, Typing{"xfwm4", true, 3s}),
+                         [](const ::testing::TestParamInfo<Typing> &info) { return nameOf(info.param); });
 
 class PasswordWaits : public PasswordOnTheDesktop, public ::testing::WithParamInterface<const char *>
 {
@@ -305,12 +291,9 @@ TEST_P(PasswordWaits, TheWindowsCancelarEndsTheWait)
     Watcher watcher;
     std::unique_ptr<Operator> op = operatorWindow();
     DesktopScript script;
-    script.thenActive("the operator's window", op->window);
-    script.then(
-        "the operator's window, active", [&] { return RealDesktop::active(&op->window); },
-        [&] { RealDesktop::click(*op->print); });
-    script.then("the password window, active", readyForTheOperator,
-                [] { RealDesktop::click(*buttonOf(passwordWindow(), QStringLiteral("Cancelar"))); });
+    clickPrint(script, *op);
+    script.then("the password window, active", printPasswordWindowReady,
+                [] { RealDesktop::click(*buttonOf(printPasswordWindow(), QStringLiteral("Cancelar"))); });
     script.then(
         "the print ended", [&] { return op->done; }, [] {});
     script.start();
@@ -320,7 +303,7 @@ TEST_P(PasswordWaits, TheWindowsCancelarEndsTheWait)
     EXPECT_EQ(op->error, "20530 No se pudo imprimir el reporte en Clave: no se dio la contraseña que pide el servidor "
                          "de impresión; no se imprimió");
     EXPECT_EQ(server.jobs("Clave"), 0);
-    EXPECT_EQ(passwordWindow(), nullptr);
+    EXPECT_EQ(printPasswordWindow(), nullptr);
     EXPECT_EQ(notice(), nullptr);
 }
 
@@ -332,21 +315,15 @@ TEST_P(PasswordWaits, TheNoticeComesBackAfterTheWindowAndItsCancelarEndsTheWait)
     Watcher watcher;
     std::unique_ptr<Operator> op = operatorWindow();
     DesktopScript script;
-    script.thenActive("the operator's window", op->window);
-    script.then(
-        "the operator's window, active", [&] { return RealDesktop::active(&op->window); },
-        [&] { RealDesktop::click(*op->print); });
-    script.then("the password window, active", readyForTheOperator, [&] {
-        RealDesktop::type("cajero");
-        RealDesktop::key("Tab");
-        RealDesktop::type("secreto");
-        RealDesktop::key("Return");
+    clickPrint(script, *op);
+    script.then("the password window, active", printPasswordWindowReady, [&] {
+        typeUserAndPassword("cajero", "secreto");
         // Before the program reads the Return: the job goes to a server that answers nothing.
         ASSERT_TRUE(server.freeze());
     });
     script.then(
         "the notice, with its Cancelar",
-        [&] { return !passwordWindow() && buttonOf(notice(), QStringLiteral("&Cancelar")); },
+        [&] { return !printPasswordWindow() && buttonOf(notice(), QStringLiteral("&Cancelar")); },
         [&] { RealDesktop::click(*buttonOf(notice(), QStringLiteral("&Cancelar"))); });
     script.then(
         "the print ended", [&] { return op->done; }, [] {});
@@ -393,14 +370,9 @@ TEST_P(PreviewPasswordOnTheDesktop, ThePreviewsImprimirAsksOnceInTheProgramsWind
     DesktopScript script;
     script.thenActive("the preview", preview);
     script.then(
-        "the preview, active", [&] { return RealDesktop::active(&preview); },
-        [&] { RealDesktop::click(*imprimir); });
-    script.then("the password window, active", readyForTheOperator, [] {
-        RealDesktop::type("cajero");
-        RealDesktop::key("Tab");
-        RealDesktop::type("secreto");
-        RealDesktop::key("Return");
-    });
+        "the preview, active", [&] { return RealDesktop::active(&preview); }, [&] { RealDesktop::click(*imprimir); });
+    script.then("the password window, active", printPasswordWindowReady,
+                [] { typeUserAndPassword("cajero", "secreto"); });
     script.then(
         "the print dialog, active",
         [] {

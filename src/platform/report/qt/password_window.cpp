@@ -62,12 +62,6 @@ void installPrintPasswordWindow()
         // password and Return; or Tab at once to keep the user offered.
         usuario->setFocus(Qt::TabFocusReason);
         usuario->selectAll();
-        // The window has the keys as it shows, whatever window was active
-        // (a window manager may leave the focus where it was).
-        QTimer::singleShot(0, &ventana, [&ventana] {
-            ventana.raise();
-            ventana.activateWindow();
-        });
         QTimer espera;
         if (datos.Sigue) {
             QObject::connect(&espera, &QTimer::timeout, &ventana, [&] {
