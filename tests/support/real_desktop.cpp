@@ -224,8 +224,14 @@ struct Desktop
     ~Desktop()
     {
         manager.end();
+        // The processes of the manager's bus (xfconfd) may still write their
+        // settings there a moment after the signal to end.
         if (!folder.empty())
-            fs::remove_all(folder);
+            waitUntil([this] {
+                std::error_code ec;
+                fs::remove_all(folder, ec);
+                return !ec;
+            });
     }
 
     // The window manager running: the one named, started in place of the

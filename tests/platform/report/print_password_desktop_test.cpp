@@ -125,6 +125,10 @@ protected:
     }
 };
 
+// The two window managers (tests/support/real_desktop.h).
+constexpr const char *Openbox = "openbox";
+constexpr const char *Xfwm4 = "xfwm4";
+
 struct Typing
 {
     const char *manager;
@@ -270,12 +274,12 @@ TEST_P(PasswordTyped, TheOperatorsTypingGoesIntoThePasswordWindowAndTheJobPrints
 }
 
 INSTANTIATE_TEST_SUITE_P(TwoWindowManagers, PasswordTyped,
-                         ::testing::Values(Typing{"openbox", false, 0ms}, Typing{"openbox", false, 1500ms},
-                                           Typing{"openbox", false, 3s}, Typing{"openbox", true, 0ms},
-                                           Typing{"openbox", true, 1500ms}, Typing{"openbox", true, 3s},
-                                           Typing{"xfwm4", false, 0ms}, Typing{"xfwm4", false, 1500ms},
-                                           Typing{"xfwm4", false, 3s}, Typing{"xfwm4", true, 0ms},
-                                           Typing{"xfwm4", true, 1500ms}, Typing{"xfwm4", true, 3s}),
+                         ::testing::Values(Typing{Openbox, false, 0ms}, Typing{Openbox, false, 1500ms},
+                                           Typing{Openbox, false, 3s}, Typing{Openbox, true, 0ms},
+                                           Typing{Openbox, true, 1500ms}, Typing{Openbox, true, 3s},
+                                           Typing{Xfwm4, false, 0ms}, Typing{Xfwm4, false, 1500ms},
+                                           Typing{Xfwm4, false, 3s}, Typing{Xfwm4, true, 0ms},
+                                           Typing{Xfwm4, true, 1500ms}, Typing{Xfwm4, true, 3s}),
                          [](const ::testing::TestParamInfo<Typing> &info) { return nameOf(info.param); });
 
 class PasswordWaits : public PasswordOnTheDesktop, public ::testing::WithParamInterface<const char *>
@@ -393,8 +397,8 @@ TEST_P(PreviewPasswordOnTheDesktop, ThePreviewsImprimirAsksOnceInTheProgramsWind
     ASSERT_TRUE(server.waitPrinted("Clave")) << server.error();
 }
 
-INSTANTIATE_TEST_SUITE_P(TwoWindowManagers, PasswordWaits, ::testing::Values("openbox", "xfwm4"));
-INSTANTIATE_TEST_SUITE_P(TwoWindowManagers, PreviewPasswordOnTheDesktop, ::testing::Values("openbox", "xfwm4"));
+INSTANTIATE_TEST_SUITE_P(TwoWindowManagers, PasswordWaits, ::testing::Values(Openbox, Xfwm4));
+INSTANTIATE_TEST_SUITE_P(TwoWindowManagers, PreviewPasswordOnTheDesktop, ::testing::Values(Openbox, Xfwm4));
 
 } // namespace
 } // namespace report

@@ -4,8 +4,8 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/pdf_writer.h"
 #include "platform/report/print_job.h"
-#include "platform/report/qt/password_window.h"
 #include "platform/report/print_system.h"
+#include "platform/report/qt/password_window.h"
 #include "platform/report/rendered_document.h"
 #include "platform/ui/dialog_service.h"
 
