@@ -1,9 +1,12 @@
 #include "real_desktop.h"
 
+#include "on_the_desktop.h"
+
 #include "test_server.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -17,6 +20,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
@@ -34,6 +39,24 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char *Programs[] = {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"};
+
+// The second window manager (RealDesktop::useManager): it places a window
+// transient for another over that one, and keeps a window that opens from
+// taking the focus from the window the operator works in. It keeps its
+// settings on a message bus of its own.
+constexpr const char *SecondManager[] = {"xfwm4", "dbus-run-session"};
+
+// xfwm4's settings, read from the test's own folder: no compositing, and a
+// window that opens does not take the focus from the one in use.
+constexpr const char *Xfwm4Settings = R"(<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfwm4" version="1.0">
+  <property name="general" type="empty">
+    <property name="use_compositing" type="bool" value="false"/>
+    <property name="prevent_focus_stealing" type="bool" value="true"/>
+    <property name="focus_new" type="bool" value="true"/>
+  </property>
+</channel>
+)";
 
 bool onPath(const std::string &program)
 {
@@ -107,17 +130,20 @@ std::vector<XWindow> windowIds(const std::string &line)
 }
 
 // A child that ends with this program (its parent's death ends it), and that
-// the program ends by its id on the way out.
+// the program ends by its id on the way out, with the processes it started
+// (its own process group: a message bus and what the bus started).
 struct Child
 {
     pid_t pid = -1;
-    ~Child()
+    ~Child() { end(); }
+    void end()
     {
         if (pid > 0) {
-            ::kill(pid, SIGTERM);
+            ::kill(-pid, SIGTERM);
             int status = 0;
             ::waitpid(pid, &status, 0);
         }
+        pid = -1;
     }
 };
 
@@ -131,6 +157,7 @@ pid_t startChild(const std::vector<std::string> &words, int keepOpen = -1)
     const pid_t pid = ::fork();
     if (pid != 0)
         return pid;
+    ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     const int nothing = ::open("/dev/null", O_RDWR);
     ::dup2(nothing, STDIN_FILENO);
@@ -187,20 +214,79 @@ struct Desktop
         ::setenv("DISPLAY", (":" + number).c_str(), 1);
         // The window manager reads no settings of the person running the tests.
         folder = makeTemporaryFolder("real-desktop");
-        manager.pid = startChild({"env", "XDG_CONFIG_HOME=" + folder, "openbox", "--sm-disable"});
-        if (!waitUntil([] { return !windowIds(output({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"})).empty(); })) {
-            failure = "openbox did not start on display :" + number;
+        display = ":" + number;
+        failure = use("openbox");
+        if (!failure.empty())
             return;
-        }
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         ::setenv("QT_SCALE_FACTOR", "1.5", 1);
     }
     ~Desktop()
     {
+        manager.end();
+        // The processes of the manager's bus (xfconfd) may still write their
+        // settings there a moment after the signal to end.
         if (!folder.empty())
-            fs::remove_all(folder);
+            waitUntil([this] {
+                std::error_code ec;
+                fs::remove_all(folder, ec);
+                return !ec;
+            });
     }
+
+    // The window manager running: the one named, started in place of the
+    // one before. "" when it runs, else what went wrong.
+    std::string use(const std::string &name)
+    {
+        if (name == managerName && manager.pid > 0)
+            return "";
+        // The one before is gone from the X server (its window that names it
+        // destroyed) before the next one starts, which takes over from any
+        // still there all the same.
+        const std::vector<XWindow> before = windowIds(output({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}));
+        manager.end();
+        if (!before.empty() && !waitUntil([&] {
+                return output({"xprop", "-id", std::to_string(before.front()), "_NET_WM_NAME"}).find('=') ==
+                       std::string::npos;
+            }))
+            return managerName + " did not end on display " + display;
+        managerName.clear();
+        if (name == "openbox") {
+            manager.pid = startChild({"env", "XDG_CONFIG_HOME=" + folder, "openbox", "--sm-disable", "--replace"});
+        } else if (name == "xfwm4") {
+            const fs::path settings = fs::path(folder) / "xfce4" / "xfconf" / "xfce-perchannel-xml";
+            fs::create_directories(settings);
+            std::ofstream(settings / "xfwm4.xml") << Xfwm4Settings;
+            manager.pid =
+                startChild({"env", "XDG_CONFIG_HOME=" + folder, "XDG_CACHE_HOME=" + folder, "NO_AT_BRIDGE=1",
+                            "dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable", "--replace"});
+        } else {
+            return "no window manager " + name;
+        }
+        // The manager names itself on the window it announces on the root window.
+        const auto running = [&name] {
+            const std::vector<XWindow> check = windowIds(output({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}));
+            if (check.empty())
+                return false;
+            std::string said = output({"xprop", "-id", std::to_string(check.front()), "_NET_WM_NAME"});
+            std::transform(said.begin(), said.end(), said.begin(), [](unsigned char c) { return std::tolower(c); });
+            return said.find("\"" + name + "\"") != std::string::npos;
+        };
+        if (!waitUntil(running))
+            return name + " did not start on display " + display;
+        managerName = name;
+        return "";
+    }
+
+    std::string display;
+    std::string managerName;
 };
+
+Desktop &desktop()
+{
+    static Desktop desktop;
+    return desktop;
+}
 
 } // namespace
 
@@ -215,8 +301,29 @@ std::string RealDesktop::missingPrograms()
 
 std::string RealDesktop::start()
 {
-    static Desktop desktop;
-    return desktop.failure;
+    return desktop().failure;
+}
+
+std::string RealDesktop::missingForManager(const std::string &name)
+{
+    std::string missing;
+    if (name == "xfwm4")
+        for (const char *program : SecondManager)
+            if (!onPath(program))
+                missing += (missing.empty() ? "" : ", ") + std::string(program);
+    return missing;
+}
+
+std::string RealDesktop::useManager(const std::string &name)
+{
+    if (!desktop().failure.empty())
+        return desktop().failure;
+    return desktop().use(name);
+}
+
+void RealDesktop::type(const std::string &text)
+{
+    output({"xdotool", "type", "--delay", "30", text});
 }
 
 std::vector<XWindow> RealDesktop::stacking()
@@ -383,6 +490,40 @@ void DesktopScript::tick()
 bool waitFor(const std::function<bool()> &ready, std::chrono::milliseconds patience)
 {
     return waitUntil(ready, patience, [] { QTest::qWait(20); });
+}
+
+QWidget *printPasswordWindow()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QStringLiteral("frmClaveImpresion"))
+            return w;
+    return nullptr;
+}
+
+bool printPasswordWindowReady()
+{
+    QWidget *window = printPasswordWindow();
+    auto *user = window ? window->findChild<QLineEdit *>(QStringLiteral("txtUsuario")) : nullptr;
+    return user && RealDesktop::active(window) && user->hasFocus();
+}
+
+void typeUserAndPassword(const std::string &user, const std::string &password)
+{
+    RealDesktop::type(user);
+    RealDesktop::key("Tab");
+    RealDesktop::type(password);
+    RealDesktop::key("Return");
+}
+
+void answerPasswordAfter(DesktopScript &script, std::chrono::milliseconds pause, const std::string &user,
+                         const std::string &password)
+{
+    auto shown = std::make_shared<Clock::time_point>();
+    script.then("the password window, active, the focus in Usuario", printPasswordWindowReady,
+                [shown] { *shown = Clock::now(); });
+    script.then(
+        "the operator's pause", [shown, pause] { return Clock::now() - *shown >= pause; },
+        [user, password] { typeUserAndPassword(user, password); });
 }
 
 } // namespace testsupport

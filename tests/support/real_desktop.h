@@ -1,7 +1,8 @@
 // A real desktop for the tests that meet the windows as an operator meets
 // them on one: an X server of the test's own (Xvfb, 1920x1080, on a free
 // display it finds itself), a real window manager on it (openbox) and the
-// program's widget application there at a scale of 1.5. Keys and clicks go
+// program's widget application there at a scale of 1.5 (or, on asking,
+// xfwm4 in its place). Keys and clicks go
 // through the X server (xdotool's XTest), so the window manager decides which
 // window they reach; what stands above what, which window is active and which
 // one a window is transient for are read back from the window manager's own
@@ -38,6 +39,13 @@ public:
     // Starts the desktop, once for the program, before its widget application
     // exists. "" when it runs, else what went wrong.
     static std::string start();
+    // What the window manager `name` needs that this machine lacks ("" when
+    // nothing): openbox is the desktop's own; xfwm4 also wants a message bus
+    // of its own (dbus-run-session).
+    static std::string missingForManager(const std::string &name);
+    // Runs the window manager `name` ("openbox", "xfwm4") in place of the one
+    // running, once the desktop started; "" when it runs, else what went wrong.
+    static std::string useManager(const std::string &name);
 
     // The client windows in the window manager's stacking order, bottom first.
     static std::vector<XWindow> stacking();
@@ -56,6 +64,8 @@ public:
     static void activate(const QWidget &window);
     // A key through the X server to the window with the focus ("space", "Return", "F2", "Down").
     static void key(const std::string &name);
+    // Text typed through the X server to the window with the focus, a key at a time.
+    static void type(const std::string &text);
     // A click of the left button in the middle of `widget`, or at `point` of
     // it, through the X server.
     static void click(const QWidget &widget);

@@ -110,14 +110,14 @@ bool PrintConversation::askOperator(const std::function<void()> &ask)
     return answered && !stopped_.load();
 }
 
-bool PrintConversation::serveUntil(std::chrono::steady_clock::time_point until)
+PrintConversation::Served PrintConversation::serveUntil(std::chrono::steady_clock::time_point until)
 {
     std::unique_lock lock(mutex_);
     changed_.wait_until(lock, until, [&] { return finished_ || (ask_ && !askAnswered_); });
     if (finished_)
-        return true;
+        return Served::Finished;
     if (!ask_ || askAnswered_)
-        return false;
+        return Served::Waited;
     const std::function<void()> *ask = ask_;
     ask_ = nullptr; // taken: a stop no longer takes it back
     lock.unlock();
@@ -134,19 +134,19 @@ bool PrintConversation::serveUntil(std::chrono::steady_clock::time_point until)
     {
         Answered answered{*this};
         try {
+            if (beforeAsking_)
+                beforeAsking_();
             (*ask)();
         } catch (...) {
             stop();
             throw;
         }
     }
-    return false;
+    return Served::Asked;
 }
 
-bool PrintConversation::keepAsking()
+bool PrintConversation::keepAsking() const
 {
-    if (whileAsking_ && !stopped_.load())
-        whileAsking_();
     return !stopped_.load();
 }
 
@@ -215,37 +215,25 @@ rt::Error silentServer(const PrintConversation &conversation, const std::string 
 
 namespace {
 
-// The notice while the thread waits, closed however the wait ends; a wait
-// left by an error stops the exchange, which then ends at its next tick.
+// The notice while the thread waits, closed however the wait ends.
 class NoticeWhileWaiting
 {
 public:
     NoticeWhileWaiting(PrintConversation &conversation, const std::string &doing) : conversation_(conversation)
     {
-        waiting() = true;
+        bool cancelled = false;
+        notice_.CartelInicio("Impresión", true);
         try {
-            bool cancelled = false;
-            notice_.CartelInicio("Impresión", true);
             notice_.CartelMostrar(cancelled, rt::Variant(std::string("Esperando al servidor de impresión")),
                                   rt::Variant(doing), rt::Variant(std::string("Aguarde por favor")));
-            if (cancelled)
-                conversation_.stop();
         } catch (...) {
-            conversation_.stop();
-            waiting() = false;
+            close();
             throw;
         }
+        if (cancelled)
+            conversation_.stop();
     }
-    ~NoticeWhileWaiting()
-    {
-        conversation_.stop();
-        waiting() = false;
-        try {
-            notice_.CartelCerrar();
-        } catch (const std::exception &) {
-            // The wait is over; a notice that will not close leaves nothing to ask.
-        }
-    }
+    ~NoticeWhileWaiting() { close(); }
     NoticeWhileWaiting(const NoticeWhileWaiting &) = delete;
     NoticeWhileWaiting &operator=(const NoticeWhileWaiting &) = delete;
 
@@ -259,6 +247,15 @@ public:
     }
 
 private:
+    void close()
+    {
+        try {
+            notice_.CartelCerrar();
+        } catch (const std::exception &) {
+            // The wait is over; a notice that will not close leaves nothing to ask.
+        }
+    }
+
     PrintConversation &conversation_;
     ui::NoticeDisplay &notice_ = ui::noticeDisplay();
 };
@@ -270,6 +267,13 @@ void converseWithPrintServer(const std::string &doing, const std::function<void(
     if (waiting())
         throw engineError(errnum::PrintServerSilent,
                           "El servidor de impresión todavía no respondió al pedido anterior: " + doing);
+    // The windows' events are served while the thread waits (the notice, a
+    // question's window): a click there must not start a second exchange.
+    waiting() = true;
+    struct Waited
+    {
+        ~Waited() { waiting() = false; }
+    } waited;
     PrintConversation conversation(currentWait());
     std::future<void> done = std::async(std::launch::async, [&] {
         struct Finish
@@ -279,20 +283,29 @@ void converseWithPrintServer(const std::string &doing, const std::function<void(
         } finish{conversation};
         exchange(conversation);
     });
-    const auto noticeAt = std::chrono::steady_clock::now() + currentWait().notice;
+    // However the wait ends (an error of the notice, a question's window),
+    // the exchange ends at its next tick before the thread waits for it.
+    struct Stop
+    {
+        PrintConversation &c;
+        ~Stop() { c.stop(); }
+    } stop{conversation};
+    auto noticeAt = std::chrono::steady_clock::now() + currentWait().notice;
     std::optional<NoticeWhileWaiting> notice;
-    // A question for the operator (the password window) is part of the
-    // wait: the notice comes up and its "Cancelar" ends the wait as well.
-    conversation.whileAsking([&] {
-        if (!notice && std::chrono::steady_clock::now() >= noticeAt)
-            notice.emplace(conversation, doing);
-        if (notice)
-            notice->serve();
-    });
+    // A question for the operator (the password window) has the screen and
+    // the keys to itself: a notice over it, or taking the focus as it
+    // shows, had the operator's typing (a space or Return pressed its
+    // "Cancelar"). The notice closes before the window opens, never opens
+    // while the window is up (whose own "Cancelar" ends the wait), and comes
+    // back only after the server has been waited for again as long.
+    conversation.beforeAsking([&] { notice.reset(); });
     for (;;) {
         const auto until = notice ? std::chrono::steady_clock::now() + std::chrono::milliseconds(50) : noticeAt;
-        if (conversation.serveUntil(until))
+        const PrintConversation::Served served = conversation.serveUntil(until);
+        if (served == PrintConversation::Served::Finished)
             break;
+        if (served == PrintConversation::Served::Asked)
+            noticeAt = std::chrono::steady_clock::now() + currentWait().notice;
         if (!notice && std::chrono::steady_clock::now() >= noticeAt)
             notice.emplace(conversation, doing);
         if (notice)

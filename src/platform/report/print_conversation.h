@@ -54,17 +54,19 @@ public:
     bool askOperator(const std::function<void()> &ask);
     // The print server's question for a password on this exchange.
     PasswordAsk &password() { return password_; }
-    // From the waiting thread, every moment while a question is up: the
-    // wait goes on around it (the notice comes up, its "Cancelar" is
-    // heard); false once the exchange was stopped.
-    bool keepAsking();
-    void whileAsking(std::function<void()> serve) { whileAsking_ = std::move(serve); }
+    // From the waiting thread, every moment while a question is up: false
+    // once the exchange was stopped.
+    bool keepAsking() const;
+    // Run on the waiting thread just before each question's window opens.
+    void beforeAsking(std::function<void()> aside) { beforeAsking_ = std::move(aside); }
     // The flag libcups reads while it connects: set when the exchange stops.
     int *cancelFlag() { return &cancelConnect_; }
 
     // From the waiting thread: serves what the exchange asks of the
-    // operator until `until`, or until the exchange ends (true).
-    bool serveUntil(std::chrono::steady_clock::time_point until);
+    // operator until `until`, or until the exchange ends: whether it ended,
+    // a question was answered, or the time came.
+    enum class Served { Finished, Asked, Waited };
+    Served serveUntil(std::chrono::steady_clock::time_point until);
     // From the exchange's thread, as it ends.
     void finish();
 
@@ -88,7 +90,7 @@ private:
     const std::function<void()> *ask_ = nullptr;
     bool askAnswered_ = false;
     bool finished_ = false;
-    std::function<void()> whileAsking_;
+    std::function<void()> beforeAsking_;
     PasswordAsk password_;
 };
 

@@ -14,6 +14,8 @@
 #include <cups/cups.h>
 
 #include <algorithm>
+#include <cstring>
+#include <ifaddrs.h>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -117,6 +119,56 @@ std::string serverOf(http_t *http)
     return port > 0 ? std::string(host) + ":" + std::to_string(port) : std::string(host);
 }
 
+bool sameAddress(const sockaddr *a, const http_addr_t &b)
+{
+    if (!a || a->sa_family != b.addr.sa_family)
+        return false;
+    if (a->sa_family == AF_INET)
+        return reinterpret_cast<const sockaddr_in *>(a)->sin_addr.s_addr == b.ipv4.sin_addr.s_addr;
+    if (a->sa_family == AF_INET6)
+        return std::memcmp(&reinterpret_cast<const sockaddr_in6 *>(a)->sin6_addr, &b.ipv6.sin6_addr,
+                           sizeof(in6_addr)) == 0;
+    return false;
+}
+
+// Whether `address` is one of this workstation's own.
+bool ownAddress(const http_addr_t &address)
+{
+    if (httpAddrLocalhost(&address))
+        return true;
+    ifaddrs *all = nullptr;
+    if (::getifaddrs(&all) != 0)
+        return false;
+    bool own = false;
+    for (const ifaddrs *a = all; a && !own; a = a->ifa_next)
+        own = sameAddress(a->ifa_addr, address);
+    ::freeifaddrs(all);
+    return own;
+}
+
+// The server a password belongs to, whatever name it was reached by: the
+// address and port connected to, where every address of this workstation
+// (127.0.0.1, ::1, "localhost", the host's own name) is one. The server
+// names itself "localhost" in its printers' addresses, and libcups fetches
+// a printer's description there, while the program reached it as
+// 127.0.0.1: one server, one password.
+std::string keyOf(http_t *http)
+{
+    char host[256] = "";
+    httpGetHostname(http, host, sizeof host);
+    if (host[0] == '/' || host[0] == '\0')
+        return "este equipo";
+    const http_addr_t *address = httpGetAddress(http);
+    if (!address)
+        return serverOf(http);
+    const std::string port = std::to_string(httpAddrPort(const_cast<http_addr_t *>(address)));
+    if (ownAddress(*address))
+        return "este equipo:" + port;
+    char numeric[256] = "";
+    httpAddrString(address, numeric, sizeof numeric);
+    return std::string(numeric) + ":" + port;
+}
+
 constexpr const char *RefusedNotice =
     "El servidor de impresión no aceptó el usuario y la contraseña. Escríbalos otra vez.";
 
@@ -134,15 +186,30 @@ struct ThreadAsk
     ~ThreadAsk() { wipe(password); }
 };
 
+// The mark of a connection the windows' thread has answered on. libcups
+// makes a new connection for each printer description it fetches there and
+// frees it after, so the next one may stand at the same address: a question
+// on it is no refusal of what went on the one before, whose password the
+// server took. A connection keeps its cookie while it lives (libcups sends
+// it along), and a new one has none.
+constexpr const char *AnsweredMark = "trelvox-clave=1";
+
+bool answeredOn(http_t *http)
+{
+    const char *cookie = httpGetCookie(http);
+    return cookie && std::strcmp(cookie, AnsweredMark) == 0;
+}
+
 const char *answerOnThisThread(const char *, http_t *http, const char *, const char *, void *)
 {
     thread_local ThreadAsk ask;
-    if (ask.http != http) {
+    if (ask.http != http || !answeredOn(http)) {
         wipe(ask.password);
         ask = ThreadAsk{};
         ask.http = http;
+        httpSetCookie(http, AnsweredMark);
     }
-    const std::string server = serverOf(http);
+    const std::string server = keyOf(http);
     // Asked again on the connection a password went on: the server refused it.
     if (ask.handed) {
         ask.handed = false;
@@ -168,7 +235,7 @@ const char *answerOnThisThread(const char *, http_t *http, const char *, const c
     if (ask.cancelled && *ask.cancelled == session().keptCount())
         return nullptr;
     VentanaClaveImpresion window;
-    window.Servidor = server;
+    window.Servidor = serverOf(http);
     window.Usuario = user;
     if (ask.refused)
         window.Aviso = RefusedNotice;
@@ -215,7 +282,7 @@ const char *PasswordAsk::answer(const char *, http_t *http, const char *, const 
     // printers asks twice): the operator already said no.
     if (ask.cancelled_)
         return nullptr;
-    const std::string server = serverOf(http);
+    const std::string server = keyOf(http);
     if (ask.handed_) {
         ask.refused_ = true;
         session().forget(ask.server_, ask.user_);
@@ -233,19 +300,11 @@ const char *PasswordAsk::answer(const char *, http_t *http, const char *, const 
         }
     }
     VentanaClaveImpresion window;
-    window.Servidor = server;
+    window.Servidor = serverOf(http);
     window.Usuario = user;
     if (ask.refused_)
         window.Aviso = RefusedNotice;
-    window.Sigue = [&ask] {
-        try {
-            return ask.conversation_.keepAsking();
-        } catch (...) {
-            // A notice that would not open: the wait ends, as with its "Cancelar".
-            ask.conversation_.stop();
-            return false;
-        }
-    };
+    window.Sigue = [&ask] { return ask.conversation_.keepAsking(); };
     const bool shown = ask.conversation_.askOperator([&] { ui::dialogs().showModal(window); });
     if (!shown || !window.Aceptar || window.Usuario.empty()) {
         ask.cancelled_ = true;

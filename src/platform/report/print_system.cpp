@@ -31,8 +31,10 @@
 #include <fcntl.h>
 #include <initializer_list>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace report {
@@ -185,11 +187,18 @@ std::vector<PrintQueue> printQueues()
     return queues;
 }
 
-void readyThisThreadForQtPrinting()
+void readyThisThreadForQtPrinting(const std::function<void()> &startQt)
 {
+    static std::once_flag started;
+    std::call_once(started, [&] {
+        std::thread aside([&] {
+            // Never a socket: libcups on this thread connects to no server.
+            cupsSetServer("/dev/null");
+            startQt();
+        });
+        aside.join();
+    });
     installPasswordAnswer();
-    cups_dest_t *dests = nullptr;
-    cupsFreeDests(cupsGetDests2(CUPS_HTTP_DEFAULT, &dests), dests);
 }
 
 bool cutOffByServer(const rt::Error &error)

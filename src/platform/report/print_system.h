@@ -7,6 +7,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,13 +43,15 @@ PrintServerWait setPrintServerWait(const PrintServerWait &wait);
 // waiting for it).
 std::vector<PrintQueue> printQueues();
 
-// Before Qt's print support asks the print system on the windows' thread:
-// it speaks through libcups's own connection of that thread, and as it
-// first starts it installs a password window of its own (in English) there.
-// The program's answer is installed on this thread and that connection made
-// to carry the session's credentials now (asked of a server that answered
-// printQueues() a moment ago), so that Qt's window is never asked.
-void readyThisThreadForQtPrinting();
+// Before Qt's print support is used on the windows' thread. Qt's print
+// support, as it first starts, installs a password window of its own (in
+// English) on the thread that starts it, and libcups keeps that window per
+// thread: `startQt` (which starts Qt's print support) runs once, on a thread
+// of its own whose libcups reaches no print server, so that Qt's window is
+// installed there alone and asks nothing. The program's answer is installed on
+// the calling thread, where Qt's print support asks libcups (the printers,
+// each printer's description, the dialog's options).
+void readyThisThreadForQtPrinting(const std::function<void()> &startQt);
 
 // Whether two queue names are the same name in any letter case: compared
 // with Unicode's full case folding, on their canonical decomposition ("H7Ñ"

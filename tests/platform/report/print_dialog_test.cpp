@@ -40,6 +40,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -47,6 +48,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +57,7 @@
 #include <random>
 #include <regex>
 #include <set>
+#include <thread>
 #include <unistd.h>
 
 namespace report {
@@ -644,75 +647,6 @@ bool typeInPasswordWindow(QWidget &window, const QString &user, const QString &p
     return true;
 }
 
-QWidget *passwordWindow()
-{
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w->isVisible() && w->objectName() == QStringLiteral("frmClaveImpresion"))
-            return w;
-    return nullptr;
-}
-
-// The notice's "Cancelar" ends the wait while the password window is up
-// over it: clicked as the pointer clicks (through Qt's modality, which
-// drops a click on a window a modal one shuts out), the password window
-// closes, the print ends told, and nothing prints.
-TEST_F(RealPasswordWindow, TheNoticesCancelarEndsTheWaitWhileThePasswordWindowIsUp)
-{
-    ui::installWindowOwners();
-    std::unique_ptr<ui::NoticeDisplay> previousNotice = ui::setNoticeDisplay(std::make_unique<Dll_Display>());
-    // The notice at once: the password window opens over it.
-    const PrintServerWait previousWait = setPrintServerWait({std::chrono::milliseconds(0), std::chrono::seconds(60)});
-    const testsupport::ScratchFolder folder("print-password-");
-    const std::string pdf = testsupport::blankPdf(folder.file("blanca.pdf"));
-    bool clicked = false, stuck = false;
-    std::chrono::steady_clock::time_point clickedAt;
-    testsupport::OperatorSteps steps({[&] {
-                                          QWidget *password = passwordWindow();
-                                          QWidget *notice = nullptr;
-                                          for (QWidget *w : QApplication::topLevelWidgets())
-                                              if (w->isVisible() &&
-                                                  w->objectName() == QStringLiteral("Lbf_CtrlDisplay"))
-                                                  notice = w;
-                                          if (!password || !notice || !notice->windowHandle())
-                                              return false;
-                                          auto *cancel = notice->findChild<QPushButton *>("CmdDisplayCancelar");
-                                          if (!cancel || !cancel->isVisible())
-                                              return false;
-                                          QTest::mouseClick(notice->windowHandle(), Qt::LeftButton, {},
-                                                            cancel->mapTo(notice, cancel->rect().center()));
-                                          clicked = true;
-                                          clickedAt = std::chrono::steady_clock::now();
-                                          return true;
-                                      },
-                                      [&] {
-                                          QWidget *password = passwordWindow();
-                                          if (!password)
-                                              return true;
-                                          // A click that did not get through leaves the window up: it is
-                                          // closed by its own "Cancelar", and the test fails.
-                                          if (std::chrono::steady_clock::now() - clickedAt < testsupport::Patience)
-                                              return false;
-                                          stuck = true;
-                                          static_cast<QDialog *>(password)->reject();
-                                          return true;
-                                      }});
-    std::string error;
-    try {
-        submitPdf("Clave", pdf, "Prueba", JobOptions{});
-    } catch (const rt::Error &e) {
-        error = std::to_string(e.number()) + " " + e.description();
-    }
-    setPrintServerWait(previousWait);
-    ui::setNoticeDisplay(std::move(previousNotice));
-    // The print may end before the steps look again for the window gone.
-    EXPECT_TRUE(clicked);
-    EXPECT_FALSE(stuck) << "the notice's Cancelar did not reach the notice while the password window was up";
-    EXPECT_EQ(error, "20530 No se pudo imprimir el reporte en Clave: no se dio la contraseña que pide el servidor de "
-                     "impresión; no se imprimió");
-    EXPECT_EQ(passwordWindow(), nullptr);
-    EXPECT_EQ(server.jobs("Clave"), 0);
-}
-
 // A server that gives its printers only for a password, and the preview's
 // "Imprimir...": the password is asked once, in the program's window, and
 // Qt's print dialog lists the server's printers without asking again in a
@@ -771,6 +705,63 @@ TEST_F(ProtectedPrinterList, ThePrintDialogAsksThePasswordOnceInTheProgramsWindo
     EXPECT_FALSE(printed);
     EXPECT_EQ(passwordWindows.size(), 1u);
     EXPECT_TRUE(others.empty()) << "another window asked: " << others.front().toStdString();
+    EXPECT_TRUE(printers.contains(QStringLiteral("Abierta"))) << printers.join(", ").toStdString();
+}
+
+// On the windows' thread, where Qt's print support asks for the printers, a
+// password the server refuses for its list is forgotten at once: the window
+// asks again, saying so, and the right password lists the printers. Kept, the
+// refused one went again and again without a window (hundreds of requests a
+// second, for ever); a watcher on the server's log then forgets the session's
+// passwords itself, which ends the loop, and the test fails.
+class RefusedListPassword : public ProtectedPrinterList
+{
+protected:
+    void SetUp() override
+    {
+        // Every request in the server's log, those refused included.
+        server.configure("AccessLogLevel all\n");
+        ProtectedPrinterList::SetUp();
+    }
+};
+
+TEST_F(RefusedListPassword, ARefusedPasswordForTheListIsForgottenOnTheWindowsThread)
+{
+    auto scripted = std::make_unique<ui::ScriptedDialogs>();
+    ui::ScriptedDialogs &dialogs = *scripted;
+    std::unique_ptr<ui::DialogService> real = ui::setDialogs(std::move(scripted));
+    std::vector<std::string> notices;
+    for (const char *password : {"mala", "secreto"})
+        dialogs.answerForm("frmClaveImpresion", [&notices, password](ui::ModalForm &form) {
+            auto &window = dynamic_cast<VentanaClaveImpresion &>(form);
+            notices.push_back(window.Aviso);
+            window.Usuario = "cajero";
+            window.Clave = password;
+            window.Aceptar = true;
+            return 1;
+        });
+    const auto requests = [this] {
+        const std::string log = server.requestLog();
+        return std::count(log.begin(), log.end(), '\n');
+    };
+    const long before = requests();
+    std::atomic<bool> listed{false}, looped{false};
+    std::thread watcher([&] {
+        while (!listed.load()) {
+            if (requests() - before > 200 && !looped.exchange(true))
+                forgetPrintPasswords();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    listed.store(true);
+    watcher.join();
+    ui::setDialogs(std::move(real));
+
+    EXPECT_FALSE(looped.load()) << "the refused password was sent again and again: " << requests() - before
+                                << " requests";
+    EXPECT_EQ(notices, (std::vector<std::string>{"", "El servidor de impresión no aceptó el usuario y la contraseña. "
+                                                     "Escríbalos otra vez."}));
     EXPECT_TRUE(printers.contains(QStringLiteral("Abierta"))) << printers.join(", ").toStdString();
 }
 

@@ -1,7 +1,7 @@
 #include "platform/report/qt/password_window.h"
 
 #include "platform/report/print_password.h"
-#include "platform/ui/qt/window_owners.h"
+#include "platform/report/print_system.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -9,16 +9,22 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace report {
 
+void readyThisThreadForQtPrinting()
+{
+    readyThisThreadForQtPrinting([] { QPrinterInfo::availablePrinterNames(); });
+}
+
 void installPrintPasswordWindow()
 {
     // Qt's print dialog asks libcups for the printers on this thread.
-    installPasswordAnswer();
+    readyThisThreadForQtPrinting();
     setPantallaClave([](VentanaClaveImpresion &datos) {
         QDialog ventana(QApplication::activeWindow());
         ventana.setObjectName("frmClaveImpresion");
@@ -52,10 +58,10 @@ void installPrintPasswordWindow()
         capa->addWidget(botones);
         QObject::connect(botones, &QDialogButtonBox::accepted, &ventana, &QDialog::accept);
         QObject::connect(botones, &QDialogButtonBox::rejected, &ventana, &QDialog::reject);
-        (usuario->text().isEmpty() ? usuario : clave)->setFocus();
-        // Asked while the program waits on the print server: the notice of
-        // that wait stays in reach beside it, and its "Cancelar" closes it.
-        ui::leaveWaitInReach(ventana);
+        // The operator types the user over the one offered, Tab, the
+        // password and Return; or Tab at once to keep the user offered.
+        usuario->setFocus(Qt::TabFocusReason);
+        usuario->selectAll();
         QTimer espera;
         if (datos.Sigue) {
             QObject::connect(&espera, &QTimer::timeout, &ventana, [&] {

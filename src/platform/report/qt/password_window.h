@@ -10,4 +10,10 @@ namespace report {
 // print dialog lists printers there). Before any print dialog is made.
 void installPrintPasswordWindow();
 
+// On the windows' thread, before Qt's print support is used there (a printer,
+// the print dialog): Qt's print support started aside, so that its own
+// password window (in English) answers nothing here, and the program's answer
+// installed on this thread. Once is enough; again changes nothing.
+void readyThisThreadForQtPrinting();
+
 } // namespace report

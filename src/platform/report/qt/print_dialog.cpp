@@ -4,8 +4,8 @@
 #include "platform/report/page_painter.h"
 #include "platform/report/pdf_writer.h"
 #include "platform/report/print_job.h"
-#include "platform/report/print_password.h"
 #include "platform/report/print_system.h"
+#include "platform/report/qt/password_window.h"
 #include "platform/report/rendered_document.h"
 #include "platform/ui/dialog_service.h"
 
@@ -328,9 +328,6 @@ bool printWithDialog(const RenderedDocument &document, QWidget *parent, int curr
     const QString title = QString::fromStdString(document.title);
     const int last = std::max(int(pageCount(document)), 1);
     QPrinter printer(QPrinter::HighResolution);
-    // Qt's print support, started by the first printer, has put its own
-    // password window in place of the program's.
-    installPasswordAnswer();
     printer.setDocName(title);
     printer.setPageLayout(pageLayoutOf(document));
     ReportPrintDialog dialog(printer, parent, document, currentPage);

@@ -55,9 +55,6 @@ bool keptAbove(const QWidget &w)
     return w.property(KeptAbove).toBool();
 }
 
-// The mark of a window the waiting work asks from (leaveWaitInReach).
-constexpr const char *AskedByTheWait = "trelvoxAskedByTheWait";
-
 // A field is what Tab reaches. A button of an exclusive set (the report
 // kinds) takes Tab only while it is the checked one, and an arrow gives the
 // next one the focus before it checks it: it is a field all the same.
@@ -178,11 +175,6 @@ private:
     {
         forget(window);
         QWidget *owner = ownerFor(&window);
-        if (owner && keptAbove(*owner) && window.property(AskedByTheWait).toBool() && window.windowHandle() &&
-            owner->windowHandle()) {
-            lendWait(window, *owner);
-            return;
-        }
         if (owner && window.windowHandle())
             window.windowHandle()->setTransientParent(owner->windowHandle());
         over_.push_back({&window, owner});
@@ -190,42 +182,8 @@ private:
         pending_ = nullptr;
     }
 
-    // `window`, asked by the work `waiting` stands for, opens beside it:
-    // under `waiting`'s owner, and `waiting` transient for it while it shows.
-    void lendWait(QWidget &window, QWidget &waiting)
-    {
-        const auto it = std::find_if(over_.begin(), over_.end(), [&](const Over &o) { return o.window == &waiting; });
-        QWidget *owner = it == over_.end() ? nullptr : it->owner.data();
-        window.windowHandle()->setTransientParent(owner ? owner->windowHandle() : nullptr);
-        over_.push_back({&window, owner});
-        lent_.push_back({&waiting, &window, owner});
-        waiting.windowHandle()->setTransientParent(window.windowHandle());
-        // Where the two would overlap, the window asked stands below the
-        // waiting one, whose "Cancelar" stays in sight.
-        const QRect above = waiting.frameGeometry();
-        if (above.intersects(window.frameGeometry()))
-            window.move(window.x(), above.bottom() + 8);
-        waiting.raise();
-        pending_ = nullptr;
-    }
-
-    // The waiting window lent to `window` goes back to its owner.
-    void giveWaitBack(const QWidget &window)
-    {
-        for (auto it = lent_.begin(); it != lent_.end();) {
-            if (it->asked && it->asked != &window) {
-                ++it;
-                continue;
-            }
-            if (it->waiting && it->waiting->windowHandle())
-                it->waiting->windowHandle()->setTransientParent(it->owner ? it->owner->windowHandle() : nullptr);
-            it = lent_.erase(it);
-        }
-    }
-
     void hidden(QWidget &window)
     {
-        giveWaitBack(window);
         const auto it = std::find_if(over_.begin(), over_.end(), [&](const Over &o) { return o.window == &window; });
         if (it == over_.end())
             return;
@@ -369,14 +327,6 @@ private:
                       fields_.end());
     }
 
-    struct Lent
-    {
-        QPointer<QWidget> waiting; // the window kept above its owner
-        QPointer<QWidget> asked;   // the window asked by the wait, its owner meanwhile
-        QPointer<QWidget> owner;   // its owner before
-    };
-
-    std::vector<Lent> lent_;
     std::vector<Over> over_;                                              // oldest first
     std::vector<QPointer<QWidget>> activated_;                            // oldest first
     std::vector<std::pair<QPointer<QWidget>, QPointer<QWidget>>> fields_; // a window, its operator's field
@@ -389,11 +339,6 @@ private:
 void keepAboveOwner(QWidget &window)
 {
     window.setProperty(KeptAbove, true);
-}
-
-void leaveWaitInReach(QWidget &window)
-{
-    window.setProperty(AskedByTheWait, true);
 }
 
 void installWindowOwners()

@@ -43,17 +43,3 @@ namespace ui {
 void keepAboveOwner(QWidget &window);
 
 } // namespace ui
-
-namespace ui {
-
-// Marks `window` (modal) as one the waiting work itself asks from (the print
-// server's password, asked while its notice shows): opening over such a
-// waiting window, it does not shut it out. It takes the waiting window's
-// owner as its own, and the waiting window is made transient for it while it
-// shows, so that Qt lets input reach the waiting window (its "Cancelar")
-// through the modal one and a window manager keeps it in sight above; it
-// stands below the waiting window, not under it. Closed, the waiting window
-// goes back to its owner.
-void leaveWaitInReach(QWidget &window);
-
-} // namespace ui
