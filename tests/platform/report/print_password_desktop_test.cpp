@@ -142,6 +142,11 @@ std::string nameOf(const Typing &c)
            std::to_string(c.pause.count()) + "ms";
 }
 
+void PrintTo(const Typing &c, std::ostream *os)
+{
+    *os << nameOf(c);
+}
+
 // The desktop, the program's windows as `main` sets them up, and a central
 // print server that checks passwords.
 class PasswordOnTheDesktop : public testsupport::WithPasswordPrintServer<testsupport::OnTheDesktop<::testing::Test>>
