@@ -8,6 +8,7 @@
 #include "forms/frm_acceso.h"
 #include "forms/servicios_formulario.h"
 #include "platform/adodb/provider_settings.h"
+#include "platform/errors/end_program.h"
 #include "platform/report/data_connector.h"
 #include "platform/report/qt/password_window.h"
 #include "platform/report/qt/preview_service.h"
@@ -103,8 +104,13 @@ int main(int argc, char **argv)
 
     // The main window's load is the program's start: it refuses a second
     // copy, then connects and logs the user in (or ends the program).
+    // Every road out ends through EndProgram, where no destructor runs: the
+    // connections still open (the report engine's, the lookups', the
+    // statistics') are closed there, so that each file's last close writes
+    // its log into it.
+    DB_Dll::InstalaCierreAlTerminar();
     Rp_Trelvox window;
     window.Form_Load();
     window.show();
-    return app.exec();
+    rt::EndProgram(app.exec());
 }

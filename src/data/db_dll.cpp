@@ -7,6 +7,7 @@
 #include "data/login_form.h"
 #include "data/login_values.h"
 #include "data/provider_names.h"
+#include "platform/adodb/process_connections.h"
 #include "platform/errors/end_program.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
@@ -52,6 +53,19 @@ DB_Dll &DB_Dll::shared()
 void DB_Dll::releaseShared()
 {
     sharedInstance().reset();
+}
+
+void DB_Dll::InstalaCierreAlTerminar()
+{
+    rt::setBeforeEndProgram(&DB_Dll::TerminaConexiones);
+}
+
+void DB_Dll::TerminaConexiones()
+{
+    adodb::closeEveryConnection();
+    // The shared object may be released already; its server is then not named.
+    const std::unique_ptr<DB_Dll> &compartido = sharedInstance();
+    AvisaRegistrosDejados(compartido ? compartido->gServidor : std::string());
 }
 
 void DB_Dll::ArmaCadenaConexion()

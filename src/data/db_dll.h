@@ -33,6 +33,14 @@ public:
     // The program-wide instance, created on first use; released at the end of a run.
     static DB_Dll &shared();
     static void releaseShared();
+    // The program's end: every connection the process still has open is
+    // closed (the report engine's, the lookups', the statistics'), so that
+    // each file's last close writes its log into it; a log a close left is
+    // told in one box.
+    static void TerminaConexiones();
+    // Makes TerminaConexiones the last step of every end of the program
+    // (rt::EndProgram), once, before the program may end.
+    static void InstalaCierreAlTerminar();
 
     // Public variables, in the order of the original interface.
     std::unique_ptr<data::DialogoArchivo> CmdDlg; // created by OpenLocalADODB when needed
@@ -176,6 +184,11 @@ public:
     bool AsegurarConexion();
     // Closes and reopens the connection with gConnString, silently; also in gOpenFlag.
     bool ReintentaConectar();
+    // Closes the connection, a failure passed over as every close here is;
+    // true when the close had to leave a database's log at its path (its
+    // last rows not in the file): one box has said so, with every other log
+    // a close of the process left and nobody told yet.
+    bool CierraConexion();
 
     // Empty when the statement sets NOCOUNT or tests IF NOT EXIST (the variable
     // too): the Oracle translation skips such statements.
@@ -190,11 +203,10 @@ private:
     // program had it open: one box says so and what to do, and the program
     // ends (it must not go on in the file put there).
     [[noreturn]] void TerminaPorBaseReemplazada() const;
-    // Closes the connection, a failure passed over as every close here is;
-    // true when the close had to leave a database's log at its path (its
-    // last rows not in the file): one box has said so.
-    bool CierraConexion();
-    void AvisaRegistroDejado() const;
+    // The logs closes of this process left and nobody told yet, in one box
+    // naming the files; nothing when there are none. `servidor`: the
+    // server named beside each database ("" names none).
+    static void AvisaRegistrosDejados(const std::string &servidor);
 
     void ArmaCadenaConexion();
     void DecideAdministrador(bool ValidaAdmin, bool MuestraError);

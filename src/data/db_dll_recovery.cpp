@@ -11,12 +11,14 @@
 
 #include "data/frm_reconectar.h"
 #include "platform/adodb/ado_error.h"
+#include "platform/adodb/process_connections.h"
 #include "platform/errors/end_program.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <thread>
@@ -105,23 +107,36 @@ bool DB_Dll::CierraConexion()
         gCnn.close();
     } catch (const rt::Error &) {
     }
-    if (gCnn.leftLogs().empty())
-        return false;
-    AvisaRegistroDejado();
-    return true;
+    AvisaRegistrosDejados(gServidor);
+    return !gCnn.leftLogs().empty();
 }
 
-void DB_Dll::AvisaRegistroDejado() const
+void DB_Dll::AvisaRegistrosDejados(const std::string &servidor)
 {
-    std::string archivos;
-    for (const std::string &archivo : gCnn.leftLogs())
-        archivos += (archivos.empty() ? "" : ", ") + archivo;
-    const std::string texto = CRLF + "La base de datos " + gDBName + " (Servidor " + gServidor + ")" + CRLF +
-                              "se cerró sin sus últimas filas: no están en el archivo " + archivos + "." + CRLF +
-                              "Quedaron en su registro de cambios, que otro programa tiene abierto con otra base de "
-                              "datos o no dejó escribir en él." +
-                              CRLF + CRLF + "Cierre el programa en todas las terminales y luego vuelva a abrirlo." +
-                              CRLF;
+    const std::vector<adodb::LeftLog> dejados = adodb::takeLeftLogs();
+    if (dejados.empty())
+        return;
+    // One paragraph a database, each file named once, in the order the
+    // closes left them.
+    std::vector<std::pair<std::string, std::vector<std::string>>> bases;
+    for (const adodb::LeftLog &log : dejados) {
+        auto base = std::find_if(bases.begin(), bases.end(), [&](const auto &b) { return b.first == log.database; });
+        if (base == bases.end())
+            base = bases.insert(bases.end(), {log.database, {}});
+        if (std::find(base->second.begin(), base->second.end(), log.file) == base->second.end())
+            base->second.push_back(log.file);
+    }
+    std::string texto = CRLF;
+    for (const auto &[base, archivos] : bases) {
+        std::string lista;
+        for (const std::string &archivo : archivos)
+            lista += (lista.empty() ? "" : ", ") + archivo;
+        texto += "La base de datos " + base + (servidor.empty() ? "" : " (Servidor " + servidor + ")") + CRLF +
+                 "se cerró sin sus últimas filas: no están en el archivo " + lista + "." + CRLF;
+    }
+    texto += "Quedaron en su registro de cambios, que otro programa tiene abierto con otra base de datos o no dejó "
+             "escribir en él." +
+             CRLF + CRLF + "Cierre el programa en todas las terminales y luego vuelva a abrirlo." + CRLF;
     ui::dialogs().msgBox(texto, vb::OKOnly + vb::Critical, "AVISO AL OPERADOR");
 }
 

@@ -41,8 +41,9 @@ void ConectarEstadisticas()
 
     gTimeOut = TimeOutPorDefecto;
     run([&] {
+        // A log the close leaves is told here: the open below starts afresh.
         if (estadisticas.gOpenFlag)
-            estadisticas.gCnn.close();
+            estadisticas.CierraConexion();
     });
     run([&] { estadisticas.gProveedor = principal.pSQLOLEDB(); });
     run([&] { estadisticas.gServidor = principal.gServidor; });

@@ -3,6 +3,7 @@
 #include "platform/adodb/connection_state.h"
 #include "platform/adodb/connection_target.h"
 #include "platform/adodb/data_sources.h"
+#include "platform/adodb/process_connections.h"
 #include "platform/adodb/provider_factory.h"
 #include "platform/adodb/recordset.h"
 #include "platform/adodb/recordset_core.h"
@@ -50,6 +51,7 @@ void Connection::open(const std::string &connectionString, const std::string &us
                            d_->errors.item(0).nativeError() == native::LostConnection;
         throw;
     }
+    detail::listOpen(d_);
     d_->lostFile.clear();
     d_->lostText.clear();
     d_->connectionString = text;
@@ -79,17 +81,18 @@ void Connection::close()
         }
     }
     d_->transactionLevel = 0;
-    const std::vector<detail::LeftLog> left = d_->session->close();
+    const std::vector<LeftLog> left = d_->session->close();
     d_->session.reset();
     d_->leftLogs.clear();
-    for (const detail::LeftLog &log : left)
+    for (const LeftLog &log : left)
         d_->leftLogs.push_back(log.file);
     // Closed all the same; the rows told written that are not in their file
-    // are the caller's to tell.
+    // are the program's to tell, once, whoever called the close.
+    detail::keepLeftLogs(left);
     if (!left.empty())
         d_->call([&]() -> void {
             std::string text;
-            for (const detail::LeftLog &log : left)
+            for (const LeftLog &log : left)
                 text += (text.empty() ? "" : " ") + std::string("The database file ") + log.file +
                         " was closed without its last rows: " + log.why + ".";
             throw detail::ProviderError(errnum::Unspecified, native::LostConnection,

@@ -5,6 +5,7 @@
 
 #include "platform/adodb/constants.h"
 #include "platform/adodb/errors.h"
+#include "platform/adodb/process_connections.h"
 #include "platform/runtime/variant.h"
 
 #include <cstdint>
@@ -85,13 +86,7 @@ struct ColumnEntry
     int scale = 0;
 };
 
-// A database whose log a close left at its path, not written into the file:
-// the file's last rows are not in it.
-struct LeftLog
-{
-    std::string file; // the database file, as the program named it
-    std::string why;  // what was left and why, in the provider's words
-};
+using adodb::LeftLog;
 
 // An open provider connection.
 class Session

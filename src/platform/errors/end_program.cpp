@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace rt {
 namespace {
@@ -22,8 +23,9 @@ void EndProgram(int code)
 {
     if (g_throws)
         throw ProgramEnded{code};
-    if (g_before)
-        g_before();
+    // Once: a hook that ends the program itself does not run again.
+    if (const std::function<void()> before = std::exchange(g_before, nullptr))
+        before();
     std::fflush(nullptr);
     // Like the runtime's End: no destructors of program-wide objects, no unload events.
     std::_Exit(code);

@@ -397,8 +397,9 @@ TEST(LogHolders, TheCloseLeavesALogAnotherFilesProgramIsOn)
     const std::string afterwards =
         shell(db.file(), "PRAGMA quick_check; SELECT COUNT(*) FROM notas WHERE texto = 'fila'");
     EXPECT_TRUE(afterwards.starts_with("ok|")) << afterwards;
-    if (afterwards != "ok|40")
+    if (afterwards != "ok|40") {
         EXPECT_FALSE(cn.leftLogs().empty()) << "rows lost untold: " << afterwards;
+    }
 }
 
 // The same after a move: the file moved away and a copy put at the path,
@@ -476,8 +477,9 @@ TEST(LogHolders, ThroughALinkToTheFileOrALinkedFolderTheReplacedFileIsRefused)
         EXPECT_NE(told.find("another database open with it"), std::string::npos) << told;
         EXPECT_NE(told.find(db.file() + "-shm"), std::string::npos) << "the real file's index is not named: " << told;
         other.end();
-        if (c.linkToTheFile)
+        if (c.linkToTheFile) {
             EXPECT_FALSE(fs::exists(folder + "/DEMO.db-wal")) << "a log was made beside the link";
+        }
         EXPECT_TRUE(rowsIn(backupKept).empty());
         EXPECT_TRUE(rowsIn(kept).empty());
         for (const std::string &file : {kept, backupKept})

@@ -33,6 +33,9 @@ std::atomic<void (*)(LookMoment)> pauseForTests{nullptr};
 constexpr off_t PendingByte = 0x40000000;
 constexpr off_t SharedFirst = PendingByte + 2;
 constexpr off_t SharedSize = 510;
+// The byte after the shared range, which the library never locks: read-
+// locked by every connection of this program (lastOfProgramOnFile()).
+constexpr off_t ProgramMark = SharedFirst + SharedSize;
 constexpr off_t IndexLocksFirst = 120;
 constexpr off_t IndexLocksSize = 9;
 
@@ -162,6 +165,22 @@ LogHolder holder(const struct flock &lock)
     return LogHolder{lock.l_pid, programOf(lock.l_pid)};
 }
 
+// The program's mark on the file (ProgramMark), held through the process's
+// one descriptor of it. The library lets go of every lock the process holds
+// on the file when its last lock there ends (a file not yet in WAL mode ends
+// its locks between statements): taken again once the connection opened.
+void markAsTheProgram(int fd)
+{
+    struct flock mark
+    {
+    };
+    mark.l_type = F_RDLCK;
+    mark.l_whence = SEEK_SET;
+    mark.l_start = ProgramMark;
+    mark.l_len = 1;
+    ::fcntl(fd, F_SETLK, &mark);
+}
+
 LogHolder thisProcess()
 {
     return LogHolder{::getpid(), programOf(::getpid())};
@@ -275,6 +294,7 @@ std::unique_ptr<ConnectionFiles> ConnectionFiles::claim(const std::string &path,
     s->database = keep(r, s->name, *database, O_RDWR);
     if (!s->database)
         return nullptr;
+    markAsTheProgram(s->database->fd);
     const std::optional<Key> index = keyOf(s->indexPath);
     if (index && ownOnIndexWithAnotherFile(r, nullptr, *index, *database)) {
         refusedBy = thisProcess();
@@ -318,15 +338,20 @@ const std::string &ConnectionFiles::name() const
     return state_->name;
 }
 
-bool ConnectionFiles::isTheFileOpened(const char *opened, bool moved) const
+bool ConnectionFiles::isTheFileOpened(sqlite3 *db, const char *schema) const
 {
-    return !moved && opened && state_->name == opened && keyOf(opened) == state_->database->key;
+    int moved = 0;
+    if (sqlite3_file_control(db, schema, SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+        moved = 1;
+    const char *opened = sqlite3_db_filename(db, schema);
+    return moved == 0 && opened && state_->name == opened && keyOf(opened) == state_->database->key;
 }
 
 void ConnectionFiles::indexOpened()
 {
     Registry &r = registry();
     const std::lock_guard guard(r.lock);
+    markAsTheProgram(state_->database->fd);
     if (const std::optional<Key> index = keyOf(state_->indexPath))
         state_->index = keep(r, state_->indexPath, *index, O_RDONLY);
 }
@@ -343,12 +368,12 @@ std::optional<LogHolder> ConnectionFiles::anotherFileOnLog(std::chrono::millisec
     return anotherFilesHolder(r, guard, &s, s.database->key, s.database->fd, s.index->fd, wait);
 }
 
-bool ConnectionFiles::othersOnFile() const
+bool ConnectionFiles::lastOfProgramOnFile() const
 {
     Registry &r = registry();
     const std::lock_guard guard(r.lock);
     const State &s = *state_;
-    return ownOnFile(r, &s, s.database->key) || heldBy(s.database->fd, SharedFirst, SharedSize).l_type != F_UNLCK;
+    return !ownOnFile(r, &s, s.database->key) && heldBy(s.database->fd, ProgramMark, 1).l_type == F_UNLCK;
 }
 
 std::string libraryName(const std::string &path)

@@ -24,6 +24,8 @@
 #include <optional>
 #include <string>
 
+struct sqlite3;
+
 namespace adodb::sqlite {
 
 struct LogHolder
@@ -78,13 +80,13 @@ public:
     ino_t inode() const;
     const std::string &name() const;
 
-    // True when the library opened the file looked at: the name it resolved
-    // (`opened`) is the one looked at and names that file now, and its own
-    // check of its descriptor against that name found no move (`moved`
-    // false). Asked right after the open, before any statement reads the
-    // log: a file renamed over the path after the look is not opened in
-    // place of the one looked at.
-    bool isTheFileOpened(const char *opened, bool moved) const;
+    // True when the library opened, as `schema` of `db`, the file looked
+    // at: the name it resolved is the one looked at and names that file
+    // now, and its own check of its descriptor against that name finds no
+    // move. Asked right after the open (or the attach), before any
+    // statement reads the log: a file renamed over the path after the look
+    // is not opened in place of the one looked at.
+    bool isTheFileOpened(sqlite3 *db, const char *schema) const;
 
     // The library opened the log's index beside the file's name (its first
     // statement): the index is the one there now.
@@ -97,9 +99,15 @@ public:
     // off as at the claim, waited for up to `wait`.
     std::optional<LogHolder> anotherFileOnLog(std::chrono::milliseconds wait) const;
 
-    // Another connection has this file open, of another process or of this
-    // one: what it wrote to the log is its own to write into the file.
-    bool othersOnFile() const;
+    // Whether this connection is the last of this program on the file, of
+    // this process and of every other: after a move the library of no
+    // program writes the file's log at its close, but this program's
+    // connections do (a move's settle), so rows the log still holds past a
+    // close are told by this program's last connection of the file, which
+    // may yet write them. Every connection of the program marks the file as
+    // one of its own (a read lock on a byte of the library's lock page that
+    // the library itself never locks) for as long as it has the file open.
+    bool lastOfProgramOnFile() const;
 
     struct State;
 

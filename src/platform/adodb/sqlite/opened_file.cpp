@@ -1,5 +1,6 @@
 #include "platform/adodb/sqlite/opened_file.h"
 
+#include "platform/adodb/sqlite/log_holders.h"
 #include "platform/adodb/sqlite/readiness_ring.h"
 
 #include <fcntl.h>
@@ -68,28 +69,25 @@ constexpr std::size_t MountsWatch = 1;
 // table to read) every question is a `stat`, as it always was.
 namespace {
 
-// `path` with the links at its end followed, its folders as written: the
-// library puts the log beside the file a link points at, and the kernel
-// follows a linked folder at each look by itself. A relative path stays
-// relative, so that renaming the working folder leaves it naming the log.
-std::string besideTheFile(std::string path)
+// The name the library keeps the log beside (libraryName: every link
+// followed). A relative path gives it relative to the working folder, which
+// the library resolved it from: renaming that folder, or one above it,
+// leaves it naming the log for this process, as the library's descriptors
+// do.
+std::string besideTheFile(const std::string &path)
 {
     namespace fs = std::filesystem;
-    for (int links = 0; links < MaxLinks; ++links) {
-        struct stat st
-        {
-        };
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
-            break;
-        std::string target(PATH_MAX, '\0');
-        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= target.size())
-            break;
-        target.resize(static_cast<std::size_t>(n));
-        const fs::path folder = fs::path(path).parent_path();
-        path = fs::path(target).is_absolute() || folder.empty() ? target : (folder / target).string();
-    }
-    return path;
+    const std::string real = libraryName(path);
+    if (real.empty())
+        return path;
+    if (fs::path(path).is_absolute())
+        return real;
+    std::string folder(PATH_MAX, '\0');
+    if (!::getcwd(folder.data(), folder.size()))
+        return real;
+    folder.resize(std::char_traits<char>::length(folder.c_str()));
+    const fs::path relative = fs::path(real).lexically_relative(folder);
+    return relative.empty() ? real : relative.string();
 }
 
 } // namespace

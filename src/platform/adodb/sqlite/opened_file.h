@@ -32,9 +32,9 @@ public:
     // passes is watched), a relative one from the process's working folder,
     // which moves with its folder; `opened`: the file the library opened
     // (not known: every question answers false). The library's log and its
-    // index beside the file ("-wal", "-shm": beside the path, or beside what
-    // a link at its end points at) are taken as they are now: they must stay
-    // the ones at those names.
+    // index beside the file ("-wal", "-shm", beside its name as the library
+    // resolves it, every link followed) are taken as they are now: they must
+    // stay the ones at those names.
     OpenedFile(const std::string &path, Identity opened);
     ~OpenedFile();
     OpenedFile(const OpenedFile &) = delete;

@@ -19,7 +19,6 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -306,10 +305,8 @@ public:
     ~SqliteSession() override
     {
         closeFile();
-        // Closed without close(): nobody is left to tell the operator.
-        for (const LeftLog &log : left_)
-            std::fprintf(stderr, "The database %s was closed without its last rows: %s.\n", log.file.c_str(),
-                         log.why.c_str());
+        // Closed without close(): told by the program all the same.
+        keepLeftLogs(left_);
     }
 
     std::vector<LeftLog> close() override
@@ -557,10 +554,7 @@ private:
         // over the path after the look would join the log of the file looked
         // at. Compared before any statement reads the log; the library has
         // read nothing yet, and its close writes nothing. Looked at again.
-        int moved = 0;
-        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
-            moved = 1;
-        if (!files_->isTheFileOpened(sqlite3_db_filename(db, "main"), moved != 0)) {
+        if (!files_->isTheFileOpened(db, "main")) {
             sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             sqlite3_close_v2(db);
             files_.reset();
@@ -617,6 +611,7 @@ private:
         database_ = name;
         sqlite3_wal_hook(db_, &SqliteSession::committed, this);
         ownFrames_ = false;
+        rowsOutOfFile_ = false;
         logDone_ = false;
         ended_ = std::make_shared<bool>(false);
         const sqlite::OpenedFile::Identity identity{files_->device(), files_->inode(), true};
@@ -864,11 +859,19 @@ private:
         int frames = 0;
         int written = 0;
         sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_PASSIVE, &frames, &written);
-        const bool done =
-            sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &frames, &written) == SQLITE_OK;
+        const int rc = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, &frames, &written);
+        rowsOutOfFile_ = rowsLeftOut(rc, frames, written);
         if (!waitForReaders)
             setCommandTimeout(commandTimeout_);
-        return done;
+        return rc == SQLITE_OK;
+    }
+
+    // A checkpoint that could not empty the log (`rc`) left rows out of the
+    // file when it could not write every frame in the log into it; one that
+    // could not run at all may have.
+    static bool rowsLeftOut(int rc, int frames, int written)
+    {
+        return rc != SQLITE_OK && (frames < 0 || written < frames);
     }
 
     // Switching a database still in rollback-journal mode to WAL turns this
@@ -944,14 +947,14 @@ private:
                 // transaction or a statement still reading.
                 endOpenWork();
                 settleMoved(true);
-                // Rows of its own that nobody will write into the file (no
-                // other connection has it open), or a log left: told.
-                if (!logDone_ && ownFrames_ && files_ && !files_->othersOnFile())
-                    logLeft_ = "its log " + files_->name() +
-                               "-wal could not be written into the file: another program kept reading an earlier "
-                               "state of it past the wait";
+                // Rows the log still holds past the wait, which this
+                // program's last connection of the file may yet write (no
+                // other program writes a moved file's log), or a log left:
+                // told.
+                if (!logDone_ && rowsOutOfFile_ && files_ && files_->lastOfProgramOnFile())
+                    logLeft_ = rowsNotWritten(files_->name());
                 if (!logLeft_.empty())
-                    left_.push_back({file_, logLeft_});
+                    left_.push_back({database_, file_, logLeft_});
             }
             // The library's close writes the log into the file when this is
             // the file's last connection, looking at the file's path only:
@@ -962,7 +965,7 @@ private:
             const std::optional<sqlite::LogHolder> holder =
                 movedAway_ || !files_ ? std::nullopt : files_->anotherFileOnLog(waitTime());
             if (holder)
-                left_.push_back({file_, logLeftFor(files_->name(), *holder)});
+                left_.push_back({database_, file_, logLeftFor(files_->name(), *holder)});
             if (movedAway_ || holder)
                 sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         }
@@ -977,6 +980,15 @@ private:
         // Only once the library let go of its locks on the files.
         attached_.clear();
         files_.reset();
+    }
+
+    // After a move, the log still holds rows the checkpoint could not write
+    // into the file.
+    static std::string rowsNotWritten(const std::string &name)
+    {
+        return "its log " + name +
+               "-wal could not be written into the file: another program kept reading an earlier state of it past "
+               "the wait";
     }
 
     static std::string logLeftFor(const std::string &name, const sqlite::LogHolder &holder)
@@ -1024,10 +1036,7 @@ private:
             throw cannotAttach(sqlite3_errmsg(db_));
         stmt.reset();
         // Attaching reads the file's schema: compared right after.
-        int moved = 0;
-        if (sqlite3_file_control(db_, database.c_str(), SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
-            moved = 1;
-        if (!files->isTheFileOpened(sqlite3_db_filename(db_, database.c_str()), moved != 0)) {
+        if (!files->isTheFileOpened(db_, database.c_str())) {
             detachLeavingLog(database);
             files.reset();
             if (attempt < 3)
@@ -1063,12 +1072,10 @@ private:
             } else {
                 int frames = 0;
                 int written = 0;
-                if (sqlite3_wal_checkpoint_v2(db_, attached.database.c_str(), SQLITE_CHECKPOINT_TRUNCATE, &frames,
-                                              &written) != SQLITE_OK &&
-                    frames > 0 && !attached.files->othersOnFile())
-                    left = "its log " + name +
-                           "-wal could not be written into the file: another program kept reading an earlier state "
-                           "of it past the wait";
+                const int rc = sqlite3_wal_checkpoint_v2(db_, attached.database.c_str(), SQLITE_CHECKPOINT_TRUNCATE,
+                                                         &frames, &written);
+                if (rowsLeftOut(rc, frames, written) && attached.files->lastOfProgramOnFile())
+                    left = rowsNotWritten(name);
             }
         } else if (const std::optional<sqlite::LogHolder> holder = attached.files->anotherFileOnLog(waitTime())) {
             left = logLeftFor(name, *holder);
@@ -1078,7 +1085,7 @@ private:
         if (leave && !detachLeavingLog(attached.database))
             return false;
         if (left)
-            left_.push_back({attached.file, *left});
+            left_.push_back({attached.database, attached.file, *left});
         return true;
     }
 
@@ -1242,6 +1249,9 @@ private:
     std::shared_ptr<OpenRows> rows_ = std::make_shared<OpenRows>();
     // This connection committed to the log since it was last emptied.
     bool ownFrames_ = false;
+    // The last checkpoint could not write every row of the log into the
+    // file.
+    bool rowsOutOfFile_ = false;
     // After a move: the log was written into the file opened, or is left
     // alone for good (settleMoved()).
     bool logDone_ = false;

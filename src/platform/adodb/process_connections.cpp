@@ -1,0 +1,84 @@
+#include "platform/adodb/process_connections.h"
+
+#include "platform/adodb/connection.h"
+#include "platform/adodb/connection_state.h"
+#include "platform/errors/error.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace adodb {
+
+namespace {
+
+struct Listed
+{
+    std::mutex lock;
+    std::vector<std::weak_ptr<detail::ConnectionState>> open;
+    std::vector<LeftLog> left;
+};
+
+Listed &listed()
+{
+    // Outlives every connection, a static's destruction at exit included.
+    static Listed *l = new Listed;
+    return *l;
+}
+
+} // namespace
+
+void closeEveryConnection()
+{
+    std::vector<std::weak_ptr<detail::ConnectionState>> open;
+    {
+        Listed &l = listed();
+        const std::lock_guard guard(l.lock);
+        open.swap(l.open);
+    }
+    // The latest opened first: the main connection, opened before the
+    // report's and the lookups', closes last, as their owners would have.
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+        const std::shared_ptr<detail::ConnectionState> state = it->lock();
+        if (!state || !state->session)
+            continue;
+        try {
+            Connection(state).close();
+        } catch (const rt::Error &) {
+            // What the close left is kept for the telling; the next goes on.
+        }
+    }
+}
+
+std::vector<LeftLog> takeLeftLogs()
+{
+    Listed &l = listed();
+    const std::lock_guard guard(l.lock);
+    return std::exchange(l.left, {});
+}
+
+namespace detail {
+
+void listOpen(const std::shared_ptr<ConnectionState> &state)
+{
+    Listed &l = listed();
+    const std::lock_guard guard(l.lock);
+    std::erase_if(l.open, [](const std::weak_ptr<ConnectionState> &w) {
+        const std::shared_ptr<ConnectionState> s = w.lock();
+        return !s || !s->session;
+    });
+    if (std::none_of(l.open.begin(), l.open.end(), [&](const auto &w) { return w.lock() == state; }))
+        l.open.push_back(state);
+}
+
+void keepLeftLogs(const std::vector<LeftLog> &logs)
+{
+    if (logs.empty())
+        return;
+    Listed &l = listed();
+    const std::lock_guard guard(l.lock);
+    l.left.insert(l.left.end(), logs.begin(), logs.end());
+}
+
+} // namespace detail
+
+} // namespace adodb
