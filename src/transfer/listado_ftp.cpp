@@ -254,11 +254,11 @@ std::vector<std::string> LeerNlst(const std::string &texto)
     return out;
 }
 
-bool Recortado(const std::vector<std::string> &respuestas, std::size_t entradas, std::size_t &tope)
+bool Recortado(const std::vector<ftp::Reply> &respuestas, std::size_t entradas, std::size_t &tope)
 {
     bool cortado = false;
-    for (const auto &respuesta : respuestas) {
-        std::string texto = respuesta;
+    for (const ftp::Reply &respuesta : respuestas) {
+        std::string texto = respuesta.text();
         for (auto &c : texto)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         const auto donde = texto.find("truncat");

@@ -3,6 +3,8 @@
 // refuse MLSD, LIST lines in the Unix "ls -l" form or the DOS form.
 #pragma once
 
+#include "platform/ftp/ftp_reply.h"
+
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -33,11 +35,11 @@ std::optional<Entrada> LeerLineaList(const std::string &linea, std::chrono::year
 // its last "/": no name holds one.
 std::vector<std::string> LeerNlst(const std::string &texto);
 
-// Whether a listing of `entradas` entries, whose request's reply lines are
-// `respuestas`, may have been cut short: a reply says so ("226 Output
+// Whether a listing of `entradas` entries, whose request's replies are
+// `respuestas`, may have been cut short: a line of one says so ("226 Output
 // truncated to 2000 matches"), or the count reached the cap a server gave
 // in such a reply before (`tope`, learned here, 0 while none is known).
-bool Recortado(const std::vector<std::string> &respuestas, std::size_t entradas, std::size_t &tope);
+bool Recortado(const std::vector<ftp::Reply> &respuestas, std::size_t entradas, std::size_t &tope);
 
 // "*.*" matches every name; any other pattern is a wildcard ("*", "?")
 // matched without regard to case.

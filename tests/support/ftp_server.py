@@ -44,7 +44,10 @@ servers that list no pattern do.
 
 With FTP_MISBEHAVIOUR naming a file, the server misbehaves as that file
 says, read anew at each step, so that a test can stand for a server that
-refuses, stalls or drops what others do not. One misbehaviour a line:
+refuses, stalls or drops what others do not. A <reply> may hold "\n"
+(a backslash and an "n"), which the server sends as a line break: a reply
+of several lines ("451-Error during write to file\n451 Transfer
+aborted"). One misbehaviour a line:
 - "banner <reply>": the greeting is <reply>; one that is not a 2xx ends
   the connection after it (a server at its user limit: "421 ...").
 - "silent-banner": no greeting at all.
@@ -56,9 +59,12 @@ refuses, stalls or drops what others do not. One misbehaviour a line:
   closed (a server's idle session time-out); FTP_EVENT_LOG gets the line.
 - "idle-drop <seconds>": a session idle that long is closed without a
   word; FTP_EVENT_LOG gets "closed".
-- "stor-cut <bytes>": a STOR's data connection is closed after <bytes>
-  bytes, which stay in the file, answered "426 Connection closed; transfer
-  aborted.".
+- "stor-cut <bytes> [<reply>]": a STOR's data connection is closed after
+  <bytes> bytes, which stay in the file, answered <reply> ("426 Connection
+  closed; transfer aborted." when none is given).
+- "stor-full <bytes> <reply>": a STOR keeps its first <bytes> bytes in the
+  file, takes the rest without keeping it and is answered <reply>, as a
+  server whose disk filled in the middle of the file.
 - "stor-stall <bytes>": a STOR's data connection is no longer read after
   <bytes> bytes.
 - "stor-silent": a STOR takes every byte and is never answered.
@@ -66,6 +72,10 @@ refuses, stalls or drops what others do not. One misbehaviour a line:
   closed unanswered.
 - "stor-reply <reply>": a STOR takes every byte and is answered <reply>.
 The STOR misbehaviours spare a STOR of no bytes (a claim of a new name).
+- "nth-stor <n> <misbehaviour>": the misbehaviour, for the <n>th STOR of a
+  name alone, each name counted on its own from the moment the test asked
+  (a first attempt cut and the retry of the same name refused at once).
+A line beginning with "#" says nothing (the test's own count of its asks).
 """
 import errno
 import fnmatch
@@ -142,29 +152,51 @@ EVENT_LOG = os.environ.get("FTP_EVENT_LOG")
 LISTING_DELAY = 0.15
 
 
-def misbehaviour():
-    """The misbehaviours the test asks for now: (word, rest of the line)."""
+# The STORs of each name since the test last asked for a misbehaviour
+# ("nth-stor"), and that ask's text: each ask writes the file anew, with a
+# count of its own, so that asking the same again starts the counts again.
+stors = {"asked": None, "counts": {}}
+
+
+def misbehaviour(handler=None):
+    """The misbehaviours the test asks for now, where `handler` stands: (word, rest of the line)."""
     if not MISBEHAVIOUR:
         return []
     try:
         with open(MISBEHAVIOUR, encoding="utf-8") as source:
-            lines = source.read().splitlines()
+            text = source.read()
     except OSError:
         return []
+    if text != stors["asked"]:
+        stors["asked"] = text
+        stors["counts"] = {}
     out = []
-    for line in lines:
+    for line in text.splitlines():
         word, _, rest = line.strip().partition(" ")
-        if word:
-            out.append((word, rest.strip()))
+        if word == "nth-stor":
+            nth, _, line = rest.strip().partition(" ")
+            if handler is None or handler.stor_nth != int(nth):
+                continue
+            word, _, rest = line.strip().partition(" ")
+        if word and not word.startswith("#"):
+            out.append((word, rest.strip().replace("\\n", "\r\n")))
     return out
 
 
-def asked(word):
+def asked(word, handler=None):
     """The rest of the first line of `word`, or None."""
-    for found, rest in misbehaviour():
+    for found, rest in misbehaviour(handler):
         if found == word:
             return rest
     return None
+
+
+def count_stor(handler, path):
+    """The STOR of `path` counted: which of that name's it is."""
+    misbehaviour()
+    counts = stors["counts"]
+    counts[path] = counts.get(path, 0) + 1
+    handler.stor_nth = counts[path]
 
 
 def event(line):
@@ -179,14 +211,20 @@ class DataChannel(DTPHandler):
     def _storing(self):
         return self.receive and self.cmd == "STOR"
 
+    def _asked(self, word):
+        return asked(word, self.cmd_channel) if self._storing() else None
+
     def handle_read(self):
-        cut = asked("stor-cut") if self._storing() else None
-        stall = asked("stor-stall") if self._storing() else None
-        if cut is None and stall is None:
+        cut = self._asked("stor-cut")
+        stall = self._asked("stor-stall")
+        full = self._asked("stor-full")
+        if cut is None and stall is None and full is None:
             return super().handle_read()
-        limit = int(cut if cut is not None else stall)
+        asked_for = next(rest for rest in (cut, stall, full) if rest is not None)
+        limit = int(asked_for.split(" ", 1)[0])
+        room = limit - self.tot_bytes_received
         try:
-            chunk = self.recv(max(min(self.ac_in_buffer_size, limit - self.tot_bytes_received), 1))
+            chunk = self.recv(self.ac_in_buffer_size if full is not None else max(min(self.ac_in_buffer_size, room), 1))
         except RetryError:
             return
         except OSError:
@@ -195,12 +233,14 @@ class DataChannel(DTPHandler):
             self.transfer_finished = True
             return
         self.tot_bytes_received += len(chunk)
-        self.file_obj.write(chunk)
+        # A full disk keeps what came before it filled and no byte after.
+        self.file_obj.write(chunk[: max(room, 0)] if full is not None else chunk)
         self.file_obj.flush()
-        if self.tot_bytes_received < limit:
+        if full is not None or self.tot_bytes_received < limit:
             return
         if cut is not None:
-            self._resp = ("426 Connection closed; transfer aborted.", logging.debug)
+            reply = cut.partition(" ")[2] or "426 Connection closed; transfer aborted."
+            self._resp = (reply, logging.debug)
             self.close()
         else:
             # Read no more: the client's bytes wait in the socket's buffers.
@@ -212,20 +252,23 @@ class DataChannel(DTPHandler):
         if self._closed or not self._storing() or not self.transfer_finished or not self.tot_bytes_received:
             return super().close()
         handler = self.cmd_channel
-        if asked("stor-silent") is not None:
+        if self._asked("stor-silent") is not None:
             self._resp = None
-        elif asked("stor-drop") is not None:
+        elif self._asked("stor-drop") is not None:
             self._resp = None
             super().close()
             handler.close()
             return
-        elif asked("stor-reply") is not None:
-            self._resp = (asked("stor-reply"), logging.debug)
+        elif self._asked("stor-reply") is not None:
+            self._resp = (self._asked("stor-reply"), logging.debug)
+        elif self._asked("stor-full") is not None:
+            self._resp = (self._asked("stor-full").partition(" ")[2], logging.debug)
         return super().close()
 
 
 class Handler(FTPHandler):
     listing_cut = 0
+    stor_nth = 0
     dtp_handler = DataChannel
 
     def handle(self):
@@ -277,7 +320,9 @@ class Handler(FTPHandler):
             shown = "PASS ******" if cmd == "PASS" else line
             with open(COMMAND_LOG, "a", encoding="utf-8", errors="backslashreplace") as log:
                 log.write(repr(shown)[1:-1] + "\n")
-        for word, rest in misbehaviour():
+        if cmd == "STOR":
+            count_stor(self, self.fs.ftpnorm(arg))
+        for word, rest in misbehaviour(self):
             command, _, reply = rest.partition(" ")
             if command.upper() != cmd:
                 continue

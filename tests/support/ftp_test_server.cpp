@@ -114,10 +114,21 @@ void FtpTestServer::misbehave(const std::string &lines)
     // never reads half of it.
     const std::string path = environment()->misbehaviour();
     {
-        std::ofstream(path + ".new", std::ios::trunc) << lines;
+        // Each ask its own text, so that the server counts the STORs of a
+        // name anew ("nth-stor") even when the same lines are asked again.
+        static int asks = 0;
+        std::ofstream(path + ".new", std::ios::trunc) << "# ask " << ++asks << "\n" << lines;
     }
     std::filesystem::rename(path + ".new", path);
     std::ofstream(environment()->eventLog(), std::ios::trunc);
+}
+
+std::string FtpTestServer::replyText(const std::string &asked)
+{
+    std::string text = asked;
+    for (std::size_t at = 0; (at = text.find("\\n", at)) != std::string::npos; at += 2)
+        text.replace(at, 2, "\r\n");
+    return text;
 }
 
 std::vector<std::string> FtpTestServer::events()

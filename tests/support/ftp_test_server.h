@@ -56,9 +56,15 @@ struct FtpTestServer
     static void clearLog();
     // Has the server misbehave as `lines` say, from its next step on (one
     // misbehaviour a line, as ftp_server.py lists them: "banner 421 ...",
-    // "reply PASS 421 ...", "idle 0.3", "stor-cut 65536"...); "" for none.
-    // clear() ends them too.
+    // "reply PASS 421 ...", "idle 0.3", "stor-cut 65536", "stor-full 150000
+    // 451-Error during write to file\n451 Transfer aborted", "nth-stor 2
+    // reply STOR 450 ..."...; a "\n" in a reply a line break of it); "" for
+    // none. clear() ends them too. The STORs of each name are counted from
+    // each call.
     static void misbehave(const std::string &lines);
+    // The reply a misbehaviour line asks for, as a client reads it whole:
+    // each "\n" a line break, the lines joined by CR LF.
+    static std::string replyText(const std::string &asked);
     // What the server did on its own (ftp_server.py's event log: "421
     // Timeout." when it closed an idle session), one line each.
     static std::vector<std::string> events();

@@ -577,25 +577,28 @@ std::int64_t entradas(const std::vector<std::string> &log, const char *comando)
     return std::count_if(log.begin(), log.end(), [&](const std::string &l) { return l.rfind(comando, 0) == 0; });
 }
 
-// A server's refusal is its own line, whatever the FTP library calls it: a
-// server at its user limit answering "421 ..." at the greeting or the login
-// (the line also goes to the status window), and an idle session the
-// server closed with "421 Timeout.", told as such at the next call and at
-// every one after it, with no new login behind the operator's back, until
-// the client connects again.
+// A server's refusal is its own words, whatever the FTP library calls it: a
+// server at its user limit answering "421 ..." at the greeting or the login,
+// in one line or several (the text also goes to the status window), and an
+// idle session the server closed with "421 Timeout.", told as such at the
+// next call and at every one after it, with no new login behind the
+// operator's back, until the client connects again.
 TEST_F(CFtpTest, AServersRefusalIsItsOwnLineAndASessionItClosedIsToldSo)
 {
     const std::string lleno = "421 1 users (the maximum) are already logged in, sorry";
-    for (const std::string conducta : {"banner " + lleno, "reply PASS " + lleno}) {
+    const std::string varias = "421-Too many connections (8) from this IP\\n  Try again later.\\n421 Bye.";
+    for (const std::string &conducta :
+         {"banner " + lleno, "reply PASS " + lleno, "banner " + varias, "reply PASS " + varias}) {
         SCOPED_TRACE(conducta);
         FtpTestServer::misbehave(conducta);
         ventanas.llamadas.clear();
         cFTP cliente(ventanas, {});
         EXPECT_FALSE(cliente.OpenConnection("127.0.0.1", testsupport::FtpUser, testsupport::FtpPassword,
                                             rt::Variant(FtpTestServer::port())));
-        EXPECT_EQ(cliente.GetLastErrorMessage(), lleno);
+        const std::string dicho = FtpTestServer::replyText(conducta.substr(conducta.find("421")));
+        EXPECT_EQ(cliente.GetLastErrorMessage(), dicho);
         EXPECT_EQ(cliente.UltimaFalla(), ftp::Failure::Refused);
-        EXPECT_EQ(ventanas.llamadas, std::vector<std::string>{"lblArchivo=" + lleno});
+        EXPECT_EQ(ventanas.llamadas, std::vector<std::string>{"lblArchivo=" + dicho});
     }
 
     FtpTestServer::misbehave("idle 1");
@@ -621,11 +624,13 @@ TEST_F(CFtpTest, AServersRefusalIsItsOwnLineAndASessionItClosedIsToldSo)
 }
 
 // A STOR that breaks after part of the file went out: a data connection
-// cut after 65,536 bytes, every byte taken and then a refusal, a 421, the
-// control connection closed or no answer at all. A stamped name's file was
-// started under a name the client claimed, so it is removed (logging in
-// again where the server ended the session), and a removal the server
-// refuses is told; a kept name's failure says what the server may hold.
+// cut after 65,536 bytes, every byte taken and then a refusal, a 421, a full
+// disk's refusal of several lines after the part it kept, the control
+// connection closed or no answer at all. A stamped name's file was started
+// under a name the client claimed, so it is removed (logging in again where
+// the server ended the session), and a removal the server refuses is told;
+// a kept name's failure says what the server may hold. The text is the
+// server's reply, every line of it.
 TEST_F(CFtpTest, AStoreThatBreaksLeavesNothingUnderAClaimedNameAndIsToldUnderAKeptOne)
 {
     struct Caso
@@ -637,13 +642,19 @@ TEST_F(CFtpTest, AStoreThatBreaksLeavesNothingUnderAClaimedNameAndIsToldUnderAKe
         std::string borrado;    // how the removal of the stamped name's file failed ("": removed)
     };
     const std::string cortada = "426 Connection closed; transfer aborted.";
+    // pure-ftpd's words when its disk fills, and a refusal whose middle line has no code.
+    const std::string discoLleno = "451-Error during write to file\\n451-Transfer aborted\\n451 0.019 seconds "
+                                   "(measured here), 40.94 Mbytes per second";
+    const std::string sinCodigo = "452-Disk quota exceeded\\n  for user prueba\\n452 Transfer aborted.";
     const Caso casos[] = {
-        {"stor-cut 65536", cortada, "", 65536},
-        {"stor-reply 452 Insufficient storage space.", "452 Insufficient storage space.", "", 300000},
-        {"stor-reply 421 Data connection timed out.", "421 Data connection timed out.", "", 300000},
-        {"stor-drop", "", "InternetWriteFile2 error code: 12004 Message: ", 300000},
-        {"stor-silent", "", "InternetWriteFile2 error code: 12002 Message: ", 300000},
+        {"stor-cut 65536", cortada, "", 65536, ""},
+        {"stor-reply 452 Insufficient storage space.", "452 Insufficient storage space.", "", 300000, ""},
+        {"stor-reply 421 Data connection timed out.", "421 Data connection timed out.", "", 300000, ""},
+        {"stor-drop", "", "InternetWriteFile2 error code: 12004 Message: ", 300000, ""},
+        {"stor-silent", "", "InternetWriteFile2 error code: 12002 Message: ", 300000, ""},
         {"stor-cut 65536\nreply DELE 550 Permission denied.", cortada, "", 65536, "550 Permission denied."},
+        {"stor-full 150000 " + discoLleno, FtpTestServer::replyText(discoLleno), "", 150000, ""},
+        {"stor-full 150000 " + sinCodigo, FtpTestServer::replyText(sinCodigo), "", 150000, ""},
     };
     const std::string local = escribirLocal("doc.pdf", bytes(300000));
     for (const Caso &c : casos) {

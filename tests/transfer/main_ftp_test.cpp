@@ -94,7 +94,8 @@ TEST_F(MainFtpTest, AttributeTextMarksEachFlagInItsPlace)
 }
 
 // A refused password, a server that does not answer and one that refuses
-// every login for now ("421 ...") are told apart.
+// every login for now ("421 ...", in one line or several: all of them) are
+// told apart.
 TEST_F(MainFtpTest, AFailedConnectionSaysWhyAndKeepsNothing)
 {
     struct Caso
@@ -115,6 +116,13 @@ TEST_F(MainFtpTest, AFailedConnectionSaysWhyAndKeepsNothing)
          "No se pudo conectar: el servidor 127.0.0.1 respondió \"421 1 users (the maximum) are already logged in, "
          "sorry\".",
          "banner 421 1 users (the maximum) are already logged in, sorry"},
+        {"server at its user limit, in several lines", testsupport::FtpPassword, 0,
+         "No se pudo conectar: el servidor 127.0.0.1 respondió \"421-Too many connections (8) from this IP\r\n  Try "
+         "again in a minute.\r\n421 Bye.\".",
+         "banner 421-Too many connections (8) from this IP\\n  Try again in a minute.\\n421 Bye."},
+        {"login refused in several lines", testsupport::FtpPassword, 0,
+         "No se pudo conectar: el servidor rechazó el usuario o la contraseña. Verifíquelos y vuelva a intentar.",
+         "reply PASS 530-Login authentication failed\\n530 The account is locked."},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.que);

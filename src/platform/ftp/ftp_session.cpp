@@ -11,45 +11,61 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 
 namespace ftp {
 
 namespace {
 
-// The server's reply lines of one request, and where the exchange stood
-// when it ended: whether the last command sent had its final reply.
+// The server's replies of one request, each read whole, and where the
+// exchange stood when it ended: the final reply of the last command sent,
+// if it came.
 struct Replies
 {
-    std::string last;
-    std::vector<std::string> all;
-    std::string command;     // the last command's verb (never its argument: a PASS holds the password)
-    bool answered = false;   // the last command (or the connection, for the greeting) had its final reply
-    bool storeSent = false;  // a STOR went out
-    bool storeBegan = false; // ...and was not refused outright: the server may hold part of a file
+    ReplyReader reader;
+    std::vector<Reply> all;
+    std::string command; // the last command's verb (never its argument: a PASS holds the password)
+    // The final reply of the last command (of the greeting, before any);
+    // none while it waits. A preliminary reply (1xx) is not it.
+    std::optional<Reply> answer;
+    bool preliminary = false; // the last command had a preliminary reply
+    bool storeSent = false;   // a STOR went out
+    bool storeBegan = false;  // ...and was not refused outright: the server may hold part of a file
     // The control connection's socket while libcurl keeps it, so that what
     // the server said on its own is read before the next request, and its
     // last words when libcurl closes it in the middle of an exchange.
     curl_socket_t control = CURL_SOCKET_BAD;
 
-    // A reply line from the server (a final one has a blank or nothing after its code).
-    void take(const std::string &line);
+    // A command went out: what answers it comes next.
+    void sent(const std::string &verb);
+    // A reply of the server, whole.
+    void taken(Reply reply);
+    bool storing() const { return command == "STOR" || command == "APPE"; }
 };
 
-bool isFinal(const std::string &line)
+void Replies::sent(const std::string &verb)
 {
-    return line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0])) &&
-           std::isdigit(static_cast<unsigned char>(line[1])) && std::isdigit(static_cast<unsigned char>(line[2])) &&
-           (line.size() == 3 || line[3] == ' ');
+    command = verb;
+    answer.reset();
+    preliminary = false;
+    if (storing()) {
+        storeSent = true;
+        storeBegan = true;
+    }
 }
 
-void Replies::take(const std::string &line)
+void Replies::taken(Reply reply)
 {
-    if (!isFinal(line) || line[0] == '1')
+    all.push_back(reply);
+    if (reply.preliminary()) {
+        preliminary = true;
         return;
-    answered = true;
-    // A STOR answered at once with a refusal opened no file.
-    if (command == "STOR" && (line[0] == '4' || line[0] == '5'))
-        storeBegan = storeBegan && !all.empty() && all.back().size() >= 1 && all.back()[0] == '1';
+    }
+    // A STOR refused without a preliminary reply opened no file; after one
+    // (a "150"), the server was taking it, whatever the refusal's lines.
+    if (storing() && reply.refusal() && !preliminary)
+        storeBegan = false;
+    answer = std::move(reply);
 }
 
 } // namespace
@@ -73,18 +89,16 @@ struct FtpSession::Handle
 
 namespace {
 
-// Every server answer passes here, as libcurl hands reply lines to the header callback.
+// Every line the server sends passes here, as libcurl hands the control
+// connection's lines to the header callback.
 size_t keepReply(char *data, size_t size, size_t count, void *user)
 {
     auto *replies = static_cast<Replies *>(user);
-    std::string line(data, size * count);
+    std::string_view line(data, size * count);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    if (line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0]))) {
-        replies->take(line);
-        replies->last = line;
-        replies->all.push_back(line);
-    }
+        line.remove_suffix(1);
+    if (auto reply = replies->reader.take(line))
+        replies->taken(std::move(*reply));
     return size * count;
 }
 
@@ -100,32 +114,8 @@ int watchExchange(CURL *, curl_infotype type, char *data, size_t size, void *use
     verb = verb.substr(0, verb.find_first_of(" \r\n"));
     for (auto &c : verb)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    replies->command = verb;
-    replies->answered = false;
-    if (verb == "STOR" || verb == "APPE") {
-        replies->storeSent = true;
-        replies->storeBegan = true;
-    }
+    replies->sent(verb);
     return 0;
-}
-
-// The last final reply line in `text`, or "".
-std::string lastFinalLine(const std::string &text)
-{
-    std::string found;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            break;
-        std::string line = text.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (isFinal(line))
-            found = line;
-        at = end + 1;
-    }
-    return found;
 }
 
 // How long the server's last words are waited for when libcurl closes the
@@ -142,28 +132,21 @@ int closeSocket(void *user, curl_socket_t socket)
     if (watched && socket == watched->control) {
         watched->control = CURL_SOCKET_BAD;
         Replies &replies = *watched;
-        if (!replies.answered && !replies.command.empty()) {
-            std::string text;
-            const auto until = std::chrono::steady_clock::now() + LastWordsWait;
-            for (;;) {
-                const auto left =
-                    std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
-                pollfd ready{socket, POLLIN, 0};
-                if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0)
-                    break;
-                char buffer[1024];
-                const ssize_t got = ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT);
-                if (got <= 0)
-                    break;
-                text.append(buffer, static_cast<std::size_t>(got));
-                if (!lastFinalLine(text).empty())
-                    break;
-            }
-            if (const std::string line = lastFinalLine(text); !line.empty()) {
-                replies.take(line);
-                replies.last = line;
-                replies.all.push_back(line);
-            }
+        // Read into the replies the header callback fills: a reply whose
+        // first lines libcurl handed on is read to its end here.
+        const auto until = std::chrono::steady_clock::now() + LastWordsWait;
+        while (!replies.answer && !replies.command.empty()) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+            pollfd ready{socket, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&ready, 1, static_cast<int>(left.count())) <= 0)
+                break;
+            char buffer[1024];
+            const ssize_t got = ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (got <= 0)
+                break;
+            for (Reply &reply : replies.reader.feed(std::string_view(buffer, static_cast<std::size_t>(got))))
+                replies.taken(std::move(reply));
         }
     }
     return ::close(socket);
@@ -189,10 +172,11 @@ bool endedByServer(curl_socket_t socket, Result &why)
         why = {Failure::Other, "The server closed the connection.", {}, 0};
         return true;
     }
-    const std::string line = lastFinalLine(std::string(buffer, static_cast<std::size_t>(got)));
-    if (line.empty() || (line[0] != '4' && line[0] != '5'))
+    ReplyReader reader;
+    const std::vector<Reply> said = reader.feed(std::string_view(buffer, static_cast<std::size_t>(got)));
+    if (said.empty() || !said.back().refusal())
         return false;
-    why = {Failure::Refused, {}, line, std::atoi(line.substr(0, 3).c_str())};
+    why = {Failure::Refused, {}, said.back().text(), said.back().code};
     return true;
 }
 
@@ -229,8 +213,9 @@ size_t writeData(char *data, size_t size, size_t count, void *user)
 // name for it: a refusal that answers the last command is the server's,
 // whatever libcurl calls it (a 421, "closing the connection", is an
 // operation timed out to libcurl); a time-out only when that command's
-// answer never came.
-Failure failureOf(CURLcode code, const Replies &replies, int replyCode)
+// answer never came, whatever an earlier command was answered (libcurl
+// asks PASV where EPSV was refused).
+Failure failureOf(CURLcode code, const Replies &replies)
 {
     switch (code) {
     case CURLE_OK:
@@ -243,7 +228,7 @@ Failure failureOf(CURLcode code, const Replies &replies, int replyCode)
     default:
         break;
     }
-    if (replies.answered && replyCode >= 400 && replyCode < 600)
+    if (replies.answer && replies.answer->refusal())
         return Failure::Refused;
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
@@ -375,9 +360,9 @@ std::string FtpSession::urlPath(const std::string &absolutePath, bool folder)
     return out;
 }
 
-const std::vector<std::string> &FtpSession::replies() const
+const std::vector<Reply> &FtpSession::replies() const
 {
-    static const std::vector<std::string> none;
+    static const std::vector<Reply> none;
     return handle_ ? handle_->replies.all : none;
 }
 
@@ -509,9 +494,11 @@ Result FtpSession::perform(const Request &request)
 
     const Replies &replies = handle_->replies;
     Result result;
-    result.reply = replies.last;
-    result.replyCode = result.reply.size() >= 3 ? std::atoi(result.reply.substr(0, 3).c_str()) : 0;
-    result.failure = failureOf(code, replies, result.replyCode);
+    if (replies.answer) {
+        result.reply = replies.answer->text();
+        result.replyCode = replies.answer->code;
+    }
+    result.failure = failureOf(code, replies);
     result.storeBegan = code != CURLE_OK && replies.storeBegan;
     if (code != CURLE_OK)
         result.text = handle_->errorText[0] ? handle_->errorText : curl_easy_strerror(code);
@@ -576,8 +563,8 @@ Result FtpSession::exists(const std::string &path, bool &exists)
     Result result = perform({path, false});
     binary_ = binary;
     if (handle_)
-        for (const auto &line : handle_->replies.all)
-            exists = exists || line.rfind("213", 0) == 0;
+        for (const Reply &reply : handle_->replies.all)
+            exists = exists || reply.code == 213;
     if (result.failure == Failure::Refused)
         result = {};
     return result;

@@ -18,9 +18,12 @@
 // alone, and the credentials go as options of their own.
 //
 // A failure is told by what the server said: a refusal answering the last
-// command is Failure::Refused with the server's line, whatever libcurl
-// calls it; TimedOut only when that command's answer never came.
+// command is Failure::Refused with the server's reply, whatever libcurl
+// calls it; TimedOut only when that command's answer never came. Replies
+// are read whole, every line of them (ftp_reply.h).
 #pragma once
+
+#include "platform/ftp/ftp_reply.h"
 
 #include <chrono>
 #include <cstdint>
@@ -48,10 +51,10 @@ struct Result
 {
     Failure failure = Failure::None;
     std::string text;  // libcurl's text of the failure
-    std::string reply; // the server's last reply line, without its line end
+    std::string reply; // the server's final reply to the last command, every line (Reply::text); "" when none came
     int replyCode = 0; // its three-digit code
-    // A failed upload whose STOR went out and was not refused outright: the
-    // server may hold part of the file.
+    // A failed upload whose STOR went out and was not refused outright (no
+    // refusal before a preliminary reply): the server may hold part of the file.
     bool storeBegan = false;
 
     bool ok() const { return failure == Failure::None; }
@@ -111,8 +114,8 @@ public:
     Result whyNotConnected() const;
     // The server's folder after login ("/" when it named none).
     const std::string &entryPath() const { return entryPath_; }
-    // Every reply line of the last request, in order, without line ends.
-    const std::vector<std::string> &replies() const;
+    // Every reply of the last request, whole, in order.
+    const std::vector<Reply> &replies() const;
 
     // ASCII or binary, for the next transfers.
     void setBinary(bool binary) { binary_ = binary; }

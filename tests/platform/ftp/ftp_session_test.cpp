@@ -321,18 +321,22 @@ ftp::FtpSession::Reader bytesOf(std::size_t bytes)
     };
 }
 
-// A server's refusal is told as such with its own line, whatever libcurl
+// A server's refusal is told as such in its own words, whatever libcurl
 // calls it (a 421, "closing the connection", is an operation timed out to
 // libcurl): at the greeting, at the login, to a command, and the line an
-// idle session is told before the server closes it. A session the server
-// ended stays ended: every later request is told how, and nothing logs in
-// again behind the caller's back.
+// idle session is told before the server closes it; a refusal of several
+// lines, whole. A session the server ended stays ended: every later request
+// is told how, and nothing logs in again behind the caller's back.
 TEST_F(FtpSessionTest, AServersRefusalIsToldInItsOwnWordsWhateverLibcurlCallsIt)
 {
     const std::string full = "421 1 users (the maximum) are already logged in, sorry";
+    // Continuation lines with the code and without it, as servers write them.
+    const std::string busy = "421-Too many connections (8) from this IP\\n  Try again in a minute.\\n\\n421 Bye.";
+    const std::string locked =
+        "530-Login authentication failed\\n530-The account is locked\\n530 See your administrator.";
     struct Case
     {
-        const char *misbehaviour;
+        std::string misbehaviour;
         bool loginFails;
         const char *event; // what the server does on its own before the request
         ftp::Failure failure;
@@ -348,6 +352,9 @@ TEST_F(FtpSessionTest, AServersRefusalIsToldInItsOwnWordsWhateverLibcurlCallsIt)
         {"idle-drop 1", false, "closed", ftp::Failure::Other, "", "The server closed the connection."},
         {"reply MKD 421 Service not available, closing control connection.", false, "", ftp::Failure::Refused,
          "421 Service not available, closing control connection.", ""},
+        {"banner " + busy, true, "", ftp::Failure::Refused, FtpTestServer::replyText(busy), ""},
+        {"reply PASS " + locked, true, "", ftp::Failure::Refused, FtpTestServer::replyText(locked), ""},
+        {"reply MKD " + busy, false, "", ftp::Failure::Refused, FtpTestServer::replyText(busy), ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.misbehaviour);
@@ -387,13 +394,21 @@ TEST_F(FtpSessionTest, AServersRefusalIsToldInItsOwnWordsWhateverLibcurlCallsIt)
 
 // A STOR that breaks: the server's answer when it gave one (a data
 // connection cut after part of the file, "426 ..."; a refusal after every
-// byte), a time-out only when no answer came, and whether the server may
-// hold part of the file (not when it refused the STOR outright).
+// byte; a full disk's refusal of several lines after the part it kept), a
+// time-out only when no answer came, and whether the server may hold part
+// of the file (not when it refused the STOR outright, whatever the lines).
 TEST_F(FtpSessionTest, AStorThatBreaksIsToldAsTheServerEndedIt)
 {
+    // pure-ftpd's words when its disk fills, and a refusal whose middle line
+    // has no code.
+    const std::string fullDisk =
+        "451-Error during write to file\\n451-Transfer aborted\\n451 0.019 seconds (measured here), 40.94 Mbytes per "
+        "second";
+    const std::string plainLine = "452-Disk quota exceeded\\n  for user prueba\\n452 Transfer aborted.";
+    const std::string cutWords = "426-Connection closed\\n426 Transfer aborted.";
     struct Case
     {
-        const char *misbehaviour;
+        std::string misbehaviour;
         ftp::Failure failure;
         std::string reply; // "": no reply of the server's is the failure's
         bool began;
@@ -407,6 +422,10 @@ TEST_F(FtpSessionTest, AStorThatBreaksIsToldAsTheServerEndedIt)
         {"stor-drop", ftp::Failure::Other, "", true, 300000},
         {"stor-silent", ftp::Failure::TimedOut, "", true, 300000},
         {"stor-stall 65536", ftp::Failure::TimedOut, "", true, 65536},
+        {"stor-full 150000 " + fullDisk, ftp::Failure::Refused, FtpTestServer::replyText(fullDisk), true, 150000},
+        {"stor-full 150000 " + plainLine, ftp::Failure::Refused, FtpTestServer::replyText(plainLine), true, 150000},
+        {"stor-cut 65536 " + cutWords, ftp::Failure::Refused, FtpTestServer::replyText(cutWords), true, 65536},
+        {"reply STOR " + plainLine, ftp::Failure::Refused, FtpTestServer::replyText(plainLine), false, -1},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.misbehaviour);
@@ -434,6 +453,121 @@ TEST_F(FtpSessionTest, AStorThatBreaksIsToldAsTheServerEndedIt)
                 return static_cast<std::int64_t>(std::filesystem::file_size(file, e)) == c.left;
             })) << std::filesystem::file_size(file);
         }
+    }
+}
+
+// A refusal answers its own command only: libcurl asks PASV where EPSV was
+// refused, and a PASV never answered is a time-out, not the EPSV's refusal.
+TEST_F(FtpSessionTest, ARefusalOfAnEarlierCommandIsNotTheCauseOfALaterTimeOut)
+{
+    ftp::FtpSession session;
+    ftp::Settings quick = settings();
+    quick.idleTimeout = std::chrono::seconds(2);
+    ASSERT_TRUE(session.login(quick).ok());
+    FtpTestServer::misbehave("reply EPSV 500 EPSV not understood.\nsilent PASV");
+    FtpTestServer::clearLog();
+    std::string listing;
+    const ftp::Result listed = session.list("/", "MLSD", listing);
+    EXPECT_EQ(listed.failure, ftp::Failure::TimedOut) << listed.text << " / " << listed.reply;
+    EXPECT_EQ(listed.reply, "");
+    const std::vector<std::string> log = received();
+    EXPECT_NE(std::find(log.begin(), log.end(), "PASV"), log.end()) << ::testing::PrintToString(log);
+
+    // The same refusal with PASV answered: the listing comes.
+    FtpTestServer::misbehave("reply EPSV 500 EPSV not understood.");
+    ASSERT_TRUE(session.login(quick).ok());
+    std::filesystem::create_directory(FtpTestServer::root() + "/hecha");
+    const ftp::Result again = session.list("/", "MLSD", listing);
+    EXPECT_TRUE(again.ok()) << again.text << " / " << again.reply;
+    EXPECT_NE(listing.find("hecha"), std::string::npos);
+}
+
+// Refusals of several lines drawn at random (lines with the code and "-",
+// another code and "-", plain text, blanks first, empty lines), sent by the
+// real server at the greeting, the login, a command, a STOR at once or a
+// STOR after it kept part of the file. Told as the rule has it, whatever the
+// lines: failed as refused, its text every line as written, its code the
+// last line's, and the server holding part only where the STOR had begun.
+TEST_F(FtpSessionTest, RandomRefusalsOfSeveralLinesAreToldWhole)
+{
+    enum class Where { Greeting, Login, Command, StorAtOnce, StorBegun };
+    const std::pair<Where, const char *> places[] = {{Where::Greeting, "the greeting"},
+                                                     {Where::Login, "the login"},
+                                                     {Where::Command, "a command"},
+                                                     {Where::StorAtOnce, "a STOR at once"},
+                                                     {Where::StorBegun, "a STOR that began"}};
+    const std::vector<std::string> words{"Error", "during", "write", "0.019", "seconds",
+                                         "ñandú", "(8)",    "-",     "421",   "Bye."};
+    const int codes[] = {421, 450, 451, 452, 500, 530, 550, 553};
+    const unsigned seed = 155;
+    std::mt19937 random(seed);
+    const auto draw = [&](int from, int to) { return std::uniform_int_distribution<int>(from, to)(random); };
+    const auto someWords = [&] {
+        std::string text = words[draw(0, static_cast<int>(words.size()) - 1)];
+        for (int n = draw(0, 3); n > 0; --n)
+            text += " " + words[draw(0, static_cast<int>(words.size()) - 1)];
+        return text;
+    };
+    for (int round = 0; round < 30; ++round) {
+        const auto &[where, name] = places[draw(0, 4)];
+        const int code = codes[draw(0, 7)];
+        const std::string c = std::to_string(code);
+        // The reply as the rule builds it; no inside line is "ddd " (libcurl ends a reply at any such line).
+        std::vector<std::string> lines{c + "-" + someWords()};
+        for (int inner = draw(0, 4); inner > 0; --inner) {
+            switch (draw(0, 3)) {
+            case 0:
+                lines.push_back(c + "-" + someWords());
+                break;
+            case 1:
+                lines.push_back(std::to_string(codes[draw(0, 7)]) + "-" + someWords());
+                break;
+            case 2:
+                lines.push_back("  " + someWords());
+                break;
+            default:
+                lines.push_back(draw(0, 1) ? "" : "Transfer " + someWords());
+                break;
+            }
+        }
+        lines.push_back(c + " " + someWords());
+        std::string asked, told;
+        for (const auto &line : lines) {
+            asked += (asked.empty() ? "" : "\\n") + line;
+            told += (told.empty() ? "" : "\r\n") + line;
+        }
+        const std::string misbehaviour = where == Where::Greeting     ? "banner " + asked
+                                         : where == Where::Login      ? "reply PASS " + asked
+                                         : where == Where::Command    ? "reply MKD " + asked
+                                         : where == Where::StorAtOnce ? "reply STOR " + asked
+                                                                      : "stor-full 100000 " + asked;
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", round " + std::to_string(round) + ", " + name + ": " +
+                     misbehaviour);
+
+        FtpTestServer::clear();
+        const bool atLogin = where == Where::Greeting || where == Where::Login;
+        if (atLogin)
+            FtpTestServer::misbehave(misbehaviour);
+        ftp::FtpSession session;
+        ftp::Settings quick = settings();
+        quick.idleTimeout = std::chrono::seconds(2);
+        const ftp::Result login = session.login(quick);
+        ftp::Result result = login;
+        if (!atLogin) {
+            ASSERT_TRUE(login.ok()) << login.text;
+            FtpTestServer::misbehave(misbehaviour);
+            session.setBinary(true);
+            result = where == Where::Command ? session.commands({"MKD /nueva"})
+                                             : session.upload("/doc.pdf", 300000, bytesOf(300000));
+        }
+        EXPECT_EQ(result.failure, ftp::Failure::Refused) << result.text;
+        EXPECT_EQ(result.reply, told);
+        EXPECT_EQ(result.replyCode, code);
+        if (where == Where::StorAtOnce || where == Where::StorBegun) {
+            EXPECT_EQ(result.storeBegan, where == Where::StorBegun);
+        }
+        if (::testing::Test::HasFailure())
+            break;
     }
 }
 
