@@ -2,7 +2,7 @@
 // (one FtpSession) between calls. Failures answer False, -1/-2, "" or no
 // list, and leave "<routine> error code: <n> Message: <text>" as the last
 // error text, with codes in WinInet's numbering: the server refused 12003
-// (the text is then its reply line), host not found 12007, cannot connect
+// (the text is then its reply, every line), host not found 12007, cannot connect
 // 12029, timed out 12002, not connected 6, anything else 12004.
 //
 // The client keeps its own absolute current folder (libcurl has none that
@@ -98,9 +98,11 @@ public:
     void SetModePassive() { pasivo_ = true; }
 
     bool Conectado() const { return sesion_.connected(); }
-    // Whether the last upload failed with part of its file possibly left on
-    // the server under its name: a kept name's STOR that broke, or a claimed
-    // name's whose removal the server refused.
+    // Whether the last upload call failed with part of its file possibly
+    // left on the server under its name: a kept name's STOR that broke, or a
+    // claimed name's whose removal the server refused. Each call answers for
+    // itself: a caller that tries a file again keeps the mark of its tries
+    // (the job does, for a line and its retry).
     bool ParteEnServidor() const { return parte_; }
 
 private:

@@ -86,14 +86,16 @@ std::string textoError(const rt::Error &e, const Corrida &c)
 }
 
 // A new name stored under the first of it, its "_2", "_3"... that this
-// client could claim; "" when none.
-std::string GuardarNuevo(Corrida &c, const std::string &linea)
+// client could claim; "" when none. `parte` as in SubirLinea.
+std::string GuardarNuevo(Corrida &c, const std::string &linea, bool &parte)
 {
     for (int sufijo = 1; sufijo <= transferencia::SufijosMaximos; ++sufijo) {
         const std::string nombre = sufijo == 1 ? linea : transferencia::ConSufijo(linea, sufijo);
         if (transferencia::FallaDeNombre(nombre) != transferencia::FallaNombre::Ninguna)
             return {};
-        switch (c.cliente.FTPUploadFileNuevo(c.local(linea), nombre)) {
+        const cFTP::Nuevo guardado = c.cliente.FTPUploadFileNuevo(c.local(linea), nombre);
+        parte = parte || c.cliente.ParteEnServidor();
+        switch (guardado) {
         case cFTP::Nuevo::Guardado:
             return nombre;
         case cFTP::Nuevo::Fallo:
@@ -105,14 +107,20 @@ std::string GuardarNuevo(Corrida &c, const std::string &linea)
     return {};
 }
 
-// One line of the command file stored; the caller is told under which name.
-bool SubirLinea(Corrida &c, const std::string &linea)
+// One attempt at a line of the command file; the caller is told under
+// which name it was stored. `parte` becomes true when the server may hold
+// part of the line's file after it, and is never cleared here: what an
+// attempt left stays on the server whatever the next one meets.
+bool SubirLinea(Corrida &c, const std::string &linea, bool &parte)
 {
     std::string guardado;
-    if (c.NUEVOS)
-        guardado = GuardarNuevo(c, linea);
-    else if (c.cliente.FTPUploadFile(c.local(linea), linea))
-        guardado = linea;
+    if (c.NUEVOS) {
+        guardado = GuardarNuevo(c, linea, parte);
+    } else {
+        if (c.cliente.FTPUploadFile(c.local(linea), linea))
+            guardado = linea;
+        parte = parte || c.cliente.ParteEnServidor();
+    }
     if (guardado.empty())
         return false;
     if (c.alGuardar)
@@ -161,7 +169,10 @@ void SubirComandos(Corrida &c, rt::StepRunner &paso, bool &estado, const std::st
             c.dejarCorrer();
         });
         bool subido = false;
-        paso([&] { subido = SubirLinea(c, linea); });
+        // The line's own mark, across its first attempt and its retry: a
+        // retry refused at once leaves the part the first one left.
+        bool parte = false;
+        paso([&] { subido = SubirLinea(c, linea, parte); });
         if (subido)
             estado = false;
         bool guardada = subido;
@@ -175,7 +186,7 @@ void SubirComandos(Corrida &c, rt::StepRunner &paso, bool &estado, const std::st
             if (c.conectado) {
                 paso([&] {
                     c.ventanas.LblInfo("** REINTENTANDO  " + linea);
-                    if (SubirLinea(c, linea)) {
+                    if (SubirLinea(c, linea, parte)) {
                         estado = false;
                         guardada = true;
                         c.ventanas.LblInfo("** OK  " + linea);
@@ -184,7 +195,7 @@ void SubirComandos(Corrida &c, rt::StepRunner &paso, bool &estado, const std::st
             }
             paso([&] { c.ubicar(0); });
         }
-        if (!guardada && c.alQuedarParte && c.cliente.ParteEnServidor())
+        if (!guardada && parte && c.alQuedarParte)
             c.alQuedarParte(linea);
         paso([&] { c.dejarCorrer(); });
         if (!paso)

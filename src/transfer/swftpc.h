@@ -32,8 +32,9 @@ struct Trabajo
     bool NUEVOS = false;
     // Told each line stored and the name it was stored under.
     std::function<void(const std::string &linea, const std::string &guardadoComo)> alGuardar;
-    // Told each line not stored whose last attempt may have left part of
-    // its file on the server under its name (cFTP::ParteEnServidor).
+    // Told each line not stored whose attempts, the first or the retry,
+    // may have left part of its file on the server under its name
+    // (cFTP::ParteEnServidor after each).
     std::function<void(const std::string &linea)> alQuedarParte;
 };
 

@@ -403,16 +403,23 @@ TEST_F(EnlacesTest, AFileTheCheckCannotConfirmIsReportedAsAFailure)
 }
 
 // A STOR the server breaks after part of the file (its data connection cut
-// after 65,536 of 300,000 bytes) or never answers with 226 (the control
-// connection closed once every byte came), at the first attempt and at the
-// job's one retry: a stamped name keeps no part of the file and no claim;
-// a kept name's failure says that the server may hold part of the file
-// under that name, whose older file is gone.
+// after 65,536 of 300,000 bytes), never answers with 226 (the control
+// connection closed once every byte came) or refuses with several lines
+// after its disk filled, at the first attempt and at the job's one retry,
+// or cut at the first attempt and refused at once at the retry: a stamped
+// name keeps no part of the file and no claim; a kept name's failure says
+// that the server may hold part of the file under that name, whose older
+// file is gone.
 TEST_F(EnlacesTest, AnUploadTheServerBreaksLeavesNoPartUnderAStampedNameAndSaysSoUnderAKeptOne)
 {
     const std::string mes = "Clientes/C1/" + mesDeHoy();
     const std::string contenido(300000, 'p');
-    for (const std::string conducta : {"stor-cut 65536", "stor-drop"}) {
+    for (const std::string conducta :
+         {"stor-cut 65536", "stor-drop",
+          "stor-full 150000 451-Error during write to file\\n451-Transfer aborted\\n451 0.019 seconds (measured "
+          "here), 40.94 Mbytes per second",
+          "nth-stor 1 stor-cut 65536\nnth-stor 2 reply STOR 450 Cannot open file.",
+          "nth-stor 1 stor-cut 65536\nnth-stor 2 reply STOR 553 Could not create file."}) {
         SCOPED_TRACE(conducta);
         FtpTestServer::clear();
         escribir(fs::path(FtpTestServer::root()) / "Clientes/C1/CONTRATOS/FC0001.pdf", "viejo");

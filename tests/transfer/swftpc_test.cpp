@@ -2,6 +2,7 @@
 // the command file, the notification texts in order, the fallback host, the
 // error box, and the downloads that stay inside DIRDESTINO.
 #include "c_ftp_fixture.h"
+#include "waiting.h"
 
 #include "platform/errors/error.h"
 #include "platform/runtime/strings.h"
@@ -248,6 +249,74 @@ TEST_F(SwftpcTest, DeleteSingleFilesAndEveryFileUploads)
     EXPECT_EQ(leer(destino + "/bajar.txt"), "abajo");
     EXPECT_EQ(ventanas.de("Caption"), std::vector<std::string>{"||FTP Descargando||"});
     EXPECT_EQ(ventanas.de("LblInfo"), std::vector<std::string>{"Descargando bajar.txt"});
+}
+
+// A line whose first attempt broke after part of its file went out, and
+// whose retry the server refused at once or broke too: what the first one
+// left is still on the server, and the job says so for the line whatever
+// the retry met. A retry that stores the file says nothing. Under a stamped
+// name each attempt removes its own part, so nothing is left to tell.
+TEST_F(SwftpcTest, APartLeftByTheFirstAttemptIsToldWhateverTheRetryMeets)
+{
+    struct Caso
+    {
+        const char *que;
+        bool nuevos;
+        std::string conducta;
+        bool dicho;         // the line told as "may hold part"
+        std::int64_t queda; // bytes under the name afterwards; -1: no file
+    };
+    const std::string cortada = "nth-stor 1 stor-cut 65536\n";
+    const Caso casos[] = {
+        {"kept name, the retry refused with 450", false, cortada + "nth-stor 2 reply STOR 450 Cannot open file.", true,
+         65536},
+        {"kept name, the retry refused with 553", false, cortada + "nth-stor 2 reply STOR 553 Could not create file.",
+         true, 65536},
+        {"kept name, the retry cut too", false, cortada + "nth-stor 2 stor-cut 100000", true, 100000},
+        {"kept name, the retry stored", false, cortada, false, 300000},
+        {"stamped name, the retry refused with 450", true, cortada + "nth-stor 2 reply STOR 450 Cannot open file.",
+         false, -1},
+    };
+    escribirLocal("destino/informe.pdf", bytes(300000));
+    comandos("informe.pdf\r\n");
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        FtpTestServer::clear();
+        fs::create_directory(FtpTestServer::root() + "/x");
+        // The server's good file under a kept name, sent before.
+        if (!c.nuevos)
+            escribirRemoto("x/informe.pdf", std::string(100000, 'v'));
+        FtpTestServer::misbehave(c.conducta);
+        SWFTPc::Trabajo trabajo;
+        trabajo.DOWNLOAD = "NO";
+        trabajo.SERVER = "127.0.0.1";
+        trabajo.PUERTO = std::to_string(FtpTestServer::port());
+        trabajo.USUARIO = testsupport::FtpUser;
+        trabajo.PASSWORD = testsupport::FtpPassword;
+        trabajo.ARCHIVO = "ComandosI.txt";
+        trabajo.DIRWEB = "x";
+        trabajo.DIRDESTINO = destino + "/";
+        trabajo.NUEVOS = c.nuevos;
+        std::vector<std::string> dichas;
+        trabajo.alQuedarParte = [&](const std::string &linea) { dichas.push_back(linea); };
+        bool estado = false;
+        std::string carpeta;
+        SWFTPc::EjecutarFTP(trabajo, estado, carpeta, ventanas, {});
+        EXPECT_EQ(estado, c.queda != 300000);
+        EXPECT_EQ(dichas, c.dicho ? std::vector<std::string>{"informe.pdf"} : std::vector<std::string>{});
+        const std::string archivo = FtpTestServer::root() + "/x/informe.pdf";
+        if (c.queda < 0) {
+            EXPECT_FALSE(fs::exists(archivo));
+            for (const auto &e : fs::directory_iterator(FtpTestServer::root() + "/x"))
+                ADD_FAILURE() << "left on the server: " << e.path().filename();
+        } else {
+            // The server writes what it took as it comes: wait for its last bytes.
+            EXPECT_TRUE(testsupport::waitUntil([&] {
+                std::error_code e;
+                return static_cast<std::int64_t>(fs::file_size(archivo, e)) == c.queda;
+            })) << fs::file_size(archivo);
+        }
+    }
 }
 
 TEST_F(SwftpcTest, ABlankJobShowsTheManualWindowAndContactsNoServer)
