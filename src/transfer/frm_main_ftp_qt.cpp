@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -125,7 +126,7 @@ void FrmMainFTP::construir()
     boton(optPassive, [this] { logica_.optPassive_Click(); });
     boton(optAscii, [this] { logica_.optAscii_Click(); });
     boton(optBin, [this] { logica_.optBin_Click(); });
-    connect(TxtDir, &QLineEdit::returnPressed, this, [this] { evento([this] { logica_.TxtDir_KeyPress(13); }); });
+    TxtDir->installEventFilter(this);
 }
 
 int FrmMainFTP::filaElegida() const
@@ -188,6 +189,16 @@ bool FrmMainFTP::eventFilter(QObject *objeto, QEvent *e)
 {
     if (objeto == lv->viewport() && e->type() == QEvent::MouseButtonDblClick)
         evento([this] { logica_.lv_DblClick(filaElegida()); });
+    if (objeto == TxtDir && e->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(e)->key();
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            // Taken here, whole: a line edit passes Return on to the dialog,
+            // whose default button ("&Conectar") would log in again after
+            // the change of folder, or after the box that told its failure.
+            evento([this] { logica_.TxtDir_KeyPress(13); });
+            return true;
+        }
+    }
     return QDialog::eventFilter(objeto, e);
 }
 

@@ -1,6 +1,7 @@
-// The manual FTP window offscreen: its controls as designed, and an
-// operator connecting, walking the list with the mouse and uploading,
-// against the local FTP test server.
+// The manual FTP window offscreen: its controls as designed, an operator
+// connecting, walking the list with the mouse and uploading, and typing a
+// folder and Enter in the folder box, against the local FTP test server.
+#include "keyboard_table.h"
 #include "layout_check.h"
 #include "main_ftp_fixture.h"
 #include "platform/errors/msgbox_codes.h"
@@ -19,6 +20,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <QPointer>
+
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -157,6 +161,88 @@ TEST_F(FrmMainFtpQtTest, AnOperatorConnectsWalksTheListAndUploads)
     EXPECT_EQ(v->lv->topLevelItemCount(), 0);
     v->close();
     EXPECT_EQ(registro("Server"), "127.0.0.1");
+}
+
+// The commands of the server's log that start with `verb`.
+std::vector<std::string> orders(const std::string &verb)
+{
+    std::vector<std::string> found;
+    for (const auto &line : testsupport::FtpTestServer::commandLog())
+        if (line.rfind(verb, 0) == 0)
+            found.push_back(line);
+    return found;
+}
+
+// Enter in the folder box, typed by the operator on a connected window,
+// changes to the folder and lists it, and goes no further: the dialog's
+// default button ("&Conectar") would log in again and go back to "/". After
+// the server ended the idle session, the Enter whose failure the box tells
+// logs in again neither.
+TEST_F(FrmMainFtpQtTest, EnterInTheFolderBoxChangesFolderAndNeverConnects)
+{
+    using namespace testsupport;
+    fs::create_directory(remoto("d"));
+    escribirRemoto("d/dentro.txt", "d");
+    QPointer<FrmMainFTP> ventana;
+    // A window the operator connected with its button; `inactiva`: then left
+    // until the server ended the session.
+    const auto abrir = [&](bool inactiva) -> QWidget & {
+        delete ventana;
+        FtpTestServer::misbehave(inactiva ? "idle 1" : "");
+        ventana = new FrmMainFTP;
+        ventana->Logica().Puerto = FtpTestServer::port();
+        ventana->show();
+        ventana->txtServer->setText("127.0.0.1");
+        ventana->txtUser->setText(FtpUser);
+        ventana->txtPassword->setText(FtpPassword);
+        QTest::mouseClick(ventana->cmdConnect, Qt::LeftButton);
+        EXPECT_TRUE(ventana->windowTitle().startsWith("Conectado a 127.0.0.1")) << ventana->windowTitle().toStdString();
+        if (inactiva) {
+            EXPECT_TRUE(FtpTestServer::waitForEvent("421 Timeout."));
+        }
+        FtpTestServer::clearLog();
+        dialogos->clearShown();
+        dialogos->answer(vb::OK);
+        return *ventana;
+    };
+    const auto escribirCarpeta = [](Qt::Key enter) -> std::vector<KeyboardEvent> {
+        return {wait(300),       click("TxtDir"), key(Qt::Key_A, Qt::ControlModifier),
+                type("/d", 120), wait(200),       key(enter)};
+    };
+    const std::vector<KeyboardRow> conectada = {
+        {"\"/d\" and Return",
+         escribirCarpeta(Qt::Key_Return),
+         {{"TxtDir", "/d"}},
+         [this](QWidget &) {
+             EXPECT_EQ(orders("CWD"), std::vector<std::string>{"CWD /d"});
+             EXPECT_EQ(orders("MLSD").size(), 1u);
+             EXPECT_EQ(orders("USER"), std::vector<std::string>{});
+             EXPECT_EQ(orders("QUIT"), std::vector<std::string>{});
+             EXPECT_TRUE(dialogos->shown().empty());
+         }},
+        {"\"/d\" and the keypad's Enter",
+         escribirCarpeta(Qt::Key_Enter),
+         {{"TxtDir", "/d"}},
+         [&ventana](QWidget &) {
+             ASSERT_EQ(ventana->lv->topLevelItemCount(), 2);
+             EXPECT_EQ(ventana->lv->topLevelItem(1)->text(0), "dentro.txt");
+             EXPECT_EQ(orders("USER"), std::vector<std::string>{});
+         }},
+    };
+    runKeyboardTable([&]() -> QWidget & { return abrir(false); }, conectada);
+
+    const std::vector<KeyboardRow> terminada = {
+        {"\"/d\" and Return after the server ended the session",
+         escribirCarpeta(Qt::Key_Return),
+         {},
+         [this](QWidget &) {
+             ASSERT_EQ(dialogos->shown().size(), 1u);
+             EXPECT_EQ(dialogos->last().prompt, "421 Timeout.");
+             EXPECT_EQ(orders("USER"), std::vector<std::string>{});
+         }},
+    };
+    runKeyboardTable([&]() -> QWidget & { return abrir(true); }, terminada);
+    delete ventana;
 }
 
 } // namespace
