@@ -502,4 +502,56 @@ TEST_F(RecoveryTest, ACloseThatLeavesTheLogIsToldToTheOperator)
     }
 }
 
+// The report engine keeps a connection of its own on the file: the
+// object's close is then not the file's last, and the log that close would
+// leave is told once, by whichever of the two closes the file last: the
+// object's own close where the report's went first, the program's end
+// (which closes every connection still open) where the report's is still
+// open. The end tells nothing more.
+TEST_F(RecoveryTest, ALeftLogIsToldOnceWithTheReportsConnectionOpenOnTheFile)
+{
+    if (!adodb::test::haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    const std::string file = base_ + "/prueba.db";
+    for (const bool reportFirst : {true, false}) {
+        SCOPED_TRACE(reportFirst ? "the report's connection closed first" : "the report's connection left open");
+        auto db = std::make_unique<DB_Dll>();
+        openBase(*db);
+        db->gServidor = "SERVIDOR1";
+        DB_Dll::shared().gServidor = "SERVIDOR1";
+        adodb::Connection report;
+        report.open(db->gCnn.connectionString());
+        db->EjecutaConsultaSQL("UPDATE T SET D = 'mio' WHERE C = 5");
+        const std::unique_ptr<adodb::test::Reader> other = anotherProgramOnTheLog(file);
+        ASSERT_TRUE(other->reading());
+        const std::size_t before = dialogs_->shown().size();
+        dialogs_->answer(vb::OK);
+        if (reportFirst) {
+            EXPECT_NO_THROW(report.close());
+            db.reset();
+        } else {
+            db.reset();
+            EXPECT_EQ(dialogs_->shown().size(), before) << "told while the report's connection had the file";
+            DB_Dll::TerminaConexiones();
+            EXPECT_EQ(report.state(), adodb::ObjectState::Closed);
+        }
+        ASSERT_EQ(dialogs_->shown().size(), before + 1);
+        const ui::ShownBox &box = dialogs_->last();
+        EXPECT_EQ(box.title, "AVISO AL OPERADOR");
+        EXPECT_EQ(box.prompt, CRLF + "La base de datos prueba (Servidor SERVIDOR1)" + CRLF +
+                                  "se cerró sin sus últimas filas: no están en el archivo " + file + "." + CRLF +
+                                  "Quedaron en su registro de cambios, que otro programa tiene abierto con otra "
+                                  "base de datos o no dejó escribir en él." +
+                                  CRLF + CRLF + "Cierre el programa en todas las terminales y luego vuelva a abrirlo." +
+                                  CRLF);
+        DB_Dll::TerminaConexiones();
+        EXPECT_EQ(dialogs_->shown().size(), before + 1) << "told twice";
+        other->end();
+        std::filesystem::remove(file);
+        std::filesystem::remove(file + "-wal");
+        std::filesystem::remove(file + "-shm");
+        std::filesystem::rename(file + ".copia", file);
+    }
+}
+
 } // namespace

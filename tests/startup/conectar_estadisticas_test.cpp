@@ -3,9 +3,12 @@
 #include "inicio_fixture.h"
 
 #include "data/db_dll.h"
+#include "platform/errors/msgbox_codes.h"
 #include "platform/utility/dll_funciones.h"
 #include "services/estadisticas.h"
 #include "startup/conectar_estadisticas.h"
+
+#include "other_program.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +58,34 @@ TEST_F(EstadisticasTest, TimeOutComesFromTheStatisticsDatabase)
         EXPECT_EQ(filas[0][1], "BaseDeDatos");
     }
     EXPECT_TRUE(dialogs_->shown().empty());
+}
+
+// The statistics connection closed again at the next call leaves its log
+// (the file moved away and back while another program, which checks
+// nothing, opened a copy at the path and stays on the log): the operator
+// is told in the box naming the statistics database and its file.
+TEST_F(EstadisticasTest, ALogTheStatisticsCloseLeavesIsTold)
+{
+    if (!adodb::test::haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    const std::string file = folder_ + "/KV_ESTADISTICAS.db";
+    ModGlobal::ConectarEstadisticas();
+    ASSERT_TRUE(ModGlobal::gDBEstadisticas->gOpenFlag);
+    ModGlobal::gDBEstadisticas->EjecutaConsultaSQL("UPDATE TA_CONFIGURACION SET VALOR = '31' WHERE CLAVE = 'TIMEOUT'");
+    const std::unique_ptr<adodb::test::Reader> other = adodb::test::anotherProgramOnACopy(
+        file, file + ".aparte", "UPDATE TA_CONFIGURACION SET VALOR = 'otro'; COMMIT; BEGIN; SELECT 1;");
+    ASSERT_TRUE(other->reading());
+    std::filesystem::rename(file, file + ".copia");
+    std::filesystem::rename(file + ".aparte", file);
+    dialogs_->alwaysAnswerFor("AVISO AL OPERADOR", vb::OK);
+    ModGlobal::ConectarEstadisticas();
+    ASSERT_EQ(dialogs_->shown().size(), 1u);
+    const ui::ShownBox &box = dialogs_->last();
+    EXPECT_EQ(box.title, "AVISO AL OPERADOR");
+    EXPECT_NE(box.prompt.find("La base de datos KV_ESTADISTICAS (Servidor " + servidor() + ")"), std::string::npos)
+        << box.prompt;
+    EXPECT_NE(box.prompt.find("no están en el archivo " + file + "."), std::string::npos) << box.prompt;
+    other->end();
 }
 
 TEST_F(EstadisticasTest, MissingStatisticsDatabaseLeavesTheDefaultSilently)
