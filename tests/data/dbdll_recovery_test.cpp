@@ -460,6 +460,27 @@ std::unique_ptr<adodb::test::Reader> anotherProgramOnTheLog(const std::string &f
     return other;
 }
 
+// The box that tells the operator the close of the test's database left
+// its log at `file`.
+std::string leftLogBox(const std::string &file)
+{
+    return CRLF + "La base de datos prueba (Servidor SERVIDOR1)" + CRLF +
+           "se cerró sin sus últimas filas: no están en el archivo " + file + "." + CRLF +
+           "Quedaron en su registro de cambios, que otro programa tiene abierto con otra base de datos o no dejó "
+           "escribir en él." +
+           CRLF + CRLF + "Cierre el programa en todas las terminales y luego vuelva a abrirlo." + CRLF;
+}
+
+// The database's own file back at its path once the other program ended,
+// with no log beside it.
+void putTheFileBack(const std::string &file)
+{
+    std::filesystem::remove(file);
+    std::filesystem::remove(file + "-wal");
+    std::filesystem::remove(file + "-shm");
+    std::filesystem::rename(file + ".copia", file);
+}
+
 // A close that leaves the log is told to the operator in one box naming the
 // file, at the recovery's reopening (which then ends the program, as a file
 // replaced does) and at the program's end.
@@ -487,18 +508,10 @@ TEST_F(RecoveryTest, ACloseThatLeavesTheLogIsToldToTheOperator)
         const ui::ShownBox &box = dialogs_->last();
         EXPECT_EQ(box.title, "AVISO AL OPERADOR");
         EXPECT_EQ(box.style, vb::OKOnly + vb::Critical);
-        EXPECT_EQ(box.prompt, CRLF + "La base de datos prueba (Servidor SERVIDOR1)" + CRLF +
-                                  "se cerró sin sus últimas filas: no están en el archivo " + file + "." + CRLF +
-                                  "Quedaron en su registro de cambios, que otro programa tiene abierto con otra "
-                                  "base de datos o no dejó escribir en él." +
-                                  CRLF + CRLF + "Cierre el programa en todas las terminales y luego vuelva a abrirlo." +
-                                  CRLF);
+        EXPECT_EQ(box.prompt, leftLogBox(file));
         other->end();
         db.reset();
-        std::filesystem::remove(file);
-        std::filesystem::remove(file + "-wal");
-        std::filesystem::remove(file + "-shm");
-        std::filesystem::rename(file + ".copia", file);
+        putTheFileBack(file);
     }
 }
 
@@ -538,19 +551,11 @@ TEST_F(RecoveryTest, ALeftLogIsToldOnceWithTheReportsConnectionOpenOnTheFile)
         ASSERT_EQ(dialogs_->shown().size(), before + 1);
         const ui::ShownBox &box = dialogs_->last();
         EXPECT_EQ(box.title, "AVISO AL OPERADOR");
-        EXPECT_EQ(box.prompt, CRLF + "La base de datos prueba (Servidor SERVIDOR1)" + CRLF +
-                                  "se cerró sin sus últimas filas: no están en el archivo " + file + "." + CRLF +
-                                  "Quedaron en su registro de cambios, que otro programa tiene abierto con otra "
-                                  "base de datos o no dejó escribir en él." +
-                                  CRLF + CRLF + "Cierre el programa en todas las terminales y luego vuelva a abrirlo." +
-                                  CRLF);
+        EXPECT_EQ(box.prompt, leftLogBox(file));
         DB_Dll::TerminaConexiones();
         EXPECT_EQ(dialogs_->shown().size(), before + 1) << "told twice";
         other->end();
-        std::filesystem::remove(file);
-        std::filesystem::remove(file + "-wal");
-        std::filesystem::remove(file + "-shm");
-        std::filesystem::rename(file + ".copia", file);
+        putTheFileBack(file);
     }
 }
 

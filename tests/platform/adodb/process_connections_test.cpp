@@ -75,6 +75,29 @@ const char *describe(Leaves l)
     return "";
 }
 
+// The main connection and a report's, open on one file (`timeout`: their
+// wait for another program's lock).
+struct MainAndReport
+{
+    MainAndReport(const TestDatabase &db, int timeout)
+    {
+        main->setCommandTimeout(timeout);
+        report->setCommandTimeout(timeout);
+        main->open(db.sqliteText());
+        report->open(db.sqliteText());
+    }
+    // 20 rows written through the main one, read through the report's.
+    void writeAndRead()
+    {
+        for (long id = 1; id <= 20; ++id)
+            insertRow(*main, id);
+        EXPECT_EQ(countOf(*report, "SELECT COUNT(*) FROM notas"), 20);
+    }
+
+    std::unique_ptr<Connection> main = std::make_unique<Connection>();
+    std::unique_ptr<Connection> report = std::make_unique<Connection>();
+};
+
 constexpr Leaves EveryWay[] = {Leaves::ClosedFirst, Leaves::ClosedLast, Leaves::DroppedFirst, Leaves::DroppedLast};
 
 // The main connection and a report's on one file, each way the report's
@@ -112,13 +135,8 @@ TEST(ProcessConnections, ALeftLogIsToldOnceWhicheverConnectionOfTheProcessCloses
         SCOPED_TRACE(describe(how));
         takeLeftLogs();
         TestDatabase db(SalesSchema, "DEMO");
-        auto main = std::make_unique<Connection>();
-        auto report = std::make_unique<Connection>();
-        main->open(db.sqliteText());
-        report->open(db.sqliteText());
-        for (long id = 1; id <= 20; ++id)
-            insertRow(*main, id);
-        EXPECT_EQ(countOf(*report, "SELECT COUNT(*) FROM notas"), 20);
+        MainAndReport two(db, 30);
+        two.writeAndRead();
         const std::unique_ptr<Reader> other = anotherProgramOnACopy(
             db.file(), db.folder() + "/aparte.db", "UPDATE clientes SET nombre = 'otro'; COMMIT; BEGIN; SELECT 1;");
         ASSERT_TRUE(other->reading());
@@ -129,7 +147,7 @@ TEST(ProcessConnections, ALeftLogIsToldOnceWhicheverConnectionOfTheProcessCloses
         const std::string last = how == Leaves::ClosedLast    ? "report:"
                                  : how == Leaves::DroppedLast ? "(dropped)"
                                                               : "main:";
-        for (const std::string &close : closeBoth(main, report, how))
+        for (const std::string &close : closeBoth(two.main, two.report, how))
             EXPECT_EQ(close, close.starts_with(last) ? last + "11" : close.substr(0, close.find(':') + 1));
         const std::vector<LeftLog> told = takeLeftLogs();
         ASSERT_EQ(told.size(), 1u);
@@ -154,21 +172,14 @@ TEST(ProcessConnections, RowsAMovedFilesCloseCouldNotWriteAreToldByTheProcesssLa
         SCOPED_TRACE(describe(how));
         takeLeftLogs();
         TestDatabase db(SalesSchema, "DEMO");
-        auto main = std::make_unique<Connection>();
-        auto report = std::make_unique<Connection>();
-        main->setCommandTimeout(1);
-        report->setCommandTimeout(1);
-        main->open(db.sqliteText());
-        report->open(db.sqliteText());
+        MainAndReport two(db, 1);
         std::optional<Reader> reader;
         reader.emplace(db.file(), "SELECT COUNT(*) FROM notas;");
         ASSERT_TRUE(reader->reading());
-        for (long id = 1; id <= 20; ++id)
-            insertRow(*main, id);
-        EXPECT_EQ(countOf(*report, "SELECT COUNT(*) FROM notas"), 20);
+        two.writeAndRead();
         const std::string moved = db.folder() + "/movido.db";
         fs::rename(db.file(), moved);
-        closeBoth(main, report, how);
+        closeBoth(two.main, two.report, how);
         const std::vector<LeftLog> told = takeLeftLogs();
         reader->end();
         reader.reset();
