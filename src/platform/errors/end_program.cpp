@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <utility>
 
 namespace rt {
 namespace {
@@ -23,9 +22,8 @@ void EndProgram(int code)
 {
     if (g_throws)
         throw ProgramEnded{code};
-    // Once: a hook that ends the program itself does not run again.
-    if (const std::function<void()> before = std::exchange(g_before, nullptr))
-        before();
+    if (g_before)
+        g_before();
     std::fflush(nullptr);
     // Like the runtime's End: no destructors of program-wide objects, no unload events.
     std::_Exit(code);

@@ -21,8 +21,8 @@ struct ProgramEnded
 // Tests: EndProgram throws ProgramEnded instead of ending the process.
 void setEndProgramThrows(bool throws);
 
-// Work to do just before the process ends, once (the program closes its
-// database connections there); kept short.
+// Work to do just before the process ends (the program closes its database
+// connections there); kept short.
 void setBeforeEndProgram(std::function<void()> hook);
 
 } // namespace rt
