@@ -35,8 +35,8 @@ void closeEveryConnection()
         const std::lock_guard guard(l.lock);
         open.swap(l.open);
     }
-    // The latest opened first: the main connection, opened before the
-    // report's and the lookups', closes last, as their owners would have.
+    // The latest opened first, as their owners would unwind them; the files
+    // do not depend on it: whichever closes a file last writes its log.
     for (auto it = open.rbegin(); it != open.rend(); ++it) {
         const std::shared_ptr<detail::ConnectionState> state = it->lock();
         if (!state || !state->session)
