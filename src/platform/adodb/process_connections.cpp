@@ -4,8 +4,8 @@
 #include "platform/adodb/connection_state.h"
 #include "platform/errors/error.h"
 
-#include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace adodb {
 
@@ -62,12 +62,12 @@ void listOpen(const std::shared_ptr<ConnectionState> &state)
 {
     Listed &l = listed();
     const std::lock_guard guard(l.lock);
-    std::erase_if(l.open, [](const std::weak_ptr<ConnectionState> &w) {
+    // Gone, closed, or this one opened again: listed anew at the end.
+    std::erase_if(l.open, [&](const std::weak_ptr<ConnectionState> &w) {
         const std::shared_ptr<ConnectionState> s = w.lock();
-        return !s || !s->session;
+        return !s || !s->session || s == state;
     });
-    if (std::none_of(l.open.begin(), l.open.end(), [&](const auto &w) { return w.lock() == state; }))
-        l.open.push_back(state);
+    l.open.push_back(state);
 }
 
 void keepLeftLogs(const std::vector<LeftLog> &logs)
