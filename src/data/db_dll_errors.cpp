@@ -7,10 +7,11 @@
 #include "platform/errors/msgbox_codes.h"
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/utility/named_files.h"
 #include "platform/utility/program_folder.h"
 
 #include <ctime>
-#include <fstream>
+#include <fcntl.h>
 
 namespace {
 
@@ -71,9 +72,11 @@ int DB_Dll::TratamientoErrores(const rt::Error &CodErr, std::optional<int> Boton
 
     const int respuesta = ui::dialogs().msgBox(mensaje, Botones.value_or(vb::AbortRetryIgnore + vb::Critical), titulo);
 
-    std::ofstream log(archivo, std::ios::app | std::ios::binary);
-    if (log)
-        log << fechaHora() << " Rutina: " << rt::Trim(rutina) << " Mensaje " << rt::Trim(mensaje)
-            << " Respondió : " << palabraRespuesta(respuesta) << "\r\n";
+    platform::NamedFile log(archivo, O_WRONLY | O_CREAT | O_APPEND);
+    if (log.isOpen()) {
+        const std::string linea = fechaHora() + " Rutina: " + rt::Trim(rutina) + " Mensaje " + rt::Trim(mensaje) +
+                                  " Respondió : " + palabraRespuesta(respuesta) + "\r\n";
+        log.write(linea.data(), linea.size());
+    }
     return respuesta;
 }

@@ -1,11 +1,12 @@
 #include "lookup_lists/definicion_consulta.h"
 
 #include "platform/runtime/strings.h"
+#include "platform/utility/named_files.h"
 #include "platform/utility/program_folder.h"
 #include "platform/utility/text_encoding.h"
 
 #include <filesystem>
-#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -31,9 +32,10 @@ std::optional<DefinicionConsulta> BuscarDefinicionConsulta(const std::string &ar
 {
     if (archivo.empty())
         return std::nullopt;
-    std::ifstream entrada(rutaLocal(archivo), std::ios::binary);
-    if (!entrada)
+    const std::optional<std::string> texto = platform::readNamedFile(rutaLocal(archivo));
+    if (!texto)
         return std::nullopt;
+    std::istringstream entrada(*texto);
     std::string registro(kLargoRegistro, '\0');
     while (entrada.read(registro.data(), static_cast<std::streamsize>(kLargoRegistro))) {
         DefinicionConsulta d;

@@ -1,9 +1,8 @@
 #include "print_data/archivo_campo.h"
 
 #include "platform/adodb/field.h"
+#include "platform/utility/named_files.h"
 #include "print_data/regla_errores.h"
-
-#include <fstream>
 
 namespace ModGlobal {
 namespace {
@@ -11,10 +10,7 @@ namespace {
 // The whole file; nothing when it cannot be read.
 std::string bytesDe(const std::string &archivo)
 {
-    std::ifstream in(archivo, std::ios::binary);
-    if (!in)
-        return {};
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return platform::readNamedFile(archivo).value_or(std::string());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/runtime/variant.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/named_files.h"
 #include "platform/utility/program_folder.h"
 #include "report_form/textos_seleccion.h"
 #include "startup/claves_inicio.h"
@@ -23,7 +24,7 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <sstream>
 
 namespace report_form {
@@ -56,12 +57,10 @@ bool caracterPlano(char c)
 
 std::string leerArchivo(const std::string &ruta)
 {
-    std::ifstream archivo(ruta, std::ios::binary);
-    if (!archivo)
+    std::optional<std::string> bytes = platform::readNamedFile(ruta);
+    if (!bytes)
         throw rt::Error::runtime(rt::errnum::FileNotFound);
-    std::ostringstream bytes;
-    bytes << archivo.rdbuf();
-    return bytes.str();
+    return std::move(*bytes);
 }
 
 std::string apostrofosDobles(const std::string &texto)

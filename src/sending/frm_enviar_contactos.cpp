@@ -17,6 +17,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_equipo.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/named_files.h"
 #include "sending/email_aux.h"
 #include "services/actualizar_script.h"
 #include "services/campos_pendientes.h"
@@ -357,6 +358,11 @@ void FrmEnviar::cmdBrowse_Click()
         // The common dialog raised its cancel error when nothing was chosen.
         if (archivos.empty())
             throw rt::Error(32755, "Se seleccionó Cancelar.");
+        // A file of a database the program has open is never attached: the
+        // mail would read it under the workstations that write it.
+        for (const std::string &archivo : archivos)
+            if (const std::optional<std::string> rechazo = platform::heldFileRefusal(archivo))
+                throw rt::Error(75, *rechazo + " No se agregó ningún archivo.");
         // The chosen files join the list whole, whatever their names hold:
         // the field only shows it.
         envio_.mensaje.adjuntos.insert(envio_.mensaje.adjuntos.end(), archivos.begin(), archivos.end());

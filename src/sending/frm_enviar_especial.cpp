@@ -11,12 +11,13 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_equipo.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/named_files.h"
 #include "sending/cuenta_correo.h"
 #include "sending/email_aux.h"
 
 #include <QLineEdit>
-
-#include <fstream>
+#include <optional>
+#include <sstream>
 
 namespace envios {
 
@@ -37,9 +38,15 @@ void FrmEnviar::EnviarMail_Especial(std::string &Cuenta, std::string &Arch)
     if (Arch.empty())
         return;
 
-    std::ifstream archivo(Arch, std::ios::binary);
-    if (!archivo)
+    // Read as a named file: a database's file the program holds is refused.
+    platform::NamedFileError falla;
+    const std::optional<std::string> leido = platform::readNamedFile(Arch, &falla);
+    if (!leido) {
+        if (!falla.database.empty())
+            throw rt::Error(75, platform::describe(falla, Arch));
         throw rt::Error::runtime(rt::errnum::FileNotFound);
+    }
+    std::istringstream archivo(*leido);
     std::string texto, linea;
     while (std::getline(archivo, linea)) {
         if (!linea.empty() && linea.back() == '\r')

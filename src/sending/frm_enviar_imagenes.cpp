@@ -10,6 +10,7 @@
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/named_files.h"
 #include "platform/utility/program_folder.h"
 #include "sending/controles_imagen.h"
 #include "sending/frm_img_new.h"
@@ -61,6 +62,11 @@ void FrmEnviar::CmdBuscar_Click()
         const std::string nombre = ui::dialogs().openFile(eleccion);
         if (nombre.empty())
             return;
+        if (const std::optional<std::string> rechazo = platform::heldFileRefusal(nombre)) {
+            if (!pSilencioso)
+                ui::dialogs().msgBox(*rechazo, vb::Critical, "Aviso al operador!!!");
+            return;
+        }
         campo("RutaImagen").setText(rt::Trim(nombre));
         AsignarFoto(nombre);
         const std::string sello = SelloImagen(ModGlobal::FechaServidor(), true);
@@ -135,8 +141,10 @@ void FrmEnviar::AsignarFoto(const std::string &Imagen)
     VentanaEnviar &v = ventana();
     try {
         if (ModGlobal::ExisteArchivo(Imagen)) {
+            // Read as a named file: a database's file the program holds is refused.
+            const std::optional<std::string> bytes = platform::readNamedFile(platform::toLocalPath(Imagen));
             QImage imagen;
-            if (!imagen.load(local(Imagen)))
+            if (!bytes || !imagen.loadFromData(QByteArray::fromStdString(*bytes)))
                 throw rt::Error(481, "Invalid picture", "FrmEnviar");
             v.imglogo->setPicture(imagen);
             v.imglogo->setToolTip(QString::fromStdString(Imagen));

@@ -4,6 +4,7 @@
 #include "platform/errors/error.h"
 #include "platform/errors/step_runner.h"
 #include "platform/ui/form_styler.h"
+#include "platform/utility/named_files.h"
 #include "platform/utility/program_folder.h"
 #include "sending/controles_imagen.h"
 #include "sending/rt_img_thumbs.h"
@@ -12,6 +13,7 @@
 
 #include <QEvent>
 #include <QImage>
+#include <optional>
 
 namespace envios {
 
@@ -49,8 +51,9 @@ void FrmImgNew::Form_Load()
         const std::string ruta = Rt_ImgThumbs::RutaCompleta(pImagen);
         if (!ModGlobal::ExisteArchivo(ruta))
             throw rt::Error(rt::errnum::FileNotFound, "File not found: " + ruta, "FrmImgNew");
+        const std::optional<std::string> bytes = platform::readNamedFile(platform::toLocalPath(ruta));
         QImage imagen;
-        if (!imagen.load(QString::fromStdString(platform::toLocalPath(ruta))))
+        if (!bytes || !imagen.loadFromData(QByteArray::fromStdString(*bytes)))
             throw rt::Error(481, "Invalid picture", "FrmImgNew");
         Image1->setPicture(imagen);
     });

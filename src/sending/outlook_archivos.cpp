@@ -9,13 +9,14 @@
 #include "platform/utility/dll_equipo.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/env_temp_folder.h"
+#include "platform/utility/named_files.h"
 #include "platform/utility/own_files.h"
 #include "platform/utility/text_encoding.h"
 
 #include <QProcess>
 
-#include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace envios::outlook {
 
@@ -71,10 +72,10 @@ void SaveUtf8(const std::string &FilePath, const std::string &txt)
 
 std::string LeerUtf8(const std::string &path)
 {
-    std::ifstream archivo(path, std::ios::binary);
-    if (!archivo)
+    std::optional<std::string> leido = platform::readNamedFile(path);
+    if (!leido)
         throw rt::Error(3002, "File could not be opened.", "ADODB.Stream");
-    std::string texto{std::istreambuf_iterator<char>(archivo), std::istreambuf_iterator<char>()};
+    std::string texto = std::move(*leido);
     if (texto.rfind(MarcaUtf8, 0) == 0)
         texto.erase(0, 3);
     return platform::toUtf8(texto);

@@ -9,6 +9,7 @@
 #include "platform/runtime/variant.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/named_files.h"
 #include "platform/utility/program_folder.h"
 #include "services/file_services.h"
 
@@ -16,6 +17,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 namespace Rt_ImgThumbs {
 
@@ -93,9 +95,9 @@ bool GenerarMiniatura(const std::string &Carpeta, const std::string &Archivo, co
                              data::executableName());
         return false;
     }
+    const std::optional<std::string> bytes = platform::readNamedFile(platform::toLocalPath(base + Nombre));
     QImage origen;
-    if (!origen.load(QString::fromStdString(platform::toLocalPath(base + Nombre))) || origen.width() < 1 ||
-        origen.height() < 1)
+    if (!bytes || !origen.loadFromData(QByteArray::fromStdString(*bytes)) || origen.width() < 1 || origen.height() < 1)
         return false;
     float ancho = static_cast<float>(origen.width()), alto = static_cast<float>(origen.height());
     float anchoMax = AnchoMax, altoMax = AltoMax, anchoFinal = 0, altoFinal = 0;

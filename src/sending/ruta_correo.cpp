@@ -9,6 +9,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/ui/notice_display.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/named_files.h"
 #include "sending/mensaje.h"
 #include "sending/outlook_texto.h"
 #include "services/config_store.h"
@@ -16,6 +17,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <optional>
 #include <utility>
 
 namespace envios {
@@ -274,7 +276,12 @@ bool RutaCorreo::llenar(const Mensaje &mensaje)
     const std::vector<std::string> adjuntos =
         mensaje.adjuntos.size() > 1 ? adjuntosRecortados(mensaje.adjuntos) : mensaje.adjuntos;
     for (std::size_t i = 0; i < adjuntos.size(); ++i) {
-        if (rt::Trim(adjuntos[i]).empty() || correo.Adjuntar(adjuntos[i]))
+        if (rt::Trim(adjuntos[i]).empty())
+            continue;
+        // A file of a database the program has open travels in no mail.
+        if (const std::optional<std::string> rechazo = platform::heldFileRefusal(adjuntos[i]))
+            return parar(Parada::Adjunto, *rechazo + " No se envió el correo.", vb::Critical, true);
+        if (correo.Adjuntar(adjuntos[i]))
             continue;
         if (adjuntos.size() == 1)
             return parar(Parada::Adjunto,

@@ -3,13 +3,14 @@
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_equipo.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/held_files.h"
+#include "platform/utility/named_files.h"
 #include "platform/utility/program_folder.h"
 
 #include <cerrno>
 #include <climits>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -27,8 +28,12 @@ bool abreParaLeer(const std::string &ruta)
     // A folder opens on this system but never did as a file.
     if (local.empty() || fs::is_directory(local, ec))
         return false;
-    std::ifstream archivo(local, std::ios::binary);
-    return archivo.is_open();
+    // A database's file the program holds is there and readable (its
+    // library has it open); opening it here would drop the library's locks
+    // at the close.
+    if (!platform::heldDatabaseOf(local).empty())
+        return true;
+    return platform::NamedFile(local, O_RDONLY).isOpen();
 }
 
 std::string sinComillas(const std::string &ruta)
@@ -61,41 +66,23 @@ std::string temporalJunto(const std::string &destino)
 // (a stream would take a read error for the end of the file).
 bool copiarBytes(const std::string &origen, const std::string &destino)
 {
-    const int entrada = open(origen.c_str(), O_RDONLY | O_CLOEXEC);
-    if (entrada < 0)
+    platform::NamedFile entrada(origen, O_RDONLY);
+    if (!entrada.isOpen())
         return false;
-    const int salida = open(destino.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (salida < 0) {
-        close(entrada);
+    platform::NamedFile salida(destino, O_WRONLY | O_TRUNC);
+    if (!salida.isOpen())
         return false;
-    }
-    bool bien = true;
     char bloque[65536];
     for (;;) {
-        const ssize_t leidos = read(entrada, bloque, sizeof bloque);
-        if (leidos < 0 && errno == EINTR)
-            continue;
-        if (leidos <= 0) {
-            bien = leidos == 0;
+        const std::ptrdiff_t leidos = entrada.read(bloque, sizeof bloque);
+        if (leidos < 0)
+            return false;
+        if (leidos == 0)
             break;
-        }
-        for (ssize_t escritos = 0; escritos < leidos;) {
-            const ssize_t n = write(salida, bloque + escritos, static_cast<size_t>(leidos - escritos));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                bien = false;
-                break;
-            }
-            escritos += n;
-        }
-        if (!bien)
-            break;
+        if (!salida.write(bloque, static_cast<std::size_t>(leidos)))
+            return false;
     }
-    close(entrada);
-    if (close(salida) != 0)
-        bien = false;
-    return bien;
+    return salida.close();
 }
 
 } // namespace
@@ -118,6 +105,10 @@ bool CopiarArchivo(const std::string &Origen, const std::string &Destino)
     const std::string destino = platform::toLocalPath(Destino);
     // The source is opened as given: a quoted path passes the test above and fails here.
     if (!abreParaLeer(Origen))
+        return false;
+    // Renamed over its name at the end: a database's file there would be
+    // replaced under the workstations that have it open.
+    if (!platform::heldDatabaseOf(destino).empty() || !platform::heldDatabaseOf(origen).empty())
         return false;
     const std::string temporal = temporalJunto(destino);
     if (temporal.empty())

@@ -5,22 +5,23 @@
 #include "platform/runtime/lectura_secuencial.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/named_files.h"
 #include "platform/utility/program_folder.h"
 #include "platform/utility/text_encoding.h"
 #include "services/file_services.h"
 #include "services/maneja_error.h"
 
-#include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace {
 
 std::string leerArchivo(const std::string &ruta)
 {
-    std::ifstream archivo(ruta, std::ios::binary);
-    if (!archivo)
+    std::optional<std::string> texto = platform::readNamedFile(ruta);
+    if (!texto)
         throw rt::Error(75, "Path/File access error", "trelvox");
-    return std::string(std::istreambuf_iterator<char>(archivo), std::istreambuf_iterator<char>());
+    return std::move(*texto);
 }
 
 // The fields are assigned one by one, so a record cut short by the end of the

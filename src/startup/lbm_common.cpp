@@ -3,11 +3,13 @@
 #include "platform/errors/error.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/named_files.h"
 #include "platform/utility/text_encoding.h"
 #include "startup/archivo_bases.h"
 
-#include <fstream>
+#include <fcntl.h>
 #include <iterator>
+#include <optional>
 
 namespace LBM_Common {
 
@@ -16,10 +18,10 @@ namespace {
 // The text after the last CR LF of the file; empty for a missing file.
 std::string ultimoTramo(const std::string &ruta)
 {
-    std::ifstream archivo(ruta, std::ios::binary);
-    if (!archivo)
+    const std::optional<std::string> leido = platform::readNamedFile(ruta);
+    if (!leido)
         return {};
-    const std::string texto((std::istreambuf_iterator<char>(archivo)), std::istreambuf_iterator<char>());
+    const std::string &texto = *leido;
     const std::size_t salto = texto.rfind("\r\n");
     return salto == std::string::npos ? texto : texto.substr(salto + 2);
 }
@@ -61,13 +63,11 @@ rt::Variant AgregarBaseRegistrada(const std::string &clave, const std::string &b
     linea += campo(rt::Trim(clave)) + "," + campo(rt::Trim(base)) + "," + campo(rt::Trim(usuario)) + "," +
              campo(rt::Trim(guardada)) + "," + campo(campoServidor) + "\r\n";
 
-    std::ofstream archivo(ruta, std::ios::binary | std::ios::app);
-    if (!archivo)
+    platform::NamedFile archivo(ruta, O_WRONLY | O_CREAT | O_APPEND);
+    if (!archivo.isOpen())
         throw rt::Error(75, "Path/File access error", "trelvox");
     const std::string bytes = platform::utf8ToWindows1252(linea);
-    archivo.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    archivo.close();
-    if (!archivo)
+    if (!archivo.write(bytes.data(), bytes.size()) || !archivo.close())
         throw rt::Error(57, "Device I/O error", "trelvox");
     return {};
 }

@@ -2,14 +2,16 @@
 
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/named_files.h"
 #include "platform/utility/program_folder.h"
 #include "platform/utility/puesto_trabajo.h"
 #include "platform/utility/text_encoding.h"
 
 #include <exception>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace ModGlobal {
 
@@ -54,7 +56,7 @@ void BuscarComandera(bool &encontrada, const std::string &nombre)
     const auto tipo = std::filesystem::status(ruta, error).type();
     if (tipo == std::filesystem::file_type::not_found) {
         // Opening for random access creates the file; nothing to read then.
-        std::ofstream crea(ruta, std::ios::binary | std::ios::app);
+        platform::NamedFile crea(ruta, O_WRONLY | O_CREAT | O_APPEND);
         return;
     }
     // A folder, a pipe or a device under that name is no configuration: it
@@ -62,17 +64,11 @@ void BuscarComandera(bool &encontrada, const std::string &nombre)
     // would wait for ever), and the caller reports the missing printer.
     if (error || tipo != std::filesystem::file_type::regular)
         return;
-    try {
-        std::ifstream in(ruta, std::ios::binary);
-        if (!in)
-            return;
-        contenido.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-        if (in.bad())
-            return;
-    } catch (const std::exception &) {
-        // A read that fails half-way: no match, as any other failure here.
+    // A read that fails half-way: no match, as any other failure here.
+    std::optional<std::string> leido = platform::readNamedFile(ruta);
+    if (!leido)
         return;
-    }
+    contenido = std::move(*leido);
 
     const std::string puesto = rt::Trim(PuestoTrabajo::DeEsteEquipo().Texto());
     const std::size_t registros = contenido.size() / LargoRegistroComandera;

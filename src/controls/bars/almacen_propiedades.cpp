@@ -2,6 +2,7 @@
 
 #include "platform/errors/error.h"
 #include "platform/runtime/strings.h"
+#include "platform/utility/named_files.h"
 
 #include <QFile>
 #include <QJsonDocument>
@@ -10,6 +11,7 @@
 #include <QString>
 
 #include <cmath>
+#include <optional>
 
 namespace bars {
 
@@ -163,19 +165,16 @@ AlmacenPropiedades AlmacenPropiedades::desdeJson(const std::string &json)
 
 AlmacenPropiedades AlmacenPropiedades::cargarArchivo(const std::string &ruta)
 {
-    QFile f(QString::fromStdString(ruta));
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<std::string> texto = platform::readNamedFile(ruta);
+    if (!texto)
         throw rt::Error::runtime(rt::errnum::FileNotFound);
-    return desdeJson(f.readAll().toStdString());
+    return desdeJson(*texto);
 }
 
 void AlmacenPropiedades::guardarArchivo(const std::string &ruta) const
 {
-    QFile f(QString::fromStdString(ruta));
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!platform::writeNamedFile(ruta, aJson()))
         throw rt::Error(75, "Path/File access error");
-    const std::string t = aJson();
-    f.write(t.data(), static_cast<qint64>(t.size()));
 }
 
 } // namespace bars

@@ -5,6 +5,7 @@
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_equipo.h"
 #include "platform/utility/dll_ini.h"
+#include "platform/utility/named_files.h"
 #include "platform/utility/program_folder.h"
 #include "platform/utility/puesto_trabajo.h"
 
@@ -13,8 +14,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
+#include <sstream>
 
 namespace ModUtilKorvelBar {
 
@@ -167,9 +168,10 @@ std::string PrimeraSeccionEstilos(const std::string &archivo)
     const std::string ruta = RutaArchivoIni(archivo);
     if (ruta.empty())
         return {};
-    std::ifstream entrada(Dll_Ini::ResolverArchivo(ruta), std::ios::binary);
-    if (!entrada)
+    const std::optional<std::string> texto = platform::readNamedFile(Dll_Ini::ResolverArchivo(ruta));
+    if (!texto)
         return {};
+    std::istringstream entrada(*texto);
     std::string linea;
     while (std::getline(entrada, linea)) {
         const std::string t = rt::Trim(rt::Replace(rt::Replace(linea, "\r", ""), "\t", " "));

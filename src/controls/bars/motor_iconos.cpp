@@ -7,15 +7,16 @@
 #include "controls/bars/mod_util_korvel_bar.h"
 #include "platform/errors/error.h"
 #include "platform/runtime/strings.h"
+#include "platform/utility/named_files.h"
 #include "platform/utility/program_folder.h"
 
 #include <QImage>
-#include <QImageReader>
 #include <QLoggingCategory>
 #include <QString>
 
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 // Diagnostic lines of the icon load; off unless QT_LOGGING_RULES turns them on.
 Q_LOGGING_CATEGORY(lcIconosBarra, "trelvox.bars.icons", QtWarningMsg)
@@ -62,10 +63,19 @@ bool esDirectorio(const std::string &ruta)
     return fs::is_directory(fs::path(ruta), ec);
 }
 
+// Read as a named file: a setting may name a database's file the program holds.
+QImage imagenDe(const std::string &archivo)
+{
+    const std::optional<std::string> bytes = platform::readNamedFile(archivo);
+    QImage im;
+    if (bytes)
+        im.loadFromData(QByteArray::fromStdString(*bytes));
+    return im;
+}
+
 Imagen leerImagen(const std::string &archivo)
 {
-    QImageReader lector(QString::fromStdString(archivo));
-    QImage im = lector.read();
+    QImage im = imagenDe(archivo);
     if (im.isNull())
         return {};
     return std::make_shared<const QImage>(std::move(im));
@@ -389,8 +399,7 @@ bool MotorBarra::DibujarPngGdiPlus(int index, const std::string &archivo, float 
     const int ax = AjusteIconoX(items_[index].Nombre);
     const int ay = AjusteIconoY(items_[index].Nombre);
 
-    QImageReader lector(QString::fromStdString(archivo));
-    QImage im = lector.read();
+    QImage im = imagenDe(archivo);
     if (im.isNull())
         return false;
     const int iw = im.width();

@@ -4,6 +4,7 @@
 #include "platform/mail/mail_address.h"
 #include "platform/mail/mail_errors.h"
 #include "platform/runtime/strings.h"
+#include "platform/utility/named_files.h"
 
 #include <curl/curl.h>
 
@@ -12,7 +13,6 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -485,18 +485,12 @@ void SmtpSession::setHtml(const std::string &html)
 
 bool SmtpSession::attach(const std::string &path)
 {
-    std::error_code error;
-    if (path.empty() || !std::filesystem::is_regular_file(path, error))
-        return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (file.bad())
+    // Read as a named file: a database's file the program holds is refused.
+    std::optional<std::string> bytes = platform::readNamedFile(path);
+    if (!bytes)
         return false;
     const std::string name = std::filesystem::path(path).filename().string();
-    message_.attachments.push_back({name, contentTypeOf(name), bytes.str()});
+    message_.attachments.push_back({name, contentTypeOf(name), std::move(*bytes)});
     return true;
 }
 

@@ -8,15 +8,16 @@
 #include "platform/report/engine_errors.h"
 #include "platform/report/form_copy.h"
 #include "platform/runtime/strings.h"
+#include "platform/utility/named_files.h"
 #include "platform/utility/program_folder.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 
 namespace report {
 namespace {
@@ -383,10 +384,10 @@ Definition loadDefinition(const std::string &path)
 {
     bringCopyUpToDate(path);
     std::string file = findDefinitionFile(path);
-    QFile f(QString::fromStdString(file));
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<std::string> text = platform::readNamedFile(file);
+    if (!text)
         throw engineError(errnum::DefinitionNotFound, "No se puede leer el archivo del reporte: " + path);
-    return parseDefinition(f.readAll().toStdString(), file);
+    return parseDefinition(*text, file);
 }
 
 } // namespace report

@@ -18,6 +18,7 @@
 #include "platform/report/pdf_file.h"
 #include "platform/report/pdf_page.h"
 #include "platform/report/rendered_document.h"
+#include "platform/report/whole_file.h"
 
 #include <QDateTime>
 #include <QGuiApplication>
@@ -161,6 +162,7 @@ void writePdfPages(const RenderedDocument &document, const std::string &path, co
     for (std::size_t page : pages)
         if (page >= pageCount(document))
             throw engineError(errnum::FileNotWritten, "El reporte no tiene la página " + std::to_string(page + 1));
+    refuseHeldTarget(path);
     if (engine == PdfEngine::Own) {
         QSaveFile file(QString::fromStdString(path));
         if (!file.open(QIODevice::WriteOnly))

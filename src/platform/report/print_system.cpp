@@ -18,6 +18,7 @@
 #include "platform/errors/error.h"
 #include "platform/report/engine_errors.h"
 #include "platform/report/print_conversation.h"
+#include "platform/utility/named_files.h"
 
 #include <cups/cups.h>
 #include <unicode/unorm2.h>
@@ -677,16 +678,11 @@ int submitPdf(const std::string &queue, const std::string &pdfPath, const std::s
             printJobRequest(uri, title, options,
                             listed ? destination->options : std::vector<std::pair<std::string, std::string>>{}),
             &ippDelete);
-        const int document = ::open(pdfPath.c_str(), O_RDONLY | O_CLOEXEC);
-        if (document < 0)
-            throw refused(target,
-                          std::string("no se pudo leer el documento del trabajo (") + std::strerror(errno) + ")");
-        struct Closed
-        {
-            int fd;
-            ~Closed() { ::close(fd); }
-        } closed{document};
-        job = sendUntilAnswered(conversation, request.get(), resource, document, target);
+        const platform::NamedFile document(pdfPath, O_RDONLY);
+        if (!document.isOpen())
+            throw refused(target, "no se pudo leer el documento del trabajo (" +
+                                      platform::describe(document.error(), pdfPath) + ")");
+        job = sendUntilAnswered(conversation, request.get(), resource, document.fd(), target);
     });
     return job;
 }

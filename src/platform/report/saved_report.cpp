@@ -8,14 +8,16 @@
 #include "platform/report/engine_errors.h"
 #include "platform/report/ordered_work.h"
 #include "platform/report/rendered_document.h"
+#include "platform/report/whole_file.h"
+#include "platform/utility/named_files.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 
 #include <functional>
+#include <optional>
 
 namespace report {
 namespace {
@@ -410,6 +412,7 @@ void writeSavedReport(const RenderedDocument &document, const std::string &path)
 {
     // Written whole or not at all: a half-written file must never be taken
     // for a report by the conversion or by the sending that follows.
+    refuseHeldTarget(path);
     QSaveFile f(QString::fromStdString(path));
     bool ok = f.open(QIODevice::WriteOnly);
     if (ok)
@@ -422,10 +425,10 @@ void writeSavedReport(const RenderedDocument &document, const std::string &path)
 
 RenderedDocument readSavedReport(const std::string &path)
 {
-    QFile f(QString::fromStdString(path));
-    if (!f.open(QIODevice::ReadOnly))
+    const std::optional<std::string> text = platform::readNamedFile(path);
+    if (!text)
         throw engineError(errnum::SavedReportInvalid, "No se puede leer el reporte guardado: " + path);
-    return fromSavedReportJson(f.readAll().toStdString(), path);
+    return fromSavedReportJson(*text, path);
 }
 
 } // namespace report

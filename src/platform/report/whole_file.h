@@ -6,7 +6,14 @@
 
 namespace report {
 
-// Error FileNotWritten when the folder or the disk refuses.
+// Error FileNotWritten when the folder or the disk refuses, or when `path` is
+// a file of a database the program holds (refuseHeldTarget).
 void writeWholeFile(const std::string &path, const std::string &bytes);
+
+// Error FileNotWritten, telling why, when `path` is a file of a database the
+// program holds: a file renamed over that name would replace the database
+// under the workstations that have it open. Every output written beside its
+// name and renamed over it asks this first.
+void refuseHeldTarget(const std::string &path);
 
 } // namespace report

@@ -1,10 +1,12 @@
 #include "platform/utility/dll_ini.h"
 
 #include "platform/runtime/strings.h"
+#include "platform/utility/named_files.h"
 #include "platform/utility/program_folder.h"
 #include "platform/utility/text_encoding.h"
 
-#include <fstream>
+#include <optional>
+#include <sstream>
 
 namespace {
 
@@ -32,9 +34,10 @@ void Dll_Ini::LeeIni(const std::string &file, const std::string &section, const 
                      const std::string &defaultValue, std::string &value) const
 {
     value = defaultValue;
-    std::ifstream in(ResolverArchivo(file), std::ios::binary);
-    if (!in)
+    const std::optional<std::string> text = platform::readNamedFile(ResolverArchivo(file));
+    if (!text)
         return;
+    std::istringstream in(*text);
     const std::string wantedSection = trim(section);
     const std::string wantedKey = trim(key);
     bool inSection = false;

@@ -1,5 +1,7 @@
 #include "platform/utility/own_files.h"
 
+#include "platform/utility/held_files.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -221,11 +223,23 @@ int openOwnFile(const std::string &path, int flags, mode_t mode)
         errno = EINVAL;
         return -1;
     }
+    // A working folder may be the database's own (TEMP pointed there), and a
+    // file of the user's there may be a hard link to one of its files.
+    if (!heldDatabaseOf(path).empty()) {
+        errno = EBUSY;
+        return -1;
+    }
     Descriptor dir(openAloneFolder(folder));
     if (dir.get() < 0)
         return -1;
     // Emptying waits until the file is known to be the user's.
-    Descriptor fd(::openat(dir.get(), name.c_str(), (flags & ~O_TRUNC) | O_NOFOLLOW | O_CLOEXEC, mode));
+    const int opened = ::openat(dir.get(), name.c_str(), (flags & ~O_TRUNC) | O_NOFOLLOW | O_CLOEXEC, mode);
+    if (opened >= 0 && !heldDatabaseOfDescriptor(opened).empty()) {
+        closeUnlessHeld(opened);
+        errno = EBUSY;
+        return -1;
+    }
+    Descriptor fd(opened);
     if (fd.get() < 0)
         return -1;
     struct stat st = {};

@@ -15,6 +15,8 @@
 // list's form written here (a regular expression and the report's last
 // page).
 #include "forms/dll_display.h"
+#include "platform/adodb/connection.h"
+#include "platform/adodb/recordset.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/print_password.h"
@@ -33,6 +35,7 @@
 #include "environment.h"
 #include "print_dialog_steps.h"
 #include "print_server.h"
+#include "process_locks.h"
 #include "scratch_folder.h"
 #include "waiting.h"
 
@@ -46,6 +49,7 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -377,6 +381,114 @@ TEST_F(PrintDialogWithoutQueues, TheFilePrinterTheDialogOpensOnOffersOddOrEvenPa
         EXPECT_TRUE(dialogs->shown().empty());
         EXPECT_EQ(pageNumbers(ledger.file), c.pages);
     }
+}
+
+// A database the program has open, in the folder where the operator prints
+// to a file: its name in the file box is refused in the dialog, saying
+// why, and the database is left as it was; the box's button opens the
+// program's own file window (the dialog service), whose choice fills the box
+// and is printed to.
+TEST_F(PrintDialogWithoutQueues, ADatabasesFileIsNeverPrintedOverAndTheBoxsButtonOpensTheProgramsWindow)
+{
+    LedgerPreview ledger;
+    const std::string folder = ledger.ws.programFolder();
+    const std::string demo = folder + "/DEMO.db";
+    sqlite3 *made = nullptr;
+    sqlite3_open(demo.c_str(), &made);
+    sqlite3_exec(made, "CREATE TABLE notas (texto TEXT)", nullptr, nullptr, nullptr);
+    sqlite3_close(made);
+    adodb::Connection held;
+    held.open("PROVIDER=SQLOLEDB;Server=sqlite:" + folder + ";Database =DEMO;UId=DEMO;Pwd=DEMO;");
+    held.execute("INSERT INTO notas VALUES ('uno')");
+    const auto sizeBefore = std::filesystem::file_size(demo);
+    const std::multiset<std::string> locks = testsupport::locksOn(::getpid(), demo);
+    ASSERT_FALSE(locks.empty());
+    const std::string chosen = folder + "/elegido.pdf";
+    dialogs->answerText(chosen);
+
+    bool browsed = false;
+    std::string boxAfterBrowse;
+    auto press = [](QWidget &dialog, const QString &part) {
+        for (QPushButton *b : dialog.findChildren<QPushButton *>())
+            if (b->text().contains(part))
+                QMetaObject::invokeMethod(b, "click", Qt::QueuedConnection);
+    };
+    // Qt's own question or file window here would be a window the program
+    // does not own (and one that read the file): closed, and the test fails.
+    // The dialog is then cancelled: nothing is left waiting for a step.
+    bool gaveUp = false;
+    auto closeForeign = [&] {
+        for (const char *foreign : {"QMessageBox", "QFileDialog"})
+            if (QWidget *w = testsupport::visibleWindow(foreign)) {
+                ADD_FAILURE() << "a " << foreign << " of Qt's own: " << w->windowTitle().toStdString();
+                w->close();
+                gaveUp = true;
+            }
+        if (QWidget *dialog = testsupport::visibleWindow("QPrintDialog"); dialog && gaveUp)
+            press(*dialog, QStringLiteral("Cancelar"));
+        return gaveUp;
+    };
+    testsupport::OperatorSteps steps(
+        {[&] {
+             QWidget *dialog = testsupport::visibleWindow("QPrintDialog");
+             if (!dialog)
+                 return false;
+             auto *box = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+             box->setFocus();
+             box->selectAll();
+             QTest::keyClicks(box, QString::fromStdString(demo));
+             press(*dialog, QStringLiteral("Im&primir"));
+             return true;
+         },
+         [&] {
+             // Refused in the dialog, before anything looked at the file.
+             if (closeForeign())
+                 return true;
+             QWidget *dialog = testsupport::visibleWindow("QPrintDialog");
+             if (!dialog || dialogs->shown().empty())
+                 return false;
+             if (auto *browse = dialog->findChild<QToolButton *>(QStringLiteral("fileBrowser"))) {
+                 QMetaObject::invokeMethod(browse, "click", Qt::QueuedConnection);
+                 browsed = true;
+             }
+             return true;
+         },
+         [&] {
+             if (closeForeign())
+                 return true;
+             QWidget *dialog = testsupport::visibleWindow("QPrintDialog");
+             auto *box = dialog ? dialog->findChild<QLineEdit *>(QStringLiteral("filename")) : nullptr;
+             if (!box || box->text().toStdString() == demo)
+                 return false;
+             boxAfterBrowse = box->text().toStdString();
+             press(*dialog, QStringLiteral("Im&primir"));
+             return true;
+         },
+         [&] {
+             closeForeign();
+             return !testsupport::visibleWindow("QPrintDialog");
+         }});
+    QMetaObject::invokeMethod(ledger.window->findChild<QToolButton *>(QStringLiteral("imprimir")), "click",
+                              Qt::QueuedConnection);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return steps.done(); }, 60000));
+
+    ASSERT_FALSE(dialogs->shown().empty());
+    const ui::ShownBox &refusal = dialogs->shown().front();
+    EXPECT_EQ(refusal.title, "Imprimir");
+    EXPECT_NE(refusal.prompt.find("es de la base de datos"), std::string::npos) << refusal.prompt;
+    EXPECT_NE(refusal.prompt.find("No se imprimió nada."), std::string::npos) << refusal.prompt;
+    EXPECT_EQ(std::filesystem::file_size(demo), sizeBefore);
+    EXPECT_EQ(testsupport::locksOn(::getpid(), demo), locks) << "the program's locks on its database changed";
+    held.execute("INSERT INTO notas VALUES ('dos')");
+    EXPECT_EQ(held.execute("SELECT count(*) FROM notas")[0].value().toLong(), 2);
+    held.close();
+
+    EXPECT_TRUE(browsed);
+    const auto saved = std::find_if(dialogs->shown().begin(), dialogs->shown().end(),
+                                    [](const ui::ShownBox &b) { return b.kind == "SaveFile"; });
+    ASSERT_NE(saved, dialogs->shown().end()) << "the box's button did not open the program's file window";
+    EXPECT_EQ(boxAfterBrowse, chosen);
+    EXPECT_FALSE(pageNumbers(chosen).empty());
 }
 
 TEST_F(PrintDialogChecks, AListTheDialogCannotReadOrPastTheLastPageIsRefusedThereAndNothingPrints)

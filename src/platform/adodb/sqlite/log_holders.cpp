@@ -1,5 +1,7 @@
 #include "platform/adodb/sqlite/log_holders.h"
 
+#include "platform/utility/held_files.h"
+
 #include <fcntl.h>
 #include <pthread.h>
 #include <sqlite3.h>
@@ -41,13 +43,33 @@ constexpr off_t IndexLocksSize = 9;
 
 using Key = std::pair<dev_t, ino_t>;
 
-// A descriptor of a file the library may hold locks on.
+// A descriptor of a file the library may hold locks on, and any other
+// descriptor of it the process opened after all (a rename racing a look):
+// each closed only once no connection of the process has the file.
 struct Kept
 {
     Key key;
     int fd = -1;
-    ~Kept() { ::close(fd); }
+    std::vector<int> others;
+    ~Kept()
+    {
+        for (int other : others)
+            ::close(other);
+        ::close(fd);
+    }
 };
+
+} // namespace
+
+struct ConnectionFiles::State
+{
+    std::string name;
+    std::string indexPath;
+    std::shared_ptr<Kept> database;
+    std::shared_ptr<Kept> index;
+};
+
+namespace {
 
 // The process's descriptors and connections. Descriptors are let go only
 // under the lock: a connection opening the same file at that moment either
@@ -56,8 +78,11 @@ struct Registry
 {
     std::mutex lock;
     std::map<Key, std::weak_ptr<Kept>> kept;
-    std::set<const ConnectionFiles::State *> connections;
+    std::set<ConnectionFiles::State *> connections;
 };
+
+std::string heldDatabaseOf(const std::string &path);
+bool keepHeldDescriptor(int fd);
 
 Registry &registry()
 {
@@ -73,6 +98,8 @@ Registry &registry()
                              registry().lock.unlock();
                              registry().connections.clear();
                          });
+        platform::setHeldFileQuery(&heldDatabaseOf);
+        platform::setHeldDescriptorKeeper(&keepHeldDescriptor);
         return made;
     }();
     return *r;
@@ -86,6 +113,64 @@ std::optional<Key> keyOf(const std::string &path)
     if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
     return Key{st.st_dev, st.st_ino};
+}
+
+// Gives `fd` to the process's kept descriptor of its file, when this process
+// holds the file: true then. An index the library opened before any look
+// kept it is kept from now on.
+bool adopt(Registry &r, int fd)
+{
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0)
+        return false;
+    const Key key{st.st_dev, st.st_ino};
+    if (const auto found = r.kept.find(key); found != r.kept.end())
+        if (std::shared_ptr<Kept> kept = found->second.lock()) {
+            kept->others.push_back(fd);
+            return true;
+        }
+    std::shared_ptr<Kept> made;
+    for (ConnectionFiles::State *s : r.connections) {
+        if (s->index || keyOf(s->indexPath) != key)
+            continue;
+        if (!made) {
+            made = std::make_shared<Kept>();
+            made->key = key;
+            made->fd = fd;
+            r.kept[key] = made;
+        }
+        s->index = made;
+    }
+    return made != nullptr;
+}
+
+// The file of a connection of this process that `path` names (its database,
+// log, log index or journal, by its device and inode or by the name the
+// library would give it): that connection's database file name.
+std::string heldDatabaseOf(const std::string &path)
+{
+    Registry &r = registry();
+    const std::lock_guard guard(r.lock);
+    if (r.connections.empty())
+        return {};
+    const std::optional<Key> key = keyOf(path);
+    const std::string name = libraryName(path);
+    for (const ConnectionFiles::State *s : r.connections)
+        for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+            const std::string file = s->name + suffix;
+            if (name == file || (key && (*suffix ? keyOf(file) : s->database->key) == key))
+                return s->name;
+        }
+    return {};
+}
+
+bool keepHeldDescriptor(int fd)
+{
+    Registry &r = registry();
+    const std::lock_guard guard(r.lock);
+    return adopt(r, fd);
 }
 
 // The process's descriptor of the file `path` names, or a new one. The new
@@ -105,8 +190,10 @@ std::shared_ptr<Kept> keep(Registry &r, const std::string &path, const Key &expe
     {
     };
     if (::fstat(fd, &st) != 0 || Key{st.st_dev, st.st_ino} != expected) {
-        // Nothing of this process is on that file: it was in no list.
-        ::close(fd);
+        // Another file came to the path meanwhile: one this process may
+        // hold too, whose locks a close would drop.
+        if (!adopt(r, fd))
+            ::close(fd);
         return nullptr;
     }
     auto kept = std::make_shared<Kept>();
@@ -187,14 +274,6 @@ LogHolder thisProcess()
 }
 
 } // namespace
-
-struct ConnectionFiles::State
-{
-    std::string name;
-    std::string indexPath;
-    std::shared_ptr<Kept> database;
-    std::shared_ptr<Kept> index;
-};
 
 namespace {
 
@@ -291,6 +370,7 @@ std::unique_ptr<ConnectionFiles> ConnectionFiles::claim(const std::string &path,
     auto s = std::make_unique<State>();
     s->name = std::move(name);
     s->indexPath = s->name + "-shm";
+    lookPause(LookMoment::BeforeDescriptor);
     s->database = keep(r, s->name, *database, O_RDWR);
     if (!s->database)
         return nullptr;

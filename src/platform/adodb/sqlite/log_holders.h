@@ -47,6 +47,7 @@ std::string libraryName(const std::string &path);
 // Tests only: the moments where a look can be held up, to reach a race that
 // otherwise lasts microseconds. None is set in the program.
 enum class LookMoment {
+    BeforeDescriptor,    // a look knows the file by its name; it takes its descriptor next
     BetweenFileAndIndex, // a look asked about the file, not yet about the index
     BeforeOpen,          // a look let the connection in; the library opens the file next
 };

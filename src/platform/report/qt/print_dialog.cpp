@@ -8,9 +8,16 @@
 #include "platform/report/qt/password_window.h"
 #include "platform/report/rendered_document.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/ui/qt/file_window.h"
+#include "platform/utility/named_files.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QCompleter>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPageRanges>
 #include <QPrintDialog>
@@ -234,6 +241,41 @@ public:
             connect(printers, &QComboBox::currentIndexChanged, this, offerSet_);
             connect(current, &QRadioButton::toggled, this, offerSet_);
         }
+        // Qt checks the file box before it accepts by opening the file named
+        // there and closing it: a database's file the program has open is
+        // refused before that check, and the operator names another.
+        auto *file = findChild<QLineEdit *>(QStringLiteral("filename"));
+        for (QDialogButtonBox *buttons : findChildren<QDialogButtonBox *>(Qt::FindDirectChildrenOnly)) {
+            disconnect(buttons, SIGNAL(accepted()), this, nullptr);
+            connect(buttons, &QDialogButtonBox::accepted, this, [this, file] {
+                if (file && refusesHeldFile(*file))
+                    return;
+                if (!QMetaObject::invokeMethod(this, "_q_checkFields"))
+                    accept();
+            });
+        }
+        // The file box completes what is typed from a list of the folder,
+        // whose types Qt learns by reading each file: told from the names.
+        if (QCompleter *completer = file ? file->completer() : nullptr)
+            if (auto *listed = qobject_cast<QFileSystemModel *>(completer->model()))
+                listed->setIconProvider(&ui::iconsByName());
+        // The file box's button opens the program's own file window: the
+        // one Qt opens here learns each listed file's type by reading it.
+        if (auto *browse = findChild<QAbstractButton *>(QStringLiteral("fileBrowser")); browse && file) {
+            disconnect(browse, SIGNAL(clicked()), nullptr, nullptr);
+            disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);
+            connect(browse, &QAbstractButton::clicked, this, [file] {
+                const QFileInfo now(file->text());
+                ui::FileChoice choice;
+                choice.title = "Imprimir en un archivo";
+                choice.filter = "PDF (*.pdf)|*.pdf";
+                choice.initialDir = now.path().toStdString();
+                choice.defaultName = now.fileName().toStdString();
+                const std::string chosen = ui::dialogs().saveFile(choice);
+                if (!chosen.empty())
+                    file->setText(QString::fromStdString(chosen));
+            });
+        }
     }
 
     // What the operator chose, once accepted.
@@ -295,6 +337,21 @@ protected:
     }
 
 private:
+    // A file printed to that is a database's the program has open: told,
+    // and the box keeps the focus.
+    bool refusesHeldFile(QLineEdit &file)
+    {
+        if (!file.isEnabled())
+            return false;
+        const std::optional<std::string> refused = platform::heldFileRefusal(file.text().trimmed().toStdString());
+        if (!refused)
+            return false;
+        ui::dialogs().msgBox(*refused + " Elija otro nombre de archivo. No se imprimió nada.",
+                             vb::Exclamation | vb::OKOnly, "Imprimir");
+        file.setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+
     void refuse(const std::string &fault, QWidget *field)
     {
         ui::dialogs().msgBox(fault + "\r\nLas páginas del reporte van de la 1 a la " + std::to_string(last_) +

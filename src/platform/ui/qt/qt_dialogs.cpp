@@ -1,9 +1,9 @@
 #include "platform/ui/qt/qt_dialogs.h"
 
 #include "platform/errors/msgbox_codes.h"
+#include "platform/ui/qt/file_window.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -118,32 +118,22 @@ std::string QtDialogs::inputBox(const std::string &prompt, const std::string &ti
 
 std::string QtDialogs::openFile(const FileChoice &c)
 {
-    QString dir = q(c.initialDir);
-    if (!c.defaultName.empty())
-        dir = dir.isEmpty() ? q(c.defaultName) : dir + "/" + q(c.defaultName);
-    return QFileDialog::getOpenFileName(nullptr, q(c.title), dir, q(qtFileFilter(c.filter))).toStdString();
+    const QStringList chosen = runFileWindow(c, FileWindowKind::OpenOne);
+    return chosen.isEmpty() ? std::string() : chosen.front().toStdString();
 }
 
 std::vector<std::string> QtDialogs::openFiles(const FileChoice &c)
 {
-    QString dir = q(c.initialDir);
-    if (!c.defaultName.empty())
-        dir = dir.isEmpty() ? q(c.defaultName) : dir + "/" + q(c.defaultName);
-    const QStringList filtros = q(qtFileFilter(c.filter)).split(QStringLiteral(";;"));
-    QString elegido = c.filterIndex >= 1 && c.filterIndex <= filtros.size() ? filtros[c.filterIndex - 1] : QString();
     std::vector<std::string> paths;
-    for (const QString &p :
-         QFileDialog::getOpenFileNames(nullptr, q(c.title), dir, q(qtFileFilter(c.filter)), &elegido))
+    for (const QString &p : runFileWindow(c, FileWindowKind::OpenMany))
         paths.push_back(p.toStdString());
     return paths;
 }
 
 std::string QtDialogs::saveFile(const FileChoice &c)
 {
-    QString dir = q(c.initialDir);
-    if (!c.defaultName.empty())
-        dir = dir.isEmpty() ? q(c.defaultName) : dir + "/" + q(c.defaultName);
-    return QFileDialog::getSaveFileName(nullptr, q(c.title), dir, q(qtFileFilter(c.filter))).toStdString();
+    const QStringList chosen = runFileWindow(c, FileWindowKind::Save);
+    return chosen.isEmpty() ? std::string() : chosen.front().toStdString();
 }
 
 int QtDialogs::showModal(ModalForm &form)

@@ -1,5 +1,5 @@
 // QtDialogs: the dialog service with real windows (QMessageBox, QInputDialog,
-// QFileDialog), with the Spanish button texts the operators know.
+// the program's file window), with the Spanish button texts the operators know.
 #pragma once
 
 #include "platform/ui/dialog_service.h"
