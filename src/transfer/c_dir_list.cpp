@@ -6,7 +6,7 @@
 void cDirList::Add(std::int32_t lAttrib, rt::DateTime dtCreationTime, rt::DateTime dtLastAccessTime,
                    rt::DateTime dtLastWriteTime, std::int32_t lFileSize, const std::string &sFilename)
 {
-    if (find(sFilename))
+    if (!porNombre_.try_emplace(rt::LCase(sFilename), items_.size()).second)
         return;
     cDirItem item;
     item.ReadOnly = lAttrib & 1;
@@ -26,12 +26,16 @@ void cDirList::Add(std::int32_t lAttrib, rt::DateTime dtCreationTime, rt::DateTi
     items_.push_back(std::move(item));
 }
 
+void cDirList::Clear()
+{
+    items_.clear();
+    porNombre_.clear();
+}
+
 const cDirItem *cDirList::find(const std::string &nombre) const
 {
-    for (const auto &item : items_)
-        if (rt::StrComp(item.Filename, nombre, rt::CompareMode::Text) == 0)
-            return &item;
-    return nullptr;
+    const auto hallado = porNombre_.find(rt::LCase(nombre));
+    return hallado == porNombre_.end() ? nullptr : &items_[hallado->second];
 }
 
 const cDirItem &cDirList::Item(std::int32_t posicion) const

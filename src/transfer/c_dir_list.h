@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 struct cDirItem
@@ -34,7 +35,7 @@ public:
     void Add(std::int32_t lAttrib, rt::DateTime dtCreationTime, rt::DateTime dtLastAccessTime,
              rt::DateTime dtLastWriteTime, std::int32_t lFileSize, const std::string &sFilename);
     // Removes every item.
-    void Clear() { items_.clear(); }
+    void Clear();
     // By position counted from 1: error 9 when out of range.
     const cDirItem &Item(std::int32_t posicion) const;
     // By name, without regard to case: error 5 when absent.
@@ -48,4 +49,8 @@ public:
 private:
     const cDirItem *find(const std::string &nombre) const;
     std::vector<cDirItem> items_;
+    // Position in items_ by the name folded as the runtime's text comparison
+    // folds it: a folder of thousands of names is listed with one lookup a
+    // name, not a walk over the names before it.
+    std::unordered_map<std::string, std::size_t> porNombre_;
 };

@@ -27,6 +27,16 @@ template <typename T> T *control(QWidget *padre, const char *nombre, const QStri
     return c;
 }
 
+// A plain button, so that Return in a box presses nothing: a dialog's
+// buttons are auto-default unless told, and a dialog shown makes the first
+// of them its default button, which Return in any line edit presses.
+QPushButton *botonPlano(QWidget *padre, const char *nombre, const QString &texto, QRect lugar)
+{
+    auto *b = control<QPushButton>(padre, nombre, texto, lugar);
+    b->setAutoDefault(false);
+    return b;
+}
+
 QLineEdit *caja(QWidget *padre, const char *nombre, QRect lugar, bool clave = false)
 {
     auto *c = new QLineEdit(padre);
@@ -86,8 +96,8 @@ void FrmMainFTP::construir()
     optPassive = control<QRadioButton>(Frame3, "optPassive", "Conexion Pasiva", RectTwips(60, 520, 3390, 255));
     optActive->setChecked(true);
 
-    cmdConnect = control<QPushButton>(Frame1, "cmdConnect", "&Conectar", RectTwips(7080, 960, 1455, 375));
-    cmdDisconnect = control<QPushButton>(Frame1, "cmdDisconnect", "&Desconectar", RectTwips(7080, 1440, 1455, 375));
+    cmdConnect = botonPlano(Frame1, "cmdConnect", "&Conectar", RectTwips(7080, 960, 1455, 375));
+    cmdDisconnect = botonPlano(Frame1, "cmdDisconnect", "&Desconectar", RectTwips(7080, 1440, 1455, 375));
 
     TxtDir = caja(this, "TxtDir", RectTwips(120, 2760, 8655, 285));
     lv = new QTreeWidget(this);
@@ -103,13 +113,12 @@ void FrmMainFTP::construir()
     pb->setGeometry(RectTwips(120, 6840, 8655, 375));
     pb->setVisible(false);
 
-    cmdDownload =
-        control<QPushButton>(this, "cmdDownload", "Bajar Archivo del Servidor", RectTwips(120, 5880, 2385, 375));
-    cmdDelete = control<QPushButton>(this, "cmdDelete", "Eliminar Item", RectTwips(2580, 5880, 1935, 375));
-    cmdRefresh = control<QPushButton>(this, "cmdRefresh", "Refrescar Lista", RectTwips(6600, 5880, 2175, 375));
-    cmdUpload = control<QPushButton>(this, "cmdUpload", "Subir Archivo al Server", RectTwips(120, 6360, 2385, 375));
-    cmdRename = control<QPushButton>(this, "cmdRename", "Renombrar Archivo", RectTwips(2580, 6360, 1935, 375));
-    cmdCreateDir = control<QPushButton>(this, "cmdCreateDir", "Crear un Directorio", RectTwips(6600, 6360, 2175, 375));
+    cmdDownload = botonPlano(this, "cmdDownload", "Bajar Archivo del Servidor", RectTwips(120, 5880, 2385, 375));
+    cmdDelete = botonPlano(this, "cmdDelete", "Eliminar Item", RectTwips(2580, 5880, 1935, 375));
+    cmdRefresh = botonPlano(this, "cmdRefresh", "Refrescar Lista", RectTwips(6600, 5880, 2175, 375));
+    cmdUpload = botonPlano(this, "cmdUpload", "Subir Archivo al Server", RectTwips(120, 6360, 2385, 375));
+    cmdRename = botonPlano(this, "cmdRename", "Renombrar Archivo", RectTwips(2580, 6360, 1935, 375));
+    cmdCreateDir = botonPlano(this, "cmdCreateDir", "Crear un Directorio", RectTwips(6600, 6360, 2175, 375));
 
     auto boton = [this](QAbstractButton *b, std::function<void()> trabajo) {
         connect(b, &QAbstractButton::clicked, this, [this, trabajo] { evento(trabajo); });
@@ -192,9 +201,8 @@ bool FrmMainFTP::eventFilter(QObject *objeto, QEvent *e)
     if (objeto == TxtDir && e->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent *>(e)->key();
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            // Taken here, whole: a line edit passes Return on to the dialog,
-            // whose default button ("&Conectar") would log in again after
-            // the change of folder, or after the box that told its failure.
+            // The folder box's own key, taken here whole: a line edit hands
+            // Return on to its dialog.
             evento([this] { logica_.TxtDir_KeyPress(13); });
             return true;
         }

@@ -174,10 +174,9 @@ std::vector<std::string> orders(const std::string &verb)
 }
 
 // Enter in the folder box, typed by the operator on a connected window,
-// changes to the folder and lists it, and goes no further: the dialog's
-// default button ("&Conectar") would log in again and go back to "/". After
-// the server ended the idle session, the Enter whose failure the box tells
-// logs in again neither.
+// changes to the folder and lists it, and goes no further: no new login, no
+// going back to "/". After the server ended the idle session, the Enter
+// whose failure the box tells logs in again neither.
 TEST_F(FrmMainFtpQtTest, EnterInTheFolderBoxChangesFolderAndNeverConnects)
 {
     using namespace testsupport;
