@@ -18,6 +18,7 @@
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/destino_impresion.h"
 #include "platform/runtime/utf8.h"
+#include "platform/utility/named_files.h"
 #include "sending/frm_enviar.h"
 #include "sending/mensaje.h"
 #include "sending/servicios_comprobante.h"
@@ -34,6 +35,7 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -313,6 +315,47 @@ TEST_F(DireccionesAdjuntos, AFileWhoseNameHoldsASemicolonIsAttachedAsItselfOrRef
             "No se ha podido adjuntar el archivo \"" + temporal() +
                 "no-esta.pdf\": el correo no fue enviado. Verifíquelo y vuelva a intentarlo");
     }
+}
+
+} // namespace
+
+namespace {
+
+// The program's own database, open in this process: picked with the browse
+// button it is refused there with its box, the field as it was; typed into
+// the field, alone or beside another file, or its log, the route stops with
+// the box that names the database, and no mail reaches the server. Nothing
+// of it is read: the mail would be a torn copy, and the read's close would
+// drop the locks the data layer holds on it.
+TEST_F(DireccionesAdjuntos, TheProgramsOpenDatabaseIsNeverMailedPickedOrTyped)
+{
+    const std::string base = folder_ + "/EMPRESA.db";
+    const std::string resumen = archivo("resumen.pdf");
+    const std::optional<std::string> motivo = platform::heldFileRefusal(base);
+    ASSERT_TRUE(motivo.has_value()) << "the data layer does not hold " << base;
+    EXPECT_NE(motivo->find("EMPRESA.db"), std::string::npos) << *motivo;
+
+    {
+        FrmEnviar &f = ventana("ana@x.test");
+        f.ventana().txtAttach->setText(QString::fromStdString(resumen));
+        dialogs_->clearShown();
+        dialogs_->answerFiles({resumen, base});
+        dialogs_->answer(vb::OK);
+        f.cmdBrowse_Click();
+        EXPECT_EQ(dialogs_->last().title, "Error");
+        EXPECT_EQ(dialogs_->last().prompt, *motivo + " No se agregó ningún archivo.");
+        EXPECT_EQ(f.ventana().txtAttach->text().toStdString(), resumen);
+        f.Unload();
+    }
+    for (const std::string &escrito : {base, resumen + ";" + base, base + "-wal"})
+        rechazado(
+            "typed: " + escrito,
+            [&] {
+                FrmEnviar &f = ventana("ana@x.test");
+                f.ventana().txtAttach->setText(QString::fromStdString(escrito));
+                f.cmdSend_Click();
+            },
+            *platform::heldFileRefusal(escrito.substr(escrito.rfind(';') + 1)) + " No se envió el correo.");
 }
 
 } // namespace

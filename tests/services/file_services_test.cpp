@@ -1,5 +1,8 @@
 // File services: existence tests, the safe copy, absolute paths and opening
 // a file with its program.
+#include "config_fixture.h"
+#include "process_locks.h"
+
 #include "platform/utility/dll_equipo.h"
 #include "platform/utility/program_folder.h"
 #include "scratch_folder.h"
@@ -9,7 +12,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <unistd.h>
 
 namespace {
 
@@ -137,6 +142,39 @@ TEST_F(FileServicesTest, OpenWithItsProgramPassesOneArgument)
     ModGlobal::EjecutarArchivo(folder_ + "/con blanco.pdf", false);
     ModGlobal::EjecutarArchivo("https://example.com/a?b=1;rm -rf x", true);
     EXPECT_EQ(leer(registro), "[" + folder_ + "/con blanco.pdf]\n[https://example.com/a?b=1;rm -rf x]\n");
+}
+
+} // namespace
+
+namespace {
+
+// The program's own database, open through the shared object: it exists for
+// the existence tests without being opened, is never copied, and nothing is
+// copied over it or its log; the locks the data layer holds on it stay.
+class FileServicesOnTheDatabase : public configtest::ConfigTest
+{
+};
+
+TEST_F(FileServicesOnTheDatabase, ItsFilesExistAreNeverCopiedNorCopiedOverAndTheLocksStay)
+{
+    const std::string base = folder_ + "/EMPRESA.db";
+    const std::string otro = folder_ + "/otro.txt";
+    std::ofstream(otro) << "texto";
+    const std::multiset<std::string> candados = testsupport::locksOn(::getpid(), base);
+    ASSERT_FALSE(candados.empty());
+    const auto tamano = fs::file_size(base);
+
+    EXPECT_TRUE(ModGlobal::ExisteArchivo(base));
+    EXPECT_TRUE(ModGlobal::ExisteArchivoSinComillas("\"" + base + "\""));
+    EXPECT_FALSE(ModGlobal::CopiarArchivo(base, folder_ + "/copia.db"));
+    EXPECT_FALSE(fs::exists(folder_ + "/copia.db"));
+    for (const std::string &destino : {base, base + "-wal", base + "-journal"})
+        EXPECT_FALSE(ModGlobal::CopiarArchivo(otro, destino)) << destino;
+    EXPECT_FALSE(fs::exists(base + "-journal"));
+    EXPECT_EQ(fs::file_size(base), tamano);
+    EXPECT_EQ(testsupport::locksOn(::getpid(), base), candados);
+    // What the operator names beside it is copied as always.
+    EXPECT_TRUE(ModGlobal::CopiarArchivo(otro, folder_ + "/otro-copia.txt"));
 }
 
 } // namespace
