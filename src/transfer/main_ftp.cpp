@@ -9,10 +9,12 @@
 #include "platform/runtime/timer.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/named_files.h"
 
 #include <QSettings>
 
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -117,6 +119,14 @@ void MainFTP::atrapar(const std::function<void()> &trabajo)
         pbVisible = false;
         ui::dialogs().msgBox(e.description(), vb::Critical);
     }
+}
+
+// A local file of a database the program has open is neither sent nor
+// written over: the box says why, and nothing is transferred.
+void MainFTP::rechazarSiEsDeLaBase(const std::string &local)
+{
+    if (const std::optional<std::string> rechazo = platform::heldFileRefusal(local))
+        throw rt::Error(75, *rechazo + " No se transfirió nada.");
 }
 
 void MainFTP::avisarError()
@@ -237,6 +247,7 @@ void MainFTP::cmdDownload_Click(int fila)
         ui::FileChoice eleccion;
         eleccion.defaultName = remoto;
         const std::string local = rt::Trim(ui::dialogs().saveFile(eleccion));
+        rechazarSiEsDeLaBase(local);
         transferir(
             !local.empty(), [&] { return mFTP.FTPDownloadFile(local, remoto); }, "Bajada completada en ", " Segundos.");
     });
@@ -246,6 +257,7 @@ void MainFTP::cmdUpload_Click()
 {
     atrapar([this] {
         const std::string local = ui::dialogs().openFile({});
+        rechazarSiEsDeLaBase(local);
         const std::string remoto = rt::Trim(std::filesystem::path(local).filename().string());
         transferir(
             !remoto.empty(), [&] { return mFTP.FTPUploadFile(local, remoto); }, "Subida de archivos completa en ",

@@ -77,6 +77,7 @@ private:
     // description and leaves the list as it was.
     void atrapar(const std::function<void()> &trabajo);
     void avisarError();
+    static void rechazarSiEsDeLaBase(const std::string &local);
     // Shows the bar, runs the transfer when `hay`, tells its time between
     // `antes` and `despues` or the client's error, hides the bar, refreshes.
     void transferir(bool hay, const std::function<bool()> &transferencia, const std::string &antes,
