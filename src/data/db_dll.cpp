@@ -62,10 +62,7 @@ void DB_Dll::InstalaCierreAlTerminar()
 
 void DB_Dll::TerminaConexiones()
 {
-    adodb::closeEveryConnection();
-    // The shared object may be released already; its server is then not named.
-    const std::unique_ptr<DB_Dll> &compartido = sharedInstance();
-    AvisaRegistrosDejados(compartido ? compartido->gServidor : std::string());
+    AvisaRegistrosDejados(adodb::closeEveryConnection());
 }
 
 void DB_Dll::ArmaCadenaConexion()
@@ -144,7 +141,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long lCursor, const std::st
             gCnn.setConnectionTimeout(3);
             gCnn.setCursorLocation(static_cast<adodb::CursorLocation>(lCursor));
             conexionCreada_ = true;
-            gCnn.open(gConnString, {}, {}, -1);
+            AbreConexion(gConnString);
             if (ValidaAdmin && !rt::Trim(gDBName).empty())
                 gCnn.setDefaultDatabase(gDBName);
             break;
@@ -233,7 +230,7 @@ void DB_Dll::OpenLocalADODB(const std::string &ConnString, const std::string &Ca
         texto += clausulaClave;
         try {
             conexionCreada_ = true;
-            gCnn.open(texto, {}, {}, -1);
+            AbreConexion(texto);
             gConnString = texto;
             if (this == &DB_Dll::shared())
                 data::setProviderKind(data::ProviderKind::SQLite);

@@ -8,6 +8,7 @@
 
 #include "data/dialogo_archivo.h"
 #include "platform/adodb/connection.h"
+#include "platform/adodb/process_connections.h"
 #include "platform/adodb/recordset.h"
 #include "platform/runtime/variant.h"
 #include "platform/utility/dll_funciones.h"
@@ -17,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rt {
 class Error;
@@ -35,8 +37,8 @@ public:
     static void releaseShared();
     // The program's end: every connection the process still has open is
     // closed (the report engine's, the lookups', the statistics'), so that
-    // each file's last close writes its log into it; a log a close left is
-    // told in one box.
+    // each file's last close writes its log into it; once every close is
+    // over, a log a close left and a close that failed are told in one box.
     static void TerminaConexiones();
     // Makes TerminaConexiones the last step of every end of the program
     // (rt::EndProgram), once, before the program may end.
@@ -203,10 +205,16 @@ private:
     // program had it open: one box says so and what to do, and the program
     // ends (it must not go on in the file put there).
     [[noreturn]] void TerminaPorBaseReemplazada() const;
-    // The logs closes of this process left and nobody told yet, in one box
-    // naming the files; nothing when there are none. `servidor`: the
-    // server named beside each database ("" names none).
-    static void AvisaRegistrosDejados(const std::string &servidor);
+    // The logs closes of this process left and nobody told yet, and the
+    // closes that failed (`fallidos`), in one box naming the files;
+    // nothing when there are none. Each database is named with the server
+    // an object's connection reached it through, whichever connection
+    // closed it.
+    static void AvisaRegistrosDejados(const std::vector<adodb::FailedClose> &fallidos = {});
+    // Opens gCnn with `texto` and keeps the server its database was reached
+    // through, for the telling of a log left, which may come after this
+    // object is gone.
+    void AbreConexion(const std::string &texto);
 
     void ArmaCadenaConexion();
     void DecideAdministrador(bool ValidaAdmin, bool MuestraError);

@@ -21,11 +21,33 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <thread>
 
 namespace {
 
 const std::string CRLF = "\r\n";
+
+// The server each database was reached through by an object's connection
+// (its name in upper case), kept past the objects: a log is told by
+// whichever connection closes its file last, the report engine's at the
+// program's end among them, when the shared object may be released already.
+// Never destroyed: a close at the process's exit may still tell.
+std::map<std::string, std::string> &servidoresDeBases()
+{
+    static auto *servidores = new std::map<std::string, std::string>;
+    return *servidores;
+}
+
+// "<base> (Servidor <servidor>)", the server left out where none is known.
+std::string nombreConServidor(const std::string &base)
+{
+    const std::map<std::string, std::string> &servidores = servidoresDeBases();
+    const auto conocida = servidores.find(rt::UCase(base));
+    if (conocida == servidores.end() || conocida->second.empty())
+        return base;
+    return base + " (Servidor " + conocida->second + ")";
+}
 
 bool esPerdidaDeConexion(std::int32_t numero)
 {
@@ -79,7 +101,7 @@ bool DB_Dll::ReintentaConectar()
         conexionCreada_ = true;
         gCnn.setConnectionTimeout(tiempos.esperaConexionSegundos);
         gCnn.setCommandTimeout(tiempos.esperaComandoSegundos);
-        gCnn.open(texto, {}, {}, -1);
+        AbreConexion(texto);
         gOpenFlag = gCnn.state() == adodb::ObjectState::Open;
         return gOpenFlag;
     } catch (const rt::Error &) {
@@ -107,14 +129,20 @@ bool DB_Dll::CierraConexion()
         gCnn.close();
     } catch (const rt::Error &) {
     }
-    AvisaRegistrosDejados(gServidor);
+    AvisaRegistrosDejados();
     return !gCnn.leftLogs().empty();
 }
 
-void DB_Dll::AvisaRegistrosDejados(const std::string &servidor)
+void DB_Dll::AbreConexion(const std::string &texto)
+{
+    gCnn.open(texto, {}, {}, -1);
+    servidoresDeBases()[rt::UCase(gCnn.defaultDatabase())] = gServidor;
+}
+
+void DB_Dll::AvisaRegistrosDejados(const std::vector<adodb::FailedClose> &fallidos)
 {
     const std::vector<adodb::LeftLog> dejados = adodb::takeLeftLogs();
-    if (dejados.empty())
+    if (dejados.empty() && fallidos.empty())
         return;
     // One paragraph a database, each file named once, in the order the
     // closes left them.
@@ -131,12 +159,19 @@ void DB_Dll::AvisaRegistrosDejados(const std::string &servidor)
         std::string lista;
         for (const std::string &archivo : archivos)
             lista += (lista.empty() ? "" : ", ") + archivo;
-        texto += "La base de datos " + base + (servidor.empty() ? "" : " (Servidor " + servidor + ")") + CRLF +
+        texto += "La base de datos " + nombreConServidor(base) + CRLF +
                  "se cerró sin sus últimas filas: no están en el archivo " + lista + "." + CRLF;
     }
-    texto += "Quedaron en su registro de cambios, que otro programa tiene abierto con otra base de datos o no dejó "
-             "escribir en él." +
-             CRLF + CRLF + "Cierre el programa en todas las terminales y luego vuelva a abrirlo." + CRLF;
+    if (!bases.empty())
+        texto += "Quedaron en su registro de cambios, que otro programa tiene abierto con otra base de datos o no "
+                 "dejó escribir en él." +
+                 CRLF;
+    if (!bases.empty() && !fallidos.empty())
+        texto += CRLF;
+    for (const adodb::FailedClose &fallido : fallidos)
+        texto += "La conexión con la base de datos " + nombreConServidor(fallido.database) +
+                 " no se pudo cerrar: " + fallido.what + CRLF;
+    texto += CRLF + "Cierre el programa en todas las terminales y luego vuelva a abrirlo." + CRLF;
     ui::dialogs().msgBox(texto, vb::OKOnly + vb::Critical, "AVISO AL OPERADOR");
 }
 
@@ -146,7 +181,7 @@ bool DB_Dll::AsegurarConexion()
         try {
             if (gCnn.state() != adodb::ObjectState::Open) {
                 conexionCreada_ = true;
-                gCnn.open(gConnString, {}, {}, -1);
+                AbreConexion(gConnString);
             }
             gOpenFlag = gCnn.state() == adodb::ObjectState::Open;
             return gOpenFlag;

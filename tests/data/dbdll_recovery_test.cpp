@@ -5,6 +5,7 @@
 
 #include "platform/adodb/ado_error.h"
 #include "platform/adodb/connection.h"
+#include "platform/adodb/connection_state.h"
 #include "platform/errors/end_program.h"
 #include "platform/errors/msgbox_codes.h"
 
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -460,16 +462,19 @@ std::unique_ptr<adodb::test::Reader> anotherProgramOnTheLog(const std::string &f
     return other;
 }
 
-// The box that tells the operator the close of the test's database left
-// its log at `file`.
-std::string leftLogBox(const std::string &file)
+// The paragraph that tells the operator a close of `base` (reached through
+// `server`) left its log at `file`.
+std::string leftLogParagraph(const std::string &base, const std::string &server, const std::string &file)
 {
-    return CRLF + "La base de datos prueba (Servidor SERVIDOR1)" + CRLF +
+    return "La base de datos " + base + " (Servidor " + server + ")" + CRLF +
            "se cerró sin sus últimas filas: no están en el archivo " + file + "." + CRLF +
            "Quedaron en su registro de cambios, que otro programa tiene abierto con otra base de datos o no dejó "
            "escribir en él." +
-           CRLF + CRLF + "Cierre el programa en todas las terminales y luego vuelva a abrirlo." + CRLF;
+           CRLF;
 }
+
+const std::string CloseEverywhere =
+    CRLF + "Cierre el programa en todas las terminales y luego vuelva a abrirlo." + CRLF;
 
 // The database's own file back at its path once the other program ended,
 // with no log beside it.
@@ -482,8 +487,9 @@ void putTheFileBack(const std::string &file)
 }
 
 // A close that leaves the log is told to the operator in one box naming the
-// file, at the recovery's reopening (which then ends the program, as a file
-// replaced does) and at the program's end.
+// file and the server the object reached the database through, at the
+// recovery's reopening (which then ends the program, as a file replaced
+// does) and at the program's end.
 TEST_F(RecoveryTest, ACloseThatLeavesTheLogIsToldToTheOperator)
 {
     if (!adodb::test::haveShell())
@@ -493,8 +499,6 @@ TEST_F(RecoveryTest, ACloseThatLeavesTheLogIsToldToTheOperator)
         SCOPED_TRACE(atTheEnd ? "the program's end" : "the recovery's reopening");
         auto db = std::make_unique<DB_Dll>();
         openBase(*db);
-        db->gDBName = "prueba";
-        db->gServidor = "SERVIDOR1";
         db->EjecutaConsultaSQL("UPDATE T SET D = 'mio' WHERE C = 5");
         const std::unique_ptr<adodb::test::Reader> other = anotherProgramOnTheLog(file);
         ASSERT_TRUE(other->reading());
@@ -508,7 +512,7 @@ TEST_F(RecoveryTest, ACloseThatLeavesTheLogIsToldToTheOperator)
         const ui::ShownBox &box = dialogs_->last();
         EXPECT_EQ(box.title, "AVISO AL OPERADOR");
         EXPECT_EQ(box.style, vb::OKOnly + vb::Critical);
-        EXPECT_EQ(box.prompt, leftLogBox(file));
+        EXPECT_EQ(box.prompt, CRLF + leftLogParagraph("prueba", "sqlite:" + base_, file) + CloseEverywhere);
         other->end();
         db.reset();
         putTheFileBack(file);
@@ -520,7 +524,9 @@ TEST_F(RecoveryTest, ACloseThatLeavesTheLogIsToldToTheOperator)
 // leave is told once, by whichever of the two closes the file last: the
 // object's own close where the report's went first, the program's end
 // (which closes every connection still open) where the report's is still
-// open. The end tells nothing more.
+// open, after the unload released the object. Either way the box names the
+// server the object reached the database through, in the same words. The
+// end tells nothing more.
 TEST_F(RecoveryTest, ALeftLogIsToldOnceWithTheReportsConnectionOpenOnTheFile)
 {
     if (!adodb::test::haveShell())
@@ -530,8 +536,6 @@ TEST_F(RecoveryTest, ALeftLogIsToldOnceWithTheReportsConnectionOpenOnTheFile)
         SCOPED_TRACE(reportFirst ? "the report's connection closed first" : "the report's connection left open");
         auto db = std::make_unique<DB_Dll>();
         openBase(*db);
-        db->gServidor = "SERVIDOR1";
-        DB_Dll::shared().gServidor = "SERVIDOR1";
         adodb::Connection report;
         report.open(db->gCnn.connectionString());
         db->EjecutaConsultaSQL("UPDATE T SET D = 'mio' WHERE C = 5");
@@ -551,12 +555,74 @@ TEST_F(RecoveryTest, ALeftLogIsToldOnceWithTheReportsConnectionOpenOnTheFile)
         ASSERT_EQ(dialogs_->shown().size(), before + 1);
         const ui::ShownBox &box = dialogs_->last();
         EXPECT_EQ(box.title, "AVISO AL OPERADOR");
-        EXPECT_EQ(box.prompt, leftLogBox(file));
+        EXPECT_EQ(box.prompt, CRLF + leftLogParagraph("prueba", "sqlite:" + base_, file) + CloseEverywhere);
         DB_Dll::TerminaConexiones();
         EXPECT_EQ(dialogs_->shown().size(), before + 1) << "told twice";
         other->end();
         putTheFileBack(file);
     }
+}
+
+// A part of the program on a connection that fails as the close lets it
+// go: the close raises before the connection's files are closed.
+class FailingDependent : public adodb::detail::ConnectionDependent
+{
+public:
+    explicit FailingDependent(const adodb::Connection &cn) : state_(cn.shared()) { state_->attach(this); }
+    ~FailingDependent() { state_->detach(this); }
+    FailingDependent(const FailingDependent &) = delete;
+    FailingDependent &operator=(const FailingDependent &) = delete;
+    void connectionClosing() override { throw std::runtime_error("the recordset could not be let go."); }
+
+private:
+    std::shared_ptr<adodb::detail::ConnectionState> state_;
+};
+
+// The program's end after the unload released the object, with the report
+// engine's connection on the file whose log another program holds (its
+// close the file's last, raising), the statistics object's connection, whose
+// close fails, and a connection on a further database opened before them
+// (closed after them). Every connection closes, the further database whole
+// in its file; then one box tells the log left and the failed close, each
+// database named with the server it was reached through.
+TEST_F(RecoveryTest, TheEndTellsOnceEveryCloseIsOverWhatTheClosesLeftAndRaised)
+{
+    if (!adodb::test::haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    const std::string file = base_ + "/prueba.db";
+    createBaseDatabase("otra", dbdlltest::Schema);
+    createBaseDatabase("estadisticas", dbdlltest::Schema);
+    adodb::Connection further;
+    further.open("PROVIDER=SQLOLEDB;Server=sqlite:" + base_ + ";Database =otra;");
+    further.execute("UPDATE T SET D = 'mio'");
+    auto db = std::make_unique<DB_Dll>();
+    openBase(*db);
+    DB_Dll estadisticas;
+    openBase(estadisticas, "estadisticas");
+    const FailingDependent failing(estadisticas.gCnn);
+    adodb::Connection report;
+    report.open(db->gCnn.connectionString());
+    db->EjecutaConsultaSQL("UPDATE T SET D = 'mio' WHERE C = 5");
+    const std::unique_ptr<adodb::test::Reader> other = anotherProgramOnTheLog(file);
+    ASSERT_TRUE(other->reading());
+    const std::size_t before = dialogs_->shown().size();
+    dialogs_->answer(vb::OK);
+    db.reset();
+
+    DB_Dll::TerminaConexiones();
+    EXPECT_EQ(report.state(), adodb::ObjectState::Closed);
+    EXPECT_EQ(further.state(), adodb::ObjectState::Closed);
+    EXPECT_FALSE(std::filesystem::exists(base_ + "/otra.db-wal")) << "a log left beside the further database";
+    EXPECT_EQ(adodb::test::shell(base_ + "/otra.db", "SELECT COUNT(*) FROM T WHERE D = 'mio'"),
+              adodb::test::shell(base_ + "/otra.db", "SELECT COUNT(*) FROM T"));
+    ASSERT_EQ(dialogs_->shown().size(), before + 1);
+    const ui::ShownBox &box = dialogs_->last();
+    EXPECT_EQ(box.title, "AVISO AL OPERADOR");
+    EXPECT_EQ(box.prompt, CRLF + leftLogParagraph("prueba", "sqlite:" + base_, file) + CRLF +
+                              "La conexión con la base de datos estadisticas (Servidor sqlite:" + base_ +
+                              ") no se pudo cerrar: the recordset could not be let go." + CRLF + CloseEverywhere);
+    other->end();
+    putTheFileBack(file);
 }
 
 } // namespace

@@ -12,9 +12,11 @@
 #include "platform/mail/smtp_fixture.h"
 
 #include "case_name.h"
+#include "command.h"
 #include "print_dialog_steps.h"
 #include "print_server.h"
 #include "qt_application.h"
+#include "real_desktop.h"
 #include "scratch_folder.h"
 #include "several_programs.h"
 #include "waiting.h"
@@ -47,23 +49,36 @@
 #include "startup/verifica_conexion.h"
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <spawn.h>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
 #include <vector>
+
+extern char **environ;
 
 namespace {
 
@@ -549,5 +564,196 @@ TEST_P(FinDelPrograma, EveryDatabaseStandsWholeInItsOwnFileAfterTheEnd)
 
 INSTANTIATE_TEST_SUITE_P(Salidas, FinDelPrograma, ::testing::ValuesIn(Casos),
                          [](const ::testing::TestParamInfo<Caso> &i) { return testsupport::caseName(i.param.nombre); });
+
+// The program as its user starts it: the program itself (its own main()
+// and every step it takes there) on a real desktop, given the demo's
+// command text, worked through the keyboard and the mouse, and left by Esc.
+class ProgramaReal
+{
+public:
+    // The program and what it reads beside it (reports, toolbars, icons)
+    // copied into `carpeta`, where the databases lie: the program's folder
+    // is the one it runs from.
+    ProgramaReal(const std::string &carpeta, const std::string &temporal, const std::string &salida)
+    {
+        namespace fs = std::filesystem;
+        for (const fs::directory_entry &e : fs::directory_iterator(TRELVOX_REPORTS_DIR)) {
+            const std::string ext = e.path().extension().string();
+            if (ext == ".rpt" || ext == ".json")
+                fs::copy_file(e.path(), fs::path(carpeta) / e.path().filename());
+        }
+        fs::copy(fs::path(TRELVOX_REPORTS_DIR) / "img_menu", fs::path(carpeta) / "img_menu",
+                 fs::copy_options::recursive);
+        const std::string programa = carpeta + "/trelvox";
+        fs::copy_file(TRELVOX_PROGRAM, programa);
+        std::string texto =
+            "@Server=sqlite:" + carpeta + ";@DbName=DEMO;@Usuario=ADMIN;@Password=demo1234;@ParametroAdicional=V;";
+        // Its temporary files, and the mark that refuses a second copy, in
+        // the test's own folder; the desktop's display, unscaled.
+        std::vector<std::string> entorno;
+        for (char **e = environ; *e; ++e) {
+            const std::string_view v(*e);
+            if (!v.starts_with("TMPDIR=") && !v.starts_with("TEMP=") && !v.starts_with("TMP=") &&
+                !v.starts_with("QT_SCALE_FACTOR="))
+                entorno.emplace_back(v);
+        }
+        entorno.insert(entorno.end(), {"TMPDIR=" + temporal, "TEMP=" + temporal, "QT_SCALE_FACTOR=1"});
+        std::vector<char *> envp;
+        for (std::string &e : entorno)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string nombre = programa;
+        char *argv[] = {nombre.data(), texto.data(), nullptr};
+        posix_spawn_file_actions_t acciones;
+        posix_spawn_file_actions_init(&acciones);
+        posix_spawn_file_actions_addopen(&acciones, STDOUT_FILENO, salida.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&acciones, STDOUT_FILENO, STDERR_FILENO);
+        if (::posix_spawn(&pid_, programa.c_str(), &acciones, nullptr, argv, envp.data()) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&acciones);
+    }
+    ~ProgramaReal()
+    {
+        if (pid_ > 0 && !termino()) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+    }
+    ProgramaReal(const ProgramaReal &) = delete;
+    ProgramaReal &operator=(const ProgramaReal &) = delete;
+
+    bool empezo() const { return pid_ > 0; }
+    bool termino()
+    {
+        if (estado_ < 0 && ::waitpid(pid_, &estado_, WNOHANG) != pid_)
+            estado_ = -1;
+        return estado_ >= 0;
+    }
+    // How it ended: its exit code, or "signal <n>".
+    std::string fin() const
+    {
+        return WIFEXITED(estado_) ? std::to_string(WEXITSTATUS(estado_))
+                                  : "signal " + std::to_string(WTERMSIG(estado_));
+    }
+
+private:
+    pid_t pid_ = -1;
+    int estado_ = -1;
+};
+
+std::string xdotool(const std::vector<std::string> &palabras)
+{
+    std::vector<std::string> orden{"xdotool"};
+    orden.insert(orden.end(), palabras.begin(), palabras.end());
+    std::string dicho = testsupport::runCommand(orden).value_or("");
+    while (!dicho.empty() && dicho.back() == '\n')
+        dicho.pop_back();
+    return dicho;
+}
+
+// The title of the window the window manager holds active.
+std::string ventanaActiva()
+{
+    return xdotool({"getactivewindow", "getwindowname"});
+}
+
+// The toolbar's buttons ("Pantalla" to "Cerrar") of the program's window
+// `ventana` as the screen shows them: greyed while an action runs, when the
+// window drops every key and click.
+QImage botonera(const std::string &ventana)
+{
+    const QImage todo = QGuiApplication::primaryScreen()->grabWindow(std::stoul(ventana)).toImage();
+    return todo.copy(0, 0, std::min(todo.width(), 330), std::min(todo.height(), 60));
+}
+
+// The highest access-log row of a database file.
+long ultimoAcceso(const std::string &archivo)
+{
+    return std::atol(demotest::Db(archivo).scalar("SELECT COALESCE(MAX(ID), 0) FROM CONTROL_ACCESO").text.c_str());
+}
+
+// The program started as its user starts it, with the report engine's
+// connection open on the file after a report to the screen, ended by Esc
+// (the toolbar's "Cerrar"): main()'s own steps close every connection at
+// the end, and the database stands whole in its own file, the session's
+// access-log row and exit time among its rows, nothing beside it.
+TEST(FinDelProgramaReal, AfterAReportAndEscEveryDatabaseStandsWholeInItsOwnFile)
+{
+    if (const std::string falta = testsupport::RealDesktop::missingPrograms(); !falta.empty())
+        GTEST_SKIP() << "A real desktop needs " << falta << ", which this machine lacks (scripts/setup installs them)";
+    ASSERT_EQ(testsupport::RealDesktop::start(), "");
+    // This process looks at the screen as the operator does.
+    testsupport::qtApplication();
+    const testsupport::ScratchFolder compartida("fin-del-programa-real-");
+    const std::string carpeta = compartida.file(Programa);
+    fs::create_directory(carpeta);
+    fs::create_directory(compartida.file("temporal"));
+    for (const char *base : {"DEMO.db", "KV_ESTADISTICAS.db"})
+        fs::copy_file(fs::path(demotest::demoFolder()) / base, fs::path(carpeta) / base);
+    const long antes = ultimoAcceso(carpeta + "/DEMO.db");
+    const std::string salida = compartida.file("salida");
+
+    ProgramaReal programa(carpeta, compartida.file("temporal"), salida);
+    ASSERT_TRUE(programa.empezo()) << "the program could not be started";
+    // "" once `listo` holds, else what went wrong, with what the program said.
+    const auto paso = [&](const std::string &que, const std::function<bool()> &listo) -> std::string {
+        if (testsupport::waitUntil([&] { return listo() || programa.termino(); }) && !programa.termino())
+            return "";
+        return que + "; the active window: \"" + ventanaActiva() + "\"; the program said:\n" + leer(salida);
+    };
+    const auto activa = [&](const std::string &titulo) { return [titulo] { return ventanaActiva() == titulo; }; };
+    // The main window, and the account range typed into "Cuenta", where the
+    // window puts the caret: every account (the title account alone has no
+    // movements).
+    ASSERT_EQ(paso("the main window never came up", activa("Reportes de Ventas")), "");
+    const std::string ventana = xdotool({"getactivewindow"});
+    xdotool({"type", "--delay", "30", "1"});
+    xdotool({"key", "Tab"});
+    xdotool({"type", "--delay", "30", "9"});
+    // The toolbar as the idle window draws it, the pointer off it: the
+    // same look twice running.
+    xdotool({"mousemove", "0", "0"});
+    QImage libre = botonera(ventana);
+    ASSERT_EQ(paso("the toolbar never settled",
+                   [&] {
+                       QImage ahora = botonera(ventana);
+                       const bool igual = ahora == libre;
+                       libre = std::move(ahora);
+                       return igual;
+                   }),
+              "");
+    // "Pantalla", the toolbar's first button, has no key: clicked.
+    xdotool({"mousemove", "--window", ventana, "36", "25", "click", "1", "mousemove", "0", "0"});
+    ASSERT_EQ(paso("\"Pantalla\" asked nothing", activa("Atención")), "");
+    // The proforma vouchers stay out: "No".
+    xdotool({"key", "Tab"});
+    xdotool({"key", "space"});
+    ASSERT_EQ(paso("no preview came up", activa("Cuenta Corriente")), "");
+    xdotool({"key", "Escape"});
+    ASSERT_EQ(paso("the preview did not give the main window back", activa("Reportes de Ventas")), "");
+    // The action ends a moment after its preview, and until then the window
+    // drops every key: once the toolbar is drawn as before, Esc is the
+    // toolbar's "Cerrar".
+    ASSERT_EQ(paso("the toolbar stayed greyed", [&] { return botonera(ventana) == libre; }), "");
+    xdotool({"key", "Escape"});
+    ASSERT_TRUE(testsupport::waitUntil([&] { return programa.termino(); }))
+        << "Esc did not end the program; the active window: \"" << ventanaActiva() << "\"";
+    EXPECT_EQ(programa.fin(), "0") << leer(salida);
+
+    // First of all, before anything here opens a database of the folder.
+    EXPECT_EQ(registrosDejados(carpeta), std::vector<std::string>{}) << "left beside the databases";
+    const testsupport::ScratchFolder copia("fin-del-programa-real-copia-");
+    for (const char *base : {"DEMO.db", "KV_ESTADISTICAS.db"}) {
+        SCOPED_TRACE(std::string(base) + " copied alone");
+        fs::copy_file(fs::path(carpeta) / base, fs::path(copia.path()) / base);
+        EXPECT_EQ(demotest::Db(copia.file(base)).scalar("PRAGMA quick_check").text, "ok");
+    }
+    const std::vector<demotest::Row> sesion =
+        demotest::Db(copia.file("DEMO.db"))
+            .rows("SELECT Usuario, EGRESO FROM CONTROL_ACCESO WHERE ID > " + std::to_string(antes));
+    ASSERT_EQ(sesion.size(), 1u) << "the session's access-log row is not in the file alone";
+    EXPECT_EQ(sesion[0][0].text, "ADMIN");
+    EXPECT_FALSE(sesion[0][1].null) << "the exit time is not in the file alone";
+}
 
 } // namespace

@@ -2,8 +2,8 @@
 
 #include "platform/adodb/connection.h"
 #include "platform/adodb/connection_state.h"
-#include "platform/errors/error.h"
 
+#include <exception>
 #include <mutex>
 #include <utility>
 
@@ -27,7 +27,7 @@ Listed &listed()
 
 } // namespace
 
-void closeEveryConnection()
+std::vector<FailedClose> closeEveryConnection()
 {
     std::vector<std::weak_ptr<detail::ConnectionState>> open;
     {
@@ -35,18 +35,25 @@ void closeEveryConnection()
         const std::lock_guard guard(l.lock);
         open.swap(l.open);
     }
+    std::vector<FailedClose> failed;
     // The latest opened first, as their owners would unwind them; the files
     // do not depend on it: whichever closes a file last writes its log.
     for (auto it = open.rbegin(); it != open.rend(); ++it) {
         const std::shared_ptr<detail::ConnectionState> state = it->lock();
         if (!state || !state->session)
             continue;
+        Connection connection(state);
+        const std::string database = state->session->currentDatabase();
         try {
-            Connection(state).close();
-        } catch (const rt::Error &) {
-            // What the close left is kept for the telling; the next goes on.
+            connection.close();
+        } catch (const std::exception &e) {
+            // A close that left a log raises for it once it closed: the log
+            // is kept for the telling. Anything else is told as it is.
+            if (connection.state() != ObjectState::Closed || connection.leftLogs().empty())
+                failed.push_back({database, e.what()});
         }
     }
+    return failed;
 }
 
 std::vector<LeftLog> takeLeftLogs()

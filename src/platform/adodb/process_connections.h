@@ -29,9 +29,21 @@ struct LeftLog
     std::string why;      // what was left and why, in the provider's words
 };
 
+// A close that raised something besides the log it left (a log left is
+// kept below, and told with the others): the database of the connection
+// and what the close raised.
+struct FailedClose
+{
+    std::string database;
+    std::string what;
+};
+
 // Closes every connection of this process still open, the latest opened
-// first; a close that fails is passed over (what it left is kept below).
-void closeEveryConnection();
+// first. Each close is tried whatever the ones before it raised: a raise
+// never keeps another connection's file from its last close. What the
+// closes raised besides their left logs comes back, to be told once every
+// close is over.
+std::vector<FailedClose> closeEveryConnection();
 
 // The logs closes left since the last call, in the order they were left;
 // each is handed out once.

@@ -966,8 +966,10 @@ private:
                 movedAway_ || !files_ ? std::nullopt : files_->anotherFileOnLog(waitTime());
             if (holder)
                 left_.push_back({database_, file_, logLeftFor(files_->name(), *holder)});
-            if (movedAway_ || holder)
+            if (movedAway_ || holder) {
+                closeAttachedAsTheLibrary();
                 sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            }
         }
         // A connection given up while it opened (not the file looked at, not
         // a database) wrote nothing: the log is not its to write.
@@ -980,6 +982,29 @@ private:
         // Only once the library let go of its locks on the files.
         attached_.clear();
         files_.reset();
+    }
+
+    // The flag that keeps the library's close from writing the connection's
+    // own log covers every database of the connection. A database attached
+    // and still at its path, left to the library's close (settleAttached),
+    // has that close first, as it would have had: let go on its own, its
+    // log written into it when this is the file's last connection anywhere
+    // and left to the others' closes otherwise. One that cannot be let go
+    // (a statement or a transaction still on it, ended here as the close
+    // ends it, then tried again) keeps its log: told.
+    void closeAttachedAsTheLibrary()
+    {
+        for (const AttachedFile &attached : attached_) {
+            if (!sqlite3_db_filename(db_, attached.database.c_str()))
+                continue; // let go already (settleAttached)
+            if (detach(attached.database))
+                continue;
+            endOpenWork();
+            if (!detach(attached.database))
+                left_.push_back({attached.database, attached.file,
+                                 "its log " + attached.files->name() +
+                                     "-wal could not be written into the file: " + sqlite3_errmsg(db_)});
+        }
     }
 
     // After a move, the log still holds rows the checkpoint could not write
@@ -1094,10 +1119,16 @@ private:
     bool detachLeavingLog(const std::string &database)
     {
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        const int rc =
-            sqlite3_exec(db_, ("DETACH DATABASE " + tsql::quoted(database, '"')).c_str(), nullptr, nullptr, nullptr);
+        const bool detached = detach(database);
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-        return rc == SQLITE_OK;
+        return detached;
+    }
+
+    // Lets an attached database go as the library's close lets it go.
+    bool detach(const std::string &database)
+    {
+        return sqlite3_exec(db_, ("DETACH DATABASE " + tsql::quoted(database, '"')).c_str(), nullptr, nullptr,
+                            nullptr) == SQLITE_OK;
     }
 
     // Why a database is not opened beside the log another file's connection
