@@ -20,6 +20,8 @@
 #include <fstream>
 #include <random>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -433,8 +435,7 @@ std::string cFTP::textoDe(const ftp::Result &resultado)
 
 bool cFTP::puedeQuedar(const std::string &ruta)
 {
-    const std::string error = ultimoError_;
-    const ftp::Failure falla = ultimaFalla_;
+    const auto recordada = std::pair(ultimoError_, ultimaFalla_);
     const auto respuesta = [&] {
         bool existe = false;
         if (!sesion_.exists(ruta, existe).ok() || existe)
@@ -454,8 +455,8 @@ bool cFTP::puedeQuedar(const std::string &ruta)
         return !(tamano.failure == ftp::Failure::Refused && tamano.replyCode == 550);
     };
     const bool queda = respuesta();
-    ultimoError_ = error;
-    ultimaFalla_ = falla;
+    // A listing refused meanwhile is no failure of the caller's.
+    std::tie(ultimoError_, ultimaFalla_) = recordada;
     return queda;
 }
 

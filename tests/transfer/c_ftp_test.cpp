@@ -739,15 +739,16 @@ TEST_F(CFtpTest, APartIsToldExactlyWhenTheServerHoldsOne)
         const char *que;
         testsupport::FtpCuenta cuenta;
         const char *nombre;
-        int otros;    // files beside it in the folder
-        bool estampa; // a claimed name may be stored there (the listing comes whole)
+        int otros;        // files beside it in the folder
+        bool estampa;     // a claimed name may be stored there (the listing comes whole)
+        bool tamanoVeraz; // SIZE answers 213 for a file it holds
     };
     const Cuenta cuentas[] = {
-        {"plain", {testsupport::FtpUser, testsupport::FtpPassword}, "doc.pdf", 0, true},
-        {"upload-only, SIZE and MDTM 550 on its files", testsupport::FtpCuentaSoloSubida, "doc.pdf", 0, true},
-        {"NLST hiding dot names", testsupport::FtpCuentaSinPuntos, ".doc.pdf", 0, true},
-        {"a Latin-1 listing", testsupport::FtpCuentaLatin1, "Precio \u20ac.pdf", 0, true},
-        {"a listing cut at four names", testsupport::FtpCuentaListaTruncada, "doc.pdf", 6, false},
+        {"plain", {testsupport::FtpUser, testsupport::FtpPassword}, "doc.pdf", 0, true, true},
+        {"upload-only, SIZE and MDTM 550 on its files", testsupport::FtpCuentaSoloSubida, "doc.pdf", 0, true, false},
+        {"NLST hiding dot names", testsupport::FtpCuentaSinPuntos, ".doc.pdf", 0, true, true},
+        {"a Latin-1 listing", testsupport::FtpCuentaLatin1, "Precio \u20ac.pdf", 0, true, true},
+        {"a listing cut at four names", testsupport::FtpCuentaListaTruncada, "doc.pdf", 6, false, true},
     };
     const std::string discoLleno = "451-Error during write to file\\n451 Transfer aborted";
     const std::pair<std::string, std::string> cortes[] = {
@@ -764,9 +765,13 @@ TEST_F(CFtpTest, APartIsToldExactlyWhenTheServerHoldsOne)
         const std::string borrado = borrados[azar() % std::size(borrados)];
         const bool suelta = azar() % 2 == 0; // the server drops what it took
         const bool estampado = cuenta.estampa && azar() % 2 == 0;
+        // A kept name's folder the server will not list (a claimed name could
+        // not be stored there), where SIZE alone says whether the name is there.
+        const bool sinListado = !estampado && cuenta.tamanoVeraz && azar() % 3 == 0;
         const std::string caso = "seed 162, round " + std::to_string(vuelta) + ": " + cuenta.que + ", " + corte +
                                  (suelta ? ", dropped" : ", kept") + ", DELE " +
-                                 (borrado.empty() ? "allowed" : borrado) + (estampado ? ", stamped" : ", kept name");
+                                 (borrado.empty() ? "allowed" : borrado) + (estampado ? ", stamped" : ", kept name") +
+                                 (sinListado ? ", listing refused" : "");
         SCOPED_TRACE(caso);
         FtpTestServer::clear();
         fs::create_directory(FtpTestServer::root() + "/C1");
@@ -774,7 +779,10 @@ TEST_F(CFtpTest, APartIsToldExactlyWhenTheServerHoldsOne)
             escribirRemoto("C1/otro" + std::to_string(i) + ".pdf", "x");
         cFTP cliente = conectado(true, cuenta.cuenta);
         ASSERT_TRUE(cliente.SetFTPDirectory("/C1"));
-        FtpTestServer::misbehave(corte + "\n" + (suelta ? "stor-gone\n" : "") + borrado);
+        FtpTestServer::misbehave(corte + "\n" + (suelta ? "stor-gone\n" : "") + borrado +
+                                 (sinListado ? "\nreply MLSD 425 Can't open data connection.\nreply NLST 425 Can't "
+                                               "open data connection."
+                                             : ""));
         if (estampado)
             EXPECT_EQ(cliente.FTPUploadFileNuevo(local, cuenta.nombre), cFTP::Nuevo::Fallo);
         else
@@ -794,6 +802,7 @@ TEST_F(CFtpTest, APartIsToldExactlyWhenTheServerHoldsOne)
         } else {
             EXPECT_EQ(texto, palabrasCorte);
         }
+        EXPECT_EQ(cliente.UltimaFalla(), ftp::Failure::Refused);
     }
 }
 
