@@ -119,7 +119,6 @@ std::string GuardarNuevo(Corrida &c, const std::string &linea, Partes &partes)
         Anotar(c.cliente, partes);
         switch (guardado) {
         case cFTP::Nuevo::Guardado:
-            Guardada(partes, nombre);
             return nombre;
         case cFTP::Nuevo::Fallo:
             return {};
@@ -143,11 +142,11 @@ bool SubirLinea(Corrida &c, const std::string &linea, Partes &partes)
         if (c.cliente.FTPUploadFile(c.local(linea), linea))
             guardado = linea;
         Anotar(c.cliente, partes);
-        if (!guardado.empty())
-            Guardada(partes, guardado);
     }
     if (guardado.empty())
         return false;
+    // The whole file is there now, over what an earlier attempt left.
+    Guardada(partes, guardado);
     if (c.alGuardar)
         c.alGuardar(linea, guardado);
     return true;

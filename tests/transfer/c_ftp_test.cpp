@@ -725,13 +725,15 @@ TEST_F(CFtpTest, AStoreThatBreaksLeavesNothingUnderAClaimedNameAndIsToldUnderAKe
 
 // A STOR that breaks after it began, on accounts whose answers on a name
 // differ (SIZE and MDTM refused on a file the account holds, a listing
-// that hides dot names, one that shows other bytes, one cut short), on a
-// server that keeps what it took or drops it, with its DELE allowed or
-// refused: whether the client tells a part left under the name is judged
-// against the server's own disk, an oracle of its own. Where the client
-// tells one, the name and the server's words are given (the refused
-// removal's, or the broken store's under a kept name) and the last error
-// text says so; where it tells none, its text is the failure alone.
+// that hides dot names, one that shows other bytes, one cut short, a folder
+// it will not list, SIZE not understood), on a server that keeps what it
+// took or drops it, with its DELE allowed or refused: whether the client
+// tells a part left under the name is judged against the server's own disk,
+// an oracle of its own, wherever one answer of the server can tell (a
+// listing cut short on a server without SIZE cannot, and is left out). Where
+// the client tells a part, the name and the server's words are given (the
+// refused removal's, or the broken store's under a kept name) and the last
+// error text says so; where it tells none, its text is the failure alone.
 TEST_F(CFtpTest, APartIsToldExactlyWhenTheServerHoldsOne)
 {
     struct Cuenta
@@ -768,10 +770,12 @@ TEST_F(CFtpTest, APartIsToldExactlyWhenTheServerHoldsOne)
         // A kept name's folder the server will not list (a claimed name could
         // not be stored there), where SIZE alone says whether the name is there.
         const bool sinListado = !estampado && cuenta.tamanoVeraz && azar() % 3 == 0;
+        // A server that does not understand SIZE, where the whole listing says whether the name is there.
+        const bool sinSize = !sinListado && cuenta.estampa && azar() % 4 == 0;
         const std::string caso = "seed 162, round " + std::to_string(vuelta) + ": " + cuenta.que + ", " + corte +
                                  (suelta ? ", dropped" : ", kept") + ", DELE " +
                                  (borrado.empty() ? "allowed" : borrado) + (estampado ? ", stamped" : ", kept name") +
-                                 (sinListado ? ", listing refused" : "");
+                                 (sinListado ? ", listing refused" : "") + (sinSize ? ", no SIZE" : "");
         SCOPED_TRACE(caso);
         FtpTestServer::clear();
         fs::create_directory(FtpTestServer::root() + "/C1");
@@ -782,7 +786,8 @@ TEST_F(CFtpTest, APartIsToldExactlyWhenTheServerHoldsOne)
         FtpTestServer::misbehave(corte + "\n" + (suelta ? "stor-gone\n" : "") + borrado +
                                  (sinListado ? "\nreply MLSD 425 Can't open data connection.\nreply NLST 425 Can't "
                                                "open data connection."
-                                             : ""));
+                                             : "") +
+                                 (sinSize ? "\nreply SIZE 502 Command not implemented." : ""));
         if (estampado)
             EXPECT_EQ(cliente.FTPUploadFileNuevo(local, cuenta.nombre), cFTP::Nuevo::Fallo);
         else
