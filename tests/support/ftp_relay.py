@@ -151,12 +151,13 @@ def serve(client):
     control_to_client(server, client)
 
 
-# Below 32768: the client takes a port as a 16-bit signed number.
+# Below 32768 (the client takes a port as a 16-bit signed number) and below the
+# FTP test server's passive ports.
 listener = None
 for _ in range(500):
     candidate = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     try:
-        candidate.bind(("127.0.0.1", random.randrange(22000, 32000)))
+        candidate.bind(("127.0.0.1", random.randrange(22000, 29900)))
     except OSError:
         candidate.close()
         continue

@@ -7,9 +7,11 @@
 // their process id.
 #pragma once
 
+#include "case_name.h"
 #include "test_server.h"
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 namespace testsupport {
@@ -45,6 +47,12 @@ private:
     TestServer server_;
     std::string skip_;
 };
+
+// A server as a parameter prints in a listing and a failure: its name.
+inline void PrintTo(ServidorStock servidor, std::ostream *os)
+{
+    printCase(StockFtpServer::name(servidor), os);
+}
 
 class FtpRelay
 {

@@ -8,9 +8,10 @@ package scripts/setup unpacked into <servers folder>/<package> (never
 installed: the three conflict as installed packages, and an installed one
 would run as a system service). The server gets a configuration of its own
 in a scratch folder, listens on 127.0.0.1 at a free port below 32768 (the
-client's port is a 16-bit signed number) with passive ports of its own, and serves <root folder> as the FTP root to one account, whose
-files belong to the system user "daemon" (every Debian system has it, with
-a home that exists, which vsftpd's anonymous user needs). Prints "port <n>",
+client's port is a 16-bit signed number) with passive ports of its own, and
+serves <root folder> as the FTP root to one account. Its files belong to the
+system user "daemon" (every Debian system has it, with a home that exists,
+which vsftpd's anonymous user needs), proftpd's to root (below). Prints "port <n>",
 "user <name>", "password <password>" and then "ready" once the server greets;
 on SIGTERM it ends the server and every session of it, and removes its
 scratch folder. What cannot run here is said as "skip <reason>" before it
@@ -50,9 +51,10 @@ def skip(reason):
 
 
 def free_port():
-    """A free port below 32768: the client takes a port as a 16-bit signed number."""
+    """A free port below 32768 (the client takes a port as a 16-bit signed number) and
+    below the FTP test server's passive ports."""
     for _ in range(500):
-        port = random.randrange(22000, 32000)
+        port = random.randrange(22000, 29900)
         with socket.socket() as s:
             try:
                 s.bind(("127.0.0.1", port))
@@ -63,9 +65,11 @@ def free_port():
 
 
 def free_range(count=40):
-    """`count` ports in a row that are free now, for the passive data connections."""
+    """`count` ports in a row that are free now, for the passive data connections: below
+    the system's own ports for outgoing connections (32768 on), and apart from the
+    control ports and the FTP test server's passive ports (30000 on)."""
     for _ in range(200):
-        low = random.randrange(33000, 60000 - count)
+        low = random.randrange(10000, 20000 - count)
         taken = []
         try:
             for port in range(low, low + count):
@@ -118,10 +122,12 @@ def password_hash():
 
 
 def proftpd(program, scratch, root, port, passive, options, owner):
-    hand_over(root, owner.pw_uid, owner.pw_gid)
+    # proftpd resolves the account's root as the account's user, through every
+    # folder above it: the test's folders are closed to other users, so the
+    # account is the launching user's (root's, RootLogin), its files root's.
     users = os.path.join(scratch, "passwd")
     with open(users, "w") as f:
-        f.write("%s:%s:%d:%d::%s:/bin/false\n" % (USER, password_hash(), owner.pw_uid, owner.pw_gid, root))
+        f.write("%s:%s:%d:%d::%s:/bin/false\n" % (USER, password_hash(), os.getuid(), os.getgid(), root))
     os.chmod(users, 0o600)
     lines = [
         "ServerName \"stock\"", "ServerType standalone", "DefaultAddress 127.0.0.1", "SocketBindTight on",
@@ -129,7 +135,8 @@ def proftpd(program, scratch, root, port, passive, options, owner):
         "Umask 022", "PidFile " + os.path.join(scratch, "proftpd.pid"),
         "ScoreboardFile " + os.path.join(scratch, "scoreboard"), "DelayTable none", "WtmpLog off",
         "UseReverseDNS off", "TransferLog none", "SystemLog " + os.path.join(scratch, "system.log"),
-        "AuthOrder mod_auth_file.c", "AuthUserFile " + users, "RequireValidShell off", "DefaultRoot ~",
+        "AuthOrder mod_auth_file.c", "AuthUserFile " + users, "RequireValidShell off", "RootLogin on",
+        "DefaultRoot ~",
         "HiddenStores " + ("on" if "--hidden-stores" in options else "off"),
         "<Directory />", "  AllowOverwrite on", "</Directory>",
     ]
