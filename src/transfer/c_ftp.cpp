@@ -11,6 +11,7 @@
 #include "transfer/reserva_nombre.h"
 #include "transfer/ventanas_transferencia.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -19,6 +20,8 @@
 #include <fstream>
 #include <random>
 #include <thread>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -287,14 +290,18 @@ std::string cFTP::MuestraMB(std::int32_t sum, std::int32_t size) const
 bool cFTP::FTPUploadFile(const std::string &sLocal, const std::string &sRemote)
 {
     bool empezado = false;
-    parte_ = false;
+    parte_.reset();
     if (subir(sLocal, sRemote, empezado))
         return true;
     // A kept name is stored over whatever was there: what the server keeps
-    // of a transfer that broke is no longer the file it had.
-    if (empezado) {
-        parte_ = true;
-        ultimoError_ += " The server may hold part of the file under " + rt::Trim(sRemote) + ".";
+    // of a transfer that broke is no longer the file it had. A server that
+    // drops what it took (a store kept aside until it ends) says the name
+    // is gone, and then nothing is there to tell.
+    const std::string remoto = rt::Trim(sRemote);
+    std::string ruta;
+    if (empezado && resolver(remoto, "FtpOpenFile:PutFile", ruta) && puedeQuedar(ruta)) {
+        parte_ = Parte{remoto, ultimoError_, false};
+        ultimoError_ += " The server may hold part of the file under " + remoto + ".";
     }
     return false;
 }
@@ -426,6 +433,33 @@ std::string cFTP::textoDe(const ftp::Result &resultado)
     return texto;
 }
 
+bool cFTP::puedeQuedar(const std::string &ruta)
+{
+    const auto recordada = std::pair(ultimoError_, ultimaFalla_);
+    const auto respuesta = [&] {
+        bool existe = false;
+        if (!sesion_.exists(ruta, existe).ok() || existe)
+            return true;
+        const std::size_t barra = ruta.rfind('/');
+        const std::string carpeta = barra == 0 ? "/" : ruta.substr(0, barra);
+        std::vector<std::string> nombres;
+        bool entera = false;
+        const bool listada = nombresEn(carpeta, nombres, entera);
+        if (listada && std::find(nombres.begin(), nombres.end(), ruta.substr(barra + 1)) != nombres.end())
+            return true;
+        if (listada && entera)
+            return false;
+        // The listing cannot say: SIZE of the very name, refused as missing, can.
+        std::int64_t largo = -1;
+        const ftp::Result tamano = sesion_.size(ruta, largo);
+        return !(tamano.failure == ftp::Failure::Refused && tamano.replyCode == 550);
+    };
+    const bool queda = respuesta();
+    // A listing refused meanwhile is no failure of the caller's.
+    std::tie(ultimoError_, ultimaFalla_) = recordada;
+    return queda;
+}
+
 ftp::Result cFTP::borrarPropio(const std::string &ruta)
 {
     ftp::Result borrado = sesion_.commands({"DELE " + ruta});
@@ -455,7 +489,7 @@ void cFTP::pausaReserva()
 
 cFTP::Nuevo cFTP::FTPUploadFileNuevo(const std::string &sLocal, const std::string &sRemote)
 {
-    parte_ = false;
+    parte_.reset();
     const std::string remoto = rt::Trim(sRemote);
     std::string ruta;
     if (rt::Trim(sLocal).empty() || remoto.empty() || !resolver(remoto, "FtpOpenFile:PutFile", ruta))
@@ -544,11 +578,13 @@ cFTP::Nuevo cFTP::FTPUploadFileNuevo(const std::string &sLocal, const std::strin
             if (!guardado && empezado) {
                 // Whatever the server holds under the name is the part this
                 // client sent: the claim still keeps every other client off
-                // it, so it goes before the claim does.
+                // it, so it goes before the claim does. A refused removal is
+                // no part on its own: a server that keeps a store aside
+                // until it ends has dropped it, and the name is gone.
                 const std::string motivo = ultimoError_;
                 const ftp::Result quitado = borrarPropio(ruta);
-                if (!quitado.ok()) {
-                    parte_ = true;
+                if (!quitado.ok() && puedeQuedar(ruta)) {
+                    parte_ = Parte{remoto, textoDe(quitado), true};
                     ultimoError_ =
                         motivo + " The part sent could not be removed from " + remoto + ": " + textoDe(quitado);
                 }

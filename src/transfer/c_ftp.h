@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class VentanasTransferencia;
@@ -64,7 +65,8 @@ public:
     bool OpenConnection(const std::string &sServer, const std::string &sUser, const std::string &sPassword,
                         const rt::Variant &sPort);
     // A failure after the STOR went out adds to the last error text that
-    // the server may hold part of the file under that name.
+    // the server may hold part of the file under that name, unless the
+    // server says the name is gone (ParteDejada).
     bool FTPUploadFile(const std::string &sLocal, const std::string &sRemote);
     // Stores `sRemote` as FTPUploadFile does, only as a new file: it is
     // stored only when no answer of the server says the name is there (an
@@ -78,7 +80,8 @@ public:
     // short or does not show the claim just stored (nothing then says
     // whether the name is free). A file whose STOR broke is removed from
     // the name it claimed (logging in again if the server ended the
-    // session); a refused removal is added to the last error text.
+    // session); a refused removal is added to the last error text, unless
+    // the server says the name is gone (ParteDejada).
     enum class Nuevo { Guardado, Ocupado, Fallo };
     Nuevo FTPUploadFileNuevo(const std::string &sLocal, const std::string &sRemote);
     std::string MuestraMB(std::int32_t sum, std::int32_t size) const;
@@ -98,12 +101,28 @@ public:
     void SetModePassive() { pasivo_ = true; }
 
     bool Conectado() const { return sesion_.connected(); }
-    // Whether the last upload call failed with part of its file possibly
-    // left on the server under its name: a kept name's STOR that broke, or a
-    // claimed name's whose removal the server refused. Each call answers for
-    // itself: a caller that tries a file again keeps the mark of its tries
-    // (the job does, for a line and its retry).
-    bool ParteEnServidor() const { return parte_; }
+    // Part of a file an upload call left on the server: the name it was
+    // sent under (as given, trimmed) and the server's words on it. `propia`:
+    // a name this client claimed, whose removal the server refused (the
+    // part is there, the server said so); otherwise a kept name whose STOR
+    // broke (the server may hold part of the file, or what it had there).
+    struct Parte
+    {
+        std::string nombre;
+        std::string palabras;
+        bool propia = false;
+        bool operator==(const Parte &) const = default;
+    };
+    // What the last upload call left, when it failed after its STOR went
+    // out and the server does not say that the name is gone: any of its
+    // answers on the exact name (MDTM or SIZE answering 213, an entry of the
+    // folder's listing) says the name is there, and only SIZE's 550 or a
+    // whole listing without the name says it is not; where nothing answers,
+    // the name may hold part. Each call answers for itself: a caller that
+    // tries a file again keeps what its tries left (the job does, for a
+    // line and its retry).
+    const std::optional<Parte> &ParteDejada() const { return parte_; }
+    bool ParteEnServidor() const { return parte_.has_value(); }
 
 private:
     void RegistrarErrorFTP(std::int32_t codigo, const std::string &rutina, const std::string &texto);
@@ -112,6 +131,10 @@ private:
     bool subir(const std::string &sLocal, const std::string &sRemote, bool &empezado);
     // DELE of a file or claim this client stored under a name it claimed.
     ftp::Result borrarPropio(const std::string &ruta);
+    // Whether the server may hold a file under the absolute path `ruta`, by
+    // its answers on the exact name (ParteDejada); asked aside: the last
+    // error text stays the caller's.
+    bool puedeQuedar(const std::string &ruta);
     // The server's line of a failure, else the FTP layer's text, ending in ".".
     static std::string textoDe(const ftp::Result &resultado);
     void registrar(const ftp::Result &resultado, const std::string &rutina);
@@ -144,5 +167,5 @@ private:
     std::string ultimoError_;
     ftp::Failure ultimaFalla_ = ftp::Failure::None;
     std::unique_ptr<cDirList> lista_;
-    bool parte_ = false;
+    std::optional<Parte> parte_;
 };

@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace {
 
@@ -262,7 +263,7 @@ std::optional<std::string> FrmEnviarEnlaces::uploadAdjuntoWeb(bool silencioso, s
     });
     bool estado = true;
     std::string guardado;
-    bool parte = false;
+    std::vector<cFTP::Parte> partes;
     paso([&] {
         if (!carpeta.valida())
             return;
@@ -284,7 +285,7 @@ std::optional<std::string> FrmEnviarEnlaces::uploadAdjuntoWeb(bool silencioso, s
         // recipient's document. Kept names replace on purpose.
         trabajo.NUEVOS = estampado;
         trabajo.alGuardar = [&](const std::string &, const std::string &guardadoComo) { guardado = guardadoComo; };
-        trabajo.alQuedarParte = [&](const std::string &) { parte = true; };
+        trabajo.alQuedarParte = [&](const std::string &, const cFTP::Parte &parte) { partes.push_back(parte); };
         std::string carpetaComandos = carpeta.comandos();
         servicios_.ejecutarFTP(trabajo, estado, carpetaComandos);
     });
@@ -298,10 +299,12 @@ std::optional<std::string> FrmEnviarEnlaces::uploadAdjuntoWeb(bool silencioso, s
         // A file served under that name proves nothing on its own: an older
         // one may be there. The job must have sent the line as well.
         link = servido && !estado ? direccion : "** Error al subir el archivo " + nombreSubida;
-        // A transfer that broke under a kept name has replaced what the
-        // server had there: a link sent before may now serve part of a file.
-        if (parte && !(servido && !estado))
-            *link += ": el servidor puede tener parte del archivo bajo ese nombre";
+        // What the job left on the server goes on lines of its own, the
+        // link's line naming the file stored whole: a part under the first
+        // stamped name when the retry stored "_2", or under a kept name,
+        // where a link sent before may now serve part of a file.
+        for (const cFTP::Parte &parte : partes)
+            *link += "\r\n" + SWFTPc::LineaParte(parte);
     });
     return link;
 }

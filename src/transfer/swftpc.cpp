@@ -85,16 +85,38 @@ std::string textoError(const rt::Error &e, const Corrida &c)
            "\r\nimagen: " + c.linea + "\r\nDirWeb " + c.DIRWEB;
 }
 
+// What the line's attempts left on the server, one entry a name: an
+// attempt's part stays until the file is stored whole under that very name.
+using Partes = std::vector<cFTP::Parte>;
+
+void Anotar(const cFTP &cliente, Partes &partes)
+{
+    const auto &parte = cliente.ParteDejada();
+    if (!parte)
+        return;
+    const auto misma =
+        std::find_if(partes.begin(), partes.end(), [&](const cFTP::Parte &p) { return p.nombre == parte->nombre; });
+    if (misma == partes.end())
+        partes.push_back(*parte);
+    else
+        *misma = *parte;
+}
+
+void Guardada(Partes &partes, const std::string &nombre)
+{
+    std::erase_if(partes, [&](const cFTP::Parte &p) { return p.nombre == nombre; });
+}
+
 // A new name stored under the first of it, its "_2", "_3"... that this
-// client could claim; "" when none. `parte` as in SubirLinea.
-std::string GuardarNuevo(Corrida &c, const std::string &linea, bool &parte)
+// client could claim; "" when none. `partes` as in SubirLinea.
+std::string GuardarNuevo(Corrida &c, const std::string &linea, Partes &partes)
 {
     for (int sufijo = 1; sufijo <= transferencia::SufijosMaximos; ++sufijo) {
         const std::string nombre = sufijo == 1 ? linea : transferencia::ConSufijo(linea, sufijo);
         if (transferencia::FallaDeNombre(nombre) != transferencia::FallaNombre::Ninguna)
             return {};
         const cFTP::Nuevo guardado = c.cliente.FTPUploadFileNuevo(c.local(linea), nombre);
-        parte = parte || c.cliente.ParteEnServidor();
+        Anotar(c.cliente, partes);
         switch (guardado) {
         case cFTP::Nuevo::Guardado:
             return nombre;
@@ -108,21 +130,23 @@ std::string GuardarNuevo(Corrida &c, const std::string &linea, bool &parte)
 }
 
 // One attempt at a line of the command file; the caller is told under
-// which name it was stored. `parte` becomes true when the server may hold
-// part of the line's file after it, and is never cleared here: what an
-// attempt left stays on the server whatever the next one meets.
-bool SubirLinea(Corrida &c, const std::string &linea, bool &parte)
+// which name it was stored. `partes` gains what the attempt left on the
+// server: a part under a name stays there whatever the next attempt meets,
+// unless it stores the file whole under that name.
+bool SubirLinea(Corrida &c, const std::string &linea, Partes &partes)
 {
     std::string guardado;
     if (c.NUEVOS) {
-        guardado = GuardarNuevo(c, linea, parte);
+        guardado = GuardarNuevo(c, linea, partes);
     } else {
         if (c.cliente.FTPUploadFile(c.local(linea), linea))
             guardado = linea;
-        parte = parte || c.cliente.ParteEnServidor();
+        Anotar(c.cliente, partes);
     }
     if (guardado.empty())
         return false;
+    // The whole file is there now, over what an earlier attempt left.
+    Guardada(partes, guardado);
     if (c.alGuardar)
         c.alGuardar(linea, guardado);
     return true;
@@ -169,13 +193,13 @@ void SubirComandos(Corrida &c, rt::StepRunner &paso, bool &estado, const std::st
             c.dejarCorrer();
         });
         bool subido = false;
-        // The line's own mark, across its first attempt and its retry: a
-        // retry refused at once leaves the part the first one left.
-        bool parte = false;
-        paso([&] { subido = SubirLinea(c, linea, parte); });
+        // The line's own, across its first attempt and its retry: a retry
+        // refused at once, or one that stores the file under "_2", leaves
+        // the part the first one left.
+        Partes partes;
+        paso([&] { subido = SubirLinea(c, linea, partes); });
         if (subido)
             estado = false;
-        bool guardada = subido;
         if (!subido && paso) {
             paso([&] {
                 c.ventanas.Caption("||FTP Subiendo||");
@@ -186,17 +210,22 @@ void SubirComandos(Corrida &c, rt::StepRunner &paso, bool &estado, const std::st
             if (c.conectado) {
                 paso([&] {
                     c.ventanas.LblInfo("** REINTENTANDO  " + linea);
-                    if (SubirLinea(c, linea, parte)) {
+                    if (SubirLinea(c, linea, partes)) {
                         estado = false;
-                        guardada = true;
                         c.ventanas.LblInfo("** OK  " + linea);
                     }
                 });
             }
             paso([&] { c.ubicar(0); });
         }
-        if (!guardada && parte && c.alQuedarParte)
-            c.alQuedarParte(linea);
+        // Each on a line of its own, after the line's result ("** OK" too),
+        // and to the caller even when the operator left the run: the part
+        // is on the server either way.
+        for (const cFTP::Parte &parte : partes) {
+            paso([&] { c.ventanas.LblInfo(LineaParte(parte)); });
+            if (c.alQuedarParte)
+                c.alQuedarParte(linea, parte);
+        }
         paso([&] { c.dejarCorrer(); });
         if (!paso)
             return;
@@ -304,6 +333,14 @@ std::string ValorClave(const std::string &texto, const std::string &clave)
     if (fin - desde < 0)
         throw rt::Error::runtime(rt::errnum::InvalidProcedureCall);
     return rt::Mid(texto, desde, fin - desde);
+}
+
+std::string LineaParte(const cFTP::Parte &parte)
+{
+    return "** PARTE  " + parte.nombre +
+           (parte.propia ? ": el servidor guarda parte del archivo bajo ese nombre y no permitió borrarla: "
+                         : ": el servidor puede tener parte del archivo bajo ese nombre: ") +
+           parte.palabras;
 }
 
 bool NombreLocalSeguro(const std::string &nombre)

@@ -10,6 +10,8 @@
 // Abort leaves at once with the window open.
 #pragma once
 
+#include "transfer/c_ftp.h"
+
 #include <functional>
 #include <string>
 
@@ -32,11 +34,17 @@ struct Trabajo
     bool NUEVOS = false;
     // Told each line stored and the name it was stored under.
     std::function<void(const std::string &linea, const std::string &guardadoComo)> alGuardar;
-    // Told each line not stored whose attempts, the first or the retry,
-    // may have left part of its file on the server under its name
-    // (cFTP::ParteEnServidor after each).
-    std::function<void(const std::string &linea)> alQuedarParte;
+    // Told, once the line's attempts ended, each part of its file that they
+    // left on the server (cFTP::ParteDejada after each): under the first
+    // stamped name when the retry stored the file under "_2" too, since
+    // nothing stored the file whole under that name afterwards.
+    std::function<void(const std::string &linea, const cFTP::Parte &parte)> alQuedarParte;
 };
+
+// A part told on a line of its own, in the notification as in the
+// upload's link text: "** PARTE  <name>: " and what it is, with the
+// server's words.
+std::string LineaParte(const cFTP::Parte &parte);
 
 // `estado` becomes true at the start and false once a command-file line has
 // been uploaded. An empty `carpetaComandos` becomes the program folder with a

@@ -80,13 +80,11 @@ protected:
         fs::current_path(anterior_);
     }
     std::string base() const { return folder_ + "/EMPRESA.db"; }
-    std::multiset<std::string> candados() const
+    // What of the workstation's locks on its two databases is missing ("").
+    std::string candadosQueFaltan() const
     {
-        std::multiset<std::string> todos;
-        for (const char *archivo : {"/EMPRESA.db", "/EMPRESA.db-shm", "/KV_ESTADISTICAS.db", "/KV_ESTADISTICAS.db-shm"})
-            for (const std::string &c : testsupport::locksOn(::getpid(), folder_ + archivo))
-                todos.insert(std::string(archivo) + " " + c);
-        return todos;
+        return testsupport::missingDatabaseLocks(::getpid(), folder_ + "/EMPRESA.db") +
+               testsupport::missingDatabaseLocks(::getpid(), folder_ + "/KV_ESTADISTICAS.db");
     }
 
     // The file window, active, once it shows `nombre` of the folder with its
@@ -139,8 +137,7 @@ TEST_F(VentanasDeArchivos, EachFileWindowOnTheDatabasesFolderOpensNoFileOfItAndT
         return;
     if (testsupport::tool("sqlite3").empty())
         GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
-    const std::multiset<std::string> antes = candados();
-    ASSERT_FALSE(antes.empty()) << "the workstation holds no lock on its databases";
+    ASSERT_EQ(candadosQueFaltan(), "");
     // What the picture chooser and the database chooser show beside the
     // database's files, which their filters leave out.
     std::ofstream(folder_ + "/logo.Jpg") << "imagen";
@@ -230,7 +227,7 @@ TEST_F(VentanasDeArchivos, EachFileWindowOnTheDatabasesFolderOpensNoFileOfItAndT
     for (const std::string &nombre : aperturas.opened())
         if (nombre != ".")
             ADD_FAILURE() << "a window opened " << nombre;
-    EXPECT_EQ(candados(), antes) << "the workstation's locks changed";
+    EXPECT_EQ(candadosQueFaltan(), "") << "the workstation's locks are gone";
 
     // Another program reads the file and ends beside the workstation: it is
     // not the last, and leaves the log.

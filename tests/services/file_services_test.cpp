@@ -160,8 +160,7 @@ TEST_F(FileServicesOnTheDatabase, ItsFilesExistAreNeverCopiedNorCopiedOverAndThe
     const std::string base = folder_ + "/EMPRESA.db";
     const std::string otro = folder_ + "/otro.txt";
     std::ofstream(otro) << "texto";
-    const std::multiset<std::string> candados = testsupport::locksOn(::getpid(), base);
-    ASSERT_FALSE(candados.empty());
+    ASSERT_EQ(testsupport::missingDatabaseLocks(::getpid(), base), "");
     const auto tamano = fs::file_size(base);
 
     EXPECT_TRUE(ModGlobal::ExisteArchivo(base));
@@ -172,7 +171,7 @@ TEST_F(FileServicesOnTheDatabase, ItsFilesExistAreNeverCopiedNorCopiedOverAndThe
         EXPECT_FALSE(ModGlobal::CopiarArchivo(otro, destino)) << destino;
     EXPECT_FALSE(fs::exists(base + "-journal"));
     EXPECT_EQ(fs::file_size(base), tamano);
-    EXPECT_EQ(testsupport::locksOn(::getpid(), base), candados);
+    EXPECT_EQ(testsupport::missingDatabaseLocks(::getpid(), base), "");
     // What the operator names beside it is copied as always.
     EXPECT_TRUE(ModGlobal::CopiarArchivo(otro, folder_ + "/otro-copia.txt"));
 }

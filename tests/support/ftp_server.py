@@ -71,10 +71,17 @@ aborted"). One misbehaviour a line:
 - "stor-drop": a STOR takes every byte, then the control connection is
   closed unanswered.
 - "stor-reply <reply>": a STOR takes every byte and is answered <reply>.
+- "stor-gone": a STOR that fails (cut, refused after its data came, never
+  answered) leaves nothing: the server drops what it took, as servers that
+  keep a store aside until it ends, or delete an aborted one, do. A DELE of
+  the name then finds no file.
 The STOR misbehaviours spare a STOR of no bytes (a claim of a new name).
 - "nth-stor <n> <misbehaviour>": the misbehaviour, for the <n>th STOR of a
   name alone, each name counted on its own from the moment the test asked
   (a first attempt cut and the retry of the same name refused at once).
+- "stor-of <name> <misbehaviour>": the misbehaviour, for the STORs of that
+  name alone (the last part of the path), so that a first name is cut and
+  the next one a client takes is stored.
 A line beginning with "#" says nothing (the test's own count of its asks).
 """
 import errno
@@ -173,12 +180,15 @@ def misbehaviour(handler=None):
     out = []
     for line in text.splitlines():
         word, _, rest = line.strip().partition(" ")
-        if word == "nth-stor":
-            nth, _, line = rest.strip().partition(" ")
-            if handler is None or handler.stor_nth != int(nth):
-                continue
+        applies = True
+        while word in ("nth-stor", "stor-of"):
+            which, _, line = rest.strip().partition(" ")
+            if word == "nth-stor":
+                applies = applies and handler is not None and handler.stor_nth == int(which)
+            else:
+                applies = applies and handler is not None and handler.stor_name == which
             word, _, rest = line.strip().partition(" ")
-        if word and not word.startswith("#"):
+        if applies and word and not word.startswith("#"):
             out.append((word, rest.strip().replace("\\n", "\r\n")))
     return out
 
@@ -197,6 +207,7 @@ def count_stor(handler, path):
     counts = stors["counts"]
     counts[path] = counts.get(path, 0) + 1
     handler.stor_nth = counts[path]
+    handler.stor_name = os.path.basename(path)
 
 
 def event(line):
@@ -249,7 +260,22 @@ class DataChannel(DTPHandler):
     handle_read_event = handle_read
 
     def close(self):
-        if self._closed or not self._storing() or not self.transfer_finished or not self.tot_bytes_received:
+        if self._closed or not self._storing():
+            return super().close()
+        path = self.file_obj.name if self.file_obj is not None else None
+        gone = self._asked("stor-gone") is not None
+        result = self._close_store()
+        failed = not self.transfer_finished or not self._resp or not self._resp[0].startswith("2")
+        if gone and failed and path:
+            # Before the client's next command is read: its DELE finds no file.
+            try:
+                os.remove(path)
+            except OSError:
+                pass
+        return result
+
+    def _close_store(self):
+        if not self.transfer_finished or not self.tot_bytes_received:
             return super().close()
         handler = self.cmd_channel
         if self._asked("stor-silent") is not None:
@@ -269,6 +295,7 @@ class DataChannel(DTPHandler):
 class Handler(FTPHandler):
     listing_cut = 0
     stor_nth = 0
+    stor_name = None
     dtp_handler = DataChannel
 
     def handle(self):

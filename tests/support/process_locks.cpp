@@ -39,6 +39,37 @@ std::multiset<std::string> locksOn(pid_t pid, const std::string &file)
     return locks;
 }
 
+namespace {
+
+// Whether one of `locks` ("<kind> <first> <last>", the last byte "EOF" for a
+// lock to the end) covers byte `at`.
+bool covers(const std::multiset<std::string> &locks, unsigned long long at)
+{
+    for (const std::string &lock : locks) {
+        std::istringstream fields(lock);
+        std::string kind, first, last;
+        fields >> kind >> first >> last;
+        if (first.empty())
+            continue;
+        const unsigned long long from = std::stoull(first);
+        if (from <= at && (last == "EOF" || std::stoull(last) >= at))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+std::string missingDatabaseLocks(pid_t pid, const std::string &file)
+{
+    std::string missing;
+    if (!covers(locksOn(pid, file), 0x40000000ULL + 2))
+        missing += "the read lock on " + file + "'s shared range; ";
+    if (!covers(locksOn(pid, file + "-shm"), 128))
+        missing += "the read lock on " + file + "-shm's byte 128; ";
+    return missing;
+}
+
 FolderOpens::FolderOpens(const std::string &folder)
 {
     fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);

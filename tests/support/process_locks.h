@@ -18,6 +18,13 @@ namespace testsupport {
 // when it holds none or the file is not there.
 std::multiset<std::string> locksOn(pid_t pid, const std::string &file);
 
+// What of the locks an open SQLite connection in WAL mode keeps on its
+// database for as long as it is open is missing from process `pid`'s: the
+// read lock on the file's shared range and the one on its index ("-shm",
+// byte 128); "" when both are held. The process's other locks come and go
+// with its statements and are not asked about.
+std::string missingDatabaseLocks(pid_t pid, const std::string &file);
+
 // Every open of a file of `folder` from the watch's making until opened() asks.
 class FolderOpens
 {

@@ -11,11 +11,18 @@
 #include "ventanas_grabadas.h"
 
 #include <memory>
+#include <ostream>
 
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
 #include <vector>
+
+// A part as a failing test prints it.
+inline void PrintTo(const cFTP::Parte &parte, std::ostream *out)
+{
+    *out << "{" << parte.nombre << ", \"" << parte.palabras << "\", " << (parte.propia ? "propia" : "kept") << "}";
+}
 
 class CFtpTest : public ::testing::Test
 {

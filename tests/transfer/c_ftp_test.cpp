@@ -2,6 +2,8 @@
 // and their events, the remote folder operations, the last error texts and
 // the refusals that keep remote files safe.
 #include "c_ftp_fixture.h"
+#include "scratch_folder.h"
+#include "stock_ftp_server.h"
 
 #include "platform/errors/error.h"
 #include "platform/runtime/variant.h"
@@ -12,6 +14,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
+#include <random>
 #include <string_view>
 
 namespace {
@@ -630,7 +634,8 @@ TEST_F(CFtpTest, AServersRefusalIsItsOwnLineAndASessionItClosedIsToldSo)
 // under a name the client claimed, so it is removed (logging in again where
 // the server ended the session), and a removal the server refuses is told;
 // a kept name's failure says what the server may hold. The text is the
-// server's reply, every line of it.
+// server's reply, every line of it. A server that drops what it took (the
+// name gone, its DELE answered "550 No such file") leaves nothing to tell.
 TEST_F(CFtpTest, AStoreThatBreaksLeavesNothingUnderAClaimedNameAndIsToldUnderAKeptOne)
 {
     struct Caso
@@ -638,7 +643,7 @@ TEST_F(CFtpTest, AStoreThatBreaksLeavesNothingUnderAClaimedNameAndIsToldUnderAKe
         std::string conducta;
         std::string motivo;     // the failure's text ("": it starts with `prefijo`)
         std::string prefijo;    // the failure's text starts so
-        std::int64_t queda = 0; // bytes the server holds after the kept name's failure
+        std::int64_t queda = 0; // bytes the server holds after the kept name's failure; -1: none
         std::string borrado;    // how the removal of the stamped name's file failed ("": removed)
     };
     const std::string cortada = "426 Connection closed; transfer aborted.";
@@ -655,6 +660,7 @@ TEST_F(CFtpTest, AStoreThatBreaksLeavesNothingUnderAClaimedNameAndIsToldUnderAKe
         {"stor-cut 65536\nreply DELE 550 Permission denied.", cortada, "", 65536, "550 Permission denied."},
         {"stor-full 150000 " + discoLleno, FtpTestServer::replyText(discoLleno), "", 150000, ""},
         {"stor-full 150000 " + sinCodigo, FtpTestServer::replyText(sinCodigo), "", 150000, ""},
+        {"stor-cut 65536\nstor-gone", cortada, "", -1, ""},
     };
     const std::string local = escribirLocal("doc.pdf", bytes(300000));
     for (const Caso &c : casos) {
@@ -684,6 +690,7 @@ TEST_F(CFtpTest, AStoreThatBreaksLeavesNothingUnderAClaimedNameAndIsToldUnderAKe
                         quedan.push_back(e.path().filename().string());
                     EXPECT_EQ(quedan, std::vector<std::string>{});
                 } else {
+                    EXPECT_EQ(cliente.ParteDejada(), (cFTP::Parte{"doc.pdf", c.borrado, true}));
                     const std::string nota = " The part sent could not be removed from doc.pdf: " + c.borrado;
                     ASSERT_GE(texto.size(), nota.size());
                     EXPECT_EQ(texto.substr(texto.size() - nota.size()), nota);
@@ -691,16 +698,21 @@ TEST_F(CFtpTest, AStoreThatBreaksLeavesNothingUnderAClaimedNameAndIsToldUnderAKe
                 }
             } else {
                 EXPECT_FALSE(cliente.FTPUploadFile(local, "doc.pdf"));
-                EXPECT_TRUE(cliente.ParteEnServidor());
+                EXPECT_EQ(cliente.ParteEnServidor(), c.queda >= 0);
                 texto = cliente.GetLastErrorMessage();
-                const std::string nota = " The server may hold part of the file under doc.pdf.";
-                ASSERT_GE(texto.size(), nota.size());
-                EXPECT_EQ(texto.substr(texto.size() - nota.size()), nota);
-                texto.erase(texto.size() - nota.size());
-                EXPECT_TRUE(testsupport::waitUntil([&] {
-                    std::error_code e;
-                    return static_cast<std::int64_t>(fs::file_size(archivo, e)) == c.queda;
-                }));
+                if (c.queda >= 0) {
+                    const std::string nota = " The server may hold part of the file under doc.pdf.";
+                    ASSERT_GE(texto.size(), nota.size());
+                    EXPECT_EQ(texto.substr(texto.size() - nota.size()), nota);
+                    texto.erase(texto.size() - nota.size());
+                    EXPECT_EQ(cliente.ParteDejada(), (cFTP::Parte{"doc.pdf", texto, false}));
+                    EXPECT_TRUE(testsupport::waitUntil([&] {
+                        std::error_code e;
+                        return static_cast<std::int64_t>(fs::file_size(archivo, e)) == c.queda;
+                    }));
+                } else {
+                    EXPECT_FALSE(fs::exists(archivo));
+                }
             }
             if (!c.motivo.empty()) {
                 EXPECT_EQ(texto, c.motivo);
@@ -708,6 +720,161 @@ TEST_F(CFtpTest, AStoreThatBreaksLeavesNothingUnderAClaimedNameAndIsToldUnderAKe
                 EXPECT_EQ(texto.rfind(c.prefijo, 0), 0u) << texto;
             }
         }
+    }
+}
+
+// A STOR that breaks after it began, on accounts whose answers on a name
+// differ (SIZE and MDTM refused on a file the account holds, a listing
+// that hides dot names, one that shows other bytes, one cut short, a folder
+// it will not list, SIZE not understood), on a server that keeps what it
+// took or drops it, with its DELE allowed or refused: whether the client
+// tells a part left under the name is judged against the server's own disk,
+// an oracle of its own, wherever one answer of the server can tell (a
+// listing cut short on a server without SIZE cannot, and is left out). Where
+// the client tells a part, the name and the server's words are given (the
+// refused removal's, or the broken store's under a kept name) and the last
+// error text says so; where it tells none, its text is the failure alone.
+TEST_F(CFtpTest, APartIsToldExactlyWhenTheServerHoldsOne)
+{
+    struct Cuenta
+    {
+        const char *que;
+        testsupport::FtpCuenta cuenta;
+        const char *nombre;
+        int otros;        // files beside it in the folder
+        bool estampa;     // a claimed name may be stored there (the listing comes whole)
+        bool tamanoVeraz; // SIZE answers 213 for a file it holds
+    };
+    const Cuenta cuentas[] = {
+        {"plain", {testsupport::FtpUser, testsupport::FtpPassword}, "doc.pdf", 0, true, true},
+        {"upload-only, SIZE and MDTM 550 on its files", testsupport::FtpCuentaSoloSubida, "doc.pdf", 0, true, false},
+        {"NLST hiding dot names", testsupport::FtpCuentaSinPuntos, ".doc.pdf", 0, true, true},
+        {"a Latin-1 listing", testsupport::FtpCuentaLatin1, "Precio \u20ac.pdf", 0, true, true},
+        {"a listing cut at four names", testsupport::FtpCuentaListaTruncada, "doc.pdf", 6, false, true},
+    };
+    const std::string discoLleno = "451-Error during write to file\\n451 Transfer aborted";
+    const std::pair<std::string, std::string> cortes[] = {
+        {"stor-cut 65536", "426 Connection closed; transfer aborted."},
+        {"stor-full 150000 " + discoLleno, FtpTestServer::replyText(discoLleno)},
+        {"stor-reply 452 Insufficient storage space.", "452 Insufficient storage space."},
+    };
+    const char *borrados[] = {"", "reply DELE 550 Permission denied.", "reply DELE 550 No such file or directory."};
+    const std::string local = escribirLocal("parte.bin", bytes(300000));
+    std::mt19937 azar(162);
+    for (int vuelta = 0; vuelta < 60; ++vuelta) {
+        const Cuenta &cuenta = cuentas[azar() % std::size(cuentas)];
+        const auto &[corte, palabrasCorte] = cortes[azar() % std::size(cortes)];
+        const std::string borrado = borrados[azar() % std::size(borrados)];
+        const bool suelta = azar() % 2 == 0; // the server drops what it took
+        const bool estampado = cuenta.estampa && azar() % 2 == 0;
+        // A kept name's folder the server will not list (a claimed name could
+        // not be stored there), where SIZE alone says whether the name is there.
+        const bool sinListado = !estampado && cuenta.tamanoVeraz && azar() % 3 == 0;
+        // A server that does not understand SIZE, where the whole listing says whether the name is there.
+        const bool sinSize = !sinListado && cuenta.estampa && azar() % 4 == 0;
+        const std::string caso = "seed 162, round " + std::to_string(vuelta) + ": " + cuenta.que + ", " + corte +
+                                 (suelta ? ", dropped" : ", kept") + ", DELE " +
+                                 (borrado.empty() ? "allowed" : borrado) + (estampado ? ", stamped" : ", kept name") +
+                                 (sinListado ? ", listing refused" : "") + (sinSize ? ", no SIZE" : "");
+        SCOPED_TRACE(caso);
+        FtpTestServer::clear();
+        fs::create_directory(FtpTestServer::root() + "/C1");
+        for (int i = 0; i < cuenta.otros; ++i)
+            escribirRemoto("C1/otro" + std::to_string(i) + ".pdf", "x");
+        cFTP cliente = conectado(true, cuenta.cuenta);
+        ASSERT_TRUE(cliente.SetFTPDirectory("/C1"));
+        FtpTestServer::misbehave(corte + "\n" + (suelta ? "stor-gone\n" : "") + borrado +
+                                 (sinListado ? "\nreply MLSD 425 Can't open data connection.\nreply NLST 425 Can't "
+                                               "open data connection."
+                                             : "") +
+                                 (sinSize ? "\nreply SIZE 502 Command not implemented." : ""));
+        if (estampado)
+            EXPECT_EQ(cliente.FTPUploadFileNuevo(local, cuenta.nombre), cFTP::Nuevo::Fallo);
+        else
+            EXPECT_FALSE(cliente.FTPUploadFile(local, cuenta.nombre));
+        const std::string texto = cliente.GetLastErrorMessage();
+        // The server writes what it took as it comes: a file there now stays.
+        const bool enDisco = fs::exists(FtpTestServer::root() + "/C1/" + cuenta.nombre);
+        EXPECT_EQ(cliente.ParteEnServidor(), enDisco) << texto;
+        const std::string palabras =
+            estampado ? (borrado.empty() ? "" : borrado.substr(std::string("reply DELE ").size())) : palabrasCorte;
+        const std::string nota =
+            estampado ? " The part sent could not be removed from " + std::string(cuenta.nombre) + ": " + palabras
+                      : " The server may hold part of the file under " + std::string(cuenta.nombre) + ".";
+        if (enDisco) {
+            EXPECT_EQ(cliente.ParteDejada(), (cFTP::Parte{cuenta.nombre, palabras, estampado}));
+            EXPECT_EQ(texto, palabrasCorte + nota);
+        } else {
+            EXPECT_EQ(texto, palabrasCorte);
+        }
+        EXPECT_EQ(cliente.UltimaFalla(), ftp::Failure::Refused);
+    }
+}
+
+// proftpd as Debian ships it, refusing a store past 100,000 bytes once it
+// began ("552 Transfer aborted. File too large", as a full folder refuses):
+// with HiddenStores on it stored under a hidden name and removed that itself,
+// so the removal of the name is answered "No such file or directory" and
+// nothing is told but the refusal, whatever the account may delete; with
+// HiddenStores off the part stays under the name, removed where the account
+// may delete and told with the server's words where it may not. A kept
+// name's part is told wherever the name holds one.
+TEST_F(CFtpTest, AStoreProftpdRefusesAfterItBeganIsToldAsItLeftTheName)
+{
+    struct Caso
+    {
+        const char *que;
+        testsupport::CuentaStock cuenta;
+        bool parteEstampada;  // the stamped name keeps a part its removal could not take
+        bool parteConservada; // the kept name holds the part
+    };
+    const Caso casos[] = {
+        {"HiddenStores on, DELE allowed", {true, true, 100000}, false, false},
+        {"HiddenStores on, DELE denied", {false, true, 100000}, false, false},
+        {"HiddenStores off, DELE allowed", {true, false, 100000}, false, true},
+        {"HiddenStores off, DELE denied", {false, false, 100000}, true, true},
+    };
+    const std::string refusal = "552 Transfer aborted. File too large";
+    const std::string local = escribirLocal("doc.pdf", bytes(300000));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        testsupport::ScratchFolder raiz("proftpd-raiz-");
+        fs::create_directory(raiz.path() + "/C1");
+        testsupport::StockFtpServer servidor;
+        if (!servidor.start(testsupport::ServidorStock::Proftpd, raiz.path(), c.cuenta)) {
+            if (!servidor.skipReason().empty())
+                GTEST_SKIP() << servidor.skipReason();
+            FAIL() << servidor.error();
+        }
+        cFTP cliente(ventanas, {});
+        cliente.SetTransferBinary();
+        cliente.SetModePassive();
+        // Each upload on a login of its own: a STOR on the connection libcurl
+        // opens again after a refused DELE may lose the server's refusal to a
+        // broken pipe (noted in docs/ftp.md), and the refusal is what is judged here.
+        const auto conectar = [&] {
+            ASSERT_TRUE(
+                cliente.OpenConnection("127.0.0.1", servidor.user(), servidor.password(), rt::Variant(servidor.port())))
+                << cliente.GetLastErrorMessage();
+            ASSERT_TRUE(cliente.SetFTPDirectory("/C1"));
+        };
+
+        conectar();
+        EXPECT_EQ(cliente.FTPUploadFileNuevo(local, "nuevo.pdf"), cFTP::Nuevo::Fallo);
+        const std::string quitado = "550 /C1/nuevo.pdf: Operation not permitted.";
+        EXPECT_EQ(cliente.ParteDejada(),
+                  c.parteEstampada ? std::optional<cFTP::Parte>({"nuevo.pdf", quitado, true}) : std::nullopt);
+        EXPECT_EQ(cliente.GetLastErrorMessage(),
+                  refusal + (c.parteEstampada ? " The part sent could not be removed from nuevo.pdf: " + quitado : ""));
+        EXPECT_EQ(fs::exists(raiz.path() + "/C1/nuevo.pdf"), c.parteEstampada);
+
+        conectar();
+        EXPECT_FALSE(cliente.FTPUploadFile(local, "conservado.pdf"));
+        EXPECT_EQ(cliente.ParteDejada(),
+                  c.parteConservada ? std::optional<cFTP::Parte>({"conservado.pdf", refusal, false}) : std::nullopt);
+        EXPECT_EQ(cliente.GetLastErrorMessage(),
+                  refusal + (c.parteConservada ? " The server may hold part of the file under conservado.pdf." : ""));
+        EXPECT_EQ(fs::exists(raiz.path() + "/C1/conservado.pdf"), c.parteConservada);
     }
 }
 

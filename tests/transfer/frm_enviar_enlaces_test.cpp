@@ -5,8 +5,10 @@
 #include "ftp_test_server.h"
 #include "https_test_server.h"
 #include "qt_application.h"
+#include "scratch_folder.h"
 #include "sending_fixture.h"
 #include "several_programs.h"
+#include "stock_ftp_server.h"
 #include "ventanas_grabadas.h"
 
 #include "data/executable_name.h"
@@ -27,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -407,24 +410,34 @@ TEST_F(EnlacesTest, AFileTheCheckCannotConfirmIsReportedAsAFailure)
 // connection closed once every byte came) or refuses with several lines
 // after its disk filled, at the first attempt and at the job's one retry,
 // or cut at the first attempt and refused at once at the retry: a stamped
-// name keeps no part of the file and no claim; a kept name's failure says
-// that the server may hold part of the file under that name, whose older
-// file is gone.
+// name keeps no part of the file and no claim; a kept name's failure says,
+// on a line of its own, that the server may hold part of the file under
+// that name, whose older file is gone, with the server's words.
 TEST_F(EnlacesTest, AnUploadTheServerBreaksLeavesNoPartUnderAStampedNameAndSaysSoUnderAKeptOne)
 {
     const std::string mes = "Clientes/C1/" + mesDeHoy();
     const std::string contenido(300000, 'p');
-    for (const std::string conducta :
-         {"stor-cut 65536", "stor-drop",
-          "stor-full 150000 451-Error during write to file\\n451-Transfer aborted\\n451 0.019 seconds (measured "
-          "here), 40.94 Mbytes per second",
-          "nth-stor 1 stor-cut 65536\nnth-stor 2 reply STOR 450 Cannot open file.",
-          "nth-stor 1 stor-cut 65536\nnth-stor 2 reply STOR 553 Could not create file."}) {
-        SCOPED_TRACE(conducta);
+    const std::string corte = "426 Connection closed; transfer aborted.";
+    const std::string disco = "451-Error during write to file\\n451-Transfer aborted\\n451 0.019 seconds (measured "
+                              "here), 40.94 Mbytes per second";
+    struct Caso
+    {
+        std::string conducta;
+        std::string palabras; // the server's words on the kept name's part ("": libcurl's, not asserted)
+    };
+    const Caso casos[] = {
+        {"stor-cut 65536", corte},
+        {"stor-drop", ""},
+        {"stor-full 150000 " + disco, FtpTestServer::replyText(disco)},
+        {"nth-stor 1 stor-cut 65536\nnth-stor 2 reply STOR 450 Cannot open file.", corte},
+        {"nth-stor 1 stor-cut 65536\nnth-stor 2 reply STOR 553 Could not create file.", corte},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.conducta);
         FtpTestServer::clear();
         escribir(fs::path(FtpTestServer::root()) / "Clientes/C1/CONTRATOS/FC0001.pdf", "viejo");
         fs::create_directories(fs::path(FtpTestServer::root()) / mes);
-        FtpTestServer::misbehave(conducta);
+        FtpTestServer::misbehave(c.conducta);
 
         subir(original("factura.pdf", contenido), "FC0001", "pdf");
         EXPECT_EQ(link(), "** Error al subir el archivo FC0001_202435973.pdf");
@@ -434,9 +447,177 @@ TEST_F(EnlacesTest, AnUploadTheServerBreaksLeavesNoPartUnderAStampedNameAndSaysS
         EXPECT_EQ(quedan, std::vector<std::string>{});
 
         subir(original("contrato.pdf", contenido), "FC0001", "pdf", false, true, false);
-        EXPECT_EQ(link(), "** Error al subir el archivo FC0001.pdf: el servidor puede tener parte del archivo bajo "
-                          "ese nombre");
+        const std::string dicho = "** Error al subir el archivo FC0001.pdf\r\n** PARTE  FC0001.pdf: el servidor puede "
+                                  "tener parte del archivo bajo ese nombre: ";
+        EXPECT_EQ(link().substr(0, dicho.size()), dicho);
+        if (!c.palabras.empty())
+            EXPECT_EQ(link(), dicho + c.palabras);
         EXPECT_NE(servido("Clientes/C1/CONTRATOS/FC0001.pdf"), "viejo");
+    }
+}
+
+// An account that may store but not delete: the first STOR of the stamped
+// name is cut after 65,536 bytes and the part stays under the name; the
+// retry finds the name taken and stores the document under "_2". The link
+// names the "_2" file, served whole, and the part under the first name is
+// told on a line of its own with the server's refusal of its removal. A
+// server that drops what it took answers the removal that the name is gone:
+// the upload fails plainly, nothing said of a part, nothing left.
+TEST_F(EnlacesTest, APartTheServerWouldNotRemoveIsToldBesideTheLinkOfTheWholeFile)
+{
+    const std::string mes = "Clientes/C1/" + mesDeHoy() + "/";
+    std::string contenido;
+    for (int i = 0; i < 300000; ++i)
+        contenido += static_cast<char>('a' + i % 23);
+    fs::create_directories(fs::path(FtpTestServer::root()) / mes);
+    FtpTestServer::misbehave("stor-of FC0001_202435973.pdf stor-cut 65536\nreply DELE 550 Permission denied.");
+    subir(original("factura.pdf", contenido), "FC0001", "pdf");
+    const std::string enlace = https_->url() + "/" + mes + "FC0001_202435973_2.pdf";
+    EXPECT_EQ(link(), enlace + "\r\n** PARTE  FC0001_202435973.pdf: el servidor guarda parte del archivo bajo ese "
+                               "nombre y no permitió borrarla: 550 Permission denied.");
+    // Compared whole, not printed: the link's file is the document, the first name its first 65,536 bytes.
+    EXPECT_TRUE(servido(mes + "FC0001_202435973_2.pdf") == contenido);
+    EXPECT_TRUE(servido(mes + "FC0001_202435973.pdf") == contenido.substr(0, 65536));
+    // The notification told it too, after the line's "** OK".
+    const auto lineas = ventanas_.de("LblInfo");
+    ASSERT_GE(lineas.size(), 2u);
+    EXPECT_EQ(lineas[lineas.size() - 2], "** OK  FC0001_202435973.pdf");
+    EXPECT_EQ(lineas.back(), "** PARTE  FC0001_202435973.pdf: el servidor guarda parte del archivo bajo ese nombre "
+                             "y no permitió borrarla: 550 Permission denied.");
+
+    FtpTestServer::clear();
+    fs::create_directories(fs::path(FtpTestServer::root()) / mes);
+    FtpTestServer::misbehave("stor-cut 65536\nstor-gone");
+    subir(original("factura.pdf", contenido), "FC0001", "pdf");
+    EXPECT_EQ(link(), "** Error al subir el archivo FC0001_202435973.pdf");
+    std::vector<std::string> quedan;
+    for (const auto &e : fs::directory_iterator(fs::path(FtpTestServer::root()) / mes))
+        quedan.push_back(e.path().filename().string());
+    EXPECT_EQ(quedan, std::vector<std::string>{});
+}
+
+// The upload against an FTP server as Debian ships it, run by the test over
+// a root of its own, with a web server over the same root, and the account
+// in "zo000do.ini" naming it (or a relay before it).
+class ServidorStockTest : public EnlacesTest
+{
+protected:
+    // Starts `servidor` with `cuenta`; false when it cannot run here
+    // (stock_.skipReason() says why) or did not start (a failure).
+    bool arrancar(testsupport::ServidorStock servidor, const testsupport::CuentaStock &opciones)
+    {
+        fs::create_directories(raiz_.path() + "/Clientes");
+        if (!stock_.start(servidor, raiz_.path(), opciones)) {
+            if (stock_.skipReason().empty())
+                ADD_FAILURE() << testsupport::StockFtpServer::name(servidor) << ": " << stock_.error();
+            return false;
+        }
+        if (!web_.start(raiz_.path())) {
+            ADD_FAILURE() << web_.error();
+            return false;
+        }
+        cuenta(stock_.port());
+        return true;
+    }
+    // The account, through `puerto` (the server's, or a relay's before it).
+    void cuenta(int puerto)
+    {
+        ini("Servidor=127.0.0.1\r\nPuerto=" + std::to_string(puerto) + "\r\nUsuario=" + stock_.user() +
+            "\r\nPassword=" + Dll_Funciones().CodificaClave(stock_.password()) + "\r\nUrlWeb=" + web_.url() +
+            "\r\nCertificadosCA=" + web_.certificate() + "\r\n");
+    }
+    std::string enRaiz(const std::string &ruta) const { return testsupport::readWholeFile(raiz_.path() + "/" + ruta); }
+    // The names in the month's folder that are not claims.
+    std::vector<std::string> archivosDelMes() const
+    {
+        std::vector<std::string> nombres;
+        std::error_code ninguno;
+        for (const auto &e : fs::directory_iterator(raiz_.path() + "/Clientes/C1/" + mesDeHoy(), ninguno))
+            if (e.path().filename().string().rfind("subiendo-", 0) != 0)
+                nombres.push_back(e.path().filename().string());
+        std::sort(nombres.begin(), nombres.end());
+        return nombres;
+    }
+
+    testsupport::ScratchFolder raiz_{"stock-raiz-"};
+    testsupport::StockFtpServer stock_;
+    HttpsTestServer web_;
+};
+
+class ServidorSinBorrarTest : public ServidorStockTest, public ::testing::WithParamInterface<testsupport::ServidorStock>
+{
+};
+
+// The send window's upload of a 6 MB document on an account that may store
+// but not delete (vsftpd cmds_denied=DELE, proftpd <Limit DELE> DenyAll,
+// pure-ftpd -K), its first STOR cut after 204,000 bytes on the way: the
+// part stays under the stamped name, the retry stores the document under
+// "_2", the link names the "_2" file, served whole, and the part under the
+// first name is told on a line of its own with the server's own words.
+TEST_P(ServidorSinBorrarTest, TheRetryStoresUnderTheNextNameAndThePartIsToldWithTheServersWords)
+{
+    if (!arrancar(GetParam(), {false, false, 0})) {
+        if (!stock_.skipReason().empty())
+            GTEST_SKIP() << stock_.skipReason();
+        return;
+    }
+    testsupport::FtpRelay relevo;
+    ASSERT_TRUE(relevo.start(stock_.port(), 204000, 1)) << relevo.error();
+    cuenta(relevo.port());
+    std::string documento;
+    for (int i = 0; i < 6000000; ++i)
+        documento += static_cast<char>(i * 7 % 251);
+
+    subir(original("documento.pdf", documento), "Doc", "pdf");
+
+    const std::string mes = "Clientes/C1/" + mesDeHoy() + "/";
+    const std::string primera = "/" + mes + "Doc_202435973.pdf";
+    const std::map<testsupport::ServidorStock, std::string> palabras = {
+        {testsupport::ServidorStock::Vsftpd, "550 Permission denied."},
+        {testsupport::ServidorStock::Proftpd, "550 " + primera + ": Operation not permitted."},
+        {testsupport::ServidorStock::PureFtpd, "550 Could not delete " + primera + ": Operation not permitted."},
+    };
+    EXPECT_EQ(link(), web_.url() + "/" + mes + "Doc_202435973_2.pdf" +
+                          "\r\n** PARTE  Doc_202435973.pdf: el servidor guarda parte del archivo bajo ese nombre y no "
+                          "permitió borrarla: " +
+                          palabras.at(GetParam()));
+    // Compared whole, not printed.
+    EXPECT_TRUE(enRaiz(mes + "Doc_202435973_2.pdf") == documento);
+    EXPECT_TRUE(enRaiz(mes + "Doc_202435973.pdf") == documento.substr(0, 204000))
+        << enRaiz(mes + "Doc_202435973.pdf").size();
+    EXPECT_EQ(archivosDelMes(), (std::vector<std::string>{"Doc_202435973.pdf", "Doc_202435973_2.pdf"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Debian, ServidorSinBorrarTest,
+                         ::testing::Values(testsupport::ServidorStock::Vsftpd, testsupport::ServidorStock::Proftpd,
+                                           testsupport::ServidorStock::PureFtpd),
+                         [](const auto &info) {
+                             std::string nombre = testsupport::StockFtpServer::name(info.param);
+                             nombre.erase(std::remove(nombre.begin(), nombre.end(), '-'), nombre.end());
+                             return nombre;
+                         });
+
+// proftpd refusing a store past 100,000 bytes once it began ("552 Transfer
+// aborted. File too large", as a full folder does), on an account that may
+// delete: with HiddenStores on it stored under a hidden name and removed it
+// itself, so the program's removal of the stamped name is answered that no
+// such file exists; with HiddenStores off the part is removed. Either way
+// the upload is told as the failure it is, plainly, nothing said of a part,
+// and nothing is left under the name.
+TEST_F(ServidorStockTest, ProftpdRefusingAStoreThatBeganIsToldPlainly)
+{
+    for (const bool escondido : {true, false}) {
+        SCOPED_TRACE(escondido ? "HiddenStores on" : "HiddenStores off");
+        stock_.stop();
+        web_.stop();
+        if (!arrancar(testsupport::ServidorStock::Proftpd, {true, escondido, 100000})) {
+            if (!stock_.skipReason().empty())
+                GTEST_SKIP() << stock_.skipReason();
+            return;
+        }
+        subir(original("documento.pdf", std::string(300000, 'd')), "Doc", "pdf");
+        EXPECT_EQ(link(), "** Error al subir el archivo Doc_202435973.pdf");
+        EXPECT_EQ(archivosDelMes(), std::vector<std::string>{});
     }
 }
 

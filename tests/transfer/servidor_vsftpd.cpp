@@ -52,9 +52,23 @@ bool saluda(int puerto)
 
 } // namespace
 
+namespace {
+
+// The copy scripts/setup unpacks into the build tree (never installed: no
+// system service is left running), shared with the tests of the other stock
+// servers.
+std::string programaVsftpd()
+{
+    return std::string(TRELVOX_FTP_SERVERS_DIR) + "/vsftpd/usr/sbin/vsftpd";
+}
+
+} // namespace
+
 std::string ServidorVsftpd::falta()
 {
-    return testsupport::tool("vsftpd").empty() ? "vsftpd is not installed (Debian: vsftpd)" : "";
+    return ::access(programaVsftpd().c_str(), X_OK) != 0
+               ? "vsftpd was not unpacked into " + std::string(TRELVOX_FTP_SERVERS_DIR) + " (scripts/setup does it)"
+               : "";
 }
 
 ServidorVsftpd::~ServidorVsftpd()
@@ -112,7 +126,7 @@ bool ServidorVsftpd::lanzar()
         << "seccomp_sandbox=NO\nisolate=NO\nisolate_network=NO\n"
         << "xferlog_enable=YES\nxferlog_std_format=NO\nlog_ftp_protocol=YES\n"
         << "vsftpd_log_file=" << carpeta_ << "/vsftpd.log\n";
-    std::string programa = testsupport::tool("vsftpd");
+    std::string programa = programaVsftpd();
     std::string argumento = configuracion;
     char *argv[] = {programa.data(), argumento.data(), nullptr};
     const std::string salida = carpeta_ + "/salida";

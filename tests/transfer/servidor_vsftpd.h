@@ -1,5 +1,5 @@
 // A stock FTP server for the tests that meet one as the operator does:
-// the system's vsftpd, run in the foreground by the test on a free port of
+// Debian's vsftpd (the copy scripts/setup unpacks), run in the foreground by the test on a free port of
 // 127.0.0.1 below 32768 with a configuration of its own in a scratch folder. It runs as
 // the user who runs the tests (no root, no chroot, no account of the machine):
 // the anonymous account only ("anonymous", any password), starting in the

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <map>
 #include <optional>
 #include <random>
 #include <tuple>
@@ -251,37 +252,83 @@ TEST_F(SwftpcTest, DeleteSingleFilesAndEveryFileUploads)
     EXPECT_EQ(ventanas.de("LblInfo"), std::vector<std::string>{"Descargando bajar.txt"});
 }
 
-// A line whose first attempt broke after part of its file went out, and
-// whose retry the server refused at once or broke too: what the first one
-// left is still on the server, and the job says so for the line whatever
-// the retry met. A retry that stores the file says nothing. Under a stamped
-// name each attempt removes its own part, so nothing is left to tell.
-TEST_F(SwftpcTest, APartLeftByTheFirstAttemptIsToldWhateverTheRetryMeets)
+// A line whose first attempt broke after part of its file went out. What an
+// attempt left under a name stays there whatever the retry meets, unless the
+// retry stores the file whole under that very name: the job tells each part
+// on a line of its own after the line's result, and to its caller, with the
+// server's words. A stamped name's part is removed where the server lets it;
+// where the removal is refused the part stays, the retry stores the file
+// under "_2", and the first name's part is told all the same. A removal
+// answered that the file is gone, as a server that drops what it took
+// answers, leaves nothing to tell.
+TEST_F(SwftpcTest, EveryPartAnAttemptLeftIsToldWhateverTheRetryMeets)
 {
     struct Caso
     {
         const char *que;
         bool nuevos;
         std::string conducta;
-        bool dicho;         // the line told as "may hold part"
-        std::int64_t queda; // bytes under the name afterwards; -1: no file
+        std::vector<cFTP::Parte> partes; // told, in order
+        std::string guardadoComo;        // "" when the line was not stored
+        // Bytes under each name of the line's file afterwards, -1 for none.
+        std::map<std::string, std::int64_t> quedan;
     };
     const std::string cortada = "nth-stor 1 stor-cut 65536\n";
+    const std::string corte = "426 Connection closed; transfer aborted.";
+    const std::string negado = "reply DELE 550 Permission denied.";
+    const cFTP::Parte primera{"informe.pdf", "550 Permission denied.", true};
+    const cFTP::Parte segunda{"informe_2.pdf", "550 Permission denied.", true};
     const Caso casos[] = {
-        {"kept name, the retry refused with 450", false, cortada + "nth-stor 2 reply STOR 450 Cannot open file.", true,
-         65536},
-        {"kept name, the retry refused with 553", false, cortada + "nth-stor 2 reply STOR 553 Could not create file.",
-         true, 65536},
-        {"kept name, the retry cut too", false, cortada + "nth-stor 2 stor-cut 100000", true, 100000},
-        {"kept name, the retry stored", false, cortada, false, 300000},
-        {"stamped name, the retry refused with 450", true, cortada + "nth-stor 2 reply STOR 450 Cannot open file.",
-         false, -1},
+        {"kept name, the retry refused with 450",
+         false,
+         cortada + "nth-stor 2 reply STOR 450 Cannot open file.",
+         {{"informe.pdf", corte, false}},
+         "",
+         {{"informe.pdf", 65536}}},
+        {"kept name, the retry refused with 553",
+         false,
+         cortada + "nth-stor 2 reply STOR 553 Could not create file.",
+         {{"informe.pdf", corte, false}},
+         "",
+         {{"informe.pdf", 65536}}},
+        {"kept name, the retry cut too",
+         false,
+         cortada + "nth-stor 2 stor-cut 100000",
+         {{"informe.pdf", corte, false}},
+         "",
+         {{"informe.pdf", 100000}}},
+        {"kept name, the retry stored", false, cortada, {}, "informe.pdf", {{"informe.pdf", 300000}}},
+        {"stamped name, the retry refused with 450",
+         true,
+         cortada + "nth-stor 2 reply STOR 450 Cannot open file.",
+         {},
+         "",
+         {{"informe.pdf", -1}, {"informe_2.pdf", -1}}},
+        {"stamped name, its removal refused, the retry stored under _2",
+         true,
+         "stor-of informe.pdf stor-cut 65536\n" + negado,
+         {primera},
+         "informe_2.pdf",
+         {{"informe.pdf", 65536}, {"informe_2.pdf", 300000}}},
+        {"stamped name, its removal refused, the retry's _2 cut and kept too",
+         true,
+         "stor-cut 65536\n" + negado,
+         {primera, segunda},
+         "",
+         {{"informe.pdf", 65536}, {"informe_2.pdf", 65536}, {"informe_3.pdf", -1}}},
+        {"stamped name, the server dropped what it took and answers its removal that it is gone",
+         true,
+         "stor-cut 65536\nstor-gone",
+         {},
+         "",
+         {{"informe.pdf", -1}, {"informe_2.pdf", -1}}},
     };
     escribirLocal("destino/informe.pdf", bytes(300000));
     comandos("informe.pdf\r\n");
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.que);
         FtpTestServer::clear();
+        ventanas.llamadas.clear();
         fs::create_directory(FtpTestServer::root() + "/x");
         // The server's good file under a kept name, sent before.
         if (!c.nuevos)
@@ -297,24 +344,43 @@ TEST_F(SwftpcTest, APartLeftByTheFirstAttemptIsToldWhateverTheRetryMeets)
         trabajo.DIRWEB = "x";
         trabajo.DIRDESTINO = destino + "/";
         trabajo.NUEVOS = c.nuevos;
-        std::vector<std::string> dichas;
-        trabajo.alQuedarParte = [&](const std::string &linea) { dichas.push_back(linea); };
+        std::vector<cFTP::Parte> dichas;
+        trabajo.alQuedarParte = [&](const std::string &linea, const cFTP::Parte &parte) {
+            EXPECT_EQ(linea, "informe.pdf");
+            dichas.push_back(parte);
+        };
+        std::string guardadoComo;
+        trabajo.alGuardar = [&](const std::string &, const std::string &como) { guardadoComo = como; };
         bool estado = false;
         std::string carpeta;
         SWFTPc::EjecutarFTP(trabajo, estado, carpeta, ventanas, {});
-        EXPECT_EQ(estado, c.queda != 300000);
-        EXPECT_EQ(dichas, c.dicho ? std::vector<std::string>{"informe.pdf"} : std::vector<std::string>{});
-        const std::string archivo = FtpTestServer::root() + "/x/informe.pdf";
-        if (c.queda < 0) {
-            EXPECT_FALSE(fs::exists(archivo));
-            for (const auto &e : fs::directory_iterator(FtpTestServer::root() + "/x"))
-                ADD_FAILURE() << "left on the server: " << e.path().filename();
-        } else {
+        EXPECT_EQ(estado, c.guardadoComo.empty());
+        EXPECT_EQ(guardadoComo, c.guardadoComo);
+        EXPECT_EQ(dichas, c.partes);
+        // The line's result as it stands, then each part on a line of its own.
+        std::vector<std::string> lineas{"Subiendo informe.pdf", "** FALLO  informe.pdf",
+                                        "** REINTENTANDO  informe.pdf"};
+        if (!c.guardadoComo.empty())
+            lineas.push_back("** OK  informe.pdf");
+        for (const cFTP::Parte &p : c.partes)
+            lineas.push_back("** PARTE  " + p.nombre +
+                             (p.propia ? ": el servidor guarda parte del archivo bajo ese nombre y no permitió "
+                                         "borrarla: "
+                                       : ": el servidor puede tener parte del archivo bajo ese nombre: ") +
+                             p.palabras);
+        EXPECT_EQ(ventanas.de("LblInfo"), lineas);
+        for (const auto &[nombre, bytes] : c.quedan) {
+            const std::string archivo = FtpTestServer::root() + "/x/" + nombre;
+            if (bytes < 0) {
+                EXPECT_FALSE(fs::exists(archivo)) << nombre;
+                continue;
+            }
             // The server writes what it took as it comes: wait for its last bytes.
             EXPECT_TRUE(testsupport::waitUntil([&] {
                 std::error_code e;
-                return static_cast<std::int64_t>(fs::file_size(archivo, e)) == c.queda;
-            })) << fs::file_size(archivo);
+                return static_cast<std::int64_t>(fs::file_size(archivo, e)) == bytes;
+            })) << nombre
+                << " " << fs::file_size(archivo);
         }
     }
 }

@@ -59,13 +59,10 @@ std::string contentOf(const std::string &file)
     });
 }
 
-// What the process holds on the database and its log's index.
-std::multiset<std::string> heldLocks(const std::string &file)
+// What of the locks the workstation keeps on its database is missing ("").
+std::string missingLocks(const std::string &file)
 {
-    std::multiset<std::string> locks = testsupport::locksOn(::getpid(), file);
-    for (const std::string &lock : testsupport::locksOn(::getpid(), file + "-shm"))
-        locks.insert("index " + lock);
-    return locks;
+    return testsupport::missingDatabaseLocks(::getpid(), file);
 }
 
 struct NameCase
@@ -133,8 +130,7 @@ TEST_P(HeldName, IsRefusedEverywhereAndTheLocksStay)
     for (long id = 1; id <= 20; ++id)
         insertRow(cn, id);
     const std::string library = sqlite::libraryName(db.file());
-    const std::multiset<std::string> before = heldLocks(db.file());
-    ASSERT_FALSE(before.empty()) << "the workstation holds no lock on its database";
+    ASSERT_EQ(missingLocks(db.file()), "");
     const std::string database = contentOf(db.file());
     const std::string log = contentOf(db.file() + "-wal");
 
@@ -159,8 +155,8 @@ TEST_P(HeldName, IsRefusedEverywhereAndTheLocksStay)
         failures.push_back("a file was made under the name");
     if (contentOf(db.file()) != database || contentOf(db.file() + "-wal") != log)
         failures.push_back("the database or its log changed");
-    if (heldLocks(db.file()) != before)
-        failures.push_back("the workstation's locks changed");
+    if (const std::string missing = missingLocks(db.file()); !missing.empty())
+        failures.push_back("the workstation lost " + missing);
     EXPECT_EQ(shell(db.file(), "SELECT count(*) FROM notas"), "20");
     EXPECT_TRUE(fs::exists(db.file() + "-wal")) << "the shell took itself for the last program and removed the log";
     insertRow(cn, 21);
@@ -214,7 +210,6 @@ TEST(HeldFiles, ADescriptorOpenedOnAHeldFileByARacingRenameIsNeverClosed)
         first.open(db.sqliteText());
         for (long id = 1; id <= 10; ++id)
             insertRow(first, id);
-        const std::multiset<std::string> before = heldLocks(db.file());
         // The second workstation's look, once: the first workstation's file
         // comes to the path it looked at.
         sqlite::setLookPause([](sqlite::LookMoment moment) {
@@ -232,8 +227,8 @@ TEST(HeldFiles, ADescriptorOpenedOnAHeldFileByARacingRenameIsNeverClosed)
         }
         sqlite::setLookPause(nullptr);
         std::string failures;
-        if (heldLocks(db.file()) != before)
-            failures += "the first workstation's locks changed; ";
+        if (const std::string missing = missingLocks(db.file()); !missing.empty())
+            failures += "the first workstation lost " + missing;
         shell(db.file(), "SELECT count(*) FROM notas");
         if (!fs::exists(db.file() + "-wal"))
             failures += "the shell removed the first workstation's log; ";
@@ -292,7 +287,6 @@ TEST(HeldFiles, RandomNamesAgainstAModelOfTheOpenDatabases)
     std::mt19937 random(161);
     std::vector<std::unique_ptr<Connection>> open(2);
     std::vector<long> rows(2, 0);
-    std::vector<std::multiset<std::string>> locks(2);
     for (int step = 0; step < 120; ++step) {
         const int b = int(random() % 2);
         const unsigned what = random() % 6;
@@ -306,13 +300,11 @@ TEST(HeldFiles, RandomNamesAgainstAModelOfTheOpenDatabases)
                 open[std::size_t(b)] = std::make_unique<Connection>();
                 open[std::size_t(b)]->open(bases[std::size_t(b)]->sqliteText());
                 insertRow(*open[std::size_t(b)], ++rows[std::size_t(b)]);
-                locks[std::size_t(b)] = heldLocks(bases[std::size_t(b)]->file());
             }
             continue;
         }
         if (what == 1 && open[std::size_t(b)]) {
             insertRow(*open[std::size_t(b)], ++rows[std::size_t(b)]);
-            locks[std::size_t(b)] = heldLocks(bases[std::size_t(b)]->file());
             continue;
         }
         const Name &name = names[random() % names.size()];
@@ -358,8 +350,9 @@ TEST(HeldFiles, RandomNamesAgainstAModelOfTheOpenDatabases)
         if (refused && (fs::exists(name.path) != existed || (existed && contentOf(name.path) != content)))
             ADD_FAILURE() << at.str() << ": the refused file changed";
         for (int o = 0; o < 2; ++o)
-            if (open[std::size_t(o)] && heldLocks(bases[std::size_t(o)]->file()) != locks[std::size_t(o)])
-                ADD_FAILURE() << at.str() << ": the locks on " << bases[std::size_t(o)]->file() << " changed";
+            if (open[std::size_t(o)])
+                if (const std::string missing = missingLocks(bases[std::size_t(o)]->file()); !missing.empty())
+                    ADD_FAILURE() << at.str() << ": the workstation lost " << missing;
         if (HasFailure())
             return;
     }

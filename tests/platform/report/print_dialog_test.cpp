@@ -401,8 +401,7 @@ TEST_F(PrintDialogWithoutQueues, ADatabasesFileIsNeverPrintedOverAndTheBoxsButto
     held.open("PROVIDER=SQLOLEDB;Server=sqlite:" + folder + ";Database =DEMO;UId=DEMO;Pwd=DEMO;");
     held.execute("INSERT INTO notas VALUES ('uno')");
     const auto sizeBefore = std::filesystem::file_size(demo);
-    const std::multiset<std::string> locks = testsupport::locksOn(::getpid(), demo);
-    ASSERT_FALSE(locks.empty());
+    ASSERT_EQ(testsupport::missingDatabaseLocks(::getpid(), demo), "");
     const std::string chosen = folder + "/elegido.pdf";
     dialogs->answerText(chosen);
 
@@ -478,7 +477,8 @@ TEST_F(PrintDialogWithoutQueues, ADatabasesFileIsNeverPrintedOverAndTheBoxsButto
     EXPECT_NE(refusal.prompt.find("es de la base de datos"), std::string::npos) << refusal.prompt;
     EXPECT_NE(refusal.prompt.find("No se imprimió nada."), std::string::npos) << refusal.prompt;
     EXPECT_EQ(std::filesystem::file_size(demo), sizeBefore);
-    EXPECT_EQ(testsupport::locksOn(::getpid(), demo), locks) << "the program's locks on its database changed";
+    EXPECT_EQ(testsupport::missingDatabaseLocks(::getpid(), demo), "")
+        << "the program's locks on its database are gone";
     held.execute("INSERT INTO notas VALUES ('dos')");
     EXPECT_EQ(held.execute("SELECT count(*) FROM notas")[0].value().toLong(), 2);
     held.close();

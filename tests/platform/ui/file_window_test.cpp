@@ -49,13 +49,8 @@ public:
     HeldDatabase &operator=(const HeldDatabase &) = delete;
 
     void run(const std::string &sql) { sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); }
-    std::multiset<std::string> locks() const
-    {
-        std::multiset<std::string> all = testsupport::locksOn(::getpid(), file_);
-        for (const std::string &lock : testsupport::locksOn(::getpid(), file_ + "-shm"))
-            all.insert("index " + lock);
-        return all;
-    }
+    // What of its locks on the file is missing ("").
+    std::string missingLocks() const { return testsupport::missingDatabaseLocks(::getpid(), file_); }
 
 private:
     std::string file_;
@@ -129,8 +124,7 @@ TEST_P(FileWindow, ListsTheDatabasesFolderWithoutOpeningAFileOfIt)
     expectedFiles = 0;
     for ([[maybe_unused]] const auto &entry : fs::directory_iterator(folder.path()))
         ++expectedFiles;
-    const std::multiset<std::string> before = workstation.locks();
-    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(workstation.missingLocks(), "");
 
     testsupport::FolderOpens opens(folder.path());
     ui::setFileWindowWatch(&lookAndCancel);
@@ -148,7 +142,7 @@ TEST_P(FileWindow, ListsTheDatabasesFolderWithoutOpeningAFileOfIt)
     for (const std::string &name : opens.opened())
         if (name != ".")
             ADD_FAILURE() << "the window opened " << name;
-    EXPECT_EQ(workstation.locks(), before) << "the workstation's locks changed";
+    EXPECT_EQ(workstation.missingLocks(), "") << "the workstation's locks are gone";
     // The type of a file is its name's: no content was read to tell it.
     EXPECT_EQ(seen["DATOS"], seen["vacio"]);
 }
