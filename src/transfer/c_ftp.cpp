@@ -5,6 +5,7 @@
 #include "platform/runtime/conversions.h"
 #include "platform/runtime/format.h"
 #include "platform/runtime/strings.h"
+#include "platform/utility/named_files.h"
 #include "services/maneja_error.h"
 #include "transfer/listado_ftp.h"
 #include "transfer/mod_ftp.h"
@@ -16,8 +17,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <random>
 #include <thread>
 #include <tuple>
@@ -62,22 +64,27 @@ constexpr auto EsperaReserva = std::chrono::seconds(3);
 constexpr int PausaMinimaMs = 20;
 constexpr int PausaMaximaMs = 100;
 
-// A local file to read whole: a regular file that opens.
-bool abrirLocal(const std::string &ruta, std::ifstream &archivo, std::int64_t &largo, int &error)
+// A local file to read whole: a regular file that opens, never a file of a
+// database the program has open (`motivo` then says so).
+bool abrirLocal(const std::string &ruta, std::optional<platform::NamedFile> &archivo, std::int64_t &largo, int &error,
+                std::string &motivo)
 {
     std::error_code falla;
     if (!std::filesystem::is_regular_file(ruta, falla)) {
         error = std::filesystem::is_directory(ruta, falla) ? EISDIR : ENOENT;
+        motivo = std::strerror(error);
         return false;
     }
-    archivo.open(ruta, std::ios::binary);
-    if (!archivo) {
-        error = errno ? errno : EACCES;
+    archivo.emplace(ruta, O_RDONLY);
+    if (!archivo->isOpen()) {
+        error = archivo->error().code ? archivo->error().code : EACCES;
+        motivo = platform::describe(archivo->error(), ruta);
         return false;
     }
-    largo = static_cast<std::int64_t>(std::filesystem::file_size(ruta, falla));
-    if (falla) {
-        error = falla.value();
+    largo = archivo->size();
+    if (largo < 0) {
+        error = EIO;
+        motivo = std::strerror(error);
         return false;
     }
     return true;
@@ -318,11 +325,12 @@ bool cFTP::subir(const std::string &sLocal, const std::string &sRemote, bool &em
         return false;
     // The local file first: a file that cannot be read sends nothing, so no
     // good remote file is replaced by an empty one.
-    std::ifstream archivo;
+    std::optional<platform::NamedFile> archivo;
     std::int64_t largo = 0;
     int error = 0;
-    if (!abrirLocal(local, archivo, largo, error)) {
-        RegistrarErrorFTP(error, "FTPUploadFile", std::strerror(error));
+    std::string motivo;
+    if (!abrirLocal(local, archivo, largo, error, motivo)) {
+        RegistrarErrorFTP(error, "FTPUploadFile", motivo);
         return false;
     }
     if (!sesion_.connected()) {
@@ -344,9 +352,8 @@ bool cFTP::subir(const std::string &sLocal, const std::string &sRemote, bool &em
         const std::size_t n = std::min({Bloque, lugar, quedan});
         if (n == 0)
             return 0;
-        archivo.read(buffer, static_cast<std::streamsize>(n));
-        if (archivo.gcount() != static_cast<std::streamsize>(n)) {
-            errorLectura = errno ? errno : EIO;
+        if (archivo->read(buffer, n) != static_cast<std::ptrdiff_t>(n)) {
+            errorLectura = archivo->error().code ? archivo->error().code : EIO;
             return ftp::FtpSession::AbortRead;
         }
         entregados += static_cast<std::int32_t>(n);
@@ -628,7 +635,10 @@ bool cFTP::FTPDownloadFile(const std::string &sLocal, const std::string &sRemote
         ventanas_.PbValue(0);
     }
     const std::int32_t bloques = tamano / static_cast<std::int32_t>(Bloque);
-    std::ofstream archivo;
+    // Opened as a named file: a database's file the program has open is
+    // neither written over nor, on a failure, removed.
+    std::optional<platform::NamedFile> archivo;
+    bool abierto = false;
     std::string pendiente;
     std::int32_t recibidos = 0;
     std::int32_t hechos = 0;
@@ -636,8 +646,7 @@ bool cFTP::FTPDownloadFile(const std::string &sLocal, const std::string &sRemote
     bool fallaEscritura = false;
 
     auto escribir = [&](const char *datos, std::size_t n) {
-        archivo.write(datos, static_cast<std::streamsize>(n));
-        if (!archivo)
+        if (!archivo->write(datos, n))
             fallaEscritura = true;
         return !fallaEscritura;
     };
@@ -645,12 +654,11 @@ bool cFTP::FTPDownloadFile(const std::string &sLocal, const std::string &sRemote
     rt::StepRunner paso([](const rt::Error &e) { return ModGlobal::ManejaError(e, "ftpdownloadfile"); });
     paso([&] {
         // Truncated first: a longer old file keeps no stale tail.
-        archivo.close();
-        archivo.clear();
-        errno = 0;
-        archivo.open(local, std::ios::binary | std::ios::trunc);
-        if (!archivo)
-            throw rt::Error(75, std::string("Path/File access error: ") + std::strerror(errno ? errno : EACCES));
+        archivo.reset();
+        archivo.emplace(local, O_WRONLY | O_CREAT | O_TRUNC);
+        if (!archivo->isOpen())
+            throw rt::Error(75, "Path/File access error: " + platform::describe(archivo->error(), local));
+        abierto = true;
     });
     paso([&] {
         pendiente.clear();
@@ -692,8 +700,9 @@ bool cFTP::FTPDownloadFile(const std::string &sLocal, const std::string &sRemote
             FileTransferProgress(recibidos, tamano);
         completo = true;
     });
-    archivo.close();
-    if (!completo) {
+    if (archivo && !archivo->close())
+        completo = false;
+    if (!completo && abierto) {
         // A transfer that did not end leaves no half file that looks whole.
         std::error_code ignorado;
         std::filesystem::remove(local, ignorado);
@@ -706,18 +715,19 @@ bool cFTP::SimpleFTPPutFile(const std::string &sLocal, const std::string &sRemot
     std::string ruta;
     if (!resolver(sRemote, "SimpleFtpPutFile", ruta))
         return false;
-    std::ifstream archivo;
+    std::optional<platform::NamedFile> archivo;
     std::int64_t largo = 0;
     int error = 0;
-    if (!abrirLocal(sLocal, archivo, largo, error)) {
-        RegistrarErrorFTP(error, "SimpleFtpPutFile", std::strerror(error));
+    std::string motivo;
+    if (!abrirLocal(sLocal, archivo, largo, error, motivo)) {
+        RegistrarErrorFTP(error, "SimpleFtpPutFile", motivo);
         return false;
     }
     const ftp::Result resultado = sesion_.upload(ruta, largo, [&](char *buffer, std::size_t lugar) -> std::size_t {
-        archivo.read(buffer, static_cast<std::streamsize>(lugar));
-        if (archivo.bad())
+        const std::ptrdiff_t leidos = archivo->read(buffer, lugar);
+        if (leidos < 0)
             return ftp::FtpSession::AbortRead;
-        return static_cast<std::size_t>(archivo.gcount());
+        return static_cast<std::size_t>(leidos);
     });
     if (!resultado.ok())
         registrar(resultado, "SimpleFtpPutFile");
@@ -733,16 +743,14 @@ bool cFTP::SimpleFTPGetFile(const std::string &sLocal, const std::string &sRemot
         registrar(sesion_.whyNotConnected(), "SimpleFtpGetFile");
         return false;
     }
-    std::ofstream archivo(sLocal, std::ios::binary | std::ios::trunc);
-    if (!archivo) {
-        const int error = errno ? errno : EACCES;
-        RegistrarErrorFTP(error, "SimpleFtpGetFile", std::strerror(error));
+    platform::NamedFile archivo(sLocal, O_WRONLY | O_CREAT | O_TRUNC);
+    if (!archivo.isOpen()) {
+        const int error = archivo.error().code ? archivo.error().code : EACCES;
+        RegistrarErrorFTP(error, "SimpleFtpGetFile", platform::describe(archivo.error(), sLocal));
         return false;
     }
-    const ftp::Result resultado = sesion_.download(ruta, [&](const char *datos, std::size_t n) {
-        archivo.write(datos, static_cast<std::streamsize>(n));
-        return static_cast<bool>(archivo);
-    });
+    const ftp::Result resultado =
+        sesion_.download(ruta, [&](const char *datos, std::size_t n) { return archivo.write(datos, n); });
     archivo.close();
     if (!resultado.ok()) {
         registrar(resultado, "SimpleFtpGetFile");

@@ -11,6 +11,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/env_temp_folder.h"
+#include "platform/utility/named_files.h"
 #include "platform/utility/program_folder.h"
 #include "sending/mod_help_desk_web.h"
 #include "services/config_store.h"
@@ -22,8 +23,9 @@
 #include "transfer/swftpc_programa.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -318,16 +320,15 @@ rt::Variant FrmEnviarEnlaces::crearArchivo(const std::string &ruta, const std::s
 {
     // Any failing step is passed over without a message.
     rt::StepRunner paso([](const rt::Error &) { return vb::Ignore; });
-    std::ofstream archivo;
+    std::optional<platform::NamedFile> archivo;
+    paso([&] { archivo.emplace(platform::toLocalPath(ruta), O_WRONLY | O_CREAT | (NoAgrega ? O_TRUNC : O_APPEND)); });
     paso([&] {
-        archivo.open(platform::toLocalPath(ruta), std::ios::binary | (NoAgrega ? std::ios::trunc : std::ios::app));
-    });
-    paso([&] {
-        if (archivo)
-            archivo << dato << "\r\n"; // UTF-8, as the job reads it: every name keeps its bytes
+        const std::string linea = dato + "\r\n"; // UTF-8, as the job reads it: every name keeps its bytes
+        if (archivo && archivo->isOpen())
+            archivo->write(linea.data(), linea.size());
     });
     paso([&] { dejarCorrer(); });
-    paso([&] { archivo.close(); });
+    paso([&] { archivo.reset(); });
     return {};
 }
 

@@ -5,6 +5,7 @@
 #include "platform/http/http_client.h"
 #include "platform/runtime/timer.h"
 #include "platform/ui/dialog_service.h"
+#include "platform/utility/named_files.h"
 #include "platform/utility/text_encoding.h"
 #include "transfer/cuenta_subida.h"
 #include "transfer/texto_url.h"
@@ -13,8 +14,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
+#include <optional>
 
 namespace FrmEnviarHTTPS {
 
@@ -31,11 +32,12 @@ void avisar(const std::string &texto)
 
 std::string leerArchivo(const std::string &ruta)
 {
-    std::ifstream archivo(ruta, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(archivo)), std::istreambuf_iterator<char>());
-    if (!archivo.good() && !archivo.eof())
-        throw rt::Error(rt::errnum::FileNotFound, "No se pudo leer el archivo " + ruta);
-    return bytes;
+    platform::NamedFileError falla;
+    std::optional<std::string> bytes = platform::readNamedFile(ruta, &falla);
+    if (!bytes)
+        throw rt::Error(rt::errnum::FileNotFound,
+                        "No se pudo leer el archivo " + ruta + ": " + platform::describe(falla, ruta));
+    return std::move(*bytes);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/dll_ini.h"
+#include "platform/utility/named_files.h"
 #include "platform/utility/program_folder.h"
 #include "transfer/c_ftp.h"
 #include "transfer/frm_main_ftp.h"
@@ -15,7 +16,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <sstream>
 #include <vector>
 
 namespace SWFTPc {
@@ -162,9 +164,10 @@ void SubirComandos(Corrida &c, rt::StepRunner &paso, bool &estado, const std::st
 
     std::vector<std::string> lineas;
     paso([&] {
-        std::ifstream archivo(ruta, std::ios::binary);
-        if (!archivo)
+        const std::optional<std::string> texto = platform::readNamedFile(ruta);
+        if (!texto)
             throw rt::Error::runtime(rt::errnum::FileNotFound);
+        std::istringstream archivo(*texto);
         lineas.clear();
         std::string linea;
         while (std::getline(archivo, linea)) {

@@ -16,7 +16,7 @@ std::string describe(const NamedFileError &error, const std::string &path)
     if (!error.database.empty())
         return "El archivo \"" + path + "\" es de la base de datos \"" + error.database +
                "\", que el programa tiene abierta: no se lo lee ni se lo escribe mientras está en uso.";
-    return "\"" + path + "\": " + std::strerror(error.code ? error.code : EIO);
+    return std::strerror(error.code ? error.code : EIO);
 }
 
 std::optional<std::string> heldFileRefusal(const std::string &path)
@@ -62,15 +62,20 @@ NamedFile::~NamedFile()
 
 std::ptrdiff_t NamedFile::read(char *buffer, std::size_t size)
 {
-    for (;;) {
-        const ssize_t n = ::read(fd_, buffer, size);
-        if (n >= 0)
-            return n;
-        if (errno != EINTR) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd_, buffer + done, size - done);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
             error_.code = errno;
             return -1;
         }
+        done += static_cast<std::size_t>(n);
     }
+    return static_cast<std::ptrdiff_t>(done);
 }
 
 bool NamedFile::write(const char *bytes, std::size_t size)

@@ -25,7 +25,7 @@ struct NamedFileError
 
 // The operator's text for `error` on `path`: a held database's file is named
 // with its database and why it is left alone; anything else is the system's
-// own words.
+// own words for the error.
 std::string describe(const NamedFileError &error, const std::string &path);
 
 // The operator's text refusing `path` when it is a held database's file;
@@ -52,7 +52,8 @@ public:
     const NamedFileError &error() const { return error_; }
     int fd() const { return fd_; }
 
-    // As ::read, again after a signal. -1 on an error (error() tells).
+    // Up to `size` bytes, fewer only at the end of the file. -1 on an error
+    // (error() tells).
     std::ptrdiff_t read(char *buffer, std::size_t size);
     // Every byte, or false (error() tells).
     bool write(const char *bytes, std::size_t size);
