@@ -14,6 +14,7 @@
 // folder, list, close), as curl's is. Then the ratios of 8,000 names over
 // 2,000 (a listing linear in its names takes about four times as long) and
 // of the session over each of curl's.
+#include "ftp_bench_common.h"
 #include "test_server.h"
 #include "transfer/c_dir_list.h"
 #include "transfer/c_ftp.h"
@@ -33,28 +34,10 @@
 
 namespace {
 
-class SinVentanas : public VentanasTransferencia
-{
-public:
-    void FrmMsgLblArchivo(const std::string &) override {}
-    void Caption(const std::string &) override {}
-    void LblTitulo(const std::string &) override {}
-    void LblInfo(const std::string &) override {}
-    void LblProgreso(const std::string &) override {}
-    void PbMax(float) override {}
-    void PbMin(float) override {}
-    void PbValue(float) override {}
-    void UbicarNotificacion(long, int, int, int, int) override {}
-};
-
-constexpr const char *Usuario = "banco";
-constexpr const char *Clave = "Cl4ve-banco";
-
-double mediana(std::vector<double> tiempos)
-{
-    std::sort(tiempos.begin(), tiempos.end());
-    return tiempos[tiempos.size() / 2];
-}
+using ftpbench::Clave;
+using ftpbench::mediana;
+using ftpbench::SinVentanas;
+using ftpbench::Usuario;
 
 double procesador()
 {

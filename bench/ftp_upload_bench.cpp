@@ -9,6 +9,7 @@
 // program's job does: log in, enter the folder, store, close. It prints the
 // median time per upload of each side and the ratios stamped/kept and
 // stamped/curl. Every stamped name is new; every kept name the same.
+#include "ftp_bench_common.h"
 #include "test_server.h"
 #include "transfer/c_ftp.h"
 #include "transfer/ventanas_transferencia.h"
@@ -24,28 +25,10 @@
 
 namespace {
 
-class SinVentanas : public VentanasTransferencia
-{
-public:
-    void FrmMsgLblArchivo(const std::string &) override {}
-    void Caption(const std::string &) override {}
-    void LblTitulo(const std::string &) override {}
-    void LblInfo(const std::string &) override {}
-    void LblProgreso(const std::string &) override {}
-    void PbMax(float) override {}
-    void PbMin(float) override {}
-    void PbValue(float) override {}
-    void UbicarNotificacion(long, int, int, int, int) override {}
-};
-
-constexpr const char *Usuario = "banco";
-constexpr const char *Clave = "Cl4ve-banco";
-
-double mediana(std::vector<double> tiempos)
-{
-    std::sort(tiempos.begin(), tiempos.end());
-    return tiempos[tiempos.size() / 2];
-}
+using ftpbench::Clave;
+using ftpbench::mediana;
+using ftpbench::SinVentanas;
+using ftpbench::Usuario;
 
 template <typename F> double medir(int rondas, F &&subir)
 {

@@ -42,6 +42,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -148,75 +149,63 @@ TEST_F(VentanasDeArchivos, EachFileWindowOnTheDatabasesFolderOpensNoFileOfItAndT
     QWidget &v = f.ventana();
     const QString adjuntos = f.ventana().txtAttach->text();
     std::vector<std::string> vistas;
+    // Each window: how the operator opens it from the send window, a file of
+    // the folder it shows once listed (its filter leaves the database's files
+    // out of some), and what follows its cancel.
+    struct Ventana
+    {
+        const char *cual;
+        std::function<void()> abrir;
+        const char *muestra;
+        bool cajaDeCancelar = false;
+    };
+    const Ventana ventanas[] = {
+        {"the attachment window (\"Agregar\")", [&] { RealDesktop::click(*f.ventana().cmdBrowse); }, "EMPRESA.db-wal",
+         true},
+        {"the picture chooser (\"Buscar\")", [&] { QTimer::singleShot(0, &v, [&] { f.CmdBuscar_Click(); }); },
+         "logo.Jpg"},
+        {"an export's save window",
+         [&] {
+             QTimer::singleShot(0, &v, [&] {
+                 ui::FileChoice eleccion;
+                 eleccion.title = "Imprimir en un archivo";
+                 eleccion.initialDir = folder_;
+                 EXPECT_EQ(ui::dialogs().saveFile(eleccion), "");
+             });
+         },
+         "EMPRESA.db-wal"},
+        {"the database chooser of an empty database name",
+         [&] {
+             QTimer::singleShot(0, &v, [] {
+                 DB_Dll local;
+                 local.OpenLocalADODB();
+                 EXPECT_EQ(local.gCnn.state(), adodb::ObjectState::Closed) << "a cancelled choice opened a database";
+             });
+         },
+         "respaldo.MDB"},
+    };
+    const auto ventanaActiva = [&] { return RealDesktop::active(&v) && QApplication::activeModalWidget() == &v; };
     DesktopScript guion;
     guion.thenActive("the send window", v);
-    // "Agregar": the attachment window, on the folder the program started in.
-    guion.then(
-        "the send window, active", [&] { return RealDesktop::active(&v) && QApplication::activeModalWidget() == &v; },
-        [&] { RealDesktop::click(*f.ventana().cmdBrowse); });
-    guion.then(
-        "the attachment window listing the folder", [&] { return ventanaListada("EMPRESA.db-wal"); },
-        [&] {
-            vistas.push_back(QApplication::activeModalWidget()->windowTitle().toStdString());
-            RealDesktop::key("Escape");
-        });
-    // The cancel's own box ("Se seleccionó Cancelar."), answered.
-    guion.then(
-        "the cancel's box",
-        [&] {
-            auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            return caja && RealDesktop::active(caja);
-        },
-        [&] { RealDesktop::key("Return"); });
-    // "Buscar": the picture chooser of the WhatsApp page.
-    guion.then(
-        "the send window, active again",
-        [&] { return RealDesktop::active(&v) && QApplication::activeModalWidget() == &v; },
-        [&] { QTimer::singleShot(0, &v, [&] { f.CmdBuscar_Click(); }); });
-    guion.then(
-        "the picture chooser listing the folder", [&] { return ventanaListada("logo.Jpg"); },
-        [&] {
-            vistas.push_back(QApplication::activeModalWidget()->windowTitle().toStdString());
-            RealDesktop::key("Escape");
-        });
-    // An export's save window, as the print dialog's file box opens it.
-    guion.then(
-        "the send window, active after the chooser",
-        [&] { return RealDesktop::active(&v) && QApplication::activeModalWidget() == &v; },
-        [&] {
-            QTimer::singleShot(0, &v, [&] {
-                ui::FileChoice eleccion;
-                eleccion.title = "Imprimir en un archivo";
-                eleccion.initialDir = folder_;
-                EXPECT_EQ(ui::dialogs().saveFile(eleccion), "");
+    for (const Ventana &ventana : ventanas) {
+        guion.then(std::string("the send window, active before ") + ventana.cual, ventanaActiva, ventana.abrir);
+        guion.then(
+            std::string(ventana.cual) + " listing the folder", [&] { return ventanaListada(ventana.muestra); },
+            [&] {
+                vistas.push_back(QApplication::activeModalWidget()->windowTitle().toStdString());
+                RealDesktop::key("Escape");
             });
-        });
-    guion.then(
-        "the save window listing the folder", [&] { return ventanaListada("EMPRESA.db-wal"); },
-        [&] {
-            vistas.push_back(QApplication::activeModalWidget()->windowTitle().toStdString());
-            RealDesktop::key("Escape");
-        });
-    // The database chooser of a connection without a database name.
-    guion.then(
-        "the send window, active after the save window",
-        [&] { return RealDesktop::active(&v) && QApplication::activeModalWidget() == &v; },
-        [&] {
-            QTimer::singleShot(0, &v, [] {
-                DB_Dll local;
-                local.OpenLocalADODB();
-                EXPECT_EQ(local.gCnn.state(), adodb::ObjectState::Closed) << "a cancelled choice opened a database";
-            });
-        });
-    guion.then(
-        "the database chooser listing the folder", [&] { return ventanaListada("respaldo.MDB"); },
-        [&] {
-            vistas.push_back(QApplication::activeModalWidget()->windowTitle().toStdString());
-            RealDesktop::key("Escape");
-        });
-    guion.then(
-        "the send window, active at the end",
-        [&] { return RealDesktop::active(&v) && QApplication::activeModalWidget() == &v; }, [&] { f.Unload(); });
+        // "Agregar"'s cancel has a box of its own ("Se seleccionó Cancelar."), answered.
+        if (ventana.cajaDeCancelar)
+            guion.then(
+                "the cancel's box",
+                [&] {
+                    auto *caja = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                    return caja && RealDesktop::active(caja);
+                },
+                [&] { RealDesktop::key("Return"); });
+    }
+    guion.then("the send window, active at the end", ventanaActiva, [&] { f.Unload(); });
     guion.start();
     f.Show();
     guion.waitToEnd();

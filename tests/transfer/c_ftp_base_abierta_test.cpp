@@ -5,13 +5,10 @@
 // rows and the locks the data layer holds on it.
 #include "c_ftp_fixture.h"
 
+#include "held_database.h"
 #include "process_locks.h"
 
-#include "platform/adodb/connection.h"
-#include "platform/adodb/recordset.h"
-
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <unistd.h>
 
@@ -30,14 +27,8 @@ bool tiene(const std::vector<std::string> &lista, const std::string &nombre)
 
 TEST_F(CFtpTest, ADatabasesFileTheProgramHasOpenIsNeitherSentNorWrittenOverNorRemoved)
 {
-    const std::string base = directorio + "/DEMO.db";
-    sqlite3 *hecha = nullptr;
-    sqlite3_open(base.c_str(), &hecha);
-    sqlite3_exec(hecha, "CREATE TABLE notas (texto TEXT)", nullptr, nullptr, nullptr);
-    sqlite3_close(hecha);
-    adodb::Connection abierta;
-    abierta.open("PROVIDER=SQLOLEDB;Server=sqlite:" + directorio + ";Database =DEMO;UId=DEMO;Pwd=DEMO;");
-    abierta.execute("INSERT INTO notas VALUES ('uno')");
+    testsupport::HeldDatabase abierta(directorio, "DEMO");
+    const std::string base = abierta.file();
     ASSERT_EQ(testsupport::missingDatabaseLocks(::getpid(), base), "");
     const auto tamano = fs::file_size(base);
 
@@ -65,9 +56,7 @@ TEST_F(CFtpTest, ADatabasesFileTheProgramHasOpenIsNeitherSentNorWrittenOverNorRe
     ASSERT_TRUE(fs::exists(base)) << "the failed download removed the database";
     EXPECT_EQ(fs::file_size(base), tamano);
     EXPECT_EQ(testsupport::missingDatabaseLocks(::getpid(), base), "");
-    abierta.execute("INSERT INTO notas VALUES ('dos')");
-    EXPECT_EQ(abierta.execute("SELECT count(*) FROM notas")[0].value().toLong(), 2);
-    abierta.close();
+    EXPECT_EQ(abierta.addNote(), 2);
 }
 
 } // namespace

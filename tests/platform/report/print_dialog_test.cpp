@@ -15,8 +15,6 @@
 // list's form written here (a regular expression and the report's last
 // page).
 #include "forms/dll_display.h"
-#include "platform/adodb/connection.h"
-#include "platform/adodb/recordset.h"
 #include "platform/errors/error.h"
 #include "platform/errors/msgbox_codes.h"
 #include "platform/report/print_password.h"
@@ -33,6 +31,7 @@
 #include "report_test_support.h"
 
 #include "environment.h"
+#include "held_database.h"
 #include "print_dialog_steps.h"
 #include "print_server.h"
 #include "process_locks.h"
@@ -49,7 +48,6 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <atomic>
@@ -392,14 +390,8 @@ TEST_F(PrintDialogWithoutQueues, ADatabasesFileIsNeverPrintedOverAndTheBoxsButto
 {
     LedgerPreview ledger;
     const std::string folder = ledger.ws.programFolder();
-    const std::string demo = folder + "/DEMO.db";
-    sqlite3 *made = nullptr;
-    sqlite3_open(demo.c_str(), &made);
-    sqlite3_exec(made, "CREATE TABLE notas (texto TEXT)", nullptr, nullptr, nullptr);
-    sqlite3_close(made);
-    adodb::Connection held;
-    held.open("PROVIDER=SQLOLEDB;Server=sqlite:" + folder + ";Database =DEMO;UId=DEMO;Pwd=DEMO;");
-    held.execute("INSERT INTO notas VALUES ('uno')");
+    testsupport::HeldDatabase held(folder, "DEMO");
+    const std::string demo = held.file();
     const auto sizeBefore = std::filesystem::file_size(demo);
     ASSERT_EQ(testsupport::missingDatabaseLocks(::getpid(), demo), "");
     const std::string chosen = folder + "/elegido.pdf";
@@ -479,9 +471,7 @@ TEST_F(PrintDialogWithoutQueues, ADatabasesFileIsNeverPrintedOverAndTheBoxsButto
     EXPECT_EQ(std::filesystem::file_size(demo), sizeBefore);
     EXPECT_EQ(testsupport::missingDatabaseLocks(::getpid(), demo), "")
         << "the program's locks on its database are gone";
-    held.execute("INSERT INTO notas VALUES ('dos')");
-    EXPECT_EQ(held.execute("SELECT count(*) FROM notas")[0].value().toLong(), 2);
-    held.close();
+    EXPECT_EQ(held.addNote(), 2);
 
     EXPECT_TRUE(browsed);
     const auto saved = std::find_if(dialogs->shown().begin(), dialogs->shown().end(),
