@@ -2,12 +2,15 @@
 
 #include "lookup_lists/dll_consulta.h"
 #include "platform/errors/error.h"
+#include "platform/utility/named_files.h"
 #include "platform/utility/program_folder.h"
 #include "platform/utility/text_encoding.h"
 
 #include <array>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <unistd.h>
 
 namespace ModGlobal {
 
@@ -54,10 +57,13 @@ std::string campo(const std::string &texto, std::size_t largo)
 void GeneraArchivoBusquedas()
 {
     const std::string archivo = platform::toLocalPath(Dll_Consulta::shared().ArchivoConsultas);
-    // Random access: kept contents, created when missing.
-    std::unique_ptr<FILE, int (*)(FILE *)> f(std::fopen(archivo.c_str(), "r+b"), &std::fclose);
-    if (!f)
-        f.reset(std::fopen(archivo.c_str(), "w+b"));
+    // Random access: kept contents, created when missing. Opened as a named
+    // file (a setting names it): never a file of a database the program has
+    // open.
+    platform::NamedFile abierto(archivo, O_RDWR | O_CREAT);
+    if (!abierto.isOpen())
+        falla(archivo);
+    std::unique_ptr<FILE, int (*)(FILE *)> f(::fdopen(::dup(abierto.fd()), "r+b"), &std::fclose);
     if (!f)
         falla(archivo);
 

@@ -12,6 +12,7 @@
 #include "impresion_grabada.h"
 #include "keyboard_table.h"
 #include "platform/mail/smtp_fixture.h"
+#include "process_locks.h"
 
 #include "forms/caja_texto.h"
 #include "lookup_lists/dll_consulta.h"
@@ -36,6 +37,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -356,6 +358,8 @@ TEST_F(DireccionesAdjuntos, TheProgramsOpenDatabaseIsNeverMailedPickedOrTyped)
                 f.cmdSend_Click();
             },
             *platform::heldFileRefusal(escrito.substr(escrito.rfind(';') + 1)) + " No se envió el correo.");
+    EXPECT_EQ(testsupport::missingDatabaseLocks(::getpid(), base), "")
+        << "the program's locks on its database are gone";
 }
 
 } // namespace
