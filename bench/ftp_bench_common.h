@@ -2,9 +2,11 @@
 // server's account they log in with, and the median of their rounds.
 #pragma once
 
+#include "test_server.h"
 #include "transfer/ventanas_transferencia.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,17 @@ inline double mediana(std::vector<double> tiempos)
 {
     std::sort(tiempos.begin(), tiempos.end());
     return tiempos[tiempos.size() / 2];
+}
+
+// The FTP test server on `raiz`, with the account above: its port, or 0
+// (said on stderr) when it did not start.
+inline int arrancarServidor(testsupport::TestServer &servidor, const std::string &raiz)
+{
+    if (!servidor.start(testsupport::supportFolder() + "/ftp_server.py", {raiz, Usuario, Clave})) {
+        std::fprintf(stderr, "the FTP test server did not start: %s\n", servidor.error().c_str());
+        return 0;
+    }
+    return servidor.port("port");
 }
 
 } // namespace ftpbench

@@ -75,11 +75,9 @@ int main(int argc, char **argv)
     const int rondas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 15;
     const std::string raiz = testsupport::makeTemporaryFolder("ftp-listing-bench-");
     testsupport::TestServer servidor;
-    if (!servidor.start(testsupport::supportFolder() + "/ftp_server.py", {raiz, Usuario, Clave})) {
-        std::fprintf(stderr, "the FTP test server did not start: %s\n", servidor.error().c_str());
+    const int puerto = ftpbench::arrancarServidor(servidor, raiz);
+    if (puerto == 0)
         return 1;
-    }
-    const int puerto = servidor.port("port");
     const rt::Variant puertoVariant(static_cast<std::int32_t>(puerto));
     SinVentanas ventanas;
     const auto conectar = [&](cFTP &cliente, const std::string &carpeta) {

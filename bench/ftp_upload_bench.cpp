@@ -51,11 +51,9 @@ int main(int argc, char **argv)
     const int rondas = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
     const std::string raiz = testsupport::makeTemporaryFolder("ftp-bench-");
     testsupport::TestServer servidor;
-    if (!servidor.start(testsupport::supportFolder() + "/ftp_server.py", {raiz, Usuario, Clave})) {
-        std::fprintf(stderr, "the FTP test server did not start: %s\n", servidor.error().c_str());
+    const int puerto = ftpbench::arrancarServidor(servidor, raiz);
+    if (puerto == 0)
         return 1;
-    }
-    const int puerto = servidor.port("port");
     const std::string local = raiz + "-doc.pdf";
     std::ofstream(local, std::ios::binary) << std::string(20000, 'x');
 

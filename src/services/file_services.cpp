@@ -107,8 +107,9 @@ bool CopiarArchivo(const std::string &Origen, const std::string &Destino)
     if (!abreParaLeer(Origen))
         return false;
     // Renamed over its name at the end: a database's file there would be
-    // replaced under the workstations that have it open.
-    if (!platform::heldDatabaseOf(destino).empty() || !platform::heldDatabaseOf(origen).empty())
+    // replaced under the workstations that have it open. (A held source is
+    // refused by its read.)
+    if (!platform::heldDatabaseOf(destino).empty())
         return false;
     const std::string temporal = temporalJunto(destino);
     if (temporal.empty())
