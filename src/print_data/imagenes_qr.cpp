@@ -10,6 +10,7 @@
 #include "platform/runtime/format.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/named_file_removal.h"
 #include "platform/utility/program_folder.h"
 #include "print_data/archivo_campo.h"
 #include "print_data/literales.h"
@@ -23,7 +24,6 @@
 #include "services/reservadas.h"
 
 #include <array>
-#include <filesystem>
 
 namespace printdata {
 namespace {
@@ -171,9 +171,7 @@ void AgregaImagenesQR(const ArmadoComprobante &a)
     db.CierraRecordset(fila);
 
     // The drawn image lives on in the row; its temporary file is not needed.
-    std::error_code ignorado;
-    if (!archivoQR.empty())
-        std::filesystem::remove(archivoQR, ignorado);
+    platform::removeNamedFile(archivoQR);
 }
 
 } // namespace printdata

@@ -15,13 +15,13 @@
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
 #include "platform/utility/env_temp_folder.h"
+#include "platform/utility/named_file_removal.h"
 #include "platform/utility/own_files.h"
 #include "platform/utility/program_folder.h"
 #include "services/file_services.h"
 
 #include <cerrno>
 #include <ctime>
-#include <filesystem>
 #include <initializer_list>
 #include <sstream>
 
@@ -229,8 +229,7 @@ std::string NombreArchivoTemporal(const std::string &Prefijo, std::string &Exten
     platform::checkTemporaryFolder(carpeta);
     const std::string nombre = (Prefijo.empty() ? horaMinutoSegundo() : Prefijo) + Extension;
     const std::string ruta = carpeta + nombre;
-    std::error_code ec;
-    std::filesystem::remove(ruta, ec);
+    platform::removeNamedFile(ruta);
     return ruta;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/report/export_format.h"
 #include "platform/report/exporters.h"
 #include "platform/runtime/strings.h"
+#include "platform/utility/named_file_removal.h"
 #include "sending/email_aux.h"
 #include "services/config_store.h"
 
@@ -54,7 +55,7 @@ bool FormatoAdjunto::Despejar(const std::string &base) const
     bool despejado = true;
     for (const std::string &ruta : {ArchivoImpreso(base), ArchivoAdjunto(base)}) {
         std::error_code ec;
-        fs::remove(ruta, ec);
+        platform::removeNamedFile(ruta);
         despejado = despejado && fs::symlink_status(ruta, ec).type() == fs::file_type::not_found;
     }
     return despejado;

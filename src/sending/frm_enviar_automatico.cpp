@@ -12,6 +12,7 @@
 #include "platform/errors/step_runner.h"
 #include "platform/runtime/strings.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/named_file_removal.h"
 #include "sending/email_aux.h"
 #include "sending/mails_contactos.h"
 #include "sending/mensaje.h"
@@ -25,8 +26,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextBrowser>
-
-#include <filesystem>
 
 namespace envios {
 
@@ -189,9 +188,11 @@ bool FrmEnviar::PasoMensaje(rt::StepRunner &run, const std::string &Cuenta, cons
     run([&] {
         if (docs.ArchivoHtml.empty())
             return;
-        std::error_code ec;
-        if (std::filesystem::exists(docs.ArchivoHtml, ec))
-            std::filesystem::remove(docs.ArchivoHtml);
+        platform::NamedFileError falla;
+        if (!platform::removeNamedFile(docs.ArchivoHtml, &falla))
+            throw rt::Error(
+                440, "No se pudo borrar " + docs.ArchivoHtml + ": " + platform::describe(falla, docs.ArchivoHtml),
+                "trelvox");
     });
     return bool(run);
 }

@@ -10,6 +10,7 @@
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/named_file_removal.h"
 #include "platform/utility/named_files.h"
 #include "platform/utility/program_folder.h"
 #include "sending/controles_imagen.h"
@@ -26,7 +27,6 @@
 #include <QImage>
 
 #include <exception>
-#include <filesystem>
 
 namespace envios {
 
@@ -43,11 +43,6 @@ std::string carpetaPrograma()
 std::string archivoTrabajo(const std::string &sello)
 {
     return carpetaPrograma() + Rt_ImgThumbs::CarpetaImagenes + "TMP_" + sello + ".jpg";
-}
-
-QString local(const std::string &ruta)
-{
-    return QString::fromStdString(platform::toLocalPath(ruta));
 }
 
 } // namespace
@@ -121,10 +116,12 @@ void FrmEnviar::GuardarTrabajo(const std::string &Trabajo)
     if (!Rt_ImgThumbs::ExisteCarpeta(carpeta))
         Rt_ImgThumbs::CrearCarpeta(carpeta);
     // Bitmap bytes whatever the ".jpg" name, as the work file always held.
-    if (!imagen.save(local(Trabajo), "BMP"))
+    const std::string trabajo = platform::toLocalPath(Trabajo);
+    if (!Rt_ImgThumbs::GuardarBmp(imagen, trabajo))
         throw rt::Error(75, "Path/File access error", "FrmEnviar");
+    const std::optional<std::string> bytes = platform::readNamedFile(trabajo);
     QImage leida;
-    if (!leida.load(local(Trabajo)))
+    if (!bytes || !leida.loadFromData(QByteArray::fromStdString(*bytes)))
         throw rt::Error(481, "Invalid picture", "FrmEnviar");
     v.imglogo->setPicture(leida);
     Escalar_Imagen(v.imglogo->Picture(), *v.PicLogo);
@@ -183,8 +180,7 @@ void FrmEnviar::GeneraThumb(std::string &Tmp, const std::string &id)
     }
     Subir(Tmp, "DOCUMENTO_IMAGEN", "bmp");
     campo("RutaImagen").setText(Tmp);
-    std::error_code ec;
-    std::filesystem::remove(platform::toLocalPath(archivoTrabajo(id)), ec);
+    platform::removeNamedFile(platform::toLocalPath(archivoTrabajo(id)));
     v.frmEspera->hide();
 }
 

@@ -13,6 +13,7 @@
 #include "platform/utility/program_folder.h"
 #include "services/file_services.h"
 
+#include <QBuffer>
 #include <QImage>
 
 #include <cmath>
@@ -106,13 +107,22 @@ bool GenerarMiniatura(const std::string &Carpeta, const std::string &Archivo, co
         origen.scaled(enteroCorto(anchoFinal), enteroCorto(altoFinal), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
             .convertToFormat(QImage::Format_RGB888));
     const std::string destino = platform::toLocalPath(base + Carpeta + "thumbs5/" + Id + ".bmp");
-    run([&] { resultado = miniatura.save(QString::fromStdString(destino), "BMP"); });
+    run([&] { resultado = GuardarBmp(miniatura, destino); });
     return resultado;
 }
 
 QImage BitmapAPicture(QImage Bitmap)
 {
     return Bitmap;
+}
+
+bool GuardarBmp(const QImage &Imagen, const std::string &Ruta)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !Imagen.save(&buffer, "BMP"))
+        return false;
+    return platform::writeNamedFile(Ruta, bytes.toStdString());
 }
 
 bool ExisteCarpeta(const std::string &Ruta)

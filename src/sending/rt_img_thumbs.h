@@ -31,6 +31,11 @@ bool GenerarMiniatura(const std::string &Carpeta, const std::string &Archivo, co
 // (a null one stays null).
 QImage BitmapAPicture(QImage Bitmap);
 
+// Writes `Imagen` as a bitmap file at `Ruta` (a local path), as a named file:
+// a database's file the program holds is never written, whatever link or
+// path names it. False when the file cannot be written.
+bool GuardarBmp(const QImage &Imagen, const std::string &Ruta);
+
 bool ExisteCarpeta(const std::string &Ruta);
 // Creates one folder level; the folder made, or rt::Error when it cannot be.
 std::string CrearCarpeta(const std::string &Ruta);

@@ -9,6 +9,7 @@
 #include "platform/runtime/strings.h"
 #include "platform/ui/dialog_service.h"
 #include "platform/utility/dll_funciones.h"
+#include "platform/utility/named_file_removal.h"
 #include "platform/utility/process_group.h"
 #include "platform/utility/program_folder.h"
 #include "sending/ajustes_envios.h"
@@ -23,7 +24,6 @@
 #include <QProcess>
 
 #include <cstdint>
-#include <filesystem>
 
 namespace envios {
 
@@ -39,8 +39,7 @@ long esperaOutlook = 60000;
 
 void borrarSinErrores(const std::string &archivo)
 {
-    std::error_code ignorado;
-    std::filesystem::remove(archivo, ignorado);
+    platform::removeNamedFile(archivo);
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 // Thumbnails of the WhatsApp pictures: the fitting shared with the viewer,
-// the thumbnail files and the completion of a path on the program folder.
+// the thumbnail files and the completion of a path on the program folder. A
+// thumbnail's name that is a link to a database the program holds is never
+// written through.
 #include "sending_fixture.h"
 
+#include "held_database.h"
+#include "process_locks.h"
 #include "qt_application.h"
 
 #include "platform/errors/error.h"
@@ -12,6 +16,9 @@
 #include <QImage>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -126,6 +133,34 @@ TEST_F(Miniaturas, AMissingOrUnreadablePictureGivesFalse)
     EXPECT_FALSE(GenerarMiniatura("IMAGENES/", folder_ + "/roto.jpg", "2", 0, nombre, 1100, 950));
     EXPECT_FALSE(fs::exists(folder_ + "/IMAGENES/thumbs5/2.bmp"));
     EXPECT_EQ(dialogs_->shown().size(), 1u);
+}
+
+// A link planted under the thumbnail's name, to a database the workstation
+// has open: written through, the database would be emptied and the close of
+// the write would drop the workstation's locks. No thumbnail, and the
+// database, its locks and its rows as they were.
+TEST_F(Miniaturas, AThumbnailsNameThatLinksToAHeldDatabaseIsNotWrittenThrough)
+{
+    fs::create_directories(folder_ + "/datos");
+    testsupport::HeldDatabase held(folder_ + "/datos", "DEMO");
+    fs::create_directories(folder_ + "/IMAGENES/thumbs5");
+    fs::create_symlink(held.file(), folder_ + "/IMAGENES/thumbs5/7.bmp");
+    // Asked of the file system alone: a read here would drop the locks.
+    const auto estado = [](const std::string &ruta) {
+        struct stat st = {};
+        ::stat(ruta.c_str(), &st);
+        return std::to_string(st.st_ino) + " " + std::to_string(st.st_size) + " " + std::to_string(st.st_mtim.tv_sec) +
+               "." + std::to_string(st.st_mtim.tv_nsec);
+    };
+    const std::string antes = estado(held.file());
+    ASSERT_EQ(testsupport::missingDatabaseLocks(::getpid(), held.file()), "");
+
+    std::string nombre;
+    EXPECT_FALSE(GenerarMiniatura("IMAGENES/", png("foto.png", 300, 200), "7", 0, nombre, 1100, 950));
+    EXPECT_EQ(estado(held.file()), antes);
+    EXPECT_TRUE(fs::is_symlink(folder_ + "/IMAGENES/thumbs5/7.bmp"));
+    EXPECT_EQ(testsupport::missingDatabaseLocks(::getpid(), held.file()), "") << "the workstation's locks are gone";
+    EXPECT_EQ(held.addNote(), 2);
 }
 
 TEST_F(Miniaturas, RutaCompletaPutsRelativePathsOnTheProgramFolder)

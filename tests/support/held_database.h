@@ -25,9 +25,15 @@ public:
     // Writes one more note and counts them: the connection still works on
     // the file it opened.
     long addNote();
+    // The notes the connection reads, nothing written.
+    long notes();
     void close();
+    // Opens the file again after close(), as a workstation that starts again.
+    void open();
+    bool isOpen() const;
 
 private:
+    std::string text_;
     std::string file_;
     std::unique_ptr<adodb::Connection> connection_;
 };

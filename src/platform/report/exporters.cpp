@@ -8,6 +8,7 @@
 #include "platform/report/rtf_writer.h"
 #include "platform/report/saved_report.h"
 #include "platform/report/spreadsheet_writer.h"
+#include "platform/utility/named_file_removal.h"
 #include "platform/utility/own_files.h"
 
 #include <filesystem>
@@ -48,9 +49,12 @@ void exportDocument(const RenderedDocument &document, const std::string &path, l
     if (it == registry().end())
         throw engineError(errnum::UnknownExportType,
                           "El tipo de exportación " + std::to_string(code) + " no está disponible");
-    std::error_code ec;
     // A file left from an earlier run must not pass for this run's output.
-    std::filesystem::remove(path, ec);
+    // A held database's file is refused before anything is removed: the
+    // writers' own refusal would come after the database had gone.
+    platform::NamedFileError earlier;
+    if (!platform::removeNamedFile(path, &earlier) && !earlier.database.empty())
+        throw engineError(errnum::FileNotWritten, platform::describe(earlier, path));
     if (access == ExportAccess::OwnerOnly) {
         // Made empty first, mode 0600, never through a link: the exporters
         // write through a save file, which keeps the mode of the file it
@@ -64,9 +68,10 @@ void exportDocument(const RenderedDocument &document, const std::string &path, l
         it->second(document, path);
     } catch (...) {
         // Whatever a failing exporter left is no report.
-        std::filesystem::remove(path, ec);
+        platform::removeNamedFile(path);
         throw;
     }
+    std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         throw engineError(errnum::FileNotWritten, "No se escribió el archivo del reporte: " + path);
 }

@@ -425,7 +425,10 @@ void writeSavedReport(const RenderedDocument &document, const std::string &path)
 
 RenderedDocument readSavedReport(const std::string &path)
 {
-    const std::optional<std::string> text = platform::readNamedFile(path);
+    platform::NamedFileError error;
+    const std::optional<std::string> text = platform::readNamedFile(path, &error);
+    if (!text && !error.database.empty())
+        throw engineError(errnum::SavedReportInvalid, platform::describe(error, path));
     if (!text)
         throw engineError(errnum::SavedReportInvalid, "No se puede leer el reporte guardado: " + path);
     return fromSavedReportJson(*text, path);
