@@ -6,11 +6,12 @@ include(GoogleTest)
 # Every test ends within minutes: a test stuck (a server that never greets, a
 # window that never shows, a wait without its deadline) fails at its
 # TIMEOUT, named by CTest ("***Timeout"), instead of running on until CI's
-# own limit. The default holds for every test; a program whose cases take
-# longer gives its own TIMEOUT to trelvox_test, saying why beside it. The
-# slowest case of the suite takes about a minute alone on an idle machine;
-# the default leaves room for a loaded machine of two cores running two
-# tests at a time.
+# own limit. The default holds for every test; one that takes longer gets
+# its own TIMEOUT (trelvox_test's TIMEOUT for a program's cases), saying why
+# beside it. Every test but rules_once (which has its own) ends within 40 s
+# on a machine of eight cores running three tests at a time beside other
+# builds (the whole suite in six minutes there); the default leaves several
+# times that for a loaded machine of two cores.
 set(TRELVOX_TEST_TIMEOUT 300)
 
 # Gives every test of the calling directory that has no TIMEOUT of its own

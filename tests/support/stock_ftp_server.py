@@ -304,8 +304,8 @@ def main():
         sys.exit(1)
     if os.geteuid() != 0 and "--as-launching-user" not in options:
         skip("%s serves a folder of the test's own as the FTP root only when started as root (it changes its "
-             "root into it and runs the account as another user); the tests run as %s" % (
-                 binary, pwd.getpwuid(os.geteuid()).pw_name))
+             "root into it and runs the account as another user); the tests run as the user %d" % (
+                 binary, os.geteuid()))
     if kind != "vsftpd" and not shutil.which("openssl"):
         skip("%s's account needs openssl to hash its password" % binary)
     setup = Setup(kind, program, root, options)
@@ -336,6 +336,9 @@ def main():
         setup.port = first if attempt == 0 and first else free_port()
         setup.passive = free_range()
         setup.values = []
+        # Each attempt is judged by its own words alone.
+        if os.path.exists(setup.system_log):
+            os.remove(setup.system_log)
         try:
             command, user, password = make(setup)
         except (OSError, subprocess.CalledProcessError) as error:

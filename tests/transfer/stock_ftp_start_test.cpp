@@ -5,9 +5,11 @@
 // one starts, logs the test in and lists its root. A server made to fail
 // its start (an account the machine lacks, a line of configuration it does
 // not know) fails at once, in its own words: what it answered, printed and
-// ended with. A port the server says is taken moves it to another one.
+// ended with, as any test server's script that ends before it is ready. A
+// port the server says is taken moves it to another one.
 #include "scratch_folder.h"
 #include "stock_ftp_server.h"
+#include "test_server.h"
 
 #include "platform/ftp/ftp_session.h"
 
@@ -270,6 +272,21 @@ INSTANTIATE_TEST_SUITE_P(
                             arranque(false, "", {"--no-such-option"}),
                             {"unrecognized option '--no-such-option'", "it ended with status"}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// Any test server's script (testsupport::TestServer) that ends before its
+// "ready" is told at once with its exit status and what it said on its
+// standard error, and its words reach the test's output too.
+TEST(TestServerStart, AScriptEndingBeforeItIsReadyIsToldWithItsStatusAndWords)
+{
+    testsupport::ScratchFolder carpeta("servidor-");
+    std::ofstream(carpeta.file("servidor.py")) << "import sys\nprint('port 21', flush=True)\n"
+                                                  "sys.stderr.write('could not bind: Address already in use\\n')\n"
+                                                  "sys.exit(3)\n";
+    testsupport::TestServer servidor;
+    EXPECT_FALSE(servidor.start(carpeta.file("servidor.py"), {}));
+    EXPECT_EQ(servidor.error(), "the server ended before it was ready (exit status 3); it said: could not bind: "
+                                "Address already in use");
+}
 
 // A port of 127.0.0.1 this process listens on, below 32768; 0 when none.
 class HeldPort
