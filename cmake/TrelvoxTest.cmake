@@ -1,7 +1,40 @@
-# trelvox_test(<name> LABELS <label> SOURCES <files...> LIBS <targets...>)
+# trelvox_test(<name> LABELS <label> SOURCES <files...> LIBS <targets...> [TIMEOUT <seconds>])
 # One GoogleTest executable whose cases CTest lists one by one, each carrying
 # the label of its area so that an area can be run alone (ctest -L).
 include(GoogleTest)
+
+# Every test ends within minutes: a test stuck (a server that never greets, a
+# window that never shows, a wait without its deadline) fails at its
+# TIMEOUT, named by CTest ("***Timeout"), instead of running on until CI's
+# own limit. The default holds for every test; one that takes longer gets
+# its own TIMEOUT (trelvox_test's TIMEOUT for a program's cases), saying why
+# beside it. Every test but rules_once (which has its own) ends within 40 s
+# on a machine of eight cores running three tests at a time beside other
+# builds (the whole suite in six minutes there); the default leaves several
+# times that for a loaded machine of two cores.
+set(TRELVOX_TEST_TIMEOUT 300)
+
+# Gives every test of the calling directory that has no TIMEOUT of its own
+# the default, once the directory's CMakeLists has been read. trelvox_test
+# calls it for its directory; a CMakeLists that adds tests with add_test
+# alone calls it itself. The `test_timeouts` test (setup) holds every test
+# of the build to having one.
+function(trelvox_test_timeouts)
+    get_property(deferred DIRECTORY PROPERTY TRELVOX_TIMEOUTS_DEFERRED)
+    if(NOT deferred)
+        set_property(DIRECTORY PROPERTY TRELVOX_TIMEOUTS_DEFERRED TRUE)
+        cmake_language(DEFER CALL _trelvox_default_timeouts)
+    endif()
+endfunction()
+function(_trelvox_default_timeouts)
+    get_property(tests DIRECTORY PROPERTY TESTS)
+    foreach(test IN LISTS tests)
+        get_test_property(${test} TIMEOUT timeout)
+        if(NOT timeout)
+            set_tests_properties(${test} PROPERTIES TIMEOUT ${TRELVOX_TEST_TIMEOUT})
+        endif()
+    endforeach()
+endfunction()
 # The discovery reads the cases' names through a script of ours that mends
 # the names of typed suites (cmake/GoogleTestNames.cmake.in).
 set(TRELVOX_GTEST_ADD_TESTS "${_GOOGLETEST_DISCOVER_TESTS_SCRIPT}")
@@ -32,7 +65,11 @@ set(TRELVOX_SHARED_FIXTURES
 # under ctest. One label per program: CMake 3.25 loses escaped lists in the
 # properties of discovered tests.
 function(trelvox_test name)
-    cmake_parse_arguments(T "" "" "LABELS;SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "" "TIMEOUT" "LABELS;SOURCES;LIBS" ${ARGN})
+    if(NOT T_TIMEOUT)
+        set(T_TIMEOUT ${TRELVOX_TEST_TIMEOUT})
+    endif()
+    trelvox_test_timeouts()
     list(LENGTH T_LABELS label_count)
     if(NOT label_count EQUAL 1)
         message(FATAL_ERROR "trelvox_test(${name}): give exactly one label")
@@ -73,6 +110,6 @@ function(trelvox_test name)
         DISCOVERY_MODE PRE_TEST
         NO_PRETTY_VALUES
         WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
-        PROPERTIES LABELS ${T_LABELS})
+        PROPERTIES LABELS ${T_LABELS} TIMEOUT ${T_TIMEOUT})
     set_property(GLOBAL APPEND PROPERTY TRELVOX_TEST_LABELS ${T_LABELS})
 endfunction()

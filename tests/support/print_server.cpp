@@ -7,6 +7,7 @@
 #include <cups/cups.h>
 
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <netinet/in.h>
 #include <sstream>
 #include <sys/prctl.h>
@@ -221,7 +223,30 @@ bool PrintServer::start()
     // the same process had another.
     cupsSetServer(nullptr);
 
-    return launch();
+    // Another port only when the server said the one it was given is taken
+    // (it goes on with its socket alone then).
+    for (int attempt = 1;; ++attempt) {
+        if (!launch())
+            return false;
+        if (!tcp_ || readLog().find("Address already in use") == std::string::npos)
+            return true;
+        ::kill(pid_, SIGTERM);
+        while (::waitpid(pid_, nullptr, 0) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+        const int taken = port_;
+        if (attempt == 20 || (port_ = freePort()) == 0) {
+            error_ = "cupsd found each port it was given taken: " + readLog();
+            return false;
+        }
+        std::ifstream in(folder_ + "/cupsd.conf");
+        std::string conf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string before = "Listen 127.0.0.1:" + std::to_string(taken) + "\n";
+        conf.replace(conf.find(before), before.size(), "Listen 127.0.0.1:" + std::to_string(port_) + "\n");
+        std::ofstream(folder_ + "/cupsd.conf", std::ios::trunc) << conf;
+        for (const char *log : {"/cupsd.out", "/error_log"})
+            std::ofstream(folder_ + log, std::ios::trunc);
+    }
 }
 
 bool PrintServer::launch()
@@ -258,15 +283,23 @@ bool PrintServer::launch()
         error_ = "cupsd did not start";
         return false;
     }
+    // Up when it says so; a server that ended is told at once, with its status.
+    int status = 0;
     const bool up = waitFor([&] {
-        int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
             return true;
         }
         return run({"lpstat", "-r"}).value_or("").find("scheduler is running") != std::string::npos;
     });
-    if (!up || pid_ < 0) {
+    if (pid_ < 0) {
+        error_ = "cupsd ended before it came up (" +
+                 (WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                                    : "signal " + std::to_string(WTERMSIG(status))) +
+                 "): " + readLog();
+        return false;
+    }
+    if (!up) {
         error_ = "cupsd did not come up: " + readLog();
         return false;
     }

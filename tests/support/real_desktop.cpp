@@ -136,6 +136,16 @@ struct Child
 {
     pid_t pid = -1;
     ~Child() { end(); }
+    // " (it ended: exit status 1)" once it ended by itself, "" while it runs.
+    std::string ended()
+    {
+        int status = 0;
+        if (pid <= 0 || ::waitpid(pid, &status, WNOHANG) != pid)
+            return "";
+        pid = -1;
+        return WIFEXITED(status) ? " (it ended: exit status " + std::to_string(WEXITSTATUS(status)) + ")"
+                                 : " (it ended: signal " + std::to_string(WTERMSIG(status)) + ")";
+    }
     void end()
     {
         if (pid > 0) {
@@ -147,7 +157,9 @@ struct Child
     }
 };
 
-pid_t startChild(const std::vector<std::string> &words, int keepOpen = -1)
+// Starts `words` in a process group of its own, its output into the file
+// `said` (appended to), keeping the descriptor `keepOpen` open.
+pid_t startChild(const std::vector<std::string> &words, const std::string &said, int keepOpen = -1)
 {
     std::vector<std::string> copy = words;
     std::vector<char *> argv;
@@ -160,9 +172,10 @@ pid_t startChild(const std::vector<std::string> &words, int keepOpen = -1)
     ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     const int nothing = ::open("/dev/null", O_RDWR);
+    const int out = ::open(said.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     ::dup2(nothing, STDIN_FILENO);
-    ::dup2(nothing, STDOUT_FILENO);
-    ::dup2(nothing, STDERR_FILENO);
+    ::dup2(out >= 0 ? out : nothing, STDOUT_FILENO);
+    ::dup2(out >= 0 ? out : nothing, STDERR_FILENO);
     for (int fd = 3; fd < 1024; ++fd)
         if (fd != keepOpen)
             ::close(fd);
@@ -188,15 +201,19 @@ struct Desktop
             failure = "the widget application was made before the desktop";
             return;
         }
+        // The window manager reads no settings of the person running the
+        // tests; what each program of the desktop says goes there too.
+        folder = makeTemporaryFolder("real-desktop");
         int ends[2];
         if (::pipe(ends) != 0) {
             failure = std::string("pipe: ") + std::strerror(errno);
             return;
         }
-        // Xvfb writes the number of the free display it took on the pipe once it listens.
+        // Xvfb writes the number of the free display it took on the pipe once
+        // it listens; one that ends first closes the pipe, and is told at once.
         server.pid = startChild({"Xvfb", "-displayfd", std::to_string(ends[1]), "-screen", "0", "1920x1080x24",
                                  "-nolisten", "tcp", "-noreset"},
-                                ends[1]);
+                                folder + "/Xvfb.out", ends[1]);
         ::close(ends[1]);
         std::string number;
         pollfd watch{ends[0], POLLIN, 0};
@@ -208,12 +225,10 @@ struct Desktop
         }
         ::close(ends[0]);
         if (number.empty()) {
-            failure = "Xvfb did not say which display it took";
+            failure = "Xvfb did not say which display it took" + server.ended() + ": " + said("Xvfb");
             return;
         }
         ::setenv("DISPLAY", (":" + number).c_str(), 1);
-        // The window manager reads no settings of the person running the tests.
-        folder = makeTemporaryFolder("real-desktop");
         display = ":" + number;
         failure = use("openbox");
         if (!failure.empty())
@@ -252,19 +267,25 @@ struct Desktop
             return managerName + " did not end on display " + display;
         managerName.clear();
         if (name == "openbox") {
-            manager.pid = startChild({"env", "XDG_CONFIG_HOME=" + folder, "openbox", "--sm-disable", "--replace"});
+            manager.pid = startChild({"env", "XDG_CONFIG_HOME=" + folder, "openbox", "--sm-disable", "--replace"},
+                                     folder + "/openbox.out");
         } else if (name == "xfwm4") {
             const fs::path settings = fs::path(folder) / "xfce4" / "xfconf" / "xfce-perchannel-xml";
             fs::create_directories(settings);
             std::ofstream(settings / "xfwm4.xml") << Xfwm4Settings;
             manager.pid =
                 startChild({"env", "XDG_CONFIG_HOME=" + folder, "XDG_CACHE_HOME=" + folder, "NO_AT_BRIDGE=1",
-                            "dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable", "--replace"});
+                            "dbus-run-session", "--", "xfwm4", "--compositor=off", "--sm-client-disable", "--replace"},
+                           folder + "/xfwm4.out");
         } else {
             return "no window manager " + name;
         }
-        // The manager names itself on the window it announces on the root window.
-        const auto running = [&name] {
+        // The manager names itself on the window it announces on the root
+        // window; one that ended is told at once, in its own words.
+        std::string ended;
+        const auto running = [&] {
+            if (!(ended = manager.ended()).empty())
+                return true;
             const std::vector<XWindow> check = windowIds(output({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}));
             if (check.empty())
                 return false;
@@ -272,10 +293,17 @@ struct Desktop
             std::transform(said.begin(), said.end(), said.begin(), [](unsigned char c) { return std::tolower(c); });
             return said.find("\"" + name + "\"") != std::string::npos;
         };
-        if (!waitUntil(running))
-            return name + " did not start on display " + display;
+        if (!waitUntil(running) || !ended.empty())
+            return name + " did not start on display " + display + ended + ": " + said(name);
         managerName = name;
         return "";
+    }
+
+    // What the desktop's program `name` printed.
+    std::string said(const std::string &name) const
+    {
+        const std::string text = readWholeFile(folder + "/" + name + ".out");
+        return text.empty() ? "it printed nothing" : text;
     }
 
     std::string display;

@@ -1,9 +1,13 @@
 #include "several_programs.h"
 
+#include "waiting.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -195,16 +199,29 @@ std::vector<ProgramEnd> runPrograms(const std::string &folder, int count, const 
         }
         children[std::size_t(number)] = child;
     }
+    // Each has past its own waits (a Patience each) to end: one still running
+    // then is stuck, ended by its id and told so.
+    const auto deadline = std::chrono::steady_clock::now() + 2 * Patience;
     std::vector<ProgramEnd> ends(static_cast<std::size_t>(count));
     for (int number = 0; number < count; ++number) {
         ProgramEnd &end = ends[std::size_t(number)];
         int status = 0;
         const pid_t child = children[std::size_t(number)];
-        end.ok = child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        bool ended = child > 0 && waitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; },
+                                            std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                std::max(deadline - std::chrono::steady_clock::now(),
+                                                         std::chrono::steady_clock::duration::zero())));
+        if (child > 0 && !ended) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+        }
+        end.ok = ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
         std::ifstream in(folder + "/salida-" + std::to_string(number));
         std::ostringstream text;
         text << in.rdbuf();
-        end.output = child > 0 ? text.str() : "(it could not be started)";
+        end.output = child <= 0
+                         ? "(it could not be started)"
+                         : text.str() + (ended ? "" : "\n(it had not ended after four minutes: ended by the test)");
     }
     return ends;
 }

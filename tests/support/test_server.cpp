@@ -8,6 +8,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <poll.h>
 #include <spawn.h>
 #include <sstream>
@@ -29,16 +30,29 @@ bool TestServer::start(const std::string &script, const std::vector<std::string>
     stop();
     values_.clear();
     error_.clear();
+    // What the script says on its standard error (a traceback, a server's
+    // complaint) goes to a file of its own: the reason of a start that
+    // failed, and the test's output once the server is stopped.
+    std::string said = (scratchParent() / "test-server-XXXXXX").string();
+    const int saidFd = ::mkstemp(said.data());
+    if (saidFd < 0) {
+        error_ = std::string("mkstemp: ") + std::strerror(errno);
+        return false;
+    }
+    said_ = said;
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0) {
         error_ = std::string("pipe: ") + std::strerror(errno);
+        ::close(saidFd);
         return false;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, saidFd, STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[1]);
+    posix_spawn_file_actions_addclose(&actions, saidFd);
 
     std::vector<std::string> words{"/usr/bin/python3", "-u", script};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -50,6 +64,7 @@ bool TestServer::start(const std::string &script, const std::vector<std::string>
     const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeEnds[1]);
+    ::close(saidFd);
     output_ = pipeEnds[0];
     if (spawned != 0) {
         pid_ = -1;
@@ -63,7 +78,7 @@ bool TestServer::start(const std::string &script, const std::vector<std::string>
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
-            error_ = "the server printed no \"ready\" line in time";
+            error_ = "the server printed no \"ready\" line in time" + spoken();
             break;
         }
         pollfd watch{output_, POLLIN, 0};
@@ -72,7 +87,10 @@ bool TestServer::start(const std::string &script, const std::vector<std::string>
         char chunk[512];
         const ssize_t got = ::read(output_, chunk, sizeof chunk);
         if (got <= 0) {
-            error_ = "the server ended before it was ready";
+            int status = 0;
+            ::waitpid(pid_, &status, 0);
+            pid_ = -1;
+            error_ = "the server ended before it was ready (" + endOf(status) + ")" + spoken();
             break;
         }
         pending.append(chunk, static_cast<std::size_t>(got));
@@ -103,6 +121,32 @@ void TestServer::stop()
         ::close(output_);
         output_ = -1;
     }
+    if (!said_.empty()) {
+        // Into the test's own output, as if the script had written there.
+        std::cerr << readWholeFile(said_) << std::flush;
+        ::unlink(said_.c_str());
+        said_.clear();
+    }
+}
+
+std::string TestServer::spoken() const
+{
+    std::string text = readWholeFile(said_);
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    constexpr std::size_t Most = 4000;
+    if (text.size() > Most)
+        text = "..." + text.substr(text.size() - Most);
+    return text.empty() ? "; it said nothing on its standard error" : "; it said: " + text;
+}
+
+std::string TestServer::endOf(int status)
+{
+    if (WIFEXITED(status))
+        return "exit status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status))
+        return std::string("signal ") + ::strsignal(WTERMSIG(status));
+    return "status " + std::to_string(status);
 }
 
 std::string TestServer::value(const std::string &name) const

@@ -1,7 +1,9 @@
 // A test server run as a child process: a script started with
 // /usr/bin/python3 that prints "<name> <value>" lines about itself (its
 // ports, its folders) and then "ready". The helper waits for "ready", keeps
-// the values and ends the child by its own process id when it goes.
+// the values and ends the child by its own process id when it goes. A
+// script that ends before it is ready is told at once, with its exit status
+// and what it said on its standard error.
 #pragma once
 
 #include "waiting.h"
@@ -23,7 +25,8 @@ public:
     TestServer &operator=(const TestServer &) = delete;
 
     // Starts `script` (a path) with `arguments` and waits at most `wait` for
-    // its "ready" line. False, with the reason in error(), when it did not come.
+    // its "ready" line. False, with the reason in error(), when it did not
+    // come, at once when the script ended first.
     // The wait is long because a loaded machine takes seconds to start Python
     // and import the server module; a server that is ready returns at once.
     bool start(const std::string &script, const std::vector<std::string> &arguments,
@@ -37,8 +40,13 @@ public:
     const std::string &error() const { return error_; }
 
 private:
+    // ": <its standard error>" so far, for a failure.
+    std::string spoken() const;
+    static std::string endOf(int status);
+
     pid_t pid_ = -1;
     int output_ = -1;
+    std::string said_; // the file of its standard error
     std::map<std::string, std::string> values_;
     std::string error_;
 };

@@ -4,11 +4,13 @@
 // proxy boxes do nothing, on a window not connected and on one connected: no
 // connection, no login and no QUIT reach the server, and the caption stays.
 // Enter in the folder box still changes to the folder typed and lists it,
-// on the same session. Against a stock vsftpd, read from its own log, and
-// against the FTP test server, read from its record of commands.
+// on the same session. Against a stock vsftpd run as the user running the
+// tests, read from its own log, and against the FTP test server, read from
+// its record of commands.
 #include "main_ftp_fixture.h"
 #include "on_the_desktop.h"
-#include "servidor_vsftpd.h"
+#include "scratch_folder.h"
+#include "stock_ftp_server.h"
 
 #include "transfer/frm_main_ftp_qt.h"
 
@@ -160,14 +162,21 @@ protected:
 
 TEST_F(VentanaFtpEnElEscritorio, OnAStockServerOnlyEnterInTheFolderBoxActs)
 {
-    if (const std::string falta = ftptest::ServidorVsftpd::falta(); !falta.empty())
-        GTEST_SKIP() << falta << " (scripts/setup installs it)";
-    ftptest::ServidorVsftpd vsftpd;
-    ASSERT_TRUE(vsftpd.iniciar()) << vsftpd.error();
-    fs::create_directory(vsftpd.raiz() + "/d");
-    std::ofstream(vsftpd.raiz() + "/d/dentro.txt") << "d";
-    lasTeclasDeLaVentana({vsftpd.puerto(), "anonymous", "operador@x.test", vsftpd.raiz() + "/d",
-                          [&] { return vsftpd.comandos(); }, [&] { vsftpd.olvidar(); }});
+    testsupport::ScratchFolder raiz("vsftpd-raiz-");
+    fs::create_directory(raiz.path() + "/d");
+    std::ofstream(raiz.path() + "/d/dentro.txt") << "d";
+    // As the operator meets a server: run as the user running the tests,
+    // the anonymous account reading only, every command in its log.
+    testsupport::ArranqueStock comoQuienLanza;
+    comoQuienLanza.comoQuienLanza = true;
+    testsupport::StockFtpServer vsftpd;
+    if (!vsftpd.start(testsupport::ServidorStock::Vsftpd, raiz.path(), {}, comoQuienLanza)) {
+        if (!vsftpd.skipReason().empty())
+            GTEST_SKIP() << vsftpd.skipReason();
+        FAIL() << vsftpd.error();
+    }
+    lasTeclasDeLaVentana({vsftpd.port(), vsftpd.user(), "operador@x.test", raiz.path() + "/d",
+                          [&] { return vsftpd.commands(); }, [&] { vsftpd.forgetCommands(); }});
     if (ventana_)
         ventana_->close();
 }

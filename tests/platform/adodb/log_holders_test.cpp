@@ -52,11 +52,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The second user of the machine, made by the test when it runs as root and
-// the user is not there yet (left for later runs: nothing of the machine's
-// is removed).
-constexpr const char *OtherUser = "trelvox-otro145";
-
 // What another program on a copy of the file commits: the notes replaced
 // by 400 of its own.
 const std::string FourHundredOtherRows = "DELETE FROM notas; WITH RECURSIVE n(v) AS (SELECT 1 UNION ALL SELECT v + 1 "
@@ -87,20 +82,28 @@ struct User
     std::string whyNot;
 };
 
+// A second Unix user without an account: a user and a group id that no
+// account and no group of this machine has. Root takes them on with
+// setuid and setgid, and files are owned by them, with no line in
+// /etc/passwd or /etc/group: the machine's accounts stay as they were.
 User otherUser()
 {
     if (::geteuid() != 0)
-        return {0, 0, "a second Unix user can only be made and taken on by root"};
-    if (!::getpwnam(OtherUser)) {
-        const std::string command = std::string("useradd --system --no-create-home --shell /usr/sbin/nologin ") +
-                                    OtherUser + " >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0 && !::getpwnam(OtherUser))
-            return {0, 0, std::string("useradd could not make the user ") + OtherUser};
-    }
-    const passwd *user = ::getpwnam(OtherUser);
-    if (!user)
-        return {0, 0, std::string("no user ") + OtherUser};
-    return {user->pw_uid, user->pw_gid, ""};
+        return {0, 0, "only root takes on another user's ids"};
+    std::set<uid_t> users;
+    std::set<gid_t> groups;
+    ::setpwent();
+    while (const passwd *p = ::getpwent())
+        users.insert(p->pw_uid);
+    ::endpwent();
+    ::setgrent();
+    while (const group *g = ::getgrent())
+        groups.insert(g->gr_gid);
+    ::endgrent();
+    for (unsigned id = 60000; id > 1000; --id)
+        if (!users.contains(id) && !groups.contains(id))
+            return {id, id, ""};
+    return {0, 0, "every id from 1001 to 60000 belongs to an account or a group here"};
 }
 
 // A folder every user may write in (a group folder of a shared terminal
@@ -186,7 +189,7 @@ std::string runAs(const Setting &s, const User &user, const std::function<std::s
                 answer("SKIP /proc cannot be mounted anew here");
         }
         if (s.otherUser && (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0))
-            answer("SKIP cannot become " + std::string(OtherUser));
+            answer("SKIP cannot become the user " + std::to_string(user.uid));
         try {
             answer(body());
         } catch (const std::exception &e) {
@@ -275,6 +278,12 @@ TEST(LogHolders, AWorkstationOfAnotherUserOrContainerNeverJoinsTheReplacedFilesL
 {
     if (!haveShell())
         GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    const auto accounts = [] {
+        std::ostringstream both;
+        both << std::ifstream("/etc/passwd").rdbuf() << std::ifstream("/etc/group").rdbuf();
+        return both.str();
+    };
+    const std::string accountsBefore = accounts();
     const User user = otherUser();
     const Setting settings[] = {
         {"another user", true, false, false},
@@ -298,6 +307,8 @@ TEST(LogHolders, AWorkstationOfAnotherUserOrContainerNeverJoinsTheReplacedFilesL
         ++ran;
         EXPECT_EQ(failures, "");
     }
+    // The other user was taken on without an account: none added, none changed.
+    EXPECT_TRUE(accounts() == accountsBefore) << "/etc/passwd or /etc/group changed";
     if (ran == 0)
         GTEST_SKIP() << skipped;
     if (!skipped.empty())
