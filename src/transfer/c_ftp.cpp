@@ -472,7 +472,8 @@ cFTP::Queda cFTP::quedaEn(const std::string &ruta, std::string &sinPreguntar)
         const ftp::Result tamano = sesion_.size(ruta, largo);
         if (tamano.failure == ftp::Failure::Refused && tamano.replyCode == 550)
             return Queda::No;
-        return tamano.ok() ? Queda::Si : Queda::NoSeSabe;
+        // A SIZE not understood leaves the call answered, with no size.
+        return tamano.ok() && largo >= 0 ? Queda::Si : Queda::NoSeSabe;
     };
     const Queda queda = respuesta();
     // A listing refused meanwhile is no failure of the caller's.

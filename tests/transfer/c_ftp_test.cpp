@@ -821,6 +821,40 @@ TEST_F(CFtpTest, APartIsToldExactlyWhenTheServerHoldsOne)
     }
 }
 
+// A claimed name's part whose removal the server refused, where none of
+// its answers can say whether the name holds it (MDTM and SIZE not
+// understood, the folder no longer listed, from the moment the file went
+// out): the part is told as one the server may hold, with the refusal's
+// words, never as one the server keeps.
+TEST_F(CFtpTest, ARefusedRemovalTheServersAnswersCannotConfirmIsAPartItMayHold)
+{
+    const std::string local = escribirLocal("doc.pdf", bytes(300000));
+    fs::create_directory(FtpTestServer::root() + "/C1");
+    const std::string corte = "stor-cut 65536\nreply DELE 550 Permission denied.";
+    bool mudo = false;
+    cFTP cliente(ventanas, [&] {
+        if (mudo)
+            return;
+        mudo = true;
+        FtpTestServer::misbehave(corte +
+                                 "\nreply MDTM 502 Command not implemented.\nreply SIZE 502 Command not "
+                                 "implemented.\nreply MLSD 425 Can't open data connection.\nreply NLST 425 Can't "
+                                 "open data connection.");
+    });
+    cliente.SetTransferBinary();
+    cliente.SetModePassive();
+    ASSERT_TRUE(cliente.OpenConnection("127.0.0.1", testsupport::FtpUser, testsupport::FtpPassword,
+                                       rt::Variant(FtpTestServer::port())));
+    ASSERT_TRUE(cliente.SetFTPDirectory("/C1"));
+    FtpTestServer::misbehave(corte);
+    EXPECT_EQ(cliente.FTPUploadFileNuevo(local, "doc.pdf"), cFTP::Nuevo::Fallo);
+    EXPECT_TRUE(mudo);
+    EXPECT_EQ(cliente.ParteDejada(), (cFTP::Parte{"doc.pdf", "550 Permission denied.", false}));
+    EXPECT_EQ(cliente.GetLastErrorMessage(), "426 Connection closed; transfer aborted. The part sent could not be "
+                                             "removed from doc.pdf: 550 Permission denied.");
+    EXPECT_EQ(fs::file_size(FtpTestServer::root() + "/C1/doc.pdf"), 65536u);
+}
+
 // proftpd as Debian ships it, refusing a store past 100,000 bytes once it
 // began ("552 Transfer aborted. File too large", as a full folder refuses):
 // with HiddenStores on it stored under a hidden name and removed that itself,
