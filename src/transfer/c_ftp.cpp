@@ -483,27 +483,20 @@ cFTP::Queda cFTP::quedaEn(const std::string &ruta, std::string &sinPreguntar)
 
 ftp::Result cFTP::borrarPropio(const std::string &ruta, bool *contestado)
 {
-    const auto borrar = [&] {
-        // A refusal that answers the DELE is the server's word on it; the
-        // words of a session it ended before are not.
-        const bool abierta = sesion_.connected();
-        ftp::Result borrado = sesion_.commands({"DELE " + ruta});
-        if (contestado)
-            *contestado = abierta && (borrado.ok() || borrado.failure == ftp::Failure::Refused);
-        return borrado;
-    };
-    ftp::Result borrado = borrar();
+    ftp::Result borrado = sesion_.commands({"DELE " + ruta});
     if (!sesion_.connected() && !sesion_.settings().host.empty()) {
         // The server ended the session (a 421, the connection closed): a
         // file this client left under a name it claimed is still its own
         // to remove.
-        if (contestado)
-            *contestado = false;
         const ftp::Settings datos = sesion_.settings();
         borrado = sesion_.login(datos);
         if (borrado.ok())
-            borrado = borrar();
+            borrado = sesion_.commands({"DELE " + ruta});
     }
+    // Answered: done, or refused on a session still open. A new login
+    // refused, or a session the server ended, answered nothing of the name.
+    if (contestado)
+        *contestado = borrado.ok() || (borrado.failure == ftp::Failure::Refused && sesion_.connected());
     return borrado;
 }
 

@@ -855,6 +855,65 @@ TEST_F(CFtpTest, ARefusedRemovalTheServersAnswersCannotConfirmIsAPartItMayHold)
     EXPECT_EQ(fs::file_size(FtpTestServer::root() + "/C1/doc.pdf"), 65536u);
 }
 
+// A claimed name's part whose removal the server never answered: the DELE
+// met by silence (the server answers MDTM on the name afterwards, on a new
+// connection), or a new login refused after the server ended the session
+// (its STOR answered "421 ..."). The server may hold the part, and why it
+// could not be asked is told: never a part it keeps and refused to remove.
+TEST_F(CFtpTest, ARemovalNeverAnsweredIsAPartTheServerMayHoldWithWhyItWasNotAsked)
+{
+    struct Caso
+    {
+        const char *que;
+        std::string conducta;
+        std::string luego;  // asked once the file went out ("": nothing more)
+        std::string porque; // why the server could not be asked ("": libcurl's time-out, not asserted)
+        std::int64_t queda;
+    };
+    const Caso casos[] = {
+        {"the DELE never answered", "stor-cut 65536\nsilent DELE", "", "", 65536},
+        {"a new login refused", "stor-reply 421 Data connection timed out.", "reply PASS 530 Login incorrect.",
+         "530 Login incorrect.", 300000},
+    };
+    const std::string local = escribirLocal("doc.pdf", bytes(300000));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        FtpTestServer::clear();
+        fs::create_directory(FtpTestServer::root() + "/C1");
+        bool pedido = false;
+        cFTP cliente(ventanas, [&] {
+            if (pedido || c.luego.empty())
+                return;
+            pedido = true;
+            FtpTestServer::misbehave(c.conducta + "\n" + c.luego);
+        });
+        cliente.SetTransferBinary();
+        cliente.SetModePassive();
+        // The DELE's time-out, shortened: what is told matters, not when.
+        cliente.EsperaInactiva = std::chrono::seconds(2);
+        ASSERT_TRUE(cliente.OpenConnection("127.0.0.1", testsupport::FtpUser, testsupport::FtpPassword,
+                                           rt::Variant(FtpTestServer::port())));
+        ASSERT_TRUE(cliente.SetFTPDirectory("/C1"));
+        FtpTestServer::misbehave(c.conducta);
+        EXPECT_EQ(cliente.FTPUploadFileNuevo(local, "doc.pdf"), cFTP::Nuevo::Fallo);
+        ASSERT_TRUE(cliente.ParteDejada().has_value()) << cliente.GetLastErrorMessage();
+        const cFTP::Parte parte = *cliente.ParteDejada();
+        EXPECT_EQ(parte.nombre, "doc.pdf");
+        EXPECT_FALSE(parte.propia);
+        EXPECT_FALSE(parte.preguntado);
+        EXPECT_FALSE(parte.palabras.empty());
+        if (!c.porque.empty())
+            EXPECT_EQ(parte.palabras, c.porque);
+        const std::string nota = " The server may hold part of the file under doc.pdf. It could not be asked: ";
+        const std::string texto = cliente.GetLastErrorMessage();
+        EXPECT_NE(texto.find(nota + parte.palabras), std::string::npos) << texto;
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            std::error_code e;
+            return static_cast<std::int64_t>(fs::file_size(FtpTestServer::root() + "/C1/doc.pdf", e)) == c.queda;
+        }));
+    }
+}
+
 // proftpd as Debian ships it, refusing a store past 100,000 bytes once it
 // began ("552 Transfer aborted. File too large", as a full folder refuses):
 // with HiddenStores on it stored under a hidden name and removed that itself,
