@@ -66,7 +66,8 @@ public:
     bool OpenConnection(const std::string &sServer, const std::string &sUser, const std::string &sPassword,
                         const rt::Variant &sPort);
     // A failure after the STOR went out adds to the last error text that
-    // the server may hold part of the file under that name, unless the
+    // the server may hold part of the file under that name (and why it
+    // could not be asked about the name, where it could not), unless the
     // server says the name is gone (ParteDejada).
     bool FTPUploadFile(const std::string &sLocal, const std::string &sRemote);
     // Stores `sRemote` as FTPUploadFile does, only as a new file: it is
@@ -81,8 +82,9 @@ public:
     // short or does not show the claim just stored (nothing then says
     // whether the name is free). A file whose STOR broke is removed from
     // the name it claimed (logging in again if the server ended the
-    // session); a refused removal is added to the last error text, unless
-    // the server says the name is gone (ParteDejada).
+    // session); a removal that failed is added to the last error text (the
+    // server's refusal, or why it could not be asked), unless the server
+    // says the name is gone (ParteDejada).
     enum class Nuevo { Guardado, Ocupado, Fallo };
     Nuevo FTPUploadFileNuevo(const std::string &sLocal, const std::string &sRemote);
     std::string MuestraMB(std::int32_t sum, std::int32_t size) const;
