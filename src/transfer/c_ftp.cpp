@@ -170,7 +170,7 @@ void cFTP::CloseConnection()
     sesion_.close();
     carpeta_.clear();
     sinMlsd_ = false;
-    topeListado_ = 0;
+    topeListado_ = {};
     patron_ = Patron::Sin;
 }
 
@@ -306,10 +306,15 @@ bool cFTP::FTPUploadFile(const std::string &sLocal, const std::string &sRemote)
     // is gone, and then nothing is there to tell.
     const std::string remoto = rt::Trim(sRemote);
     std::string ruta;
-    if (empezado && resolver(remoto, "FtpOpenFile:PutFile", ruta) && puedeQuedar(ruta)) {
-        parte_ = Parte{remoto, ultimoError_, false};
-        ultimoError_ += " The server may hold part of the file under " + remoto + ".";
-    }
+    if (!empezado || !resolver(remoto, "FtpOpenFile:PutFile", ruta))
+        return false;
+    std::string sinPreguntar;
+    if (quedaEn(ruta, sinPreguntar) == Queda::No)
+        return false;
+    parte_ = sinPreguntar.empty() ? Parte{remoto, ultimoError_, false} : Parte{remoto, sinPreguntar, false, false};
+    ultimoError_ += " The server may hold part of the file under " + remoto + ".";
+    if (!sinPreguntar.empty())
+        ultimoError_ += " It could not be asked: " + sinPreguntar;
     return false;
 }
 
@@ -399,7 +404,7 @@ bool cFTP::nombresEn(const std::string &carpeta, std::vector<std::string> &nombr
         if (resultado.ok()) {
             for (const auto &entrada : listado_ftp::LeerMlsd(texto))
                 nombres.push_back(entrada.nombre);
-            entera = !listado_ftp::Recortado(sesion_.replies(), nombres.size(), topeListado_);
+            entera = !listado_ftp::Recortado(sesion_.replies(), nombres.size(), topeListado_).has_value();
             return true;
         }
         // No MLSD there: not asked again in this session.
@@ -411,7 +416,7 @@ bool cFTP::nombresEn(const std::string &carpeta, std::vector<std::string> &nombr
         resultado = sesion_.list(carpeta, "NLST", texto);
         if (resultado.ok()) {
             nombres = listado_ftp::LeerNlst(texto);
-            entera = !listado_ftp::Recortado(sesion_.replies(), nombres.size(), topeListado_);
+            entera = !listado_ftp::Recortado(sesion_.replies(), nombres.size(), topeListado_).has_value();
             return true;
         }
     }
@@ -428,7 +433,7 @@ bool cFTP::reservasEn(const std::string &carpeta, const std::string &prefijo, st
     if (!resultado.ok())
         return false;
     nombres = listado_ftp::LeerNlst(texto);
-    entera = !listado_ftp::Recortado(sesion_.replies(), nombres.size(), topeListado_);
+    entera = !listado_ftp::Recortado(sesion_.replies(), nombres.size(), topeListado_).has_value();
     return true;
 }
 
@@ -440,34 +445,43 @@ std::string cFTP::textoDe(const ftp::Result &resultado)
     return texto;
 }
 
-bool cFTP::puedeQuedar(const std::string &ruta)
+cFTP::Queda cFTP::quedaEn(const std::string &ruta, std::string &sinPreguntar)
 {
     const auto recordada = std::pair(ultimoError_, ultimaFalla_);
+    sinPreguntar.clear();
     const auto respuesta = [&] {
         bool existe = false;
-        if (!sesion_.exists(ruta, existe).ok() || existe)
-            return true;
+        if (const ftp::Result dicho = sesion_.exists(ruta, existe); !dicho.ok()) {
+            // Refusals are answers and leave the call ok: nothing answered.
+            sinPreguntar = textoDe(dicho);
+            return Queda::NoSeSabe;
+        }
+        if (existe)
+            return Queda::Si;
         const std::size_t barra = ruta.rfind('/');
         const std::string carpeta = barra == 0 ? "/" : ruta.substr(0, barra);
         std::vector<std::string> nombres;
         bool entera = false;
         const bool listada = nombresEn(carpeta, nombres, entera);
         if (listada && std::find(nombres.begin(), nombres.end(), ruta.substr(barra + 1)) != nombres.end())
-            return true;
+            return Queda::Si;
         if (listada && entera)
-            return false;
+            return Queda::No;
         // The listing cannot say: SIZE of the very name, refused as missing, can.
         std::int64_t largo = -1;
         const ftp::Result tamano = sesion_.size(ruta, largo);
-        return !(tamano.failure == ftp::Failure::Refused && tamano.replyCode == 550);
+        if (tamano.failure == ftp::Failure::Refused && tamano.replyCode == 550)
+            return Queda::No;
+        // A SIZE not understood leaves the call answered, with no size.
+        return tamano.ok() && largo >= 0 ? Queda::Si : Queda::NoSeSabe;
     };
-    const bool queda = respuesta();
+    const Queda queda = respuesta();
     // A listing refused meanwhile is no failure of the caller's.
     std::tie(ultimoError_, ultimaFalla_) = recordada;
     return queda;
 }
 
-ftp::Result cFTP::borrarPropio(const std::string &ruta)
+ftp::Result cFTP::borrarPropio(const std::string &ruta, bool *contestado)
 {
     ftp::Result borrado = sesion_.commands({"DELE " + ruta});
     if (!sesion_.connected() && !sesion_.settings().host.empty()) {
@@ -479,7 +493,32 @@ ftp::Result cFTP::borrarPropio(const std::string &ruta)
         if (borrado.ok())
             borrado = sesion_.commands({"DELE " + ruta});
     }
+    // Answered: done, or refused on a session still open. A new login
+    // refused, or a session the server ended, answered nothing of the name.
+    if (contestado)
+        *contestado = borrado.ok() || (borrado.failure == ftp::Failure::Refused && sesion_.connected());
     return borrado;
+}
+
+void cFTP::contarParte(const std::string &remoto, const std::string &ruta, const std::string &motivo,
+                       const ftp::Result &quitado, bool contestado)
+{
+    std::string sinPreguntar;
+    const Queda queda = quedaEn(ruta, sinPreguntar);
+    if (queda == Queda::No)
+        return;
+    // A removal never answered says why first: nothing was asked of the server.
+    if (!contestado)
+        sinPreguntar = textoDe(quitado);
+    if (!sinPreguntar.empty()) {
+        parte_ = Parte{remoto, sinPreguntar, false, false};
+        ultimoError_ = motivo + " The server may hold part of the file under " + remoto +
+                       ". It could not be asked: " + sinPreguntar;
+        return;
+    }
+    // The server refused the removal: the part is there when its answers say so.
+    parte_ = Parte{remoto, textoDe(quitado), queda == Queda::Si};
+    ultimoError_ = motivo + " The part sent could not be removed from " + remoto + ": " + textoDe(quitado);
 }
 
 void cFTP::pausaReserva()
@@ -589,12 +628,10 @@ cFTP::Nuevo cFTP::FTPUploadFileNuevo(const std::string &sLocal, const std::strin
                 // no part on its own: a server that keeps a store aside
                 // until it ends has dropped it, and the name is gone.
                 const std::string motivo = ultimoError_;
-                const ftp::Result quitado = borrarPropio(ruta);
-                if (!quitado.ok() && puedeQuedar(ruta)) {
-                    parte_ = Parte{remoto, textoDe(quitado), true};
-                    ultimoError_ =
-                        motivo + " The part sent could not be removed from " + remoto + ": " + textoDe(quitado);
-                }
+                bool contestado = false;
+                const ftp::Result quitado = borrarPropio(ruta, &contestado);
+                if (!quitado.ok())
+                    contarParte(remoto, ruta, motivo, quitado, contestado);
             }
             soltar();
             return guardado ? Nuevo::Guardado : Nuevo::Fallo;
@@ -769,6 +806,7 @@ bool cFTP::listar(const std::string &comando, std::string &texto, ftp::Result &r
 cDirList *cFTP::GetDirectoryListing(const std::string &sFilter)
 {
     lista_.reset();
+    recorte_.reset();
     std::string texto;
     ftp::Result resultado;
     std::vector<listado_ftp::Entrada> entradas;
@@ -795,6 +833,14 @@ cDirList *cFTP::GetDirectoryListing(const std::string &sFilter)
         Directory().Add(entrada.carpeta ? 16 : 128, tiempo, tiempo, tiempo,
                         static_cast<std::int32_t>(static_cast<std::uint32_t>(entrada.tamano & 0xFFFFFFFF)),
                         entrada.nombre);
+    }
+    // A listing the server cut short did not run to its end, whatever it
+    // held: taken for the folder, its missing names would be missed for good.
+    recorte_ = listado_ftp::Recortado(sesion_.replies(), entradas.size(), topeListado_);
+    if (recorte_) {
+        ultimaFalla_ = ftp::Failure::Other;
+        RegistrarErrorFTP(OtroError, "InternetFindNextFile", "The folder's listing was cut short: " + *recorte_);
+        return nullptr;
     }
     // Nothing matched: no list, as an empty folder gives.
     return lista_ ? lista_.get() : nullptr;

@@ -17,6 +17,7 @@
 #include "platform/ftp/ftp_session.h"
 #include "platform/runtime/variant.h"
 #include "transfer/c_dir_list.h"
+#include "transfer/listado_ftp.h"
 
 #include <chrono>
 #include <cstdint>
@@ -65,7 +66,8 @@ public:
     bool OpenConnection(const std::string &sServer, const std::string &sUser, const std::string &sPassword,
                         const rt::Variant &sPort);
     // A failure after the STOR went out adds to the last error text that
-    // the server may hold part of the file under that name, unless the
+    // the server may hold part of the file under that name (and why it
+    // could not be asked about the name, where it could not), unless the
     // server says the name is gone (ParteDejada).
     bool FTPUploadFile(const std::string &sLocal, const std::string &sRemote);
     // Stores `sRemote` as FTPUploadFile does, only as a new file: it is
@@ -80,8 +82,9 @@ public:
     // short or does not show the claim just stored (nothing then says
     // whether the name is free). A file whose STOR broke is removed from
     // the name it claimed (logging in again if the server ended the
-    // session); a refused removal is added to the last error text, unless
-    // the server says the name is gone (ParteDejada).
+    // session); a removal that failed is added to the last error text (the
+    // server's refusal, or why it could not be asked), unless the server
+    // says the name is gone (ParteDejada).
     enum class Nuevo { Guardado, Ocupado, Fallo };
     Nuevo FTPUploadFileNuevo(const std::string &sLocal, const std::string &sRemote);
     std::string MuestraMB(std::int32_t sum, std::int32_t size) const;
@@ -93,8 +96,14 @@ public:
     // -1 for a missing file (nothing recorded), -2 for any other failure.
     std::int32_t GetFTPFileSize(const std::string &sFile);
     // The folder list when the listing ran to its end, else nullptr; the
-    // entries found are in Directory() either way.
+    // entries found are in Directory() either way. A listing the server
+    // cut short (listado_ftp::Recortado) did not run to its end: it gives
+    // no list, records why under "InternetFindNextFile", and
+    // ListadoRecortado() keeps the server's words.
     cDirList *GetDirectoryListing(const std::string &sFilter);
+    // The server's words on the cut when the last GetDirectoryListing was
+    // cut short ("226 Output truncated to 10000 matches"), else nothing.
+    const std::optional<std::string> &ListadoRecortado() const { return recorte_; }
     void SetTransferASCII() { sesion_.setBinary(false); }
     void SetTransferBinary() { sesion_.setBinary(true); }
     void SetModeActive() { pasivo_ = false; }
@@ -103,14 +112,20 @@ public:
     bool Conectado() const { return sesion_.connected(); }
     // Part of a file an upload call left on the server: the name it was
     // sent under (as given, trimmed) and the server's words on it. `propia`:
-    // a name this client claimed, whose removal the server refused (the
-    // part is there, the server said so); otherwise a kept name whose STOR
-    // broke (the server may hold part of the file, or what it had there).
+    // a name this client claimed, whose removal the server answered with a
+    // refusal while its answers on the name say it is there (the part is
+    // there, the server said so). Otherwise the server may hold part of the
+    // file, or what it had there: a kept name whose STOR broke, or a
+    // claimed name whose removal was refused where the server's answers
+    // cannot say. `preguntado` false: the server could not be asked (its
+    // removal never answered, the connection gone, a new login refused), and
+    // `palabras` says why.
     struct Parte
     {
         std::string nombre;
         std::string palabras;
         bool propia = false;
+        bool preguntado = true;
         bool operator==(const Parte &) const = default;
     };
     // What the last upload call left, when it failed after its STOR went
@@ -129,12 +144,23 @@ private:
     // FTPUploadFile's transfer; `empezado`, on a failure, whether it came
     // after the STOR went out unrefused (the server may hold part of the file).
     bool subir(const std::string &sLocal, const std::string &sRemote, bool &empezado);
-    // DELE of a file or claim this client stored under a name it claimed.
-    ftp::Result borrarPropio(const std::string &ruta);
-    // Whether the server may hold a file under the absolute path `ruta`, by
-    // its answers on the exact name (ParteDejada); asked aside: the last
-    // error text stays the caller's.
-    bool puedeQuedar(const std::string &ruta);
+    // DELE of a file or claim this client stored under a name it claimed,
+    // logging in again where the server ended the session. `contestado`:
+    // whether the server answered that DELE (done or refused), rather than
+    // the connection failing or a new login being refused.
+    ftp::Result borrarPropio(const std::string &ruta, bool *contestado = nullptr);
+    // What the server says of the absolute path `ruta` by its answers on the
+    // exact name (ParteDejada): gone, there, or it cannot say; asked aside:
+    // the last error text stays the caller's. `sinPreguntar` says why, when
+    // the server could not be asked at all (the connection gone).
+    enum class Queda { No, Si, NoSeSabe };
+    Queda quedaEn(const std::string &ruta, std::string &sinPreguntar);
+    // What a claimed name's broken store left once its removal failed with
+    // `quitado` (`contestado` as borrarPropio gives it): told as ParteDejada
+    // and after `motivo` in the last error text, unless the server says the
+    // name is gone.
+    void contarParte(const std::string &remoto, const std::string &ruta, const std::string &motivo,
+                     const ftp::Result &quitado, bool contestado);
     // The server's line of a failure, else the FTP layer's text, ending in ".".
     static std::string textoDe(const ftp::Result &resultado);
     void registrar(const ftp::Result &resultado, const std::string &rutina);
@@ -157,7 +183,7 @@ private:
     // Learned from the server in this session: MLSD refused (NLST is asked
     // at once), and the cap of its listings ("226 Output truncated to <n>").
     bool sinMlsd_ = false;
-    std::size_t topeListado_ = 0;
+    listado_ftp::Tope topeListado_;
     // Whether a new name's claims may be listed alone (reserva::BastanLasReservas):
     // not asked yet, no, yes.
     enum class Patron { Sin, No, Si } patron_ = Patron::Sin;
@@ -168,4 +194,5 @@ private:
     ftp::Failure ultimaFalla_ = ftp::Failure::None;
     std::unique_ptr<cDirList> lista_;
     std::optional<Parte> parte_;
+    std::optional<std::string> recorte_;
 };

@@ -254,9 +254,9 @@ std::vector<std::string> LeerNlst(const std::string &texto)
     return out;
 }
 
-bool Recortado(const std::vector<ftp::Reply> &respuestas, std::size_t entradas, std::size_t &tope)
+std::optional<std::string> Recortado(const std::vector<ftp::Reply> &respuestas, std::size_t entradas, Tope &tope)
 {
-    bool cortado = false;
+    std::optional<std::string> dicho;
     for (const ftp::Reply &respuesta : respuestas) {
         std::string texto = respuesta.text();
         for (auto &c : texto)
@@ -264,7 +264,7 @@ bool Recortado(const std::vector<ftp::Reply> &respuestas, std::size_t entradas, 
         const auto donde = texto.find("truncat");
         if (donde == std::string::npos)
             continue;
-        cortado = true;
+        dicho = respuesta.text();
         // "... truncated to <n> ...": the server's cap.
         const auto a = texto.find(" to ", donde);
         if (a == std::string::npos)
@@ -274,9 +274,11 @@ bool Recortado(const std::vector<ftp::Reply> &respuestas, std::size_t entradas, 
              i < texto.size() && std::isdigit(static_cast<unsigned char>(texto[i])) && tam < std::size_t{1} << 40; ++i)
             tam = tam * 10 + static_cast<std::size_t>(texto[i] - '0');
         if (tam > 0)
-            tope = tam;
+            tope = {tam, respuesta.text()};
     }
-    return cortado || (tope > 0 && entradas >= tope);
+    if (!dicho && tope.entradas > 0 && entradas >= tope.entradas)
+        dicho = tope.palabras;
+    return dicho;
 }
 
 std::optional<Entrada> LeerLineaList(const std::string &linea, std::chrono::year_month_day hoy)

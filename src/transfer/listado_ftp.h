@@ -35,11 +35,20 @@ std::optional<Entrada> LeerLineaList(const std::string &linea, std::chrono::year
 // its last "/": no name holds one.
 std::vector<std::string> LeerNlst(const std::string &texto);
 
-// Whether a listing of `entradas` entries, whose request's replies are
-// `respuestas`, may have been cut short: a line of one says so ("226 Output
-// truncated to 2000 matches"), or the count reached the cap a server gave
-// in such a reply before (`tope`, learned here, 0 while none is known).
-bool Recortado(const std::vector<ftp::Reply> &respuestas, std::size_t entradas, std::size_t &tope);
+// The cap a server gave its listings in an earlier reply: how many entries,
+// and its words then. 0 entries while none is known.
+struct Tope
+{
+    std::size_t entradas = 0;
+    std::string palabras;
+};
+
+// The server's words when a listing of `entradas` entries, whose request's
+// replies are `respuestas`, may have been cut short: a reply that says so
+// ("226 Output truncated to 2000 matches", whole), or, when the count
+// reached the cap such a reply gave before (`tope`, learned here), that
+// reply. Nothing when the listing came whole.
+std::optional<std::string> Recortado(const std::vector<ftp::Reply> &respuestas, std::size_t entradas, Tope &tope);
 
 // "*.*" matches every name; any other pattern is a wildcard ("*", "?")
 // matched without regard to case.

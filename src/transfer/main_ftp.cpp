@@ -148,6 +148,12 @@ void MainFTP::ListarDirectorio()
         lv.push_back(
             {item.Filename, 2, std::to_string(item.FileSize), rt::dateToText(item.LastWriteTime), Atributos(item)});
     }
+    // The rows the server sent are shown; the operator must not take them for the whole folder.
+    if (const auto &recorte = mFTP.ListadoRecortado())
+        ui::dialogs().msgBox("La lista no muestra toda la carpeta " + TxtDir +
+                                 ": el servidor la listó solo en parte (" + std::to_string(lv.size() - 1) +
+                                 " entradas). " + *recorte,
+                             vb::OKOnly + vb::Exclamation, "Aviso al Operador");
 }
 
 const cDirItem *MainFTP::entrada(int fila)

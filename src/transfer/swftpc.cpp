@@ -109,6 +109,18 @@ void Guardada(Partes &partes, const std::string &nombre)
     std::erase_if(partes, [&](const cFTP::Parte &p) { return p.nombre == nombre; });
 }
 
+// Each part the attempts at `linea` left, on a line of its own after the
+// line's result ("** OK" too), and to the caller even when the operator
+// left the run: the part is on the server either way.
+void ContarPartes(Corrida &c, rt::StepRunner &paso, const std::string &linea, const Partes &partes)
+{
+    for (const cFTP::Parte &parte : partes) {
+        paso([&] { c.ventanas.LblInfo(LineaParte(parte)); });
+        if (c.alQuedarParte)
+            c.alQuedarParte(linea, parte);
+    }
+}
+
 // A new name stored under the first of it, its "_2", "_3"... that this
 // client could claim; "" when none. `partes` as in SubirLinea.
 std::string GuardarNuevo(Corrida &c, const std::string &linea, Partes &partes)
@@ -221,14 +233,7 @@ void SubirComandos(Corrida &c, rt::StepRunner &paso, bool &estado, const std::st
             }
             paso([&] { c.ubicar(0); });
         }
-        // Each on a line of its own, after the line's result ("** OK" too),
-        // and to the caller even when the operator left the run: the part
-        // is on the server either way.
-        for (const cFTP::Parte &parte : partes) {
-            paso([&] { c.ventanas.LblInfo(LineaParte(parte)); });
-            if (c.alQuedarParte)
-                c.alQuedarParte(linea, parte);
-        }
+        ContarPartes(c, paso, linea, partes);
         paso([&] { c.dejarCorrer(); });
         if (!paso)
             return;
@@ -256,7 +261,15 @@ void SubirTodos(Corrida &c, rt::StepRunner &paso)
             c.ubicar(0);
             c.dejarCorrer();
         });
-        paso([&] { subido = c.cliente.FTPUploadFile(c.local(nombre), nombre); });
+        // What the file's attempts left on the server, as for a line of the command file.
+        Partes partes;
+        const auto intentar = [&] {
+            subido = c.cliente.FTPUploadFile(c.local(nombre), nombre);
+            Anotar(c.cliente, partes);
+            if (subido)
+                Guardada(partes, nombre);
+        };
+        paso(intentar);
         if (!subido) {
             paso([&] {
                 c.ventanas.Caption("||FTP Subiendo||");
@@ -265,9 +278,10 @@ void SubirTodos(Corrida &c, rt::StepRunner &paso)
             });
             paso([&] { c.Conectar(); });
             if (c.conectado)
-                paso([&] { c.cliente.FTPUploadFile(c.local(nombre), nombre); });
+                paso(intentar);
             paso([&] { c.ubicar(0); });
         }
+        ContarPartes(c, paso, nombre, partes);
         paso([&] { c.dejarCorrer(); });
     }
 }
@@ -279,13 +293,26 @@ void BajarTodos(Corrida &c, rt::StepRunner &paso)
     for (const auto &item : c.cliente.Directory())
         if (!item.Directory)
             nombres.push_back(rt::Trim(item.Filename));
+    std::size_t bajados = 0;
     for (const auto &nombre : nombres) {
         // Nothing is written outside DIRDESTINO, whatever the server lists.
         if (!NombreLocalSeguro(nombre))
             continue;
-        paso([&] { c.cliente.FTPDownloadFile(c.local(nombre), nombre); });
+        paso([&] { bajados += c.cliente.FTPDownloadFile(c.local(nombre), nombre) ? 1 : 0; });
         if (!paso)
             return;
+    }
+    // The files the server left out of a listing it cut are not fetched,
+    // and nothing else would tell that they were there.
+    if (const auto &recorte = c.cliente.ListadoRecortado()) {
+        paso([&] {
+            c.ventanas.Caption("||FTP Descargando||");
+            c.ventanas.LblTitulo("Descargando Información");
+            c.ventanas.LblInfo("** LISTADO PARCIAL  " + c.DIRWEB + ": se bajaron " + std::to_string(bajados) + " de " +
+                               std::to_string(nombres.size()) +
+                               " archivos listados; el servidor listó la carpeta solo en parte: " + *recorte);
+            c.ubicar(0);
+        });
     }
 }
 
@@ -340,10 +367,13 @@ std::string ValorClave(const std::string &texto, const std::string &clave)
 
 std::string LineaParte(const cFTP::Parte &parte)
 {
-    return "** PARTE  " + parte.nombre +
-           (parte.propia ? ": el servidor guarda parte del archivo bajo ese nombre y no permitió borrarla: "
-                         : ": el servidor puede tener parte del archivo bajo ese nombre: ") +
-           parte.palabras;
+    // "guarda" only where the server itself refused the removal and said
+    // the name holds the part; where it could not be asked, why not.
+    const char *que = parte.propia ? ": el servidor guarda parte del archivo bajo ese nombre y no permitió borrarla: "
+                      : !parte.preguntado
+                          ? ": el servidor puede tener parte del archivo bajo ese nombre y no se le pudo preguntar: "
+                          : ": el servidor puede tener parte del archivo bajo ese nombre: ";
+    return "** PARTE  " + parte.nombre + que + parte.palabras;
 }
 
 bool NombreLocalSeguro(const std::string &nombre)

@@ -34,7 +34,8 @@ struct Trabajo
     bool NUEVOS = false;
     // Told each line stored and the name it was stored under.
     std::function<void(const std::string &linea, const std::string &guardadoComo)> alGuardar;
-    // Told, once the line's attempts ended, each part of its file that they
+    // Told, once the attempts at a line of the command file (or at a file
+    // of an upload of every file) ended, each part of its file that they
     // left on the server (cFTP::ParteDejada after each): under the first
     // stamped name when the retry stored the file under "_2" too, since
     // nothing stored the file whole under that name afterwards.
@@ -43,7 +44,7 @@ struct Trabajo
 
 // A part told on a line of its own, in the notification as in the
 // upload's link text: "** PARTE  <name>: " and what it is, with the
-// server's words.
+// server's words, or why the server could not be asked.
 std::string LineaParte(const cFTP::Parte &parte);
 
 // `estado` becomes true at the start and false once a command-file line has

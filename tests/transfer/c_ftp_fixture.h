@@ -21,7 +21,8 @@
 // A part as a failing test prints it.
 inline void PrintTo(const cFTP::Parte &parte, std::ostream *out)
 {
-    *out << "{" << parte.nombre << ", \"" << parte.palabras << "\", " << (parte.propia ? "propia" : "kept") << "}";
+    *out << "{" << parte.nombre << ", \"" << parte.palabras << "\", " << (parte.propia ? "propia" : "kept")
+         << (parte.preguntado ? "" : ", not asked") << "}";
 }
 
 class CFtpTest : public ::testing::Test

@@ -2,6 +2,7 @@
 // and their events, the remote folder operations, the last error texts and
 // the refusals that keep remote files safe.
 #include "c_ftp_fixture.h"
+#include "carpeta_grande.h"
 #include "scratch_folder.h"
 #include "stock_ftp_server.h"
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <optional>
 #include <random>
+#include <set>
 #include <string_view>
 
 namespace {
@@ -633,18 +635,20 @@ TEST_F(CFtpTest, AServersRefusalIsItsOwnLineAndASessionItClosedIsToldSo)
 // connection closed or no answer at all. A stamped name's file was started
 // under a name the client claimed, so it is removed (logging in again where
 // the server ended the session), and a removal the server refuses is told;
-// a kept name's failure says what the server may hold. The text is the
-// server's reply, every line of it. A server that drops what it took (the
-// name gone, its DELE answered "550 No such file") leaves nothing to tell.
+// a kept name's failure says what the server may hold, and why the server
+// could not be asked about the name where it ended the session. The text is
+// the server's reply, every line of it. A server that drops what it took
+// (the name gone, its DELE answered "550 No such file") leaves nothing to tell.
 TEST_F(CFtpTest, AStoreThatBreaksLeavesNothingUnderAClaimedNameAndIsToldUnderAKeptOne)
 {
     struct Caso
     {
         std::string conducta;
-        std::string motivo;     // the failure's text ("": it starts with `prefijo`)
-        std::string prefijo;    // the failure's text starts so
-        std::int64_t queda = 0; // bytes the server holds after the kept name's failure; -1: none
-        std::string borrado;    // how the removal of the stamped name's file failed ("": removed)
+        std::string motivo;            // the failure's text ("": it starts with `prefijo`)
+        std::string prefijo;           // the failure's text starts so
+        std::int64_t queda = 0;        // bytes the server holds after the kept name's failure; -1: none
+        std::string borrado;           // how the removal of the stamped name's file failed ("": removed)
+        std::string sinPreguntar = {}; // why the kept name could not be asked about ("": it was)
     };
     const std::string cortada = "426 Connection closed; transfer aborted.";
     // pure-ftpd's words when its disk fills, and a refusal whose middle line has no code.
@@ -654,8 +658,10 @@ TEST_F(CFtpTest, AStoreThatBreaksLeavesNothingUnderAClaimedNameAndIsToldUnderAKe
     const Caso casos[] = {
         {"stor-cut 65536", cortada, "", 65536, ""},
         {"stor-reply 452 Insufficient storage space.", "452 Insufficient storage space.", "", 300000, ""},
-        {"stor-reply 421 Data connection timed out.", "421 Data connection timed out.", "", 300000, ""},
-        {"stor-drop", "", "InternetWriteFile2 error code: 12004 Message: ", 300000, ""},
+        {"stor-reply 421 Data connection timed out.", "421 Data connection timed out.", "", 300000, "",
+         "421 Data connection timed out."},
+        {"stor-drop", "", "InternetWriteFile2 error code: 12004 Message: ", 300000, "",
+         "The server closed the connection."},
         {"stor-silent", "", "InternetWriteFile2 error code: 12002 Message: ", 300000, ""},
         {"stor-cut 65536\nreply DELE 550 Permission denied.", cortada, "", 65536, "550 Permission denied."},
         {"stor-full 150000 " + discoLleno, FtpTestServer::replyText(discoLleno), "", 150000, ""},
@@ -701,11 +707,15 @@ TEST_F(CFtpTest, AStoreThatBreaksLeavesNothingUnderAClaimedNameAndIsToldUnderAKe
                 EXPECT_EQ(cliente.ParteEnServidor(), c.queda >= 0);
                 texto = cliente.GetLastErrorMessage();
                 if (c.queda >= 0) {
-                    const std::string nota = " The server may hold part of the file under doc.pdf.";
+                    const std::string nota =
+                        " The server may hold part of the file under doc.pdf." +
+                        (c.sinPreguntar.empty() ? "" : " It could not be asked: " + c.sinPreguntar);
                     ASSERT_GE(texto.size(), nota.size());
                     EXPECT_EQ(texto.substr(texto.size() - nota.size()), nota);
                     texto.erase(texto.size() - nota.size());
-                    EXPECT_EQ(cliente.ParteDejada(), (cFTP::Parte{"doc.pdf", texto, false}));
+                    EXPECT_EQ(cliente.ParteDejada(), c.sinPreguntar.empty()
+                                                         ? (cFTP::Parte{"doc.pdf", texto, false})
+                                                         : (cFTP::Parte{"doc.pdf", c.sinPreguntar, false, false}));
                     EXPECT_TRUE(testsupport::waitUntil([&] {
                         std::error_code e;
                         return static_cast<std::int64_t>(fs::file_size(archivo, e)) == c.queda;
@@ -808,6 +818,99 @@ TEST_F(CFtpTest, APartIsToldExactlyWhenTheServerHoldsOne)
             EXPECT_EQ(texto, palabrasCorte);
         }
         EXPECT_EQ(cliente.UltimaFalla(), ftp::Failure::Refused);
+    }
+}
+
+// A claimed name's part whose removal the server refused, where none of
+// its answers can say whether the name holds it (MDTM and SIZE not
+// understood, the folder no longer listed, from the moment the file went
+// out): the part is told as one the server may hold, with the refusal's
+// words, never as one the server keeps.
+TEST_F(CFtpTest, ARefusedRemovalTheServersAnswersCannotConfirmIsAPartItMayHold)
+{
+    const std::string local = escribirLocal("doc.pdf", bytes(300000));
+    fs::create_directory(FtpTestServer::root() + "/C1");
+    const std::string corte = "stor-cut 65536\nreply DELE 550 Permission denied.";
+    bool mudo = false;
+    cFTP cliente(ventanas, [&] {
+        if (mudo)
+            return;
+        mudo = true;
+        FtpTestServer::misbehave(corte +
+                                 "\nreply MDTM 502 Command not implemented.\nreply SIZE 502 Command not "
+                                 "implemented.\nreply MLSD 425 Can't open data connection.\nreply NLST 425 Can't "
+                                 "open data connection.");
+    });
+    cliente.SetTransferBinary();
+    cliente.SetModePassive();
+    ASSERT_TRUE(cliente.OpenConnection("127.0.0.1", testsupport::FtpUser, testsupport::FtpPassword,
+                                       rt::Variant(FtpTestServer::port())));
+    ASSERT_TRUE(cliente.SetFTPDirectory("/C1"));
+    FtpTestServer::misbehave(corte);
+    EXPECT_EQ(cliente.FTPUploadFileNuevo(local, "doc.pdf"), cFTP::Nuevo::Fallo);
+    EXPECT_TRUE(mudo);
+    EXPECT_EQ(cliente.ParteDejada(), (cFTP::Parte{"doc.pdf", "550 Permission denied.", false}));
+    EXPECT_EQ(cliente.GetLastErrorMessage(), "426 Connection closed; transfer aborted. The part sent could not be "
+                                             "removed from doc.pdf: 550 Permission denied.");
+    EXPECT_EQ(fs::file_size(FtpTestServer::root() + "/C1/doc.pdf"), 65536u);
+}
+
+// A claimed name's part whose removal the server never answered: the DELE
+// met by silence (the server answers MDTM on the name afterwards, on a new
+// connection), or a new login refused after the server ended the session
+// (its STOR answered "421 ..."). The server may hold the part, and why it
+// could not be asked is told: never a part it keeps and refused to remove.
+TEST_F(CFtpTest, ARemovalNeverAnsweredIsAPartTheServerMayHoldWithWhyItWasNotAsked)
+{
+    struct Caso
+    {
+        const char *que;
+        std::string conducta;
+        std::string luego;  // asked once the file went out ("": nothing more)
+        std::string porque; // why the server could not be asked ("": libcurl's time-out, not asserted)
+        std::int64_t queda;
+    };
+    const Caso casos[] = {
+        {"the DELE never answered", "stor-cut 65536\nsilent DELE", "", "", 65536},
+        {"a new login refused", "stor-reply 421 Data connection timed out.", "reply PASS 530 Login incorrect.",
+         "530 Login incorrect.", 300000},
+    };
+    const std::string local = escribirLocal("doc.pdf", bytes(300000));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        FtpTestServer::clear();
+        fs::create_directory(FtpTestServer::root() + "/C1");
+        bool pedido = false;
+        cFTP cliente(ventanas, [&] {
+            if (pedido || c.luego.empty())
+                return;
+            pedido = true;
+            FtpTestServer::misbehave(c.conducta + "\n" + c.luego);
+        });
+        cliente.SetTransferBinary();
+        cliente.SetModePassive();
+        // The DELE's time-out, shortened: what is told matters, not when.
+        cliente.EsperaInactiva = std::chrono::seconds(2);
+        ASSERT_TRUE(cliente.OpenConnection("127.0.0.1", testsupport::FtpUser, testsupport::FtpPassword,
+                                           rt::Variant(FtpTestServer::port())));
+        ASSERT_TRUE(cliente.SetFTPDirectory("/C1"));
+        FtpTestServer::misbehave(c.conducta);
+        EXPECT_EQ(cliente.FTPUploadFileNuevo(local, "doc.pdf"), cFTP::Nuevo::Fallo);
+        ASSERT_TRUE(cliente.ParteDejada().has_value()) << cliente.GetLastErrorMessage();
+        const cFTP::Parte parte = *cliente.ParteDejada();
+        EXPECT_EQ(parte.nombre, "doc.pdf");
+        EXPECT_FALSE(parte.propia);
+        EXPECT_FALSE(parte.preguntado);
+        EXPECT_FALSE(parte.palabras.empty());
+        if (!c.porque.empty())
+            EXPECT_EQ(parte.palabras, c.porque);
+        const std::string nota = " The server may hold part of the file under doc.pdf. It could not be asked: ";
+        const std::string texto = cliente.GetLastErrorMessage();
+        EXPECT_NE(texto.find(nota + parte.palabras), std::string::npos) << texto;
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            std::error_code e;
+            return static_cast<std::int64_t>(fs::file_size(FtpTestServer::root() + "/C1/doc.pdf", e)) == c.queda;
+        }));
     }
 }
 
@@ -915,6 +1018,194 @@ TEST_F(CFtpTest, AListingAtTheCapLearnedInTheSessionIsJudgedCut)
     for (const char *carpeta : {"/Grande", "/Justa"})
         for (const auto &e : fs::directory_iterator(raiz + carpeta))
             EXPECT_EQ(e.path().filename().string().rfind("subiendo-", 0), std::string::npos) << e.path();
+}
+
+// A listing the server cut short is no list, as a listing that did not
+// run to its end: in a folder over the cap (the server says so, "226 Output
+// truncated to 4 matches"), and in the session's next folder listed with
+// exactly that many entries and no word of a cut, since the cap learned
+// says it may have been cut as well. The entries sent stay in Directory and
+// the last error text says why in the server's words. A session that
+// learned no cap takes the same folder whole.
+TEST_F(CFtpTest, AListingTheServerCutIsNoListAndItsEntriesStayInTheFolderList)
+{
+    const std::string raiz = FtpTestServer::root();
+    fs::create_directory(raiz + "/Grande");
+    for (int i = 0; i < 6; ++i)
+        std::ofstream(raiz + "/Grande/A" + std::to_string(i) + ".pdf") << "otro";
+    fs::create_directory(raiz + "/Justa");
+    for (int i = 0; i < 4; ++i)
+        std::ofstream(raiz + "/Justa/B" + std::to_string(i) + ".pdf") << "otro";
+    const std::string palabras = "226 Output truncated to 4 matches";
+    const std::string cortado = "InternetFindNextFile error code: 12004 Message: The folder's listing was cut short: ";
+    const auto nombres = [](cFTP &cliente) {
+        std::set<std::string> vistos;
+        for (const cDirItem &item : cliente.Directory())
+            vistos.insert(item.Filename);
+        return vistos;
+    };
+    {
+        cFTP cliente = conectado(true, testsupport::FtpCuentaListaTruncada);
+        ASSERT_TRUE(cliente.SetFTPDirectory("/Grande"));
+        EXPECT_EQ(cliente.GetDirectoryListing("*.*"), nullptr);
+        EXPECT_EQ(cliente.ListadoRecortado(), palabras);
+        EXPECT_EQ(cliente.GetLastErrorMessage(), cortado + palabras);
+        EXPECT_EQ(nombres(cliente), (std::set<std::string>{"A2.pdf", "A3.pdf", "A4.pdf", "A5.pdf"}));
+        ASSERT_TRUE(cliente.SetFTPDirectory("/Justa"));
+        EXPECT_EQ(cliente.GetDirectoryListing("*.*"), nullptr);
+        EXPECT_EQ(cliente.ListadoRecortado(), palabras);
+        EXPECT_EQ(nombres(cliente), (std::set<std::string>{"B0.pdf", "B1.pdf", "B2.pdf", "B3.pdf"}));
+    }
+    cFTP cliente = conectado(true, testsupport::FtpCuentaListaTruncada);
+    ASSERT_TRUE(cliente.SetFTPDirectory("/Justa"));
+    const std::string antes = cliente.GetLastErrorMessage();
+    const cDirList *lista = cliente.GetDirectoryListing("*.*");
+    ASSERT_NE(lista, nullptr) << cliente.GetLastErrorMessage();
+    EXPECT_EQ(lista->Count(), 4);
+    EXPECT_EQ(cliente.ListadoRecortado(), std::nullopt);
+    EXPECT_EQ(cliente.GetLastErrorMessage(), antes);
+}
+
+// The folder of more files than stock pure-ftpd lists at once, served by
+// pure-ftpd with its default options and by vsftpd: made once for the tests
+// that need it.
+class CarpetaGrandeTest : public CFtpTest
+{
+protected:
+    static void SetUpTestSuite() { grande_ = testsupport::CarpetaGrande::crear(motivo_); }
+    static void TearDownTestSuite() { grande_.reset(); }
+    void SetUp() override
+    {
+        CFtpTest::SetUp();
+        if (!grande_ && motivo_.rfind("skip: ", 0) == 0)
+            GTEST_SKIP() << motivo_.substr(6);
+        ASSERT_NE(grande_, nullptr) << motivo_;
+    }
+
+    static std::unique_ptr<testsupport::CarpetaGrande> grande_;
+    static std::string motivo_;
+};
+
+std::unique_ptr<testsupport::CarpetaGrande> CarpetaGrandeTest::grande_;
+std::string CarpetaGrandeTest::motivo_;
+
+// 10,050 files: stock pure-ftpd sends its cap of entries and says "226
+// Output truncated to 10000 matches"; the listing gives no list, the
+// entries it sent are in Directory, every one a file of the folder, and the
+// last error text gives the server's words. vsftpd lists the same folder
+// whole.
+TEST_F(CarpetaGrandeTest, PureFtpdsCutListingIsNoListAndVsftpdListsTheWholeFolder)
+{
+    using testsupport::ServidorStock;
+    for (const ServidorStock cual : {ServidorStock::PureFtpd, ServidorStock::Vsftpd}) {
+        SCOPED_TRACE(testsupport::StockFtpServer::name(cual));
+        testsupport::StockFtpServer &servidor = grande_->servidor(cual);
+        cFTP cliente(ventanas, {});
+        cliente.SetModePassive();
+        cliente.SetTransferBinary();
+        ASSERT_TRUE(
+            cliente.OpenConnection("127.0.0.1", servidor.user(), servidor.password(), rt::Variant(servidor.port())))
+            << cliente.GetLastErrorMessage();
+        ASSERT_TRUE(cliente.SetFTPDirectory(testsupport::CarpetaGrande::remota(cual)));
+        const cDirList *lista = cliente.GetDirectoryListing("*.*");
+        std::set<std::string> nombres;
+        for (const cDirItem &item : cliente.Directory()) {
+            EXPECT_FALSE(item.Directory) << item.Filename;
+            EXPECT_TRUE(fs::is_regular_file(grande_->carpeta() + "/" + item.Filename)) << item.Filename;
+            nombres.insert(item.Filename);
+        }
+        if (cual == ServidorStock::PureFtpd) {
+            const std::string palabras = "226 Output truncated to 10000 matches";
+            EXPECT_EQ(lista, nullptr);
+            EXPECT_EQ(cliente.ListadoRecortado(), palabras);
+            EXPECT_EQ(cliente.GetLastErrorMessage(),
+                      "InternetFindNextFile error code: 12004 Message: The folder's listing was cut short: " +
+                          palabras);
+            EXPECT_GT(nombres.size(), 9000u);
+            EXPECT_LT(nombres.size(), static_cast<std::size_t>(testsupport::CarpetaGrande::Archivos));
+        } else {
+            ASSERT_NE(lista, nullptr) << cliente.GetLastErrorMessage();
+            EXPECT_EQ(lista->Count(), testsupport::CarpetaGrande::Archivos);
+            EXPECT_EQ(cliente.ListadoRecortado(), std::nullopt);
+            EXPECT_EQ(nombres.size(), static_cast<std::size_t>(testsupport::CarpetaGrande::Archivos));
+        }
+        EXPECT_EQ(static_cast<std::size_t>(cliente.Directory().Count()), nombres.size());
+    }
+}
+
+// proftpd stopped as a service stops (SIGTERM) while a file uploads, once
+// the server holds part of it: nothing answers the removal of a claimed
+// name's part, nor any question about the name, so no part is told as one
+// the server keeps and refused to remove. The name may hold part, and the
+// text says why the server could not be asked. With HiddenStores on proftpd
+// took its hidden part away on its way out; with it off the part is there.
+TEST_F(CFtpTest, AnUploadCutByAServerStoppingMayLeaveAPartAndSaysWhyTheServerWasNotAsked)
+{
+    std::string documento;
+    for (int i = 0; i < 6000000; ++i)
+        documento += static_cast<char>(i * 7 % 251);
+    const std::string local = escribirLocal("doc.pdf", documento);
+    for (const bool escondido : {true, false}) {
+        for (const bool estampado : {true, false}) {
+            SCOPED_TRACE(std::string(escondido ? "HiddenStores on" : "HiddenStores off") +
+                         (estampado ? ", stamped" : ", kept"));
+            testsupport::ScratchFolder raiz("proftpd-raiz-");
+            const std::string carpeta = raiz.path() + "/C1";
+            fs::create_directory(carpeta);
+            testsupport::StockFtpServer servidor;
+            if (!servidor.start(testsupport::ServidorStock::Proftpd, raiz.path(), {true, escondido, 0})) {
+                if (!servidor.skipReason().empty())
+                    GTEST_SKIP() << servidor.skipReason();
+                FAIL() << servidor.error();
+            }
+            // Stopped between two blocks, once the server wrote part of the file.
+            int bloques = 0;
+            cFTP cliente(ventanas, [&] {
+                if (++bloques != 400)
+                    return;
+                EXPECT_TRUE(testsupport::waitUntil([&] {
+                    std::error_code e;
+                    for (const auto &entrada : fs::directory_iterator(carpeta, e))
+                        if (entrada.path().filename().string().rfind("subiendo-", 0) != 0 &&
+                            fs::file_size(entrada.path(), e) > 0)
+                            return true;
+                    return false;
+                }));
+                servidor.stop();
+            });
+            cliente.SetTransferBinary();
+            cliente.SetModePassive();
+            ASSERT_TRUE(
+                cliente.OpenConnection("127.0.0.1", servidor.user(), servidor.password(), rt::Variant(servidor.port())))
+                << cliente.GetLastErrorMessage();
+            ASSERT_TRUE(cliente.SetFTPDirectory("/C1"));
+            if (estampado)
+                EXPECT_EQ(cliente.FTPUploadFileNuevo(local, "doc.pdf"), cFTP::Nuevo::Fallo);
+            else
+                EXPECT_FALSE(cliente.FTPUploadFile(local, "doc.pdf"));
+            EXPECT_GE(bloques, 400);
+            ASSERT_TRUE(cliente.ParteDejada().has_value()) << cliente.GetLastErrorMessage();
+            const cFTP::Parte parte = *cliente.ParteDejada();
+            EXPECT_EQ(parte.nombre, "doc.pdf");
+            EXPECT_FALSE(parte.propia);
+            EXPECT_FALSE(parte.preguntado);
+            EXPECT_FALSE(parte.palabras.empty());
+            const std::string texto = cliente.GetLastErrorMessage();
+            const std::string nota =
+                " The server may hold part of the file under doc.pdf. It could not be asked: " + parte.palabras;
+            ASSERT_GT(texto.size(), nota.size());
+            EXPECT_EQ(texto.substr(texto.size() - nota.size()), nota);
+            EXPECT_EQ(texto.find("could not be removed"), std::string::npos) << texto;
+            const std::string archivo = carpeta + "/doc.pdf";
+            EXPECT_EQ(fs::exists(archivo), !escondido);
+            if (!escondido) {
+                const std::string parcial = leer(archivo);
+                EXPECT_GT(parcial.size(), 0u);
+                EXPECT_LT(parcial.size(), documento.size());
+                EXPECT_TRUE(documento.compare(0, parcial.size(), parcial) == 0);
+            }
+        }
+    }
 }
 
 } // namespace

@@ -185,6 +185,8 @@ protected:
 
     static HttpsTestServer *https_;
     VentanasGrabadas ventanas_;
+    // Run where the job lets the message loop run: between two blocks of a transfer too.
+    std::function<void()> alCeder_;
     std::vector<Corrida> trabajos_;
     FrmEnviarEnlaces enlaces_{FrmEnviarEnlaces::Servicios{
         [this](const SWFTPc::Trabajo &trabajo, bool &estado, std::string &carpeta) {
@@ -193,7 +195,10 @@ protected:
             for (const auto &e : fs::directory_iterator(trabajo.DIRDESTINO, ninguno))
                 corrida.locales.insert(e.path().filename().string());
             trabajos_.push_back(corrida);
-            SWFTPc::EjecutarFTP(trabajo, estado, carpeta, ventanas_, {});
+            SWFTPc::EjecutarFTP(trabajo, estado, carpeta, ventanas_, [this] {
+                if (alCeder_)
+                    alCeder_();
+            });
         },
         [] { return horaServidor(); },
         {}}};
@@ -412,7 +417,8 @@ TEST_F(EnlacesTest, AFileTheCheckCannotConfirmIsReportedAsAFailure)
 // or cut at the first attempt and refused at once at the retry: a stamped
 // name keeps no part of the file and no claim; a kept name's failure says,
 // on a line of its own, that the server may hold part of the file under
-// that name, whose older file is gone, with the server's words.
+// that name, whose older file is gone, with the server's words, or why it
+// could not be asked (the server closed the connection).
 TEST_F(EnlacesTest, AnUploadTheServerBreaksLeavesNoPartUnderAStampedNameAndSaysSoUnderAKeptOne)
 {
     const std::string mes = "Clientes/C1/" + mesDeHoy();
@@ -423,11 +429,12 @@ TEST_F(EnlacesTest, AnUploadTheServerBreaksLeavesNoPartUnderAStampedNameAndSaysS
     struct Caso
     {
         std::string conducta;
-        std::string palabras; // the server's words on the kept name's part ("": libcurl's, not asserted)
+        std::string palabras; // the server's words on the kept name's part
+        bool preguntado = true;
     };
     const Caso casos[] = {
         {"stor-cut 65536", corte},
-        {"stor-drop", ""},
+        {"stor-drop", "The server closed the connection.", false},
         {"stor-full 150000 " + disco, FtpTestServer::replyText(disco)},
         {"nth-stor 1 stor-cut 65536\nnth-stor 2 reply STOR 450 Cannot open file.", corte},
         {"nth-stor 1 stor-cut 65536\nnth-stor 2 reply STOR 553 Could not create file.", corte},
@@ -447,11 +454,9 @@ TEST_F(EnlacesTest, AnUploadTheServerBreaksLeavesNoPartUnderAStampedNameAndSaysS
         EXPECT_EQ(quedan, std::vector<std::string>{});
 
         subir(original("contrato.pdf", contenido), "FC0001", "pdf", false, true, false);
-        const std::string dicho = "** Error al subir el archivo FC0001.pdf\r\n** PARTE  FC0001.pdf: el servidor puede "
-                                  "tener parte del archivo bajo ese nombre: ";
-        EXPECT_EQ(link().substr(0, dicho.size()), dicho);
-        if (!c.palabras.empty())
-            EXPECT_EQ(link(), dicho + c.palabras);
+        EXPECT_EQ(link(), "** Error al subir el archivo FC0001.pdf\r\n** PARTE  FC0001.pdf: el servidor puede "
+                          "tener parte del archivo bajo ese nombre" +
+                              std::string(c.preguntado ? "" : " y no se le pudo preguntar") + ": " + c.palabras);
         EXPECT_NE(servido("Clientes/C1/CONTRATOS/FC0001.pdf"), "viejo");
     }
 }
@@ -618,6 +623,64 @@ TEST_F(ServidorStockTest, ProftpdRefusingAStoreThatBeganIsToldPlainly)
         subir(original("documento.pdf", std::string(300000, 'd')), "Doc", "pdf");
         EXPECT_EQ(link(), "** Error al subir el archivo Doc_202435973.pdf");
         EXPECT_EQ(archivosDelMes(), std::vector<std::string>{});
+    }
+}
+
+// proftpd stopped as a service stops (SIGTERM) while a document uploads,
+// once the server holds part of it: nothing can be asked of the server, so
+// no line says that it keeps a part and refused its removal. The part line
+// says the name may hold part and why the server could not be asked. With
+// HiddenStores on proftpd took its hidden part away on its way out (only
+// the claim is left); with it off the part is under the name.
+TEST_F(ServidorStockTest, ProftpdStoppedDuringAnUploadIsToldAsAServerThatCouldNotBeAsked)
+{
+    std::string documento;
+    for (int i = 0; i < 6000000; ++i)
+        documento += static_cast<char>(i * 7 % 251);
+    for (const bool escondido : {true, false}) {
+        SCOPED_TRACE(escondido ? "HiddenStores on" : "HiddenStores off");
+        stock_.stop();
+        web_.stop();
+        fs::remove_all(raiz_.path() + "/Clientes");
+        if (!arrancar(testsupport::ServidorStock::Proftpd, {true, escondido, 0})) {
+            if (!stock_.skipReason().empty())
+                GTEST_SKIP() << stock_.skipReason();
+            return;
+        }
+        const std::string mes = raiz_.path() + "/Clientes/C1/" + mesDeHoy();
+        // Stopped between two blocks, once the server wrote part of the document.
+        int veces = 0;
+        alCeder_ = [&] {
+            if (++veces != 400)
+                return;
+            EXPECT_TRUE(testsupport::waitUntil([&] {
+                std::error_code e;
+                for (const auto &entrada : fs::directory_iterator(mes, e))
+                    if (entrada.path().filename().string().rfind("subiendo-", 0) != 0 &&
+                        fs::file_size(entrada.path(), e) > 0)
+                        return true;
+                return false;
+            }));
+            stock_.stop();
+        };
+        subir(original("documento.pdf", documento), "Doc", "pdf");
+        alCeder_ = {};
+        EXPECT_GE(veces, 400);
+        const std::string dicho = "** Error al subir el archivo Doc_202435973.pdf\r\n** PARTE  Doc_202435973.pdf: el "
+                                  "servidor puede tener parte del archivo bajo ese nombre y no se le pudo preguntar: ";
+        EXPECT_EQ(link().substr(0, dicho.size()), dicho) << link();
+        EXPECT_GT(link().size(), dicho.size());
+        EXPECT_EQ(link().find("guarda parte"), std::string::npos) << link();
+        EXPECT_EQ(ventanas_.de("LblInfo").back(), link().substr(link().find("** PARTE")));
+        if (escondido) {
+            EXPECT_EQ(archivosDelMes(), std::vector<std::string>{});
+        } else {
+            ASSERT_EQ(archivosDelMes(), std::vector<std::string>{"Doc_202435973.pdf"});
+            const std::string parte = enRaiz("Clientes/C1/" + mesDeHoy() + "/Doc_202435973.pdf");
+            EXPECT_GT(parte.size(), 0u);
+            EXPECT_LT(parte.size(), documento.size());
+            EXPECT_TRUE(documento.compare(0, parte.size(), parte) == 0);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 // The manual FTP window's logic against the local FTP test server: the
 // settings it keeps, the listing, every button and the boxes it shows.
+#include "carpeta_grande.h"
 #include "main_ftp_fixture.h"
 
 #include "platform/errors/msgbox_codes.h"
@@ -404,6 +405,73 @@ TEST_F(MainFtpTest, ASessionTheServerClosedIsToldAndConnectedAgainByTheOperator)
     EXPECT_TRUE(empiezaYTermina(dialogos->last().prompt, "Subida de archivos completa en ", " segundos."))
         << dialogos->last().prompt;
     EXPECT_EQ(testsupport::readWholeFile(remoto("subir.bin")), std::string(1000, 'z'));
+}
+
+// The folder of more files than stock pure-ftpd lists at once, served by
+// pure-ftpd with its default options and by vsftpd: made once for the tests
+// that need it.
+class CarpetaGrandeVentanaTest : public MainFtpTest
+{
+protected:
+    static void SetUpTestSuite() { grande_ = testsupport::CarpetaGrande::crear(motivo_); }
+    static void TearDownTestSuite() { grande_.reset(); }
+    void SetUp() override
+    {
+        MainFtpTest::SetUp();
+        if (!grande_ && motivo_.rfind("skip: ", 0) == 0)
+            GTEST_SKIP() << motivo_.substr(6);
+        ASSERT_NE(grande_, nullptr) << motivo_;
+    }
+
+    static std::unique_ptr<testsupport::CarpetaGrande> grande_;
+    static std::string motivo_;
+};
+
+std::unique_ptr<testsupport::CarpetaGrande> CarpetaGrandeVentanaTest::grande_;
+std::string CarpetaGrandeVentanaTest::motivo_;
+
+// A folder of 10,050 files. Stock pure-ftpd cuts its listing ("226 Output
+// truncated to 10000 matches"): the window shows the rows it sent and
+// tells the operator, at each listing, that the list is not the whole
+// folder, in the server's words. vsftpd lists the same folder whole, and
+// nothing is told.
+TEST_F(CarpetaGrandeVentanaTest, AListTheServerCutIsToldToTheOperator)
+{
+    using testsupport::ServidorStock;
+    for (const ServidorStock cual : {ServidorStock::PureFtpd, ServidorStock::Vsftpd}) {
+        SCOPED_TRACE(testsupport::StockFtpServer::name(cual));
+        testsupport::StockFtpServer &servidor = grande_->servidor(cual);
+        dialogos->clearShown();
+        dialogos->alwaysAnswerFor("Aviso al Operador", vb::OK);
+        auto ventana = cargada();
+        ventana->Puerto = servidor.port();
+        ventana->txtServer = "127.0.0.1";
+        ventana->txtUser = servidor.user();
+        ventana->txtPassword = servidor.password();
+        ventana->cmdConnect_Click();
+        ASSERT_TRUE(ventana->Cliente().Conectado()) << ventana->Cliente().GetLastErrorMessage();
+        ventana->TxtDir = testsupport::CarpetaGrande::remota(cual);
+        ventana->TxtDir_KeyPress(13);
+        ventana->cmdRefresh_Click();
+        for (std::size_t i = 1; i < ventana->lv.size(); ++i)
+            EXPECT_TRUE(fs::is_regular_file(grande_->carpeta() + "/" + ventana->lv[i].texto)) << ventana->lv[i].texto;
+        if (cual == ServidorStock::Vsftpd) {
+            EXPECT_EQ(ventana->lv.size(), testsupport::CarpetaGrande::Archivos + 1u);
+            EXPECT_TRUE(dialogos->shown().empty()) << dialogos->last().prompt;
+            continue;
+        }
+        EXPECT_GT(ventana->lv.size(), 9000u);
+        EXPECT_LT(ventana->lv.size(), static_cast<std::size_t>(testsupport::CarpetaGrande::Archivos));
+        // At the connection, at Enter in the folder box and at the refresh.
+        ASSERT_EQ(dialogos->shown().size(), 3u);
+        for (const auto &caja : dialogos->shown()) {
+            EXPECT_EQ(caja.title, "Aviso al Operador");
+            EXPECT_EQ(caja.style, vb::OKOnly + vb::Exclamation);
+            EXPECT_EQ(caja.prompt, "La lista no muestra toda la carpeta /: el servidor la listó solo en parte (" +
+                                       std::to_string(ventana->lv.size() - 1) +
+                                       " entradas). 226 Output truncated to 10000 matches");
+        }
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the command file, the notification texts in order, the fallback host, the
 // error box, and the downloads that stay inside DIRDESTINO.
 #include "c_ftp_fixture.h"
+#include "carpeta_grande.h"
 #include "waiting.h"
 
 #include "platform/errors/error.h"
@@ -382,6 +383,135 @@ TEST_F(SwftpcTest, EveryPartAnAttemptLeftIsToldWhateverTheRetryMeets)
             })) << nombre
                 << " " << fs::file_size(archivo);
         }
+    }
+}
+
+// The upload of every file of DIRDESTINO tells what a file's attempts left
+// on the server as the command file's lines do: each part on a line of its
+// own after the file's, and to the caller, with the server's words; none
+// where the retry stored the file whole under its name.
+TEST_F(SwftpcTest, TheUploadOfEveryFileTellsAPartAFilesAttemptsLeft)
+{
+    struct Caso
+    {
+        const char *que;
+        std::string conducta;
+        std::vector<cFTP::Parte> partes; // told, in order
+        std::int64_t queda;              // bytes under the name afterwards
+    };
+    const std::string cortada = "nth-stor 1 stor-cut 65536\n";
+    const std::string corte = "426 Connection closed; transfer aborted.";
+    const Caso casos[] = {
+        {"the retry refused", cortada + "nth-stor 2 reply STOR 450 Cannot open file.", {{"informe.pdf", corte}}, 65536},
+        {"the retry cut too", cortada + "nth-stor 2 stor-cut 100000", {{"informe.pdf", corte}}, 100000},
+        {"the retry stored", cortada, {}, 300000},
+    };
+    escribirLocal("destino/informe.pdf", bytes(300000));
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.que);
+        FtpTestServer::clear();
+        ventanas.llamadas.clear();
+        fs::create_directory(FtpTestServer::root() + "/x");
+        FtpTestServer::misbehave(c.conducta);
+        SWFTPc::Trabajo trabajo;
+        trabajo.DOWNLOAD = "NO";
+        trabajo.SERVER = "127.0.0.1";
+        trabajo.PUERTO = std::to_string(FtpTestServer::port());
+        trabajo.USUARIO = testsupport::FtpUser;
+        trabajo.PASSWORD = testsupport::FtpPassword;
+        trabajo.ARCHIVO = "TODOS";
+        trabajo.DIRWEB = "x";
+        trabajo.DIRDESTINO = destino + "/";
+        std::vector<cFTP::Parte> dichas;
+        trabajo.alQuedarParte = [&](const std::string &nombre, const cFTP::Parte &parte) {
+            EXPECT_EQ(nombre, "informe.pdf");
+            dichas.push_back(parte);
+        };
+        bool estado = false;
+        std::string carpeta;
+        SWFTPc::EjecutarFTP(trabajo, estado, carpeta, ventanas, {});
+        EXPECT_EQ(dichas, c.partes);
+        std::vector<std::string> lineas{"Subiendo informe.pdf", "** FALLO  informe.pdf"};
+        for (const cFTP::Parte &p : c.partes)
+            lineas.push_back("** PARTE  " + p.nombre +
+                             ": el servidor puede tener parte del archivo bajo ese nombre: " + p.palabras);
+        EXPECT_EQ(ventanas.de("LblInfo"), lineas);
+        EXPECT_TRUE(testsupport::waitUntil([&] {
+            std::error_code e;
+            return static_cast<std::int64_t>(fs::file_size(FtpTestServer::root() + "/x/informe.pdf", e)) == c.queda;
+        }));
+    }
+}
+
+// The folder of more files than stock pure-ftpd lists at once, served by
+// pure-ftpd with its default options and by vsftpd: made once for the tests
+// that need it.
+class CarpetaGrandeJobTest : public SwftpcTest
+{
+protected:
+    static void SetUpTestSuite() { grande_ = testsupport::CarpetaGrande::crear(motivo_); }
+    static void TearDownTestSuite() { grande_.reset(); }
+    void SetUp() override
+    {
+        SwftpcTest::SetUp();
+        if (!grande_ && motivo_.rfind("skip: ", 0) == 0)
+            GTEST_SKIP() << motivo_.substr(6);
+        ASSERT_NE(grande_, nullptr) << motivo_;
+    }
+
+    static std::unique_ptr<testsupport::CarpetaGrande> grande_;
+    static std::string motivo_;
+};
+
+std::unique_ptr<testsupport::CarpetaGrande> CarpetaGrandeJobTest::grande_;
+std::string CarpetaGrandeJobTest::motivo_;
+
+// The download of every file of a folder of 10,050 files. Stock pure-ftpd
+// cuts its listing ("226 Output truncated to 10000 matches"): the job
+// fetches the files listed and tells, on a line of its own, that the folder
+// was listed only in part, with the server's words and how many files it
+// fetched of how many listed. vsftpd lists the same folder whole: every
+// file is fetched, and nothing is told.
+TEST_F(CarpetaGrandeJobTest, ADownloadOfEveryFileTellsAFolderTheServerListedInPart)
+{
+    using testsupport::ServidorStock;
+    for (const ServidorStock cual : {ServidorStock::PureFtpd, ServidorStock::Vsftpd}) {
+        SCOPED_TRACE(testsupport::StockFtpServer::name(cual));
+        testsupport::StockFtpServer &servidor = grande_->servidor(cual);
+        ventanas.llamadas.clear();
+        const std::string bajados = directorio + "/bajados-" + testsupport::StockFtpServer::name(cual);
+        SWFTPc::Trabajo trabajo;
+        trabajo.DOWNLOAD = "SI";
+        trabajo.SERVER = "127.0.0.1";
+        trabajo.PUERTO = std::to_string(servidor.port());
+        trabajo.USUARIO = servidor.user();
+        trabajo.PASSWORD = servidor.password();
+        trabajo.ARCHIVO = "TODOS";
+        trabajo.DIRWEB = testsupport::CarpetaGrande::remota(cual);
+        trabajo.DIRDESTINO = bajados + "/";
+        bool estado = false;
+        std::string carpeta;
+        SWFTPc::EjecutarFTP(trabajo, estado, carpeta, ventanas, {});
+        std::size_t locales = 0;
+        for (const auto &e : fs::directory_iterator(bajados)) {
+            ++locales;
+            EXPECT_TRUE(fs::is_regular_file(grande_->carpeta() + "/" + e.path().filename().string())) << e.path();
+            EXPECT_EQ(leer(e.path().string()), "x") << e.path();
+        }
+        if (cual == ServidorStock::PureFtpd) {
+            EXPECT_GT(locales, 9000u);
+            EXPECT_LT(locales, static_cast<std::size_t>(testsupport::CarpetaGrande::Archivos));
+            const std::string n = std::to_string(locales);
+            EXPECT_EQ(ventanas.de("LblInfo"),
+                      std::vector<std::string>{"** LISTADO PARCIAL  /: se bajaron " + n + " de " + n +
+                                               " archivos listados; el servidor listó la carpeta solo en parte: 226 "
+                                               "Output truncated to 10000 matches"});
+            EXPECT_EQ(ventanas.de("Caption"), std::vector<std::string>{"||FTP Descargando||"});
+        } else {
+            EXPECT_EQ(locales, static_cast<std::size_t>(testsupport::CarpetaGrande::Archivos));
+            EXPECT_EQ(ventanas.de("LblInfo"), std::vector<std::string>{});
+        }
+        fs::remove_all(bajados);
     }
 }
 
