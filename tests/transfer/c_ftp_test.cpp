@@ -902,8 +902,9 @@ TEST_F(CFtpTest, ARemovalNeverAnsweredIsAPartTheServerMayHoldWithWhyItWasNotAske
         EXPECT_FALSE(parte.propia);
         EXPECT_FALSE(parte.preguntado);
         EXPECT_FALSE(parte.palabras.empty());
-        if (!c.porque.empty())
+        if (!c.porque.empty()) {
             EXPECT_EQ(parte.palabras, c.porque);
+        }
         const std::string nota = " The server may hold part of the file under doc.pdf. It could not be asked: ";
         const std::string texto = cliente.GetLastErrorMessage();
         EXPECT_NE(texto.find(nota + parte.palabras), std::string::npos) << texto;
