@@ -7,6 +7,7 @@
 // not know) fails at once, in its own words: what it answered, printed and
 // ended with, as any test server's script that ends before it is ready. A
 // port the server says is taken moves it to another one.
+#include "child_answer.h"
 #include "scratch_folder.h"
 #include "stock_ftp_server.h"
 #include "test_server.h"
@@ -80,46 +81,23 @@ std::string withoutAccount(const std::string &missing, const std::function<std::
     testsupport::ScratchFolder copies("cuentas-");
     std::ofstream(copies.file("passwd")) << without("/etc/passwd", missing);
     std::ofstream(copies.file("group")) << without("/etc/group", missing);
-    int pipeEnds[2];
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
-        return "no pipe";
     const uid_t user = ::geteuid();
     const gid_t group = ::getegid();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        // "=" first: an empty answer is one too.
-        const auto answer = [&](const std::string &text) {
-            const std::string told = "=" + text;
-            const ssize_t written = ::write(pipeEnds[1], told.data(), told.size());
-            ::_exit(written == static_cast<ssize_t>(told.size()) ? 0 : 1);
-        };
+    const auto prepare = [&]() -> std::string {
         if (user != 0 && (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !mapIds(0, user, 0, group)))
-            answer("SKIP no user namespace can be made here");
+            return "SKIP no user namespace can be made here";
         if (user == 0 && ::unshare(CLONE_NEWNS) != 0)
-            answer("SKIP no mount namespace can be made here");
+            return "SKIP no mount namespace can be made here";
         // Private first: nothing mounted here reaches the machine's own namespace.
         if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             ::mount(copies.file("passwd").c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0 ||
             ::mount(copies.file("group").c_str(), "/etc/group", nullptr, MS_BIND, nullptr) != 0)
-            answer("SKIP /etc/passwd and /etc/group cannot be bound over here");
+            return "SKIP /etc/passwd and /etc/group cannot be bound over here";
         if (user != 0 && (::unshare(CLONE_NEWUSER) != 0 || !mapIds(user, 0, group, 0)))
-            answer("SKIP no user namespace can be made inside another here");
-        try {
-            answer(body());
-        } catch (const std::exception &e) {
-            answer(std::string("exception: ") + e.what());
-        }
-    }
-    ::close(pipeEnds[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; child > 0 && (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeEnds[0]);
-    if (child > 0)
-        ::waitpid(child, nullptr, 0);
-    return text.empty() ? "the process told nothing" : text.substr(1);
+            return "SKIP no user namespace can be made inside another here";
+        return "";
+    };
+    return testsupport::answerFromChild(prepare, body);
 }
 
 // "" when the machine this process sees has no account and no group `name`.

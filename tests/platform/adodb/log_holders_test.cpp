@@ -9,6 +9,7 @@
 // open must be let in.
 #include "test_database.h"
 
+#include "child_answer.h"
 #include "other_program.h"
 
 #include "platform/adodb/connection.h"
@@ -161,20 +162,11 @@ struct Setting
 // allow the setting).
 std::string runAs(const Setting &s, const User &user, const std::function<std::string()> &body)
 {
-    int pipeEnds[2];
-    if (::pipe(pipeEnds) != 0)
-        return "no pipe";
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::close(pipeEnds[0]);
-        const auto answer = [&](const std::string &text) {
-            const ssize_t written = ::write(pipeEnds[1], text.data(), text.size());
-            ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
-        };
+    const auto prepare = [&]() -> std::string {
         if (s.pidNamespace || s.hidePids) {
             const int flags = CLONE_NEWNS | (s.pidNamespace ? CLONE_NEWPID : 0);
             if (::unshare(flags) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-                answer("SKIP no mount or pid namespace can be made here");
+                return "SKIP no mount or pid namespace can be made here";
             // The first process made after the pid namespace is its first.
             if (s.pidNamespace) {
                 const pid_t inside = ::fork();
@@ -186,26 +178,13 @@ std::string runAs(const Setting &s, const User &user, const std::function<std::s
             }
             if (::mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC,
                         s.hidePids ? "hidepid=2" : nullptr) != 0)
-                answer("SKIP /proc cannot be mounted anew here");
+                return "SKIP /proc cannot be mounted anew here";
         }
         if (s.otherUser && (::setgroups(0, nullptr) != 0 || ::setgid(user.gid) != 0 || ::setuid(user.uid) != 0))
-            answer("SKIP cannot become the user " + std::to_string(user.uid));
-        try {
-            answer(body());
-        } catch (const std::exception &e) {
-            answer(std::string("exception: ") + e.what());
-        }
-    }
-    ::close(pipeEnds[1]);
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; child > 0 && (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<std::size_t>(n));
-    ::close(pipeEnds[0]);
-    int status = 0;
-    if (child > 0)
-        ::waitpid(child, &status, 0);
-    return text.empty() ? "the process told nothing" : text;
+            return "SKIP cannot become the user " + std::to_string(user.uid);
+        return "";
+    };
+    return testsupport::answerFromChild(prepare, body);
 }
 
 // Opens the database and, when let in, writes 300 rows numbered from
