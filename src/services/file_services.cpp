@@ -24,16 +24,16 @@ namespace {
 bool abreParaLeer(const std::string &ruta)
 {
     const std::string local = platform::toLocalPath(ruta);
-    std::error_code ec;
-    // A folder opens on this system but never did as a file.
-    if (local.empty() || fs::is_directory(local, ec))
+    if (local.empty())
         return false;
+    const platform::NamedFile archivo(local, O_RDONLY);
     // A database's file the program holds is there and readable (its
-    // library has it open); opening it here would drop the library's locks
-    // at the close.
-    if (!platform::heldDatabaseOf(local).empty())
-        return true;
-    return platform::NamedFile(local, O_RDONLY).isOpen();
+    // library has it open): refused here, as opening it would drop the
+    // library's locks at the close.
+    if (!archivo.isOpen())
+        return !archivo.error().database.empty();
+    // A folder opens on this system but never did as a file.
+    return !S_ISDIR(archivo.status().st_mode);
 }
 
 std::string sinComillas(const std::string &ruta)

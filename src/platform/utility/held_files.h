@@ -11,25 +11,53 @@
 // asks first (named_files.h).
 #pragma once
 
+#include <sys/types.h>
+
+#include <optional>
 #include <string>
+#include <utility>
 
 namespace platform {
+
+// A file as the kernel knows it: its device and inode.
+using FileKey = std::pair<dev_t, ino_t>;
+
+// What one look at a name found: the database whose file the name is ("" for
+// none), and the file the name led to then (none when nothing was there).
+struct NameLook
+{
+    std::string database;
+    std::optional<FileKey> file;
+};
 
 // What the data layer answers for a path: the name of the database whose
 // file it is (the database itself, its "-wal", "-shm" or "-journal"), under
 // whatever link or path; "" when it names none of them. A path that names no
-// file yet is one when it would be made as one of them.
-using HeldFileQuery = std::string (*)(const std::string &path);
+// file yet is one when it would be made as one of them. The path is resolved
+// once, and outside the data layer's own lock.
+using HeldFileQuery = NameLook (*)(const std::string &path);
+// The same for an open descriptor of the file `file` (its fstat), asked
+// through the descriptor itself. `looked` is the file a look at its name
+// found just before the open: a descriptor of that same file is answered by
+// its device and inode alone; of any other (one the open made, or one put at
+// the name meanwhile), also by the name it has now.
+using HeldDescriptorQuery = std::string (*)(int fd, const FileKey &file, const std::optional<FileKey> &looked);
 
 // Set by the data layer when it first holds a database's file.
-void setHeldFileQuery(HeldFileQuery query);
+void setHeldFileQuery(HeldFileQuery query, HeldDescriptorQuery descriptorQuery);
 
 // The database whose file `path` names, "" when none (or no database is held).
 std::string heldDatabaseOf(const std::string &path);
+// The same, with the file the name led to: a look before an open.
+NameLook lookAtName(const std::string &path);
 // The database whose file the open descriptor `fd` is, asked through the
 // descriptor itself, so that a name changed between a look and an open is not
 // taken for the file opened.
 std::string heldDatabaseOfDescriptor(int fd);
+// The same for `fd`, of the file `file` (its fstat), opened after `look` at
+// its name: a descriptor of the file the look found needs no second look at
+// its name.
+std::string heldDatabaseOfDescriptor(int fd, const FileKey &file, const NameLook &look);
 
 // What the data layer does with a descriptor the process opened on one of its
 // files after all (a rename racing a look): it keeps the descriptor until the

@@ -6,10 +6,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
 namespace platform {
+
+namespace {
+
+std::atomic<void (*)()> openPause{nullptr};
+
+} // namespace
+
+void setNamedOpenPause(void (*pause)())
+{
+    openPause.store(pause);
+}
 
 std::string describe(const NamedFileError &error, const std::string &path)
 {
@@ -33,26 +45,39 @@ NamedFile::NamedFile(const std::string &path, int flags, mode_t mode)
         error_.code = ENOENT;
         return;
     }
-    if (std::string database = heldDatabaseOf(path); !database.empty()) {
-        error_ = {EBUSY, std::move(database)};
+    NameLook look = lookAtName(path);
+    if (!look.database.empty()) {
+        error_ = {EBUSY, std::move(look.database)};
         return;
     }
+    if (void (*pause)() = openPause.load(std::memory_order_relaxed))
+        pause();
     const int fd = ::open(path.c_str(), (flags & ~O_TRUNC) | O_CLOEXEC, mode);
     if (fd < 0) {
         error_.code = errno;
         return;
     }
-    if (std::string database = heldDatabaseOfDescriptor(fd); !database.empty()) {
-        closeUnlessHeld(fd);
-        error_ = {EBUSY, std::move(database)};
-        return;
-    }
-    if ((flags & O_TRUNC) && (flags & O_ACCMODE) != O_RDONLY && ::ftruncate(fd, 0) != 0) {
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0) {
         error_.code = errno;
         closeUnlessHeld(fd);
         return;
     }
+    if (std::string database = heldDatabaseOfDescriptor(fd, FileKey{st.st_dev, st.st_ino}, look); !database.empty()) {
+        closeUnlessHeld(fd);
+        error_ = {EBUSY, std::move(database)};
+        return;
+    }
+    if ((flags & O_TRUNC) && (flags & O_ACCMODE) != O_RDONLY) {
+        if (::ftruncate(fd, 0) != 0) {
+            error_.code = errno;
+            closeUnlessHeld(fd);
+            return;
+        }
+        st.st_size = 0;
+    }
     fd_ = fd;
+    status_ = st;
 }
 
 NamedFile::~NamedFile()
@@ -128,9 +153,7 @@ std::optional<std::string> readNamedFile(const std::string &path, NamedFileError
     };
     if (!file.isOpen())
         return fail(0);
-    struct stat st = {};
-    if (::fstat(file.fd(), &st) != 0)
-        return fail(errno);
+    const struct stat &st = file.status();
     if (!S_ISREG(st.st_mode))
         return fail(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
     std::string bytes;

@@ -7,6 +7,7 @@
 // drop the library's locks. Everything else opens as ::open opens it.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -51,6 +52,9 @@ public:
     bool isOpen() const { return fd_ >= 0; }
     const NamedFileError &error() const { return error_; }
     int fd() const { return fd_; }
+    // The file opened, as it was at the open (its type, size, device and
+    // inode); zeros when none was opened.
+    const struct stat &status() const { return status_; }
 
     // Up to `size` bytes, fewer only at the end of the file. -1 on an error
     // (error() tells).
@@ -65,8 +69,14 @@ public:
 
 private:
     int fd_ = -1;
+    struct stat status_ = {};
     NamedFileError error_;
 };
+
+// Tests only: called between a named file's look at its name and its open,
+// to reach a race that otherwise lasts microseconds. None is set in the
+// program.
+void setNamedOpenPause(void (*pause)());
 
 // The whole content of the regular file `path`; none when it cannot be read
 // (`error` tells why, when given).

@@ -225,7 +225,8 @@ int openOwnFile(const std::string &path, int flags, mode_t mode)
     }
     // A working folder may be the database's own (TEMP pointed there), and a
     // file of the user's there may be a hard link to one of its files.
-    if (!heldDatabaseOf(path).empty()) {
+    const NameLook look = lookAtName(path);
+    if (!look.database.empty()) {
         errno = EBUSY;
         return -1;
     }
@@ -234,17 +235,21 @@ int openOwnFile(const std::string &path, int flags, mode_t mode)
         return -1;
     // Emptying waits until the file is known to be the user's.
     const int opened = ::openat(dir.get(), name.c_str(), (flags & ~O_TRUNC) | O_NOFOLLOW | O_CLOEXEC, mode);
-    if (opened >= 0 && !heldDatabaseOfDescriptor(opened).empty()) {
+    if (opened < 0)
+        return -1;
+    struct stat st = {};
+    if (::fstat(opened, &st) != 0) {
+        const int error = errno;
+        closeUnlessHeld(opened);
+        errno = error;
+        return -1;
+    }
+    if (!heldDatabaseOfDescriptor(opened, FileKey{st.st_dev, st.st_ino}, look).empty()) {
         closeUnlessHeld(opened);
         errno = EBUSY;
         return -1;
     }
     Descriptor fd(opened);
-    if (fd.get() < 0)
-        return -1;
-    struct stat st = {};
-    if (::fstat(fd.get(), &st) != 0)
-        return -1;
     if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
         errno = EPERM;
         return -1;

@@ -11,6 +11,7 @@
 
 #include "other_program.h"
 #include "process_locks.h"
+#include "waiting.h"
 
 #include "platform/adodb/connection.h"
 #include "platform/adodb/recordset.h"
@@ -23,9 +24,12 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -35,6 +39,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace adodb::test {
@@ -189,6 +194,237 @@ TEST(HeldFiles, OtherFilesBesideItAndTheFileOnceClosedOpenAsAnyFile)
     cn.close();
     EXPECT_EQ(platform::heldDatabaseOf(db.file()), "");
     EXPECT_TRUE(platform::readNamedFile(db.file()).has_value());
+}
+
+struct RenamedCase
+{
+    const char *what;
+    const char *suffix; // of the database's file
+};
+
+void PrintTo(const RenamedCase &c, std::ostream *os)
+{
+    *os << c.what;
+}
+
+const RenamedCase RenamedFiles[] = {
+    {"the database", ""},
+    {"its log", "-wal"},
+    {"its log's index", "-shm"},
+};
+
+class RenamedWhileOpen : public ::testing::TestWithParam<RenamedCase>
+{
+};
+
+// A file of the database renamed while the workstation has it open keeps
+// none of the names the library gave it: it is known by the device and inode
+// of the file the data layer keeps (and of the log it saw opened). Refused
+// under its new name, left as it was, the locks kept; put back, the
+// workstation goes on with it.
+TEST_P(RenamedWhileOpen, IsKnownByTheFileTheDataLayerKeeps)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    TestDatabase db(SalesSchema, "DEMO");
+    Connection cn;
+    cn.open(db.sqliteText());
+    for (long id = 1; id <= 10; ++id)
+        insertRow(cn, id);
+    const std::string library = sqlite::libraryName(db.file());
+    const std::string file = db.file() + GetParam().suffix;
+    const std::string moved = db.folder() + "/movido.bin";
+    const std::string content = contentOf(file);
+    fs::rename(file, moved);
+
+    std::vector<std::string> failures;
+    if (platform::heldDatabaseOf(moved) != library)
+        failures.push_back("the data layer answered \"" + platform::heldDatabaseOf(moved) + "\"");
+    platform::NamedFileError read;
+    if (platform::readNamedFile(moved, &read) || read.code != EBUSY || read.database != library)
+        failures.push_back("the read was not refused with the database");
+    if (platform::writeNamedFile(moved, "otro contenido"))
+        failures.push_back("the write was not refused");
+    if (platform::NamedFile(moved, O_RDONLY).isOpen())
+        failures.push_back("the file was opened");
+    if (contentOf(moved) != content)
+        failures.push_back("the file changed");
+    fs::rename(moved, file);
+    if (const std::string missing = missingLocks(db.file()); !missing.empty())
+        failures.push_back("the workstation lost " + missing);
+    for (const std::string &f : failures)
+        ADD_FAILURE() << GetParam().what << ": " << f;
+    insertRow(cn, 11);
+    cn.close();
+    EXPECT_EQ(shell(db.file(), "PRAGMA quick_check"), "ok");
+    EXPECT_EQ(shell(db.file(), "SELECT count(*) FROM notas"), "11");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, RenamedWhileOpen, ::testing::ValuesIn(RenamedFiles),
+                         [](const auto &info) { return std::to_string(info.index); });
+
+// The swapping thread makes the swaps granted, one by one. An attempt at the
+// name starts with every swap made, then races one more or none; or it
+// pauses, between its look at the name and its open, for one more: the
+// window of the race, which otherwise lasts microseconds.
+std::atomic<long> swapsMade{0}, swapsGranted{0};
+std::atomic<bool> pauseForASwap{false};
+
+void untilEverySwapIsMade()
+{
+    const auto deadline = std::chrono::steady_clock::now() + testsupport::Patience;
+    while (swapsMade < swapsGranted && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+}
+
+void untilTheNextSwap()
+{
+    if (!pauseForASwap)
+        return;
+    ++swapsGranted;
+    untilEverySwapIsMade();
+}
+
+// One name swapped again and again (two names exchanged by one rename) between
+// a plain file and a hard link of the held database, read and written
+// meanwhile (seed 7): a third of the attempts race a swap, a third let one
+// land between their look at the name and their open. The look finds one
+// file and the open may reach the other: the second look, through the
+// descriptor, refuses it, and the descriptor goes to the data layer instead
+// of being closed. No read returns the database's bytes, no write lands in
+// it, and the workstation's locks stay.
+TEST(HeldFiles, ANameSwappedBetweenAPlainFileAndTheDatabaseIsNeverReadNorItsLocksDropped)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    constexpr int Attempts = 600;
+    TestDatabase db(SalesSchema, "DEMO");
+    Connection cn;
+    cn.open(db.sqliteText());
+    for (long id = 1; id <= 10; ++id)
+        insertRow(cn, id);
+    const std::string name = db.folder() + "/documento.pdf";
+    const std::string other = db.folder() + "/documento.otro";
+    ASSERT_TRUE(platform::writeNamedFile(name, "una nota"));
+    ASSERT_EQ(::link(db.file().c_str(), other.c_str()), 0);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> swapError{0};
+    swapsMade = 0;
+    swapsGranted = 0;
+    std::thread swapper([&] {
+        while (!stop) {
+            if (swapsMade == swapsGranted) {
+                std::this_thread::yield();
+                continue;
+            }
+            if (::renameat2(AT_FDCWD, other.c_str(), AT_FDCWD, name.c_str(), RENAME_EXCHANGE) != 0) {
+                swapError = errno;
+                return;
+            }
+            ++swapsMade;
+        }
+    });
+
+    platform::setNamedOpenPause(&untilTheNextSwap);
+    std::mt19937 random(7);
+    int databaseBytes = 0, plainBytes = 0, refused = 0, written = 0;
+    std::string otherFailure;
+    for (int attempt = 0; attempt < Attempts && swapError == 0; ++attempt) {
+        untilEverySwapIsMade();
+        const unsigned swap = random() % 3;
+        pauseForASwap = swap == 2;
+        if (swap == 1)
+            ++swapsGranted;
+        platform::NamedFileError e;
+        if (random() % 8 != 0) {
+            if (const std::optional<std::string> bytes = platform::readNamedFile(name, &e))
+                ++(*bytes == "una nota" || *bytes == "otra nota" ? plainBytes : databaseBytes);
+        } else if (platform::writeNamedFile(name, "otra nota", &e)) {
+            ++written;
+        }
+        if (e.code == EBUSY)
+            ++refused;
+        else if (e.code != 0)
+            otherFailure = std::strerror(e.code);
+    }
+    platform::setNamedOpenPause(nullptr);
+    stop = true;
+    swapper.join();
+    const std::string missing = missingLocks(db.file());
+    std::ostringstream counts;
+    counts << swapsMade << " swaps; reads of the database " << databaseBytes << ", of the plain file " << plainBytes
+           << "; writes " << written << "; refused " << refused;
+    EXPECT_EQ(swapError, 0) << std::strerror(swapError);
+    EXPECT_EQ(otherFailure, "") << counts.str();
+    EXPECT_EQ(databaseBytes, 0) << counts.str();
+    EXPECT_EQ(missing, "") << counts.str();
+    EXPECT_GT(refused, 0) << counts.str();
+    EXPECT_GT(plainBytes + written, 0) << counts.str();
+    fs::remove(name);
+    fs::remove(other);
+    insertRow(cn, 11);
+    cn.close();
+    EXPECT_EQ(shell(db.file(), "PRAGMA quick_check"), "ok");
+    EXPECT_EQ(shell(db.file(), "SELECT count(*) FROM notas"), "11");
+}
+
+// A name that names nothing when looked at, made a link to the database's
+// journal (not there) before the open: the open makes the journal through
+// the link, a file the look never saw. Its name then tells it is one the
+// library would make: the write is refused, nothing is written into it, and
+// the workstation goes on.
+TEST(HeldFiles, AFileTheOpenMadeThroughALinkPutAfterTheLookIsToldByItsName)
+{
+    TestDatabase db(SalesSchema, "DEMO");
+    Connection cn;
+    cn.open(db.sqliteText());
+    insertRow(cn, 1);
+    static std::string name, journal;
+    name = db.folder() + "/informe.pdf";
+    journal = sqlite::libraryName(db.file()) + "-journal";
+    platform::setNamedOpenPause([] { fs::create_symlink(journal, name); });
+    platform::NamedFileError e;
+    const bool written = platform::writeNamedFile(name, "%PDF-1.4 informe", &e);
+    platform::setNamedOpenPause(nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(e.code, EBUSY);
+    EXPECT_EQ(e.database, sqlite::libraryName(db.file()));
+    EXPECT_EQ(fs::exists(journal) ? fs::file_size(journal) : 0u, 0u) << "something was written into the journal";
+    EXPECT_EQ(missingLocks(db.file()), "");
+    fs::remove(journal);
+    insertRow(cn, 2);
+    cn.close();
+}
+
+// A connection being opened is known before the library opened its log: a
+// second name of the log there (another program holds the database) is told
+// by the files at the library's names, until the log the library opened is
+// known by its device and inode.
+TEST(HeldFiles, ALinkToTheLogWhileTheConnectionOpensIsTold)
+{
+    if (!haveShell())
+        GTEST_SKIP() << "the sqlite3 shell is not installed (scripts/setup installs it)";
+    TestDatabase db(SalesSchema, "DEMO");
+    Reader other(db.file(), "SELECT count(*) FROM notas;");
+    ASSERT_TRUE(other.reading());
+    static std::string library, link, answer;
+    library = sqlite::libraryName(db.file());
+    link = db.folder() + "/registro.bak";
+    answer.clear();
+    sqlite::setLookPause([](sqlite::LookMoment moment) {
+        if (moment != sqlite::LookMoment::BeforeOpen || !answer.empty())
+            return;
+        fs::create_hard_link(library + "-wal", link);
+        answer = platform::heldDatabaseOf(link) + "|" + (platform::readNamedFile(link) ? "read" : "refused");
+    });
+    Connection cn;
+    cn.open(db.sqliteText());
+    sqlite::setLookPause(nullptr);
+    EXPECT_EQ(answer, library + "|refused");
+    EXPECT_EQ(platform::heldDatabaseOf(link), library);
+    other.end();
+    cn.close();
 }
 
 // A rename racing a workstation's look puts a file this process holds

@@ -11,10 +11,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <fstream>
 #include <map>
 #include <mutex>
 #include <set>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -41,7 +43,7 @@ constexpr off_t ProgramMark = SharedFirst + SharedSize;
 constexpr off_t IndexLocksFirst = 120;
 constexpr off_t IndexLocksSize = 9;
 
-using Key = std::pair<dev_t, ino_t>;
+using Key = platform::FileKey;
 
 // A descriptor of a file the library may hold locks on, and any other
 // descriptor of it the process opened after all (a rename racing a look):
@@ -65,8 +67,15 @@ struct ConnectionFiles::State
 {
     std::string name;
     std::string indexPath;
+    // The folder the library makes the file's log, index and journal in, and
+    // the file's own entry there: a name from outside that would make or
+    // open one of them is told by these, whatever link or path led to it.
+    std::optional<Key> folder;
+    std::string entry;
     std::shared_ptr<Kept> database;
     std::shared_ptr<Kept> index;
+    // The log the library opened, once it did.
+    std::optional<Key> log;
 };
 
 namespace {
@@ -74,14 +83,23 @@ namespace {
 // The process's descriptors and connections. Descriptors are let go only
 // under the lock: a connection opening the same file at that moment either
 // shares the descriptor or finds it closed before its library locks the file.
+//
+// A question about a name from outside is answered from what the registry
+// keeps (devices, inodes and names, in memory): nothing outside the process
+// is looked at under the lock, so a name on a hung mount stalls only its own
+// question, never a connection's open or close.
 struct Registry
 {
     std::mutex lock;
     std::map<Key, std::weak_ptr<Kept>> kept;
     std::set<ConnectionFiles::State *> connections;
+    // connections.size(), read without the lock: a process holding no
+    // database answers every question at once.
+    std::atomic<std::size_t> held{0};
 };
 
-std::string heldDatabaseOf(const std::string &path);
+platform::NameLook lookAtName(const std::string &path);
+std::string heldDatabaseOfDescriptor(int fd, const Key &file, const std::optional<Key> &looked);
 bool keepHeldDescriptor(int fd);
 
 Registry &registry()
@@ -97,8 +115,9 @@ Registry &registry()
                          [] {
                              registry().lock.unlock();
                              registry().connections.clear();
+                             registry().held = 0;
                          });
-        platform::setHeldFileQuery(&heldDatabaseOf);
+        platform::setHeldFileQuery(&lookAtName, &heldDatabaseOfDescriptor);
         platform::setHeldDescriptorKeeper(&keepHeldDescriptor);
         return made;
     }();
@@ -115,17 +134,11 @@ std::optional<Key> keyOf(const std::string &path)
     return Key{st.st_dev, st.st_ino};
 }
 
-// Gives `fd` to the process's kept descriptor of its file, when this process
-// holds the file: true then. An index the library opened before any look
-// kept it is kept from now on.
-bool adopt(Registry &r, int fd)
+// Gives `fd` (of the file `key`) to the process's kept descriptor of its
+// file, when this process holds the file: true then. An index the library
+// opened before any look kept it is kept from now on.
+bool adopt(Registry &r, int fd, const Key &key)
 {
-    struct stat st
-    {
-    };
-    if (::fstat(fd, &st) != 0)
-        return false;
-    const Key key{st.st_dev, st.st_ino};
     if (const auto found = r.kept.find(key); found != r.kept.end())
         if (std::shared_ptr<Kept> kept = found->second.lock()) {
             kept->others.push_back(fd);
@@ -146,31 +159,138 @@ bool adopt(Registry &r, int fd)
     return made != nullptr;
 }
 
-// The file of a connection of this process that `path` names (its database,
-// log, log index or journal, by its device and inode or by the name the
-// library would give it): that connection's database file name.
-std::string heldDatabaseOf(const std::string &path)
+// The folder a path's last entry is in, and that entry's name ("" for a
+// folder's own "." or "..", or a path ending in a separator).
+std::string folderOf(std::string_view path)
+{
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? std::string(".") : std::string(path.substr(0, slash ? slash : 1));
+}
+
+std::string_view entryOf(std::string_view path)
+{
+    const std::string_view entry = path.substr(path.rfind('/') + 1);
+    return entry == "." || entry == ".." ? std::string_view() : entry;
+}
+
+// What a name from outside leads to: the file there now, and the entry it
+// names in its folder (made there when missing), a link at its last step
+// followed as the library follows it. Links in the folders are the kernel's
+// to follow when the folder is looked at.
+struct Outside
+{
+    std::optional<Key> file;
+    std::string_view named; // the path, or `resolved`
+    std::string resolved;
+};
+
+void lookAtOutside(const std::string &path, Outside &look)
+{
+    look.named = path;
+    struct stat st
+    {
+    };
+    if (::lstat(path.c_str(), &st) != 0)
+        return;
+    if (!S_ISLNK(st.st_mode)) {
+        look.file = Key{st.st_dev, st.st_ino};
+        return;
+    }
+    look.file = keyOf(path);
+    look.resolved = libraryName(path);
+    if (!look.resolved.empty())
+        look.named = look.resolved;
+}
+
+bool holdsFile(const ConnectionFiles::State &s, const Key &file)
+{
+    return s.database->key == file || (s.index && s.index->key == file) || s.log == file;
+}
+
+// `entry` is the database's, its log's, its index's or its journal's in
+// their folder.
+bool isOwnEntry(const ConnectionFiles::State &s, std::string_view entry)
+{
+    if (s.entry.empty() || entry.substr(0, s.entry.size()) != s.entry)
+        return false;
+    const std::string_view rest = entry.substr(s.entry.size());
+    return rest.empty() || rest == "-wal" || rest == "-shm" || rest == "-journal";
+}
+
+// The database of a connection of this process whose file `look` found (its
+// database, log, log index or journal, by the device and inode kept or by
+// the entry it names in their folder): that connection's database file
+// name. What the registry keeps is compared under its lock; a folder whose
+// entry has a database file's name, and the files of a connection whose log
+// is not known yet (one being opened, or a database not in WAL mode, whose
+// journal comes and goes), are looked at after, outside it.
+std::string answer(const Outside &look)
 {
     Registry &r = registry();
-    const std::lock_guard guard(r.lock);
-    if (r.connections.empty())
-        return {};
-    const std::optional<Key> key = keyOf(path);
-    const std::string name = libraryName(path);
-    for (const ConnectionFiles::State *s : r.connections)
-        for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
-            const std::string file = s->name + suffix;
-            if (name == file || (key && (*suffix ? keyOf(file) : s->database->key) == key))
+    const std::string_view entry = entryOf(look.named);
+    std::vector<std::pair<std::string, Key>> byFolder;       // a database, its folder
+    std::vector<std::pair<std::string, std::string>> byFile; // a database, one of its files
+    {
+        const std::lock_guard guard(r.lock);
+        for (const ConnectionFiles::State *s : r.connections) {
+            if (look.file && holdsFile(*s, *look.file))
                 return s->name;
+            if (s->folder && isOwnEntry(*s, entry))
+                byFolder.emplace_back(s->name, *s->folder);
+            if (look.file && !(s->index && s->log))
+                for (const char *suffix : {"-wal", "-shm", "-journal"})
+                    byFile.emplace_back(s->name, s->name + suffix);
         }
+    }
+    if (!byFolder.empty())
+        if (const std::optional<Key> folder = keyOf(folderOf(look.named)))
+            for (const auto &[database, key] : byFolder)
+                if (key == *folder)
+                    return database;
+    for (const auto &[database, file] : byFile)
+        if (keyOf(file) == look.file)
+            return database;
     return {};
+}
+
+platform::NameLook lookAtName(const std::string &path)
+{
+    if (registry().held.load() == 0)
+        return {};
+    Outside look;
+    lookAtOutside(path, look);
+    return {answer(look), look.file};
+}
+
+std::string heldDatabaseOfDescriptor(int fd, const Key &file, const std::optional<Key> &looked)
+{
+    if (registry().held.load() == 0)
+        return {};
+    Outside look;
+    look.file = file;
+    // Not the file looked at: one the open made, or one put at the name
+    // meanwhile. The name it has now tells whether it is one the library
+    // would make.
+    if (looked != look.file) {
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
+        if (n > 0 && std::size_t(n) < sizeof target && target[0] == '/')
+            look.resolved.assign(target, std::size_t(n));
+        look.named = look.resolved;
+    }
+    return answer(look);
 }
 
 bool keepHeldDescriptor(int fd)
 {
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0)
+        return false;
     Registry &r = registry();
     const std::lock_guard guard(r.lock);
-    return adopt(r, fd);
+    return adopt(r, fd, Key{st.st_dev, st.st_ino});
 }
 
 // The process's descriptor of the file `path` names, or a new one. The new
@@ -189,10 +309,14 @@ std::shared_ptr<Kept> keep(Registry &r, const std::string &path, const Key &expe
     struct stat st
     {
     };
-    if (::fstat(fd, &st) != 0 || Key{st.st_dev, st.st_ino} != expected) {
+    if (::fstat(fd, &st) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    if (const Key key{st.st_dev, st.st_ino}; key != expected) {
         // Another file came to the path meanwhile: one this process may
         // hold too, whose locks a close would drop.
-        if (!adopt(r, fd))
+        if (!adopt(r, fd, key))
             ::close(fd);
         return nullptr;
     }
@@ -360,21 +484,28 @@ std::unique_ptr<ConnectionFiles> ConnectionFiles::claim(const std::string &path,
     std::string name = libraryName(path);
     if (name.empty())
         return nullptr;
+    // Looked at before the lock: the descriptor taken under it is compared
+    // with the file's.
+    const std::optional<Key> folderKey = keyOf(folderOf(name));
+    const std::optional<Key> database = keyOf(name);
+    if (!database)
+        return nullptr;
     Registry &r = registry();
     // Declared first, let go last: a descriptor this call took and does not
     // keep is closed under it.
     std::unique_lock guard(r.lock);
-    const std::optional<Key> database = keyOf(name);
-    if (!database)
-        return nullptr;
     auto s = std::make_unique<State>();
     s->name = std::move(name);
+    s->folder = folderKey;
+    s->entry = entryOf(s->name);
     s->indexPath = s->name + "-shm";
     lookPause(LookMoment::BeforeDescriptor);
     s->database = keep(r, s->name, *database, O_RDWR);
     if (!s->database)
         return nullptr;
     markAsTheProgram(s->database->fd);
+    // The index once the file's descriptor is taken, as a holder takes its
+    // locks: the file first.
     const std::optional<Key> index = keyOf(s->indexPath);
     if (index && ownOnIndexWithAnotherFile(r, nullptr, *index, *database)) {
         refusedBy = thisProcess();
@@ -390,6 +521,7 @@ std::unique_ptr<ConnectionFiles> ConnectionFiles::claim(const std::string &path,
     if (refusedBy)
         return nullptr;
     r.connections.insert(s.get());
+    r.held = r.connections.size();
     return std::unique_ptr<ConnectionFiles>(new ConnectionFiles(std::move(s)));
 }
 
@@ -398,6 +530,7 @@ ConnectionFiles::~ConnectionFiles()
     Registry &r = registry();
     const std::lock_guard guard(r.lock);
     r.connections.erase(state_.get());
+    r.held = r.connections.size();
     state_->index.reset();
     state_->database.reset();
     std::erase_if(r.kept, [](const auto &entry) { return entry.second.expired(); });
@@ -429,10 +562,14 @@ bool ConnectionFiles::isTheFileOpened(sqlite3 *db, const char *schema) const
 
 void ConnectionFiles::indexOpened()
 {
+    // The library opened its log too: the names it gave them name them now.
+    const std::optional<Key> log = keyOf(state_->name + "-wal");
+    const std::optional<Key> index = keyOf(state_->indexPath);
     Registry &r = registry();
     const std::lock_guard guard(r.lock);
     markAsTheProgram(state_->database->fd);
-    if (const std::optional<Key> index = keyOf(state_->indexPath))
+    state_->log = log;
+    if (index)
         state_->index = keep(r, state_->indexPath, *index, O_RDONLY);
 }
 
