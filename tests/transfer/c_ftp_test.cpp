@@ -1070,25 +1070,9 @@ TEST_F(CFtpTest, AListingTheServerCutIsNoListAndItsEntriesStayInTheFolderList)
 // The folder of more files than stock pure-ftpd lists at once, served by
 // pure-ftpd with its default options and by vsftpd: made once for the tests
 // that need it.
-class CarpetaGrandeTest : public CFtpTest
+class CarpetaGrandeTest : public testsupport::ConCarpetaGrande<CFtpTest>
 {
-protected:
-    static void SetUpTestSuite() { grande_ = testsupport::CarpetaGrande::crear(motivo_); }
-    static void TearDownTestSuite() { grande_.reset(); }
-    void SetUp() override
-    {
-        CFtpTest::SetUp();
-        if (!grande_ && motivo_.rfind("skip: ", 0) == 0)
-            GTEST_SKIP() << motivo_.substr(6);
-        ASSERT_NE(grande_, nullptr) << motivo_;
-    }
-
-    static std::unique_ptr<testsupport::CarpetaGrande> grande_;
-    static std::string motivo_;
 };
-
-std::unique_ptr<testsupport::CarpetaGrande> CarpetaGrandeTest::grande_;
-std::string CarpetaGrandeTest::motivo_;
 
 // 10,050 files: stock pure-ftpd sends its cap of entries and says "226
 // Output truncated to 10000 matches"; the listing gives no list, the

@@ -10,6 +10,8 @@
 #include "scratch_folder.h"
 #include "stock_ftp_server.h"
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 
@@ -38,6 +40,26 @@ private:
     ScratchFolder arriba_{"carpeta-grande-"};
     StockFtpServer pure_;
     StockFtpServer vsftpd_;
+};
+
+// A test fixture `Base` with the folder made once for its suite: a test
+// skips, saying why, where a server cannot run here, and fails where one did
+// not start.
+template <class Base> class ConCarpetaGrande : public Base
+{
+protected:
+    static void SetUpTestSuite() { grande_ = CarpetaGrande::crear(motivo_); }
+    static void TearDownTestSuite() { grande_.reset(); }
+    void SetUp() override
+    {
+        Base::SetUp();
+        if (!grande_ && motivo_.rfind("skip: ", 0) == 0)
+            GTEST_SKIP() << motivo_.substr(6);
+        ASSERT_NE(grande_, nullptr) << motivo_;
+    }
+
+    static inline std::unique_ptr<CarpetaGrande> grande_;
+    static inline std::string motivo_;
 };
 
 } // namespace testsupport

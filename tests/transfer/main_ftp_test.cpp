@@ -410,25 +410,9 @@ TEST_F(MainFtpTest, ASessionTheServerClosedIsToldAndConnectedAgainByTheOperator)
 // The folder of more files than stock pure-ftpd lists at once, served by
 // pure-ftpd with its default options and by vsftpd: made once for the tests
 // that need it.
-class CarpetaGrandeVentanaTest : public MainFtpTest
+class CarpetaGrandeVentanaTest : public testsupport::ConCarpetaGrande<MainFtpTest>
 {
-protected:
-    static void SetUpTestSuite() { grande_ = testsupport::CarpetaGrande::crear(motivo_); }
-    static void TearDownTestSuite() { grande_.reset(); }
-    void SetUp() override
-    {
-        MainFtpTest::SetUp();
-        if (!grande_ && motivo_.rfind("skip: ", 0) == 0)
-            GTEST_SKIP() << motivo_.substr(6);
-        ASSERT_NE(grande_, nullptr) << motivo_;
-    }
-
-    static std::unique_ptr<testsupport::CarpetaGrande> grande_;
-    static std::string motivo_;
 };
-
-std::unique_ptr<testsupport::CarpetaGrande> CarpetaGrandeVentanaTest::grande_;
-std::string CarpetaGrandeVentanaTest::motivo_;
 
 // A folder of 10,050 files. Stock pure-ftpd cuts its listing ("226 Output
 // truncated to 10000 matches"): the window shows the rows it sent and

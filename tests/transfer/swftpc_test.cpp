@@ -446,25 +446,9 @@ TEST_F(SwftpcTest, TheUploadOfEveryFileTellsAPartAFilesAttemptsLeft)
 // The folder of more files than stock pure-ftpd lists at once, served by
 // pure-ftpd with its default options and by vsftpd: made once for the tests
 // that need it.
-class CarpetaGrandeJobTest : public SwftpcTest
+class CarpetaGrandeJobTest : public testsupport::ConCarpetaGrande<SwftpcTest>
 {
-protected:
-    static void SetUpTestSuite() { grande_ = testsupport::CarpetaGrande::crear(motivo_); }
-    static void TearDownTestSuite() { grande_.reset(); }
-    void SetUp() override
-    {
-        SwftpcTest::SetUp();
-        if (!grande_ && motivo_.rfind("skip: ", 0) == 0)
-            GTEST_SKIP() << motivo_.substr(6);
-        ASSERT_NE(grande_, nullptr) << motivo_;
-    }
-
-    static std::unique_ptr<testsupport::CarpetaGrande> grande_;
-    static std::string motivo_;
 };
-
-std::unique_ptr<testsupport::CarpetaGrande> CarpetaGrandeJobTest::grande_;
-std::string CarpetaGrandeJobTest::motivo_;
 
 // The download of every file of a folder of 10,050 files. Stock pure-ftpd
 // cuts its listing ("226 Output truncated to 10000 matches"): the job
