@@ -46,6 +46,21 @@ protected:
         return "DOWNLOAD=NO;PUERTO=" + std::to_string(FtpTestServer::port()) + ";SERVER=" + server +
                ";USUARIO=" + testsupport::FtpUser + ";PASSWORD=" + testsupport::FtpPassword + ";" + resto;
     }
+    // An upload job of `archivo` ("ComandosI.txt", "TODOS") into the folder
+    // "x" of the test server, from the destination folder.
+    SWFTPc::Trabajo subidaAX(const std::string &archivo) const
+    {
+        SWFTPc::Trabajo trabajo;
+        trabajo.DOWNLOAD = "NO";
+        trabajo.SERVER = "127.0.0.1";
+        trabajo.PUERTO = std::to_string(FtpTestServer::port());
+        trabajo.USUARIO = testsupport::FtpUser;
+        trabajo.PASSWORD = testsupport::FtpPassword;
+        trabajo.ARCHIVO = archivo;
+        trabajo.DIRWEB = "x";
+        trabajo.DIRDESTINO = destino + "/";
+        return trabajo;
+    }
     void comandos(const std::string &contenido)
     {
         std::ofstream(programa + "/ComandosI.txt", std::ios::binary) << contenido;
@@ -335,15 +350,7 @@ TEST_F(SwftpcTest, EveryPartAnAttemptLeftIsToldWhateverTheRetryMeets)
         if (!c.nuevos)
             escribirRemoto("x/informe.pdf", std::string(100000, 'v'));
         FtpTestServer::misbehave(c.conducta);
-        SWFTPc::Trabajo trabajo;
-        trabajo.DOWNLOAD = "NO";
-        trabajo.SERVER = "127.0.0.1";
-        trabajo.PUERTO = std::to_string(FtpTestServer::port());
-        trabajo.USUARIO = testsupport::FtpUser;
-        trabajo.PASSWORD = testsupport::FtpPassword;
-        trabajo.ARCHIVO = "ComandosI.txt";
-        trabajo.DIRWEB = "x";
-        trabajo.DIRDESTINO = destino + "/";
+        SWFTPc::Trabajo trabajo = subidaAX("ComandosI.txt");
         trabajo.NUEVOS = c.nuevos;
         std::vector<cFTP::Parte> dichas;
         trabajo.alQuedarParte = [&](const std::string &linea, const cFTP::Parte &parte) {
@@ -413,15 +420,7 @@ TEST_F(SwftpcTest, TheUploadOfEveryFileTellsAPartAFilesAttemptsLeft)
         ventanas.llamadas.clear();
         fs::create_directory(FtpTestServer::root() + "/x");
         FtpTestServer::misbehave(c.conducta);
-        SWFTPc::Trabajo trabajo;
-        trabajo.DOWNLOAD = "NO";
-        trabajo.SERVER = "127.0.0.1";
-        trabajo.PUERTO = std::to_string(FtpTestServer::port());
-        trabajo.USUARIO = testsupport::FtpUser;
-        trabajo.PASSWORD = testsupport::FtpPassword;
-        trabajo.ARCHIVO = "TODOS";
-        trabajo.DIRWEB = "x";
-        trabajo.DIRDESTINO = destino + "/";
+        SWFTPc::Trabajo trabajo = subidaAX("TODOS");
         std::vector<cFTP::Parte> dichas;
         trabajo.alQuedarParte = [&](const std::string &nombre, const cFTP::Parte &parte) {
             EXPECT_EQ(nombre, "informe.pdf");
